@@ -1,0 +1,158 @@
+#include "platform/profile/profile.h"
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/sys/paths.h"
+#include "runtime/strings.h"
+
+namespace platform {
+namespace {
+
+std::string trim_ws(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+struct Lines {
+  std::vector<std::string> lines;
+  bool crlf = false;
+  bool ends_with_newline = true;
+};
+
+bool load(const std::filesystem::path& file, Lines& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  out.crlf = text.find("\r\n") != std::string::npos;
+  out.ends_with_newline = text.empty() || text.back() == '\n';
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.lines.push_back(line);
+    start = end + 1;
+  }
+  return true;
+}
+
+// The section name of a "[name]" line, or nullopt.
+std::optional<std::string> section_of(const std::string& line) {
+  const std::string t = trim_ws(line);
+  if (t.size() < 2 || t.front() != '[') return std::nullopt;
+  const auto close = t.find(']');
+  if (close == std::string::npos) return std::nullopt;
+  return trim_ws(std::string_view(t).substr(1, close - 1));
+}
+
+// Splits "key=value"; false for comments and lines without '='.
+bool key_value(const std::string& line, std::string& key, std::string& value) {
+  const std::string t = trim_ws(line);
+  if (t.empty() || t[0] == ';' || t[0] == '#') return false;
+  const auto eq = t.find('=');
+  if (eq == std::string::npos) return false;
+  key = trim_ws(std::string_view(t).substr(0, eq));
+  value = trim_ws(std::string_view(t).substr(eq + 1));
+  return !key.empty();
+}
+
+}  // namespace
+
+std::optional<std::string> read_profile_value(const std::string& section, const std::string& key,
+                                              const std::filesystem::path& file, std::size_t max_chars) {
+  Lines f;
+  if (!load(file, f)) return std::nullopt;
+  bool in_section = false;
+  for (const auto& line : f.lines) {
+    if (auto s = section_of(line)) {
+      in_section = runtime::iequals(*s, section);
+      continue;
+    }
+    std::string k, v;
+    if (in_section && key_value(line, k, v) && runtime::iequals(k, key)) {
+      if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+        v = v.substr(1, v.size() - 2);
+      if (v.size() > max_chars) v.resize(max_chars);
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string get_private_profile_string(const std::string& section, const std::string& key, const std::string& fallback,
+                                       const std::filesystem::path& file, std::size_t max_chars) {
+  auto v = read_profile_value(section, key, file, max_chars);
+  if (!v) {
+    std::string d = fallback;
+    if (d.size() > max_chars) d.resize(max_chars);
+    return d;
+  }
+  return *v;
+}
+
+long get_private_profile_int(const std::string& section, const std::string& key, long fallback,
+                             const std::filesystem::path& file) {
+  const auto v = read_profile_value(section, key, file, 4096);
+  if (!v) return fallback;
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < v->size() && ((*v)[i] == '-' || (*v)[i] == '+')) negative = (*v)[i++] == '-';
+  long long n = 0;
+  for (; i < v->size() && (*v)[i] >= '0' && (*v)[i] <= '9'; ++i) {
+    n = n * 10 + ((*v)[i] - '0');
+    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) n = -n;
+  if (n > INT_MAX) n = INT_MAX;
+  return static_cast<long>(n);
+}
+
+bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
+                                  const std::filesystem::path& file) {
+  Lines f;
+  load(file, f);
+  // Find the section and, in it, the key or the last key line.
+  long section_line = -1, key_line = -1, last_in_section = -1;
+  bool in_section = false;
+  for (std::size_t i = 0; i < f.lines.size(); ++i) {
+    if (auto s = section_of(f.lines[i])) {
+      in_section = runtime::iequals(*s, section);
+      if (in_section && section_line < 0) {
+        section_line = static_cast<long>(i);
+        last_in_section = static_cast<long>(i);
+      } else if (in_section) {
+        in_section = false;  // a repeated section header: the first one counts
+      }
+      continue;
+    }
+    if (!in_section) continue;
+    std::string k, v;
+    if (key_value(f.lines[i], k, v)) {
+      last_in_section = static_cast<long>(i);
+      if (key_line < 0 && runtime::iequals(k, key)) key_line = static_cast<long>(i);
+    }
+  }
+  const std::string entry = key + "=" + value;
+  if (key_line >= 0) {
+    f.lines[static_cast<std::size_t>(key_line)] = entry;
+  } else if (section_line >= 0) {
+    f.lines.insert(f.lines.begin() + last_in_section + 1, entry);
+  } else {
+    f.lines.push_back("[" + section + "]");
+    f.lines.push_back(entry);
+  }
+  const std::string nl = f.crlf ? "\r\n" : "\n";
+  std::string text;
+  for (const auto& line : f.lines) text += line + nl;
+  return write_file_atomically(file, text);
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// Private-profile (INI) files as Windows reads and writes them: sections and keys match
+// ignoring letter case, values are trimmed, a write changes one key and keeps every other
+// line, comment and order. Nothing is cached: every call reads the file anew.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The value of a key, trimmed (surrounding double quotes removed), cut to `max_chars`;
+// nullopt when the file, section or key is missing.
+std::optional<std::string> read_profile_value(const std::string& section, const std::string& key,
+                                              const std::filesystem::path& file, std::size_t max_chars = 255);
+
+// GetPrivateProfileString: the value, or `fallback` when missing.
+std::string get_private_profile_string(const std::string& section, const std::string& key,
+                                       const std::string& fallback, const std::filesystem::path& file,
+                                       std::size_t max_chars = 255);
+
+// GetPrivateProfileInt: the leading signed whole number of the value (0 when the value does
+// not begin with one), `fallback` when the key is missing. Values beyond 32 bits wrap as
+// Windows does not; they are clamped to the 32-bit range instead.
+long get_private_profile_int(const std::string& section, const std::string& key, long fallback,
+                             const std::filesystem::path& file);
+
+// WritePrivateProfileString: creates the file and section as needed, replaces the key's
+// line or adds it at the end of its section. Returns false when the file cannot be written.
+bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
+                                  const std::filesystem::path& file);
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("profile_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    file = dir / "Lunavex.cfg";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  std::string read() {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir, file;
+};
+
+TEST_F(ProfileTest, ReadsIgnoringCaseAndTrimming) {
+  write("; hand-edited\n[FMC_Main]\n  identname =  A319 Test  \nunits=1\n[Other]\nUnits=7\n");
+  EXPECT_EQ(get_private_profile_string("FMC_MAIN", "IdentName", "", file), "A319 Test");
+  EXPECT_EQ(get_private_profile_int("fmc_main", "UNITS", 0, file), 1);
+  EXPECT_EQ(get_private_profile_int("FMC_MAIN", "Missing", 0, file), 0);
+  EXPECT_EQ(get_private_profile_string("FMC_MAIN", "Missing", " ", file), " ");
+  EXPECT_EQ(get_private_profile_int("NOPE", "Units", 5, file), 5);
+  EXPECT_EQ(get_private_profile_int("x", "y", 0, dir / "absent.cfg"), 0);
+}
+
+TEST_F(ProfileTest, IntegerReadTakesTheLeadingSignedWholeNumber) {
+  write("[S]\na=170.5,12\nb=-42abc\nc=abc\nd=\ne=+7\nf=99999999999\n");
+  const std::pair<const char*, long> cases[] = {{"a", 170}, {"b", -42}, {"c", 0}, {"d", 0}, {"e", 7}, {"f", 2147483647}};
+  for (auto [key, want] : cases) EXPECT_EQ(get_private_profile_int("S", key, -1, file), want) << key;
+}
+
+TEST_F(ProfileTest, StringReadIsCutTo255Characters) {
+  write("[S]\nlong=" + std::string(300, 'x') + "\nq=\"quoted \"\n");
+  EXPECT_EQ(get_private_profile_string("S", "long", "", file).size(), 255u);
+  EXPECT_EQ(get_private_profile_string("S", "q", "", file), "quoted ");
+}
+
+TEST_F(ProfileTest, WriteKeepsEveryOtherLineAndOrder) {
+  const std::string original = "; my settings\n[FMC_SIZE]\nWidth=7620 ; wide\n\n[FMC_MAIN]\n; keep me\nUnits=0\nIdentName=A319\n";
+  write(original);
+  ASSERT_TRUE(write_private_profile_string("fmc_main", "UNITS", "1", file));
+  ASSERT_TRUE(write_private_profile_string("FMC_SIZE", "Height", "11520", file));
+  ASSERT_TRUE(write_private_profile_string("FMC_POSITION", "StartPos", "2", file));
+  EXPECT_EQ(read(),
+            "; my settings\n[FMC_SIZE]\nWidth=7620 ; wide\nHeight=11520\n\n[FMC_MAIN]\n; keep me\nUNITS=1\nIdentName=A319\n"
+            "[FMC_POSITION]\nStartPos=2\n");
+}
+
+TEST_F(ProfileTest, WriteCreatesAMissingFileAndKeepsCrLf) {
+  ASSERT_TRUE(write_private_profile_string("FMC_MAIN", "Units", "1", file));
+  EXPECT_EQ(read(), "[FMC_MAIN]\nUnits=1\n");
+  write("[A]\r\nx=1\r\n");
+  ASSERT_TRUE(write_private_profile_string("A", "y", "2", file));
+  EXPECT_EQ(read(), "[A]\r\nx=1\r\ny=2\r\n");
+  EXPECT_FALSE(write_private_profile_string("A", "y", "2", dir / "no" / "such" / "x.cfg"));
+}
+
+TEST_F(ProfileTest, BadLinesAreSkipped) {
+  write("garbage line\n[unclosed\nx=1\n[S]\n=novalue\nnoequals\nk=v\n");
+  EXPECT_EQ(get_private_profile_string("S", "k", "", file), "v");
+  EXPECT_EQ(get_private_profile_int("S", "x", 3, file), 3);
+}
+
+}  // namespace
+}  // namespace platform

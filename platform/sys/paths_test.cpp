@@ -1,0 +1,52 @@
+#include "platform/sys/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("paths_test_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Corvane" / "Data" / "SID");
+    std::ofstream(root / "Corvane" / "Data" / "navaid.fmc") << "x";
+  }
+  void TearDown() override { fs::remove_all(root); }
+  fs::path root;
+};
+
+TEST_F(PathsTest, BackslashPathsResolveIgnoringCase) {
+  EXPECT_EQ(resolve_path(root, "\\corvane\\DATA\\Navaid.FMC"), root / "Corvane" / "Data" / "navaid.fmc");
+  EXPECT_EQ(resolve_path(root / "Corvane" / "Data", "..\\..\\Corvane"), root / "Corvane");
+  // A name that does not exist yet keeps its spelling below the last existing folder.
+  EXPECT_EQ(resolve_path(root, "corvane\\data\\sid\\EGLL.fmc"), root / "Corvane" / "Data" / "SID" / "EGLL.fmc");
+  EXPECT_EQ(resolve_path(root, "C:\\Corvane"), root / "Corvane");
+}
+
+TEST_F(PathsTest, AtomicWriteReplacesWholeFile) {
+  const fs::path f = root / "plan.txt";
+  ASSERT_TRUE(write_file_atomically(f, "first"));
+  ASSERT_TRUE(write_file_atomically(f, "second"));
+  std::ifstream in(f);
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "second");
+  EXPECT_FALSE(write_file_atomically(root / "missing" / "x.txt", "x"));
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(root)) ++entries;
+  EXPECT_EQ(entries, 2);  // no temporary left behind
+}
+
+TEST(PlainFileName, RefusesFolderParts) {
+  const std::pair<const char*, bool> cases[] = {{"EGLLEHAM", true}, {"a.b", true}, {"", false}, {"..", false},
+                                                {"a/b", false},     {"a\\b", false}, {"C:x", false}, {"a..b", false}};
+  for (auto [name, ok] : cases) EXPECT_EQ(is_plain_file_name(name), ok) << name;
+}
+
+}  // namespace
+}  // namespace platform

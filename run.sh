@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a release, assembles the simulator folder and starts the cockpit.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+build=${BUILD_DIR:-build/release}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCOCKPIT_TESTS=OFF -DCOCKPIT_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)"
+simroot="$build/simroot"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No X display (DISPLAY is not set). The cockpit needs one; to run it on a virtual display:" >&2
+  echo "  xvfb-run -s '-screen 0 1280x1024x24' ./run.sh" >&2
+  exit 2
+fi
+program="$simroot/Corvane Software/737 Flight Management Computer/lunavex"
+if [ ! -x "$program" ]; then
+  echo "The FMC program was not built yet: $program is missing." >&2
+  exit 1
+fi
+cd "$(dirname "$program")"
+exec ./lunavex "$@"
