@@ -1,0 +1,1 @@
+#include "fmc/core/config.h"

@@ -1,0 +1,6 @@
+#pragma once
+// Lunavex.cfg: the program's settings file.
+
+namespace lunavex {
+struct Fmc;
+}

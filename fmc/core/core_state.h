@@ -1,0 +1,13 @@
+#pragma once
+// The FMC core: start-up, configuration, link, update cycle, screen, pages, input and windows.
+// Each area keeps its values in its own struct, declared in its own header beside this one.
+
+#include "fmc/core/config_state.h"
+
+namespace lunavex {
+
+struct CoreState {
+  ConfigState config;  // the settings of Lunavex.cfg and the values named after its keys
+};
+
+}  // namespace lunavex

@@ -1,0 +1,35 @@
+#pragma once
+// The flight management computer program's one state object. Each subsystem keeps its
+// values in its own state struct; procedures take the Fmc first and reach what they need.
+
+#include <filesystem>
+#include <utility>
+
+#include "fmc/core/core_state.h"
+#include "fmc/extras/extras_state.h"
+#include "fmc/lateral/lateral_state.h"
+#include "fmc/navdb/nav_database.h"
+#include "fmc/perf/perf_state.h"
+#include "fmc/route/route_state.h"
+#include "platform/os.h"
+
+namespace lunavex {
+
+struct Fmc {
+  Fmc(platform::Os& os_, std::filesystem::path app_folder_) : os(os_), app_folder(std::move(app_folder_)) {}
+  Fmc(const Fmc&) = delete;
+  Fmc& operator=(const Fmc&) = delete;
+
+  platform::Os& os;
+  // The program's own folder: its configuration, Data, Images, Help and Saved Plans lie here.
+  std::filesystem::path app_folder;
+
+  NavDatabase navdb;    // navigation database
+  CoreState core;       // start-up, link, cycle, screen, pages, input, windows
+  RouteState route;     // flight plan and route
+  LateralState lateral; // lateral navigation pages
+  PerfState perf;       // performance and vertical navigation
+  ExtrasState extras;   // menus, settings, tutorials
+};
+
+}  // namespace lunavex

@@ -1,0 +1,1 @@
+#include "fmc/navdb/nav_database.h"

@@ -1,0 +1,20 @@
+#pragma once
+// The platform services a program reaches through its state object (`fmc.os`). The programs
+// give it the real implementations; tests give it the headless and recording ones. Each
+// member is owned by whoever built the Os and outlives it.
+
+namespace platform {
+
+namespace win {
+class System;  // event loop, clock, timers, windows, message boxes, keyboard
+}
+namespace fsuipc {
+class Client;  // the simulator's inter-process interface
+}
+
+struct Os {
+  win::System* win = nullptr;
+  fsuipc::Client* fsuipc = nullptr;
+};
+
+}  // namespace platform
