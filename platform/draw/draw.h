@@ -152,7 +152,7 @@ class Surface {
   TextSize measure_text(const Font& font, std::string_view text) const;
   // Draws a Windows-1252 text in the current font with its box's top-left corner at (x, y)
   // in the fore colour; opaque mode first fills exactly the measured box with the
-  // text-background colour.
+  // text-background colour. The glyphs are clipped to that box.
   void draw_text(int x, int y, std::string_view text);
   // A line from (x1, y1) towards (x2, y2), the end point left out as GDI does, in the fore
   // colour, current pen style and width; dotted gaps take the text-background colour in

@@ -248,11 +248,17 @@ void Surface::draw_text(int x, int y, std::string_view text) {
     cairo_font_extents_t fe;
     cairo_scaled_font_extents(sf, &fe);
     const std::string utf8 = runtime::cp1252_to_utf8(text);
+    // Ink stays inside the measured box, so an opaque box drawn over the same text later
+    // leaves no trace of it.
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, size.width, size.height);
+    cairo_clip(cr);
     cairo_set_scaled_font(cr, sf);
     set_source(cr, d_->fore);
     cairo_move_to(cr, x, y + fe.ascent);
     cairo_show_text(cr, utf8.c_str());
     cairo_new_path(cr);
+    cairo_restore(cr);
   }
   d_->record({DrawRecord::Kind::Text, Rect{x, y, x + size.width, y + size.height}, std::string(text), d_->font,
               d_->fore, d_->back, d_->transparent, d_->style, d_->pen_width});
