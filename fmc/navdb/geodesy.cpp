@@ -99,7 +99,9 @@ float radian_distance(float lat1, float lon1, float lat2, float lon2) {
 float radian_course(float lat1, float lon1, float lat2, float lon2) {
   const float d = radian_distance(lat1, lon1, lat2, lon2);
   if (d < 1e-16f) return 0;
-  if (std::fabs(std::cos(static_cast<double>(lat1))) < 1e-16)
+  // At a pole. A pole held in 32 bits lies a hair past pi/2 (its cosine is about -4e-8), so
+  // the test allows for that, or no pole would ever take this branch.
+  if (std::fabs(std::cos(static_cast<double>(lat1))) < 1e-7)
     return static_cast<float>((3 - std::sin(static_cast<double>(lat1))) * kPi / 2);
   const double dlon = static_cast<double>(lon1) - lon2;
   const auto y = static_cast<float>(std::sin(dlon) * std::cos(static_cast<double>(lat2)));
@@ -147,7 +149,8 @@ float destination_longitude(double lat1, double lon1, double& course, double lat
   double lon = lon1 + delta;
   if (lon <= -180) lon += 360;
   if (lon > 180) lon -= 360;
-  return static_cast<float>(lon);
+  const auto result = static_cast<float>(lon);
+  return result == -180.0f ? 180.0f : result;  // a hair above -180 still rounds to it
 }
 
 float subtract_angle_360(float& a, float b) {
