@@ -5,6 +5,7 @@
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offsets.h"
+#include "platform/win/system.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {
@@ -16,6 +17,7 @@ namespace {
 constexpr std::string_view kUnableGateJump = "UNABLE GATE JUMP";
 constexpr std::string_view kResetMcpAltitude = "RESET MCP ALTITUDE";
 constexpr std::string_view kFailed = "Failed";
+constexpr std::string_view kProgramTitle = "Lunavex";  // the title of the program's message boxes
 
 constexpr double kTwoTo32 = 4294967296.0;
 
@@ -37,11 +39,11 @@ bool reopen(fsuipc::Client& link) {
 
 // One step of the jump: one write and one process; "Failed" when either fails, a beep when
 // both succeed.
-bool jump_step(fsuipc::Client& link, SimActionServices& services, std::uint32_t offset, std::uint32_t size,
-               const void* value) {
+bool jump_step(Fmc& fmc, fsuipc::Client& link, SimActionServices& services, std::uint32_t offset,
+               std::uint32_t size, const void* value) {
   fsuipc::Result result = fsuipc::Result::Ok;
   if (!link.write(offset, size, value, result) || !link.process(result)) {
-    services.message_box(kFailed);
+    if (fmc.os.win != nullptr) fmc.os.win->message_box(kFailed, kProgramTitle);
     return false;
   }
   services.beep();
@@ -78,9 +80,9 @@ std::optional<GateJumpWords> gate_jump_words(float latitude, float longitude, fl
 }
 
 void gate_jump(Fmc& fmc, SimActionServices& services) {
-  const SimActionStandIns& gate = fmc.core.sim_actions.standin;
+  const FlightDataRecord& gate = fmc.perf.flight_data;
   // A gate position that cannot be sent is refused before anything moves.
-  const auto words = gate_jump_words(gate.gate_latitude, gate.gate_longitude, gate.gate_heading);
+  const auto words = gate_jump_words(gate.gate_lat, gate.gate_lon, gate.gate_heading);
   fsuipc::Client* link = fmc.os.fsuipc;
   if (!words || link == nullptr || !reopen(*link)) {
     services.show_message(kUnableGateJump);
@@ -93,11 +95,11 @@ void gate_jump(Fmc& fmc, SimActionServices& services) {
   const std::int16_t slew_on = 1;
   const std::int16_t slew_off = 0;
 
-  jump_step(*link, services, fsuipc::offsets::kLatitude, sizeof latitude, &latitude);
-  jump_step(*link, services, fsuipc::offsets::kLongitude, sizeof longitude, &longitude);
-  jump_step(*link, services, fsuipc::offsets::kSlew, sizeof slew_on, &slew_on);
-  jump_step(*link, services, fsuipc::offsets::kHeading, sizeof heading, &heading);
-  if (!jump_step(*link, services, fsuipc::offsets::kSlew, sizeof slew_off, &slew_off)) {
+  jump_step(fmc, *link, services, fsuipc::offsets::kLatitude, sizeof latitude, &latitude);
+  jump_step(fmc, *link, services, fsuipc::offsets::kLongitude, sizeof longitude, &longitude);
+  jump_step(fmc, *link, services, fsuipc::offsets::kSlew, sizeof slew_on, &slew_on);
+  jump_step(fmc, *link, services, fsuipc::offsets::kHeading, sizeof heading, &heading);
+  if (!jump_step(fmc, *link, services, fsuipc::offsets::kSlew, sizeof slew_off, &slew_off)) {
     // Slew mode left on would hold the aircraft frozen at the gate: switch it off once more
     // on a fresh link. The failed step has been reported already, so this try is silent.
     if (reopen(*link)) {
@@ -120,7 +122,7 @@ void update_check_for_tod_warning(Fmc& fmc, SimActionServices& services) {
     values.staging_panel_change = 2;
     services.queue_change("PANL", "descent_warning");
     services.queue_change("CHNG", "panel_change");
-    if (values.pause_at_tod == 1) pause_simulator(fmc);
+    if (fmc.core.config.pause_at_tod == 1) pause_simulator(fmc);
   }
 
   if (state.reset_mcp_altitude_shown && values.incoming_mcp_altitude != values.incoming_crz_altitude) {

@@ -12,8 +12,8 @@ namespace lunavex {
 
 struct Fmc;
 
-// What the simulator actions need of the rest of the program; the program forwards these
-// to its scratchpad, change queue and platform services.
+// What the simulator actions need of the rest of the program that has no home yet; the
+// program forwards these to its scratchpad, change queue and speaker.
 class SimActionServices {
  public:
   virtual ~SimActionServices() = default;
@@ -25,8 +25,6 @@ class SimActionServices {
   virtual void restore_scratchpad() = 0;
   // Announces a changed staging field of a shared block ("PANL", "descent_warning").
   virtual void queue_change(std::string_view block, std::string_view field) = 0;
-  // A message box with `text` and an OK button.
-  virtual void message_box(std::string_view text) = 0;
   virtual void beep() = 0;
 };
 
@@ -42,7 +40,8 @@ struct GateJumpWords {
 std::optional<GateJumpWords> gate_jump_words(float latitude, float longitude, float heading);
 
 // Moves the aircraft to the selected gate: latitude, longitude, slew on, heading, slew off,
-// each written and processed alone. A step that fails shows "Failed" and the next follows;
+// each written and processed alone. A step that fails shows the message box "Failed"
+// (through fmc.os.win) and the next follows;
 // each that succeeds beeps. When the link cannot be opened the scratchpad shows
 // "UNABLE GATE JUMP". The link stays open.
 void gate_jump(Fmc& fmc, SimActionServices& services);

@@ -8,10 +8,6 @@ namespace lunavex {
 // Values owned by areas that are not built yet, held here until they are. Each comment names
 // the owner's field that replaces it.
 struct SimActionStandIns {
-  std::int16_t pause_at_tod = 0;              // ConfigState: key Pause_At_TOD of Lunavex.cfg
-  float gate_latitude = 0.0f;                 // FlightDataRecord: selected gate latitude, degrees
-  float gate_longitude = 0.0f;                // FlightDataRecord: selected gate longitude, degrees
-  float gate_heading = 0.0f;                  // FlightDataRecord: selected gate heading, degrees
   std::int32_t incoming_descent_warning = 0;  // incoming FM_Panel descent_warning
   float incoming_mcp_altitude = 0.0f;         // incoming FM_Performance mcp_altitude
   float incoming_crz_altitude = 0.0f;         // incoming FM_Performance crz_altitude

@@ -13,6 +13,7 @@
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/server.h"
+#include "platform/win/headless.h"
 
 namespace lunavex {
 namespace {
@@ -40,7 +41,6 @@ struct RecordingServices : SimActionServices {
   std::string pad;
   std::string saved;
   std::vector<std::string> queued;
-  std::vector<std::string> boxes;
   int beeps = 0;
 
   void show_message(std::string_view message) override {
@@ -52,7 +52,6 @@ struct RecordingServices : SimActionServices {
   void queue_change(std::string_view block, std::string_view field) override {
     queued.push_back(std::string(block) + "." + std::string(field));
   }
-  void message_box(std::string_view text) override { boxes.emplace_back(text); }
   void beep() override { ++beeps; }
 };
 
@@ -67,12 +66,19 @@ struct Cockpit {
         fmc(os, ".") {
     server->start();
     os.fsuipc = &client;
+    os.win = &win;
+  }
+  // The texts of the message boxes shown, oldest first.
+  std::vector<std::string> boxes() const {
+    std::vector<std::string> texts;
+    for (const auto& box : win.message_boxes()) texts.push_back(box.text);
+    return texts;
   }
   void select_gate(float lat, float lon, float heading) {
-    auto& s = fmc.core.sim_actions.standin;
-    s.gate_latitude = lat;
-    s.gate_longitude = lon;
-    s.gate_heading = heading;
+    auto& record = fmc.perf.flight_data;
+    record.gate_lat = lat;
+    record.gate_lon = lon;
+    record.gate_heading = heading;
   }
   // The gauge module's top-of-descent notice as the incoming blocks carry it.
   void notice(std::int32_t descent_warning, float mcp_altitude, float crz_altitude) {
@@ -87,6 +93,7 @@ struct Cockpit {
   fsuipc::OffsetSpace sim;
   std::unique_ptr<fsuipc::Server> server;
   fsuipc::Client client;
+  platform::win::HeadlessSystem win;
   platform::Os os;
   Fmc fmc;
   RecordingServices services;
@@ -107,7 +114,7 @@ TEST(GateJump, WritesPositionSlewAndHeadingInOrderAndBeepsFiveTimes) {
   };
   EXPECT_EQ(c.writes(), want);
   EXPECT_EQ(c.services.beeps, 5);
-  EXPECT_TRUE(c.services.boxes.empty());
+  EXPECT_TRUE(c.boxes().empty());
   EXPECT_EQ(c.services.pad, "EGLL");
   EXPECT_TRUE(c.client.is_open()) << "the link stays open";
 }
@@ -159,7 +166,7 @@ TEST(GateJump, NoSimulatorShowsUnableGateJumpAndNothingElse) {
   gate_jump(c.fmc, c.services);
   EXPECT_EQ(c.services.pad, "UNABLE GATE JUMP");
   EXPECT_EQ(c.services.saved, "A12");
-  EXPECT_TRUE(c.services.boxes.empty());
+  EXPECT_TRUE(c.boxes().empty());
   EXPECT_EQ(c.services.beeps, 0);
 
   // A program without a link at all reports the same.
@@ -192,7 +199,8 @@ TEST(GateJump, LinkLostMidJumpReportsEachFailedStepAndStillSwitchesSlewOff) {
   c.select_gate(51.4775f, -0.4614f, 271.5f);
   gate_jump(c.fmc, c.services);
 
-  EXPECT_EQ(c.services.boxes, (std::vector<std::string>{"Failed", "Failed"}));
+  EXPECT_EQ(c.boxes(), (std::vector<std::string>{"Failed", "Failed"}));
+  EXPECT_EQ(c.win.message_boxes().front().buttons, platform::win::MessageBoxButtons::Ok);
   EXPECT_EQ(c.services.beeps, 3);
   const auto log = c.writes();
   ASSERT_EQ(log.size(), 5u);
@@ -209,7 +217,7 @@ TEST(GateJump, FailedEarlyStepsDoNotStopTheLaterOnes) {
   });
   c.select_gate(1.0f, 2.0f, 3.0f);
   gate_jump(c.fmc, c.services);
-  EXPECT_EQ(c.services.boxes.size(), 5u);
+  EXPECT_EQ(c.boxes().size(), 5u);
   EXPECT_EQ(c.services.beeps, 0);
   // Only the latitude got through, then the silent second try of slew off.
   const auto log = c.writes();
@@ -220,7 +228,7 @@ TEST(GateJump, FailedEarlyStepsDoNotStopTheLaterOnes) {
 
 TEST(TopOfDescent, NoticeIsAnsweredAndPausesTheSimulator) {
   Cockpit c;
-  c.fmc.core.sim_actions.standin.pause_at_tod = 1;
+  c.fmc.core.config.pause_at_tod = 1;
   c.services.pad = "FL350";
   c.notice(1, 24000.0f, 35000.0f);
   update_check_for_tod_warning(c.fmc, c.services);
@@ -231,7 +239,7 @@ TEST(TopOfDescent, NoticeIsAnsweredAndPausesTheSimulator) {
   EXPECT_EQ(c.services.queued, (std::vector<std::string>{"PANL.descent_warning", "CHNG.panel_change"}));
   EXPECT_EQ(c.writes(), (std::vector<fsuipc::WriteRecord>{{0x0264, bytes_of<std::int16_t>(1)}}));
   EXPECT_EQ(c.services.pad, "FL350") << "the MCP altitude was already reset";
-  EXPECT_TRUE(c.services.boxes.empty());
+  EXPECT_TRUE(c.boxes().empty());
 }
 
 TEST(TopOfDescent, OnlyANoticeIsAnsweredAndOnlyPauseAtTodPauses) {
@@ -244,7 +252,7 @@ TEST(TopOfDescent, OnlyANoticeIsAnsweredAndOnlyPauseAtTodPauses) {
       {0, 1, false, false}, {2, 1, false, false}, {1, 0, true, false}, {1, 2, true, false}, {1, 1, true, true}};
   for (const Case& k : cases) {
     Cockpit c;
-    c.fmc.core.sim_actions.standin.pause_at_tod = k.pause_at_tod;
+    c.fmc.core.config.pause_at_tod = k.pause_at_tod;
     c.notice(k.descent_warning, 10000.0f, 31000.0f);
     update_check_for_tod_warning(c.fmc, c.services);
     const std::string what = "warning " + std::to_string(k.descent_warning) + " pause " + std::to_string(k.pause_at_tod);
@@ -257,11 +265,11 @@ TEST(TopOfDescent, OnlyANoticeIsAnsweredAndOnlyPauseAtTodPauses) {
 TEST(TopOfDescent, PauseWithoutASimulatorIsSilentAndTheNoticeStillAnswered) {
   Cockpit c;
   c.server.reset();
-  c.fmc.core.sim_actions.standin.pause_at_tod = 1;
+  c.fmc.core.config.pause_at_tod = 1;
   c.notice(1, 10000.0f, 31000.0f);
   update_check_for_tod_warning(c.fmc, c.services);
   EXPECT_EQ(c.services.queued.size(), 2u);
-  EXPECT_TRUE(c.services.boxes.empty());
+  EXPECT_TRUE(c.boxes().empty());
   EXPECT_EQ(c.services.pad, "");
 }
 

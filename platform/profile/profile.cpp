@@ -64,6 +64,17 @@ bool key_value(const std::string& line, std::string& key, std::string& value) {
   return !key.empty();
 }
 
+// A section, key and value that can be written without changing the file's other lines: no
+// line breaks anywhere, no ']' in the section, a key that reads back as the same key.
+bool writable_entry(const std::string& section, const std::string& key, const std::string& value) {
+  for (const std::string* s : {&section, &key, &value})
+    if (s->find_first_of("\r\n") != std::string::npos) return false;
+  if (section.find(']') != std::string::npos) return false;
+  const std::string k = trim_ws(key);
+  return !k.empty() && k == key && key.find('=') == std::string::npos && key[0] != ';' && key[0] != '#' &&
+         key[0] != '[';
+}
+
 }  // namespace
 
 std::optional<std::string> read_profile_value(const std::string& section, const std::string& key,
@@ -117,6 +128,7 @@ long get_private_profile_int(const std::string& section, const std::string& key,
 
 bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
                                   const std::filesystem::path& file) {
+  if (!writable_entry(section, key, value)) return false;
   Lines f;
   load(file, f);
   // Find the section and, in it, the key or the last key line.
