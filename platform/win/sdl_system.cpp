@@ -96,7 +96,10 @@ class SdlSystem final : public System {
       while (SDL_PollEvent(&e) == 1) dispatch(e);
     }
     poll_foreign();
-    while (!quit_ && timers_.fire_one_due(now())) {
+    // Each due timer ticks at most once per call, so a tick slower than its own interval
+    // cannot keep the events waiting.
+    const Duration at = now();
+    while (!quit_ && timers_.fire_one_due(at)) {
     }
   }
 
@@ -496,6 +499,9 @@ class SdlSystem final : public System {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Interrupt and terminate end the program as for any other; SDL would turn them into
+    // quit events nobody asked for.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     sdl_started_ = true;
     own_display();  // installs the error handler before any call on foreign windows
@@ -503,9 +509,12 @@ class SdlSystem final : public System {
   }
 
   Display* own_display() const {
-    if (!x_) {
+    if (!x_ && !x_failed_) {
       x_ = XOpenDisplay(nullptr);
-      if (x_) XSetErrorHandler(ignore_x_error);
+      if (x_)
+        XSetErrorHandler(ignore_x_error);
+      else
+        x_failed_ = true;  // no display: every look-up answers "none" without trying again
     }
     return x_;
   }
@@ -748,6 +757,7 @@ class SdlSystem final : public System {
   ThreadPriority priority_ = ThreadPriority::Normal;
   bool sdl_started_ = false;
   mutable Display* x_ = nullptr;       // our own connection: other processes' windows
+  mutable bool x_failed_ = false;
   Display* sdl_display_ = nullptr;     // SDL's connection: our windows
   std::map<WindowHandle, std::shared_ptr<Window>> windows_;
   std::map<Uint32, WindowHandle> by_sdl_id_;

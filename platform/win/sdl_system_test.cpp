@@ -87,6 +87,18 @@ TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
   EXPECT_LT(s->now() - start, 2000ms);
 }
 
+TEST(SdlSystem, ATickSlowerThanItsIntervalDoesNotHoldTheLoop) {
+  auto s = make_sdl_system();
+  int ticks = 0;
+  s->set_timer(1ms, [&] {
+    ++ticks;
+    std::this_thread::sleep_for(3ms);
+  });
+  std::this_thread::sleep_for(3ms);
+  s->do_events();  // returns after one tick
+  EXPECT_EQ(ticks, 1);
+}
+
 TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
