@@ -34,7 +34,7 @@ bool help_or_chart(const Fmc& fmc) {
 }
 
 // Design units to whole pixels.
-int to_pixels(const Fmc& fmc, double design) { return static_cast<int>(std::trunc(design * fmc.core.screen.screen_scale)); }
+int to_pixels(const Fmc& fmc, double design) { return static_cast<int>(std::trunc(design * fmc.core.config.screen_scale)); }
 
 Rect scaled(const Fmc& fmc, double left, double top, double right, double bottom) {
   return Rect{to_pixels(fmc, left), to_pixels(fmc, top), to_pixels(fmc, right), to_pixels(fmc, bottom)};
@@ -223,11 +223,11 @@ void update_chart(Fmc& fmc, bool redraw_page) {
 }  // namespace
 
 std::filesystem::path image_set_folder(const Fmc& fmc) {
-  return platform::resolve_path(fmc.app_folder, "Images." + runtime::trim(fmc.core.screen.stand_in.image_folder));
+  return platform::resolve_path(fmc.app_folder, "Images." + runtime::trim(fmc.core.config.image_folder));
 }
 
 int lighting_mode(const Fmc& fmc) {
-  const int mode = fmc.core.screen.stand_in.lighting_mode;
+  const int mode = fmc.core.config.lighting_mode;
   return (mode >= 0 && mode <= 2) ? mode : 3;
 }
 
@@ -359,7 +359,7 @@ void draw_tutorial_highlight(Fmc& fmc) {
   const int old_width = work.pen_width();
   const auto old_fore = work.fore_colour();
   const auto old_style = work.pen_style();
-  work.set_pen_width(static_cast<int>(runtime::round_half_even(5 * s.screen_scale)));
+  work.set_pen_width(static_cast<int>(runtime::round_half_even(5 * fmc.core.config.screen_scale)));
   work.set_fore_colour(platform::draw::rgb(255, 255, 0));
   work.set_pen_style(platform::draw::PenStyle::Solid);
   const auto& k = s.stand_in.tutorial_key_rect;

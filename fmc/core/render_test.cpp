@@ -49,7 +49,7 @@ TEST(Surfaces, EachLightingModePicksTheFilesOfItsMode) {
   CduScreen c;
   for (const auto& k : cases) {
     SCOPED_TRACE(k.mode);
-    c.in().lighting_mode = k.mode;
+    c.config().lighting_mode = k.mode;
     reload_lighting_surfaces(c.fmc);
     load_key_light_surfaces(c.fmc);
     std::string key = "key_a";
@@ -92,7 +92,7 @@ TEST(Surfaces, ThePressedExecImageShowsTheLightWhileThePagesModificationWaits) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.page);
     c.in().page_id = k.page;
-    c.in().lighting_mode = k.mode;
+    c.config().lighting_mode = k.mode;
     c.in().pending_modifications = k.pending;
     std::string name = "exec";
     load_key_image_surface(c.fmc, name);
@@ -300,7 +300,7 @@ TEST(UpdateScreen, ARescaledWindowKeepsTheLayout) {
     EXPECT_EQ(c.window_pixel_at_design(470, 525), colour_of("MSG_lt.BMP"));
     EXPECT_EQ(c.window_pixel_at_design(24, 579), colour_of("FS_lt.BMP"));
     EXPECT_EQ(c.window_pixel_at_design(406, 349), colour_of("knob_0.BMP"));
-    const float scale = s.screen_scale;
+    const float scale = c.config().screen_scale;
     EXPECT_TRUE(presented(c, Rect{int(51 * scale), int(31 * scale), int(461 * scale), int(341 * scale)}));
     // A text at line_right row 1 ends at 450 and is centred on 95, in scaled pixels.
     c.log.clear();

@@ -23,7 +23,7 @@ Colour dim_colour(const Fmc& fmc) {
   return rgb(13, std::clamp<int>(std::max(cdu_intensity(fmc) - 159, 13), 0, 255), 13);
 }
 
-std::int16_t cdu_intensity(const Fmc& fmc) { return fmc.core.screen.stand_in.cdu_intensity; }
+std::int16_t cdu_intensity(const Fmc& fmc) { return fmc.core.config.cdu_intensity; }
 
 bool cdu_powered(const Fmc& fmc) {
   const auto& s = fmc.core.screen.stand_in;
@@ -39,7 +39,7 @@ int cut(double v) { return static_cast<int>(std::trunc(v)); }
 
 // A line end point in pixels: design value times the scale, rounded halves to even.
 std::int16_t scale_point(const Fmc& fmc, std::int16_t v) {
-  return runtime::to_int16(double(v) * double(fmc.core.screen.screen_scale));
+  return runtime::to_int16(double(v) * double(fmc.core.config.screen_scale));
 }
 
 void set_colours(Fmc& fmc, Colour fore, Colour back) {
@@ -83,7 +83,7 @@ void init_screen_layout(Fmc& fmc) {
 void scale_fonts(Fmc& fmc) {
   if (cdu_hidden(fmc)) return;
   auto& s = fmc.core.screen;
-  const double scale = s.screen_scale;
+  const double scale = fmc.core.config.screen_scale;
   for (ScreenFont* f : {&s.label_font, &s.data_font, &s.small_data_font, &s.scratchpad_font})
     f->font.points = std::trunc(double(f->nominal_size) * scale);
   s.pic10.points = s.label_font.font.points;
@@ -113,7 +113,7 @@ void draw_cdu_text(Fmc& fmc, bool transparent, const Font& font, const ScreenSlo
     ++s.display_count;
   }
 
-  const double scale = s.screen_scale;
+  const double scale = fmc.core.config.screen_scale;
   int x;
   switch (alignment) {
     case kAlignLeft: x = cut(slot.x * scale); break;

@@ -63,10 +63,6 @@ inline constexpr int kLineListSize = 100;
 // Values of parts of the program that are not built yet, which the screen reads. Each moves
 // to its owner's state when that lands, and the screen then reads it there.
 struct ScreenStandIns {
-  // Settings of Lunavex.cfg (CDU_Intensity, Lighting_Mode, ImageFolder).
-  std::int16_t cdu_intensity = 255;
-  std::int16_t lighting_mode = 0;
-  std::string image_folder = "Default";
   // The CDU power words of the last-read panel block and the five link flags.
   std::int16_t cdu_power_1 = 0;
   std::int16_t cdu_power_2 = 0;
@@ -97,9 +93,9 @@ struct ScreenStandIns {
   std::array<std::int32_t, 4> tutorial_key_rect{};  // x1, y1, x2, y2, design units
 };
 
+// The design scale (screen_scale), brightness (cdu_intensity), lighting mode and image set
+// are settings and live in ConfigState.
 struct ScreenState {
-  // Pixels per design unit: the picture's inner height / 768.
-  float screen_scale = 1.0f;
   ScreenLayout layout;
 
   ScreenFont label_font;

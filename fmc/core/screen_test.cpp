@@ -74,7 +74,7 @@ TEST(ScreenFonts, SizesFollowTheScaleInWholePoints) {
   };
   const Case cases[] = {{1.0f, 10, 14, 14, 12}, {0.75f, 7, 10, 10, 9}, {1.5f, 15, 21, 21, 18}, {0.5f, 5, 7, 7, 6}};
   for (const auto& k : cases) {
-    s.screen_scale = k.scale;
+    c.config().screen_scale = k.scale;
     scale_fonts(c.fmc);
     EXPECT_EQ(s.label_font.font.points, k.label) << k.scale;
     EXPECT_EQ(s.data_font.font.points, k.data) << k.scale;
@@ -88,7 +88,7 @@ TEST(ScreenFonts, SizesFollowTheScaleInWholePoints) {
   }
   // While the docked CDU is hidden the sizes stay.
   c.in().cdu_hidden = runtime::kTrue16;
-  s.screen_scale = 1.0f;
+  c.config().screen_scale = 1.0f;
   scale_fonts(c.fmc);
   EXPECT_EQ(s.data_font.font.points, 7);
 }
@@ -101,7 +101,7 @@ TEST(ScreenColours, TextAndDimFollowTheIntensity) {
   };
   const Case cases[] = {{255, 255, 96}, {172, 172, 13}, {160, 160, 13}, {13, 13, 13}};
   for (const auto& k : cases) {
-    c.in().cdu_intensity = k.intensity;
+    c.config().cdu_intensity = k.intensity;
     EXPECT_EQ(text_colour(c.fmc), platform::draw::rgb(13, k.text_green, 13)) << k.intensity;
     EXPECT_EQ(dim_colour(c.fmc), platform::draw::rgb(13, k.dim_green, 13)) << k.intensity;
   }
@@ -193,7 +193,7 @@ TEST(ErasePass, LeavesOnlyTheBackgroundWhereTextAndLinesWere) {
     SCOPED_TRACE(height);
     CduScreen c(height * 508 / 768, height);
     auto& s = c.screen();
-    const Rect screen = screen_pixels(s.screen_scale);
+    const Rect screen = screen_pixels(c.config().screen_scale);
     s.work_surface->fill_rect(screen, kBackground);
     draw_sample_page(c);
     ASSERT_GT(non_background_pixels(*s.work_surface, screen), 200);
@@ -212,7 +212,7 @@ TEST(Replay, ARedrawRepaintsInTheNewColourAndKeepsTheEntries) {
   const Rect screen = screen_pixels(1.0f);
   s.work_surface->fill_rect(screen, kBackground);
   draw_sample_page(c);
-  c.in().cdu_intensity = 120;
+  c.config().cdu_intensity = 120;
   c.log.clear();
   replay_display_list(c.fmc, false);
   replay_line_list(c.fmc, false);

@@ -74,7 +74,8 @@ class CduScreen {
     auto& s = fmc.core.screen;
     s.picture = &window;
     s.draw_log = &log;
-    s.screen_scale = float(height) / 768.0f;
+    fmc.core.config.screen_scale = float(height) / 768.0f;
+    fmc.core.config.image_folder = "Default";
     s.stand_in.cdu_power_1 = 1;
     s.stand_in.panel_link_flags = {1, 1, 1, 1, 1};
     create_fonts(fmc);
@@ -87,12 +88,13 @@ class CduScreen {
 
   ScreenState& screen() { return fmc.core.screen; }
   ScreenStandIns& in() { return fmc.core.screen.stand_in; }
+  ConfigState& config() { return fmc.core.config; }
   const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path buttons() const { return folder_ / "Images.Default" / "Buttons"; }
   Colour window_pixel(int x, int y) const { return window.pixels().pixel(x, y); }
   // The window pixel one unit inside the top-left corner of a design position.
   Colour window_pixel_at_design(int x, int y) const {
-    const float s = fmc.core.screen.screen_scale;
+    const float s = fmc.core.config.screen_scale;
     return window.pixels().pixel(int((x + 1) * s) + 1, int((y + 1) * s) + 1);
   }
 

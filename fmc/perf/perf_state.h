@@ -1,8 +1,13 @@
 #pragma once
 // Performance and vertical navigation: the values this subsystem keeps for the whole program.
 
+#include "fmc/perf/flight_data.h"
+
 namespace lunavex {
 
-struct PerfState {};
+struct PerfState {
+  FlightDataRecord flight_data;  // initialisation and performance data, saved whole with a plan
+  EntryFlags entry_flags;        // which values of flight_data were entered
+};
 
 }  // namespace lunavex
