@@ -96,6 +96,9 @@ inline constexpr std::int32_t kTypeVor = 0, kTypeIntersection = 1, kTypeNdb = 2,
 inline constexpr std::int32_t kRestrictionNone = 0, kAtOrAbove = 1, kAtOrBelow = 2, kAt = 3, kBetween = 4;
 inline constexpr std::int32_t kPhaseClimb = 1, kPhaseCruise = 2, kPhaseDescent = 3;
 
+// Route points the flight-plan block carries.
+inline constexpr int kMaxBlockPoints = 99;
+
 // Take-off rating words of `eng_rating`, by the FMC's rating 0, 1 and 2.
 inline constexpr std::array<std::int32_t, 3> kEngineRatings = {24, 22, 20};
 
