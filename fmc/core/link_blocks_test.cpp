@@ -109,7 +109,7 @@ TEST_F(Link, ALateLinkResendsEverything) {
   fd.crz_altitude = 35000;
   fd.oat = 15;
   fd.zfw = 95.5f;
-  fd.route_status = RouteStatus::Active;
+  fd.route_status = static_cast<std::int16_t>(RouteStatus::Active);
   fmc.route.flight_plan.origin.ident = "EGLL";
 
   gauge_creates_blocks();
@@ -118,7 +118,8 @@ TEST_F(Link, ALateLinkResendsEverything) {
   ASSERT_TRUE(all_blocks_linked(fmc));
   EXPECT_FALSE(runtime::from_bool16(link.link_missing));
   EXPECT_EQ(fmc.route.flight_plan.current_point, 1);
-  EXPECT_FLOAT_EQ(fd.gw, 115.75f);
+  const float gw = fd.gw;  // the record is packed: read the field, never bind it
+  EXPECT_FLOAT_EQ(gw, 115.75f);
 
   update_Write_FileMaps(fmc);
   const auto panel = gauge_reads<fmlink::FM_Panel>(BlockId::Panel);

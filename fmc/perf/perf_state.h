@@ -7,9 +7,9 @@
 namespace lunavex {
 
 struct PerfState {
-  FlightDataRecord flight_data;
-  EntryFlags entry_flags;
-  VnavProfile vnav_profile;
+  FlightDataRecord flight_data;  // initialisation and performance data, saved whole with a plan
+  EntryFlags entry_flags;        // which values of flight_data were entered
+  VnavProfile vnav_profile;      // top of climb and top of descent
 };
 
 }  // namespace lunavex
