@@ -3,6 +3,7 @@
 // Each area keeps its values in its own struct, declared in its own header beside this one.
 
 #include "fmc/core/config_state.h"
+#include "fmc/core/link_state.h"
 #include "fmc/core/sim_actions_state.h"
 #include "fmc/core/screen_state.h"
 
@@ -10,6 +11,7 @@ namespace lunavex {
 
 struct CoreState {
   ConfigState config;  // the settings of Lunavex.cfg and the values named after its keys
+  LinkState link;      // the shared blocks and the change queue
   SimActionsState sim_actions;  // gate jump and pause at top of descent
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
 };
