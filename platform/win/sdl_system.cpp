@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/environment.h"
 #include "platform/win/mouse_clicks.h"
 #include "platform/win/scan_codes.h"
 #include "platform/win/system.h"
@@ -53,11 +54,13 @@ class SdlSystem final : public System {
   SdlSystem() : start_(std::chrono::steady_clock::now()) {}
 
   ~SdlSystem() override {
+    publish_hook(false);
     for (auto& [h, w] : windows_) SDL_DestroyWindow(w->sdl);
     windows_.clear();
     for (auto* c : cursors_)
       if (c) SDL_FreeCursor(c);
     if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (x_ && reply_box_) XDestroyWindow(x_, reply_box_);
     if (x_) XCloseDisplay(x_);
   }
 
@@ -73,11 +76,12 @@ class SdlSystem final : public System {
       do_events();
       if (quit_) break;
       auto due = timers_.next_due();
-      const bool idle_forever = !due && posted_.empty() && windows_.empty() && watched_.empty();
+      const bool idle_forever = !due && posted_.empty() && windows_.empty() && watched_.empty() && !hook_box_;
       if (idle_forever) return -1;
       // Wait for an event or the next tick; foreign windows are polled now and then.
       Duration wait = due ? std::max(Duration{0}, *due - now()) : Duration{100};
       if (!watched_.empty()) wait = std::min(wait, Duration{20});
+      if (hook_box_) wait = std::min(wait, Duration{10});  // keys of other processes wait on us
       if (!posted_.empty()) wait = Duration{0};
       if (sdl_started_) {
         SDL_Event e;
@@ -96,7 +100,10 @@ class SdlSystem final : public System {
       while (SDL_PollEvent(&e) == 1) dispatch(e);
     }
     poll_foreign();
-    while (!quit_ && timers_.fire_one_due(now())) {
+    // Each due timer ticks at most once per call, so a tick slower than its own interval
+    // cannot keep the events waiting.
+    const Duration at = now();
+    while (!quit_ && timers_.fire_one_due(at)) {
     }
   }
 
@@ -439,12 +446,17 @@ class SdlSystem final : public System {
 
   // ---- keyboard ----
 
-  void set_key_hook(KeyHook hook) override { hook_ = std::move(hook); }
+  void set_key_hook(KeyHook hook) override {
+    hook_ = std::move(hook);
+    publish_hook(static_cast<bool>(hook_));
+  }
 
   void deliver_key(KeyHookEvent& event) override {
     if (hook_) {
       auto hook = hook_;
       hook(event);
+    } else {
+      forward_key(event);
     }
     if (event.consumed) return;
     auto w = ours(event.window);
@@ -496,6 +508,9 @@ class SdlSystem final : public System {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Interrupt and terminate end the program as for any other; SDL would turn them into
+    // quit events nobody asked for.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     sdl_started_ = true;
     own_display();  // installs the error handler before any call on foreign windows
@@ -503,9 +518,12 @@ class SdlSystem final : public System {
   }
 
   Display* own_display() const {
-    if (!x_) {
+    if (!x_ && !x_failed_) {
       x_ = XOpenDisplay(nullptr);
-      if (x_) XSetErrorHandler(ignore_x_error);
+      if (x_)
+        XSetErrorHandler(ignore_x_error);
+      else
+        x_failed_ = true;  // no display: every look-up answers "none" without trying again
     }
     return x_;
   }
@@ -707,12 +725,127 @@ class SdlSystem final : public System {
     }
   }
 
+  Atom atom(const char* name) const { return XInternAtom(x_, name, False); }
+
+  // The root property that names the desktop's hook holder: a window of its own connection.
+  Atom hook_property() const {
+    return XInternAtom(x_, ("COCKPIT_KEY_HOOK" + session_prefix()).c_str(), False);
+  }
+
+  void publish_hook(bool on) {
+    if (!on && !hook_box_) return;
+    Display* d = own_display();
+    if (!d) return;
+    const ::Window root = DefaultRootWindow(d);
+    if (on && !hook_box_) {
+      hook_box_ = XCreateWindow(d, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    }
+    if (on) {
+      const unsigned long id = hook_box_;
+      XChangeProperty(d, root, hook_property(), XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&id), 1);
+    } else if (hook_box_) {
+      if (hook_holder() == hook_box_) XDeleteProperty(d, root, hook_property());
+      XDestroyWindow(d, hook_box_);
+      hook_box_ = 0;
+    }
+    XFlush(d);
+  }
+
+  ::Window hook_holder() const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window holder = 0;
+    if (XGetWindowProperty(x_, DefaultRootWindow(x_), hook_property(), 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+      if (type == XA_WINDOW && format == 32 && count == 1) holder = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
+      XFree(data);
+    }
+    return holder;
+  }
+
+  // Sends a key of our windows to the desktop's hook holder and waits briefly for its answer.
+  void forward_key(KeyHookEvent& event) {
+    Display* d = own_display();
+    if (!d) return;
+    const ::Window holder = hook_holder();
+    if (holder == 0 || holder == hook_box_ || !exists(d, holder)) return;
+    if (!reply_box_) reply_box_ = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    const long sequence = ++key_sequence_;
+    XEvent m{};
+    m.xclient.type = ClientMessage;
+    m.xclient.window = holder;
+    m.xclient.message_type = atom("COCKPIT_KEY");
+    m.xclient.format = 32;
+    m.xclient.data.l[0] = sequence;
+    m.xclient.data.l[1] = (event.scan_code & 0xFF) | (event.down ? 0x100 : 0) | ((event.shift & 0xFF) << 16);
+    m.xclient.data.l[2] = static_cast<long>(event.process);
+    m.xclient.data.l[3] = static_cast<long>(event.window);
+    m.xclient.data.l[4] = static_cast<long>(reply_box_);
+    XSendEvent(d, holder, False, NoEventMask, &m);
+    XFlush(d);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < deadline) {
+      while (XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == ClientMessage && e.xclient.window == reply_box_ && e.xclient.message_type == atom("COCKPIT_KEY_ANSWER")) {
+          if (e.xclient.data.l[0] == sequence) {
+            event.consumed = e.xclient.data.l[1] != 0;
+            return;
+          }
+          continue;  // the late answer to a key that was already let through
+        }
+        early_events_.push_back(e);  // for the next pass of the loop
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // A key forwarded by another process: our hook decides, the sender hears whether it was consumed.
+  void answer_forwarded_key(const XClientMessageEvent& m) {
+    KeyHookEvent k;
+    k.scan_code = static_cast<int>(m.data.l[1] & 0xFF);
+    k.down = (m.data.l[1] & 0x100) != 0;
+    k.shift = static_cast<int>((m.data.l[1] >> 16) & 0xFF);
+    k.process = m.data.l[2];
+    k.window = static_cast<WindowHandle>(m.data.l[3]);
+    if (hook_) {
+      auto hook = hook_;
+      hook(k);
+    }
+    const ::Window reply_to = static_cast<::Window>(m.data.l[4]);
+    if (!x_ || reply_to == 0) return;
+    XEvent a{};
+    a.xclient.type = ClientMessage;
+    a.xclient.window = reply_to;
+    a.xclient.message_type = atom("COCKPIT_KEY_ANSWER");
+    a.xclient.format = 32;
+    a.xclient.data.l[0] = m.data.l[0];
+    a.xclient.data.l[1] = k.consumed ? 1 : 0;
+    XSendEvent(x_, reply_to, False, NoEventMask, &a);
+    XFlush(x_);
+  }
+
   // Notices of the watched windows of other processes.
   void poll_foreign() {
-    if (!x_ || watched_.empty()) return;
-    while (XPending(x_) > 0) {
+    if (!x_) return;
+    while (!early_events_.empty() || XPending(x_) > 0) {
       XEvent e;
-      XNextEvent(x_, &e);
+      if (!early_events_.empty()) {
+        e = early_events_.front();
+        early_events_.pop_front();
+      } else {
+        XNextEvent(x_, &e);
+      }
+      if (e.type == ClientMessage && hook_box_ && e.xclient.window == hook_box_ &&
+          e.xclient.message_type == atom("COCKPIT_KEY")) {
+        answer_forwarded_key(e.xclient);
+        continue;
+      }
       const WindowHandle h = e.xany.window;
       auto it = watched_.find(h);
       if (it == watched_.end()) continue;
@@ -748,12 +881,17 @@ class SdlSystem final : public System {
   ThreadPriority priority_ = ThreadPriority::Normal;
   bool sdl_started_ = false;
   mutable Display* x_ = nullptr;       // our own connection: other processes' windows
+  mutable bool x_failed_ = false;
   Display* sdl_display_ = nullptr;     // SDL's connection: our windows
   std::map<WindowHandle, std::shared_ptr<Window>> windows_;
   std::map<Uint32, WindowHandle> by_sdl_id_;
   std::map<WindowHandle, Watched> watched_;
   std::array<SDL_Cursor*, 6> cursors_{};
   KeyHook hook_;
+  ::Window hook_box_ = 0;   // receives the keys other processes forward while we hold the hook
+  ::Window reply_box_ = 0;  // receives the holder's answers to the keys we forward
+  long key_sequence_ = 0;
+  std::deque<XEvent> early_events_;  // read while waiting for an answer
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -85,6 +86,18 @@ TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
   EXPECT_EQ(nested, 1);
   EXPECT_GE(s->now() - start, 100ms);
   EXPECT_LT(s->now() - start, 2000ms);
+}
+
+TEST(SdlSystem, ATickSlowerThanItsIntervalDoesNotHoldTheLoop) {
+  auto s = make_sdl_system();
+  int ticks = 0;
+  s->set_timer(1ms, [&] {
+    ++ticks;
+    std::this_thread::sleep_for(3ms);
+  });
+  std::this_thread::sleep_for(3ms);
+  s->do_events();  // returns after one tick
+  EXPECT_EQ(ticks, 1);
 }
 
 TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
@@ -234,4 +247,64 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   EXPECT_EQ(hooked[2].scan_code, scan::tab);
   EXPECT_EQ(events, (std::vector<std::string>{"key 15"}));  // A was withheld by the hook
   XCloseDisplay(d);
+}
+
+TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  std::vector<KeyHookEvent> hooked;
+  s->set_key_hook([&](KeyHookEvent& e) {
+    hooked.push_back(e);
+    e.consumed = e.scan_code == scan::a;
+  });
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other process: one window whose keys it writes to the pipe, a second of running.
+    ::close(pipe_fds[0]);
+    auto other = make_sdl_system();
+    WindowHandlers h;
+    h.key_down = [&](const KeyEvent& k) {
+      const unsigned char code = static_cast<unsigned char>(k.scan_code);
+      (void)!::write(pipe_fds[1], &code, 1);
+    };
+    other->create_window({"FS98MAIN", "Flight Simulator", {0, 0, 300, 200}, true}, h);
+    other->set_timer(1500ms, [&] { other->quit(0); });
+    other->run();
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  // The simulator's window appears; the keys typed into it go to the hook first.
+  WindowHandle sim = 0;
+  ASSERT_TRUE(pump_until(*s, [&] { return (sim = s->find_window("FS98MAIN", "")) != 0; }));
+  s->set_focus(sim);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSync(d, False);
+  pump_until(*s, [] { return false; }, 200ms);
+  for (KeySym sym : {XK_a, XK_Tab}) {
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  EXPECT_TRUE(pump_until(*s, [&] { return hooked.size() >= 4; }));
+  int status = 0;
+  std::string reached;
+  while (::waitpid(child, &status, WNOHANG) == 0) s->do_events();  // answer until it ends
+  unsigned char c = 0;
+  while (::read(pipe_fds[0], &c, 1) == 1) reached += std::to_string(c) + " ";
+  ::close(pipe_fds[0]);
+  ASSERT_EQ(hooked.size(), 4u);
+  EXPECT_EQ(hooked[0].scan_code, scan::a);
+  EXPECT_EQ(hooked[0].process, child);
+  EXPECT_EQ(hooked[0].window, sim);
+  EXPECT_TRUE(hooked[0].down);
+  EXPECT_FALSE(hooked[1].down);
+  EXPECT_EQ(hooked[2].scan_code, scan::tab);
+  EXPECT_EQ(reached, "15 ");  // A was consumed by our hook, Tab reached the simulator
 }

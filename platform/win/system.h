@@ -219,8 +219,11 @@ class System {
   // a new one replaces the old, an empty one stops watching.
   virtual void watch_window(WindowHandle window, WindowWatcher watcher) = 0;
 
-  // Keyboard. The hook sees the keys of our windows first; deliver_key hands it a key that
-  // arrived another way (a window of the simulator stand-in forwarding its keys).
+  // Keyboard. The hook sees the keys of our windows before they do; deliver_key hands it a key
+  // that arrived another way. On the real backend one process of the desktop (per cockpit
+  // session) holds the desktop's hook: the last to set a hook. Every other process's windows
+  // send their keys to it first and withhold those it consumes; a holder that does not answer
+  // within a tenth of a second lets the key through.
   virtual void set_key_hook(KeyHook hook) = 0;
   virtual void deliver_key(KeyHookEvent& event) = 0;
   virtual KeyState key_state() const = 0;
