@@ -205,8 +205,10 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   const auto w = s->create_window({"LunavexForm", "Q319 FMC", {100, 100, 200, 200}, true}, h);
   ASSERT_NE(w, 0u);
   std::vector<KeyHookEvent> hooked;
+  std::vector<int> held;  // the key's byte in the keyboard state, as the hook sees it
   s->set_key_hook([&](KeyHookEvent& e) {
     hooked.push_back(e);
+    held.push_back(s->key_state()[static_cast<std::size_t>(e.scan_code)]);
     e.consumed = e.scan_code == scan::a;
   });
   ASSERT_TRUE(pump_until(*s, [&] { return s->window_rect(w).has_value(); }));
@@ -246,6 +248,8 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   EXPECT_EQ(hooked[0].window, w);
   EXPECT_EQ(hooked[2].scan_code, scan::tab);
   EXPECT_EQ(events, (std::vector<std::string>{"key 15"}));  // A was withheld by the hook
+  // Pressed and released at once, each key is still down in the state its press reads.
+  EXPECT_EQ(held, (std::vector<int>{0x80, 0, 0x80, 0}));
   XCloseDisplay(d);
 }
 
@@ -254,8 +258,10 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   NEED_DISPLAY(x);
   auto s = make_sdl_system();
   std::vector<KeyHookEvent> hooked;
+  std::vector<int> held;  // the key's byte in the keyboard state, as the hook sees it
   s->set_key_hook([&](KeyHookEvent& e) {
     hooked.push_back(e);
+    held.push_back(s->key_state()[static_cast<std::size_t>(e.scan_code)]);
     e.consumed = e.scan_code == scan::a;
   });
   int pipe_fds[2];
@@ -306,5 +312,6 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   EXPECT_TRUE(hooked[0].down);
   EXPECT_FALSE(hooked[1].down);
   EXPECT_EQ(hooked[2].scan_code, scan::tab);
+  EXPECT_EQ(held, (std::vector<int>{0x80, 0, 0x80, 0}));
   EXPECT_EQ(reached, "15 ");  // A was consumed by our hook, Tab reached the simulator
 }

@@ -196,6 +196,11 @@ class System {
   // top-level window; screen_rect() is its size.
   virtual WindowHandle desktop_window() const = 0;
   virtual Rect screen_rect() const = 0;
+  // Twips (1/1440 inch) per screen pixel, in x and in y: 15 for the desktop's usual 96 dots
+  // per inch, whatever the X server reports, so sizes kept in twips mean the same pixels on
+  // every machine.
+  virtual int twips_per_pixel_x() const { return 15; }
+  virtual int twips_per_pixel_y() const { return 15; }
   // find_window matches top-level windows; an empty class or
   // title matches any. find_child_window searches below `parent` at any depth.
   virtual WindowHandle find_window(std::string_view window_class, std::string_view title) const = 0;
