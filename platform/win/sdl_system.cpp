@@ -179,7 +179,10 @@ class SdlSystem final : public System {
 
   WindowHandle create_window(const WindowSpec& spec, WindowHandlers handlers) override {
     if (!ensure_sdl()) return 0;
-    Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (spec.parent != 0 && !window_exists(spec.parent)) return 0;
+    // A child starts hidden on the desktop and is shown once inside its parent.
+    const bool show_now = spec.visible && spec.parent == 0;
+    Uint32 flags = show_now ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
     SDL_Window* sdl = SDL_CreateWindow(spec.title.c_str(), spec.rect.left, spec.rect.top, std::max(1, spec.rect.width),
@@ -204,6 +207,14 @@ class SdlSystem final : public System {
     XFlush(sdl_display_);
     windows_.emplace(w->handle, w);
     by_sdl_id_[SDL_GetWindowID(sdl)] = w->handle;
+    if (spec.parent != 0) {
+      XSync(sdl_display_, False);
+      if (set_parent(w->handle, spec.parent, spec.rect.left, spec.rect.top) == 0) {
+        destroy_window(w->handle);
+        return 0;
+      }
+      if (spec.visible) SDL_ShowWindow(sdl);
+    }
     return w->handle;
   }
 

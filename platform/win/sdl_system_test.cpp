@@ -144,6 +144,19 @@ TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
   XDestroyImage(img);
   XCloseDisplay(d);
 
+  // A child window of our own, as the simulator's panel inside its main window.
+  WindowSpec child{"FS98CHILD", "Main Panel", {10, 20, 50, 40}, true};
+  child.parent = w;
+  const auto panel = s->create_window(child, {});
+  ASSERT_NE(panel, 0u);
+  EXPECT_EQ(s->parent_of(panel), w);
+  EXPECT_EQ(s->find_window("FS98CHILD", ""), 0u);
+  EXPECT_EQ(s->find_child_window(w, "FS98CHILD", "Main Panel"), panel);
+  EXPECT_EQ(s->window_rect(panel), (Rect{50, 70, 50, 40}));
+  EXPECT_TRUE(s->window_visible(panel));
+  s->destroy_window(panel);
+  EXPECT_EQ(s->find_child_window(w, "FS98CHILD", ""), 0u);
+
   EXPECT_TRUE(s->move_window(w, {300, 200, 150, 120}));
   EXPECT_TRUE(pump_until(*s, [&] { return s->window_rect(w) == Rect{300, 200, 150, 120}; }))
       << s->window_rect(w)->left << "," << s->window_rect(w)->top;
