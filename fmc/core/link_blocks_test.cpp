@@ -453,6 +453,28 @@ TEST_F(Link, EveryPerformanceEntrySendsTheRatingsAndTemperatures) {
   EXPECT_EQ(gauge_reads<fmlink::FM_Performance>(BlockId::Performance).tr_alt, 1000);
 }
 
+TEST_F(Link, TheAircraftStateIsReadWithoutNegativeSpeeds) {
+  link_now();
+  gauge_writes<fmlink::FM_FS2K>(BlockId::FS2K, [](auto& b) {
+    b.lat = 51.4775f;
+    b.lon = -0.4614f;
+    b.tas = -4.0f;
+    b.ground_speed = -2.5f;
+    b.ias = -1.0f;  // only the true airspeed and the ground speed are held at 0
+    b.second = 42;
+  });
+  refresh_sim_state(fmc);
+  EXPECT_EQ(link.sim_state.tas, 0.0f);
+  EXPECT_EQ(link.sim_state.ground_speed, 0.0f);
+  EXPECT_EQ(link.sim_state.ias, -1.0f);
+  EXPECT_EQ(link.sim_state.second, 42);
+
+  copy_present_position(fmc);
+  const float lat = fmc.perf.flight_data.last_pos_lat, lon = fmc.perf.flight_data.last_pos_lon;
+  EXPECT_EQ(lat, 51.4775f);
+  EXPECT_EQ(lon, -0.4614f);
+}
+
 TEST_F(Link, FrequenciesThatAreNoNumberSendZero) {
   const std::pair<std::string_view, std::int32_t> cases[] = {
       {"117.50", 11750}, {"108.05", 10805}, {"000.00", 0}, {std::string_view("\0\0\0\0\0\0", 6), 0},
