@@ -7,8 +7,10 @@
 #include <functional>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "fmc/fmc.h"
+#include "platform/profile/profile.h"
 
 namespace lunavex {
 namespace {
@@ -338,6 +340,48 @@ TEST_F(ConfigTest, ZeroFuelWeightFromTheAircraftStations) {
   }
   fs::remove_all(root / "Aircraft");
   EXPECT_EQ(aircraft_zero_fuel_weight(*fmc), 0.0f);
+}
+
+// The settings file and aircraft configuration the build places in the simulator root.
+TEST(ShippedSettings, EveryKeyIsThereAndTheAircraftFitsItsLimits) {
+  const char* binary_dir = std::getenv("COCKPIT_BINARY_DIR");
+  ASSERT_NE(binary_dir, nullptr);
+  const fs::path program = fs::path(binary_dir) / "simroot" / "Corvane Software" / "737 Flight Management Computer";
+  const fs::path file = program / "Lunavex.cfg";
+  ASSERT_TRUE(fs::exists(file));
+  const std::pair<const char*, std::vector<const char*>> sections[] = {
+      {"FMC_SIZE", {"Width", "Height", "Scale"}},
+      {"FMC_STARTUP", {"In_FltSim", "CDU_Intensity", "Lighting_Mode", "Pause_At_TOD", "Prompt_on_Exit", "Hide_Tutorials"}},
+      {"FMC_MAIN", {"RequiredMouseMove", "FocusTime", "Units", "IdentName", "ImageFolder", "AircraftFolder",
+                    "TransitionAltitude"}},
+      {"FMC_AUTOPILOT", {"MaxApproachClimb", "MaxApproachDescent", "Rate1AltDiff", "Rate1Multiplier", "Rate2AltDiff",
+                         "Rate2Multiplier", "MinHdgChange", "MaxTrimAmount"}},
+      {"FMC_WEIGHTS", {"Min_GW_lbs", "Max_GW_lbs", "Min_GW_kgs", "Max_GW_kgs", "Min_ZFW_lbs", "Max_ZFW_lbs",
+                       "Min_ZFW_kgs", "Max_ZFW_kgs", "Min_FUEL_lbs", "Max_FUEL_lbs", "Min_FUEL_kgs", "Max_FUEL_kgs"}},
+      {"FMC_POSITION", {"StartPos", "FSLeft", "FSTop"}},
+  };
+  for (const auto& [section, keys] : sections)
+    for (const char* key : keys) EXPECT_TRUE(platform::read_profile_value(section, key, file)) << section << " " << key;
+
+  ::setenv("LC_ALL", "C", 1);
+  platform::Os os;
+  Fmc fmc(os, program);
+  read_settings(fmc);
+  const auto& c = fmc.core.config;
+  EXPECT_EQ(c.ident_name, "A319");
+  EXPECT_EQ(c.image_folder, "Default");
+  const std::pair<float, float> limits[] = {{c.min_gw_lbs, c.max_gw_lbs},     {c.min_gw_kgs, c.max_gw_kgs},
+                                            {c.min_zfw_lbs, c.max_zfw_lbs},   {c.min_zfw_kgs, c.max_zfw_kgs},
+                                            {c.min_fuel_lbs, c.max_fuel_lbs}, {c.min_fuel_kgs, c.max_fuel_kgs}};
+  for (auto [lo, hi] : limits) EXPECT_LT(lo, hi);
+  // The pounds and kilogram limits describe the same aircraft (within a thousand kilograms).
+  EXPECT_NEAR(c.max_gw_lbs / 2.204622622f, c.max_gw_kgs, 1.0f);
+  EXPECT_NEAR(c.max_zfw_lbs / 2.204622622f, c.max_zfw_kgs, 1.0f);
+  EXPECT_NEAR(c.max_fuel_lbs / 2.204622622f, c.max_fuel_kgs, 1.0f);
+
+  const float zfw = aircraft_zero_fuel_weight(fmc);  // found through the simulator root
+  EXPECT_GT(zfw, c.min_zfw_lbs);
+  EXPECT_LT(zfw, c.max_zfw_lbs);
 }
 
 }  // namespace
