@@ -179,12 +179,8 @@ void read_window_position(Fmc& fmc) {
 void save_window_position(Fmc& fmc, std::int16_t& left, std::int16_t& top) {
   const auto panel = find_panel_window(fmc);
   if (!panel) return;
-  save_window_offsets(fmc, *panel, left, top);
-}
-
-void save_window_offsets(Fmc& fmc, const ScreenRect& panel, std::int16_t& left, std::int16_t& top) {
-  const long long dx = static_cast<long long>(left) - panel.left;
-  const long long dy = static_cast<long long>(top) - panel.top;
+  const long long dx = static_cast<long long>(left) - panel->left;
+  const long long dy = static_cast<long long>(top) - panel->top;
   constexpr long long lo = std::numeric_limits<std::int16_t>::min(), hi = std::numeric_limits<std::int16_t>::max();
   if (dx < lo || dx > hi || dy < lo || dy > hi) return;  // an offset that no longer fits: keep everything
   left = static_cast<std::int16_t>(dx);

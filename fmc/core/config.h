@@ -47,9 +47,6 @@ void read_window_position(Fmc& fmc);
 // nothing changes.
 void save_window_position(Fmc& fmc, std::int16_t& left, std::int16_t& top);
 
-// The steps of save_window_position after the look-up, for a known panel rectangle.
-void save_window_offsets(Fmc& fmc, const ScreenRect& panel, std::int16_t& left, std::int16_t& top);
-
 // Writes [FMC_AUTOPILOT] from the altitude-capture preset (HARD, MODERATE, SOFT); any other
 // preset writes 0 to all six keys.
 bool write_autopilot_settings(Fmc& fmc);

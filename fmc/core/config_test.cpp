@@ -11,6 +11,7 @@
 
 #include "fmc/fmc.h"
 #include "platform/profile/profile.h"
+#include "platform/win/headless.h"
 
 namespace lunavex {
 namespace {
@@ -288,10 +289,23 @@ TEST_F(ConfigTest, WindowPositionIsReadAtEachPlacement) {
   EXPECT_EQ(config().fs_top, 0);     // out of 16 bits: read as missing
 }
 
-TEST_F(ConfigTest, WindowOffsetsAreTakenFromThePanelWindow) {
+TEST_F(ConfigTest, WindowOffsetsAreTakenFromTheSimulatorsPanelWindow) {
+  platform::win::HeadlessSystem win;
+  os.win = &win;
   config().start_pos = 3;
   std::int16_t left = 300, top = 80;
-  save_window_offsets(*fmc, ScreenRect{100, 50, 900, 650}, left, top);
+  save_window_position(*fmc, left, top);  // no simulator: nothing is saved
+  EXPECT_EQ(left, 300);
+  EXPECT_EQ(top, 80);
+  EXPECT_FALSE(fs::exists(program / "Lunavex.cfg"));
+
+  const auto sim = win.add_foreign_window(77, "FS98MAIN", "Flight Simulator", {40, 20, 1200, 900});
+  win.add_foreign_window(77, "FS98CHILD", "Other Panel", {0, 0, 10, 10}, sim);
+  save_window_position(*fmc, left, top);  // the main window alone is not enough
+  EXPECT_FALSE(fs::exists(program / "Lunavex.cfg"));
+
+  win.add_foreign_window(77, "FS98CHILD", "Main Panel", {60, 30, 800, 600}, sim);  // at (100, 50) on the screen
+  save_window_position(*fmc, left, top);
   EXPECT_EQ(left, 200);
   EXPECT_EQ(top, 30);
   EXPECT_EQ(config().fs_left, 200);
@@ -299,21 +313,13 @@ TEST_F(ConfigTest, WindowOffsetsAreTakenFromThePanelWindow) {
   EXPECT_EQ(config_text(), "[FMC_POSITION]\nStartPos=3\nFSLeft=200\nFSTop=30\n");
 
   // An offset that no longer fits 16 bits changes nothing, in memory or in the file.
-  left = 30000;
+  left = -32700;
   top = 80;
-  save_window_offsets(*fmc, ScreenRect{-5000, 0, 0, 0}, left, top);
-  EXPECT_EQ(left, 30000);
+  save_window_position(*fmc, left, top);
+  EXPECT_EQ(left, -32700);
   EXPECT_EQ(top, 80);
   EXPECT_EQ(config().fs_left, 200);
   EXPECT_EQ(config_text(), "[FMC_POSITION]\nStartPos=3\nFSLeft=200\nFSTop=30\n");
-}
-
-TEST_F(ConfigTest, WithoutThePanelWindowNoPositionIsSaved) {
-  std::int16_t left = 300, top = 80;
-  save_window_position(*fmc, left, top);
-  EXPECT_EQ(left, 300);
-  EXPECT_EQ(top, 80);
-  EXPECT_FALSE(fs::exists(program / "Lunavex.cfg"));
 }
 
 TEST_F(ConfigTest, ZeroFuelWeightFromTheAircraftStations) {

@@ -22,6 +22,7 @@ struct Lines {
   std::vector<std::string> lines;
   bool crlf = false;
   bool ends_with_newline = true;
+  std::string bom;  // a UTF-8 byte-order mark in front of the first line, kept on writing
 };
 
 bool load(const std::filesystem::path& file, Lines& out) {
@@ -29,7 +30,12 @@ bool load(const std::filesystem::path& file, Lines& out) {
   if (!in) return false;
   std::stringstream ss;
   ss << in.rdbuf();
-  const std::string text = ss.str();
+  std::string text = ss.str();
+  // Editors may put a byte-order mark in front; it must not hide the first section.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+    out.bom = text.substr(0, 3);
+    text.erase(0, 3);
+  }
   out.crlf = text.find("\r\n") != std::string::npos;
   out.ends_with_newline = text.empty() || text.back() == '\n';
   std::size_t start = 0;
@@ -162,7 +168,7 @@ bool write_private_profile_string(const std::string& section, const std::string&
     f.lines.push_back(entry);
   }
   const std::string nl = f.crlf ? "\r\n" : "\n";
-  std::string text;
+  std::string text = f.bom;
   for (const auto& line : f.lines) text += line + nl;
   return write_file_atomically(file, text);
 }

@@ -81,6 +81,13 @@ TEST_F(ProfileTest, AnEntryThatWouldBreakTheLinesIsRefused) {
   EXPECT_EQ(read(), "[S]\nk=1\n");
 }
 
+TEST_F(ProfileTest, AByteOrderMarkDoesNotHideTheFirstSection) {
+  write("\xEF\xBB\xBF[FMC_SIZE]\nWidth=5080\n");
+  EXPECT_EQ(get_private_profile_int("FMC_SIZE", "Width", 0, file), 5080);
+  ASSERT_TRUE(write_private_profile_string("FMC_SIZE", "Width", "7620", file));
+  EXPECT_EQ(read(), "\xEF\xBB\xBF[FMC_SIZE]\nWidth=7620\n");
+}
+
 TEST_F(ProfileTest, BadLinesAreSkipped) {
   write("garbage line\n[unclosed\nx=1\n[S]\n=novalue\nnoequals\nk=v\n");
   EXPECT_EQ(get_private_profile_string("S", "k", "", file), "v");
