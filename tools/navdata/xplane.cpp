@@ -405,6 +405,7 @@ void parse_apt(const fs::path& file, const Box& box, Data& data) {
     }
   });
   finish_airport(cur, box, data);
+  data.version_lines.push_back(version);
   // "1000 Version - data cycle 2013.10, build ..."
   const std::size_t at = version.find("data cycle ");
   if (at != std::string::npos) {
@@ -415,14 +416,14 @@ void parse_apt(const fs::path& file, const Box& box, Data& data) {
 }
 
 void parse_nav(const fs::path& file, const Box& box, Data& data, std::vector<Localizer>& localizers) {
-  for_each_row(file, "nav.dat", {810}, [&](const std::vector<std::string_view>& t, long) {
+  data.version_lines.push_back(for_each_row(file, "nav.dat", {810}, [&](const std::vector<std::string_view>& t, long) {
     const std::string_view code = t[0];
     const bool station = code == "2" || code == "3";
     const bool localizer = code == "4" || code == "5";
     if (!station && !localizer) return;  // glideslopes, markers, DMEs: not held by the data files
     double lat = 0, lon = 0, frequency = 0, bearing = 0;
     int elevation = 0;
-    const std::size_t need = localizer ? 10 : 8;
+    const std::size_t need = localizer ? 10 : 9;  // stations need a name
     if (t.size() < need || !to_double(t[1], lat) || !to_double(t[2], lon) || !to_int(t[3], elevation) ||
         !to_double(t[4], frequency) || !to_double(t[6], bearing) || !valid_position(lat, lon)) {
       return data.skipped.add("malformed nav.dat line");
@@ -452,11 +453,11 @@ void parse_nav(const fs::path& file, const Box& box, Data& data, std::vector<Loc
     s.elevation_ft = elevation;
     s.frequency = vor ? frequency / 100 : frequency;
     (vor ? data.vors : data.ndbs).push_back(std::move(s));
-  });
+  }));
 }
 
 void parse_fix(const fs::path& file, const Box& box, Data& data) {
-  for_each_row(file, "fix.dat", {600}, [&](const std::vector<std::string_view>& t, long) {
+  data.version_lines.push_back(for_each_row(file, "fix.dat", {600}, [&](const std::vector<std::string_view>& t, long) {
     Fix f;
     if (t.size() < 3 || !to_double(t[0], f.lat) || !to_double(t[1], f.lon) || !valid_position(f.lat, f.lon)) {
       return data.skipped.add("malformed fix.dat line");
@@ -467,11 +468,11 @@ void parse_fix(const fs::path& file, const Box& box, Data& data) {
       return data.skipped.add("fix ident longer than 5");
     }
     data.fixes.push_back(std::move(f));
-  });
+  }));
 }
 
 void parse_awy(const fs::path& file, const Box& box, Data& data, std::vector<AirwaySegment>& segments) {
-  for_each_row(file, "awy.dat", {640}, [&](const std::vector<std::string_view>& t, long) {
+  data.version_lines.push_back(for_each_row(file, "awy.dat", {640}, [&](const std::vector<std::string_view>& t, long) {
     Fix a, b;
     if (t.size() < 10 || !to_double(t[1], a.lat) || !to_double(t[2], a.lon) || !to_double(t[4], b.lat) ||
         !to_double(t[5], b.lon) || !valid_position(a.lat, a.lon) || !valid_position(b.lat, b.lon)) {
@@ -497,7 +498,7 @@ void parse_awy(const fs::path& file, const Box& box, Data& data, std::vector<Air
       }
       segments.push_back(AirwaySegment{std::string(name), a, b});
     }
-  });
+  }));
 }
 
 void attach_localizers(Data& data, const std::vector<Localizer>& localizers) {

@@ -87,6 +87,7 @@ struct SkipCounts {
 
 struct Data {
   std::string data_cycle;  // "2013.10", from apt.dat's version line; empty when it gives none
+  std::vector<std::string> version_lines;  // of each file read, with its copyright and licence
   std::vector<Airport> airports;
   std::vector<Station> vors;
   std::vector<Station> ndbs;
