@@ -15,20 +15,6 @@ namespace navdata::xplane {
 
 namespace fs = std::filesystem;
 
-const char* const kXplaneHelp = R"(  navdata build --xplane SRC --out DIR [--box S,W,N,E] [--text FILE...] [--wmm COF [--date D] [--bgl FILE]]
-      Builds the Data folder from navigation data in the X-Plane text formats that FlightGear
-      ships (apt.dat 1000, nav.dat 810, fix.dat 600, awy.dat 640, plain or .gz, directly in SRC
-      or in SRC/Airports and SRC/Navaids, as in /usr/share/games/flightgear). Airports with a
-      4-character ident and a land runway; one runway record per runway end, with the ident,
-      frequency and course (magnetic with --wmm) of its localizer; VORs, NDBs, fixes; airways
-      chained from their segments, one entry per chain. --box keeps one region (S,W,N,E in
-      degrees; W greater than E crosses the 180th meridian). --text adds text sources (take-off
-      tables, procedures); --wmm, --date and --bgl as for build --text. Lines the data files
-      cannot hold (an ident too long for its field) are skipped and counted in the summary.
-  navdata extract --xplane SRC --box S,W,N,E --out FILE [--wmm COF [--date D]]
-      Writes the same records of one region as a text source, with the source's licence.
-)";
-
 namespace {
 
 struct Options {

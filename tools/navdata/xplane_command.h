@@ -16,7 +16,4 @@ bool names_xplane_source(const std::vector<std::string>& args);
 int build_command(const std::vector<std::string>& args);
 int extract_command(const std::vector<std::string>& args);
 
-// The --help paragraph of the two commands.
-extern const char* const kXplaneHelp;
-
 }  // namespace navdata::xplane
