@@ -1,8 +1,9 @@
 // Building the navigation database of the whole world from FlightGear's X-Plane-format data
 // (Debian's flightgear-data-base, or the folder named by COCKPIT_XPLANE_SOURCE). The goal is
-// well under 30 s for the whole build. Skipped when the data is not installed.
+// under 30 s for the whole build. Skipped when the data is not installed.
 
 #include "tools/navdata/xplane.h"
+#include "tools/navdata/xplane_source.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,5 +33,25 @@ void BM_ReadWorldSource(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadWorldSource)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole `navdata build --xplane`: read, convert, write the Data folder files.
+void BM_BuildWorldDatabase(benchmark::State& state) {
+  const auto source = world_source();
+  try {
+    navdata::xplane::find_source_files(source);
+  } catch (const navdata::xplane::XplaneError& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const auto out = std::filesystem::temp_directory_path() / "xplane_bench_data";
+  for (auto _ : state) {
+    const navdata::xplane::Data data = navdata::xplane::read_source(source);
+    lunavex::NavDataSource records;
+    navdata::xplane::add_to_source(data, records);
+    lunavex::write_data_folder(records, out);
+  }
+  std::filesystem::remove_all(out);
+}
+BENCHMARK(BM_BuildWorldDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -57,7 +57,6 @@ void add_to_source(const Data& data, lunavex::NavDataSource& into, const Declina
     into.day1 = period->day1;
     into.month2 = period->month2;
     into.day2 = period->day2;
-    into.header_text = "Navigation data of FlightGear, data cycle " + data.data_cycle;
   }
   for (const Airport& a : data.airports) {
     lunavex::SourceAirport out;
