@@ -3,12 +3,14 @@
 // Each area keeps its values in its own struct, declared in its own header beside this one.
 
 #include "fmc/core/config_state.h"
+#include "fmc/core/link_state.h"
 #include "fmc/core/sim_actions_state.h"
 
 namespace lunavex {
 
 struct CoreState {
   ConfigState config;  // the settings of Lunavex.cfg and the values named after its keys
+  LinkState link;      // the shared blocks and the change queue
   SimActionsState sim_actions;  // gate jump and pause at top of descent
 };
 

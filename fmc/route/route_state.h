@@ -1,8 +1,24 @@
 #pragma once
 // Flight plan and route: the values this subsystem keeps for the whole program.
 
+#include "fmc/perf/flight_data.h"
+#include "fmc/route/flight_plan.h"
+
 namespace lunavex {
 
-struct RouteState {};
+// The copy the RTE pages take before an ORIGIN or DEST change and on ACTIVATE, which ERASE
+// puts back whole.
+struct RteBackup {
+  FlightPlanRecord plan;
+  FlightDataRecord data;
+  EntryFlags flags;
+};
+
+struct RouteState {
+  FlightPlanRecord flight_plan;          // the live flight plan
+  RteBackup rte_backup;                  // RTE pages
+  FlightPlanRecord legs_backup;          // LEGS: before a direct-to or intercept edit
+  FlightPlanRecord procedure_snapshot;   // before DEPARTURES or ARRIVALS opens; saved with plans
+};
 
 }  // namespace lunavex
