@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -327,4 +328,75 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   EXPECT_EQ(hooked[2].scan_code, scan::tab);
   EXPECT_EQ(held, (std::vector<int>{0x80, 0, 0x80, 0}));
   EXPECT_EQ(reached, "15 ");  // A was consumed by our hook, Tab reached the simulator
+}
+
+TEST(SdlSystem, MoveAndResizeAreHandedToTheWindowManager) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  const auto w = s->create_window({"LunavexForm", "Q319 FMC", {100, 100, 200, 300}, true}, {});
+  ASSERT_NE(w, 0u);
+  // A stand-in window manager: the client that redirects the root's children hears the requests.
+  Display* wm = XOpenDisplay(nullptr);
+  ASSERT_NE(wm, nullptr);
+  XSelectInput(wm, DefaultRootWindow(wm), SubstructureRedirectMask);
+  XSync(wm, False);
+  s->begin_move(w);
+  s->begin_resize(w, ResizeEdge::Left);
+  s->begin_resize(w, ResizeEdge::Bottom);
+  const Atom moveresize = XInternAtom(wm, "_NET_WM_MOVERESIZE", False);
+  std::vector<long> directions;
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (directions.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    while (XPending(wm) > 0) {
+      XEvent e;
+      XNextEvent(wm, &e);
+      if (e.type == ClientMessage && e.xclient.message_type == moveresize && e.xclient.window == w)
+        directions.push_back(e.xclient.data.l[2]);
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  XCloseDisplay(wm);
+  EXPECT_EQ(directions, (std::vector<long>{8, 7, 5}));  // move, left edge, bottom edge
+}
+
+TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  const std::pair<KeySym, MessageBoxResult> cases[] = {{XK_Escape, MessageBoxResult::No}, {XK_Return, MessageBoxResult::Yes}};
+  for (auto [key, want] : cases) {
+    // The user: finds the box by its title and presses the key in it.
+    std::atomic<bool> answered{false};
+    std::thread user([&answered, key = key] {
+      Display* d = XOpenDisplay(nullptr);
+      if (!d) return;
+      const auto deadline = std::chrono::steady_clock::now() + 5s;
+      while (!answered && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        ::Window root = 0, parent = 0, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) continue;
+        for (unsigned i = 0; i < count; ++i) {
+          char* name = nullptr;
+          XWindowAttributes a;
+          if (!XFetchName(d, kids[i], &name) || !name) continue;
+          const bool box = std::string(name) == "Exit FMC" && XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable;
+          XFree(name);
+          if (!box) continue;
+          XSetInputFocus(d, kids[i], RevertToParent, CurrentTime);
+          const KeyCode code = XKeysymToKeycode(d, key);
+          XTestFakeKeyEvent(d, code, True, CurrentTime);
+          XTestFakeKeyEvent(d, code, False, CurrentTime);
+          XSync(d, False);
+        }
+        if (kids) XFree(kids);
+      }
+      XCloseDisplay(d);
+    });
+    const auto answer = s->message_box("Exit the FMC?", "Exit FMC", MessageBoxButtons::YesNo);
+    answered = true;
+    user.join();
+    EXPECT_EQ(answer, want) << XKeysymToString(key);
+  }
 }
