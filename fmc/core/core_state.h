@@ -2,6 +2,7 @@
 // The FMC core: start-up, configuration, link, update cycle, screen, pages, input and windows.
 // Each area keeps its values in its own struct, declared in its own header beside this one.
 
+#include "fmc/core/chart_state.h"
 #include "fmc/core/config_state.h"
 #include "fmc/core/link_state.h"
 #include "fmc/core/sim_actions_state.h"
@@ -14,6 +15,7 @@ struct CoreState {
   LinkState link;      // the shared blocks and the change queue
   SimActionsState sim_actions;  // gate jump and pause at top of descent
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
+  TerminalChartState chart;  // the terminal procedure chart view
 };
 
 }  // namespace lunavex
