@@ -1,6 +1,12 @@
 # Helpers shared by every folder: warnings for our own code and test registration.
 
 set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror)
+# GCC 12 reports overlapping copies inside std::string that cannot happen, at -O2 and above
+# (a release build fails on plain string assignments); its -Wrestrict is left out there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND COCKPIT_WARNINGS -Wno-restrict)
+endif()
 
 # Applies the project's warnings to one of our own targets.
 function(cockpit_warnings target)
