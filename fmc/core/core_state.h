@@ -4,7 +4,9 @@
 
 #include "fmc/core/chart_state.h"
 #include "fmc/core/config_state.h"
+#include "fmc/core/help_state.h"
 #include "fmc/core/link_state.h"
+#include "fmc/core/overlay_state.h"
 #include "fmc/core/sim_actions_state.h"
 #include "fmc/core/screen_state.h"
 
@@ -16,6 +18,8 @@ struct CoreState {
   SimActionsState sim_actions;  // gate jump and pause at top of descent
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
   TerminalChartState chart;  // the terminal procedure chart view
+  HelpState help;            // the help texts over the screen
+  OverlayState overlays;     // menu, tutorial and question panels inside the CDU picture
 };
 
 }  // namespace lunavex

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fmc/core/chart.h"
+#include "fmc/core/help.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/screen.h"
 #include "fmc/fmc.h"
@@ -30,7 +31,7 @@ constexpr int kKnobX = 406, kKnobY = 349;
 ScreenState& screen(Fmc& fmc) { return fmc.core.screen; }
 
 bool help_or_chart(const Fmc& fmc) {
-  return fmc.core.screen.stand_in.help_shown != 0 || fmc.core.chart.chart_shown != 0;
+  return fmc.core.help.help_shown != 0 || fmc.core.chart.chart_shown != 0;
 }
 
 // Design units to whole pixels.
@@ -188,10 +189,11 @@ void update_overlay_start(Fmc& fmc, bool redraw_page) {
 void update_help(Fmc& fmc, bool redraw_page) {
   auto& s = screen(fmc);
   update_overlay_start(fmc, redraw_page);
-  const std::string title = s.stand_in.general_help_shown ? "FMC General Information" : help_title(fmc);
+  const std::string title = fmc.core.help.general_help_shown ? "FMC General Information" : help_title(fmc);
   set_overlay_colours(fmc);
   draw_cdu_text(fmc, true, s.scratchpad_font, s.layout.label_centre[1], title, kAlignCentre);
   present_screen_area(fmc);
+  paint_help_box(fmc);
 }
 
 void update_chart(Fmc& fmc, bool redraw_page) {
@@ -317,7 +319,7 @@ void update_screen(Fmc& fmc, bool redraw_page) {
   try {
     restore_lost_surfaces(fmc);
     if (!s.face_surface || !s.work_surface) return;
-    if (s.stand_in.help_shown)
+    if (fmc.core.help.help_shown)
       update_help(fmc, redraw_page);
     else if (fmc.core.chart.chart_shown)
       update_chart(fmc, redraw_page);

@@ -68,7 +68,7 @@ TEST(Surfaces, EachLightingModePicksTheFilesOfItsMode) {
     EXPECT_EQ(c.window_pixel(2, 700), colour_of(k.face));
   }
   // Help and chart modes use the help face and unsuffixed key images.
-  c.in().help_shown = runtime::kTrue16;
+  c.fmc.core.help.help_shown = runtime::kTrue16;
   load_face_surface(c.fmc);
   std::string button = "help_x";
   load_key_image_surface(c.fmc, button);
@@ -360,12 +360,12 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
   };
   const HelpCase help[] = {{1000, false, "Cruise"},    {1001, false, ""},         {250, false, "Route Legs"},
                            {10, false, "Indentification"}, {30, false, ""},       {70, true, "FMC General Information"}};
-  in.help_shown = runtime::kTrue16;
+  c.fmc.core.help.help_shown = runtime::kTrue16;
   load_face_surface(c.fmc);
   for (const auto& k : help) {
     SCOPED_TRACE(k.page);
     in.page_id = k.page;
-    in.general_help_shown = runtime::to_bool16(k.general);
+    c.fmc.core.help.general_help_shown = runtime::to_bool16(k.general);
     s.face_drawn = runtime::kFalse16;
     c.log.clear();
     update_screen(c.fmc, true);
@@ -377,7 +377,7 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
     EXPECT_EQ(texts[0].font, s.scratchpad_font.font);
   }
 
-  in.help_shown = runtime::kFalse16;
+  c.fmc.core.help.help_shown = runtime::kFalse16;
   auto& chart = c.fmc.core.chart;
   auto& plan = c.fmc.route.flight_plan;
   chart.chart_shown = runtime::kTrue16;

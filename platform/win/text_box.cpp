@@ -114,9 +114,17 @@ void RichTextBox::layout() const {
     auto add_piece = [&](const RichRun& run, const std::string& text) {
       const draw::Font f{font_.face, run.points, run.bold};
       const auto size = measure_.measure_text(f, text);
-      line.pieces.push_back({x, text, f, run.colour.value_or(text_colour_), size.height});
+      const draw::Colour colour = run.colour.value_or(text_colour_);
+      // Neighbours in one format are one piece, so a line is painted in as few texts as it has formats.
+      if (!line.pieces.empty() && line.pieces.back().font == f && line.pieces.back().colour == colour) {
+        Piece& last = line.pieces.back();
+        last.text += text;
+        x = last.x + measure_.measure_text(f, last.text).width;
+      } else {
+        line.pieces.push_back({x, text, f, colour, size.height});
+        x += size.width;
+      }
       line.height = std::max(line.height, size.height);
-      x += size.width;
     };
     for (const auto& w : words) {
       const RichRun& run = paragraph.runs[w.run];
