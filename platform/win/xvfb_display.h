@@ -1,5 +1,5 @@
 #pragma once
-// For tests of real windows: starts a private Xvfb on a free display number, points DISPLAY at
+// For tests of real windows: starts a private Xvfb on a display number it picks, points DISPLAY at
 // it for this process, and stops it at the end. available() is false (with the reason in
 // why_not()) when Xvfb is not installed or does not start.
 

@@ -21,6 +21,7 @@
 #include "platform/sys/paths.h"
 #include "runtime/cp1252.h"
 #include "runtime/strings.h"
+#include "tools/navdata/xplane_command.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -35,6 +36,18 @@ const char* const kHelp = R"(usage:
       STAR\ files when it gives procedures) into DIR. With --wmm, also writes magdec.fmc
       into DIR from World Magnetic Model coefficients at --date (default 2026-01-01), and
       the same grid to --bgl (the simulator's SCENERY\magdec.bgl) when given.
+  navdata build --xplane SRC --out DIR [--box S,W,N,E] [--text FILE...] [--wmm COF [--date D] [--bgl FILE]]
+      Builds the Data folder from navigation data in the X-Plane text formats that FlightGear
+      ships (apt.dat 1000, nav.dat 810, fix.dat 600, awy.dat 640, plain or .gz, directly in SRC
+      or in SRC/Airports and SRC/Navaids, as in /usr/share/games/flightgear). Airports with a
+      4-character ident and a land runway; one runway record per runway end, with the ident,
+      frequency and course (magnetic with --wmm) of its localizer; VORs, NDBs, fixes; airways
+      chained from their segments, one entry per chain. --box keeps one region (S,W,N,E in
+      degrees; W greater than E crosses the 180th meridian). --text adds text sources (take-off
+      tables, procedures); --wmm, --date and --bgl as for build --text. Lines the data files
+      cannot hold (an ident too long for its field) are skipped and counted in the summary.
+  navdata extract --xplane SRC --box S,W,N,E --out FILE [--wmm COF [--date D]]
+      Writes the same records of one region as a text source, with the source's licence.
   navdata dump DIR --json [--ident X]...
       One JSON object: counts, database name and period, and every record of each ident.
   navdata dump DIR --magvar LAT,LON
@@ -346,6 +359,8 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   args.erase(args.begin());
   try {
+    if (command == "build" && navdata::xplane::names_xplane_source(args)) return navdata::xplane::build_command(args);
+    if (command == "extract") return navdata::xplane::extract_command(args);
     if (command == "build") return build(args);
     if (command == "dump") return dump(args);
     if (command == "find") return find(args);

@@ -36,7 +36,7 @@ class XplaneTest : public ::testing::Test {
   }
   // A flat source with the given bodies; headers and the closing "99" are added.
   void write_flat(const std::string& apt, const std::string& nav, const std::string& fix, const std::string& awy) {
-    write("apt.dat", "I\n1000 Version - test\n\n" + apt + "99\n");
+    write("apt.dat", "I\n1000 Version - data cycle 2013.10, build 20131335, metadata AptXP1000.\n\n" + apt + "99\n");
     write("nav.dat", "I\n810 Version - test\n" + nav + "99\n");
     write("fix.dat", "I\n600 Version - test\n" + fix + "99\n");
     write("awy.dat", "I\n640 Version - test\n" + awy + "99\n");
@@ -70,6 +70,7 @@ TEST_F(XplaneTest, RunwayEndsCarryThresholdHeadingLengthAndTheirIls) {
   EXPECT_EQ(a.ident, "ZZTA");
   EXPECT_EQ(a.name, "Test Field");
   EXPECT_EQ(a.elevation_ft, 120);
+  EXPECT_EQ(d.data_cycle, "2013.10");
   EXPECT_NEAR(a.lat, -0.005, 1e-9);  // mean of the four ends
   EXPECT_NEAR(a.lon, 0.015, 1e-9);
   ASSERT_EQ(a.runways.size(), 4u);
@@ -236,6 +237,21 @@ TEST_F(XplaneTest, AwyDatSegmentsAreChainedAndUnfitNamesCounted) {
   const std::map<std::string, std::int64_t> want = {{"airway name longer than 8", 1},
                                                     {"airway point ident longer than 5", 1}};
   EXPECT_EQ(d.skipped.by_reason, want);
+}
+
+TEST(AiracPeriod, CyclesRunTwentyEightDaysFromTheFirstOfTheYear) {
+  const std::pair<const char*, std::optional<Period>> cases[] = {
+      {"2013.01", Period{"13", "JAN", "10", "FEB", "06"}},
+      {"2013.10", Period{"13", "SEP", "19", "OCT", "16"}},
+      {"2015.01", Period{"15", "JAN", "08", "FEB", "04"}},
+      {"2020.14", Period{"20", "DEC", "31", "JAN", "27"}},  // a year with fourteen cycles
+      {"2024.13", Period{"24", "DEC", "26", "JAN", "22"}},
+      {"2013.14", std::nullopt},
+      {"2013.00", std::nullopt},
+      {"13.10", std::nullopt},
+      {"2013-10", std::nullopt},
+  };
+  for (const auto& [cycle, want] : cases) EXPECT_EQ(airac_period(cycle), want) << cycle;
 }
 
 TEST(Box, ParsesFourNumbersAndHandlesTheDateLine) {
