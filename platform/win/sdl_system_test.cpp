@@ -135,15 +135,12 @@ TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
   for (int y = 30; y < 40; ++y)
     for (int xx = 20; xx < 30; ++xx) pixels[static_cast<std::size_t>(y * 200 + xx)] = 0xFF00FF00u;
   s->present(w, {reinterpret_cast<const std::uint8_t*>(pixels.data()), 200, 100, 200 * 4}, {0, 0, 200, 100});
-  Display* d = XOpenDisplay(nullptr);
-  ASSERT_NE(d, nullptr);
-  XSync(d, False);
-  XImage* img = XGetImage(d, static_cast<::Window>(w), 0, 0, 200, 100, AllPlanes, ZPixmap);
-  ASSERT_NE(img, nullptr);
-  EXPECT_EQ(XGetPixel(img, 5, 5) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(XGetPixel(img, 25, 35) & 0xFFFFFF, 0x00FF00u);
-  XDestroyImage(img);
-  XCloseDisplay(d);
+  const auto shown = XvfbDisplay::grab(w);
+  ASSERT_EQ(shown.width, 200);
+  ASSERT_EQ(shown.height, 100);
+  EXPECT_EQ(shown.at(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(shown.at(25, 35), 0xFF00FF00u);
+  EXPECT_EQ(shown.at(30, 35), 0xFFFF0000u);  // the square's right edge is exclusive
 
   // A child window of our own, as the simulator's panel inside its main window.
   WindowSpec child{"FS98CHILD", "Main Panel", {10, 20, 50, 40}, true};
@@ -234,12 +231,8 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
     GTEST_SKIP() << "no XTest extension";
   }
   const auto at = *s->window_rect(w);
-  XTestFakeMotionEvent(d, -1, at.left + 30, at.top + 40, CurrentTime);
-  for (int i = 0; i < 2; ++i) {
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-  }
-  XSync(d, False);
+  ASSERT_TRUE(XvfbDisplay::click(at.left + 30, at.top + 40));
+  ASSERT_TRUE(XvfbDisplay::click(at.left + 30, at.top + 40));
   const std::vector<std::string> want{"down 1@30,40", "up 1", "click", "dblclick", "up 1"};
   EXPECT_TRUE(pump_until(*s, [&] { return events.size() >= want.size(); }));
   EXPECT_EQ(events, want);
@@ -248,12 +241,9 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   XSync(d, False);
   pump_until(*s, [] { return false; }, 200ms);  // let the focus settle
   events.clear();
-  for (KeySym sym : {XK_a, XK_Tab}) {
-    const KeyCode code = XKeysymToKeycode(d, sym);
-    XTestFakeKeyEvent(d, code, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, False, CurrentTime);
-  }
-  XSync(d, False);
+  ASSERT_TRUE(XvfbDisplay::type_key("a"));
+  ASSERT_TRUE(XvfbDisplay::type_key("Tab"));
+  EXPECT_FALSE(XvfbDisplay::type_key("NoSuchKey"));
   EXPECT_TRUE(pump_until(*s, [&] { return hooked.size() >= 4; }));
   ASSERT_EQ(hooked.size(), 4u);
   EXPECT_EQ(hooked[0].scan_code, scan::a);

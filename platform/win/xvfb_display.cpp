@@ -1,5 +1,8 @@
 #include "platform/win/xvfb_display.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -81,6 +84,67 @@ XvfbDisplay::~XvfbDisplay() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
+}
+
+XvfbDisplay::Picture XvfbDisplay::grab(std::uint64_t window) {
+  Picture p;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return p;
+  XWindowAttributes a;
+  if (XGetWindowAttributes(d, static_cast<::Window>(window), &a) && a.map_state == IsViewable) {
+    XImage* img = XGetImage(d, static_cast<::Window>(window), 0, 0, static_cast<unsigned>(a.width),
+                            static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (img) {
+      p.width = a.width;
+      p.height = a.height;
+      p.pixels.reserve(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
+      for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+          p.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(XGetPixel(img, x, y) & 0xFFFFFFu));
+      XDestroyImage(img);
+    }
+  }
+  XCloseDisplay(d);
+  return p;
+}
+
+namespace {
+// Runs `act` on a fresh connection that has XTest; false without one.
+template <class F>
+bool with_xtest(F act) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  const bool ok = XTestQueryExtension(d, &event_base, &error_base, &major, &minor);
+  if (ok) {
+    act(d);
+    XSync(d, False);
+  }
+  XCloseDisplay(d);
+  return ok;
+}
+}  // namespace
+
+bool XvfbDisplay::click(int screen_x, int screen_y, int button) {
+  return with_xtest([&](Display* d) {
+    XTestFakeMotionEvent(d, -1, screen_x, screen_y, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
+  });
+}
+
+bool XvfbDisplay::type_key(const std::string& key_name) {
+  const KeySym sym = XStringToKeysym(key_name.c_str());
+  if (sym == NoSymbol) return false;
+  bool known = false;
+  const bool ok = with_xtest([&](Display* d) {
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    if (code == 0) return;
+    known = true;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+  });
+  return ok && known;
 }
 
 }  // namespace platform::win
