@@ -191,13 +191,18 @@ struct AirportInProgress {
   bool open = false;
   Airport airport;
   std::vector<std::pair<double, double>> ends;  // raw runway end positions, for the mean
+  // Where a water runway or helipad lies, so an airport without land runways is counted only
+  // in its own region.
+  std::optional<std::pair<double, double>> other_place;
 };
 
 void finish_airport(AirportInProgress& cur, const Box& box, Data& data) {
   if (!cur.open) return;
   cur.open = false;
   if (cur.ends.empty()) {
-    data.skipped.add("airport without a land runway");
+    if (!cur.other_place || box.contains(cur.other_place->first, cur.other_place->second)) {
+      data.skipped.add("airport without a land runway");
+    }
     return;
   }
   // Mean of the ends; longitudes are taken relative to the first end so that an airport on
@@ -370,6 +375,10 @@ std::string skipped_summary(const SkipCounts& skipped) {
     out += sep + std::to_string(count) + ' ' + reason;
     sep = ", ";
   }
+  if (skipped.names_cut > 0) {
+    out += "; " + std::to_string(skipped.names_cut) + " station names cut to " + std::to_string(kStationNameWidth) +
+           " characters";
+  }
   return out;
 }
 
@@ -402,6 +411,13 @@ void parse_apt(const fs::path& file, const Box& box, Data& data) {
       cur.airport.elevation_ft = elevation;
     } else if (code == "100" && cur.open) {
       add_land_runway(t, cur, data);
+    } else if ((code == "101" || code == "102") && cur.open && !cur.other_place) {
+      // Water runway: width, buoys, ident, lat, lon, ...; helipad: ident, lat, lon, ...
+      const std::size_t at = code == "101" ? 4 : 2;
+      double lat = 0, lon = 0;
+      if (t.size() > at + 1 && to_double(t[at], lat) && to_double(t[at + 1], lon) && valid_position(lat, lon)) {
+        cur.other_place.emplace(lat, lon);
+      }
     }
   });
   finish_airport(cur, box, data);
@@ -447,7 +463,9 @@ void parse_nav(const fs::path& file, const Box& box, Data& data, std::vector<Loc
     if (field_length(s.ident) > kStationIdentWidth || !representable(s.ident)) {
       return data.skipped.add(vor ? "VOR ident longer than 3" : "NDB ident longer than 3");
     }
-    s.name = cut_to_width(join_from(t, 8), kStationNameWidth);
+    const std::string name = join_from(t, 8);
+    s.name = cut_to_width(name, kStationNameWidth);
+    if (s.name != name) ++data.skipped.names_cut;
     s.lat = lat;
     s.lon = lon;
     s.elevation_ft = elevation;

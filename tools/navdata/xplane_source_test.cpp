@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <set>
+
 namespace navdata::xplane {
 namespace {
 
@@ -115,6 +119,46 @@ TEST(XplaneSource, ExtractedTextReadsBackToTheSameRecords) {
       EXPECT_EQ(r.airways[i].points[j].lon, s.airways[i].points[j].lon);
     }
   }
+}
+
+// The shipped region and its sample procedures: every procedure belongs to an airport of the
+// region, names one of its runways (or ALL), and flies over the region's own stations and
+// fixes at the places the region gives them.
+TEST(ShippedNavigationData, ProceduresUseTheRegionsAirportsRunwaysAndFixes) {
+  const char* root = std::getenv("COCKPIT_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  const std::filesystem::path dir = std::filesystem::path(root) / "assets" / "navdata";
+  lunavex::NavDataSource s;
+  lunavex::read_navdata_file(s, dir / "region.txt");
+  lunavex::read_navdata_file(s, dir / "procedures.txt");
+  EXPECT_EQ(s.name, "FLIGHTGEAR");
+  ASSERT_GT(s.airports.size(), 500u);
+
+  std::map<std::string, std::set<std::string>> runways;
+  for (const auto& a : s.airports) {
+    for (const auto& r : a.runways) runways[a.ident].insert(r.ident);
+  }
+  std::map<std::string, std::set<std::pair<float, float>>> places;
+  for (const auto& n : s.vors) places[n.ident].emplace(n.lat, n.lon);
+  for (const auto& n : s.ndbs) places[n.ident].emplace(n.lat, n.lon);
+  for (const auto& f : s.intersections) places[f.ident].emplace(f.lat, f.lon);
+
+  std::set<std::string> airports_with_procedures;
+  for (const auto* list : {&s.sids, &s.stars}) {
+    for (const lunavex::SourceProcedure& p : *list) {
+      SCOPED_TRACE(p.airport + " " + p.name + " " + p.runway);
+      airports_with_procedures.insert(p.airport);
+      ASSERT_TRUE(runways.count(p.airport));
+      if (p.runway != "ALL") {
+        EXPECT_TRUE(runways[p.airport].count(p.runway));
+      }
+      EXPECT_FALSE(p.legs.empty());
+      for (const lunavex::SourceLeg& leg : p.legs) {
+        EXPECT_TRUE(places[leg.ident].count({leg.lat, leg.lon})) << leg.ident << " " << leg.lat << " " << leg.lon;
+      }
+    }
+  }
+  EXPECT_GE(airports_with_procedures.size(), 2u);
 }
 
 }  // namespace

@@ -169,6 +169,8 @@ TEST_F(XplaneTest, VorDmeAndNdbBecomeStations) {
   EXPECT_EQ(d.ndbs[2].name, "ESCUELA DE AVIACION MILITAR D");
   const std::map<std::string, std::int64_t> want = {{"VOR ident longer than 3", 1}, {"malformed nav.dat line", 1}};
   EXPECT_EQ(d.skipped.by_reason, want);
+  EXPECT_EQ(skipped_summary(d.skipped),
+            "skipped 2 lines: 1 VOR ident longer than 3, 1 malformed nav.dat line; 1 station names cut to 29 characters");
 }
 
 TEST_F(XplaneTest, FixesKeepTheirIdentsAndLongOnesAreCounted) {
@@ -273,6 +275,10 @@ TEST(Box, ParsesFourNumbersAndHandlesTheDateLine) {
 TEST_F(XplaneTest, BoxKeepsOneRegionInFlightGearsLayout) {
   // Airports/apt.dat.gz and Navaids/*.dat(.gz), as Debian installs them.
   write_gz("Airports/apt.dat.gz", std::string("I\n1000 Version\n") + kTwoRunwayAirport +
+                                      "17 10 0 0 ZZHP Far Heliport\n"
+                                      "102 H1 40.0 40.0 0.0 20 20 1 0 0 0.0 0\n"
+                                      "16 0 0 0 ZZSB Far Seaplane Base\n"
+                                      "101 30 0 18 41.0 41.0 36 41.01 41.0\n"
                                       "1 10 0 0 ZZFA Far Away\n"
                                       "100 30 1 0 0.25 0 0 0 18 40.0 40.0 0 0 1 0 0 0 36 40.01 40.0 0 0 1 0 0 0\n99\n");
   write_gz("Navaids/nav.dat.gz", std::string("I\n810 Version\n") + kTwoRunwayNav +
@@ -291,7 +297,8 @@ TEST_F(XplaneTest, BoxKeepsOneRegionInFlightGearsLayout) {
   ASSERT_EQ(d.fixes.size(), 1u);
   ASSERT_EQ(d.airways.size(), 1u);
   EXPECT_EQ(d.airways[0].points.size(), 2u);  // the segment leaving the box is left out
-  EXPECT_EQ(d.skipped.total(), 0);            // what lies outside is not counted as skipped
+  // What lies outside is not counted as skipped, heliports and seaplane bases included.
+  EXPECT_EQ(d.skipped.total(), 0);
 }
 
 TEST_F(XplaneTest, UnusableSourcesAreRefusedWithTheirName) {
