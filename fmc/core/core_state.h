@@ -5,6 +5,7 @@
 #include "fmc/core/config_state.h"
 #include "fmc/core/link_state.h"
 #include "fmc/core/sim_actions_state.h"
+#include "fmc/core/screen_state.h"
 
 namespace lunavex {
 
@@ -12,6 +13,7 @@ struct CoreState {
   ConfigState config;  // the settings of Lunavex.cfg and the values named after its keys
   LinkState link;      // the shared blocks and the change queue
   SimActionsState sim_actions;  // gate jump and pause at top of descent
+  ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
 };
 
 }  // namespace lunavex
