@@ -4,8 +4,10 @@
 // the user's number separators, and the program's one-copy claim and its end.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/draw/draw.h"
 #include "platform/sys/single_instance.h"
 #include "platform/win/system.h"
 
@@ -16,6 +18,8 @@ struct StartupState {
   // its picture. 0 while not made.
   platform::win::WindowHandle fmc_form = 0;
   platform::win::WindowHandle bg_picture = 0;
+  // What the renderer presents to: the CDU picture's window (fmc.core.screen.picture).
+  std::unique_ptr<platform::draw::WindowTarget> picture_target;
   platform::win::WindowHandle splash_form = 0;
   platform::win::WindowHandle splash_picture = 0;
   std::string splash_version_label;  // "Version - 1.0.0000"
