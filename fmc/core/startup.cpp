@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "fmc/core/config.h"
 #include "fmc/core/keyboard_input.h"
@@ -51,28 +50,22 @@ int round_pixels(double v) { return static_cast<int>(runtime::round_half_even(v)
 int twips_to_pixels_x(Fmc& fmc, double twips) { return round_pixels(twips / system_of(fmc).twips_per_pixel_x()); }
 int twips_to_pixels_y(Fmc& fmc, double twips) { return round_pixels(twips / system_of(fmc).twips_per_pixel_y()); }
 
-// The CDU picture's window as the renderer's target: a rectangle of the work surface is turned
-// into the window system's pixel words and shown.
+// The CDU picture's window as the renderer's target: a rectangle of the work surface is shown
+// straight from the surface's memory, which holds the window system's pixel words.
 class PictureWindow final : public platform::draw::WindowTarget {
  public:
   PictureWindow(win::System& system, win::WindowHandle window, int width, int height)
-      : system_(system), window_(window), width_(width), height_(height),
-        pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+      : system_(system), window_(window), width_(width), height_(height) {}
   int inner_width() const override { return width_; }
   int inner_height() const override { return height_; }
   void present(const platform::draw::Surface& source, platform::draw::Rect rect) override {
+    const auto pixels = source.pixels();
     const int left = std::max(0, rect.left);
     const int top = std::max(0, rect.top);
-    const int right = std::min({rect.right, width_, source.width()});
-    const int bottom = std::min({rect.bottom, height_, source.height()});
-    if (left >= right || top >= bottom) return;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) {
-        const auto c = source.pixel(x, y);
-        pixels_[static_cast<std::size_t>(y) * width_ + x] = 0xFF000000u | (std::uint32_t{c.r} << 16) |
-                                                              (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
-      }
-    const win::PixelView view{reinterpret_cast<const std::uint8_t*>(pixels_.data()), width_, height_, width_ * 4};
+    const int right = std::min({rect.right, width_, pixels.width});
+    const int bottom = std::min({rect.bottom, height_, pixels.height});
+    if (left >= right || top >= bottom || !pixels.data) return;
+    const win::PixelView view{pixels.data, pixels.width, pixels.height, pixels.stride};
     system_.present(window_, view, win::Rect{left, top, right - left, bottom - top});
   }
 
@@ -80,7 +73,6 @@ class PictureWindow final : public platform::draw::WindowTarget {
   win::System& system_;
   win::WindowHandle window_;
   int width_, height_;
-  std::vector<std::uint32_t> pixels_;
 };
 
 bool docked_start_requested(Fmc& fmc, std::string_view command_line) {

@@ -194,6 +194,12 @@ Colour Surface::pixel(int x, int y) const {
   return rgb((v >> 16) & 255, (v >> 8) & 255, v & 255);
 }
 
+Surface::Pixels Surface::pixels() const {
+  cairo_surface_flush(d_->surface);
+  return Pixels{cairo_image_surface_get_data(d_->surface), width(), height(),
+                cairo_image_surface_get_stride(d_->surface)};
+}
+
 bool Surface::lost() const { return d_->lost; }
 void Surface::mark_lost() { d_->lost = true; }
 void Surface::restore() {

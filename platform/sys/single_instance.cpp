@@ -36,7 +36,11 @@ void InstanceClaim::release() {
 }
 
 InstanceClaim InstanceClaim::claim(std::string_view program) {
-  const std::string name = "cockpit." + session_prefix() + "." + std::string(program) + ".instance";
+  std::string name = "cockpit.";
+  name += session_prefix();
+  name += '.';
+  name += program;
+  name += ".instance";
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   // Abstract name: a leading zero byte, then the name (cut to what the address holds).
