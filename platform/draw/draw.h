@@ -109,6 +109,13 @@ class ImageCache {
 
 struct SurfaceData;
 
+// A surface's memory: rows of 32-bit ARGB words in native byte order, every pixel opaque
+// (alpha 255), rows `stride` bytes apart.
+struct PixelData {
+  const std::uint8_t* data = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
 // An off-screen surface with the state of a GDI device context on it (font, transparency,
 // fore and text-background colours, pen style and width).
 class Surface {
@@ -126,14 +133,7 @@ class Surface {
   // The file the surface was loaded from; empty for a surface made at a size.
   const std::string& name() const;
   Colour pixel(int x, int y) const;
-  // The pixel memory: 32-bit ARGB words in native byte order (Cairo's ARGB32), rows `stride`
-  // bytes apart; valid until the surface is drawn on again. What a window shows is copied
-  // from here.
-  struct Pixels {
-    const std::uint8_t* data = nullptr;
-    int width = 0, height = 0, stride = 0;
-  };
-  Pixels pixels() const;
+  PixelData pixels() const;
 
   // Lost-surface hook: the display may take a surface's memory away (the platform's
   // `mark_lost`, called by tests or a display change); `restore` gives it back with its

@@ -104,7 +104,7 @@ struct SurfaceData {
 
   SurfaceData(int width, int height) {
     if (width < 0 || height < 0) throw DrawError("a surface cannot have a negative size");
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(surface);
       throw DrawError("a surface of " + std::to_string(width) + " x " + std::to_string(height) + " cannot be made");
@@ -172,7 +172,7 @@ Surface Surface::load_bitmap(const std::filesystem::path& file, ImageCache* cach
     auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * stride);
     const std::uint8_t* src = e.rgb.data() + static_cast<std::size_t>(y) * e.width * 3;
     for (int x = 0; x < e.width; ++x)
-      row[x] = (std::uint32_t{src[3 * x]} << 16) | (std::uint32_t{src[3 * x + 1]} << 8) | src[3 * x + 2];
+      row[x] = 0xFF000000u | (std::uint32_t{src[3 * x]} << 16) | (std::uint32_t{src[3 * x + 1]} << 8) | src[3 * x + 2];
   }
   cairo_surface_mark_dirty(data->surface);
   data->name = file.string();
@@ -194,10 +194,10 @@ Colour Surface::pixel(int x, int y) const {
   return rgb((v >> 16) & 255, (v >> 8) & 255, v & 255);
 }
 
-Surface::Pixels Surface::pixels() const {
+PixelData Surface::pixels() const {
   cairo_surface_flush(d_->surface);
-  return Pixels{cairo_image_surface_get_data(d_->surface), width(), height(),
-                cairo_image_surface_get_stride(d_->surface)};
+  return PixelData{cairo_image_surface_get_data(d_->surface), width(), height(),
+                   cairo_image_surface_get_stride(d_->surface)};
 }
 
 bool Surface::lost() const { return d_->lost; }

@@ -1,4 +1,6 @@
 #include "platform/draw/draw.h"
+#include "platform/draw/system_window.h"
+#include "platform/win/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,21 @@ TEST(Windows, OnlyThePresentedRectanglesReachTheWindow) {
   window.resize(30, 12);
   EXPECT_EQ(window.inner_width(), 30);
   EXPECT_EQ(window.pixels().pixel(3, 4), kGreen);
+}
+
+TEST(Windows, ASystemWindowShowsThePresentedRectangle) {
+  win::HeadlessSystem system;
+  win::WindowSpec spec;
+  spec.rect = win::Rect{0, 0, 30, 20};
+  const win::WindowHandle handle = system.create_window(spec, {});
+  SystemWindow window(system, handle);
+  EXPECT_EQ(window.inner_width(), 30);
+  EXPECT_EQ(window.inner_height(), 20);
+  Surface work(30, 20, kGrey);
+  work.fill_rect(Rect{10, 5, 12, 7}, rgb(1, 2, 3));
+  window.present(work, Rect{10, 5, 12, 7});
+  EXPECT_EQ(system.pixel(handle, 11, 6), 0xFF010203u);
+  EXPECT_EQ(system.pixel(handle, 2, 2), 0u);  // outside the rectangle: not presented
 }
 
 }  // namespace

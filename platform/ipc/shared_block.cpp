@@ -25,13 +25,7 @@ std::string without_slashes(std::string_view s) {
 
 std::string session_object_stem() { return "cockpit." + without_slashes(session_prefix()) + "."; }
 
-std::string object_name(std::string_view name) {
-  // Appended piece by piece: GCC 12's release build misreads "/" + std::string&& (-Wrestrict).
-  std::string out = "/";
-  out += session_object_stem();
-  out += without_slashes(name);
-  return out;
-}
+std::string object_name(std::string_view name) { return "/" + session_object_stem() + without_slashes(name); }
 
 std::vector<std::string> list_session_objects() {
   std::vector<std::string> names;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/sys/paths.h"
+#include "fmc/navdb/navdata_writer.h"
 
 namespace cduart {
 
@@ -153,7 +153,7 @@ void draw_key_light_at(Surface& s, bool on, Lighting mode, double x, double y) {
   s.fill_rect(Rect{int(x), int(y), int(x) + kKeyLight.width(), int(y) + kKeyLight.height()}, p.bezel);
   const Rect lens{int(x) + 1, int(y) + 1, int(x) + kKeyLight.width() - 1, int(y) + kKeyLight.height() - 1};
   if (on)
-    draw_lens(s, lens, "KBD", rgb(30, 70, 30), rgb(140, 255, 140), 8);
+    draw_lens(s, lens, "KBD", rgb(70, 190, 70), rgb(235, 255, 235), 8);
   else
     draw_lens(s, lens, "KBD", p.lens, p.lens_text, 8);
 }
@@ -277,17 +277,10 @@ std::vector<KeySpec> key_specs() {
 }
 
 std::vector<lunavex::CduKeyRecord> key_records() {
-  lunavex::CduKeyRecord unused{};
+  lunavex::CduKeyRecord unused;
   unused.left = -100;
   unused.top = -100;
-  unused.width = 0;
-  unused.height = 0;
-  unused.key_name = "";
-  unused.spare = "";
-  unused.pressed_x = 0;
-  unused.pressed_y = 0;
   unused.pressed_image = "Null";
-  unused.scan_code = 0;
   std::vector<lunavex::CduKeyRecord> records(289, unused);
   for (const KeySpec& k : key_specs()) {
     for (int index : k.indexes) {
@@ -400,8 +393,7 @@ void write_artwork(const std::filesystem::path& program_folder, std::string_view
   write(draw_help_face(), images / "help_bg.BMP");
   for (const KeySpec& b : help_buttons()) write(draw_pressed_key(b, kDay, false), buttons / (b.image + ".BMP"));
 
-  if (!platform::write_file_atomically(data / "mouse_list.fmc", lunavex::encode_cdu_keys(key_records())))
-    throw std::runtime_error((data / "mouse_list.fmc").string() + ": the CDU key file cannot be written");
+  lunavex::write_cdu_key_file(key_records(), data / "mouse_list.fmc");
 }
 
 }  // namespace cduart

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fmc/navdb/cdu_keys.h"
+#include "fmc/navdb/nav_database.h"
 #include "platform/draw/draw.h"
 
 namespace cduart {

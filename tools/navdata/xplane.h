@@ -79,13 +79,17 @@ struct Airway {
 };
 
 // What was left out, by reason. Keys are short readable reasons ("VOR ident longer than 3").
+// Names longer than their field are kept, cut to it, and counted too.
 struct SkipCounts {
   std::map<std::string, std::int64_t> by_reason;
+  std::int64_t names_cut = 0;
   void add(const std::string& reason) { ++by_reason[reason]; }
   std::int64_t total() const;
 };
 
 struct Data {
+  std::string data_cycle;  // "2013.10", from apt.dat's version line; empty when it gives none
+  std::vector<std::string> version_lines;  // of each file read, with its copyright and licence
   std::vector<Airport> airports;
   std::vector<Station> vors;
   std::vector<Station> ndbs;
@@ -131,8 +135,16 @@ void attach_localizers(Data& data, const std::vector<Localizer>& localizers);
 // left over (branches, rings) start further chains. Repeated segments count once.
 std::vector<Airway> chain_airways(const std::vector<AirwaySegment>& segments);
 
+// The active period of an AIRAC cycle ("2013.10": 19 September to 16 October 2013) as the
+// IDENT page shows it: two-digit year, then month and day of the first and the last day.
+struct Period {
+  std::string year, month1, day1, month2, day2;
+  bool operator==(const Period&) const = default;
+};
+std::optional<Period> airac_period(std::string_view cycle);
+
 // "skipped 12 lines: 3 airport ident not 4 characters, 9 VOR ident longer than 3" or
-// "skipped 0 lines".
+// "skipped 0 lines", followed by "; 4 station names cut to 29 characters" when names were cut.
 std::string skipped_summary(const SkipCounts& skipped);
 
 }  // namespace navdata::xplane
