@@ -56,37 +56,25 @@ std::int16_t take_phase_word(std::int16_t status, std::int16_t& saved, std::int3
   return status;
 }
 
-// What the top-of-descent notice needs of the pages, on the values the screen reads, and the
-// link's staging and queue for its two fields.
+// What the top-of-descent notice needs of the pages, on the scratchpad the screen reads.
 class CycleSimActionServices final : public SimActionServices {
  public:
   explicit CycleSimActionServices(Fmc& fmc) : fmc_(fmc) {}
   void show_message(std::string_view message) override {
     auto& pad = fmc_.core.screen.stand_in.scratchpad;
-    if (!is_fmc_message(pad)) saved_ = pad;
+    if (!is_fmc_message(pad)) fmc_.core.cycle.saved_scratchpad = pad;
     pad = std::string(message);
   }
   std::string scratchpad() const override { return fmc_.core.screen.stand_in.scratchpad; }
-  void restore_scratchpad() override { fmc_.core.screen.stand_in.scratchpad = saved_; }
-  void queue_change(std::string_view block, std::string_view field) override {
-    const auto& values = fmc_.core.sim_actions.standin;
-    if (field == "descent_warning") fmc_.core.link.staging.panel.descent_warning = values.staging_descent_warning;
-    if (field == "panel_change") fmc_.core.link.staging.change.panel_change = values.staging_panel_change;
-    lunavex::queue_change(fmc_, block, field);
-  }
+  void restore_scratchpad() override { fmc_.core.screen.stand_in.scratchpad = fmc_.core.cycle.saved_scratchpad; }
+  void queue_change(std::string_view block, std::string_view field) override { lunavex::queue_change(fmc_, block, field); }
   void beep() override {}
 
  private:
   Fmc& fmc_;
-  std::string saved_;
 };
 
 void check_for_tod_warning(Fmc& fmc) {
-  auto& values = fmc.core.sim_actions.standin;
-  const auto& in = fmc.core.link.incoming;
-  values.incoming_descent_warning = in.panel.descent_warning;
-  values.incoming_mcp_altitude = in.perf.mcp_altitude;
-  values.incoming_crz_altitude = in.perf.crz_altitude;
   CycleSimActionServices services(fmc);
   update_check_for_tod_warning(fmc, services);
 }

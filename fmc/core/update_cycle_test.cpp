@@ -402,5 +402,25 @@ TEST_F(Cycle, WithoutTheBlocksATickOnlyTriesToLinkAndWritesNothing) {
   EXPECT_EQ(gauge_change().fmc_message, 1);
 }
 
+TEST_F(Cycle, TheTopOfDescentNoticeIsAnsweredAndTheScratchpadComesBackAfterTheWarning) {
+  auto& perf = blocks->as<fmlink::FM_Performance>(BlockId::Performance);
+  perf.mcp_altitude = 35000.0f;
+  perf.crz_altitude = 35000.0f;
+  gauge_change().perf_change = fmlink::kChangedByGauge;  // the FMC re-reads the block
+  gauge_panel().descent_warning = fmlink::kTodNoticeRaised;
+  auto& pad = fmc->core.screen.stand_in.scratchpad;
+  pad = "KLAX";
+  tick();
+  EXPECT_EQ(gauge_panel().descent_warning, fmlink::kTodNoticeAnswered);
+  EXPECT_EQ(pad, "RESET MCP ALTITUDE");
+  EXPECT_EQ(gauge_change().fmc_message, 1);
+
+  perf.mcp_altitude = 24000.0f;
+  gauge_change().perf_change = fmlink::kChangedByGauge;
+  tick();
+  tick();
+  EXPECT_EQ(pad, "KLAX");
+}
+
 }  // namespace
 }  // namespace lunavex
