@@ -375,6 +375,10 @@ std::string skipped_summary(const SkipCounts& skipped) {
     out += sep + std::to_string(count) + ' ' + reason;
     sep = ", ";
   }
+  if (skipped.names_cut > 0) {
+    out += "; " + std::to_string(skipped.names_cut) + " station names cut to " + std::to_string(kStationNameWidth) +
+           " characters";
+  }
   return out;
 }
 
@@ -459,7 +463,9 @@ void parse_nav(const fs::path& file, const Box& box, Data& data, std::vector<Loc
     if (field_length(s.ident) > kStationIdentWidth || !representable(s.ident)) {
       return data.skipped.add(vor ? "VOR ident longer than 3" : "NDB ident longer than 3");
     }
-    s.name = cut_to_width(join_from(t, 8), kStationNameWidth);
+    const std::string name = join_from(t, 8);
+    s.name = cut_to_width(name, kStationNameWidth);
+    if (s.name != name) ++data.skipped.names_cut;
     s.lat = lat;
     s.lon = lon;
     s.elevation_ft = elevation;
