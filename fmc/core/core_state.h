@@ -4,11 +4,13 @@
 
 #include "fmc/core/chart_state.h"
 #include "fmc/core/config_state.h"
+#include "fmc/core/cycle_state.h"
 #include "fmc/core/help_state.h"
 #include "fmc/core/link_state.h"
 #include "fmc/core/overlay_state.h"
-#include "fmc/core/sim_actions_state.h"
 #include "fmc/core/screen_state.h"
+#include "fmc/core/sim_actions_state.h"
+#include "fmc/core/startup_state.h"
 
 namespace lunavex {
 
@@ -17,6 +19,8 @@ struct CoreState {
   LinkState link;      // the shared blocks and the change queue
   SimActionsState sim_actions;  // gate jump and pause at top of descent
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
+  StartupState startup;  // windows, simulator folder and version, the program's run
+  CycleState cycle;      // the update cycle and the watchdog
   TerminalChartState chart;  // the terminal procedure chart view
   HelpState help;            // the help texts over the screen
   OverlayState overlays;     // menu, tutorial and question panels inside the CDU picture

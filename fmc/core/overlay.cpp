@@ -62,11 +62,7 @@ bool fill_tutorial_list(Fmc& fmc) {
   return true;
 }
 
-bool offer_tutorials(Fmc& fmc) {
-  if (fmc.core.config.hide_tutorials != 0 || !fill_tutorial_list(fmc)) return false;
-  show_centred(fmc, overlays(fmc).tutorial_picker);
-  return true;
-}
+void place_tutorial_picker(Fmc& fmc) { show_centred(fmc, overlays(fmc).tutorial_picker); }
 
 void restart_tut_timer(Fmc& fmc) {
   auto* win = fmc.os.win;

@@ -17,9 +17,9 @@ inline constexpr const char* kTutorialEndQuestion = "No tutorial activity.  Do y
 // returns true. Without the folder or any file: false, and START keeps its colour and tag.
 bool fill_tutorial_list(Fmc& fmc);
 
-// Start-up: unless Hide_Tutorials is set, and when tutorials exist, the picker is centred
-// on the CDU picture and shown. Returns whether it was shown.
-bool offer_tutorials(Fmc& fmc);
+// Centres the tutorial picker's panel on the CDU picture and shows it there (start-up's
+// tutorial offer, the menu, EXEC with "TUTORIAL").
+void place_tutorial_picker(Fmc& fmc);
 
 // Starts the 45 s countdown afresh (a tutorial starts, or a tutorial step takes its key).
 void restart_tut_timer(Fmc& fmc);

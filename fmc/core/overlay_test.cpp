@@ -48,15 +48,8 @@ TEST_F(Overlays, TheTutorialListHoldsTheFmcFilesWithoutTheirExtension) {
   EXPECT_EQ(o().tutorial_exit.colour, kLabelWhite);
 }
 
-TEST_F(Overlays, StartUpOffersThePickerWhenTutorialsExist) {
-  EXPECT_FALSE(offer_tutorials(fmc()));
-  EXPECT_FALSE(o().tutorial_picker.shown);
-  add_tutorial_file("Approach.fmc");
-  screen.fmc.core.config.hide_tutorials = 1;
-  EXPECT_FALSE(offer_tutorials(fmc()));
-  EXPECT_FALSE(o().tutorial_picker.shown);
-  screen.fmc.core.config.hide_tutorials = 0;
-  ASSERT_TRUE(offer_tutorials(fmc()));
+TEST_F(Overlays, ThePickerIsCentredOnTheCduPicture) {
+  place_tutorial_picker(fmc());
   const auto& picker = o().tutorial_picker;
   EXPECT_TRUE(picker.shown);
   EXPECT_EQ(picker.left, 508 / 2 - picker.width / 2);
