@@ -17,7 +17,7 @@
 #include "fmc/extras/sound_engine.h"
 #include "fmc/extras/tutorial.h"
 #include "fmc/navdb/loaders.h"
-#include "fmc/perf/econ_speeds.h"
+#include "fmc/perf/cruise_speeds.h"
 #include "link/protocol.h"
 #include "platform/fsuipc/client.h"
 #include "platform/sys/paths.h"
