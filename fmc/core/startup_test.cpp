@@ -328,5 +328,39 @@ TEST_F(Program, UndockedThePanelLinkFlagFollowsTheSimulatorWindowWithinFiveSecon
   EXPECT_TRUE(runtime::from_bool16(fmc->perf.flight_data.panel_active));
 }
 
+TEST_F(Program, OnlyTheExactCommandLineAsksForTheDockedStart) {
+  win.add_foreign_window(2000, "FS98MAIN", "Flight Simulator", {0, 0, 1024, 768});
+  win.add_foreign_window(2000, "RZ518FMC", "Corvane 737 FMC Pop", {100, 100, 300, 400});
+  const std::pair<const char*, bool> cases[] = {{"/fs", true}, {"/FS", false}, {"/fs x", false}, {"", false}};
+  for (auto [line, docked] : cases) {
+    start(built_program_folder(), line);
+    ASSERT_EQ(result, StartupResult::Running) << line;
+    EXPECT_EQ(fmc->core.startup.docked, docked) << line;
+    EXPECT_EQ(win.window_visible(fmc->core.startup.fmc_form), !docked) << line;
+    fmc.reset();  // ends this copy's claim
+  }
+}
+
+TEST_F(Program, StartUpLeavesTheIdentPageAndACycleWaitingForItsFirstLinkedTick) {
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  const auto& screen = fmc->core.screen;
+  EXPECT_EQ(screen.stand_in.page_id, 10);
+  EXPECT_TRUE(screen.stand_in.scratchpad.empty());
+  EXPECT_EQ(screen.knob_position, 0);
+  EXPECT_EQ(screen.knob_drawn_position, 1);
+  EXPECT_EQ(fmc->lateral.procedure_side, "Dept");
+  EXPECT_EQ(fmc->lateral.fix_info.ref_ident.str(), "     ");
+  EXPECT_EQ(fmc->route.latlon_waypoint_names[9].str(), "     ");
+  EXPECT_EQ(fmc->core.cycle.update_tick_counter, -1);
+  for (const auto& block : fmc->core.link.blocks) EXPECT_TRUE(runtime::from_bool16(block.remap_on_next_read));
+  const auto& fd = fmc->perf.flight_data;
+  EXPECT_EQ(fd.route_status, -1);
+  EXPECT_EQ(fd.cost_index, 80);
+  EXPECT_GT(float(fd.crzmach), 0.7f);  // the ECON speeds are computed
+  EXPECT_EQ(fmc->core.startup.splash_version_label, "Version - 1.0.0000");
+  EXPECT_EQ(fmc->core.startup.fs2002_flag, 0);
+}
+
 }  // namespace
 }  // namespace lunavex
