@@ -413,6 +413,7 @@ void HeadlessSystem::deliver_key(KeyHookEvent& event) {
     hook(event);
   }
   if (event.consumed) return;
+  keys_passed_.push_back(event);
   auto w = find(event.window);
   if (!w || !w->ours) return;
   const auto handlers = w->handlers;

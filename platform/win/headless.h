@@ -58,6 +58,8 @@ class HeadlessSystem final : public System {
   void key_down(int scan_code, int shift = 0);
   void key_up(int scan_code, int shift = 0);
   void set_scroll_lock(bool on) { scroll_lock_ = on; }
+  // Every key the hook left to its window (ours or another process's), oldest first.
+  const std::vector<KeyHookEvent>& keys_passed() const { return keys_passed_; }
   // The user closes a window from its frame.
   void request_close(WindowHandle window);
   // The window system repaints a window (ours: its paint handler; any: its watcher).
@@ -181,6 +183,7 @@ class HeadlessSystem final : public System {
   int presents_ = 0;
   KeyHook hook_;
   KeyState keys_{};
+  std::vector<KeyHookEvent> keys_passed_;
   bool scroll_lock_ = false;
 };
 

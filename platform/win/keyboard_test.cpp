@@ -47,11 +47,14 @@ TEST(KeyboardHook, KeysOfAnotherProcessCarryItsIdentifier) {
   s.set_key_hook([&](KeyHookEvent& e) { got = e.process; });
   s.key_down(scan::f1);
   EXPECT_EQ(got, 2000);
+  ASSERT_EQ(s.keys_passed().size(), 1u);  // not consumed: it reached the simulator's window
+  EXPECT_EQ(s.keys_passed()[0].window, sim);
   // A key forwarded by the simulator stand-in goes the same way.
   KeyHookEvent forwarded{true, scan::z, 0, 2000, sim, false};
   s.set_key_hook([](KeyHookEvent& e) { e.consumed = true; });
   s.deliver_key(forwarded);
   EXPECT_TRUE(forwarded.consumed);
+  EXPECT_EQ(s.keys_passed().size(), 1u);  // the consumed key went nowhere
 }
 
 TEST(Keyboard, ScrollLockKeyToggles) {
