@@ -20,6 +20,7 @@ struct ConfigState {
   std::int16_t cdu_intensity = 255;  // green level of the CDU text, 13..255
   std::int16_t startup_lighting_mode = 0;  // the mode the CDU starts in; what save_settings writes
   std::int16_t lighting_mode = 0;    // current: 0 DAY, 1 NIGHT, 2 NIGHT LIGHT, 3 NIGHT OFF
+  bool lighting_override = false;    // chosen on the CDU: the automatic lighting no longer follows the panel
   bool day_applied = true;           // the automatic lighting has switched to day
   bool night_applied = false;        // ... to night
   std::int16_t pause_at_tod = 0;     // 1 pauses the simulator at the top of descent

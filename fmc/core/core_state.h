@@ -3,9 +3,11 @@
 // Each area keeps its values in its own struct, declared in its own header beside this one.
 
 #include "fmc/core/config_state.h"
+#include "fmc/core/cycle_state.h"
 #include "fmc/core/link_state.h"
-#include "fmc/core/sim_actions_state.h"
 #include "fmc/core/screen_state.h"
+#include "fmc/core/sim_actions_state.h"
+#include "fmc/core/startup_state.h"
 
 namespace lunavex {
 
@@ -14,6 +16,8 @@ struct CoreState {
   LinkState link;      // the shared blocks and the change queue
   SimActionsState sim_actions;  // gate jump and pause at top of descent
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
+  StartupState startup;  // windows, simulator folder and version, the program's run
+  CycleState cycle;      // the update cycle and the watchdog
 };
 
 }  // namespace lunavex

@@ -1,19 +1,26 @@
 #pragma once
 // Lateral navigation pages: the values this subsystem keeps for the whole program.
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "fmc/lateral/fix_info.h"
+#include "fmc/lateral/hold_table.h"
+#include "fmc/lateral/passed_waypoint.h"
 
 namespace lunavex {
 
 struct LateralState {
   FixInfoRecord fix_info;  // FIX INFO page
-  // STAND-IN until the hold records are built: only their count, which the link exports.
+  std::array<HoldRecord, kHoldSlots> hold_table{};
   std::int16_t hold_count = 0;
   // True while the gauge module's map is centred on a route point (`MapCtrMode` 1): the LEGS
   // page then steps that point.
   bool map_plan_mode = false;
+  // Which airport DEPARTURES and ARRIVALS serve: "Dept" or "Dest".
+  std::string procedure_side = "Dept";
+  PassedWaypointRecord passed_waypoint;  // PROGRESS page: the last point passed
 };
 
 }  // namespace lunavex

@@ -1,6 +1,8 @@
 #pragma once
 // Flight plan and route: the values this subsystem keeps for the whole program.
 
+#include <array>
+
 #include "fmc/perf/flight_data.h"
 #include "fmc/route/flight_plan.h"
 
@@ -19,6 +21,8 @@ struct RouteState {
   RteBackup rte_backup;                  // RTE pages
   FlightPlanRecord legs_backup;          // LEGS: before a direct-to or intercept edit
   FlightPlanRecord procedure_snapshot;   // before DEPARTURES or ARRIVALS opens; saved with plans
+  // Names of the latitude/longitude waypoints made on the LEGS page ("N51W0"...), ten slots.
+  std::array<runtime::FixedText<5>, 10> latlon_waypoint_names{};
 };
 
 }  // namespace lunavex

@@ -159,7 +159,7 @@ void for_each_line(const fs::path& file, const std::function<bool(std::string_vi
 // hands each data line to `on_row` until the "99" line. Throws when the version is not allowed.
 // Returns the version line.
 std::string for_each_row(const fs::path& file, const char* kind, std::initializer_list<int> versions,
-                  const std::function<void(const std::vector<std::string_view>&, long)>& on_row) {
+                         const std::function<void(const std::vector<std::string_view>&, long)>& on_row) {
   bool have_version = false;
   std::string version_line;
   std::vector<std::string_view> tokens;
