@@ -74,8 +74,7 @@ struct ScreenStandIns {
   std::array<bool, 5> hold_executed{};  // the executed mark of each hold record
   bool hold_at_pending = false;
   std::int16_t rte_data_mode = 0;
-  // Window placement, keyboard, help, chart and tutorial.
-  runtime::Bool16 cdu_hidden = runtime::kFalse16;
+  // Keyboard, help, chart and tutorial.
   runtime::Bool16 scroll_lock_mode = runtime::kFalse16;
   runtime::Bool16 help_shown = runtime::kFalse16;
   runtime::Bool16 general_help_shown = runtime::kFalse16;
