@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "fmc/core/update_cycle.h"
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
+#include "platform/profile/profile.h"
 #include "platform/win/headless.h"
 #include "tools/linktool/gauge_blocks.h"
 
@@ -225,6 +227,36 @@ TEST_F(Program, AMissingStartupFileIsNamedAndStartupFails) {
     // Nothing ticks on after a failed start.
     win.advance(2s);
     EXPECT_EQ(win.message_boxes().size(), 1u);
+    fmc.reset();
+  }
+}
+
+TEST_F(Program, WithTutorialFilesStartUpOffersTheTutorialPicker) {
+  struct Case {
+    bool tutorials;
+    const char* hide;
+    bool offered;
+  };
+  const Case cases[] = {{false, "0", false}, {true, "1", false}, {true, "0", true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.hide) + (k.tutorials ? " with tutorials" : " without"));
+    ProgramFolder folder(std::string("tutorials_") + k.hide + (k.tutorials ? "_t" : ""));
+    if (k.tutorials) {
+      fs::create_directories(folder.program() / "Tutorials");
+      std::ofstream(folder.program() / "Tutorials" / "Approach.fmc") << "tutorial";
+    }
+    ASSERT_TRUE(platform::write_private_profile_string("FMC_STARTUP", "Hide_Tutorials", k.hide, folder.program() / "Lunavex.cfg"));
+    start(folder.program());
+    ASSERT_EQ(result, StartupResult::Running);
+    const auto& overlays = fmc->core.overlays;
+    EXPECT_EQ(overlays.tutorial_picker.shown, k.offered);
+    if (k.offered) {
+      EXPECT_EQ(overlays.tutorial_names, std::vector<std::string>{"Approach"});
+      EXPECT_EQ(overlays.tutorial_start.tag, "1");
+      const auto* picture = fmc->core.screen.picture;
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(overlays.tutorial_picker.left, picture->inner_width() / 2 - overlays.tutorial_picker.width / 2);
+    }
     fmc.reset();
   }
 }
