@@ -99,16 +99,6 @@ void resend_after_route_clear(Fmc& fmc) {
   cycle.popup_resend_pending = false;
 }
 
-// The screen reads these values from its own stand-ins until their owners move them.
-void share_with_screen(Fmc& fmc) {
-  auto& in = fmc.core.screen.stand_in;
-  const auto& link = fmc.core.link;
-  for (int i = 0; i < kLinkBlocks; ++i) in.panel_link_flags[i] = link.blocks[i].link_flag;
-  in.cdu_power_1 = static_cast<std::int16_t>(link.incoming.panel.cdu_power_1 != 0);
-  in.cdu_power_2 = static_cast<std::int16_t>(link.incoming.panel.cdu_power_2 != 0);
-  in.scroll_lock_mode = runtime::to_bool16(fmc.core.startup.scroll_lock_mode);
-}
-
 // The new lighting mode for the panel's CDU light switch; the mode itself when it stays.
 // Every other entry counts as a change, also NIGHT OFF to NIGHT OFF.
 std::int16_t mode_for_panel_lights(std::int16_t mode, std::int32_t lts, bool& changed) {
@@ -122,6 +112,15 @@ std::int16_t mode_for_panel_lights(std::int16_t mode, std::int32_t lts, bool& ch
 }
 
 }  // namespace
+
+void share_link_with_screen(Fmc& fmc) {
+  auto& in = fmc.core.screen.stand_in;
+  const auto& link = fmc.core.link;
+  for (int i = 0; i < kLinkBlocks; ++i) in.panel_link_flags[i] = link.blocks[i].link_flag;
+  in.cdu_power_1 = static_cast<std::int16_t>(link.incoming.panel.cdu_power_1 != 0);
+  in.cdu_power_2 = static_cast<std::int16_t>(link.incoming.panel.cdu_power_2 != 0);
+  in.scroll_lock_mode = runtime::to_bool16(fmc.core.startup.scroll_lock_mode);
+}
 
 void report_overflow_once(Fmc& fmc, std::string_view routine) {
   if (!fmc.core.cycle.reported_faults.insert(std::string(routine)).second) return;
@@ -214,7 +213,7 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
     update_Write_FileMaps(fmc);
     cycle.point_set_by_fmc = false;
   }
-  share_with_screen(fmc);
+  share_link_with_screen(fmc);
   update_screen(fmc, true);
 }
 
