@@ -3,4 +3,5 @@
 
 namespace lunavex {
 struct Fmc;
+void save_settings(Fmc& fmc);  // TEMPORARY stand-in until the configuration lands
 }

@@ -3,11 +3,17 @@
 // Each area keeps its values in its own struct, declared in its own header beside this one.
 
 #include "fmc/core/config_state.h"
+#include "fmc/core/key_state.h"
+#include "fmc/core/link_state.h"
+#include "fmc/core/page_state.h"
 
 namespace lunavex {
 
 struct CoreState {
   ConfigState config;  // the settings of Lunavex.cfg and the values named after its keys
+  LinkState link;      // shared blocks, their images and the change queue
+  PageState pages;     // page shown, scratchpad, pending modifications
+  KeyState keys;       // CDU key actions: space rule, repeat, brightness, hold timers
 };
 
 }  // namespace lunavex

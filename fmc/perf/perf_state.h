@@ -1,8 +1,20 @@
 #pragma once
 // Performance and vertical navigation: the values this subsystem keeps for the whole program.
 
+#include "fmc/perf/clb_page.h"
+#include "fmc/perf/crz_page.h"
+#include "fmc/perf/des_page.h"
+#include "fmc/perf/flight_data.h"
+
 namespace lunavex {
 
-struct PerfState {};
+struct PerfState {
+  FlightDataRecord flight_data;
+  EntryFlags entry_flags;
+  ClimbPageData clb_mod_copy;     // the CLB page's modification copy
+  CruisePageData crz_mod_copy;    // the CRZ page's
+  DescentPageData des_mod_copy;   // the DES page's
+  bool descent_capture_armed = false;  // DES 6R "CAPTURE >": the next EXEC asks for the capture
+};
 
 }  // namespace lunavex

@@ -1,0 +1,98 @@
+#include "fmc/core/testing/cockpit.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "fmc/core/keys.h"
+#include "fmc/core/pages.h"
+#include "runtime/strings.h"
+
+namespace lunavex::testing {
+namespace {
+
+// A key of the CDU face as its record in the key file names it.
+struct FaceKey {
+  std::string key_name;
+  std::int16_t scan_code;
+};
+
+FaceKey character_key_for(char ch) {
+  static constexpr std::string_view kRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static constexpr int kFirst[] = {2, 16, 30, 44};
+  for (int r = 0; r < 4; ++r) {
+    const auto at = kRows[r].find(ch);
+    if (at != std::string_view::npos)
+      return {r == 0 ? "NUMERIC" : "ALPHA", static_cast<std::int16_t>(kFirst[r] + static_cast<int>(at))};
+  }
+  if (ch == ' ') return {"ALPHA", 57};
+  if (ch == '/') return {"ALPHA", 53};
+  if (ch == '.') return {"NUMERIC", 52};
+  throw std::invalid_argument(std::string("no CDU key types '") + ch + "'");
+}
+
+FaceKey face_key(std::string_view label) {
+  if (label.size() == 1) return character_key_for(label[0]);
+  if (label == "SP") return {"ALPHA", 57};
+  if (label == "DEL") return {"ALPHA", 211};
+  if (label == "CLR") return {"CLR", 14};
+  if (label == "+/-") return {"NUMERIC", 12};
+  static constexpr std::string_view kNamed[] = {
+      "EXEC", "INITREF", "RTE", "LEGS", "DEPARR", "PROG", "N1", "FIX", "CLB", "CRZ", "DES", "HOLD", "DIRINIT",
+      "PREV", "NEXT", "1L", "2L", "3L", "4L", "5L", "6L", "1R", "2R", "3R", "4R", "5R", "6R"};
+  for (auto name : kNamed)
+    if (label == name) return {std::string(name), 0};
+  throw std::invalid_argument("no CDU key is named " + std::string(label));
+}
+
+BrightnessKey brightness_key(std::string_view label) {
+  if (label == "BRT") return BrightnessKey::Brt;
+  if (label == "DIM") return BrightnessKey::Dim;
+  return BrightnessKey::None;
+}
+
+}  // namespace
+
+Cockpit::Cockpit()
+    : os_(std::make_unique<platform::Os>()), fmc_(std::make_unique<Fmc>(*os_, std::filesystem::path())) {
+  // The gauge module powers the CDU.
+  fmc_->core.link.panel_in.cdu_power_1 = 1;
+  fmc_->core.link.panel_in.cdu_power_2 = 1;
+}
+
+Cockpit::~Cockpit() = default;
+
+void Cockpit::press(std::string_view key) { hold(key, 0); }
+
+void Cockpit::hold(std::string_view key, int repeats) {
+  auto& keys = fmc_->core.keys;
+  keys.key_held = true;
+  keys.repeat_armed = false;
+  if (const auto brightness = brightness_key(key); brightness != BrightnessKey::None) {
+    start_brightness_hold(*fmc_, brightness);
+    for (int i = 0; i < repeats; ++i) brightness_hold_tick(*fmc_);
+  } else {
+    const FaceKey face = face_key(key);
+    cdu_key_action(*fmc_, face.key_name, std::string(key), face.scan_code);
+  }
+  keys.key_held = false;
+  brightness_hold_tick(*fmc_);  // the hold sees the release and stops
+  stop_clr_timer(*fmc_);
+}
+
+void Cockpit::double_click() { repeat_last_key(*fmc_); }
+
+void Cockpit::type(std::string_view text) {
+  for (char ch : text) press(ch == ' ' ? std::string("SP") : std::string(1, ch));
+}
+
+bool Cockpit::exec_lit() const { return exec_light_rule(*fmc_).value_or(false); }
+
+bool Cockpit::msg_lit() const { return msg_light_rule(fmc_->core.pages.scratchpad); }
+
+std::vector<std::string> Cockpit::queued() const {
+  std::vector<std::string> out;
+  for (const auto& entry : fmc_->core.link.change_queue) out.push_back(entry.block + " " + entry.field);
+  return out;
+}
+
+}  // namespace lunavex::testing
