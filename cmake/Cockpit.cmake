@@ -17,5 +17,29 @@ function(cockpit_test name)
   cockpit_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR};COCKPIT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    # One variable per property: a list value would be split into separate properties.
+    PROPERTIES ENVIRONMENT "COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "COCKPIT_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
+endfunction()
+
+# The simulator root the build assembles (what ./run.sh starts) and the FMC program's folder in it.
+set(COCKPIT_SIMROOT "${CMAKE_BINARY_DIR}/simroot")
+set(COCKPIT_PROGRAM_DIR "${COCKPIT_SIMROOT}/Corvane Software/737 Flight Management Computer")
+
+# cockpit_simroot_copy(TARGET name DESTINATION folder-in-simroot FILES files...): copies the
+# files into the simulator root as part of ALL; a file is copied again when its source changes.
+function(cockpit_simroot_copy)
+  cmake_parse_arguments(C "" "TARGET;DESTINATION" "FILES" ${ARGN})
+  set(outputs)
+  foreach(file IN LISTS C_FILES)
+    get_filename_component(source "${file}" ABSOLUTE)
+    get_filename_component(name "${file}" NAME)
+    set(dest_dir "${COCKPIT_SIMROOT}/${C_DESTINATION}")
+    add_custom_command(OUTPUT "${dest_dir}/${name}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${dest_dir}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${dest_dir}/${name}"
+      DEPENDS "${source}" VERBATIM)
+    list(APPEND outputs "${dest_dir}/${name}")
+  endforeach()
+  add_custom_target(${C_TARGET} ALL DEPENDS ${outputs})
 endfunction()

@@ -6,6 +6,7 @@
 #include "fmc/core/key_state.h"
 #include "fmc/core/link_state.h"
 #include "fmc/core/page_state.h"
+#include "fmc/core/sim_actions_state.h"
 
 namespace lunavex {
 
@@ -14,6 +15,7 @@ struct CoreState {
   LinkState link;      // shared blocks, their images and the change queue
   PageState pages;     // page shown, scratchpad, pending modifications
   KeyState keys;       // CDU key actions: space rule, repeat, brightness, hold timers
+  SimActionsState sim_actions;  // gate jump and pause at top of descent
 };
 
 }  // namespace lunavex

@@ -48,7 +48,10 @@ void pos_init_gate_key(Fmc& fmc) {
   if (data.gate_not_chosen == 0) {
     const auto& fs2k = fmc.core.link.fs2k;
     const float distance = great_circle_distance(fmc, data.gate_lat, data.gate_lon, fs2k.lat, fs2k.lon);
-    if (distance <= 10.0f) gate_jump(fmc);
+    if (distance <= 10.0f) {
+      PageSimActionServices services(fmc);
+      gate_jump(fmc, services);
+    }
     data.gate_not_chosen = runtime::kTrue16;
   } else if (fmc.perf.entry_flags.ref_airport_entered != 0) {
     fmc.core.pages.selection_mode = "Gatrix";
@@ -490,10 +493,14 @@ void handle_exec_key(Fmc& fmc) {
 }
 
 void promote_procedure_selections(Fmc& fmc) {
-  auto& data = fmc.perf.flight_data;
-  for (std::int16_t* state : {&data.sid_state, &data.sid_trans_state, &data.dep_rwy_state, &data.star_state,
-                              &data.star_trans_state, &data.arr_rwy_state})
-    if (*state == 1) *state = 2;
+  auto& data = fmc.perf.flight_data;  // a packed record: its fields are read and written by value
+  const auto promoted = [](std::int16_t state) { return state == 1 ? std::int16_t{2} : state; };
+  data.sid_state = promoted(data.sid_state);
+  data.sid_trans_state = promoted(data.sid_trans_state);
+  data.dep_rwy_state = promoted(data.dep_rwy_state);
+  data.star_state = promoted(data.star_state);
+  data.star_trans_state = promoted(data.star_trans_state);
+  data.arr_rwy_state = promoted(data.arr_rwy_state);
 }
 
 }  // namespace lunavex

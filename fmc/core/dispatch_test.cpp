@@ -243,10 +243,10 @@ TEST(Exec, RouteExecActivatesAndPromotesSelections) {
   EXPECT_EQ(c.queued(), Strings{"CHNG route_status"});
   EXPECT_EQ(c.fmc().core.pages.pending_modifications, PendingModifications::Hold);
   EXPECT_NE(c.fmc().perf.entry_flags.route_executed, 0);
-  EXPECT_EQ(data.sid_state, 2);
-  EXPECT_EQ(data.dep_rwy_state, 2);
-  EXPECT_EQ(data.star_state, 2);
-  EXPECT_EQ(data.arr_rwy_state, 0);
+  EXPECT_EQ(int{data.sid_state}, 2);
+  EXPECT_EQ(int{data.dep_rwy_state}, 2);
+  EXPECT_EQ(int{data.star_state}, 2);
+  EXPECT_EQ(int{data.arr_rwy_state}, 0);
   EXPECT_FALSE(c.fmc().route.erase_offered);
   EXPECT_FALSE(c.fmc().route.activate_armed);
   EXPECT_FALSE(c.exec_lit());

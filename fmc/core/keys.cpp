@@ -10,6 +10,7 @@
 #include "fmc/perf/clb_page.h"
 #include "fmc/perf/crz_page.h"
 #include "fmc/perf/des_page.h"
+#include "platform/win/system.h"
 #include "runtime/locale.h"
 #include "runtime/strings.h"
 
@@ -23,15 +24,41 @@ bool has_room(const std::string& pad) { return pad.size() < kScratchpadLimit; }
 
 bool is_legs_page(PageId id) { return id >= 200 && id <= 299; }
 
-// The two hold timers. The platform timer is armed when the program has a window system.
-void start_clr_timer(Fmc& fmc) {
-  fmc.core.keys.clr_timer_interval_ms = 500;
-  fmc.core.keys.clr_timer_running = true;
+// The two hold timers belong to the main form: made once, then enabled and disabled. Without
+// a window system (a state object with no platform) only the running flags move.
+void arm_form_timer(Fmc& fmc, int& timer_id, int interval_ms, void (*tick)(Fmc&)) {
+  auto* win = fmc.os.win;
+  if (win == nullptr) return;
+  const platform::win::Duration interval(interval_ms);
+  if (timer_id == 0)
+    timer_id = static_cast<int>(win->set_timer(interval, [&fmc, tick] { tick(fmc); }, false));
+  const auto id = static_cast<platform::win::TimerId>(timer_id);
+  win->set_timer_interval(id, interval);
+  win->set_timer_enabled(id, true);  // enabling restarts the countdown
 }
 
-void start_brightness_timer(Fmc& fmc) { fmc.core.keys.brightness_timer_running = true; }
+void disarm_form_timer(Fmc& fmc, int timer_id) {
+  if (fmc.os.win != nullptr && timer_id != 0)
+    fmc.os.win->set_timer_enabled(static_cast<platform::win::TimerId>(timer_id), false);
+}
 
-void stop_brightness_timer(Fmc& fmc) { fmc.core.keys.brightness_timer_running = false; }
+void start_clr_timer(Fmc& fmc) {
+  auto& keys = fmc.core.keys;
+  keys.clr_timer_interval_ms = 500;
+  keys.clr_timer_running = true;
+  arm_form_timer(fmc, keys.clr_timer_id, keys.clr_timer_interval_ms, clr_timer_tick);
+}
+
+void start_brightness_timer(Fmc& fmc) {
+  auto& keys = fmc.core.keys;
+  keys.brightness_timer_running = true;
+  arm_form_timer(fmc, keys.brightness_timer_id, kBrightnessRepeatMs, brightness_hold_tick);
+}
+
+void stop_brightness_timer(Fmc& fmc) {
+  fmc.core.keys.brightness_timer_running = false;
+  disarm_form_timer(fmc, fmc.core.keys.brightness_timer_id);
+}
 
 // DEL, CLR and the characters: the keys named "ALPHA", "NUMERIC" and "CLR".
 void character_key(Fmc& fmc, std::string_view name, std::int16_t code) {
@@ -106,14 +133,14 @@ void hold_key(Fmc& fmc) {
 
 void dirinit_key(Fmc& fmc) {
   auto& id = fmc.core.pages.page_id;
-  auto& edit = fmc.perf.entry_flags.legs_edit_state;
+  auto& flags = fmc.perf.entry_flags;
   if (fmc.perf.flight_data.route_entered == 0) {
     id = 100;
-  } else if (edit == 0) {
-    edit = 1;
+  } else if (flags.legs_edit_state == 0) {
+    flags.legs_edit_state = 1;
     if (!is_legs_page(id)) id = 200;
   } else {
-    edit = 0;
+    flags.legs_edit_state = 0;
   }
 }
 
@@ -251,7 +278,10 @@ void clr_timer_tick(Fmc& fmc) {
   update_screen(fmc, true);
 }
 
-void stop_clr_timer(Fmc& fmc) { fmc.core.keys.clr_timer_running = false; }
+void stop_clr_timer(Fmc& fmc) {
+  fmc.core.keys.clr_timer_running = false;
+  disarm_form_timer(fmc, fmc.core.keys.clr_timer_id);
+}
 
 void repeat_last_key(Fmc& fmc) {
   auto& keys = fmc.core.keys;

@@ -8,6 +8,8 @@
 #include "fmc/core/testing/cockpit.h"
 #include "runtime/locale.h"
 
+using namespace std::chrono_literals;
+
 namespace lunavex {
 namespace {
 
@@ -81,29 +83,32 @@ TEST(Typing, DeleteKeyOffersAndWithdrawsTheDeleteRequest) {
   EXPECT_EQ(c.scratchpad(), "");
 }
 
-TEST(Clr, RemovesOneCharacterAndArmsTheHold) {
+TEST(Clr, RemovesOneCharacterAndClearsAllWhenHeld) {
   Cockpit c;
-  auto& keys = c.fmc().core.keys;
-  c.fmc().core.keys.key_held = true;
-  cdu_key_action(c.fmc(), "CLR    ", "CLR", 14);  // empty scratchpad: nothing, no hold
-  EXPECT_FALSE(keys.clr_timer_running);
-
   c.set_scratchpad("abc d ");
-  cdu_key_action(c.fmc(), "CLR", "CLR", 14);
+  c.hold("CLR", 499ms);
   EXPECT_EQ(c.scratchpad(), "ABC D");
-  EXPECT_TRUE(keys.clr_timer_running);
-  EXPECT_EQ(keys.clr_timer_interval_ms, 500);
-  clr_timer_tick(c.fmc());  // still held as the timer fires: all gone
+  c.hold("CLR", 500ms);  // still held as the timer fires: all gone
   EXPECT_EQ(c.scratchpad(), "");
-  EXPECT_FALSE(keys.clr_timer_running);
+  EXPECT_FALSE(c.fmc().core.keys.clr_timer_running);
+  c.advance(2000ms);
+  EXPECT_EQ(c.scratchpad(), "");
 }
 
 TEST(Clr, ReleasedBeforeTheTimerKeepsTheRest) {
   Cockpit c;
   c.type("ABC");
-  c.press("CLR");  // press and release
-  clr_timer_tick(c.fmc());
+  c.press("CLR");
+  c.advance(1000ms);
   EXPECT_EQ(c.scratchpad(), "AB");
+}
+
+TEST(Clr, EmptyScratchpadStartsNoHold) {
+  Cockpit c;
+  c.fmc().core.keys.key_held = true;
+  cdu_key_action(c.fmc(), "CLR    ", "CLR", 14);
+  EXPECT_FALSE(c.fmc().core.keys.clr_timer_running);
+  EXPECT_EQ(c.scratchpad(), "");
 }
 
 TEST(Clr, OnAMessageBringsTheEntryBackWithoutTheHold) {
@@ -256,29 +261,27 @@ TEST(Brightness, LimitsStopBothIntensityAndKnob) {
   auto& knob = c.fmc().core.keys.knob_position;
   intensity = 255;
   knob = 3;
-  c.hold("BRT", 20);
+  c.hold("BRT", 500ms);
   EXPECT_EQ(intensity, 255);
   EXPECT_EQ(knob, 3);
   intensity = 13;
-  c.hold("DIM", 20);
+  c.hold("DIM", 500ms);
   EXPECT_EQ(intensity, 13);
   EXPECT_EQ(knob, 3);
 }
 
-TEST(Brightness, HoldRepeatsUntilTheKeyIsLetGo) {
+TEST(Brightness, HoldRepeatsFromTheTimerUntilTheKeyIsLetGo) {
   Cockpit c;
-  auto& fmc = c.fmc();
-  fmc.core.config.cdu_intensity = 200;
-  fmc.core.keys.key_held = true;
-  start_brightness_hold(fmc, BrightnessKey::Dim);
-  EXPECT_TRUE(fmc.core.keys.brightness_timer_running);
-  for (int i = 0; i < 9; ++i) brightness_hold_tick(fmc);
-  EXPECT_EQ(fmc.core.config.cdu_intensity, 190);
-  fmc.core.keys.key_held = false;  // a button-up or a move
-  brightness_hold_tick(fmc);
-  brightness_hold_tick(fmc);
-  EXPECT_EQ(fmc.core.config.cdu_intensity, 190);
-  EXPECT_FALSE(fmc.core.keys.brightness_timer_running);
+  auto& intensity = c.fmc().core.config.cdu_intensity;
+  intensity = 200;
+  c.hold("DIM", std::chrono::milliseconds(9 * kBrightnessRepeatMs));  // the press and nine repeats
+  EXPECT_EQ(intensity, 190);
+  c.advance(1000ms);
+  EXPECT_EQ(intensity, 190);
+  EXPECT_FALSE(c.fmc().core.keys.brightness_timer_running);
+
+  c.hold("BRT", 5000ms);  // held long enough to reach the top, where it stays
+  EXPECT_EQ(intensity, 255);
 }
 
 TEST(Power, UnpoweredKeysOnlyBrightness) {

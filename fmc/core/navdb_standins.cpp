@@ -11,5 +11,4 @@ void filter_stars_by_runway(Fmc&, std::string_view) {}
 std::string departure_runway_ident(Fmc&, int) { return ""; }
 std::string arrival_runway_ident(Fmc&, int) { return ""; }
 float great_circle_distance(Fmc&, float, float, float, float) { return 0; }
-void gate_jump(Fmc&) {}
 }  // namespace lunavex

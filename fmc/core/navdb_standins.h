@@ -16,5 +16,4 @@ void filter_stars_by_runway(Fmc& fmc, std::string_view runway);
 std::string departure_runway_ident(Fmc& fmc, int index);
 std::string arrival_runway_ident(Fmc& fmc, int index);
 float great_circle_distance(Fmc& fmc, float lat1, float lon1, float lat2, float lon2);
-void gate_jump(Fmc& fmc);
 }  // namespace lunavex

@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 
+#include "fmc/core/block_manager.h"
 #include "fmc/core/render.h"
 #include "fmc/fmc.h"
 #include "fmc/extras/settings_page.h"
@@ -181,5 +182,21 @@ void reject(Fmc& fmc, FmcMessage message) {
   fmc.core.pages.saved_scratchpad = fmc.core.pages.scratchpad;
   fmc.core.pages.scratchpad = message_text(message);
 }
+
+void PageSimActionServices::show_message(std::string_view message) {
+  fmc_.core.pages.saved_scratchpad = fmc_.core.pages.scratchpad;
+  fmc_.core.pages.scratchpad = std::string(message);
+}
+
+std::string PageSimActionServices::scratchpad() const { return fmc_.core.pages.scratchpad; }
+
+void PageSimActionServices::restore_scratchpad() { fmc_.core.pages.scratchpad = fmc_.core.pages.saved_scratchpad; }
+
+void PageSimActionServices::queue_change(std::string_view block, std::string_view field) {
+  lunavex::queue_change(fmc_, block, field);
+}
+
+// The program's sounds are not built yet: the beep of a gate jump step is silent.
+void PageSimActionServices::beep() {}
 
 }  // namespace lunavex

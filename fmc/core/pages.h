@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fmc/core/page_state.h"
+#include "fmc/core/sim_actions.h"
 
 namespace lunavex {
 
@@ -55,5 +56,20 @@ void reject(Fmc& fmc, FmcMessage message);
 
 // Whether the CDU is powered: either power word of the last-read panel block is not 0.
 bool cdu_powered(const Fmc& fmc);
+
+// What the simulator actions need of the pages: the scratchpad, its messages and the change
+// queue of the program they run in.
+class PageSimActionServices final : public SimActionServices {
+ public:
+  explicit PageSimActionServices(Fmc& fmc) : fmc_(fmc) {}
+  void show_message(std::string_view message) override;
+  std::string scratchpad() const override;
+  void restore_scratchpad() override;
+  void queue_change(std::string_view block, std::string_view field) override;
+  void beep() override;
+
+ private:
+  Fmc& fmc_;
+};
 
 }  // namespace lunavex

@@ -9,8 +9,8 @@
 namespace lunavex {
 
 struct PerfState {
-  FlightDataRecord flight_data;
-  EntryFlags entry_flags;
+  FlightDataRecord flight_data;  // initialisation and performance data, saved whole with a plan
+  EntryFlags entry_flags;        // which values of flight_data were entered
   ClimbPageData clb_mod_copy;     // the CLB page's modification copy
   CruisePageData crz_mod_copy;    // the CRZ page's
   DescentPageData des_mod_copy;   // the DES page's

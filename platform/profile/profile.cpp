@@ -22,6 +22,7 @@ struct Lines {
   std::vector<std::string> lines;
   bool crlf = false;
   bool ends_with_newline = true;
+  std::string bom;  // a UTF-8 byte-order mark in front of the first line, kept on writing
 };
 
 bool load(const std::filesystem::path& file, Lines& out) {
@@ -29,7 +30,12 @@ bool load(const std::filesystem::path& file, Lines& out) {
   if (!in) return false;
   std::stringstream ss;
   ss << in.rdbuf();
-  const std::string text = ss.str();
+  std::string text = ss.str();
+  // Editors may put a byte-order mark in front; it must not hide the first section.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+    out.bom = text.substr(0, 3);
+    text.erase(0, 3);
+  }
   out.crlf = text.find("\r\n") != std::string::npos;
   out.ends_with_newline = text.empty() || text.back() == '\n';
   std::size_t start = 0;
@@ -62,6 +68,17 @@ bool key_value(const std::string& line, std::string& key, std::string& value) {
   key = trim_ws(std::string_view(t).substr(0, eq));
   value = trim_ws(std::string_view(t).substr(eq + 1));
   return !key.empty();
+}
+
+// A section, key and value that can be written without changing the file's other lines: no
+// line breaks anywhere, no ']' in the section, a key that reads back as the same key.
+bool writable_entry(const std::string& section, const std::string& key, const std::string& value) {
+  for (const std::string* s : {&section, &key, &value})
+    if (s->find_first_of("\r\n") != std::string::npos) return false;
+  if (section.find(']') != std::string::npos) return false;
+  const std::string k = trim_ws(key);
+  return !k.empty() && k == key && key.find('=') == std::string::npos && key[0] != ';' && key[0] != '#' &&
+         key[0] != '[';
 }
 
 }  // namespace
@@ -117,6 +134,7 @@ long get_private_profile_int(const std::string& section, const std::string& key,
 
 bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
                                   const std::filesystem::path& file) {
+  if (!writable_entry(section, key, value)) return false;
   Lines f;
   load(file, f);
   // Find the section and, in it, the key or the last key line.
@@ -150,7 +168,7 @@ bool write_private_profile_string(const std::string& section, const std::string&
     f.lines.push_back(entry);
   }
   const std::string nl = f.crlf ? "\r\n" : "\n";
-  std::string text;
+  std::string text = f.bom;
   for (const auto& line : f.lines) text += line + nl;
   return write_file_atomically(file, text);
 }

@@ -26,7 +26,9 @@ long get_private_profile_int(const std::string& section, const std::string& key,
                              const std::filesystem::path& file);
 
 // WritePrivateProfileString: creates the file and section as needed, replaces the key's
-// line or adds it at the end of its section. Returns false when the file cannot be written.
+// line or adds it at the end of its section. Returns false, writing nothing, when the file
+// cannot be written or the entry cannot be stored on one line (a line break anywhere, a ']' in
+// the section, a key with '=' or surrounding blanks, or one that would read as a comment).
 bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
                                   const std::filesystem::path& file);
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 namespace platform {
@@ -69,6 +70,22 @@ TEST_F(ProfileTest, WriteCreatesAMissingFileAndKeepsCrLf) {
   ASSERT_TRUE(write_private_profile_string("A", "y", "2", file));
   EXPECT_EQ(read(), "[A]\r\nx=1\r\ny=2\r\n");
   EXPECT_FALSE(write_private_profile_string("A", "y", "2", dir / "no" / "such" / "x.cfg"));
+}
+
+TEST_F(ProfileTest, AnEntryThatWouldBreakTheLinesIsRefused) {
+  write("[S]\nk=1\n");
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"S", "k", "2\n[T]\nx=1"}, {"S", "k\r", "2"}, {"S]", "k", "2"}, {"S\n", "k", "2"},
+      {"S", "a=b", "2"},        {"S", " k", "2"},  {"S", ";k", "2"}, {"S", "", "2"}};
+  for (auto [section, key, value] : cases) EXPECT_FALSE(write_private_profile_string(section, key, value, file)) << key;
+  EXPECT_EQ(read(), "[S]\nk=1\n");
+}
+
+TEST_F(ProfileTest, AByteOrderMarkDoesNotHideTheFirstSection) {
+  write("\xEF\xBB\xBF[FMC_SIZE]\nWidth=5080\n");
+  EXPECT_EQ(get_private_profile_int("FMC_SIZE", "Width", 0, file), 5080);
+  ASSERT_TRUE(write_private_profile_string("FMC_SIZE", "Width", "7620", file));
+  EXPECT_EQ(read(), "\xEF\xBB\xBF[FMC_SIZE]\nWidth=7620\n");
 }
 
 TEST_F(ProfileTest, BadLinesAreSkipped) {

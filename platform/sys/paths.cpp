@@ -28,6 +28,8 @@ fs::path resolve_path(const fs::path& folder, std::string_view windows_path) {
   for (char& c : p)
     if (c == '\\') c = '/';
   fs::path current = folder;
+  // "C:\Sim\" names the same folder as "C:\Sim": a trailing separator must not count as a step.
+  while (!current.has_filename() && current.has_relative_path()) current = current.parent_path();
   if (p.size() >= 2 && p[1] == ':') p = p.substr(2);  // drive letters name nothing here
   std::vector<std::string> parts;
   std::size_t start = 0;

@@ -26,6 +26,9 @@ TEST_F(PathsTest, BackslashPathsResolveIgnoringCase) {
   // A name that does not exist yet keeps its spelling below the last existing folder.
   EXPECT_EQ(resolve_path(root, "corvane\\data\\sid\\EGLL.fmc"), root / "Corvane" / "Data" / "SID" / "EGLL.fmc");
   EXPECT_EQ(resolve_path(root, "C:\\Corvane"), root / "Corvane");
+  // A folder given with a trailing separator climbs the same as without one.
+  EXPECT_EQ(resolve_path(fs::path(root.string() + "/Corvane/Data/"), "..\\.."), root);
+  EXPECT_EQ(resolve_path(fs::path(root.string() + "/Corvane//"), "Data\\NAVAID.fmc"), root / "Corvane" / "Data" / "navaid.fmc");
 }
 
 TEST_F(PathsTest, AtomicWriteReplacesWholeFile) {

@@ -52,8 +52,10 @@ BrightnessKey brightness_key(std::string_view label) {
 
 }  // namespace
 
-Cockpit::Cockpit()
-    : os_(std::make_unique<platform::Os>()), fmc_(std::make_unique<Fmc>(*os_, std::filesystem::path())) {
+Cockpit::Cockpit() {
+  os_.win = &win_;
+  os_.fsuipc = &fsuipc_;
+  fmc_ = std::make_unique<Fmc>(os_, std::filesystem::path("."));
   // The gauge module powers the CDU.
   fmc_->core.link.panel_in.cdu_power_1 = 1;
   fmc_->core.link.panel_in.cdu_power_2 = 1;
@@ -61,22 +63,34 @@ Cockpit::Cockpit()
 
 Cockpit::~Cockpit() = default;
 
-void Cockpit::press(std::string_view key) { hold(key, 0); }
-
-void Cockpit::hold(std::string_view key, int repeats) {
+// The button goes down on a key: the repeat is disarmed, then the key acts.
+void Cockpit::key_down(std::string_view key) {
   auto& keys = fmc_->core.keys;
   keys.key_held = true;
   keys.repeat_armed = false;
   if (const auto brightness = brightness_key(key); brightness != BrightnessKey::None) {
     start_brightness_hold(*fmc_, brightness);
-    for (int i = 0; i < repeats; ++i) brightness_hold_tick(*fmc_);
   } else {
     const FaceKey face = face_key(key);
     cdu_key_action(*fmc_, face.key_name, std::string(key), face.scan_code);
   }
-  keys.key_held = false;
-  brightness_hold_tick(*fmc_);  // the hold sees the release and stops
+}
+
+// The button comes up: nothing is held any more and the CLR hold is off.
+void Cockpit::key_up() {
+  fmc_->core.keys.key_held = false;
   stop_clr_timer(*fmc_);
+}
+
+void Cockpit::press(std::string_view key) {
+  key_down(key);
+  key_up();
+}
+
+void Cockpit::hold(std::string_view key, std::chrono::milliseconds how_long) {
+  key_down(key);
+  advance(how_long);
+  key_up();
 }
 
 void Cockpit::double_click() { repeat_last_key(*fmc_); }

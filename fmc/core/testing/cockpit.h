@@ -1,15 +1,20 @@
 #pragma once
-// A cockpit for tests: an FMC of its own, driven the way a pilot drives it. Keys are pressed
-// by the names printed on them ("1L", "EXEC", "A", "CLR", "LEGS", "SP", "+/-", "BRT"), text
-// is typed key by key, and what the pilot would see is read back.
+// A cockpit for tests: an FMC of its own on the headless window system (its clock moves only
+// with advance()) and an in-process simulator answering FSUIPC, driven the way a pilot drives
+// it. Keys are pressed by the names printed on them ("1L", "EXEC", "A", "CLR", "LEGS", "SP",
+// "+/-", "BRT"), text is typed key by key, and what the pilot would see is read back.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fmc/fmc.h"
+#include "platform/fsuipc/client.h"
+#include "platform/fsuipc/offset_space.h"
 #include "platform/os.h"
+#include "platform/win/headless.h"
 
 namespace lunavex::testing {
 
@@ -25,8 +30,10 @@ class Cockpit {
   // One press and release of a CDU key, as a click on it does. Throws std::invalid_argument
   // for a name that is no key of the CDU.
   void press(std::string_view key);
-  // Presses BRT or DIM and keeps it held for `repeats` further steps of the hold, then lets go.
-  void hold(std::string_view key, int repeats);
+  // Presses a key and keeps it down while the clock runs for `how_long`, then lets go.
+  void hold(std::string_view key, std::chrono::milliseconds how_long);
+  // Lets the clock run: timers fire as they fall due.
+  void advance(std::chrono::milliseconds how_long) { win_.advance(how_long); }
   // The double click's second press: repeats the last character key.
   void double_click();
   // Types text with the letter, digit, "/", "." and SP keys.
@@ -42,10 +49,20 @@ class Cockpit {
   // The queued changes, as "BLOCK field" texts in queue order.
   std::vector<std::string> queued() const;
 
+  // What the program wrote to the simulator, oldest first, and the message boxes it showed.
+  std::vector<platform::fsuipc::WriteRecord> simulator_writes() const { return simulator_.writes(); }
+  platform::win::HeadlessSystem& window_system() { return win_; }
+
   // Reading the screen's rows comes with the renderer's display list.
 
  private:
-  std::unique_ptr<platform::Os> os_;
+  void key_down(std::string_view key);
+  void key_up();
+
+  platform::win::HeadlessSystem win_;
+  platform::fsuipc::OffsetSpace simulator_;
+  platform::fsuipc::Client fsuipc_{simulator_};
+  platform::Os os_;
   std::unique_ptr<Fmc> fmc_;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+// The two actions by which the program changes the simulated aircraft through the simulator's
+// inter-process interface (fmc.os.fsuipc): moving it to the selected gate, and pausing the
+// simulator at the top of descent.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lunavex {
+
+struct Fmc;
+
+// What the simulator actions need of the rest of the program that has no home yet; the
+// program forwards these to its scratchpad, change queue and speaker.
+class SimActionServices {
+ public:
+  virtual ~SimActionServices() = default;
+  // The standard rejection: the scratchpad's text is saved as the user's and `message` shown.
+  virtual void show_message(std::string_view message) = 0;
+  // The scratchpad's text now.
+  virtual std::string scratchpad() const = 0;
+  // Puts the saved user's text back into the scratchpad.
+  virtual void restore_scratchpad() = 0;
+  // Announces a changed staging field of a shared block ("PANL", "descent_warning").
+  virtual void queue_change(std::string_view block, std::string_view field) = 0;
+  virtual void beep() = 0;
+};
+
+// The simulator's words for a gate position: the high 32 bits of latitude and longitude and
+// the heading. Empty when the position cannot be sent (not a number, latitude beyond the
+// poles, or a longitude or heading that does not fit its word even after the fold).
+struct GateJumpWords {
+  std::int32_t latitude_high;
+  std::int32_t longitude_high;
+  std::int32_t heading;
+  bool operator==(const GateJumpWords&) const = default;
+};
+std::optional<GateJumpWords> gate_jump_words(float latitude, float longitude, float heading);
+
+// Moves the aircraft to the selected gate: latitude, longitude, slew on, heading, slew off,
+// each written and processed alone. A step that fails shows the message box "Failed"
+// (through fmc.os.win) and the next follows;
+// each that succeeds beeps. When the link cannot be opened the scratchpad shows
+// "UNABLE GATE JUMP". The link stays open.
+void gate_jump(Fmc& fmc, SimActionServices& services);
+
+// Answers the gauge module's top-of-descent notice, warns when the MCP altitude still equals
+// the cruise altitude, and pauses the simulator when Pause_At_TOD is 1. Called by the update
+// cycle on each tick in which the simulator clock advances.
+void update_check_for_tod_warning(Fmc& fmc, SimActionServices& services);
+
+}  // namespace lunavex

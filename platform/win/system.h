@@ -1,0 +1,234 @@
+#pragma once
+// The window system of one process: the event loop with its timers and clock, message boxes,
+// thread priority, windows with their mouse and key events, the keyboard hook and key state,
+// and the windows of other processes (find, measure, move, re-parent, watch).
+//
+// Everything runs on one thread, the one that calls run() or do_events(); handlers are called
+// from there, never from another thread. Two backends implement System:
+//   - make_sdl_system(): real windows on X11 through SDL2, the wall clock.
+//   - HeadlessSystem (headless.h): no display; its clock moves only when a test calls
+//     advance(), windows live in an in-memory registry, input is injected by the test.
+//
+// Timers behave as the timers of a form: each has an interval and an enabled flag; enabling a
+// timer or changing its interval starts its countdown afresh; a tick never overlaps itself (a
+// handler that processes pending events inside itself is not entered again by its own timer,
+// other timers still fire); ticks that were missed while the loop was busy are not made up.
+//
+// Windows are named by WindowHandle: a non-zero number naming any window on the desktop, ours
+// or another process's (the X window id on the real backend). 0 means "no window".
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::win {
+
+using Duration = std::chrono::milliseconds;
+using WindowHandle = std::uint64_t;
+using ProcessId = std::int64_t;
+using TimerId = std::uint32_t;  // 0 is never a timer
+
+// ---- message boxes ------------------------------------------------------------------------
+
+enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+enum class MessageBoxIcon { None, Information, Warning, Error };
+enum class MessageBoxResult { Ok, Cancel, Yes, No };
+
+struct MessageBoxRecord {  // what a headless message box recorded
+  std::string text;
+  std::string title;
+  MessageBoxButtons buttons = MessageBoxButtons::Ok;
+  MessageBoxIcon icon = MessageBoxIcon::None;
+};
+
+// ---- thread priority ----------------------------------------------------------------------
+
+enum class ThreadPriority { Normal, AboveNormal, Highest };
+
+// ---- geometry and pixels ------------------------------------------------------------------
+
+struct Rect {  // screen or window pixels; right and bottom exclusive
+  int left = 0, top = 0, width = 0, height = 0;
+  int right() const { return left + width; }
+  int bottom() const { return top + height; }
+  bool operator==(const Rect&) const = default;
+};
+
+// A pixel buffer as the drawing layer holds it: 32-bit ARGB words in native byte order
+// (premultiplied alpha, as Cairo's ARGB32), rows `stride` bytes apart.
+struct PixelView {
+  const std::uint8_t* data = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
+// ---- input --------------------------------------------------------------------------------
+
+// Mouse buttons and modifier bits numbered as the forms runtime numbers them.
+namespace button {
+constexpr int left = 1, right = 2, middle = 4;
+}
+namespace shift_bit {
+constexpr int shift = 1, ctrl = 2, alt = 4;
+}
+
+struct MouseEvent {
+  int button = 0;  // down/up: the button concerned; move: the buttons held (bits)
+  int shift = 0;   // shift_bit bits
+  int x = 0, y = 0;  // window pixels
+};
+
+// Key codes are scan codes of the PC keyboard in the set-1 numbering (extended keys + 128):
+// 1 Esc, 15 Tab, 30 A, 59 F1, 200 cursor up, 211 Delete. See scan_codes.h.
+struct KeyEvent {
+  int scan_code = 0;
+  int shift = 0;  // shift_bit bits
+};
+
+using KeyState = std::array<std::uint8_t, 256>;  // by scan code; non-zero while held
+
+// The keyboard hook sees every key of the windows it covers before the window does. Setting
+// `consumed` withholds the key from its window.
+struct KeyHookEvent {
+  bool down = true;
+  int scan_code = 0;
+  int shift = 0;        // shift_bit bits
+  ProcessId process = 0;  // owner of the window the key goes to; 0 when unknown
+  WindowHandle window = 0;
+  bool consumed = false;
+};
+using KeyHook = std::function<void(KeyHookEvent&)>;
+
+enum class Cursor { Arrow, SizeNS, SizeWE, Hand, HandPlus, HandMinus };
+
+// ---- our windows --------------------------------------------------------------------------
+
+// Handlers of one window; any may be empty. Mouse events come in the order of the forms
+// runtime: down, up, click; for a double click of the left button down, up, click, double
+// click, up (the second press arrives only as the double click).
+struct WindowHandlers {
+  std::function<void()> paint;
+  std::function<void(int left, int top)> moved;
+  std::function<void(int width, int height)> sized;
+  std::function<void()> close;  // the user asked to close the window; the handler decides
+  std::function<void(const MouseEvent&)> mouse_down, mouse_up, mouse_move;
+  std::function<void()> click, double_click;
+  std::function<void(const KeyEvent&)> key_down, key_up;
+  std::function<void(bool focused)> focus;
+};
+
+struct WindowSpec {
+  std::string window_class;  // what find_window matches by class
+  std::string title;
+  Rect rect{0, 0, 508, 768};  // screen position and client size
+  bool visible = false;
+  bool resizable = true;
+  bool borderless = false;
+};
+
+// ---- other windows ------------------------------------------------------------------------
+
+enum class WindowNotice { Moved, Sized, Painted, Destroyed };
+using WindowWatcher = std::function<void(WindowHandle, WindowNotice)>;
+
+enum class ResizeEdge { Left, Right, Top, Bottom };
+
+// ---- the system ---------------------------------------------------------------------------
+
+class System {
+ public:
+  virtual ~System() = default;
+
+  // Clock. now() is monotonic time since the system was made; wall_now() is the calendar.
+  virtual Duration now() const = 0;
+  virtual std::chrono::system_clock::time_point wall_now() const = 0;
+
+  // Event loop. run() dispatches events and timers until quit(); returns the exit code.
+  // do_events() processes what is pending now (events, due timers) and returns at once.
+  virtual int run() = 0;
+  virtual void do_events() = 0;
+  virtual void quit(int exit_code = 0) = 0;
+  virtual bool quit_requested() const = 0;
+  // Runs `task` from the event loop once the current handler has returned.
+  virtual void post(std::function<void()> task) = 0;
+
+  // Timers. An interval of 0 keeps a timer from firing, as a disabled one.
+  virtual TimerId set_timer(Duration interval, std::function<void()> tick, bool enabled = true) = 0;
+  virtual void kill_timer(TimerId id) = 0;
+  virtual void set_timer_interval(TimerId id, Duration interval) = 0;
+  virtual void set_timer_enabled(TimerId id, bool enabled) = 0;
+  virtual bool timer_enabled(TimerId id) const = 0;
+  virtual Duration timer_interval(TimerId id) const = 0;
+
+  // Message boxes (UTF-8 texts). Blocks on the real backend until answered.
+  virtual MessageBoxResult message_box(std::string_view text, std::string_view title,
+                                       MessageBoxButtons buttons = MessageBoxButtons::Ok,
+                                       MessageBoxIcon icon = MessageBoxIcon::None) = 0;
+
+  // Priority of the calling thread; best effort (a refused raise is not an error).
+  virtual void set_thread_priority(ThreadPriority priority) = 0;
+  virtual ThreadPriority thread_priority() const = 0;
+  // The process runs at normal priority whatever it was started with.
+  virtual void set_process_priority_normal() = 0;
+
+  // Our own windows. destroy_window of a handle that is not ours does nothing.
+  virtual ProcessId process_id() const = 0;
+  virtual WindowHandle create_window(const WindowSpec& spec, WindowHandlers handlers) = 0;
+  virtual void destroy_window(WindowHandle window) = 0;
+  virtual void set_title(WindowHandle window, std::string_view title) = 0;
+  virtual void show_window(WindowHandle window, bool visible) = 0;
+  virtual bool window_visible(WindowHandle window) const = 0;
+  virtual void set_cursor(WindowHandle window, Cursor cursor) = 0;
+  // Copies `area` of `pixels` to the same place of the window's client area (pixels outside
+  // either are left out) and shows it.
+  virtual void present(WindowHandle window, const PixelView& pixels, Rect area) = 0;
+  // Asks for a paint event soon (from the event loop, not from inside this call).
+  virtual void invalidate(WindowHandle window) = 0;
+  // The window manager moves or sizes the window as if its caption or edge were dragged.
+  virtual void begin_move(WindowHandle window) = 0;
+  virtual void begin_resize(WindowHandle window, ResizeEdge edge) = 0;
+
+  // Any window on the desktop. The desktop itself is a window (the root) that holds every
+  // top-level window; screen_rect() is its size.
+  virtual WindowHandle desktop_window() const = 0;
+  virtual Rect screen_rect() const = 0;
+  // find_window matches top-level windows; an empty class or
+  // title matches any. find_child_window searches below `parent` at any depth.
+  virtual WindowHandle find_window(std::string_view window_class, std::string_view title) const = 0;
+  virtual WindowHandle find_child_window(WindowHandle parent, std::string_view window_class,
+                                         std::string_view title) const = 0;
+  virtual bool window_exists(WindowHandle window) const = 0;
+  virtual ProcessId window_process(WindowHandle window) const = 0;  // 0 when unknown
+  // Screen rectangle of the window (its client area); nullopt when there is no such window.
+  virtual std::optional<Rect> window_rect(WindowHandle window) const = 0;
+  // Moves and sizes: a top-level window in screen pixels, a child within its parent.
+  virtual bool move_window(WindowHandle window, Rect rect) = 0;
+  // Puts `window` inside `new_parent` at (x, y), or back on the desktop when new_parent is 0.
+  // Returns the previous parent (desktop_window() for a top-level window) or 0 on failure.
+  virtual WindowHandle set_parent(WindowHandle window, WindowHandle new_parent, int x = 0, int y = 0) = 0;
+  virtual WindowHandle parent_of(WindowHandle window) const = 0;  // 0 for a top-level window
+  // The holder of a foreign child keeps it alive if the holder dies (it returns to the root).
+  virtual void add_to_save_set(WindowHandle window) = 0;
+  virtual void set_focus(WindowHandle window) = 0;
+  virtual WindowHandle focused_window() const = 0;
+  // Notices of a window's moves, size changes, paints and end; one watcher per window,
+  // a new one replaces the old, an empty one stops watching.
+  virtual void watch_window(WindowHandle window, WindowWatcher watcher) = 0;
+
+  // Keyboard. The hook sees the keys of our windows first; deliver_key hands it a key that
+  // arrived another way (a window of the simulator stand-in forwarding its keys).
+  virtual void set_key_hook(KeyHook hook) = 0;
+  virtual void deliver_key(KeyHookEvent& event) = 0;
+  virtual KeyState key_state() const = 0;
+  virtual bool scroll_lock_on() const = 0;
+};
+
+// The real backend. SDL is started on first need (a window, a look at the keyboard), with its
+// framebuffer acceleration off so a window's X id stays the same for its life.
+std::unique_ptr<System> make_sdl_system();
+
+}  // namespace platform::win
