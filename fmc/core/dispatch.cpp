@@ -6,7 +6,7 @@
 #include "fmc/core/block_manager.h"
 #include "fmc/core/config.h"
 #include "fmc/core/navdb_standins.h"
-#include "fmc/core/pages.h"
+#include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
 #include "fmc/extras/settings_page.h"
 #include "fmc/extras/tutorial.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fmc/core/pages.h"
+#include "fmc/core/page_dispatch.h"
 #include "fmc/core/testing/cockpit.h"
 
 namespace lunavex {
@@ -104,6 +104,22 @@ TEST(LineSelect, PosInitGateKeyUsesAPickedGateOnceThenOpensTheGateList) {
   c.press("3L");
   EXPECT_EQ(c.page(), 700);
   EXPECT_EQ(c.fmc().core.pages.selection_mode, "Gatrix");
+}
+
+TEST(LineSelect, PosInitGateKeyJumpsToAGateAtTheAircraft) {
+  Cockpit c;
+  auto& data = c.fmc().perf.flight_data;
+  data.gate_lat = 51.4700f;
+  data.gate_lon = -0.4543f;
+  data.gate_heading = 90.0f;
+  data.gate_not_chosen = runtime::kFalse16;
+  c.fmc().core.link.fs2k.lat = 51.4700f;
+  c.fmc().core.link.fs2k.lon = -0.4543f;
+  c.show_page(20);
+  c.press("3L");
+  EXPECT_FALSE(c.simulator_writes().empty());
+  EXPECT_NE(data.gate_not_chosen, 0);
+  EXPECT_EQ(c.page(), 20);
 }
 
 TEST(PageKeys, StayWithinTheirFamily) {

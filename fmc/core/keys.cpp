@@ -3,7 +3,7 @@
 #include <array>
 
 #include "fmc/core/dispatch.h"
-#include "fmc/core/pages.h"
+#include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
 #include "fmc/extras/tutorial.h"
 #include "fmc/fmc.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "fmc/core/keys.h"
-#include "fmc/core/pages.h"
+#include "fmc/core/page_dispatch.h"
 #include "runtime/strings.h"
 
 namespace lunavex::testing {
@@ -99,7 +99,7 @@ void Cockpit::type(std::string_view text) {
   for (char ch : text) press(ch == ' ' ? std::string("SP") : std::string(1, ch));
 }
 
-bool Cockpit::exec_lit() const { return exec_light_rule(*fmc_).value_or(false); }
+bool Cockpit::exec_lit() const { return exec_light_rule(*fmc_) == ExecLight::Lit; }
 
 bool Cockpit::msg_lit() const { return msg_light_rule(fmc_->core.pages.scratchpad); }
 

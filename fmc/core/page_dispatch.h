@@ -3,7 +3,6 @@
 // the scratchpad messages, and the rules of the EXEC, MSG and FS annunciators.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,17 +33,21 @@ const PageEntry* find_page(PageId id);
 void update_cdu(Fmc& fmc);
 
 // The help title of the page shown ("" when it has none).
-std::string page_help_title(const Fmc& fmc);
+std::string help_title(const Fmc& fmc);
 
 // The EXEC bit of a page id (0 when the page executes nothing).
 std::uint8_t exec_bit_of_page(PageId id);
 
-// The EXEC annunciator: lit or dark, or no value when the light keeps its state (a HOLD
-// page whose hold is already executed).
-std::optional<bool> exec_light_rule(const Fmc& fmc);
+// The EXEC annunciator: lit or dark, or Keep when the light keeps its state (a HOLD page
+// whose hold is already executed).
+enum class ExecLight { Dark, Lit, Keep };
+ExecLight exec_light_rule(const Fmc& fmc);
 
 // The MSG annunciator: the scratchpad, blanks cut at both ends, is one of the messages.
 bool msg_light_rule(std::string_view scratchpad);
+
+// The FS annunciator: some shared block of the gauge module is not linked.
+bool fs_light_rule(const Fmc& fmc);
 
 // The exact text of a message, and whether a text is one of the messages (case counts).
 const char* message_text(FmcMessage message);

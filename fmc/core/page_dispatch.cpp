@@ -1,4 +1,4 @@
-#include "fmc/core/pages.h"
+#include "fmc/core/page_dispatch.h"
 
 #include <array>
 #include <exception>
@@ -132,7 +132,7 @@ void update_cdu(Fmc& fmc) {
   }
 }
 
-std::string page_help_title(const Fmc& fmc) {
+std::string help_title(const Fmc& fmc) {
   const PageId id = fmc.core.pages.page_id;
   const PageEntry* entry = find_page(id);
   if (entry == nullptr) return "";
@@ -151,19 +151,21 @@ std::uint8_t exec_bit_of_page(PageId id) {
   return entry->exec_bit;
 }
 
-std::optional<bool> exec_light_rule(const Fmc& fmc) {
+ExecLight exec_light_rule(const Fmc& fmc) {
   const PageId id = fmc.core.pages.page_id;
   const std::uint8_t bit = exec_bit_of_page(id);
-  if (bit == 0 || (fmc.core.pages.pending_modifications & bit) == 0) return false;
+  if (bit == 0 || (fmc.core.pages.pending_modifications & bit) == 0) return ExecLight::Dark;
   if (id >= 1500 && id <= 1599) {
-    const int n = id - 1500;
-    if (n < static_cast<int>(fmc.lateral.hold_table.size()) && fmc.lateral.hold_table[n].executed != 0)
-      return std::nullopt;
+    // Pages beyond the five hold records have no hold that could be marked executed.
+    const auto n = static_cast<std::size_t>(id - 1500);
+    if (n < fmc.lateral.hold_table.size() && fmc.lateral.hold_table[n].executed != 0) return ExecLight::Keep;
   }
-  return true;
+  return ExecLight::Lit;
 }
 
 bool msg_light_rule(std::string_view scratchpad) { return is_fmc_message(runtime::trim(scratchpad)); }
+
+bool fs_light_rule(const Fmc& fmc) { return !all_blocks_linked(fmc); }
 
 const char* message_text(FmcMessage message) { return kMessages[static_cast<int>(message) - 1]; }
 

@@ -1,5 +1,5 @@
 // The page table, the help titles, the annunciator rules and the scratchpad messages.
-#include "fmc/core/pages.h"
+#include "fmc/core/page_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(PageTable, EachPageHasItsHelpTitleAndExecBit) {
   Cockpit c;
   for (const auto& k : cases) {
     c.show_page(k.id);
-    EXPECT_EQ(page_help_title(c.fmc()), k.help) << k.id;
+    EXPECT_EQ(help_title(c.fmc()), k.help) << k.id;
     EXPECT_EQ(exec_bit_of_page(k.id), k.exec_bit) << k.id;
   }
 }
@@ -53,11 +53,11 @@ TEST(PageTable, BlankPagesDrawNothing) {
 TEST(PageTable, LegsHelpTitleFollowsHoldAtAndRouteData) {
   Cockpit c;
   c.show_page(201);
-  EXPECT_EQ(page_help_title(c.fmc()), "Route Legs");
+  EXPECT_EQ(help_title(c.fmc()), "Route Legs");
   c.fmc().perf.flight_data.legs_data_mode = 1;
-  EXPECT_EQ(page_help_title(c.fmc()), "Route Data");
+  EXPECT_EQ(help_title(c.fmc()), "Route Data");
   c.fmc().perf.entry_flags.hold_at_pending = runtime::kTrue16;
-  EXPECT_EQ(page_help_title(c.fmc()), "(Route Legs) Hold At");
+  EXPECT_EQ(help_title(c.fmc()), "(Route Legs) Hold At");
 }
 
 TEST(DrawDispatch, ApproachRefWithoutDestinationFallsBackToIndex) {
@@ -92,7 +92,7 @@ TEST(ExecLight, FollowsTheBitOfThePageShown) {
   for (const auto& k : cases) {
     c.show_page(k.id);
     c.fmc().core.pages.pending_modifications = k.pending;
-    EXPECT_EQ(exec_light_rule(c.fmc()), std::optional<bool>(k.lit)) << k.id << " " << int(k.pending);
+    EXPECT_EQ(exec_light_rule(c.fmc()), k.lit ? ExecLight::Lit : ExecLight::Dark) << k.id << " " << int(k.pending);
   }
 }
 
@@ -101,11 +101,11 @@ TEST(ExecLight, ExecutedHoldKeepsTheLightAsItWas) {
   c.fmc().lateral.hold_count = 3;
   c.show_page(1502);
   c.fmc().core.pages.pending_modifications = PendingModifications::Hold;
-  EXPECT_EQ(exec_light_rule(c.fmc()), std::optional<bool>(true));
+  EXPECT_EQ(exec_light_rule(c.fmc()), ExecLight::Lit);
   c.fmc().lateral.hold_table[2].executed = runtime::kTrue16;
-  EXPECT_EQ(exec_light_rule(c.fmc()), std::nullopt);
+  EXPECT_EQ(exec_light_rule(c.fmc()), ExecLight::Keep);
   c.fmc().core.pages.pending_modifications = 0;
-  EXPECT_EQ(exec_light_rule(c.fmc()), std::optional<bool>(false));
+  EXPECT_EQ(exec_light_rule(c.fmc()), ExecLight::Dark);
 }
 
 TEST(MsgLight, LitOnlyByAMessageExactly) {
@@ -125,6 +125,18 @@ TEST(Messages, TwentyDistinctTextsInListOrder) {
   std::set<std::string> texts;
   for (int i = 1; i <= kFmcMessageCount; ++i) texts.insert(message_text(static_cast<FmcMessage>(i)));
   EXPECT_EQ(texts.size(), 20u);
+}
+
+TEST(FsLight, LitUntilAllFiveBlocksAreLinked) {
+  Cockpit c;
+  auto& flags = c.fmc().core.link.link_flags;
+  flags = {1, 1, 1, 1, 1};
+  EXPECT_FALSE(fs_light_rule(c.fmc()));
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    flags = {1, 1, 1, 1, 1};
+    flags[i] = 0;
+    EXPECT_TRUE(fs_light_rule(c.fmc())) << i;
+  }
 }
 
 TEST(Messages, RejectKeepsTheEntryForClr) {
