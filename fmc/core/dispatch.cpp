@@ -219,10 +219,10 @@ void step_in_family(PageId& id, std::string_view key, PageId base, int count) {
 
 // LEGS in map centre mode: PREV and NEXT move the map centre point by a page's five points.
 void map_centre_step(Fmc& fmc, std::string_view key) {
-  auto& lateral = fmc.lateral;
-  if (!lateral.map_plan_mode) return;
+  if (!fmc.lateral.map_plan_mode) return;
+  auto& data = fmc.perf.flight_data;
   const int first_shown = (fmc.core.pages.page_id - 200) * 5 + 1;
-  int point = lateral.map_step_index;
+  int point = data.legs_step_index;
   if (point < first_shown || point > first_shown + 4) return;
   const int dest_index = fmc.route.flight_plan.dest_index;
   if (key == "Prev") {
@@ -232,7 +232,7 @@ void map_centre_step(Fmc& fmc, std::string_view key) {
     point += 5;
     if (point >= dest_index) point = dest_index - 1;
   }
-  lateral.map_step_index = static_cast<std::int16_t>(point);
+  data.legs_step_index = static_cast<std::int16_t>(point);
 }
 
 // ---------------------------------------------------------------------------------------

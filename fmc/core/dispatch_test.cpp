@@ -169,30 +169,30 @@ TEST(PageKeys, LegsMapCentreStepsByFivePoints) {
   lateral.legs_page_count = 3;
   c.fmc().route.flight_plan.dest_index = 12;
   c.show_page(201);
-  lateral.map_step_index = 7;
+  c.fmc().perf.flight_data.legs_step_index = 7;
   c.press("PREV");
-  EXPECT_EQ(lateral.map_step_index, 2);
+  EXPECT_EQ(int{c.fmc().perf.flight_data.legs_step_index}, 2);
   EXPECT_EQ(c.page(), 200);
   c.press("PREV");  // first page: the point still moves, not below 1
-  EXPECT_EQ(lateral.map_step_index, 1);
+  EXPECT_EQ(int{c.fmc().perf.flight_data.legs_step_index}, 1);
   EXPECT_EQ(c.page(), 200);
 
   c.show_page(201);
-  lateral.map_step_index = 3;  // not on page 2
+  c.fmc().perf.flight_data.legs_step_index = 3;  // not on page 2
   c.press("PREV");
-  EXPECT_EQ(lateral.map_step_index, 3);
+  EXPECT_EQ(int{c.fmc().perf.flight_data.legs_step_index}, 3);
 
   c.show_page(202);
-  lateral.map_step_index = 11;
+  c.fmc().perf.flight_data.legs_step_index = 11;
   c.press("NEXT");  // beyond the destination: the point before it
-  EXPECT_EQ(lateral.map_step_index, 11);
+  EXPECT_EQ(int{c.fmc().perf.flight_data.legs_step_index}, 11);
   EXPECT_EQ(c.page(), 202);
 
   lateral.map_plan_mode = false;
   c.show_page(201);
-  lateral.map_step_index = 7;
+  c.fmc().perf.flight_data.legs_step_index = 7;
   c.press("PREV");
-  EXPECT_EQ(lateral.map_step_index, 7);
+  EXPECT_EQ(int{c.fmc().perf.flight_data.legs_step_index}, 7);
 }
 
 TEST(ExecWords, LightingWordsActOnAnyPage) {

@@ -20,9 +20,9 @@ struct LateralState {
 
   std::int16_t altn_count = 0;       // entered alternates, 0..5
 
-  // LEGS map centre stepping: on while the gauge module centres its map on a route point.
+  // True while the gauge module's map is centred on a route point (`MapCtrMode` 1): the LEGS
+  // page then steps that point (the flight data's `legs_step_index`).
   bool map_plan_mode = false;
-  std::int16_t map_step_index = 0;   // the route point the map is centred on
 
   bool intc_course_entered = false;  // LEGS intercept course entered
 };
