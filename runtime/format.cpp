@@ -89,15 +89,15 @@ std::string format_section(double value, std::string_view pattern, char decimal_
   for (std::size_t k = int_slots.size(); k-- > 0;) {
     const std::size_t t = int_slots[k];
     if (k == 0) {
-      std::string rest = remaining > 0 ? int_digits.substr(0, remaining) : "";
-      if (rest.empty() && tokens[t].kind == Token::Digit0) rest = "0";
-      slot_text[t] = rest;
+      // The leftmost placeholder shows every digit left over, or one zero when it must show one.
+      if (remaining > 0) slot_text[t] = int_digits.substr(0, static_cast<std::size_t>(remaining));
+      else if (tokens[t].kind == Token::Digit0) slot_text[t].assign(1, '0');
       remaining = 0;
     } else if (remaining > 0) {
       slot_text[t] = std::string(1, int_digits[remaining - 1]);
       --remaining;
     } else if (tokens[t].kind == Token::Digit0) {
-      slot_text[t] = "0";
+      slot_text[t].assign(1, '0');
     }
   }
   std::string int_part;

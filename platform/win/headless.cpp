@@ -185,13 +185,13 @@ bool HeadlessSystem::window_visible(WindowHandle window) const {
   return w && w->visible;
 }
 
-void HeadlessSystem::set_cursor(WindowHandle window, Cursor cursor) {
+void HeadlessSystem::set_cursor(WindowHandle window, PointerShape cursor) {
   if (auto w = find(window)) w->cursor = cursor;
 }
 
-Cursor HeadlessSystem::cursor(WindowHandle window) const {
+PointerShape HeadlessSystem::cursor(WindowHandle window) const {
   auto w = find(window);
-  return w ? w->cursor : Cursor::Arrow;
+  return w ? w->cursor : PointerShape::Arrow;
 }
 
 std::string HeadlessSystem::title(WindowHandle window) const {

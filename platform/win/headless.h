@@ -60,7 +60,7 @@ class HeadlessSystem final : public System {
   void paint(WindowHandle window);
 
   // What the test reads.
-  Cursor cursor(WindowHandle window) const;
+  PointerShape cursor(WindowHandle window) const;
   std::string title(WindowHandle window) const;
   std::string window_class(WindowHandle window) const;
   // The ARGB word last presented at a client pixel; 0 where nothing was presented.
@@ -93,7 +93,7 @@ class HeadlessSystem final : public System {
 
   MessageBoxResult message_box(std::string_view text, std::string_view title,
                                MessageBoxButtons buttons = MessageBoxButtons::Ok,
-                               MessageBoxIcon icon = MessageBoxIcon::None) override;
+                               MessageBoxIcon icon = MessageBoxIcon::Plain) override;
 
   void set_thread_priority(ThreadPriority priority) override { priority_ = priority; }
   ThreadPriority thread_priority() const override { return priority_; }
@@ -105,7 +105,7 @@ class HeadlessSystem final : public System {
   void set_title(WindowHandle window, std::string_view title) override;
   void show_window(WindowHandle window, bool visible) override;
   bool window_visible(WindowHandle window) const override;
-  void set_cursor(WindowHandle window, Cursor cursor) override;
+  void set_cursor(WindowHandle window, PointerShape cursor) override;
   void present(WindowHandle window, const PixelView& pixels, Rect area) override;
   void invalidate(WindowHandle window) override;
   void begin_move(WindowHandle window) override;
@@ -145,7 +145,7 @@ class HeadlessSystem final : public System {
     bool ours = false;
     WindowHandlers handlers;
     WindowWatcher watcher;
-    Cursor cursor = Cursor::Arrow;
+    PointerShape cursor = PointerShape::Arrow;
     std::vector<std::uint32_t> pixels;  // width x height of rect
     MouseClicks clicks;
   };

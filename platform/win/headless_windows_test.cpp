@@ -143,8 +143,8 @@ TEST(HeadlessWindows, OurWindowsHearMovesSizesPaintsAndClose) {
   EXPECT_TRUE(s.window_exists(w));  // closing is the handler's decision
   s.set_title(w, "Q319 FMC");
   EXPECT_EQ(s.title(w), "Q319 FMC");
-  s.set_cursor(w, Cursor::SizeNS);
-  EXPECT_EQ(s.cursor(w), Cursor::SizeNS);
+  s.set_cursor(w, PointerShape::SizeNS);
+  EXPECT_EQ(s.cursor(w), PointerShape::SizeNS);
   s.begin_resize(w, ResizeEdge::Bottom);
   s.begin_move(w);
   ASSERT_EQ(s.interactions().size(), 2u);

@@ -36,14 +36,14 @@ using TimerId = std::uint32_t;  // 0 is never a timer
 // ---- message boxes ------------------------------------------------------------------------
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo };
-enum class MessageBoxIcon { None, Information, Warning, Error };
+enum class MessageBoxIcon { Plain, Information, Warning, Error };
 enum class MessageBoxResult { Ok, Cancel, Yes, No };
 
 struct MessageBoxRecord {  // what a headless message box recorded
   std::string text;
   std::string title;
   MessageBoxButtons buttons = MessageBoxButtons::Ok;
-  MessageBoxIcon icon = MessageBoxIcon::None;
+  MessageBoxIcon icon = MessageBoxIcon::Plain;
 };
 
 // ---- thread priority ----------------------------------------------------------------------
@@ -103,7 +103,7 @@ struct KeyHookEvent {
 };
 using KeyHook = std::function<void(KeyHookEvent&)>;
 
-enum class Cursor { Arrow, SizeNS, SizeWE, Hand, HandPlus, HandMinus };
+enum class PointerShape { Arrow, SizeNS, SizeWE, Hand, HandPlus, HandMinus };
 
 // ---- our windows --------------------------------------------------------------------------
 
@@ -167,7 +167,7 @@ class System {
   // Message boxes (UTF-8 texts). Blocks on the real backend until answered.
   virtual MessageBoxResult message_box(std::string_view text, std::string_view title,
                                        MessageBoxButtons buttons = MessageBoxButtons::Ok,
-                                       MessageBoxIcon icon = MessageBoxIcon::None) = 0;
+                                       MessageBoxIcon icon = MessageBoxIcon::Plain) = 0;
 
   // Priority of the calling thread; best effort (a refused raise is not an error).
   virtual void set_thread_priority(ThreadPriority priority) = 0;
@@ -182,7 +182,7 @@ class System {
   virtual void set_title(WindowHandle window, std::string_view title) = 0;
   virtual void show_window(WindowHandle window, bool visible) = 0;
   virtual bool window_visible(WindowHandle window) const = 0;
-  virtual void set_cursor(WindowHandle window, Cursor cursor) = 0;
+  virtual void set_cursor(WindowHandle window, PointerShape cursor) = 0;
   // Copies `area` of `pixels` to the same place of the window's client area (pixels outside
   // either are left out) and shows it.
   virtual void present(WindowHandle window, const PixelView& pixels, Rect area) = 0;
@@ -219,8 +219,11 @@ class System {
   // a new one replaces the old, an empty one stops watching.
   virtual void watch_window(WindowHandle window, WindowWatcher watcher) = 0;
 
-  // Keyboard. The hook sees the keys of our windows first; deliver_key hands it a key that
-  // arrived another way (a window of the simulator stand-in forwarding its keys).
+  // Keyboard. The hook sees the keys of our windows before they do; deliver_key hands it a key
+  // that arrived another way. On the real backend one process of the desktop (per cockpit
+  // session) holds the desktop's hook: the last to set a hook. Every other process's windows
+  // send their keys to it first and withhold those it consumes; a holder that does not answer
+  // within a tenth of a second lets the key through.
   virtual void set_key_hook(KeyHook hook) = 0;
   virtual void deliver_key(KeyHookEvent& event) = 0;
   virtual KeyState key_state() const = 0;

@@ -1,0 +1,359 @@
+#include "fmc/navdb/loaders.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "fmc/navdb/data_files.h"
+#include "platform/sys/paths.h"
+#include "runtime/rounding.h"
+#include "runtime/strings.h"
+
+namespace lunavex {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path data_file(const fs::path& folder, std::string_view name) { return platform::resolve_path(folder, name); }
+
+// The whole file; a missing or empty one is refused by name.
+std::string read_data_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw NavDataError(path, "the file is missing or cannot be read");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw NavDataError(path, "the file cannot be read");
+  if (bytes.empty()) throw NavDataError(path, "the file is empty");
+  return bytes;
+}
+
+// A record at a 0-based offset that the caller has checked lies inside the bytes.
+template <class Record>
+Record record_at(const std::string& bytes, std::size_t offset) {
+  Record r;
+  std::memcpy(&r, bytes.data() + offset, sizeof(Record));
+  return r;
+}
+
+// Whole-table load: the last index is the length over the record size, rounded halves to
+// even, minus one; a trailing fragment counted by the rounding reads its missing bytes as 0.
+template <class FileRecord, class Record, class Convert>
+void load_table(const fs::path& path, std::vector<Record>& table, std::int32_t& last, Convert convert) {
+  std::string bytes = read_data_file(path);
+  const double records = runtime::round_half_even(static_cast<double>(bytes.size()) / sizeof(FileRecord));
+  if (records < 1) throw NavDataError(path, "the file holds no whole record");
+  if (records > 2e9) throw NavDataError(path, "the file is too large");
+  const auto n = static_cast<std::size_t>(records);
+  bytes.resize(n * sizeof(FileRecord), '\0');
+  std::vector<Record> loaded;
+  loaded.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) loaded.push_back(convert(record_at<FileRecord>(bytes, i * sizeof(FileRecord))));
+  table = std::move(loaded);
+  last = static_cast<std::int32_t>(n) - 1;
+}
+
+CduKeyRecord to_cdu_key(const files::CduKeyFileRecord& f) {
+  CduKeyRecord r;
+  r.left = f.left;
+  r.top = f.top;
+  r.width = f.width;
+  r.height = f.height;
+  r.key_name = f.key_name;
+  r.spare = f.spare;
+  r.pressed_x = f.pressed_x;
+  r.pressed_y = f.pressed_y;
+  r.pressed_image = f.pressed_image;
+  r.scan_code = f.scan_code;
+  return r;
+}
+
+AirportRecord to_airport(const files::AirportFileRecord& f) {
+  AirportRecord r;
+  r.ident = f.ident;
+  r.lat = f.lat;
+  r.lon = f.lon;
+  r.runway_position = f.runway_position;
+  std::memcpy(r.reserved.data(), f.reserved, 4);
+  r.reserved2 = f.reserved2;
+  r.runway_count = f.runway_count;
+  r.elevation = f.elevation;
+  return r;
+}
+
+NavaidRecord to_navaid(const files::NavaidFileRecord& f) {
+  NavaidRecord r;
+  r.ident = f.ident;
+  r.name = f.name;
+  r.lat = f.lat;
+  r.lon = f.lon;
+  r.frequency = f.frequency;
+  return r;
+}
+
+IntersectionRecord to_intersection(const files::IntersectionFileRecord& f) {
+  IntersectionRecord r;
+  r.ident = f.ident;
+  r.reserved = f.reserved;
+  r.lat = f.lat;
+  r.lon = f.lon;
+  return r;
+}
+
+// Reads bytes of the index file with every length checked against what is left.
+struct IndexReader {
+  const fs::path& path;
+  const std::string& bytes;
+  std::size_t at = 0;
+
+  void need(std::size_t n, const char* what) const {
+    if (at > bytes.size() || bytes.size() - at < n)
+      throw NavDataError(path, std::string("the file ends inside ") + what);
+  }
+  std::int32_t i32(const char* what) {
+    need(4, what);
+    std::int32_t v;
+    std::memcpy(&v, bytes.data() + at, 4);
+    at += 4;
+    return v;
+  }
+  // An index string of (count_minus_one + 1) slots of `width` characters.
+  std::string slots(std::int32_t count_minus_one, std::size_t width, const char* what) {
+    if (count_minus_one < -1) throw NavDataError(path, std::string("negative count of the ") + what);
+    const std::size_t n = (static_cast<std::size_t>(static_cast<std::int64_t>(count_minus_one) + 1)) * width;
+    need(n, what);
+    std::string s = bytes.substr(at, n);
+    at += n;
+    return s;
+  }
+};
+
+void check_index_fits(const fs::path& path, const std::string& index, std::size_t width, std::int32_t table_last,
+                      const char* what) {
+  const auto slots = static_cast<std::int64_t>(index.size() / width);
+  if (slots > static_cast<std::int64_t>(table_last) + 1)
+    throw NavDataError(path, std::string("the ") + what + " index has " + std::to_string(slots) +
+                                 " entries but the table holds " + std::to_string(table_last + 1));
+}
+
+// Sorts by ident in character-code order, taking the first of equal idents, as a selection sort.
+void sort_runways(std::vector<RunwayRecord>& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string minimum = "zzzzzzzzzz";
+    std::size_t minimum_index = i;
+    for (std::size_t j = i; j < list.size(); ++j) {
+      const std::string ident = list[j].ident.str();
+      if (minimum > ident) {
+        minimum = ident;
+        minimum_index = j;
+      }
+    }
+    std::swap(list[i], list[minimum_index]);
+  }
+}
+
+bool load_runways(const NavDatabase& nav, std::vector<RunwayRecord>& list, std::int32_t position, std::int32_t count) {
+  if (count < 0) return false;
+  if (count == 0) {
+    list.clear();
+    return true;
+  }
+  const fs::path path = data_file(nav.data_folder, "fmcapt3.fmc");
+  std::ifstream in(path, std::ios::binary);
+  if (!in || position < 1) return false;
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return false;
+  const std::uint64_t start = static_cast<std::uint64_t>(position) - 1;
+  const std::uint64_t bytes_needed = static_cast<std::uint64_t>(count) * sizeof(files::RunwayFileRecord);
+  if (start > size || size - start < bytes_needed) return false;
+  std::string bytes(bytes_needed, '\0');
+  in.seekg(static_cast<std::streamoff>(start));
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes_needed))) return false;
+
+  static const runtime::FixedText<7> kNoAidText("       ");
+  std::vector<RunwayRecord> loaded;
+  loaded.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto f = record_at<files::RunwayFileRecord>(bytes, static_cast<std::size_t>(i) * sizeof(files::RunwayFileRecord));
+    RunwayRecord r;
+    r.ident = f.ident;
+    r.lat = f.lat;
+    r.lon = f.lon;
+    std::memcpy(r.heading.data(), f.heading, 4);
+    r.front_course = f.front_course;
+    r.length = f.length;
+    r.ils_text = f.ils_text == kNoAidText ? runtime::FixedText<7>("NO ILS ") : f.ils_text;
+    r.ils_frequency = f.ils_frequency;
+    loaded.push_back(r);
+  }
+  sort_runways(loaded);
+  list = std::move(loaded);
+  return true;
+}
+
+}  // namespace
+
+void install_magdec_file(const fs::path& data_folder, const fs::path& sim_root) {
+  const fs::path existing = platform::find_entry_nocase(data_folder, "magdec.fmc");
+  if (!existing.empty() && runtime::upper(runtime::trim(existing.filename().string())) == "MAGDEC.FMC") return;
+  const fs::path source = platform::resolve_path(sim_root, "SCENERY\\magdec.bgl");
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw NavDataError(source, "the simulator's magnetic variation file is missing");
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw NavDataError(source, "the file cannot be read");
+  const fs::path target = data_folder / "magdec.fmc";
+  if (!platform::write_file_atomically(target, bytes)) throw NavDataError(target, "the file cannot be written");
+}
+
+void load_mouse_list(NavDatabase& nav, const fs::path& data_folder) {
+  load_table<files::CduKeyFileRecord>(data_file(data_folder, "mouse_list.fmc"), nav.cdu_keys, nav.cdu_key_last, to_cdu_key);
+}
+
+void load_airports(NavDatabase& nav, const fs::path& data_folder) {
+  load_table<files::AirportFileRecord>(data_file(data_folder, "fmcapt1.fmc"), nav.airports, nav.airport_last, to_airport);
+  nav.data_folder = data_folder;
+}
+
+void load_vors(NavDatabase& nav, const fs::path& data_folder) {
+  load_table<files::NavaidFileRecord>(data_file(data_folder, "fmcvor.fmc"), nav.vors, nav.vor_last, to_navaid);
+}
+
+void load_ndbs(NavDatabase& nav, const fs::path& data_folder) {
+  load_table<files::NavaidFileRecord>(data_file(data_folder, "fmcndb.fmc"), nav.ndbs, nav.ndb_last, to_navaid);
+}
+
+void load_intersections(NavDatabase& nav, const fs::path& data_folder) {
+  load_table<files::IntersectionFileRecord>(data_file(data_folder, "fmcisc.fmc"), nav.intersections, nav.isc_last,
+                                            to_intersection);
+}
+
+void load_nav_index(NavDatabase& nav, const fs::path& data_folder) {
+  const fs::path path = data_file(data_folder, "fmcids.fmc");
+  const std::string bytes = read_data_file(path);
+  IndexReader r{path, bytes};
+  r.need(2, "the header length");
+  std::int16_t h;
+  std::memcpy(&h, bytes.data(), 2);
+  if (h < 0) throw NavDataError(path, "negative header length");
+  r.at = 2;
+  r.need(static_cast<std::size_t>(h), "the header");
+  r.at += static_cast<std::size_t>(h);
+  r.need(sizeof(files::NavIndexHeader), "the database name and dates");
+  const auto header = record_at<files::NavIndexHeader>(bytes, r.at);
+  r.at += sizeof(files::NavIndexHeader);
+  std::string airports = r.slots(r.i32("the airport count"), 5, "airport index");
+  std::string iscs = r.slots(r.i32("the intersection count"), 6, "intersection index");
+  std::string vors = r.slots(r.i32("the VOR count"), 4, "VOR index");
+  std::string ndbs = r.slots(r.i32("the NDB count"), 4, "NDB index");
+  check_index_fits(path, airports, 5, nav.airport_last, "airport");
+  check_index_fits(path, iscs, 6, nav.isc_last, "intersection");
+  check_index_fits(path, vors, 4, nav.vor_last, "VOR");
+  check_index_fits(path, ndbs, 4, nav.ndb_last, "NDB");
+
+  nav.nav_db_name = header.nav_db_name;
+  nav.nav_db_year = header.nav_db_year;
+  nav.nav_db_month1 = header.nav_db_month1;
+  nav.nav_db_day1 = header.nav_db_day1;
+  nav.nav_db_month2 = header.nav_db_month2;
+  nav.nav_db_day2 = header.nav_db_day2;
+  nav.airport_index = std::move(airports);
+  nav.isc_index = std::move(iscs);
+  nav.vor_index = std::move(vors);
+  nav.ndb_index = std::move(ndbs);
+}
+
+void load_takeoff_speed_tables(NavDatabase& nav, const fs::path& data_folder) {
+  const fs::path letters_path = data_file(data_folder, "letters.txt");
+  const std::string text = read_data_file(letters_path);
+  TakeoffRegionGrid grid{};
+  int item = 0;
+  std::size_t at = 0;
+  while (at <= text.size() && item < 140) {
+    std::size_t end = text.find_first_of(",\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string field = runtime::trim(text.substr(at, end - at));
+    const bool line_break = end < text.size() && (text[end] == '\r' || text[end] == '\n');
+    // A line break directly after an item, or an empty line, separates nothing further.
+    if (!(field.empty() && line_break)) {
+      if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = field.substr(1, field.size() - 2);
+      if (field.size() == 1 && field[0] >= 'A' && field[0] <= 'F') grid[item / 14][item % 14] = static_cast<std::int16_t>(field[0] - 'A');
+      if (!(field.empty() && end == text.size())) ++item;
+    }
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    at = end + 1;
+  }
+  if (item < 140)
+    throw NavDataError(letters_path, "the file holds " + std::to_string(item) + " of the 140 take-off regions");
+
+  const fs::path speeds_path = data_file(data_folder, "fmcvspd.fmc");
+  const std::string bytes = read_data_file(speeds_path);
+  if (bytes.size() < files::kTakeoffSpeedFileSize)
+    throw NavDataError(speeds_path, "the file is shorter than its 42 speed records");
+  TakeoffSpeedTable speeds{};
+  std::size_t p = 0;
+  for (auto& row : speeds)
+    for (auto& cell : row) {
+      const auto f = record_at<files::TakeoffSpeedFileRecord>(bytes, p);
+      cell = {f.v1_speed, f.vr_speed, f.v2_speed, f.spare};
+      p += sizeof(files::TakeoffSpeedFileRecord);
+    }
+  nav.takeoff_regions = grid;
+  nav.takeoff_speeds = speeds;
+}
+
+void load_airway_data(NavDatabase& nav, const fs::path& data_folder) {
+  const fs::path path = data_file(data_folder, "fmcrte.fmc");
+  const std::string bytes = read_data_file(path);
+  if (bytes.size() < sizeof(files::AirwayFileHeader)) throw NavDataError(path, "the file ends inside its header");
+  const auto header = record_at<files::AirwayFileHeader>(bytes, 0);
+  const std::size_t after_header = bytes.size() - sizeof(files::AirwayFileHeader);
+  if (header.airway_index_length < 0 || static_cast<std::size_t>(header.airway_index_length) > after_header)
+    throw NavDataError(path, "the airway name index runs past the end of the file");
+  const std::size_t entries = static_cast<std::size_t>(header.airway_index_length) / 9;
+  if (entries > 0) {
+    const std::int64_t directory_end =
+        static_cast<std::int64_t>(header.airway_directory_position) - 1 + 14 * static_cast<std::int64_t>(entries);
+    if (header.airway_directory_position < 1 || directory_end > static_cast<std::int64_t>(bytes.size()))
+      throw NavDataError(path, "the airway directory lies outside the file");
+  }
+  nav.airway_index_length = header.airway_index_length;
+  nav.airway_directory_position = header.airway_directory_position;
+  nav.airway_index = bytes.substr(sizeof(files::AirwayFileHeader), static_cast<std::size_t>(header.airway_index_length));
+}
+
+void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {
+  load_takeoff_speed_tables(nav, data_folder);
+  load_airports(nav, data_folder);
+  load_vors(nav, data_folder);
+  load_ndbs(nav, data_folder);
+  load_intersections(nav, data_folder);
+  load_nav_index(nav, data_folder);
+  load_airway_data(nav, data_folder);
+  nav.data_folder = data_folder;
+}
+
+bool load_departure_runways(NavDatabase& nav, std::int32_t position, std::int32_t count) {
+  return load_runways(nav, nav.departure_runways, position, count);
+}
+
+bool load_arrival_runways(NavDatabase& nav, std::int32_t position, std::int32_t count) {
+  return load_runways(nav, nav.arrival_runways, position, count);
+}
+
+float get_magnetic_variation(const NavDatabase& nav, float lat, float lon) {
+  if (!std::isfinite(lat) || !std::isfinite(lon)) return 0;
+  const double y = runtime::truncate_toward_zero(lat) + 90;
+  double x = runtime::truncate_toward_zero(lon);
+  if (x < 0) x += 360;
+  if (y < 0 || y >= files::kMagVarRows || x < 0 || x >= files::kMagVarColumns) return 0;
+  std::ifstream in(data_file(nav.data_folder, "magdec.fmc"), std::ios::binary);
+  if (!in) return 0;
+  const auto offset = files::kMagVarHeaderSize + 2 * (files::kMagVarRows * static_cast<std::size_t>(x) + static_cast<std::size_t>(y));
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::int16_t value = 0;
+  if (!in.read(reinterpret_cast<char*>(&value), 2)) return 0;
+  return static_cast<float>(value * files::kMagVarUnit);
+}
+
+}  // namespace lunavex

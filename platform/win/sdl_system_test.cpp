@@ -1,0 +1,310 @@
+// The real backend: wall-clock timers and the message box without a display, then real
+// windows on a private Xvfb: finding, pixels, moving, re-parenting, watching, the save set,
+// and mouse and keys sent through XTest.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "platform/win/scan_codes.h"
+#include "platform/win/system.h"
+#include "platform/win/xvfb_display.h"
+
+using namespace std::chrono_literals;
+using namespace platform::win;
+
+// SDL keeps its session-bus connection for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+// Lets the loop run until `done` holds or two seconds pass.
+template <class F>
+bool pump_until(System& s, F done, std::chrono::milliseconds limit = 2s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    s.do_events();
+    if (done()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+// Another client of the X server, standing for another process.
+struct OtherClient {
+  Display* d = XOpenDisplay(nullptr);
+  ~OtherClient() {
+    if (d) XCloseDisplay(d);
+  }
+  ::Window make(const char* window_class, const char* title, int x, int y, int w, int h, ::Window parent = 0) {
+    const ::Window win = XCreateSimpleWindow(d, parent ? parent : DefaultRootWindow(d), x, y, static_cast<unsigned>(w),
+                                             static_cast<unsigned>(h), 0, 0, 0x202020);
+    std::string cls = window_class;
+    XClassHint hint{cls.data(), cls.data()};
+    XSetClassHint(d, win, &hint);
+    XChangeProperty(d, win, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
+    const unsigned long pid = 424242;
+    XChangeProperty(d, win, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XMapWindow(d, win);
+    XSync(d, False);
+    return win;
+  }
+};
+
+#define NEED_DISPLAY(x)                                 \
+  if (!(x).available()) GTEST_SKIP() << (x).why_not(); \
+  static_cast<void>(0)
+
+}  // namespace
+
+TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
+  auto s = make_sdl_system();
+  int ticks = 0, nested = 0, depth = 0;
+  s->set_timer(20ms, [&] {
+    ++depth;
+    nested = std::max(nested, depth);
+    s->do_events();  // processing events inside a tick does not re-enter it
+    if (++ticks == 5) s->quit(3);
+    --depth;
+  });
+  const auto start = s->now();
+  EXPECT_EQ(s->run(), 3);
+  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(nested, 1);
+  EXPECT_GE(s->now() - start, 100ms);
+  EXPECT_LT(s->now() - start, 2000ms);
+}
+
+TEST(SdlSystem, ATickSlowerThanItsIntervalDoesNotHoldTheLoop) {
+  auto s = make_sdl_system();
+  int ticks = 0;
+  s->set_timer(1ms, [&] {
+    ++ticks;
+    std::this_thread::sleep_for(3ms);
+  });
+  std::this_thread::sleep_for(3ms);
+  s->do_events();  // returns after one tick
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  auto s = make_sdl_system();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(s->message_box("File not found: wpnavaid.fmc", "Lunavex", MessageBoxButtons::YesNo), MessageBoxResult::Yes);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Lunavex: File not found: wpnavaid.fmc"), std::string::npos);
+  // No display: no window, and nothing to find.
+  EXPECT_EQ(s->create_window({"LunavexForm", "FMC", {0, 0, 100, 100}, true}, {}), 0u);
+  EXPECT_EQ(s->find_window("FS98MAIN", ""), 0u);
+}
+
+TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  int paints = 0;
+  WindowHandlers h;
+  h.paint = [&] { ++paints; };
+  const auto w = s->create_window({"LunavexForm", "Q319 FMC", {40, 50, 200, 100}, true}, h);
+  ASSERT_NE(w, 0u);
+  EXPECT_TRUE(pump_until(*s, [&] { return paints > 0; }));
+  EXPECT_EQ(s->find_window("LunavexForm", ""), w);
+  EXPECT_EQ(s->find_window("", "Q319 FMC"), w);
+  EXPECT_EQ(s->find_window("LunavexForm", "Other"), 0u);
+  EXPECT_EQ(s->window_process(w), getpid());
+  EXPECT_TRUE(s->window_visible(w));
+  EXPECT_EQ(s->screen_rect(), (Rect{0, 0, 1280, 1024}));
+
+  // Solid red with a green 10 x 10 square at (20, 30), presented whole.
+  std::vector<std::uint32_t> pixels(200 * 100, 0xFFFF0000u);
+  for (int y = 30; y < 40; ++y)
+    for (int xx = 20; xx < 30; ++xx) pixels[static_cast<std::size_t>(y * 200 + xx)] = 0xFF00FF00u;
+  s->present(w, {reinterpret_cast<const std::uint8_t*>(pixels.data()), 200, 100, 200 * 4}, {0, 0, 200, 100});
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSync(d, False);
+  XImage* img = XGetImage(d, static_cast<::Window>(w), 0, 0, 200, 100, AllPlanes, ZPixmap);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(XGetPixel(img, 5, 5) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(XGetPixel(img, 25, 35) & 0xFFFFFF, 0x00FF00u);
+  XDestroyImage(img);
+  XCloseDisplay(d);
+
+  EXPECT_TRUE(s->move_window(w, {300, 200, 150, 120}));
+  EXPECT_TRUE(pump_until(*s, [&] { return s->window_rect(w) == Rect{300, 200, 150, 120}; }))
+      << s->window_rect(w)->left << "," << s->window_rect(w)->top;
+  s->destroy_window(w);
+  EXPECT_EQ(s->find_window("LunavexForm", ""), 0u);
+}
+
+TEST(SdlSystem, DocksIntoAnotherClientsWindowWatchesItAndSurvivesItsEnd) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  const auto cdu = s->create_window({"LunavexForm", "Q319 FMC", {0, 0, 127, 192}, true}, {});
+  ASSERT_NE(cdu, 0u);
+  auto holder = std::make_unique<OtherClient>();
+  const ::Window sim = holder->make("FS98MAIN", "Flight Simulator", 0, 0, 1024, 768);
+  const ::Window panel = holder->make("FS98CHILD", "Main Panel", 10, 20, 800, 600, sim);
+  const ::Window popup = holder->make("RZ518FMC", "Corvane 737 FMC Pop", 500, 300, 127, 192);
+  EXPECT_EQ(s->find_window("FS98MAIN", ""), sim);
+  EXPECT_EQ(s->find_child_window(sim, "FS98CHILD", "Main Panel"), panel);
+  EXPECT_EQ(s->find_window("", "Corvane 737 FMC Pop"), popup);
+  EXPECT_EQ(s->window_process(panel), 424242);  // from its parent's mark
+  EXPECT_EQ(s->window_rect(panel), (Rect{10, 20, 800, 600}));
+
+  std::vector<WindowNotice> heard;
+  s->watch_window(popup, [&](WindowHandle, WindowNotice n) { heard.push_back(n); });
+  EXPECT_EQ(s->set_parent(cdu, popup), s->desktop_window());
+  EXPECT_EQ(s->parent_of(cdu), popup);
+  EXPECT_EQ(s->window_rect(cdu), (Rect{500, 300, 127, 192}));
+  EXPECT_EQ(s->set_parent(popup, cdu), 0u);  // not into its own child
+
+  // The holder moves its window: the CDU goes with it and the watcher hears of it.
+  XMoveWindow(holder->d, popup, 520, 310);
+  XSync(holder->d, False);
+  EXPECT_TRUE(pump_until(*s, [&] { return !heard.empty(); }));
+  EXPECT_EQ(heard.front(), WindowNotice::Moved);
+  EXPECT_EQ(s->window_rect(cdu), (Rect{520, 310, 127, 192}));
+
+  // The holder put the CDU in its save set; when it ends, the CDU returns to the desktop.
+  XAddToSaveSet(holder->d, static_cast<::Window>(cdu));
+  holder.reset();
+  EXPECT_TRUE(pump_until(*s, [&] { return !heard.empty() && heard.back() == WindowNotice::Destroyed; }));
+  EXPECT_TRUE(s->window_exists(cdu));
+  EXPECT_FALSE(s->window_exists(popup));
+  EXPECT_EQ(s->parent_of(cdu), 0u);
+  EXPECT_EQ(s->find_window("LunavexForm", "Q319 FMC"), cdu);
+}
+
+TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  std::vector<std::string> events;
+  WindowHandlers h;
+  h.mouse_down = [&](const MouseEvent& e) { events.push_back("down " + std::to_string(e.button) + "@" + std::to_string(e.x) + "," + std::to_string(e.y)); };
+  h.mouse_up = [&](const MouseEvent& e) { events.push_back("up " + std::to_string(e.button)); };
+  h.click = [&] { events.push_back("click"); };
+  h.double_click = [&] { events.push_back("dblclick"); };
+  h.key_down = [&](const KeyEvent& k) { events.push_back("key " + std::to_string(k.scan_code)); };
+  const auto w = s->create_window({"LunavexForm", "Q319 FMC", {100, 100, 200, 200}, true}, h);
+  ASSERT_NE(w, 0u);
+  std::vector<KeyHookEvent> hooked;
+  s->set_key_hook([&](KeyHookEvent& e) {
+    hooked.push_back(e);
+    e.consumed = e.scan_code == scan::a;
+  });
+  ASSERT_TRUE(pump_until(*s, [&] { return s->window_rect(w).has_value(); }));
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(d, &event_base, &error_base, &major, &minor)) {
+    XCloseDisplay(d);
+    GTEST_SKIP() << "no XTest extension";
+  }
+  const auto at = *s->window_rect(w);
+  XTestFakeMotionEvent(d, -1, at.left + 30, at.top + 40, CurrentTime);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  }
+  XSync(d, False);
+  const std::vector<std::string> want{"down 1@30,40", "up 1", "click", "dblclick", "up 1"};
+  EXPECT_TRUE(pump_until(*s, [&] { return events.size() >= want.size(); }));
+  EXPECT_EQ(events, want);
+
+  s->set_focus(w);
+  XSync(d, False);
+  pump_until(*s, [] { return false; }, 200ms);  // let the focus settle
+  events.clear();
+  for (KeySym sym : {XK_a, XK_Tab}) {
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+  }
+  XSync(d, False);
+  EXPECT_TRUE(pump_until(*s, [&] { return hooked.size() >= 4; }));
+  ASSERT_EQ(hooked.size(), 4u);
+  EXPECT_EQ(hooked[0].scan_code, scan::a);
+  EXPECT_TRUE(hooked[0].down);
+  EXPECT_EQ(hooked[0].process, getpid());
+  EXPECT_EQ(hooked[0].window, w);
+  EXPECT_EQ(hooked[2].scan_code, scan::tab);
+  EXPECT_EQ(events, (std::vector<std::string>{"key 15"}));  // A was withheld by the hook
+  XCloseDisplay(d);
+}
+
+TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  std::vector<KeyHookEvent> hooked;
+  s->set_key_hook([&](KeyHookEvent& e) {
+    hooked.push_back(e);
+    e.consumed = e.scan_code == scan::a;
+  });
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other process: one window whose keys it writes to the pipe, a second of running.
+    ::close(pipe_fds[0]);
+    auto other = make_sdl_system();
+    WindowHandlers h;
+    h.key_down = [&](const KeyEvent& k) {
+      const unsigned char code = static_cast<unsigned char>(k.scan_code);
+      (void)!::write(pipe_fds[1], &code, 1);
+    };
+    other->create_window({"FS98MAIN", "Flight Simulator", {0, 0, 300, 200}, true}, h);
+    other->set_timer(1500ms, [&] { other->quit(0); });
+    other->run();
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  // The simulator's window appears; the keys typed into it go to the hook first.
+  WindowHandle sim = 0;
+  ASSERT_TRUE(pump_until(*s, [&] { return (sim = s->find_window("FS98MAIN", "")) != 0; }));
+  s->set_focus(sim);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSync(d, False);
+  pump_until(*s, [] { return false; }, 200ms);
+  for (KeySym sym : {XK_a, XK_Tab}) {
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  EXPECT_TRUE(pump_until(*s, [&] { return hooked.size() >= 4; }));
+  int status = 0;
+  std::string reached;
+  while (::waitpid(child, &status, WNOHANG) == 0) s->do_events();  // answer until it ends
+  unsigned char c = 0;
+  while (::read(pipe_fds[0], &c, 1) == 1) reached += std::to_string(c) + " ";
+  ::close(pipe_fds[0]);
+  ASSERT_EQ(hooked.size(), 4u);
+  EXPECT_EQ(hooked[0].scan_code, scan::a);
+  EXPECT_EQ(hooked[0].process, child);
+  EXPECT_EQ(hooked[0].window, sim);
+  EXPECT_TRUE(hooked[0].down);
+  EXPECT_FALSE(hooked[1].down);
+  EXPECT_EQ(hooked[2].scan_code, scan::tab);
+  EXPECT_EQ(reached, "15 ");  // A was consumed by our hook, Tab reached the simulator
+}

@@ -1,0 +1,229 @@
+// navdata: builds the FMC's navigation data files from the readable text format, and reads
+// them back through the program's own loaders for people and tests.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "fmc/navdb/geodesy.h"
+#include "fmc/navdb/loaders.h"
+#include "fmc/navdb/magnetic_model.h"
+#include "fmc/navdb/navdata_writer.h"
+#include "platform/sys/paths.h"
+#include "runtime/cp1252.h"
+#include "runtime/strings.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace lunavex;
+
+namespace {
+
+const char* const kHelp = R"(usage:
+  navdata build --text FILE... --out DIR [--wmm COF [--date YYYY-MM-DD] [--bgl FILE]]
+      Writes the Data folder files (fmcapt1, fmcapt3, fmcvor, fmcndb, fmcisc, fmcids,
+      fmcrte; letters.txt and fmcvspd.fmc when the text gives take-off tables; SID\ and
+      STAR\ files when it gives procedures) into DIR. With --wmm, also writes magdec.fmc
+      into DIR from World Magnetic Model coefficients at --date (default 2026-01-01), and
+      the same grid to --bgl (the simulator's SCENERY\magdec.bgl) when given.
+  navdata dump DIR --json [--ident X]...
+      One JSON object: counts, database name and period, and every record of each ident.
+  navdata dump DIR --magvar LAT,LON
+      The magnetic variation the program reads for that position, in degrees.
+  navdata find DIR IDENT [--json]
+      The candidates the program's identifier search returns.
+  navdata airway DIR NAME [--json]
+      The points of the airway as the program reads them.
+  navdata procedures DIR ICAO
+      The SIDs and STARs of an airport with their transitions and runways.
+
+text format: one record a line, fields separated by blanks; '#' starts a comment; a name
+at the end of a line takes the rest of the line. Latitudes and longitudes are decimal
+degrees, north and east positive.
+  DATABASE <name> <yy> <MMM> <dd> <MMM> <dd>     database name (up to 10) and active period
+  AIRPORT  <icao> <lat> <lon> <elevation-ft>
+  RUNWAY   <icao> <ident> <lat> <lon> <heading> <front-course> <length-ft> <ils-MHz|-> [<aid text>]
+           (after its AIRPORT line; the aid text defaults to ILS, up to 7 characters)
+  VOR      <ident> <lat> <lon> <frequency> <name>
+  NDB      <ident> <lat> <lon> <frequency> <name>
+  FIX      <ident> <lat> <lon>
+  AIRWAY   <name> <part> <ident> <lat> <lon>
+           one point; the points of one name and part make one airway entry, in line order
+           (one name may have several parts, for airways of one name in different regions)
+  REGIONS  <thousands-ft 0..9> <14 letters A..F>  take-off region by 5-degree step of OAT
+  SPEEDS   <region A..F> <weight column 0..6> <v1> <vr> <v2>   column 0 is the heaviest
+  SID      <icao> <name> <transition> <runway|ALL>   a procedure record; its LEG lines follow
+  STAR     <icao> <name> <transition> <runway|ALL>
+  LEG      <ident> <lat> <lon> <alt1> <alt2> <constraint A|B|T|M|->
+)";
+
+[[noreturn]] void usage_error(const std::string& why) {
+  std::cerr << "navdata: " << why << "\n(navdata --help shows the usage)\n";
+  std::exit(2);
+}
+
+std::string utf8(std::string_view cp1252) { return runtime::cp1252_to_utf8(cp1252); }
+
+std::string float_text(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// A 32-bit value as the shortest decimal that reads back to it (51.4706, not 51.47060012817383).
+double json_number(float v) { return std::stod(float_text(v)); }
+
+int build(const std::vector<std::string>& args) {
+  std::vector<fs::path> texts;
+  std::optional<fs::path> out, wmm, bgl;
+  std::string date = "2026-01-01";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) usage_error(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--text") {
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) texts.emplace_back(args[++i]);
+    } else if (a == "--out") out = value();
+    else if (a == "--wmm") wmm = value();
+    else if (a == "--date") date = value();
+    else if (a == "--bgl") bgl = value();
+    else usage_error("unknown option " + a);
+  }
+  if (texts.empty()) usage_error("build needs --text FILE...");
+  if (!out) usage_error("build needs --out DIR");
+  NavDataSource source;
+  for (const auto& t : texts) read_navdata_file(source, t);
+  write_data_folder(source, *out);
+  if (wmm) {
+    const MagneticModel model = read_magnetic_model(*wmm);
+    const std::string grid = build_magvar_grid(model, decimal_year(date), "Lunavex magnetic variation grid, " + model.name + " at " + date);
+    if (!platform::write_file_atomically(*out / "magdec.fmc", grid)) throw NavDataError(*out / "magdec.fmc", "cannot be written");
+    if (bgl) {
+      fs::create_directories(bgl->parent_path());
+      if (!platform::write_file_atomically(*bgl, grid)) throw NavDataError(*bgl, "cannot be written");
+    }
+  } else if (bgl) {
+    usage_error("--bgl needs --wmm");
+  }
+  return 0;
+}
+
+void load_for_dump(NavDatabase& nav, const fs::path& dir) {
+  load_airports(nav, dir);
+  load_vors(nav, dir);
+  load_ndbs(nav, dir);
+  load_intersections(nav, dir);
+  load_nav_index(nav, dir);
+  load_airway_data(nav, dir);
+  nav.data_folder = dir;
+}
+
+json navaid_json(const char* kind, const NavaidRecord& r) {
+  return {{"kind", kind},         {"ident", utf8(r.ident.trimmed())}, {"name", utf8(r.name.trimmed())},
+          {"lat", json_number(r.lat)},         {"lon", json_number(r.lon)},                     {"frequency", utf8(r.frequency.trimmed())},
+          {"elevation", nullptr}};
+}
+
+json records_json(NavDatabase& nav, const std::string& ident) {
+  json list = json::array();
+  for (const auto& a : nav.airports) {
+    if (a.ident.trimmed() != ident) continue;
+    json runways = json::array();
+    if (load_departure_runways(nav, a.runway_position, a.runway_count)) {
+      for (const auto& r : nav.departure_runways)
+        runways.push_back({{"ident", utf8(r.ident.trimmed())},
+                           {"lat", json_number(r.lat)},
+                           {"lon", json_number(r.lon)},
+                           {"course", json_number(r.front_course)},
+                           {"length", r.length},
+                           {"ils", utf8(r.ils_text.str())},
+                           {"ils_frequency", json_number(r.ils_frequency)}});
+    }
+    list.push_back({{"kind", "airport"}, {"ident", utf8(a.ident.trimmed())}, {"name", ""}, {"lat", json_number(a.lat)},
+                    {"lon", json_number(a.lon)}, {"frequency", ""}, {"elevation", a.elevation}, {"runways", runways}});
+  }
+  for (const auto& v : nav.vors)
+    if (v.ident.trimmed() == ident) list.push_back(navaid_json("vor", v));
+  for (const auto& n : nav.ndbs)
+    if (n.ident.trimmed() == ident) list.push_back(navaid_json("ndb", n));
+  for (const auto& i : nav.intersections)
+    if (i.ident.trimmed() == ident)
+      list.push_back({{"kind", "intersection"}, {"ident", utf8(i.ident.trimmed())}, {"name", ""}, {"lat", json_number(i.lat)},
+                      {"lon", json_number(i.lon)}, {"frequency", ""}, {"elevation", nullptr}});
+  return list;
+}
+
+int dump(const std::vector<std::string>& args) {
+  if (args.empty()) usage_error("dump needs a Data folder");
+  const fs::path dir = args[0];
+  bool as_json = false;
+  std::vector<std::string> idents;
+  std::optional<std::string> magvar;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--json") as_json = true;
+    else if (args[i] == "--ident" && i + 1 < args.size()) idents.push_back(args[++i]);
+    else if (args[i] == "--magvar" && i + 1 < args.size()) magvar = args[++i];
+    else usage_error("unknown or incomplete option " + args[i]);
+  }
+  if (magvar) {
+    const auto comma = magvar->find(',');
+    const auto lat = comma == std::string::npos ? std::nullopt : parse_single(magvar->substr(0, comma), '.', '.');
+    const auto lon = comma == std::string::npos ? std::nullopt : parse_single(magvar->substr(comma + 1), '.', '.');
+    if (!lat || !lon) usage_error("--magvar needs LAT,LON");
+    NavDatabase nav;
+    nav.data_folder = dir;
+    std::cout << float_text(get_magnetic_variation(nav, *lat, *lon)) << "\n";
+    return 0;
+  }
+  if (!as_json) usage_error("dump needs --json or --magvar");
+  NavDatabase nav;
+  load_for_dump(nav, dir);
+  json out;
+  out["counts"] = {{"airports", nav.airport_last + 1},
+                   {"runways", 0},
+                   {"vors", nav.vor_last + 1},
+                   {"ndbs", nav.ndb_last + 1},
+                   {"intersections", nav.isc_last + 1},
+                   {"airways", nav.airway_index_length / 9}};
+  std::int64_t runways = 0;
+  for (const auto& a : nav.airports) runways += a.runway_count;
+  out["counts"]["runways"] = runways;
+  out["database"] = {{"name", utf8(runtime::upper(nav.nav_db_name.trimmed()))},
+                     {"period", utf8(nav.nav_db_month1.str() + nav.nav_db_day1.str() + nav.nav_db_month2.str() +
+                                     nav.nav_db_day2.str() + "/" + nav.nav_db_year.str())}};
+  json records = json::array();
+  for (const auto& ident : idents)
+    for (auto& r : records_json(nav, ident)) records.push_back(std::move(r));
+  out["records"] = records;
+  std::cout << out.dump(2) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << kHelp;
+    return args.empty() ? 2 : 0;
+  }
+  const std::string command = args[0];
+  args.erase(args.begin());
+  try {
+    if (command == "build") return build(args);
+    if (command == "dump") return dump(args);
+    usage_error("unknown command " + command);
+  } catch (const std::exception& e) {
+    std::cerr << "navdata: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,142 @@
+// The navdata tool as users and scripts run it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+
+#include "fmc/navdb/loaders.h"
+#include "fmc/navdb/test_support.h"
+
+namespace lunavex {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::TempFolder;
+using testing::write_file;
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+ToolRun navdata(const std::string& arguments) {
+  const std::string command = std::string(NAVDATA_TOOL) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string shell_quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::string source_dir() {
+  const char* s = std::getenv("COCKPIT_SOURCE_DIR");
+  return s ? s : ".";
+}
+
+constexpr const char* kText = R"(DATABASE TOOLTEST 26 FEB 19 MAR 18
+AIRPORT KBOS 42.3643 -71.0052 20
+RUNWAY KBOS 22 42.37 -70.999 220 215 7000 110.70 ILS
+RUNWAY KBOS 04R 42.35 -71.01 40 35 10005 -
+AIRPORT KJFK 40.6413 -73.7781 13
+VOR BOS 42.3574 -70.9895 112.70 BOSTON
+NDB BOS 42.1 -71.2 382 BOSTON NDB
+VOR BOS 55.1 12.3 114.20 FAR AWAY
+FIX ABCDE 1 2
+AIRWAY J75 1 BOS 42.3574 -70.9895
+AIRWAY J75 1 ABCDE 1 2
+)";
+
+TEST(NavdataTool, BuildThenDumpReadsEveryRecordOfAnIdent) {
+  TempFolder dir;
+  write_file(dir.path() / "src.txt", kText);
+  write_file(dir.path() / "takeoff.txt", testing::takeoff_text());
+  const auto data = dir.path() / "Data";
+  const ToolRun build = navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " " + shell_quoted(dir.path() / "takeoff.txt") +
+                            " --out " + shell_quoted(data));
+  ASSERT_EQ(build.status, 0) << build.out;
+  EXPECT_TRUE(std::filesystem::exists(data / "fmcvspd.fmc"));
+
+  const ToolRun dump = navdata("dump " + shell_quoted(data) + " --json --ident BOS --ident KBOS --ident NONE");
+  ASSERT_EQ(dump.status, 0) << dump.out;
+  const auto j = nlohmann::json::parse(dump.out);
+  EXPECT_EQ(j["counts"], nlohmann::json::parse(
+                             R"({"airports":2,"runways":2,"vors":2,"ndbs":1,"intersections":1,"airways":1})"));
+  EXPECT_EQ(j["database"]["name"], "TOOLTEST");
+  EXPECT_EQ(j["database"]["period"], "FEB19MAR18/26");
+  const auto& r = j["records"];
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0]["kind"], "vor");
+  EXPECT_EQ(r[0]["frequency"], "112.70");
+  EXPECT_EQ(r[1]["kind"], "vor");
+  EXPECT_EQ(r[1]["name"], "FAR AWAY");
+  EXPECT_EQ(r[1]["lat"], 55.1);
+  EXPECT_EQ(r[2]["kind"], "ndb");
+  EXPECT_EQ(r[2]["name"], "BOSTON NDB");
+  EXPECT_EQ(r[3]["kind"], "airport");
+  EXPECT_EQ(r[3]["elevation"], 20);
+  ASSERT_EQ(r[3]["runways"].size(), 2u);
+  EXPECT_EQ(r[3]["runways"][0]["ident"], "04R");
+  EXPECT_EQ(r[3]["runways"][0]["ils"], "NO ILS ");
+  EXPECT_EQ(r[3]["runways"][1]["ils_frequency"], 110.7);
+  EXPECT_EQ(r[3]["runways"][1]["length"], 7000);
+}
+
+TEST(NavdataTool, MagneticVariationFromTheModelAtAFixedDate) {
+  TempFolder dir;
+  write_file(dir.path() / "src.txt", "FIX ABCDE 1 2\n");
+  const auto data = dir.path() / "Data";
+  const auto bgl = dir.path() / "SCENERY" / "magdec.bgl";
+  const std::string wmm = shell_quoted(source_dir() + "/assets/wmm/WMM2025.COF");
+  const ToolRun build = navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(data) + " --wmm " +
+                            wmm + " --date 2026-01-01 --bgl " + shell_quoted(bgl));
+  ASSERT_EQ(build.status, 0) << build.out;
+  EXPECT_EQ(testing::read_file(bgl), testing::read_file(data / "magdec.fmc"));
+
+  NavDatabase nav;
+  nav.data_folder = data;
+  const ToolRun london = navdata("dump " + shell_quoted(data) + " --magvar 51.5,-0.1");
+  ASSERT_EQ(london.status, 0) << london.out;
+  EXPECT_FLOAT_EQ(std::stof(london.out), get_magnetic_variation(nav, 51.5f, -0.1f));
+  EXPECT_NEAR(std::stof(london.out), 1.1, 1.0);
+  EXPECT_NEAR(std::stof(navdata("dump " + shell_quoted(data) + " --magvar -33.9,151.2").out), 12.8, 1.0);
+
+  // The same date gives the same bytes; another date another grid.
+  const auto again = dir.path() / "Again";
+  ASSERT_EQ(navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(again) + " --wmm " + wmm).status, 0);
+  EXPECT_EQ(testing::read_file(again / "magdec.fmc"), testing::read_file(data / "magdec.fmc"));
+  ASSERT_EQ(navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(again) + " --wmm " + wmm +
+                    " --date 2029-06-30").status, 0);
+  EXPECT_NE(testing::read_file(again / "magdec.fmc"), testing::read_file(data / "magdec.fmc"));
+}
+
+TEST(NavdataTool, FailuresSayWhatAndExitNonZero) {
+  TempFolder dir;
+  write_file(dir.path() / "bad.txt", "FIX ABCDE 1 2\nFIX TOOLONG 1 2\n");
+  const ToolRun bad = navdata("build --text " + shell_quoted(dir.path() / "bad.txt") + " --out " + shell_quoted(dir.path() / "D"));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_THAT(bad.out, HasSubstr("bad.txt:2: fix ident \"TOOLONG\""));
+
+  write_file(dir.path() / "ok.txt", "AIRPORT KBOS 1 2 3\nVOR BOS 1 2 3 B\nNDB BO 1 2 3 B\nFIX ABCDE 1 2\n");
+  ASSERT_EQ(navdata("build --text " + shell_quoted(dir.path() / "ok.txt") + " --out " + shell_quoted(dir.path() / "D")).status, 0);
+  std::filesystem::remove(dir.path() / "D" / "fmcisc.fmc");
+  const ToolRun missing = navdata("dump " + shell_quoted(dir.path() / "D") + " --json");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_THAT(missing.out, HasSubstr("fmcisc.fmc"));
+
+  EXPECT_EQ(navdata("frobnicate").status, 2);
+  EXPECT_EQ(navdata("dump " + shell_quoted(dir.path() / "D") + " --magvar north").status, 2);
+  const ToolRun help = navdata("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, HasSubstr("RUNWAY   <icao> <ident>"));
+}
+
+}  // namespace
+}  // namespace lunavex
