@@ -6,6 +6,8 @@
 #include "fmc/core/block_manager.h"
 #include "fmc/core/config.h"
 #include "fmc/core/navdb_standins.h"
+#include "fmc/navdb/geodesy.h"
+#include "fmc/navdb/loaders.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
 #include "fmc/extras/settings_page.h"
@@ -47,7 +49,7 @@ void pos_init_gate_key(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   if (data.gate_not_chosen == 0) {
     const auto& fs2k = fmc.core.link.fs2k;
-    const float distance = great_circle_distance(fmc, data.gate_lat, data.gate_lon, fs2k.lat, fs2k.lon);
+    const float distance = great_circle_distance(fmc.navdb, data.gate_lat, data.gate_lon, fs2k.lat, fs2k.lon);
     if (distance <= 10.0f) {
       PageSimActionServices services(fmc);
       gate_jump(fmc, services);
@@ -67,6 +69,12 @@ std::string airport_ident(const PlanAirport& airport) {
   return ident;
 }
 
+// The ident of a runway list entry; blank for an index outside the list.
+std::string runway_ident(const std::vector<RunwayRecord>& runways, std::int16_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= runways.size()) return "     ";
+  return runways[static_cast<std::size_t>(index)].ident.str();
+}
+
 void open_departures(Fmc& fmc) {
   fmc.core.pages.page_id = 400;
   fmc.route.procedure_snapshot = fmc.route.flight_plan;
@@ -83,10 +91,10 @@ void takeoff_ref_departures_key(Fmc& fmc) {
     fmc.core.pages.page_id = 100;
     return;
   }
-  if (!is_airport_ident(fmc, origin)) return reject(fmc, FmcMessage::NotInDatabase);
+  if (!is_airport_ident(fmc.navdb, origin)) return reject(fmc, FmcMessage::NotInDatabase);
   open_departures(fmc);
-  load_departure_runways(fmc, plan.origin.runway_position, plan.origin.runway_count);
-  get_sids(fmc, origin);
+  load_departure_runways(fmc.navdb, plan.origin.runway_position, plan.origin.runway_count);
+  get_sids(fmc.navdb, origin);
 }
 
 // DEP/ARR INDEX 1L: the departures, keeping the choices already made on them.
@@ -94,14 +102,14 @@ void dep_arr_departures_key(Fmc& fmc) {
   const auto& plan = fmc.route.flight_plan;
   const auto& data = fmc.perf.flight_data;
   const std::string origin = airport_ident(plan.origin);
-  if (!is_airport_ident(fmc, origin)) return reject(fmc, FmcMessage::NotInDatabase);
+  if (!is_airport_ident(fmc.navdb, origin)) return reject(fmc, FmcMessage::NotInDatabase);
   open_departures(fmc);
   if (data.dep_rwy_index == 0 && data.sid_index == 0) {
-    load_departure_runways(fmc, plan.origin.runway_position, plan.origin.runway_count);
-    get_sids(fmc, origin);
+    load_departure_runways(fmc.navdb, plan.origin.runway_position, plan.origin.runway_count);
+    get_sids(fmc.navdb, origin);
   }
   if (data.sid_state == 0 && data.dep_rwy_state != 0)
-    filter_sids_by_runway(fmc, departure_runway_ident(fmc, data.dep_rwy_index));
+    filter_sids_by_runway(fmc.navdb, runway_ident(fmc.navdb.departure_runways, data.dep_rwy_index));
 }
 
 // DEP/ARR INDEX 2R: the arrivals of the destination.
@@ -109,15 +117,15 @@ void dep_arr_arrivals_key(Fmc& fmc) {
   const auto& plan = fmc.route.flight_plan;
   const auto& data = fmc.perf.flight_data;
   const std::string dest = airport_ident(plan.dest);
-  if (!is_airport_ident(fmc, dest)) return reject(fmc, FmcMessage::NotInDatabase);
+  if (!is_airport_ident(fmc.navdb, dest)) return reject(fmc, FmcMessage::NotInDatabase);
   fmc.core.pages.page_id = 500;
   fmc.core.pages.procedure_side = "Dest";
   if (data.arr_rwy_index == 0 && data.star_index == 0) {
-    load_arrival_runways(fmc, plan.dest.runway_position, plan.dest.runway_count);
-    get_stars(fmc, dest);
+    load_arrival_runways(fmc.navdb, plan.dest.runway_position, plan.dest.runway_count);
+    get_stars(fmc.navdb, dest);
   }
   if (data.star_state == 0 && data.arr_rwy_state != 0)
-    filter_stars_by_runway(fmc, arrival_runway_ident(fmc, data.arr_rwy_index));
+    filter_stars_by_runway(fmc.navdb, runway_ident(fmc.navdb.arrival_runways, data.arr_rwy_index));
 }
 
 void dep_arr_inop_key(Fmc& fmc) { reject(fmc, FmcMessage::KeyFunctionInop); }

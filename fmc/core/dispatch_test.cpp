@@ -106,20 +106,23 @@ TEST(LineSelect, PosInitGateKeyUsesAPickedGateOnceThenOpensTheGateList) {
   EXPECT_EQ(c.fmc().core.pages.selection_mode, "Gatrix");
 }
 
-TEST(LineSelect, PosInitGateKeyJumpsToAGateAtTheAircraft) {
-  Cockpit c;
-  auto& data = c.fmc().perf.flight_data;
-  data.gate_lat = 51.4700f;
-  data.gate_lon = -0.4543f;
-  data.gate_heading = 90.0f;
-  data.gate_not_chosen = runtime::kFalse16;
-  c.fmc().core.link.fs2k.lat = 51.4700f;
-  c.fmc().core.link.fs2k.lon = -0.4543f;
-  c.show_page(20);
-  c.press("3L");
-  EXPECT_FALSE(c.simulator_writes().empty());
-  EXPECT_NE(data.gate_not_chosen, 0);
-  EXPECT_EQ(c.page(), 20);
+TEST(LineSelect, PosInitGateKeyJumpsOnlyToAGateWithinTenMiles) {
+  const std::pair<double, bool> cases[] = {{0.0, true}, {9.9, true}, {10.2, false}, {200.0, false}};
+  for (auto [miles, jumps] : cases) {
+    Cockpit c;
+    auto& data = c.fmc().perf.flight_data;
+    data.gate_lat = 51.47f;
+    data.gate_lon = -0.4543f;
+    data.gate_heading = 90.0f;
+    data.gate_not_chosen = runtime::kFalse16;
+    c.fmc().core.link.fs2k.lat = static_cast<float>(51.47 + miles / 60.0);
+    c.fmc().core.link.fs2k.lon = -0.4543f;
+    c.show_page(20);
+    c.press("3L");
+    EXPECT_EQ(!c.simulator_writes().empty(), jumps) << miles;
+    EXPECT_NE(data.gate_not_chosen, 0) << miles;
+    EXPECT_EQ(c.page(), 20);
+  }
 }
 
 TEST(PageKeys, StayWithinTheirFamily) {
