@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "fmc/core/block_manager.h"
+#include "fmc/core/link_blocks.h"
 #include "fmc/core/config.h"
 #include "fmc/core/navdb_standins.h"
 #include "fmc/navdb/geodesy.h"
@@ -48,7 +48,7 @@ using P = PendingModifications;
 void pos_init_gate_key(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   if (data.gate_not_chosen == 0) {
-    const auto& fs2k = fmc.core.link.fs2k;
+    const auto& fs2k = fmc.core.link.sim_state;
     const float distance = great_circle_distance(fmc.navdb, data.gate_lat, data.gate_lon, fs2k.lat, fs2k.lon);
     if (distance <= 10.0f) {
       PageSimActionServices services(fmc);
@@ -256,7 +256,7 @@ void clear_bit(Fmc& fmc, std::uint8_t bit) { fmc.core.pages.pending_modification
 // Steps 1 to 4 of a route EXEC: the route becomes active and the gauge module is told.
 void activate_route(Fmc& fmc) {
   fmc.perf.flight_data.route_status = 1;
-  stage_and_queue(fmc, fmc.core.link.export_values.route_status, 1, "CHNG", "route_status");
+  stage_and_queue(fmc, fmc.core.link.staging.change.route_status, 1, "CHNG", "route_status");
   clear_bit(fmc, P::Route);
   fmc.perf.entry_flags.route_executed = runtime::kTrue16;
   promote_procedure_selections(fmc);
@@ -273,28 +273,28 @@ void execute_phase_status(Fmc& fmc, std::int16_t& status, std::int32_t& export_s
 void resend_flight_plan(Fmc& fmc) {
   if (fmc.perf.flight_data.route_entered != 0) recalc_flight_plan(fmc);
   queue_change(fmc, "FLTP", "ALL");
-  stage_and_queue(fmc, fmc.core.link.export_values.fltplan_change, 2, "CHNG", "fltplan_change");
+  stage_and_queue(fmc, fmc.core.link.staging.change.fltplan_change, 2, "CHNG", "fltplan_change");
 }
 
 void exec_clb(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.clb_mod_copy;
-  auto& out = fmc.core.link.export_values;
+  auto& out = fmc.core.link.staging;
   data.clb_spd_mode = page.speed_mode;
   data.clbmach = page.mach;
   data.clbspd = page.speed;
   data.crz_altitude = page.crz_altitude;
   fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
-  out.clbspd = data.clbspd;
-  out.clbmach = data.clbmach;
-  out.crz_altitude = static_cast<float>(data.crz_altitude);
-  out.perf_change = 2;
+  out.perf.clbspd = data.clbspd;
+  out.perf.clbmach = data.clbmach;
+  out.perf.crz_altitude = static_cast<float>(data.crz_altitude);
+  out.change.perf_change = 2;
   queue_change(fmc, "PERF", "crz_altitude");
   queue_change(fmc, "PERF", "clbspd");
   queue_change(fmc, "PERF", "clbmach");
   queue_change(fmc, "CHNG", "perf_change");
   clear_bit(fmc, P::Clb);
-  execute_phase_status(fmc, page.status, out.climb_status, "climb_status");
+  execute_phase_status(fmc, page.status, out.change.climb_status, "climb_status");
   data.climb_status = page.status;
   resend_flight_plan(fmc);
 }
@@ -302,17 +302,17 @@ void exec_clb(Fmc& fmc) {
 void exec_crz(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.crz_mod_copy;
-  auto& out = fmc.core.link.export_values;
+  auto& out = fmc.core.link.staging;
   data.cruise_status = page.status;
   data.crz_spd_mode = page.speed_mode;
   data.crzmach = page.mach;
   data.crzspd = page.speed;
   // At the old cruise level a new one is flown as a step, when the gauge module's differs.
-  if (std::fabs(fmc.core.link.fs2k.altitude - static_cast<float>(data.crz_altitude)) < 100.0f) {
-    if (all_blocks_linked(fmc)) file_map(fmc, 2, "Performance");
-    if (std::fabs(fmc.core.link.performance_in.crz_altitude - static_cast<float>(page.crz_altitude)) > 100.0f) {
-      out.step_altitude = static_cast<float>(page.crz_altitude);
-      out.step_trigger = 1;
+  if (std::fabs(fmc.core.link.sim_state.altitude - static_cast<float>(data.crz_altitude)) < 100.0f) {
+    if (all_blocks_linked(fmc)) file_map(fmc, kFileMapRead, "Performance");
+    if (std::fabs(fmc.core.link.incoming.perf.crz_altitude - static_cast<float>(page.crz_altitude)) > 100.0f) {
+      out.perf.step_altitude = static_cast<float>(page.crz_altitude);
+      out.perf.step_trigger = 1;
       queue_change(fmc, "PERF", "step_trigger");
       queue_change(fmc, "PERF", "step_altitude");
     }
@@ -321,16 +321,16 @@ void exec_crz(Fmc& fmc) {
   fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
   if (page.step_to_altitude == page.crz_altitude) page.step_entered = runtime::kFalse16;
   cruise_altitude_penalty(fmc);
-  out.crzspd = data.crzspd;
-  out.crz_altitude = static_cast<float>(data.crz_altitude);
-  out.crzmach = data.crzmach;
-  out.perf_change = 2;
+  out.perf.crzspd = data.crzspd;
+  out.perf.crz_altitude = static_cast<float>(data.crz_altitude);
+  out.perf.crzmach = data.crzmach;
+  out.change.perf_change = 2;
   queue_change(fmc, "PERF", "crzspd");
   queue_change(fmc, "PERF", "crzmach");
   queue_change(fmc, "PERF", "crz_altitude");
   queue_change(fmc, "CHNG", "perf_change");
   clear_bit(fmc, P::Crz);
-  execute_phase_status(fmc, page.status, out.cruise_status, "cruise_status");
+  execute_phase_status(fmc, page.status, out.change.cruise_status, "cruise_status");
   data.cruise_status = page.status;
   resend_flight_plan(fmc);
 }
@@ -338,39 +338,39 @@ void exec_crz(Fmc& fmc) {
 void exec_des(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.des_mod_copy;
-  auto& out = fmc.core.link.export_values;
+  auto& out = fmc.core.link.staging;
   data.des_spd_mode = page.speed_mode;
   data.destype = page.destype;
   data.desspd = page.speed;
   data.desmach = page.mach;
-  out.desspd = data.desspd;
-  out.desmach = data.desmach;
-  out.destype = data.destype;
-  out.perf_change = 2;
+  out.perf.desspd = data.desspd;
+  out.perf.desmach = data.desmach;
+  out.perf.destype = data.destype;
+  out.change.perf_change = 2;
   queue_change(fmc, "PERF", "destype");
   queue_change(fmc, "PERF", "desspd");
   queue_change(fmc, "PERF", "desmach");
   queue_change(fmc, "CHNG", "perf_change");
   clear_bit(fmc, P::Des);
-  execute_phase_status(fmc, page.status, out.descent_status, "descent_status");
+  execute_phase_status(fmc, page.status, out.change.descent_status, "descent_status");
   data.descent_status = page.status;
   if (fmc.perf.descent_capture_armed)
-    stage_and_queue(fmc, out.descent_capture, 1, "CHNG", "descent_capture");
+    stage_and_queue(fmc, out.change.descent_capture, 1, "CHNG", "descent_capture");
   resend_flight_plan(fmc);
 }
 
 void exec_n1_limit(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
-  auto& out = fmc.core.link.export_values;
+  auto& out = fmc.core.link.staging;
   fmc.perf.entry_flags.to_rating_executed = runtime::kTrue16;
   fmc.perf.entry_flags.clb_rating_executed = runtime::kTrue16;
   data.clb_rating = data.clb_rating_sel;
   data.to_rating = data.to_rating_sel;
   static constexpr std::array<std::int32_t, 3> kEngineRating{24, 22, 20};
-  if (data.to_rating >= 0 && data.to_rating <= 2) out.eng_rating = kEngineRating[static_cast<std::size_t>(data.to_rating)];
-  out.clbtype = data.clb_rating;
-  out.tr_alt = data.thr_red_alt;
-  out.perf_change = 2;
+  if (data.to_rating >= 0 && data.to_rating <= 2) out.perf.eng_rating = kEngineRating[static_cast<std::size_t>(data.to_rating)];
+  out.perf.clbtype = data.clb_rating;
+  out.perf.tr_alt = data.thr_red_alt;
+  out.change.perf_change = 2;
   queue_change(fmc, "PERF", "eng_rating");
   queue_change(fmc, "PERF", "clbtype");
   queue_change(fmc, "PERF", "tr_alt");
@@ -409,7 +409,7 @@ bool exec_cdu_word(Fmc& fmc) {
     update_screen(fmc, true);
     return true;
   }
-  auto& panel = fmc.core.link.panel_in;
+  auto& panel = fmc.core.link.incoming.panel;
   if (word == "POWER OFF") {
     panel.cdu_power_1 = 0;
     panel.cdu_power_2 = 0;

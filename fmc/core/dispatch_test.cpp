@@ -115,8 +115,8 @@ TEST(LineSelect, PosInitGateKeyJumpsOnlyToAGateWithinTenMiles) {
     data.gate_lon = -0.4543f;
     data.gate_heading = 90.0f;
     data.gate_not_chosen = runtime::kFalse16;
-    c.fmc().core.link.fs2k.lat = static_cast<float>(51.47 + miles / 60.0);
-    c.fmc().core.link.fs2k.lon = -0.4543f;
+    c.fmc().core.link.sim_state.lat = static_cast<float>(51.47 + miles / 60.0);
+    c.fmc().core.link.sim_state.lon = -0.4543f;
     c.show_page(20);
     c.press("3L");
     EXPECT_EQ(!c.simulator_writes().empty(), jumps) << miles;
@@ -258,7 +258,7 @@ TEST(Exec, RouteExecActivatesAndPromotesSelections) {
   EXPECT_TRUE(c.exec_lit());
   c.press("EXEC");
   EXPECT_EQ(data.route_status, 1);
-  EXPECT_EQ(c.fmc().core.link.export_values.route_status, 1);
+  EXPECT_EQ(c.fmc().core.link.staging.change.route_status, 1);
   EXPECT_EQ(c.queued(), Strings{"CHNG route_status"});
   EXPECT_EQ(c.fmc().core.pages.pending_modifications, PendingModifications::Hold);
   EXPECT_NE(c.fmc().perf.entry_flags.route_executed, 0);
@@ -335,12 +335,12 @@ TEST(Exec, ClimbCommitsThePageAndSendsItInOrder) {
   EXPECT_EQ(data.crz_altitude, 35000);
   EXPECT_EQ(data.climb_status, 3);
   EXPECT_NE(c.fmc().perf.entry_flags.crz_altitude_entered, 0);
-  const auto& out = c.fmc().core.link.export_values;
-  EXPECT_FLOAT_EQ(out.crz_altitude, 35000.0f);
-  EXPECT_EQ(out.clbspd, 280);
-  EXPECT_EQ(out.perf_change, 2);
-  EXPECT_EQ(out.climb_status, 0);
-  EXPECT_EQ(out.fltplan_change, 2);
+  const auto& out = c.fmc().core.link.staging;
+  EXPECT_FLOAT_EQ(out.perf.crz_altitude, 35000.0f);
+  EXPECT_EQ(out.perf.clbspd, 280);
+  EXPECT_EQ(out.change.perf_change, 2);
+  EXPECT_EQ(out.change.climb_status, 0);
+  EXPECT_EQ(out.change.fltplan_change, 2);
   EXPECT_EQ(c.queued(), (Strings{"PERF crz_altitude", "PERF clbspd", "PERF clbmach", "CHNG perf_change",
                                  "CHNG climb_status", "FLTP ALL", "CHNG fltplan_change"}));
   EXPECT_EQ(c.fmc().core.pages.pending_modifications, 0);
@@ -370,7 +370,7 @@ TEST(Exec, DescentAsksForTheCaptureWhenArmed) {
   c.press("EXEC");
   EXPECT_EQ(c.fmc().perf.flight_data.destype, 1);
   EXPECT_EQ(c.fmc().perf.flight_data.desspd, 290);
-  EXPECT_EQ(c.fmc().core.link.export_values.descent_capture, 1);
+  EXPECT_EQ(c.fmc().core.link.staging.change.descent_capture, 1);
   EXPECT_EQ(c.queued(), (Strings{"PERF destype", "PERF desspd", "PERF desmach", "CHNG perf_change",
                                  "CHNG descent_capture", "FLTP ALL", "CHNG fltplan_change"}));
 }
@@ -384,8 +384,8 @@ TEST(Exec, CruiseAtTheOldLevelRequestsAStepWhenTheGaugeDiffers) {
   for (const auto& k : cases) {
     Cockpit c;
     c.fmc().perf.flight_data.crz_altitude = 33000;
-    c.fmc().core.link.fs2k.altitude = k.aircraft_altitude;
-    c.fmc().core.link.performance_in.crz_altitude = 33000.0f;
+    c.fmc().core.link.sim_state.altitude = k.aircraft_altitude;
+    c.fmc().core.link.incoming.perf.crz_altitude = 33000.0f;
     c.fmc().perf.crz_mod_copy.crz_altitude = 35000;
     c.fmc().perf.crz_mod_copy.status = 3;
     c.fmc().core.pages.pending_modifications = PendingModifications::Crz;
@@ -393,7 +393,7 @@ TEST(Exec, CruiseAtTheOldLevelRequestsAStepWhenTheGaugeDiffers) {
     c.press("EXEC");
     const auto q = c.queued();
     EXPECT_EQ(!q.empty() && q[0] == "PERF step_trigger", k.step) << k.aircraft_altitude;
-    EXPECT_EQ(c.fmc().core.link.export_values.step_trigger, k.step ? 1 : 0);
+    EXPECT_EQ(c.fmc().core.link.staging.perf.step_trigger, k.step ? 1 : 0);
     EXPECT_EQ(c.fmc().perf.flight_data.crz_altitude, 35000);
   }
 }
@@ -405,7 +405,7 @@ TEST(Exec, CruiseClearsAStepToTheNewLevel) {
   page.step_to_altitude = 37000;
   page.step_entered = runtime::kTrue16;
   page.status = 0;
-  c.fmc().core.link.fs2k.altitude = 10000.0f;
+  c.fmc().core.link.sim_state.altitude = 10000.0f;
   c.fmc().core.pages.pending_modifications = PendingModifications::Crz;
   c.show_page(1000);
   c.press("EXEC");
@@ -423,14 +423,14 @@ TEST(Exec, N1LimitSendsTheEngineRating) {
     data.to_rating_sel = rating;
     data.clb_rating_sel = 2;
     data.thr_red_alt = 1800;
-    c.fmc().core.link.export_values.eng_rating = -7;
+    c.fmc().core.link.staging.perf.eng_rating = -7;
     c.fmc().perf.entry_flags.to_rating_executed = runtime::kFalse16;
     c.fmc().core.pages.pending_modifications = PendingModifications::N1Limit;
     c.show_page(1400);
     c.press("EXEC");
-    EXPECT_EQ(c.fmc().core.link.export_values.eng_rating, exported) << rating;
-    EXPECT_EQ(c.fmc().core.link.export_values.clbtype, 2);
-    EXPECT_EQ(c.fmc().core.link.export_values.tr_alt, 1800);
+    EXPECT_EQ(c.fmc().core.link.staging.perf.eng_rating, exported) << rating;
+    EXPECT_EQ(c.fmc().core.link.staging.perf.clbtype, 2);
+    EXPECT_EQ(c.fmc().core.link.staging.perf.tr_alt, 1800);
     EXPECT_EQ(data.to_rating, rating);
     EXPECT_NE(c.fmc().perf.entry_flags.to_rating_executed, 0);
     EXPECT_EQ(c.queued(), (Strings{"PERF eng_rating", "PERF clbtype", "PERF tr_alt", "CHNG perf_change"}));

@@ -107,7 +107,7 @@ void character_key(Fmc& fmc, std::string_view name, std::int16_t code) {
 
 void initref_key(Fmc& fmc) {
   auto& id = fmc.core.pages.page_id;
-  if (fmc.core.link.fs2k.height_agl > 50.0f) id = 80;
+  if (fmc.core.link.sim_state.height_agl > 50.0f) id = 80;
   else if (fmc.perf.entry_flags.ref_airport_entered != 0) id = 40;
   else id = 20;
 }

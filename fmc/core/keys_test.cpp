@@ -149,7 +149,7 @@ TEST(PageKeyActions, InitRefDependsOnHeightAndReferenceAirport) {
   const Case cases[] = {{60, false, 80}, {50, true, 40}, {50, false, 20}, {0, true, 40}};
   for (const auto& k : cases) {
     Cockpit c;
-    c.fmc().core.link.fs2k.height_agl = k.height;
+    c.fmc().core.link.sim_state.height_agl = k.height;
     c.fmc().perf.entry_flags.ref_airport_entered = k.ref_airport ? runtime::kTrue16 : runtime::kFalse16;
     c.press("INITREF");
     EXPECT_EQ(c.page(), k.to) << k.height;
@@ -286,8 +286,8 @@ TEST(Brightness, HoldRepeatsFromTheTimerUntilTheKeyIsLetGo) {
 
 TEST(Power, UnpoweredKeysOnlyBrightness) {
   Cockpit c;
-  c.fmc().core.link.panel_in.cdu_power_1 = 0;
-  c.fmc().core.link.panel_in.cdu_power_2 = 0;
+  c.fmc().core.link.incoming.panel.cdu_power_1 = 0;
+  c.fmc().core.link.incoming.panel.cdu_power_2 = 0;
   c.fmc().core.config.cdu_intensity = 100;
   for (const char* key : {"A", "CLR", "DEL", "LEGS", "1L", "EXEC", "NEXT"}) c.press(key);
   EXPECT_EQ(c.scratchpad(), "");
@@ -295,7 +295,7 @@ TEST(Power, UnpoweredKeysOnlyBrightness) {
   EXPECT_FALSE(c.fmc().core.keys.repeat_armed);
   c.press("BRT");
   EXPECT_EQ(c.fmc().core.config.cdu_intensity, 101);
-  c.fmc().core.link.panel_in.cdu_power_2 = 1;  // either word powers the CDU
+  c.fmc().core.link.incoming.panel.cdu_power_2 = 1;  // either word powers the CDU
   c.press("A");
   EXPECT_EQ(c.scratchpad(), "A");
 }

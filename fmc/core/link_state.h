@@ -1,47 +1,72 @@
 #pragma once
-// TEMPORARY stand-in until the link lands: the block images and export values the pages use.
+// The FMC's side of the shared blocks: the five blocks it opens, an incoming, outgoing and
+// staging image of each, and the change queue through which every page sends a field.
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "link/blocks.h"
+#include "platform/ipc/atoms.h"
+#include "platform/ipc/shared_block.h"
+#include "runtime/fixed_text.h"
 
 namespace lunavex {
 
-struct ExportValues {
-  float crz_altitude = 0;
-  std::int16_t clbspd = 0, crzspd = 0, desspd = 0, destype = 0;
-  float clbmach = 0, crzmach = 0, desmach = 0;
-  std::int32_t eng_rating = 0, clbtype = 0, tr_alt = 0;
-  std::int32_t step_trigger = 0;
-  float step_altitude = 0;
-  std::int32_t perf_change = 0, fltplan_change = 0, route_status = 0;
-  std::int32_t climb_status = 0, cruise_status = 0, descent_status = 0, descent_capture = 0;
+// The five blocks the FMC opens, in its order; the index into `LinkState::blocks`.
+enum class LinkBlock { FltPlan, Panel, Performance, Change, FS2K };
+inline constexpr int kLinkBlocks = 5;
+inline constexpr int kChangeQueueSize = 1000;
+
+struct BlockHandle {
+  platform::ipc::SharedBlock handle;  // open handle of the block
+  platform::ipc::BlockView view;      // mapped view, none while unmapped
+  runtime::Bool16 remap_on_next_read = runtime::kTrue16;
+  platform::ipc::Atom atom = 0;         // the atom last found, 0 = none
+  platform::ipc::Atom linked_atom = 0;  // the atom the block was opened under
+  std::int16_t link_flag = 0;           // this block's entry of the panel link flags: 1 linked
 };
 
-struct PanelImage {
-  std::int32_t MapCtrMode = 0;
-  std::int32_t cdu_power_1 = 1, cdu_power_2 = 1;
-};
-struct Fs2kImage {
-  float altitude = 0, lat = 0, lon = 0, height_agl = 0;
-};
-struct PerformanceImage {
-  float crz_altitude = 0;
+// One image of each of the four blocks the FMC writes. The layouts are packed; aligning each
+// image keeps every 4-byte field of it aligned too.
+struct BlockImages {
+  alignas(4) fmlink::FM_Flight_Plan fltplan{};
+  alignas(4) fmlink::FM_Panel panel{};
+  alignas(4) fmlink::FM_Performance perf{};
+  alignas(4) fmlink::FM_Change change{};
 };
 
 struct ChangeQueueEntry {
-  std::string block;
-  std::string field;
+  runtime::FixedText<4> block;  // "FLTP", "PANL", "PERF", "CHNG"
+  std::string field;            // a field name of the block, "ALL" or "fix_info"
+};
+
+struct DirtyFlags {
+  runtime::Bool16 panl = runtime::kFalse16;
+  runtime::Bool16 perf = runtime::kFalse16;
+  runtime::Bool16 fltp = runtime::kFalse16;
+  runtime::Bool16 chng = runtime::kFalse16;
 };
 
 struct LinkState {
-  std::array<std::int16_t, 5> link_flags{};
-  PanelImage panel_in;
-  Fs2kImage fs2k;
-  PerformanceImage performance_in;
-  ExportValues export_values;
-  std::vector<ChangeQueueEntry> change_queue;
+  std::array<BlockHandle, kLinkBlocks> blocks;
+
+  BlockImages incoming;           // the blocks as last read
+  alignas(4) fmlink::FM_FS2K sim_state{};  // FM_FS2K as last read: the aircraft's state for everyone
+  BlockImages outgoing;           // what the next write puts into the blocks
+  BlockImages staging;            // values set by their senders before they queue the field
+
+  runtime::Bool16 link_missing = runtime::kTrue16;     // some block is not linked
+  runtime::Bool16 resync_pending = runtime::kFalse16;  // send everything once all are linked
+
+  std::array<ChangeQueueEntry, kChangeQueueSize> change_queue;
+  std::int16_t queue_count = 0;
+  DirtyFlags dirty;
+
+  // Set once the aircraft has come within 250 ft of the cruise altitude; never cleared.
+  runtime::Bool16 cruise_reached = runtime::kFalse16;
+  // The flight plan has been sent since its last recalculation (saved with a plan).
+  runtime::Bool16 flight_plan_exported = runtime::kFalse16;
 };
 
 }  // namespace lunavex

@@ -3,7 +3,7 @@
 #include <array>
 #include <exception>
 
-#include "fmc/core/block_manager.h"
+#include "fmc/core/link_blocks.h"
 #include "fmc/core/render.h"
 #include "fmc/fmc.h"
 #include "fmc/extras/settings_page.h"
@@ -176,7 +176,7 @@ bool is_fmc_message(std::string_view text) {
 }
 
 bool cdu_powered(const Fmc& fmc) {
-  const auto& panel = fmc.core.link.panel_in;
+  const auto& panel = fmc.core.link.incoming.panel;
   return panel.cdu_power_1 != 0 || panel.cdu_power_2 != 0;
 }
 

@@ -129,12 +129,13 @@ TEST(Messages, TwentyDistinctTextsInListOrder) {
 
 TEST(FsLight, LitUntilAllFiveBlocksAreLinked) {
   Cockpit c;
-  auto& flags = c.fmc().core.link.link_flags;
-  flags = {1, 1, 1, 1, 1};
+  auto& blocks = c.fmc().core.link.blocks;
+  EXPECT_TRUE(fs_light_rule(c.fmc()));  // nothing linked at start
+  for (auto& block : blocks) block.link_flag = 1;
   EXPECT_FALSE(fs_light_rule(c.fmc()));
-  for (std::size_t i = 0; i < flags.size(); ++i) {
-    flags = {1, 1, 1, 1, 1};
-    flags[i] = 0;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    for (auto& block : blocks) block.link_flag = 1;
+    blocks[i].link_flag = 0;
     EXPECT_TRUE(fs_light_rule(c.fmc())) << i;
   }
 }

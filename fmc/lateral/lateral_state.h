@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "fmc/lateral/fix_info.h"
 #include "fmc/lateral/hold_table.h"
 
 namespace lunavex {
 
 struct LateralState {
+  FixInfoRecord fix_info;  // FIX INFO page
   std::array<HoldRecord, kHoldSlots> hold_table{};
   std::int16_t hold_count = 0;
   std::int16_t current_hold_index = 0;

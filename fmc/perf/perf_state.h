@@ -5,12 +5,14 @@
 #include "fmc/perf/crz_page.h"
 #include "fmc/perf/des_page.h"
 #include "fmc/perf/flight_data.h"
+#include "fmc/perf/vnav_profile.h"
 
 namespace lunavex {
 
 struct PerfState {
   FlightDataRecord flight_data;  // initialisation and performance data, saved whole with a plan
   EntryFlags entry_flags;        // which values of flight_data were entered
+  VnavProfile vnav_profile;      // top of climb and top of descent
   ClimbPageData clb_mod_copy;     // the CLB page's modification copy
   CruisePageData crz_mod_copy;    // the CRZ page's
   DescentPageData des_mod_copy;   // the DES page's

@@ -3,17 +3,28 @@
 
 #include <cstdint>
 
+#include "fmc/perf/flight_data.h"
 #include "fmc/route/flight_plan.h"
 
 namespace lunavex {
 
+// The copy the RTE pages take before an ORIGIN or DEST change and on ACTIVATE, which ERASE
+// puts back whole.
+struct RteBackup {
+  FlightPlanRecord plan;
+  FlightDataRecord data;
+  EntryFlags flags;
+};
+
 struct RouteState {
-  FlightPlanRecord flight_plan;
-  FlightPlanRecord procedure_snapshot;  // taken before the DEPARTURES and ARRIVALS pages
-  std::int16_t rte_page_count = 1;      // kept by the RTE page drawing
-  std::int16_t select_page_count = 1;   // kept by the selection list drawing
-  bool erase_offered = false;           // the RTE page offers "< ERASE"
-  bool activate_armed = false;          // the RTE page offers "ACTIVATE >"
+  FlightPlanRecord flight_plan;          // the live flight plan
+  RteBackup rte_backup;                  // RTE pages
+  FlightPlanRecord legs_backup;          // LEGS: before a direct-to or intercept edit
+  FlightPlanRecord procedure_snapshot;   // before DEPARTURES or ARRIVALS opens; saved with plans
+  std::int16_t rte_page_count = 1;       // kept by the RTE page drawing
+  std::int16_t select_page_count = 1;    // kept by the selection list drawing
+  bool erase_offered = false;            // the RTE page offers "< ERASE"
+  bool activate_armed = false;           // the RTE page offers "ACTIVATE >"
 };
 
 }  // namespace lunavex

@@ -91,6 +91,7 @@ static void resize_pixels(std::vector<std::uint32_t>& pixels, const Rect& r) {
 }
 
 WindowHandle HeadlessSystem::create_window(const WindowSpec& spec, WindowHandlers handlers) {
+  if (spec.parent != 0 && !find(spec.parent)) return 0;
   auto w = std::make_shared<Window>();
   w->handle = ++last_handle_;
   w->pid = pid_;
@@ -99,6 +100,7 @@ WindowHandle HeadlessSystem::create_window(const WindowSpec& spec, WindowHandler
   w->rect = spec.rect;
   w->visible = spec.visible;
   w->ours = true;
+  w->parent = spec.parent == 0 ? kDesktop : spec.parent;
   w->handlers = std::move(handlers);
   resize_pixels(w->pixels, w->rect);
   windows_.emplace(w->handle, w);

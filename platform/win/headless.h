@@ -43,6 +43,10 @@ class HeadlessSystem final : public System {
   void add_to_save_set_of(ProcessId holder, WindowHandle window);
   void end_process(ProcessId pid);
   void set_screen_rect(Rect screen) { screen_ = screen; }
+  void set_twips_per_pixel(int x, int y) {
+    twips_x_ = x;
+    twips_y_ = y;
+  }
 
   // Input as the user gives it. Mouse positions are the window's client pixels; keys go to the
   // focused window, through the keyboard hook first. The Scroll Lock key toggles Scroll Lock.
@@ -113,6 +117,8 @@ class HeadlessSystem final : public System {
 
   WindowHandle desktop_window() const override { return kDesktop; }
   Rect screen_rect() const override { return screen_; }
+  int twips_per_pixel_x() const override { return twips_x_; }
+  int twips_per_pixel_y() const override { return twips_y_; }
   WindowHandle find_window(std::string_view window_class, std::string_view title) const override;
   WindowHandle find_child_window(WindowHandle parent, std::string_view window_class,
                                  std::string_view title) const override;
@@ -170,6 +176,7 @@ class HeadlessSystem final : public System {
   WindowHandle last_handle_ = 0x100;
   WindowHandle focus_ = 0;
   Rect screen_{0, 0, 1920, 1080};
+  int twips_x_ = 15, twips_y_ = 15;
   std::vector<Interaction> interactions_;
   int presents_ = 0;
   KeyHook hook_;

@@ -174,3 +174,19 @@ TEST(HeadlessWindows, PresentCopiesTheAreaClippedToBothBuffers) {
   s.present(w, view, {-5, -5, 2, 2});  // wholly outside: nothing, no fault
   EXPECT_EQ(s.pixel(w, 1, 0), 0xFF000002u);
 }
+
+TEST(HeadlessWindows, ChildWindowsOfOurOwn) {
+  HeadlessSystem s;
+  const auto main = s.create_window({"FS98MAIN", "Flight Simulator", {100, 100, 1024, 768}, true}, {});
+  WindowSpec child{"FS98CHILD", "Main Panel", {10, 20, 800, 600}, true};
+  child.parent = main;
+  const auto panel = s.create_window(child, {});
+  ASSERT_NE(panel, 0u);
+  EXPECT_EQ(s.find_window("FS98CHILD", ""), 0u);
+  EXPECT_EQ(s.find_child_window(main, "FS98CHILD", "Main Panel"), panel);
+  EXPECT_EQ(s.window_rect(panel), (Rect{110, 120, 800, 600}));
+  child.parent = 4242;  // no such window
+  EXPECT_EQ(s.create_window(child, {}), 0u);
+  s.destroy_window(main);  // takes its children along
+  EXPECT_FALSE(s.window_exists(panel));
+}

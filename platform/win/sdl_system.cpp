@@ -179,7 +179,10 @@ class SdlSystem final : public System {
 
   WindowHandle create_window(const WindowSpec& spec, WindowHandlers handlers) override {
     if (!ensure_sdl()) return 0;
-    Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (spec.parent != 0 && !window_exists(spec.parent)) return 0;
+    // A child starts hidden on the desktop and is shown once inside its parent.
+    const bool show_now = spec.visible && spec.parent == 0;
+    Uint32 flags = show_now ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
     SDL_Window* sdl = SDL_CreateWindow(spec.title.c_str(), spec.rect.left, spec.rect.top, std::max(1, spec.rect.width),
@@ -204,6 +207,14 @@ class SdlSystem final : public System {
     XFlush(sdl_display_);
     windows_.emplace(w->handle, w);
     by_sdl_id_[SDL_GetWindowID(sdl)] = w->handle;
+    if (spec.parent != 0) {
+      XSync(sdl_display_, False);
+      if (set_parent(w->handle, spec.parent, spec.rect.left, spec.rect.top) == 0) {
+        destroy_window(w->handle);
+        return 0;
+      }
+      if (spec.visible) SDL_ShowWindow(sdl);
+    }
     return w->handle;
   }
 
@@ -467,16 +478,11 @@ class SdlSystem final : public System {
     if (!event.down && handlers.key_up) handlers.key_up(k);
   }
 
+  // Kept from the key events as they are dispatched (SDL's own table runs ahead of them: it
+  // already holds the release of a key whose press is still being handled).
   KeyState key_state() const override {
-    KeyState state{};
-    if (!sdl_started_) return state;
-    int count = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&count);
-    for (int i = 0; i < count; ++i)
-      if (keys[i]) {
-        const int code = scan_code_from_sdl(i);
-        if (code > 0) state[static_cast<std::size_t>(code)] = 0x80;
-      }
+    KeyState state = forwarded_keys_;
+    for (std::size_t i = 0; i < state.size(); ++i) state[i] |= own_keys_[i];
     return state;
   }
 
@@ -718,7 +724,9 @@ class SdlSystem final : public System {
         k.shift = shift_from_mods(static_cast<SDL_Keymod>(e.key.keysym.mod));
         k.window = w ? w->handle : 0;
         k.process = getpid();
-        if (k.scan_code != 0) deliver_key(k);
+        if (k.scan_code == 0) break;
+        own_keys_[static_cast<std::size_t>(k.scan_code)] = k.down ? 0x80 : 0;
+        deliver_key(k);
         break;
       }
       default: break;
@@ -813,6 +821,9 @@ class SdlSystem final : public System {
     k.shift = static_cast<int>((m.data.l[1] >> 16) & 0xFF);
     k.process = m.data.l[2];
     k.window = static_cast<WindowHandle>(m.data.l[3]);
+    // SDL sees only the keys of our own windows: the keyboard state the hook reads must hold
+    // the forwarded key too.
+    forwarded_keys_[static_cast<std::size_t>(k.scan_code)] = k.down ? 0x80 : 0;
     if (hook_) {
       auto hook = hook_;
       hook(k);
@@ -891,6 +902,8 @@ class SdlSystem final : public System {
   ::Window hook_box_ = 0;   // receives the keys other processes forward while we hold the hook
   ::Window reply_box_ = 0;  // receives the holder's answers to the keys we forward
   long key_sequence_ = 0;
+  KeyState own_keys_{};        // keys of our windows held now, by scan code
+  KeyState forwarded_keys_{};  // keys of other processes' windows held now, by scan code
   std::deque<XEvent> early_events_;  // read while waiting for an answer
 };
 

@@ -144,6 +144,19 @@ TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
   XDestroyImage(img);
   XCloseDisplay(d);
 
+  // A child window of our own, as the simulator's panel inside its main window.
+  WindowSpec child{"FS98CHILD", "Main Panel", {10, 20, 50, 40}, true};
+  child.parent = w;
+  const auto panel = s->create_window(child, {});
+  ASSERT_NE(panel, 0u);
+  EXPECT_EQ(s->parent_of(panel), w);
+  EXPECT_EQ(s->find_window("FS98CHILD", ""), 0u);
+  EXPECT_EQ(s->find_child_window(w, "FS98CHILD", "Main Panel"), panel);
+  EXPECT_EQ(s->window_rect(panel), (Rect{50, 70, 50, 40}));
+  EXPECT_TRUE(s->window_visible(panel));
+  s->destroy_window(panel);
+  EXPECT_EQ(s->find_child_window(w, "FS98CHILD", ""), 0u);
+
   EXPECT_TRUE(s->move_window(w, {300, 200, 150, 120}));
   EXPECT_TRUE(pump_until(*s, [&] { return s->window_rect(w) == Rect{300, 200, 150, 120}; }))
       << s->window_rect(w)->left << "," << s->window_rect(w)->top;
@@ -205,8 +218,10 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   const auto w = s->create_window({"LunavexForm", "Q319 FMC", {100, 100, 200, 200}, true}, h);
   ASSERT_NE(w, 0u);
   std::vector<KeyHookEvent> hooked;
+  std::vector<int> held;  // the key's byte in the keyboard state, as the hook sees it
   s->set_key_hook([&](KeyHookEvent& e) {
     hooked.push_back(e);
+    held.push_back(s->key_state()[static_cast<std::size_t>(e.scan_code)]);
     e.consumed = e.scan_code == scan::a;
   });
   ASSERT_TRUE(pump_until(*s, [&] { return s->window_rect(w).has_value(); }));
@@ -246,6 +261,8 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   EXPECT_EQ(hooked[0].window, w);
   EXPECT_EQ(hooked[2].scan_code, scan::tab);
   EXPECT_EQ(events, (std::vector<std::string>{"key 15"}));  // A was withheld by the hook
+  // Pressed and released at once, each key is still down in the state its press reads.
+  EXPECT_EQ(held, (std::vector<int>{0x80, 0, 0x80, 0}));
   XCloseDisplay(d);
 }
 
@@ -254,8 +271,10 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   NEED_DISPLAY(x);
   auto s = make_sdl_system();
   std::vector<KeyHookEvent> hooked;
+  std::vector<int> held;  // the key's byte in the keyboard state, as the hook sees it
   s->set_key_hook([&](KeyHookEvent& e) {
     hooked.push_back(e);
+    held.push_back(s->key_state()[static_cast<std::size_t>(e.scan_code)]);
     e.consumed = e.scan_code == scan::a;
   });
   int pipe_fds[2];
@@ -306,5 +325,6 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   EXPECT_TRUE(hooked[0].down);
   EXPECT_FALSE(hooked[1].down);
   EXPECT_EQ(hooked[2].scan_code, scan::tab);
+  EXPECT_EQ(held, (std::vector<int>{0x80, 0, 0x80, 0}));
   EXPECT_EQ(reached, "15 ");  // A was consumed by our hook, Tab reached the simulator
 }

@@ -124,10 +124,11 @@ struct WindowHandlers {
 struct WindowSpec {
   std::string window_class;  // what find_window matches by class
   std::string title;
-  Rect rect{0, 0, 508, 768};  // screen position and client size
+  Rect rect{0, 0, 508, 768};  // position (on the screen, or within the parent) and client size
   bool visible = false;
   bool resizable = true;
   bool borderless = false;
+  WindowHandle parent = 0;  // a child window of this window; 0 for a top-level window
 };
 
 // ---- other windows ------------------------------------------------------------------------
@@ -175,7 +176,8 @@ class System {
   // The process runs at normal priority whatever it was started with.
   virtual void set_process_priority_normal() = 0;
 
-  // Our own windows. destroy_window of a handle that is not ours does nothing.
+  // Our own windows. create_window returns 0 when there is no display or the parent does not
+  // exist. destroy_window of a handle that is not ours does nothing.
   virtual ProcessId process_id() const = 0;
   virtual WindowHandle create_window(const WindowSpec& spec, WindowHandlers handlers) = 0;
   virtual void destroy_window(WindowHandle window) = 0;
@@ -196,6 +198,11 @@ class System {
   // top-level window; screen_rect() is its size.
   virtual WindowHandle desktop_window() const = 0;
   virtual Rect screen_rect() const = 0;
+  // Twips (1/1440 inch) per screen pixel, in x and in y: 15 for the desktop's usual 96 dots
+  // per inch, whatever the X server reports, so sizes kept in twips mean the same pixels on
+  // every machine.
+  virtual int twips_per_pixel_x() const { return 15; }
+  virtual int twips_per_pixel_y() const { return 15; }
   // find_window matches top-level windows; an empty class or
   // title matches any. find_child_window searches below `parent` at any depth.
   virtual WindowHandle find_window(std::string_view window_class, std::string_view title) const = 0;

@@ -57,8 +57,8 @@ Cockpit::Cockpit() {
   os_.fsuipc = &fsuipc_;
   fmc_ = std::make_unique<Fmc>(os_, std::filesystem::path("."));
   // The gauge module powers the CDU.
-  fmc_->core.link.panel_in.cdu_power_1 = 1;
-  fmc_->core.link.panel_in.cdu_power_2 = 1;
+  fmc_->core.link.incoming.panel.cdu_power_1 = 1;
+  fmc_->core.link.incoming.panel.cdu_power_2 = 1;
 }
 
 Cockpit::~Cockpit() = default;
@@ -105,7 +105,11 @@ bool Cockpit::msg_lit() const { return msg_light_rule(fmc_->core.pages.scratchpa
 
 std::vector<std::string> Cockpit::queued() const {
   std::vector<std::string> out;
-  for (const auto& entry : fmc_->core.link.change_queue) out.push_back(entry.block + " " + entry.field);
+  const auto& link = fmc_->core.link;
+  for (int i = 0; i < link.queue_count; ++i) {
+    const auto& entry = link.change_queue[static_cast<std::size_t>(i)];
+    out.push_back(entry.block.trimmed() + " " + entry.field);
+  }
   return out;
 }
 

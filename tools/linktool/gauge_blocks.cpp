@@ -1,0 +1,58 @@
+#include "tools/linktool/gauge_blocks.h"
+
+#include "link/defaults.h"
+
+namespace linktool {
+
+using fmlink::BlockId;
+namespace ipc = platform::ipc;
+
+bool create_blocks(GaugeBlocks& blocks) {
+  for (BlockId id : fmlink::kCreationOrder) {
+    const auto& info = fmlink::block_info(id);
+    const int i = static_cast<int>(id);
+    if (blocks.views[i].valid()) continue;
+    blocks.handles[i] = ipc::SharedBlock::create(info.mapping_name, info.size);
+    if (!blocks.handles[i].valid()) return false;
+    blocks.atoms[i] = ipc::add_atom(info.atom_name);
+    blocks.views[i] = ipc::BlockView::map(blocks.handles[i], info.size);
+    if (!blocks.views[i].valid() || blocks.atoms[i] == 0) return false;
+    blocks.views[i].flush();
+  }
+  write_initial_contents(blocks);
+  return true;
+}
+
+void write_initial_contents(GaugeBlocks& blocks) {
+  for (const auto& v : blocks.views)
+    if (!v.valid()) return;
+  fmlink::write_initial_contents(blocks.as<fmlink::FM_Performance>(BlockId::Performance));
+  fmlink::write_initial_contents(blocks.as<fmlink::FM_Panel>(BlockId::Panel));
+  fmlink::write_initial_contents(blocks.as<fmlink::FM_Change>(BlockId::Change));
+  fmlink::write_initial_contents(blocks.as<fmlink::FM_Flight_Plan>(BlockId::FlightPlan));
+  fmlink::write_initial_contents(blocks.as<fmlink::FM_FS2K>(BlockId::FS2K));
+  fmlink::write_initial_contents(blocks.as<fmlink::FM_Autopilot>(BlockId::Autopilot));
+  for (BlockId id : {BlockId::FlightPlan, BlockId::Panel, BlockId::Performance, BlockId::FS2K, BlockId::Change,
+                     BlockId::Autopilot})
+    blocks.views[static_cast<int>(id)].flush();
+}
+
+ipc::BlockView open_block(BlockId id) {
+  const auto& info = fmlink::block_info(id);
+  return ipc::BlockView::map(ipc::SharedBlock::open(info.mapping_name), info.size);
+}
+
+int remove_blocks() {
+  int removed = 0;
+  for (const auto& info : fmlink::kBlocks) {
+    // Atoms are counted: one add per creator, so delete until the name is gone.
+    for (int guard = 0; guard < 0x10000; ++guard) {
+      const ipc::Atom atom = ipc::find_atom(info.atom_name);
+      if (atom == 0 || !ipc::delete_atom(atom)) break;
+    }
+    if (ipc::remove_shared_block(info.mapping_name)) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace linktool

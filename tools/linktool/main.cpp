@@ -1,0 +1,212 @@
+// linktool: makes, shows, changes and removes the six shared blocks of this session
+// (COCKPIT_SESSION), and can play the gauge module's side of the hand-shakes.
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "link/defaults.h"
+#include "link/fields.h"
+#include "tools/linktool/gauge_blocks.h"
+
+namespace {
+
+using fmlink::BlockId;
+
+int usage() {
+  std::cerr << "usage: linktool create\n"
+               "       linktool remove\n"
+               "       linktool dump BLOCK [--json]\n"
+               "       linktool set BLOCK FIELD VALUE\n"
+               "       linktool answer [--ticks N] [--tick-ms MS] [--exit]\n"
+               "BLOCK is a block's name, atom, key or queue code (FM_Change, QZRM737CHNG, Change, CHNG).\n";
+  return 2;
+}
+
+std::string json_text(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_number(const std::string& text) {
+  return text == "nan" || text == "inf" || text == "-inf" ? "null" : text;
+}
+
+std::optional<BlockId> block_argument(std::string_view name) {
+  const auto id = fmlink::find_block(name);
+  if (!id) std::cerr << "linktool: no block named \"" << name << "\"\n";
+  return id;
+}
+
+int create() {
+  linktool::GaugeBlocks blocks;
+  if (!linktool::create_blocks(blocks)) {
+    std::cerr << "linktool: the shared blocks could not be created\n";
+    return 1;
+  }
+  return 0;
+}
+
+int remove() {
+  const int removed = linktool::remove_blocks();
+  std::cout << removed << " blocks removed\n";
+  return 0;
+}
+
+int dump(BlockId id, bool json) {
+  const auto& info = fmlink::block_info(id);
+  const platform::ipc::BlockView view = linktool::open_block(id);
+  if (!view.valid()) {
+    std::cerr << "linktool: block " << info.mapping_name << " does not exist\n";
+    return 1;
+  }
+  std::vector<std::byte> image(view.data(), view.data() + view.size());
+  const std::span<const std::byte> bytes(image);
+  if (json) std::cout << "{\"block\":" << json_text(info.mapping_name) << ",\"size\":" << info.size << ",\"fields\":{";
+  bool first = true;
+  for (const auto& f : fmlink::block_fields(id)) {
+    if (json) {
+      std::cout << (first ? "" : ",") << json_text(f.name) << ':';
+      if (f.kind == fmlink::FieldKind::Ident) {
+        std::cout << json_text(fmlink::format_word(bytes, f));
+      } else if (f.count == 1) {
+        std::cout << json_number(fmlink::format_word(bytes, f));
+      } else {
+        std::cout << '[';
+        for (std::size_t i = 0; i < f.count; ++i)
+          std::cout << (i ? "," : "") << json_number(fmlink::format_word(bytes, f, i));
+        std::cout << ']';
+      }
+    } else {
+      std::cout << f.name << " =";
+      if (f.kind == fmlink::FieldKind::Ident) {
+        std::cout << " \"" << fmlink::format_word(bytes, f) << '"';
+      } else {
+        for (std::size_t i = 0; i < f.count; ++i) std::cout << ' ' << fmlink::format_word(bytes, f, i);
+      }
+      std::cout << '\n';
+    }
+    first = false;
+  }
+  if (json) std::cout << "}}\n";
+  return 0;
+}
+
+int set(BlockId id, std::string_view field, std::string_view value) {
+  const auto& info = fmlink::block_info(id);
+  const auto word = fmlink::find_field(id, field);
+  if (!word) {
+    std::cerr << "linktool: " << info.mapping_name << " has no field \"" << field << "\"\n";
+    return 2;
+  }
+  platform::ipc::BlockView view = linktool::open_block(id);
+  if (!view.valid()) {
+    std::cerr << "linktool: block " << info.mapping_name << " does not exist\n";
+    return 1;
+  }
+  if (!fmlink::parse_word({view.data(), view.size()}, *word, value)) {
+    std::cerr << "linktool: \"" << value << "\" does not fit " << field << "\n";
+    return 2;
+  }
+  return view.flush() ? 0 : 1;
+}
+
+// One tick of the gauge module's answers: a 2 or a 99 in a change word is taken (1), and a
+// cleared route (current_point 7777) brings back the initial contents of every block.
+void answer_tick(linktool::GaugeBlocks& blocks) {
+  auto& change = blocks.as<fmlink::FM_Change>(BlockId::Change);
+  if (change.current_point == fmlink::kRouteCleared) {
+    linktool::write_initial_contents(blocks);
+    return;
+  }
+  if (change.fltplan_change == fmlink::kChangedByFmc) change.fltplan_change = fmlink::kChangeAcknowledged;
+  if (change.panel_change == fmlink::kChangedByFmc) change.panel_change = fmlink::kChangeAcknowledged;
+  if (change.perf_change == fmlink::kChangedByFmc || change.perf_change == fmlink::kReloadSettings)
+    change.perf_change = fmlink::kChangeAcknowledged;
+  blocks.views[static_cast<int>(BlockId::Change)].flush();
+}
+
+int answer(long ticks, long tick_ms, bool exit_request) {
+  linktool::GaugeBlocks blocks;
+  for (const auto& info : fmlink::kBlocks) {
+    auto& view = blocks.views[static_cast<int>(info.id)];
+    view = linktool::open_block(info.id);
+    if (!view.valid()) {
+      std::cerr << "linktool: block " << info.mapping_name << " does not exist (run linktool create)\n";
+      return 1;
+    }
+  }
+  for (long t = 0; ticks == 0 || t < ticks; ++t) {
+    answer_tick(blocks);
+    std::this_thread::sleep_for(std::chrono::milliseconds(tick_ms));
+  }
+  if (exit_request) {
+    blocks.as<fmlink::FM_Change>(BlockId::Change).fltplan_change = fmlink::kExitRequest;
+    blocks.views[static_cast<int>(BlockId::Change)].flush();
+  }
+  return 0;
+}
+
+bool parse_count(std::string_view text, long& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stol(std::string(text), &used);
+    return used == text.size() && out >= 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) return usage();
+  const std::string_view command = args[0];
+  if (command == "create" && args.size() == 1) return create();
+  if (command == "remove" && args.size() == 1) return remove();
+  if (command == "dump" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
+    const auto id = block_argument(args[1]);
+    return id ? dump(*id, args.size() == 3) : 2;
+  }
+  if (command == "set" && args.size() == 4) {
+    const auto id = block_argument(args[1]);
+    return id ? set(*id, args[2], args[3]) : 2;
+  }
+  if (command == "answer") {
+    long ticks = 0, tick_ms = 55;
+    bool exit_request = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i] == "--exit") {
+        exit_request = true;
+      } else if (args[i] == "--ticks" && i + 1 < args.size() && parse_count(args[i + 1], ticks)) {
+        ++i;
+      } else if (args[i] == "--tick-ms" && i + 1 < args.size() && parse_count(args[i + 1], tick_ms)) {
+        ++i;
+      } else {
+        return usage();
+      }
+    }
+    return answer(ticks, tick_ms, exit_request);
+  }
+  return usage();
+}
