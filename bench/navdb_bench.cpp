@@ -1,4 +1,5 @@
-// Loading a world-size navigation database through the program's loaders (goal: under 100 ms).
+// Loading a world-size navigation database through the program's loaders (goal: under
+// 100 ms), and identifier searches in it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/navdata_writer.h"
+#include "fmc/navdb/search.h"
 
 namespace {
 
@@ -53,12 +55,30 @@ void load_world(benchmark::State& state, const std::filesystem::path& data) {
   }
 }
 
+// One identifier search over the world's index strings: a five-letter fix near the end of
+// the intersection index, and a three-letter station in the VOR and NDB indexes.
+void find_idents(benchmark::State& state, const std::filesystem::path& data) {
+  NavDatabase nav;
+  load_airports(nav, data);
+  load_vors(nav, data);
+  load_ndbs(nav, data);
+  load_intersections(nav, data);
+  load_nav_index(nav, data);
+  const std::string fix = ident_of(119990, 5), station = ident_of(3990, 3);
+  for (auto _ : state) {
+    find_ident_in_databases(nav, fix);
+    find_ident_in_databases(nav, station);
+    benchmark::DoNotOptimize(nav.selection_count);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto data = std::filesystem::temp_directory_path() / ("navdb_bench_" + std::to_string(std::random_device{}()));
   write_data_folder(world_source(), data);
   benchmark::RegisterBenchmark("LoadWorldNavigationDatabase", load_world, data)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("FindIdentInWorldDatabase", find_idents, data)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

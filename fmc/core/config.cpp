@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "fmc/core/link_blocks.h"
 #include "fmc/fmc.h"
 #include "platform/profile/profile.h"
 #include "platform/sys/paths.h"
@@ -214,6 +215,23 @@ bool write_autopilot_settings(Fmc& fmc) {
   for (auto [key, value] : keys)
     if (!write_ini_string("FMC_AUTOPILOT", key, number_text(value), file)) return false;
   return true;
+}
+
+void read_aircraft_weights(Fmc& fmc) {
+  auto& fd = fmc.perf.flight_data;
+  auto& flags = fmc.perf.entry_flags;
+  fd.zfw = aircraft_zero_fuel_weight(fmc);
+  flags.zfw_entered = runtime::kTrue16;
+  fd.gw = fmc.core.link.sim_state.fuel_weight + fd.zfw;
+  flags.gw_entered = runtime::kTrue16;
+  // The gauge module takes the gross weight in whole pounds. The update cycle's gross-weight
+  // follow-up sends the change word.
+  try {
+    fmc.core.link.staging.perf.gw = runtime::to_int32(static_cast<double>(fd.gw) * 1000.0);
+  } catch (const runtime::Overflow&) {
+    return;  // a weight past any aircraft's is not sent
+  }
+  queue_change(fmc, "PERF", "gw");
 }
 
 float aircraft_zero_fuel_weight(const Fmc& fmc) {

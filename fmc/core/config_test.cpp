@@ -348,6 +348,35 @@ TEST_F(ConfigTest, ZeroFuelWeightFromTheAircraftStations) {
   EXPECT_EQ(aircraft_zero_fuel_weight(*fmc), 0.0f);
 }
 
+TEST_F(ConfigTest, AircraftWeightsFillZeroFuelAndGrossWeightAndGoToTheGauge) {
+  config().aircraft_folder = "Corvane A319";
+  fs::create_directories(root / "Aircraft" / "Corvane A319");
+  std::ofstream(root / "Aircraft" / "Corvane A319" / "Aircraft.cfg")
+      << "[WEIGHT_AND_BALANCE]\nempty_weight=89000\nmax_number_of_stations=0\n";
+  fmc->core.link.sim_state.fuel_weight = 0.0625f;  // thousands of pounds on board
+  read_aircraft_weights(*fmc);
+  const auto& fd = fmc->perf.flight_data;
+  EXPECT_FLOAT_EQ(float(fd.zfw), 89.0f);  // packed fields are read by value
+  EXPECT_FLOAT_EQ(float(fd.gw), 89.0625f);
+  EXPECT_EQ(fmc->perf.entry_flags.zfw_entered, runtime::kTrue16);
+  EXPECT_EQ(fmc->perf.entry_flags.gw_entered, runtime::kTrue16);
+  EXPECT_EQ(fmc->core.link.staging.perf.gw, 89062);  // 89062.5 lb: the half goes to even
+  const auto& link = fmc->core.link;
+  ASSERT_EQ(link.queue_count, 1);
+  EXPECT_EQ(link.change_queue[0].block.view(), "PERF");
+  EXPECT_EQ(link.change_queue[0].field, "gw");
+  EXPECT_EQ(link.dirty.perf, runtime::kTrue16);
+
+  // Without the aircraft's file the gross weight is the fuel alone; both still count as entered.
+  fs::remove_all(root / "Aircraft");
+  fmc->core.link.sim_state.fuel_weight = 30.0f;
+  read_aircraft_weights(*fmc);
+  EXPECT_EQ(float(fd.zfw), 0.0f);
+  EXPECT_FLOAT_EQ(float(fd.gw), 30.0f);
+  EXPECT_EQ(fmc->core.link.staging.perf.gw, 30000);
+  EXPECT_EQ(link.queue_count, 1);  // the field was already waiting
+}
+
 // The settings file and aircraft configuration the build places in the simulator root.
 TEST(ShippedSettings, EveryKeyIsThereAndTheAircraftFitsItsLimits) {
   const char* binary_dir = std::getenv("COCKPIT_BINARY_DIR");

@@ -7,6 +7,7 @@
 #include "fmc/core/link_state.h"
 #include "fmc/core/page_state.h"
 #include "fmc/core/sim_actions_state.h"
+#include "fmc/core/screen_state.h"
 
 namespace lunavex {
 
@@ -16,6 +17,7 @@ struct CoreState {
   PageState pages;     // page shown, scratchpad, pending modifications
   KeyState keys;       // CDU key actions: space rule, repeat, brightness, hold timers
   SimActionsState sim_actions;  // gate jump and pause at top of descent
+  ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
 };
 
 }  // namespace lunavex

@@ -32,6 +32,7 @@ TEST(LineSelect, PromptsLeadToTheirPages) {
   };
   for (const auto& k : cases) {
     Cockpit c;
+    c.fmc().route.flight_plan.dest.ident = "EHAM";  // APPROACH REF needs a destination
     c.show_page(k.from);
     c.press(k.key);
     EXPECT_EQ(c.page(), k.to) << k.from << " " << k.key;

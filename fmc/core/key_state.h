@@ -14,7 +14,6 @@ struct KeyState {
   std::int16_t last_key_code = 0;  // scan code of the last character-family key
   bool repeat_armed = false;       // the next double click may repeat that key
   bool key_held = false;           // a button is down on the CDU and has not moved
-  std::int16_t knob_position = 0;  // brightness knob image, 0..7
 
   // CLR held: the whole scratchpad clears when the key is still held as this timer fires.
   bool clr_timer_running = false;

@@ -5,6 +5,7 @@
 #include "fmc/core/dispatch.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
+#include "fmc/core/screen.h"
 #include "fmc/extras/tutorial.h"
 #include "fmc/fmc.h"
 #include "fmc/perf/clb_page.h"
@@ -242,7 +243,7 @@ void cdu_key_action(Fmc& fmc, std::string_view key_name, std::string_view image_
 
 void brightness_step(Fmc& fmc, BrightnessKey key) {
   auto& intensity = fmc.core.config.cdu_intensity;
-  auto& knob = fmc.core.keys.knob_position;
+  auto& knob = fmc.core.screen.knob_position;
   if (key == BrightnessKey::Brt && intensity <= 254) {
     ++intensity;
     knob = static_cast<std::int16_t>(knob + 1);

@@ -149,11 +149,19 @@ TEST(PageKeyActions, InitRefDependsOnHeightAndReferenceAirport) {
   const Case cases[] = {{60, false, 80}, {50, true, 40}, {50, false, 20}, {0, true, 40}};
   for (const auto& k : cases) {
     Cockpit c;
+    c.fmc().route.flight_plan.dest.ident = "EHAM";
     c.fmc().core.link.sim_state.height_agl = k.height;
     c.fmc().perf.entry_flags.ref_airport_entered = k.ref_airport ? runtime::kTrue16 : runtime::kFalse16;
     c.press("INITREF");
     EXPECT_EQ(c.page(), k.to) << k.height;
   }
+}
+
+TEST(PageKeyActions, InitRefInTheAirWithoutDestinationEndsOnTheIndex) {
+  Cockpit c;
+  c.fmc().core.link.sim_state.height_agl = 3000.0f;
+  c.press("INITREF");  // APPROACH REF, which without a destination gives way to the index
+  EXPECT_EQ(c.page(), 0);
 }
 
 TEST(PageKeyActions, LegsShowsTheLegsOnceARouteIsEntered) {
@@ -239,7 +247,7 @@ TEST(PageKeyActions, ClimbKeyLightsExecWhileTheClimbWaits) {
 TEST(Brightness, StepsByOneAndTurnsTheKnob) {
   Cockpit c;
   auto& intensity = c.fmc().core.config.cdu_intensity;
-  auto& knob = c.fmc().core.keys.knob_position;
+  auto& knob = c.fmc().core.screen.knob_position;
   intensity = 100;
   knob = 5;
   for (std::int16_t want : {6, 0, 1}) {
@@ -258,7 +266,7 @@ TEST(Brightness, StepsByOneAndTurnsTheKnob) {
 TEST(Brightness, LimitsStopBothIntensityAndKnob) {
   Cockpit c;
   auto& intensity = c.fmc().core.config.cdu_intensity;
-  auto& knob = c.fmc().core.keys.knob_position;
+  auto& knob = c.fmc().core.screen.knob_position;
   intensity = 255;
   knob = 3;
   c.hold("BRT", 500ms);

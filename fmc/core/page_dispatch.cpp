@@ -5,6 +5,7 @@
 
 #include "fmc/core/link_blocks.h"
 #include "fmc/core/render.h"
+#include "fmc/core/screen.h"
 #include "fmc/fmc.h"
 #include "fmc/extras/settings_page.h"
 #include "fmc/lateral/altn_dest_page.h"
@@ -120,14 +121,36 @@ const PageEntry* find_page(PageId id) {
   return nullptr;
 }
 
+namespace {
+
+// Powered, the page draws in the text colour with the dim colour behind opaque texts; dark,
+// everything takes the background colour, so the page draws invisibly.
+void set_page_colours(Fmc& fmc) {
+  auto& work = fmc.core.screen.work_surface;
+  if (!work) return;
+  const bool powered = cdu_powered(fmc);
+  work->set_fore_colour(powered ? text_colour(fmc) : background_colour());
+  work->set_text_background(powered ? dim_colour(fmc) : background_colour());
+}
+
+// After a fault in a page routine: the scale is taken from the picture again and the fonts
+// are made for it.
+void rescale_after_page_fault(Fmc& fmc) {
+  if (const auto* picture = fmc.core.screen.picture; picture != nullptr && picture->inner_height() > 0)
+    fmc.core.config.screen_scale = static_cast<float>(picture->inner_height()) / 768.0f;
+  scale_fonts(fmc);
+}
+
+}  // namespace
+
 void update_cdu(Fmc& fmc) {
-  set_page_colours(fmc, cdu_powered(fmc));
+  set_page_colours(fmc);
   const PageEntry* entry = find_page(fmc.core.pages.page_id);
   if (entry == nullptr || entry->draw == nullptr) return;
   try {
     entry->draw(fmc);
   } catch (const std::exception&) {
-    // What the page drew before the fault stays; the fonts are set for the picture again.
+    // What the page drew before the fault stays on the screen and in the lists.
     rescale_after_page_fault(fmc);
   }
 }
@@ -173,11 +196,6 @@ bool is_fmc_message(std::string_view text) {
   for (const char* m : kMessages)
     if (text == m) return true;
   return false;
-}
-
-bool cdu_powered(const Fmc& fmc) {
-  const auto& panel = fmc.core.link.incoming.panel;
-  return panel.cdu_power_1 != 0 || panel.cdu_power_2 != 0;
 }
 
 void reject(Fmc& fmc, FmcMessage message) {

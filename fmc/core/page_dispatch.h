@@ -57,9 +57,6 @@ bool is_fmc_message(std::string_view text);
 // takes the scratchpad.
 void reject(Fmc& fmc, FmcMessage message);
 
-// Whether the CDU is powered: either power word of the last-read panel block is not 0.
-bool cdu_powered(const Fmc& fmc);
-
 // What the simulator actions need of the pages: the scratchpad, its messages and the change
 // queue of the program they run in.
 class PageSimActionServices final : public SimActionServices {

@@ -140,6 +140,18 @@ TEST(FsLight, LitUntilAllFiveBlocksAreLinked) {
   }
 }
 
+TEST(Messages, ARejectedKeyLightsMsgOnTheScreenAndClrBringsTheEntryBack) {
+  Cockpit c;
+  c.show_page(300);
+  c.type("ABC");
+  c.press("1R");
+  EXPECT_EQ(c.scratchpad(), "KEY FUNCTION INOP");
+  EXPECT_NE(c.fmc().core.screen.msg_lit, 0);
+  c.press("CLR");
+  EXPECT_EQ(c.scratchpad(), "ABC");
+  EXPECT_EQ(c.fmc().core.screen.msg_lit, 0);
+}
+
 TEST(Messages, RejectKeepsTheEntryForClr) {
   Cockpit c;
   c.type("KXYZ");

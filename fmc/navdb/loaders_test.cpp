@@ -152,6 +152,10 @@ TEST(NavigationTables, LoadFromTheWriterWithEveryField) {
   EXPECT_EQ(nav.airway_index_length, 9);
   EXPECT_EQ(nav.airway_directory_position, 12 + 9 + 1);
   EXPECT_EQ(nav.data_folder, dir.path());
+  // The writer's take-off files read back: every region A, 150/155/160 knots everywhere.
+  EXPECT_EQ(nav.takeoff_regions[9][13], 0);
+  EXPECT_EQ(nav.takeoff_speeds[5][6].v1_speed, 150);
+  EXPECT_EQ(nav.takeoff_speeds[5][6].v2_speed, 160);
 }
 
 // fmcids.fmc with its header text length h and the four counts as the file states them.

@@ -110,9 +110,11 @@ struct AirwayFix {
   float lat = 0, lon = 0;
 };
 
-// One procedure name of the SID or STAR list (6 characters of the file's 7).
+// One procedure name of the SID or STAR list: the 6 characters the pages show, and the
+// file's whole 7-character name, which finds the procedure's records again.
 struct ProcedureName {
   FixedText<6> name;
+  FixedText<7> full_name;
 };
 
 struct ProcedureTransition {

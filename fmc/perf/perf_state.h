@@ -9,9 +9,11 @@
 
 namespace lunavex {
 
+// The records are packed as their file image: many fields sit at unaligned offsets, so read
+// and pass them by value (float(fd.gw)), never by reference. Each record starts aligned.
 struct PerfState {
-  FlightDataRecord flight_data;  // initialisation and performance data, saved whole with a plan
-  EntryFlags entry_flags;        // which values of flight_data were entered
+  alignas(8) FlightDataRecord flight_data;  // initialisation and performance data, saved whole with a plan
+  alignas(8) EntryFlags entry_flags;        // which values of flight_data were entered
   VnavProfile vnav_profile;      // top of climb and top of descent
   ClimbPageData clb_mod_copy;     // the CLB page's modification copy
   CruisePageData crz_mod_copy;    // the CRZ page's

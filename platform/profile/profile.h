@@ -20,8 +20,8 @@ std::string get_private_profile_string(const std::string& section, const std::st
                                        std::size_t max_chars = 255);
 
 // GetPrivateProfileInt: the leading signed whole number of the value (0 when the value does
-// not begin with one), `fallback` when the key is missing. Values beyond 32 bits wrap as
-// Windows does not; they are clamped to the 32-bit range instead.
+// not begin with one), `fallback` when the key is missing. A number beyond the 32-bit range
+// reads as the nearest 32-bit value.
 long get_private_profile_int(const std::string& section, const std::string& key, long fallback,
                              const std::filesystem::path& file);
 

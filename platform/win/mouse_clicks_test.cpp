@@ -108,3 +108,41 @@ TEST(MouseOrder, AHandlerMayDestroyItsWindow) {
   s.click(w, button::left, 1, 1);  // gone: nothing happens
   EXPECT_EQ(ups, 1);
 }
+
+TEST(MouseOrder, AHoldLoopInsideDownSeesTheReleaseThroughPendingEvents) {
+  // As the brightness hold: the down handler steps until a release arrives, processing
+  // pending events between steps; the release is handled nested inside it.
+  HeadlessSystem s;
+  WindowHandle w = 0;
+  bool held = false;
+  int steps = 0;
+  std::vector<std::string> events;
+  WindowHandlers h;
+  h.mouse_down = [&](const MouseEvent&) {
+    events.push_back("down");
+    held = true;
+    while (held) {
+      ++steps;
+      s.do_events();
+    }
+    events.push_back("down returns");
+  };
+  h.mouse_up = [&](const MouseEvent&) {
+    held = false;
+    events.push_back("up");
+  };
+  h.click = [&] { events.push_back("click"); };
+  w = s.create_window({"Form", "CDU", {0, 0, 100, 100}, true}, h);
+  // The user lets go after the third pass of the loop.
+  int polls = 0;
+  std::function<void()> user = [&] {
+    if (++polls == 3)
+      s.mouse_up(w, button::left, 5, 5);
+    else
+      s.post(user);
+  };
+  s.post(user);
+  s.mouse_down(w, button::left, 5, 5);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "click", "down returns"}));
+}

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -24,6 +25,7 @@
 #include "platform/win/scan_codes.h"
 #include "platform/win/system.h"
 #include "platform/win/timer_table.h"
+#include "platform/win/x_message_box.h"
 
 namespace platform::win {
 namespace {
@@ -145,6 +147,18 @@ class SdlSystem final : public System {
         add(MessageBoxResult::Yes, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
         add(MessageBoxResult::No, "No", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
         break;
+    }
+    // Our own box first: SDL's needs a helper program that a plain X desktop may not have.
+    {
+      std::vector<std::string> labels;
+      int enter = 0, escape = 0;
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        labels.emplace_back(b[i].text);
+        if (b[i].flags & SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) enter = static_cast<int>(i);
+        if (b[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) escape = static_cast<int>(i);
+      }
+      if (std::getenv("DISPLAY") != nullptr)
+        if (auto hit = show_x_message_box(c, t, labels, enter, escape)) return results[static_cast<std::size_t>(*hit)];
     }
     Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
     if (icon == MessageBoxIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -134,15 +135,12 @@ TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
   for (int y = 30; y < 40; ++y)
     for (int xx = 20; xx < 30; ++xx) pixels[static_cast<std::size_t>(y * 200 + xx)] = 0xFF00FF00u;
   s->present(w, {reinterpret_cast<const std::uint8_t*>(pixels.data()), 200, 100, 200 * 4}, {0, 0, 200, 100});
-  Display* d = XOpenDisplay(nullptr);
-  ASSERT_NE(d, nullptr);
-  XSync(d, False);
-  XImage* img = XGetImage(d, static_cast<::Window>(w), 0, 0, 200, 100, AllPlanes, ZPixmap);
-  ASSERT_NE(img, nullptr);
-  EXPECT_EQ(XGetPixel(img, 5, 5) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(XGetPixel(img, 25, 35) & 0xFFFFFF, 0x00FF00u);
-  XDestroyImage(img);
-  XCloseDisplay(d);
+  const auto shown = XvfbDisplay::grab(w);
+  ASSERT_EQ(shown.width, 200);
+  ASSERT_EQ(shown.height, 100);
+  EXPECT_EQ(shown.at(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(shown.at(25, 35), 0xFF00FF00u);
+  EXPECT_EQ(shown.at(30, 35), 0xFFFF0000u);  // the square's right edge is exclusive
 
   // A child window of our own, as the simulator's panel inside its main window.
   WindowSpec child{"FS98CHILD", "Main Panel", {10, 20, 50, 40}, true};
@@ -233,12 +231,8 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
     GTEST_SKIP() << "no XTest extension";
   }
   const auto at = *s->window_rect(w);
-  XTestFakeMotionEvent(d, -1, at.left + 30, at.top + 40, CurrentTime);
-  for (int i = 0; i < 2; ++i) {
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-  }
-  XSync(d, False);
+  ASSERT_TRUE(XvfbDisplay::click(at.left + 30, at.top + 40));
+  ASSERT_TRUE(XvfbDisplay::click(at.left + 30, at.top + 40));
   const std::vector<std::string> want{"down 1@30,40", "up 1", "click", "dblclick", "up 1"};
   EXPECT_TRUE(pump_until(*s, [&] { return events.size() >= want.size(); }));
   EXPECT_EQ(events, want);
@@ -247,12 +241,9 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   XSync(d, False);
   pump_until(*s, [] { return false; }, 200ms);  // let the focus settle
   events.clear();
-  for (KeySym sym : {XK_a, XK_Tab}) {
-    const KeyCode code = XKeysymToKeycode(d, sym);
-    XTestFakeKeyEvent(d, code, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, False, CurrentTime);
-  }
-  XSync(d, False);
+  ASSERT_TRUE(XvfbDisplay::type_key("a"));
+  ASSERT_TRUE(XvfbDisplay::type_key("Tab"));
+  EXPECT_FALSE(XvfbDisplay::type_key("NoSuchKey"));
   EXPECT_TRUE(pump_until(*s, [&] { return hooked.size() >= 4; }));
   ASSERT_EQ(hooked.size(), 4u);
   EXPECT_EQ(hooked[0].scan_code, scan::a);
@@ -327,4 +318,75 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   EXPECT_EQ(hooked[2].scan_code, scan::tab);
   EXPECT_EQ(held, (std::vector<int>{0x80, 0, 0x80, 0}));
   EXPECT_EQ(reached, "15 ");  // A was consumed by our hook, Tab reached the simulator
+}
+
+TEST(SdlSystem, MoveAndResizeAreHandedToTheWindowManager) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  const auto w = s->create_window({"LunavexForm", "Q319 FMC", {100, 100, 200, 300}, true}, {});
+  ASSERT_NE(w, 0u);
+  // A stand-in window manager: the client that redirects the root's children hears the requests.
+  Display* wm = XOpenDisplay(nullptr);
+  ASSERT_NE(wm, nullptr);
+  XSelectInput(wm, DefaultRootWindow(wm), SubstructureRedirectMask);
+  XSync(wm, False);
+  s->begin_move(w);
+  s->begin_resize(w, ResizeEdge::Left);
+  s->begin_resize(w, ResizeEdge::Bottom);
+  const Atom moveresize = XInternAtom(wm, "_NET_WM_MOVERESIZE", False);
+  std::vector<long> directions;
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (directions.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+    while (XPending(wm) > 0) {
+      XEvent e;
+      XNextEvent(wm, &e);
+      if (e.type == ClientMessage && e.xclient.message_type == moveresize && e.xclient.window == w)
+        directions.push_back(e.xclient.data.l[2]);
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  XCloseDisplay(wm);
+  EXPECT_EQ(directions, (std::vector<long>{8, 7, 5}));  // move, left edge, bottom edge
+}
+
+TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system();
+  const std::pair<KeySym, MessageBoxResult> cases[] = {{XK_Escape, MessageBoxResult::No}, {XK_Return, MessageBoxResult::Yes}};
+  for (auto [key, want] : cases) {
+    // The user: finds the box by its title and presses the key in it.
+    std::atomic<bool> answered{false};
+    std::thread user([&answered, key = key] {
+      Display* d = XOpenDisplay(nullptr);
+      if (!d) return;
+      const auto deadline = std::chrono::steady_clock::now() + 5s;
+      while (!answered && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        ::Window root = 0, parent = 0, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) continue;
+        for (unsigned i = 0; i < count; ++i) {
+          char* name = nullptr;
+          XWindowAttributes a;
+          if (!XFetchName(d, kids[i], &name) || !name) continue;
+          const bool box = std::string(name) == "Exit FMC" && XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable;
+          XFree(name);
+          if (!box) continue;
+          XSetInputFocus(d, kids[i], RevertToParent, CurrentTime);
+          const KeyCode code = XKeysymToKeycode(d, key);
+          XTestFakeKeyEvent(d, code, True, CurrentTime);
+          XTestFakeKeyEvent(d, code, False, CurrentTime);
+          XSync(d, False);
+        }
+        if (kids) XFree(kids);
+      }
+      XCloseDisplay(d);
+    });
+    const auto answer = s->message_box("Exit the FMC?", "Exit FMC", MessageBoxButtons::YesNo);
+    answered = true;
+    user.join();
+    EXPECT_EQ(answer, want) << XKeysymToString(key);
+  }
 }

@@ -14,6 +14,10 @@
 // handler that processes pending events inside itself is not entered again by its own timer,
 // other timers still fire); ticks that were missed while the loop was busy are not made up.
 //
+//   const TimerId cycle = win.set_timer(500ms, [&] { update_cycle(fmc); });
+//   win.set_timer_interval(clr_timer, 150ms);  // and its countdown starts again
+//   win.set_timer_enabled(clr_timer, false);   // stopped; the interval is kept
+//
 // Windows are named by WindowHandle: a non-zero number naming any window on the desktop, ours
 // or another process's (the X window id on the real backend). 0 means "no window".
 
@@ -165,7 +169,9 @@ class System {
   virtual bool timer_enabled(TimerId id) const = 0;
   virtual Duration timer_interval(TimerId id) const = 0;
 
-  // Message boxes (UTF-8 texts). Blocks on the real backend until answered.
+  // Message boxes (UTF-8 texts). Blocks on the real backend until answered (Enter takes the
+  // first button, Escape the last); without a display the text goes to standard error and
+  // the box counts as answered with its first button. The headless backend records it.
   virtual MessageBoxResult message_box(std::string_view text, std::string_view title,
                                        MessageBoxButtons buttons = MessageBoxButtons::Ok,
                                        MessageBoxIcon icon = MessageBoxIcon::Plain) = 0;

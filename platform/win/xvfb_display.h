@@ -1,10 +1,12 @@
 #pragma once
-// For tests of real windows: starts a private Xvfb on a free display number, points DISPLAY at
+// For tests of real windows: starts a private Xvfb on a display number it picks, points DISPLAY at
 // it for this process, and stops it at the end. available() is false (with the reason in
 // why_not()) when Xvfb is not installed or does not start.
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform::win {
 
@@ -18,6 +20,20 @@ class XvfbDisplay {
   bool available() const { return pid_ > 0; }
   const std::string& why_not() const { return why_not_; }
   const std::string& name() const { return name_; }  // ":N"
+
+  // What a window shows now, as 0xAARRGGBB words row by row (alpha 0xFF); empty when the
+  // window does not exist or is not on the screen.
+  struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  };
+  static Picture grab(std::uint64_t window);
+  // The user's hand, through XTest: a click of a button (1 left, 3 right) at a screen
+  // position, and a key press and release by its X key name ("a", "Tab", "Scroll_Lock").
+  // False when the display has no XTest.
+  static bool click(int screen_x, int screen_y, int button = 1);
+  static bool type_key(const std::string& key_name);
 
  private:
   pid_t pid_ = -1;

@@ -16,9 +16,12 @@
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/magnetic_model.h"
 #include "fmc/navdb/navdata_writer.h"
+#include "fmc/navdb/procedures.h"
+#include "fmc/navdb/search.h"
 #include "platform/sys/paths.h"
 #include "runtime/cp1252.h"
 #include "runtime/strings.h"
+#include "tools/navdata/xplane_command.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -33,16 +36,32 @@ const char* const kHelp = R"(usage:
       STAR\ files when it gives procedures) into DIR. With --wmm, also writes magdec.fmc
       into DIR from World Magnetic Model coefficients at --date (default 2026-01-01), and
       the same grid to --bgl (the simulator's SCENERY\magdec.bgl) when given.
+  navdata build --xplane SRC --out DIR [--box S,W,N,E] [--text FILE...] [--wmm COF [--date D] [--bgl FILE]]
+      Builds the Data folder from navigation data in the X-Plane text formats that FlightGear
+      ships (apt.dat 1000, nav.dat 810, fix.dat 600, awy.dat 640, plain or .gz, directly in SRC
+      or in SRC/Airports and SRC/Navaids, as in /usr/share/games/flightgear). Airports with a
+      4-character ident and a land runway; one runway record per runway end, with the ident,
+      frequency and course (magnetic with --wmm) of its localizer; VORs, NDBs, fixes; airways
+      chained from their segments, one entry per chain. --box keeps one region (S,W,N,E in
+      degrees; W greater than E crosses the 180th meridian). --text adds text sources (take-off
+      tables, procedures); --wmm, --date and --bgl as for build --text. Lines the data files
+      cannot hold (an ident too long for its field) are skipped and counted in the summary.
+  navdata extract --xplane SRC --box S,W,N,E --out FILE [--wmm COF [--date D]]
+      Writes the same records of one region as a text source, with the source's licence.
   navdata dump DIR --json [--ident X]...
       One JSON object: counts, database name and period, and every record of each ident.
   navdata dump DIR --magvar LAT,LON
       The magnetic variation the program reads for that position, in degrees.
   navdata find DIR IDENT [--json]
-      The candidates the program's identifier search returns.
+      The candidates the program's identifier search returns, one a line ("vor 12 BOS
+      42.3574 -70.9895 BOSTON"), or a JSON list of {kind, index, ident, name, lat, lon}.
   navdata airway DIR NAME [--json]
-      The points of the airway as the program reads them.
+      The points of the airway as the program reads them, one a line ("ident lat lon");
+      a name with several entries prints each under a "# NAME entry i of n" line. JSON: a
+      list of {entry, ident, lat, lon}.
   navdata procedures DIR ICAO
-      The SIDs and STARs of an airport with their transitions and runways.
+      The SIDs and STARs of an airport: each procedure, then per transition and runway
+      ("TRANS.RWY:") its legs with their constraints (ident/A11000, B, T, M).
 
 text format: one record a line, fields separated by blanks; '#' starts a comment; a name
 at the end of a line takes the rest of the line. Latitudes and longitudes are decimal
@@ -208,6 +227,127 @@ int dump(const std::vector<std::string>& args) {
   return 0;
 }
 
+const char* kind_name(std::int16_t kind) {
+  switch (kind) {
+    case table_kind::kVor: return "vor";
+    case table_kind::kNdb: return "ndb";
+    case table_kind::kIntersection: return "intersection";
+    default: return "other";
+  }
+}
+
+int find(const std::vector<std::string>& args) {
+  if (args.size() < 2) usage_error("find needs a Data folder and an identifier");
+  const bool as_json = args.size() > 2 && args[2] == "--json";
+  if (args.size() > 3 || (args.size() == 3 && !as_json)) usage_error("unknown option " + args.back());
+  NavDatabase nav;
+  load_for_dump(nav, args[0]);
+  find_ident_in_databases(nav, args[1]);
+  if (nav.selection_count < 0) {
+    std::cerr << "navdata: an identifier has 1 to 5 characters\n";
+    return 1;
+  }
+  json list = json::array();
+  for (std::int32_t i = 0; i < nav.selection_count; ++i) {
+    const auto& c = nav.selection_list[static_cast<std::size_t>(i)];
+    const auto at = static_cast<std::size_t>(c.record_index);
+    std::string ident, name;
+    float lat = 0, lon = 0;
+    if (c.table_kind == table_kind::kIntersection) {
+      if (at >= nav.intersections.size()) continue;
+      const auto& r = nav.intersections[at];
+      ident = r.ident.trimmed();
+      lat = r.lat;
+      lon = r.lon;
+    } else {
+      const auto& table = c.table_kind == table_kind::kVor ? nav.vors : nav.ndbs;
+      if (at >= table.size()) continue;
+      ident = table[at].ident.trimmed();
+      name = table[at].name.trimmed();
+      lat = table[at].lat;
+      lon = table[at].lon;
+    }
+    if (as_json) {
+      list.push_back({{"kind", kind_name(c.table_kind)}, {"index", c.record_index}, {"ident", utf8(ident)},
+                      {"name", utf8(name)}, {"lat", json_number(lat)}, {"lon", json_number(lon)}});
+    } else {
+      std::cout << kind_name(c.table_kind) << " " << c.record_index << " " << utf8(ident) << " " << float_text(lat)
+                << " " << float_text(lon) << (name.empty() ? "" : " " + utf8(name)) << "\n";
+    }
+  }
+  if (as_json) std::cout << list.dump(2) << "\n";
+  return 0;
+}
+
+int airway(const std::vector<std::string>& args) {
+  if (args.size() < 2) usage_error("airway needs a Data folder and an airway name");
+  const bool as_json = args.size() > 2 && args[2] == "--json";
+  if (args.size() > 3 || (args.size() == 3 && !as_json)) usage_error("unknown option " + args.back());
+  NavDatabase nav;
+  load_for_dump(nav, args[0]);
+  const auto entries = find_airway_entries(nav, args[1]);
+  json list = json::array();
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    std::string name;
+    std::vector<AirwayFix> points;
+    if (!read_airway_entry(nav, entries[e], name, points))
+      throw NavDataError(nav.data_folder / "fmcrte.fmc", "airway entry " + std::to_string(entries[e]) + " lies outside the file");
+    if (!as_json && entries.size() > 1) std::cout << (e ? "\n" : "") << "# " << utf8(runtime::trim(name)) << " entry " << e + 1 << " of " << entries.size() << "\n";
+    for (const auto& p : points) {
+      if (as_json)
+        list.push_back({{"entry", e + 1}, {"ident", utf8(p.ident.trimmed())}, {"lat", json_number(p.lat)}, {"lon", json_number(p.lon)}});
+      else
+        std::cout << utf8(p.ident.trimmed()) << " " << float_text(p.lat) << " " << float_text(p.lon) << "\n";
+    }
+  }
+  if (as_json) std::cout << list.dump(2) << "\n";
+  return 0;
+}
+
+int procedures(const std::vector<std::string>& args) {
+  if (args.size() != 2) usage_error("procedures needs a Data folder and an airport");
+  NavDatabase nav;
+  nav.data_folder = args[0];
+  ProcedureSide side;
+  side.airport = args[1];
+  int status = 0;
+  for (const bool sids : {true, false}) {
+    const ProcedureResult listed = sids ? get_sids(nav, side.airport) : get_stars(nav, side.airport);
+    if (!listed.ok()) {
+      std::cerr << "navdata: " << listed.error << "\n";
+      status = 1;
+      continue;
+    }
+    const ProcedureLists& lists = sids ? nav.sids : nav.stars;
+    for (std::int16_t i = 0; i < lists.procedure_count; ++i) {
+      const std::string full_name = lists.procedures[static_cast<std::size_t>(i)].full_name.trimmed();
+      std::cout << (sids ? "SID " : "STAR ") << utf8(full_name) << "\n";
+      const ProcedureResult t = sids ? get_transition_sid(nav, side, full_name) : get_transition(nav, side, full_name);
+      if (!t.ok()) {
+        std::cerr << "navdata: " << t.error << "\n";
+        status = 1;
+        continue;
+      }
+      const std::vector<ProcedureTransition> transitions = lists.transitions;
+      for (const auto& tr : transitions) {
+        const std::string key = tr.transition.trimmed() + "." + tr.runway.trimmed();
+        std::cout << "  " << utf8(key) << ":";
+        side.selected_procedure = full_name;
+        bool found = false;
+        const ProcedureResult legs = sids ? get_sid_segments(nav, side, key, found) : get_star_segments(nav, side, key, found);
+        if (legs.ok() && found)
+          for (const auto& leg : lists.segment) {
+            std::cout << " " << utf8(leg.ident.trimmed());
+            const std::string c = runtime::trim(leg.constraint.str());
+            if (!c.empty()) std::cout << "/" << c << leg.alt1 << (leg.alt2 ? "-" + std::to_string(leg.alt2) : "");
+          }
+        std::cout << "\n";
+      }
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,8 +359,13 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   args.erase(args.begin());
   try {
+    if (command == "build" && navdata::xplane::names_xplane_source(args)) return navdata::xplane::build_command(args);
+    if (command == "extract") return navdata::xplane::extract_command(args);
     if (command == "build") return build(args);
     if (command == "dump") return dump(args);
+    if (command == "find") return find(args);
+    if (command == "airway") return airway(args);
+    if (command == "procedures") return procedures(args);
     usage_error("unknown command " + command);
   } catch (const std::exception& e) {
     std::cerr << "navdata: " << e.what() << "\n";

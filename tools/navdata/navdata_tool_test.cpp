@@ -89,6 +89,46 @@ TEST(NavdataTool, BuildThenDumpReadsEveryRecordOfAnIdent) {
   EXPECT_EQ(r[3]["runways"][1]["length"], 7000);
 }
 
+TEST(NavdataTool, FindAirwayAndProceduresGoThroughTheProgramsRoutines) {
+  TempFolder dir;
+  write_file(dir.path() / "src.txt", std::string(kText) + R"(
+AIRWAY J75 2 XXX 5 6
+AIRWAY J75 2 BOS 42.3574 -70.9895
+SID KBOS BLZZR4 BLZZR ALL
+LEG ABCDE 1 2 3000 0 A
+LEG BOS 42.3574 -70.9895 5000 4000 T
+STAR KBOS ROBUC1 ROBUC 04R
+)");
+  const auto data = dir.path() / "Data";
+  ASSERT_EQ(navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(data)).status, 0);
+
+  const ToolRun find = navdata("find " + shell_quoted(data) + " BOS --json");
+  ASSERT_EQ(find.status, 0) << find.out;
+  EXPECT_EQ(nlohmann::json::parse(find.out), nlohmann::json::parse(R"([
+    {"kind":"vor","index":0,"ident":"BOS","name":"BOSTON","lat":42.3574,"lon":-70.9895},
+    {"kind":"vor","index":1,"ident":"BOS","name":"FAR AWAY","lat":55.1,"lon":12.3},
+    {"kind":"ndb","index":0,"ident":"BOS","name":"BOSTON NDB","lat":42.1,"lon":-71.2}])"));
+  EXPECT_EQ(navdata("find " + shell_quoted(data) + " ABCDE").out, "intersection 0 ABCDE 1 2\n");
+  EXPECT_EQ(navdata("find " + shell_quoted(data) + " BO").out, "");
+  EXPECT_EQ(navdata("find " + shell_quoted(data) + " TOOLONG").status, 1);
+
+  const ToolRun airway = navdata("airway " + shell_quoted(data) + " J75 --json");
+  ASSERT_EQ(airway.status, 0) << airway.out;
+  std::vector<std::pair<int, std::string>> points;
+  for (const auto& p : nlohmann::json::parse(airway.out)) points.emplace_back(p["entry"], p["ident"]);
+  EXPECT_EQ(points, (std::vector<std::pair<int, std::string>>{{1, "BOS"}, {1, "ABCDE"}, {2, "XXX"}, {2, "BOS"}}));
+  EXPECT_EQ(navdata("airway " + shell_quoted(data) + " J75").out,
+            "# J75 entry 1 of 2\nBOS 42.3574 -70.9895\nABCDE 1 2\n\n# J75 entry 2 of 2\nXXX 5 6\nBOS 42.3574 -70.9895\n");
+
+  const ToolRun procedures = navdata("procedures " + shell_quoted(data) + " KBOS");
+  ASSERT_EQ(procedures.status, 0) << procedures.out;
+  EXPECT_EQ(procedures.out, "SID BLZZR4\n  BLZZR.ALL: ABCDE/A3000 BOS/T5000-4000\nSTAR ROBUC1\n  ROBUC.04R:\n");
+  testing::write_file(data / "STAR" / "KBOS.fmc", "\x05");
+  const ToolRun broken = navdata("procedures " + shell_quoted(data) + " KBOS");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_THAT(broken.out, HasSubstr("Error Number 62 in Sub get_stars"));
+}
+
 TEST(NavdataTool, MagneticVariationFromTheModelAtAFixedDate) {
   TempFolder dir;
   write_file(dir.path() / "src.txt", "FIX ABCDE 1 2\n");

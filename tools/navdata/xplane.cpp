@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -156,9 +157,11 @@ void for_each_line(const fs::path& file, const std::function<bool(std::string_vi
 
 // Walks a file's header ("I" or "A", then a line starting with the format version) and then
 // hands each data line to `on_row` until the "99" line. Throws when the version is not allowed.
-void for_each_row(const fs::path& file, const char* kind, std::initializer_list<int> versions,
+// Returns the version line.
+std::string for_each_row(const fs::path& file, const char* kind, std::initializer_list<int> versions,
                   const std::function<void(const std::vector<std::string_view>&, long)>& on_row) {
   bool have_version = false;
+  std::string version_line;
   std::vector<std::string_view> tokens;
   for_each_line(file, [&](std::string_view line, long line_no) {
     split(line, tokens);
@@ -170,6 +173,7 @@ void for_each_row(const fs::path& file, const char* kind, std::initializer_list<
                           " file of a supported version (got \"" + std::string(line.substr(0, 40)) + "\")");
       }
       have_version = true;
+      version_line = std::string(line);
       return true;
     }
     if (tokens.empty()) return true;
@@ -178,6 +182,7 @@ void for_each_row(const fs::path& file, const char* kind, std::initializer_list<
     return true;
   });
   if (!have_version) throw XplaneError(file.string() + ": empty, no " + std::string(kind) + " version line");
+  return version_line;
 }
 
 // ---- apt.dat --------------------------------------------------------------------------------
@@ -186,13 +191,18 @@ struct AirportInProgress {
   bool open = false;
   Airport airport;
   std::vector<std::pair<double, double>> ends;  // raw runway end positions, for the mean
+  // Where a water runway or helipad lies, so an airport without land runways is counted only
+  // in its own region.
+  std::optional<std::pair<double, double>> other_place;
 };
 
 void finish_airport(AirportInProgress& cur, const Box& box, Data& data) {
   if (!cur.open) return;
   cur.open = false;
   if (cur.ends.empty()) {
-    data.skipped.add("airport without a land runway");
+    if (!cur.other_place || box.contains(cur.other_place->first, cur.other_place->second)) {
+      data.skipped.add("airport without a land runway");
+    }
     return;
   }
   // Mean of the ends; longitudes are taken relative to the first end so that an airport on
@@ -384,7 +394,7 @@ SourceFiles find_source_files(const fs::path& source) {
 
 void parse_apt(const fs::path& file, const Box& box, Data& data) {
   AirportInProgress cur;
-  for_each_row(file, "apt.dat", {850, 1000, 1050, 1100}, [&](const std::vector<std::string_view>& t, long) {
+  const std::string version = for_each_row(file, "apt.dat", {850, 1000, 1050, 1100}, [&](const std::vector<std::string_view>& t, long) {
     const std::string_view code = t[0];
     if (code == "1" || code == "16" || code == "17") {
       finish_airport(cur, box, data);
@@ -397,20 +407,35 @@ void parse_apt(const fs::path& file, const Box& box, Data& data) {
       cur.airport.elevation_ft = elevation;
     } else if (code == "100" && cur.open) {
       add_land_runway(t, cur, data);
+    } else if ((code == "101" || code == "102") && cur.open && !cur.other_place) {
+      // Water runway: width, buoys, ident, lat, lon, ...; helipad: ident, lat, lon, ...
+      const std::size_t at = code == "101" ? 4 : 2;
+      double lat = 0, lon = 0;
+      if (t.size() > at + 1 && to_double(t[at], lat) && to_double(t[at + 1], lon) && valid_position(lat, lon)) {
+        cur.other_place.emplace(lat, lon);
+      }
     }
   });
   finish_airport(cur, box, data);
+  data.version_lines.push_back(version);
+  // "1000 Version - data cycle 2013.10, build ..."
+  const std::size_t at = version.find("data cycle ");
+  if (at != std::string::npos) {
+    std::string_view cycle = std::string_view(version).substr(at + 11);
+    cycle = cycle.substr(0, cycle.find_first_of(", "));
+    if (airac_period(cycle)) data.data_cycle = std::string(cycle);
+  }
 }
 
 void parse_nav(const fs::path& file, const Box& box, Data& data, std::vector<Localizer>& localizers) {
-  for_each_row(file, "nav.dat", {810}, [&](const std::vector<std::string_view>& t, long) {
+  data.version_lines.push_back(for_each_row(file, "nav.dat", {810}, [&](const std::vector<std::string_view>& t, long) {
     const std::string_view code = t[0];
     const bool station = code == "2" || code == "3";
     const bool localizer = code == "4" || code == "5";
     if (!station && !localizer) return;  // glideslopes, markers, DMEs: not held by the data files
     double lat = 0, lon = 0, frequency = 0, bearing = 0;
     int elevation = 0;
-    const std::size_t need = localizer ? 10 : 8;
+    const std::size_t need = localizer ? 10 : 9;  // stations need a name
     if (t.size() < need || !to_double(t[1], lat) || !to_double(t[2], lon) || !to_int(t[3], elevation) ||
         !to_double(t[4], frequency) || !to_double(t[6], bearing) || !valid_position(lat, lon)) {
       return data.skipped.add("malformed nav.dat line");
@@ -440,11 +465,11 @@ void parse_nav(const fs::path& file, const Box& box, Data& data, std::vector<Loc
     s.elevation_ft = elevation;
     s.frequency = vor ? frequency / 100 : frequency;
     (vor ? data.vors : data.ndbs).push_back(std::move(s));
-  });
+  }));
 }
 
 void parse_fix(const fs::path& file, const Box& box, Data& data) {
-  for_each_row(file, "fix.dat", {600}, [&](const std::vector<std::string_view>& t, long) {
+  data.version_lines.push_back(for_each_row(file, "fix.dat", {600}, [&](const std::vector<std::string_view>& t, long) {
     Fix f;
     if (t.size() < 3 || !to_double(t[0], f.lat) || !to_double(t[1], f.lon) || !valid_position(f.lat, f.lon)) {
       return data.skipped.add("malformed fix.dat line");
@@ -455,11 +480,11 @@ void parse_fix(const fs::path& file, const Box& box, Data& data) {
       return data.skipped.add("fix ident longer than 5");
     }
     data.fixes.push_back(std::move(f));
-  });
+  }));
 }
 
 void parse_awy(const fs::path& file, const Box& box, Data& data, std::vector<AirwaySegment>& segments) {
-  for_each_row(file, "awy.dat", {640}, [&](const std::vector<std::string_view>& t, long) {
+  data.version_lines.push_back(for_each_row(file, "awy.dat", {640}, [&](const std::vector<std::string_view>& t, long) {
     Fix a, b;
     if (t.size() < 10 || !to_double(t[1], a.lat) || !to_double(t[2], a.lon) || !to_double(t[4], b.lat) ||
         !to_double(t[5], b.lon) || !valid_position(a.lat, a.lon) || !valid_position(b.lat, b.lon)) {
@@ -485,7 +510,7 @@ void parse_awy(const fs::path& file, const Box& box, Data& data, std::vector<Air
       }
       segments.push_back(AirwaySegment{std::string(name), a, b});
     }
-  });
+  }));
 }
 
 void attach_localizers(Data& data, const std::vector<Localizer>& localizers) {
@@ -511,6 +536,31 @@ std::vector<Airway> chain_airways(const std::vector<AirwaySegment>& segments) {
   std::vector<Airway> out;
   for (const auto& [name, segs] : by_name) chain_one_name(name, segs, out);
   return out;
+}
+
+std::optional<Period> airac_period(std::string_view cycle) {
+  using namespace std::chrono;
+  int year = 0, number = 0;
+  if (cycle.size() != 7 || cycle[4] != '.' || std::from_chars(cycle.data(), cycle.data() + 4, year).ptr != cycle.data() + 4 ||
+      std::from_chars(cycle.data() + 5, cycle.data() + 7, number).ptr != cycle.data() + 7 || year < 1990 ||
+      year > 2099 || number < 1) {
+    return std::nullopt;
+  }
+  // Cycles follow each other every 28 days; cycle 2015.01 took effect on 8 January 2015.
+  const sys_days reference = 2015y / January / 8;
+  const sys_days new_year = std::chrono::year(year) / January / 1;
+  const auto days_after = (new_year - reference).count();
+  const auto first_in_year = ((days_after % 28) + 28) % 28;
+  const sys_days first = new_year + days{first_in_year == 0 ? 0 : 28 - first_in_year};
+  const sys_days start = first + days{28 * (number - 1)};
+  const sys_days end = start + days{27};
+  if (year_month_day(start).year() != std::chrono::year(year)) return std::nullopt;  // no such cycle that year
+  static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  auto two = [](unsigned v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; };
+  const year_month_day s(start), e(end);
+  return Period{two(static_cast<unsigned>(year)), kMonths[static_cast<unsigned>(s.month()) - 1], two(static_cast<unsigned>(s.day())),
+                kMonths[static_cast<unsigned>(e.month()) - 1], two(static_cast<unsigned>(e.day()))};
 }
 
 Data read_source(const fs::path& source, const Box& box) {

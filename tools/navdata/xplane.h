@@ -86,6 +86,8 @@ struct SkipCounts {
 };
 
 struct Data {
+  std::string data_cycle;  // "2013.10", from apt.dat's version line; empty when it gives none
+  std::vector<std::string> version_lines;  // of each file read, with its copyright and licence
   std::vector<Airport> airports;
   std::vector<Station> vors;
   std::vector<Station> ndbs;
@@ -130,6 +132,14 @@ void attach_localizers(Data& data, const std::vector<Localizer>& localizers);
 // smallest by ident, then position, for a stable result) and follows unused segments; segments
 // left over (branches, rings) start further chains. Repeated segments count once.
 std::vector<Airway> chain_airways(const std::vector<AirwaySegment>& segments);
+
+// The active period of an AIRAC cycle ("2013.10": 19 September to 16 October 2013) as the
+// IDENT page shows it: two-digit year, then month and day of the first and the last day.
+struct Period {
+  std::string year, month1, day1, month2, day2;
+  bool operator==(const Period&) const = default;
+};
+std::optional<Period> airac_period(std::string_view cycle);
 
 // "skipped 12 lines: 3 airport ident not 4 characters, 9 VOR ident longer than 3" or
 // "skipped 0 lines".

@@ -36,7 +36,7 @@ class XplaneTest : public ::testing::Test {
   }
   // A flat source with the given bodies; headers and the closing "99" are added.
   void write_flat(const std::string& apt, const std::string& nav, const std::string& fix, const std::string& awy) {
-    write("apt.dat", "I\n1000 Version - test\n\n" + apt + "99\n");
+    write("apt.dat", "I\n1000 Version - data cycle 2013.10, build 20131335, metadata AptXP1000.\n\n" + apt + "99\n");
     write("nav.dat", "I\n810 Version - test\n" + nav + "99\n");
     write("fix.dat", "I\n600 Version - test\n" + fix + "99\n");
     write("awy.dat", "I\n640 Version - test\n" + awy + "99\n");
@@ -70,6 +70,7 @@ TEST_F(XplaneTest, RunwayEndsCarryThresholdHeadingLengthAndTheirIls) {
   EXPECT_EQ(a.ident, "ZZTA");
   EXPECT_EQ(a.name, "Test Field");
   EXPECT_EQ(a.elevation_ft, 120);
+  EXPECT_EQ(d.data_cycle, "2013.10");
   EXPECT_NEAR(a.lat, -0.005, 1e-9);  // mean of the four ends
   EXPECT_NEAR(a.lon, 0.015, 1e-9);
   ASSERT_EQ(a.runways.size(), 4u);
@@ -238,6 +239,21 @@ TEST_F(XplaneTest, AwyDatSegmentsAreChainedAndUnfitNamesCounted) {
   EXPECT_EQ(d.skipped.by_reason, want);
 }
 
+TEST(AiracPeriod, CyclesRunTwentyEightDaysFromTheFirstOfTheYear) {
+  const std::pair<const char*, std::optional<Period>> cases[] = {
+      {"2013.01", Period{"13", "JAN", "10", "FEB", "06"}},
+      {"2013.10", Period{"13", "SEP", "19", "OCT", "16"}},
+      {"2015.01", Period{"15", "JAN", "08", "FEB", "04"}},
+      {"2020.14", Period{"20", "DEC", "31", "JAN", "27"}},  // a year with fourteen cycles
+      {"2024.13", Period{"24", "DEC", "26", "JAN", "22"}},
+      {"2013.14", std::nullopt},
+      {"2013.00", std::nullopt},
+      {"13.10", std::nullopt},
+      {"2013-10", std::nullopt},
+  };
+  for (const auto& [cycle, want] : cases) EXPECT_EQ(airac_period(cycle), want) << cycle;
+}
+
 TEST(Box, ParsesFourNumbersAndHandlesTheDateLine) {
   const std::pair<const char*, bool> texts[] = {
       {"35,-10,45,5", true}, {" 35 , -10 , 45 , 5 ", true}, {"35,170,45,-170", true}, {"35,-10,45", false},
@@ -257,6 +273,10 @@ TEST(Box, ParsesFourNumbersAndHandlesTheDateLine) {
 TEST_F(XplaneTest, BoxKeepsOneRegionInFlightGearsLayout) {
   // Airports/apt.dat.gz and Navaids/*.dat(.gz), as Debian installs them.
   write_gz("Airports/apt.dat.gz", std::string("I\n1000 Version\n") + kTwoRunwayAirport +
+                                      "17 10 0 0 ZZHP Far Heliport\n"
+                                      "102 H1 40.0 40.0 0.0 20 20 1 0 0 0.0 0\n"
+                                      "16 0 0 0 ZZSB Far Seaplane Base\n"
+                                      "101 30 0 18 41.0 41.0 36 41.01 41.0\n"
                                       "1 10 0 0 ZZFA Far Away\n"
                                       "100 30 1 0 0.25 0 0 0 18 40.0 40.0 0 0 1 0 0 0 36 40.01 40.0 0 0 1 0 0 0\n99\n");
   write_gz("Navaids/nav.dat.gz", std::string("I\n810 Version\n") + kTwoRunwayNav +
@@ -275,7 +295,8 @@ TEST_F(XplaneTest, BoxKeepsOneRegionInFlightGearsLayout) {
   ASSERT_EQ(d.fixes.size(), 1u);
   ASSERT_EQ(d.airways.size(), 1u);
   EXPECT_EQ(d.airways[0].points.size(), 2u);  // the segment leaving the box is left out
-  EXPECT_EQ(d.skipped.total(), 0);            // what lies outside is not counted as skipped
+  // What lies outside is not counted as skipped, heliports and seaplane bases included.
+  EXPECT_EQ(d.skipped.total(), 0);
 }
 
 TEST_F(XplaneTest, UnusableSourcesAreRefusedWithTheirName) {

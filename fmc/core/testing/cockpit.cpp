@@ -1,10 +1,15 @@
 #include "fmc/core/testing/cockpit.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
+
+#include <unistd.h>
 
 #include "fmc/core/keys.h"
 #include "fmc/core/page_dispatch.h"
+#include "fmc/core/render.h"
+#include "fmc/core/screen.h"
 #include "runtime/strings.h"
 
 namespace lunavex::testing {
@@ -50,18 +55,51 @@ BrightnessKey brightness_key(std::string_view label) {
   return BrightnessKey::None;
 }
 
+// The program folder the build assembles, with the CDU artwork and the key file.
+std::filesystem::path built_program_folder() {
+  const char* binary_dir = std::getenv("COCKPIT_BINARY_DIR");
+  if (binary_dir == nullptr) throw std::runtime_error("COCKPIT_BINARY_DIR is not set: run the test through ctest");
+  auto folder = std::filesystem::path(binary_dir) / "simroot" / "Corvane Software" / "737 Flight Management Computer";
+  if (!std::filesystem::exists(folder / "Images.Default"))
+    throw std::runtime_error("no CDU artwork in " + folder.string() + ": build everything first");
+  return folder;
+}
+
+// A program folder of its own whose images and data are those of the build.
+std::filesystem::path make_program_folder(const void* owner) {
+  const auto built = built_program_folder();
+  auto folder = std::filesystem::temp_directory_path() /
+                ("cockpit-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directory_symlink(built / "Images.Default", folder / "Images.Default");
+  std::filesystem::create_directory_symlink(built / "Data", folder / "Data");
+  return folder;
+}
+
 }  // namespace
 
-Cockpit::Cockpit() {
+Cockpit::Cockpit() : folder_(make_program_folder(this)) {
   os_.win = &win_;
   os_.fsuipc = &fsuipc_;
-  fmc_ = std::make_unique<Fmc>(os_, std::filesystem::path("."));
+  fmc_ = std::make_unique<Fmc>(os_, folder_);
+  auto& config = fmc_->core.config;
+  config.image_folder = "Default";
+  config.screen_scale = 1.0f;
+  fmc_->core.screen.picture = &picture_;
+  create_fonts(*fmc_);
+  init_screen_layout(*fmc_);
+  init_directx(*fmc_);
   // The gauge module powers the CDU.
   fmc_->core.link.incoming.panel.cdu_power_1 = 1;
   fmc_->core.link.incoming.panel.cdu_power_2 = 1;
 }
 
-Cockpit::~Cockpit() = default;
+Cockpit::~Cockpit() {
+  fmc_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
 
 // The button goes down on a key: the repeat is disarmed, then the key acts.
 void Cockpit::key_down(std::string_view key) {

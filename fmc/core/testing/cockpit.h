@@ -1,7 +1,8 @@
 #pragma once
 // A cockpit for tests: an FMC of its own on the headless window system (its clock moves only
-// with advance()) and an in-process simulator answering FSUIPC, driven the way a pilot drives
-// it. Keys are pressed by the names printed on them ("1L", "EXEC", "A", "CLR", "LEGS", "SP",
+// with advance()), with its CDU drawn into a window without a display from the artwork the
+// build draws, and an in-process simulator answering FSUIPC, driven the way a pilot drives
+// it. Its program folder is a fresh temporary one (settings written there stay there). Keys are pressed by the names printed on them ("1L", "EXEC", "A", "CLR", "LEGS", "SP",
 // "+/-", "BRT"), text is typed key by key, and what the pilot would see is read back.
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fmc/fmc.h"
+#include "platform/draw/draw.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offset_space.h"
 #include "platform/os.h"
@@ -52,13 +54,18 @@ class Cockpit {
   // What the program wrote to the simulator, oldest first, and the message boxes it showed.
   std::vector<platform::fsuipc::WriteRecord> simulator_writes() const { return simulator_.writes(); }
   platform::win::HeadlessSystem& window_system() { return win_; }
+  // The CDU picture as last presented.
+  const platform::draw::MemoryWindow& picture() const { return picture_; }
 
-  // Reading the screen's rows comes with the renderer's display list.
+  // Extension point: reading the screen's rows (label and data lines with their left, centre
+  // and right texts and colours) belongs here, read from the renderer's display list.
 
  private:
   void key_down(std::string_view key);
   void key_up();
 
+  std::filesystem::path folder_;
+  platform::draw::MemoryWindow picture_{508, 768};
   platform::win::HeadlessSystem win_;
   platform::fsuipc::OffsetSpace simulator_;
   platform::fsuipc::Client fsuipc_{simulator_};

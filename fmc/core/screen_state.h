@@ -1,0 +1,138 @@
+#pragma once
+// The CDU picture's values: design scale, screen layout, screen fonts, the display and line
+// lists, the surfaces of the face, keys, lights and knob, and what is on the picture now.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/draw/draw.h"
+#include "runtime/fixed_text.h"
+
+namespace lunavex {
+
+// One layout slot, design units of the 508 x 768 face. y is the text's vertical centre; x is
+// its left end, right end or centre according to the alignment it is drawn with.
+struct ScreenSlot {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  bool operator==(const ScreenSlot&) const = default;
+};
+
+// The 39 slots of the screen. The row arrays are indexed by row number 1 to 6 (entry 0 is
+// not a slot and stays at 0, 0).
+struct ScreenLayout {
+  ScreenSlot title_slot;
+  ScreenSlot page_number_slot;
+  ScreenSlot scratchpad_slot;
+  std::array<ScreenSlot, 7> label_left{};
+  std::array<ScreenSlot, 7> label_right{};
+  std::array<ScreenSlot, 7> label_centre{};
+  std::array<ScreenSlot, 7> line_left{};
+  std::array<ScreenSlot, 7> line_right{};
+  std::array<ScreenSlot, 7> line_centre{};
+};
+
+enum TextAlignment : std::int16_t { kAlignLeft = 1, kAlignRight = 2, kAlignCentre = 3 };
+
+// A screen font: its nominal size at scale 1 and the font in use (size scaled, whole points).
+struct ScreenFont {
+  float nominal_size = 0;
+  platform::draw::Font font;
+};
+
+struct DisplayListEntry {
+  runtime::Bool16 transparent = runtime::kTrue16;
+  std::string font_name;
+  float font_size = 0;
+  runtime::Bool16 font_bold = runtime::kFalse16;
+  ScreenSlot slot;
+  std::string text;
+  std::int16_t alignment = kAlignLeft;
+};
+
+struct LineListEntry {
+  std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // pixels
+};
+
+inline constexpr int kDisplayListSize = 1000;
+inline constexpr int kLineListSize = 100;
+
+// Values of parts of the program that are not built yet, which the screen reads. Each moves
+// to its owner's state when that lands, and the screen then reads it there.
+struct ScreenStandIns {
+  // Window placement, keyboard, help, chart and tutorial.
+  runtime::Bool16 cdu_hidden = runtime::kFalse16;
+  runtime::Bool16 scroll_lock_mode = runtime::kFalse16;
+  runtime::Bool16 help_shown = runtime::kFalse16;
+  runtime::Bool16 general_help_shown = runtime::kFalse16;
+  runtime::Bool16 chart_shown = runtime::kFalse16;
+  std::int16_t chart_kind = 0;  // 0 departures, 1 arrivals
+  std::int16_t chart_index = 0;
+  std::int16_t chart_count = 0;
+  struct ChartProcedure {
+    std::string name, transition, runway;
+  };
+  std::vector<ChartProcedure> chart_procedures;
+  std::string origin_ident = "    ";
+  std::string destination_ident = "    ";
+  runtime::Bool16 tutorial_running = runtime::kFalse16;
+  std::array<std::int32_t, 4> tutorial_key_rect{};  // x1, y1, x2, y2, design units
+};
+
+// The design scale (screen_scale), brightness (cdu_intensity), lighting mode and image set
+// are settings and live in ConfigState.
+struct ScreenState {
+  ScreenLayout layout;
+
+  ScreenFont label_font;
+  ScreenFont data_font;
+  ScreenFont scratchpad_font;
+  ScreenFont small_data_font;
+  // The measuring boxes (sizes of label_font, small_data_font and scratchpad_font in use).
+  platform::draw::Font pic10, pic12, pic14;
+
+  std::vector<DisplayListEntry> display_list = std::vector<DisplayListEntry>(kDisplayListSize);
+  std::int32_t display_count = 0;
+  std::vector<LineListEntry> line_list = std::vector<LineListEntry>(kLineListSize);
+  std::int32_t line_count = 0;
+  runtime::Bool16 recording_off = runtime::kFalse16;
+
+  // The picture the CDU is shown in (its window); set by whoever shows the CDU.
+  platform::draw::WindowTarget* picture = nullptr;
+  // Surfaces; empty until made.
+  std::optional<platform::draw::Surface> work_surface;
+  std::optional<platform::draw::Surface> face_surface;
+  std::optional<platform::draw::Surface> key_image_surface;
+  std::optional<platform::draw::Surface> key_on_surface;
+  std::optional<platform::draw::Surface> key_off_surface;
+  std::optional<platform::draw::Surface> exec_light_surface;
+  std::optional<platform::draw::Surface> msg_light_surface;
+  std::optional<platform::draw::Surface> fs_light_surface;
+  std::array<std::optional<platform::draw::Surface>, 8> knob_surfaces;
+  platform::draw::ImageCache image_cache;
+  // When set, every surface the screen makes records what is drawn on it (tests).
+  platform::draw::DrawLog* draw_log = nullptr;
+
+  // What is on the picture.
+  runtime::Bool16 face_drawn = runtime::kFalse16;
+  runtime::Bool16 pressed_key_drawn = runtime::kFalse16;
+  std::array<std::int32_t, 4> pressed_key_rect{};  // left, top, right, bottom, design units
+  std::int16_t knob_drawn_position = 1;
+  runtime::Bool16 msg_lit = runtime::kFalse16;
+  runtime::Bool16 fs_lit = runtime::kFalse16;
+
+  // The key shown pressed, set by the mouse and keyboard input.
+  std::int16_t pressed_key_shown = 0;
+  std::int32_t pressed_key_x = 0;
+  std::int32_t pressed_key_y = 0;
+  std::string pressed_key_image;
+  // Brightness knob position 0 to 7.
+  std::int16_t knob_position = 0;
+
+  ScreenStandIns stand_in;
+};
+
+}  // namespace lunavex

@@ -1,0 +1,227 @@
+#pragma once
+// 2D drawing on Cairo image surfaces: off-screen surfaces made from a size or a bitmap file,
+// stretching copies between rectangles, GDI-style text and lines on a surface, the hook by
+// which a surface is lost and restored, PNG and BMP output, a log of what was drawn (the
+// recording canvas of the tests), and the target that receives changed rectangles (a window).
+//
+// Text arrives in Windows-1252 and is converted before Cairo sees it. Font face names are
+// those of the Windows programs: "Arial" is drawn with Liberation Sans and "Courier New" with
+// Liberation Mono (metric-compatible), resolved through fontconfig. Sizes are in points at
+// 96 pixels per inch, as on the Windows desktop the programs were made for.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::draw {
+
+struct Colour {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Colour&) const = default;
+};
+constexpr Colour rgb(int r, int g, int b) {
+  return Colour{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+}
+
+// Pixel rectangle: left and top inside, right and bottom just outside.
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool empty() const { return right <= left || bottom <= top; }
+  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+  bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+struct Font {
+  std::string face = "Arial";
+  double points = 10;
+  bool bold = false;
+  bool operator==(const Font&) const = default;
+};
+
+// Pixel extents of a text: advance width and line height (ascent plus descent).
+struct TextSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const TextSize&) const = default;
+};
+
+enum class PenStyle { Solid, Dot };
+
+// A drawing fault: a bitmap that cannot be read or written, a surface that cannot be made.
+// The message names the file (when there is one) and the fault.
+class DrawError : public std::runtime_error {
+ public:
+  DrawError(const std::filesystem::path& file, const std::string& fault);
+  explicit DrawError(const std::string& fault) : std::runtime_error(fault) {}
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+};
+
+// One drawing operation as the recording canvas keeps it.
+struct DrawRecord {
+  enum class Kind { Text, Line, Fill, Copy };
+  Kind kind = Kind::Text;
+  Rect box;              // text: its box; line: x1, y1, x2, y2; fill and copy: the destination
+  std::string text;      // text: as given (Windows-1252); copy: the source's name
+  Font font;             // text
+  Colour fore, back;     // text and line: fore and text-background colours; fill: fore
+  bool transparent = true;
+  PenStyle style = PenStyle::Solid;
+  int pen_width = 1;
+};
+
+// What was drawn on the surfaces it is attached to, in order.
+struct DrawLog {
+  std::vector<DrawRecord> records;
+  void clear() { records.clear(); }
+  std::vector<DrawRecord> of_kind(DrawRecord::Kind kind) const;
+};
+
+// Decoded bitmaps by path, reused while the file's size and time are unchanged, so that a
+// bitmap loaded again on every redraw costs a look-up rather than a decode.
+class ImageCache {
+ public:
+  struct Entry {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;  // 3 bytes per pixel, rows top to bottom
+  };
+  const Entry& load(const std::filesystem::path& file);  // throws DrawError
+  void clear() { entries_.clear(); }
+
+ private:
+  std::map<std::filesystem::path, Entry> entries_;
+};
+
+struct SurfaceData;
+
+// A surface's memory: rows of 32-bit ARGB words in native byte order, every pixel opaque
+// (alpha 255), rows `stride` bytes apart.
+struct PixelData {
+  const std::uint8_t* data = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
+// An off-screen surface with the state of a GDI device context on it (font, transparency,
+// fore and text-background colours, pen style and width).
+class Surface {
+ public:
+  Surface(int width, int height, Colour fill = {});
+  // A surface at the bitmap's own size (Windows BMP or PNG); throws DrawError naming the file.
+  static Surface load_bitmap(const std::filesystem::path& file, ImageCache* cache = nullptr);
+  Surface(Surface&&) noexcept;
+  Surface& operator=(Surface&&) noexcept;
+  ~Surface();
+
+  int width() const;
+  int height() const;
+  Rect rect() const { return Rect{0, 0, width(), height()}; }
+  // The file the surface was loaded from; empty for a surface made at a size.
+  const std::string& name() const;
+  Colour pixel(int x, int y) const;
+  PixelData pixels() const;
+
+  // Lost-surface hook: the display may take a surface's memory away (the platform's
+  // `mark_lost`, called by tests or a display change); `restore` gives it back with its
+  // contents undefined (here cleared to black), and the owner reloads it.
+  bool lost() const;
+  void mark_lost();
+  void restore();
+
+  // Device-context state.
+  void set_font(const Font& font);
+  const Font& font() const;
+  void set_transparent(bool transparent);
+  bool transparent() const;
+  void set_fore_colour(Colour c);
+  Colour fore_colour() const;
+  void set_text_background(Colour c);
+  Colour text_background() const;
+  void set_pen_style(PenStyle style);
+  PenStyle pen_style() const;
+  void set_pen_width(int width);
+  int pen_width() const;
+
+  // Pixel extents of a Windows-1252 text in a font.
+  TextSize measure_text(const Font& font, std::string_view text) const;
+  // Draws a Windows-1252 text in the current font with its box's top-left corner at (x, y)
+  // in the fore colour; opaque mode first fills exactly the measured box with the
+  // text-background colour. The glyphs are clipped to that box.
+  void draw_text(int x, int y, std::string_view text);
+  // A line from (x1, y1) towards (x2, y2), the end point left out as GDI does, in the fore
+  // colour, current pen style and width; dotted gaps take the text-background colour in
+  // opaque mode and stay untouched in transparent mode.
+  void draw_line(int x1, int y1, int x2, int y2);
+  void fill_rect(Rect r, Colour c);
+  // Copies `src_rect` of `source` onto `dst_rect` of this surface, stretching as needed.
+  void stretch_from(const Surface& source, Rect src_rect, Rect dst_rect);
+
+  // Shapes for artwork, antialiased, in design coordinates of this surface.
+  void fill_round_rect(double x, double y, double w, double h, double radius, Colour c);
+  void fill_round_rect_gradient(double x, double y, double w, double h, double radius, Colour top, Colour bottom);
+  void stroke_round_rect(double x, double y, double w, double h, double radius, double line_width, Colour c);
+  void fill_circle(double cx, double cy, double radius, Colour c);
+  void fill_circle_gradient(double cx, double cy, double radius, Colour centre, Colour edge);
+  void stroke_circle(double cx, double cy, double radius, double line_width, Colour c);
+  void fill_polygon(const std::vector<Point>& points, Colour c);
+  // Text with its baseline-free box centred on (cx, cy), antialiased, in any colour.
+  void draw_text_centred(double cx, double cy, const Font& font, std::string_view text, Colour c);
+
+  void write_png(const std::filesystem::path& file) const;  // throws DrawError
+  void write_bmp(const std::filesystem::path& file) const;  // 24-bit Windows bitmap
+
+  // Records every text, line, fill and copy drawn on this surface into `log` (null: none).
+  void attach_log(DrawLog* log);
+
+ private:
+  explicit Surface(std::unique_ptr<SurfaceData> data);
+  std::unique_ptr<SurfaceData> d_;
+};
+
+// The face name actually drawn for a Windows face name ("Arial" -> "Liberation Sans").
+std::string resolve_face_name(std::string_view face);
+
+// What update routines copy changed rectangles to: a window's client area. The window
+// backend presents them; the headless one keeps them for tests.
+class WindowTarget {
+ public:
+  virtual ~WindowTarget() = default;
+  virtual int inner_width() const = 0;
+  virtual int inner_height() const = 0;
+  // Shows `rect` of `source` at the same place in the window.
+  virtual void present(const Surface& source, Rect rect) = 0;
+};
+
+// A window without a display: its pixels and every rectangle presented to it.
+class MemoryWindow : public WindowTarget {
+ public:
+  MemoryWindow(int width, int height);
+  int inner_width() const override { return pixels_.width(); }
+  int inner_height() const override { return pixels_.height(); }
+  void present(const Surface& source, Rect rect) override;
+  void resize(int width, int height);
+
+  const Surface& pixels() const { return pixels_; }
+  const std::vector<Rect>& presented() const { return presented_; }
+  void clear_presented() { presented_.clear(); }
+
+ private:
+  Surface pixels_;
+  std::vector<Rect> presented_;
+};
+
+}  // namespace platform::draw

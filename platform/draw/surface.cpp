@@ -1,0 +1,547 @@
+// Surfaces, text, lines and copies on Cairo image surfaces.
+#include "platform/draw/draw.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "runtime/cp1252.h"
+#include "runtime/strings.h"
+
+namespace platform::draw {
+
+namespace {
+
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+// Cairo and fontconfig keep their font caches for the life of the process; they are handed
+// back at exit so that a leak checker sees only real leaks.
+void release_font_caches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+void release_font_caches_at_exit() {
+  static const bool registered = (std::atexit(release_font_caches), true);
+  (void)registered;
+}
+
+void set_source(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+
+}  // namespace
+
+DrawError::DrawError(const std::filesystem::path& file, const std::string& fault)
+    : std::runtime_error(file.string() + ": " + fault), file_(file) {}
+
+std::vector<DrawRecord> DrawLog::of_kind(DrawRecord::Kind kind) const {
+  std::vector<DrawRecord> out;
+  for (const auto& r : records)
+    if (r.kind == kind) out.push_back(r);
+  return out;
+}
+
+std::string resolve_face_name(std::string_view face) {
+  const std::string trimmed = runtime::trim(face);
+  if (runtime::iequals(trimmed, "Arial")) return "Liberation Sans";
+  if (runtime::iequals(trimmed, "Courier New")) return "Liberation Mono";
+  if (runtime::iequals(trimmed, "Times New Roman")) return "Liberation Serif";
+  return trimmed;
+}
+
+const ImageCache::Entry& ImageCache::load(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) throw DrawError(file, "the bitmap cannot be found");
+  const auto time = std::filesystem::last_write_time(file, ec);
+  if (ec) throw DrawError(file, "the bitmap cannot be read");
+  auto it = entries_.find(file);
+  if (it != entries_.end() && it->second.size == size && it->second.time == time) return it->second;
+
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  if (!pixels) {
+    const char* why = stbi_failure_reason();
+    throw DrawError(file, std::string("not a readable bitmap (") + (why ? why : "unknown fault") + ")");
+  }
+  Entry e;
+  e.size = size;
+  e.time = time;
+  e.width = w;
+  e.height = h;
+  e.rgb.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 3);
+  stbi_image_free(pixels);
+  auto& slot = entries_[file];
+  slot = std::move(e);
+  return slot;
+}
+
+struct CachedFont {
+  Font font;
+  cairo_scaled_font_t* scaled = nullptr;
+};
+
+struct SurfaceData {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::string name;
+  bool lost = false;
+  Font font;
+  bool transparent = true;
+  Colour fore = rgb(0, 0, 0);
+  Colour back = rgb(255, 255, 255);
+  PenStyle style = PenStyle::Solid;
+  int pen_width = 1;
+  DrawLog* log = nullptr;
+  std::vector<CachedFont> fonts;  // scaled fonts in use on this surface
+
+  SurfaceData(int width, int height) {
+    if (width < 0 || height < 0) throw DrawError("a surface cannot have a negative size");
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      throw DrawError("a surface of " + std::to_string(width) + " x " + std::to_string(height) + " cannot be made");
+    }
+    cr = cairo_create(surface);
+  }
+  ~SurfaceData() {
+    for (auto& f : fonts) cairo_scaled_font_destroy(f.scaled);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  SurfaceData(const SurfaceData&) = delete;
+  SurfaceData& operator=(const SurfaceData&) = delete;
+
+  cairo_scaled_font_t* scaled_font(const Font& f) {
+    for (auto& c : fonts)
+      if (c.font == f) return c.scaled;
+    release_font_caches_at_exit();
+    const std::string family = resolve_face_name(f.face);
+    cairo_font_face_t* face = cairo_toy_font_face_create(
+        family.c_str(), CAIRO_FONT_SLANT_NORMAL, f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_matrix_t font_matrix, ctm;
+    const double px = std::max(0.0, f.points) * kPixelsPerPoint;
+    cairo_matrix_init_scale(&font_matrix, px, px);
+    cairo_matrix_init_identity(&ctm);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &font_matrix, &ctm, options);
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(face);
+    // A handful of fonts is ever in use on one surface; keep the list short anyway.
+    if (fonts.size() >= 16) {
+      cairo_scaled_font_destroy(fonts.front().scaled);
+      fonts.erase(fonts.begin());
+    }
+    fonts.push_back({f, scaled});
+    return scaled;
+  }
+
+  void record(DrawRecord r) {
+    if (log) log->records.push_back(std::move(r));
+  }
+};
+
+Surface::Surface(int width, int height, Colour fill) : d_(std::make_unique<SurfaceData>(width, height)) {
+  fill_rect(rect(), fill);
+  if (d_->log) d_->log->records.clear();
+}
+
+Surface::Surface(std::unique_ptr<SurfaceData> data) : d_(std::move(data)) {}
+Surface::Surface(Surface&&) noexcept = default;
+Surface& Surface::operator=(Surface&&) noexcept = default;
+Surface::~Surface() = default;
+
+Surface Surface::load_bitmap(const std::filesystem::path& file, ImageCache* cache) {
+  ImageCache local;
+  const ImageCache::Entry& e = (cache ? *cache : local).load(file);
+  auto data = std::make_unique<SurfaceData>(e.width, e.height);
+  cairo_surface_flush(data->surface);
+  unsigned char* dst = cairo_image_surface_get_data(data->surface);
+  const int stride = cairo_image_surface_get_stride(data->surface);
+  for (int y = 0; y < e.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * stride);
+    const std::uint8_t* src = e.rgb.data() + static_cast<std::size_t>(y) * e.width * 3;
+    for (int x = 0; x < e.width; ++x)
+      row[x] = 0xFF000000u | (std::uint32_t{src[3 * x]} << 16) | (std::uint32_t{src[3 * x + 1]} << 8) | src[3 * x + 2];
+  }
+  cairo_surface_mark_dirty(data->surface);
+  data->name = file.string();
+  return Surface(std::move(data));
+}
+
+int Surface::width() const { return cairo_image_surface_get_width(d_->surface); }
+int Surface::height() const { return cairo_image_surface_get_height(d_->surface); }
+const std::string& Surface::name() const { return d_->name; }
+
+Colour Surface::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width() || y >= height())
+    throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the surface");
+  cairo_surface_flush(d_->surface);
+  const unsigned char* data = cairo_image_surface_get_data(d_->surface);
+  const int stride = cairo_image_surface_get_stride(d_->surface);
+  std::uint32_t v;
+  std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, 4);
+  return rgb((v >> 16) & 255, (v >> 8) & 255, v & 255);
+}
+
+PixelData Surface::pixels() const {
+  cairo_surface_flush(d_->surface);
+  return PixelData{cairo_image_surface_get_data(d_->surface), width(), height(),
+                   cairo_image_surface_get_stride(d_->surface)};
+}
+
+bool Surface::lost() const { return d_->lost; }
+void Surface::mark_lost() { d_->lost = true; }
+void Surface::restore() {
+  d_->lost = false;
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void Surface::set_font(const Font& font) { d_->font = font; }
+const Font& Surface::font() const { return d_->font; }
+void Surface::set_transparent(bool transparent) { d_->transparent = transparent; }
+bool Surface::transparent() const { return d_->transparent; }
+void Surface::set_fore_colour(Colour c) { d_->fore = c; }
+Colour Surface::fore_colour() const { return d_->fore; }
+void Surface::set_text_background(Colour c) { d_->back = c; }
+Colour Surface::text_background() const { return d_->back; }
+void Surface::set_pen_style(PenStyle style) { d_->style = style; }
+PenStyle Surface::pen_style() const { return d_->style; }
+void Surface::set_pen_width(int width) { d_->pen_width = std::max(1, width); }
+int Surface::pen_width() const { return d_->pen_width; }
+
+TextSize Surface::measure_text(const Font& font, std::string_view text) const {
+  cairo_scaled_font_t* sf = d_->scaled_font(font);
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(sf, &fe);
+  TextSize size;
+  size.height = static_cast<int>(std::lround(fe.ascent + fe.descent));
+  if (!text.empty()) {
+    const std::string utf8 = runtime::cp1252_to_utf8(text);
+    cairo_text_extents_t te;
+    cairo_scaled_font_text_extents(sf, utf8.c_str(), &te);
+    size.width = static_cast<int>(std::lround(te.x_advance));
+  }
+  return size;
+}
+
+void Surface::draw_text(int x, int y, std::string_view text) {
+  const TextSize size = measure_text(d_->font, text);
+  cairo_t* cr = d_->cr;
+  if (!d_->transparent && size.width > 0) {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    set_source(cr, d_->back);
+    cairo_rectangle(cr, x, y, size.width, size.height);
+    cairo_fill(cr);
+  }
+  if (!text.empty()) {
+    cairo_scaled_font_t* sf = d_->scaled_font(d_->font);
+    cairo_font_extents_t fe;
+    cairo_scaled_font_extents(sf, &fe);
+    const std::string utf8 = runtime::cp1252_to_utf8(text);
+    // Ink stays inside the measured box, so an opaque box drawn over the same text later
+    // leaves no trace of it.
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, size.width, size.height);
+    cairo_clip(cr);
+    cairo_set_scaled_font(cr, sf);
+    set_source(cr, d_->fore);
+    cairo_move_to(cr, x, y + fe.ascent);
+    cairo_show_text(cr, utf8.c_str());
+    cairo_new_path(cr);
+    cairo_restore(cr);
+  }
+  d_->record({DrawRecord::Kind::Text, Rect{x, y, x + size.width, y + size.height}, std::string(text), d_->font,
+              d_->fore, d_->back, d_->transparent, d_->style, d_->pen_width});
+}
+
+void Surface::draw_line(int x1, int y1, int x2, int y2) {
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_line_width(cr, d_->pen_width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // Pixel centres: a pen of odd width sits on the half pixel, so a one-pixel line covers
+  // exactly one row or column of pixels.
+  const double off = (d_->pen_width % 2 == 1) ? 0.5 : 0.0;
+  double ax = x1 + off, ay = y1 + off, bx = x2 + off, by = y2 + off;
+  // Horizontal and vertical lines stop short of their end point, as GDI's do.
+  if (y1 == y2) {
+    ax = x1 < x2 ? x1 : x1 + 1;
+    bx = x2 < x1 ? x2 + 1 : x2;
+  } else if (x1 == x2) {
+    ay = y1 < y2 ? y1 : y1 + 1;
+    by = y2 < y1 ? y2 + 1 : y2;
+  }
+  if (d_->style == PenStyle::Dot) {
+    if (!d_->transparent) {
+      set_source(cr, d_->back);
+      cairo_move_to(cr, ax, ay);
+      cairo_line_to(cr, bx, by);
+      cairo_stroke(cr);
+    }
+    const double dashes[] = {2.0, 2.0};
+    cairo_set_dash(cr, dashes, 2, 0);
+  }
+  set_source(cr, d_->fore);
+  cairo_move_to(cr, ax, ay);
+  cairo_line_to(cr, bx, by);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  d_->record({DrawRecord::Kind::Line, Rect{x1, y1, x2, y2}, {}, d_->font, d_->fore, d_->back, d_->transparent,
+              d_->style, d_->pen_width});
+}
+
+void Surface::fill_rect(Rect r, Colour c) {
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  set_source(cr, c);
+  cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+  cairo_fill(cr);
+  cairo_restore(cr);
+  d_->record({DrawRecord::Kind::Fill, r, {}, d_->font, c, c, false, PenStyle::Solid, 1});
+}
+
+void Surface::stretch_from(const Surface& source, Rect src_rect, Rect dst_rect) {
+  // Only the part of the source rectangle that lies on the source is read.
+  const Rect bounds = source.rect();
+  if (src_rect.empty() || dst_rect.empty()) return;
+  if (src_rect.left < 0 || src_rect.top < 0 || src_rect.right > bounds.right || src_rect.bottom > bounds.bottom) {
+    const Rect clipped{std::max(src_rect.left, 0), std::max(src_rect.top, 0), std::min(src_rect.right, bounds.right),
+                       std::min(src_rect.bottom, bounds.bottom)};
+    if (clipped.empty()) return;
+    const double sx = double(dst_rect.width()) / src_rect.width();
+    const double sy = double(dst_rect.height()) / src_rect.height();
+    dst_rect = Rect{dst_rect.left + int(std::lround((clipped.left - src_rect.left) * sx)),
+                    dst_rect.top + int(std::lround((clipped.top - src_rect.top) * sy)),
+                    dst_rect.right - int(std::lround((src_rect.right - clipped.right) * sx)),
+                    dst_rect.bottom - int(std::lround((src_rect.bottom - clipped.bottom) * sy))};
+    src_rect = clipped;
+    if (dst_rect.empty()) return;
+  }
+  cairo_surface_flush(source.d_->surface);
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cr, dst_rect.left, dst_rect.top, dst_rect.width(), dst_rect.height());
+  cairo_clip(cr);
+  if (src_rect.width() == dst_rect.width() && src_rect.height() == dst_rect.height()) {
+    cairo_set_source_surface(cr, source.d_->surface, dst_rect.left - src_rect.left, dst_rect.top - src_rect.top);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+  } else {
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(source.d_->surface, src_rect.left, src_rect.top,
+                                                               src_rect.width(), src_rect.height());
+    cairo_translate(cr, dst_rect.left, dst_rect.top);
+    cairo_scale(cr, double(dst_rect.width()) / src_rect.width(), double(dst_rect.height()) / src_rect.height());
+    cairo_set_source_surface(cr, part, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_surface_destroy(part);
+  }
+  cairo_restore(cr);
+  d_->record({DrawRecord::Kind::Copy, dst_rect, source.name(), d_->font, d_->fore, d_->back, false, PenStyle::Solid, 1});
+}
+
+namespace {
+
+void round_rect_path(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::max(0.0, std::min(r, std::min(w, h) / 2));
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void add_stop(cairo_pattern_t* p, double at, Colour c) {
+  cairo_pattern_add_color_stop_rgb(p, at, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+}
+
+}  // namespace
+
+void Surface::fill_round_rect(double x, double y, double w, double h, double radius, Colour c) {
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  round_rect_path(cr, x, y, w, h, radius);
+  set_source(cr, c);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void Surface::fill_round_rect_gradient(double x, double y, double w, double h, double radius, Colour top,
+                                       Colour bottom) {
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  round_rect_path(cr, x, y, w, h, radius);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+  add_stop(p, 0, top);
+  add_stop(p, 1, bottom);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+}
+
+void Surface::stroke_round_rect(double x, double y, double w, double h, double radius, double line_width, Colour c) {
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  round_rect_path(cr, x, y, w, h, radius);
+  cairo_set_line_width(cr, line_width);
+  set_source(cr, c);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void Surface::fill_circle(double cx, double cy, double radius, Colour c) {
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  set_source(cr, c);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void Surface::fill_circle_gradient(double cx, double cy, double radius, Colour centre, Colour edge) {
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - radius / 3, cy - radius / 3, 0, cx, cy, radius);
+  add_stop(p, 0, centre);
+  add_stop(p, 1, edge);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+}
+
+void Surface::stroke_circle(double cx, double cy, double radius, double line_width, Colour c) {
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  cairo_set_line_width(cr, line_width);
+  set_source(cr, c);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void Surface::fill_polygon(const std::vector<Point>& points, Colour c) {
+  if (points.size() < 3) return;
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, points[0].x, points[0].y);
+  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+  cairo_close_path(cr);
+  set_source(cr, c);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void Surface::draw_text_centred(double cx, double cy, const Font& font, std::string_view text, Colour c) {
+  if (text.empty()) return;
+  cairo_scaled_font_t* sf = d_->scaled_font(font);
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(sf, &fe);
+  const std::string utf8 = runtime::cp1252_to_utf8(text);
+  cairo_text_extents_t te;
+  cairo_scaled_font_text_extents(sf, utf8.c_str(), &te);
+  cairo_t* cr = d_->cr;
+  cairo_save(cr);
+  cairo_set_scaled_font(cr, sf);
+  set_source(cr, c);
+  // Centred on the capitals' visual middle, which reads better on a key than the line box.
+  cairo_move_to(cr, cx - te.x_advance / 2, cy - (te.y_bearing + te.height / 2));
+  cairo_show_text(cr, utf8.c_str());
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
+void Surface::write_png(const std::filesystem::path& file) const {
+  cairo_surface_flush(d_->surface);
+  const cairo_status_t status = cairo_surface_write_to_png(d_->surface, file.c_str());
+  if (status != CAIRO_STATUS_SUCCESS) throw DrawError(file, cairo_status_to_string(status));
+}
+
+void Surface::write_bmp(const std::filesystem::path& file) const {
+  const int w = width(), h = height();
+  const int row_bytes = (w * 3 + 3) / 4 * 4;
+  const std::uint32_t image_bytes = static_cast<std::uint32_t>(row_bytes) * h;
+  std::vector<std::uint8_t> out(54 + image_bytes, 0);
+  auto put16 = [&](std::size_t at, std::uint16_t v) { out[at] = v & 255; out[at + 1] = v >> 8; };
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 255;
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, 54 + image_bytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<std::uint32_t>(w));
+  put32(22, static_cast<std::uint32_t>(h));  // positive: rows stored bottom-up
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, image_bytes);
+  put32(38, 3780);  // 96 pixels per inch
+  put32(42, 3780);
+  cairo_surface_flush(d_->surface);
+  const unsigned char* data = cairo_image_surface_get_data(d_->surface);
+  const int stride = cairo_image_surface_get_stride(d_->surface);
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* dst = out.data() + 54 + static_cast<std::size_t>(h - 1 - y) * row_bytes;
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, 4);
+      dst[3 * x] = v & 255;
+      dst[3 * x + 1] = (v >> 8) & 255;
+      dst[3 * x + 2] = (v >> 16) & 255;
+    }
+  }
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  if (!f) throw DrawError(file, "the bitmap cannot be written");
+  f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  if (!f) throw DrawError(file, "the bitmap cannot be written");
+}
+
+void Surface::attach_log(DrawLog* log) { d_->log = log; }
+
+MemoryWindow::MemoryWindow(int width, int height) : pixels_(width, height) {}
+
+void MemoryWindow::present(const Surface& source, Rect rect) {
+  const Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0),
+                     std::min({rect.right, source.width(), pixels_.width()}),
+                     std::min({rect.bottom, source.height(), pixels_.height()})};
+  if (!clipped.empty()) pixels_.stretch_from(source, clipped, clipped);
+  presented_.push_back(rect);
+}
+
+void MemoryWindow::resize(int width, int height) {
+  Surface bigger(width, height);
+  bigger.stretch_from(pixels_, Rect{0, 0, std::min(width, pixels_.width()), std::min(height, pixels_.height())},
+                      Rect{0, 0, std::min(width, pixels_.width()), std::min(height, pixels_.height())});
+  pixels_ = std::move(bigger);
+}
+
+}  // namespace platform::draw

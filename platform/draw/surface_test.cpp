@@ -1,0 +1,265 @@
+#include "platform/draw/draw.h"
+#include "platform/draw/system_window.h"
+#include "platform/win/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace platform::draw {
+namespace {
+
+constexpr Colour kBlack = rgb(0, 0, 0);
+constexpr Colour kGreen = rgb(13, 255, 13);
+constexpr Colour kGrey = rgb(13, 13, 13);
+constexpr Colour kRed = rgb(200, 0, 0);
+
+std::filesystem::path temp_folder() {
+  auto p = std::filesystem::temp_directory_path() /
+           ("draw_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+int count_pixels(const Surface& s, Rect r, Colour c) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += s.pixel(x, y) == c;
+  return n;
+}
+
+TEST(DrawText, WindowsFaceNamesResolveToTheMetricCompatibleFonts) {
+  EXPECT_EQ(resolve_face_name("Arial"), "Liberation Sans");
+  EXPECT_EQ(resolve_face_name("courier new"), "Liberation Mono");
+  EXPECT_EQ(resolve_face_name("DSEG7 Classic"), "DSEG7 Classic");
+
+  Surface s(10, 10);
+  const std::string text = "ACT RTE 1 / 2";
+  const TextSize arial = s.measure_text(Font{"Arial", 14, false}, text);
+  EXPECT_EQ(arial, s.measure_text(Font{"Liberation Sans", 14, false}, text));
+  EXPECT_NE(arial.width, s.measure_text(Font{"Courier New", 14, false}, text).width);
+  // 14 points are 18.7 pixels at 96 per inch; the line box is a little taller.
+  EXPECT_GE(arial.height, 19);
+  EXPECT_LE(arial.height, 23);
+  EXPECT_LT(s.measure_text(Font{"Arial", 10, false}, text).width, arial.width);
+  EXPECT_LT(arial.width, s.measure_text(Font{"Arial", 14, true}, text).width);
+  EXPECT_EQ(s.measure_text(Font{"Arial", 14, false}, "").width, 0);
+}
+
+TEST(DrawText, Windows1252TextIsConvertedBeforeDrawing) {
+  Surface s(60, 40, kGrey);
+  const Font font{"Arial", 14, false};
+  // A degree sign is one byte in Windows-1252 and not valid UTF-8 on its own.
+  const std::string degrees = "270\xB0";
+  EXPECT_GT(s.measure_text(font, degrees).width, s.measure_text(font, "270").width);
+  s.set_font(font);
+  s.set_fore_colour(kGreen);
+  s.draw_text(0, 0, degrees);
+  const TextSize digits = s.measure_text(font, "270");
+  EXPECT_GT(count_pixels(s, Rect{digits.width, 0, 60, 40}, kGrey), 0);
+  EXPECT_LT(count_pixels(s, Rect{digits.width, 0, 60, 40}, kGrey), (60 - digits.width) * 40);
+}
+
+TEST(DrawText, TopLeftPlacementAndTheOpaqueBox) {
+  const Font font{"Arial", 14, false};
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent);
+    Surface s(200, 60, kRed);
+    s.set_font(font);
+    s.set_transparent(transparent);
+    s.set_fore_colour(kGreen);
+    s.set_text_background(kGrey);
+    s.draw_text(20, 10, "MOD RTE");
+    const TextSize size = s.measure_text(font, "MOD RTE");
+    const Rect box{20, 10, 20 + size.width, 10 + size.height};
+    // Nothing outside the measured box changes.
+    int outside_changed = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) outside_changed += !box.contains(x, y) && s.pixel(x, y) != kRed;
+    EXPECT_EQ(outside_changed, 0);
+    // The glyphs are in the fore colour; opaque mode leaves no trace of what was below.
+    EXPECT_GT(count_pixels(s, box, kGreen), 20);
+    const int red_in_box = count_pixels(s, box, kRed);
+    if (transparent) {
+      EXPECT_GT(red_in_box, box.width() * box.height() / 2);
+    } else {
+      EXPECT_EQ(red_in_box, 0);
+    }
+  }
+}
+
+TEST(DrawLines, SolidDottedAndWide) {
+  struct Case {
+    PenStyle style;
+    bool transparent;
+    int width;
+    int fore_pixels_min, fore_pixels_max, back_pixels;
+  };
+  // Horizontal line from x 10 to x 50 at y 20: 40 pixels long, the end point left out.
+  const Case cases[] = {
+      {PenStyle::Solid, true, 1, 40, 40, 0},
+      {PenStyle::Dot, true, 1, 18, 22, 0},
+      {PenStyle::Dot, false, 1, 18, 22, 18},
+      {PenStyle::Solid, true, 3, 120, 120, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width * 10 + int(c.style) + 100 * c.transparent);
+    Surface s(64, 40, kBlack);
+    s.set_pen_style(c.style);
+    s.set_transparent(c.transparent);
+    s.set_pen_width(c.width);
+    s.set_fore_colour(kGreen);
+    s.set_text_background(kGrey);
+    s.draw_line(10, 20, 50, 20);
+    const int fore = count_pixels(s, s.rect(), kGreen);
+    EXPECT_GE(fore, c.fore_pixels_min);
+    EXPECT_LE(fore, c.fore_pixels_max);
+    EXPECT_GE(count_pixels(s, s.rect(), kGrey), c.back_pixels);
+    EXPECT_EQ(s.pixel(50, 20), kBlack);
+    EXPECT_EQ(s.pixel(10, 20), kGreen);
+    // Transparent dots leave the gaps as they were; a solid or opaque line covers all 40.
+    const int untouched_on_row = count_pixels(s, Rect{0, 20, 64, 21}, kBlack) - (64 - 40);
+    if (c.style == PenStyle::Dot && c.transparent) {
+      EXPECT_NEAR(untouched_on_row, 20, 2);
+    } else {
+      EXPECT_EQ(untouched_on_row, 0);
+    }
+  }
+}
+
+TEST(Bitmaps, BmpAndPngRoundTripAndStretchedCopies) {
+  const auto dir = temp_folder();
+  Surface art(4, 3, kBlack);
+  art.fill_rect(Rect{0, 0, 2, 3}, kRed);
+  art.fill_rect(Rect{3, 2, 4, 3}, kGreen);
+  art.write_bmp(dir / "art.BMP");
+  art.write_png(dir / "art.png");
+  for (const char* name : {"art.BMP", "art.png"}) {
+    SCOPED_TRACE(name);
+    const Surface back = Surface::load_bitmap(dir / name);
+    ASSERT_EQ(back.width(), 4);
+    ASSERT_EQ(back.height(), 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(back.pixel(x, y), art.pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(back.name(), (dir / name).string());
+  }
+  // Twice the size: each source pixel covers two by two, colours kept in the middle of each.
+  Surface big(8, 6, kGrey);
+  big.stretch_from(art, art.rect(), big.rect());
+  EXPECT_EQ(big.pixel(0, 0), kRed);
+  EXPECT_EQ(big.pixel(7, 5), kGreen);
+  EXPECT_EQ(big.pixel(5, 1), kBlack);
+  // A part of the source onto a part of the destination; the rest stays.
+  Surface part(8, 6, kGrey);
+  part.stretch_from(art, Rect{3, 2, 4, 3}, Rect{1, 1, 2, 2});
+  EXPECT_EQ(part.pixel(1, 1), kGreen);
+  EXPECT_EQ(count_pixels(part, part.rect(), kGrey), 47);
+  // A source rectangle reaching past the source copies only what exists.
+  Surface clip(8, 6, kGrey);
+  clip.stretch_from(art, Rect{2, 0, 6, 3}, Rect{0, 0, 4, 3});
+  EXPECT_EQ(clip.pixel(0, 0), kBlack);
+  EXPECT_EQ(clip.pixel(2, 0), kGrey);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Bitmaps, AMissingOrBadFileIsAnErrorThatNamesIt) {
+  const auto dir = temp_folder();
+  std::ofstream(dir / "broken.BMP") << "BM not really a bitmap";
+  for (const char* name : {"missing.BMP", "broken.BMP"}) {
+    try {
+      (void)Surface::load_bitmap(dir / name);
+      ADD_FAILURE() << name << " loaded";
+    } catch (const DrawError& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+      EXPECT_EQ(e.file(), dir / name);
+    }
+  }
+  EXPECT_THROW(Surface(4, 4).write_bmp(dir / "no_such_folder" / "x.BMP"), DrawError);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Bitmaps, TheCacheFollowsAChangedFile) {
+  const auto dir = temp_folder();
+  ImageCache cache;
+  Surface(2, 2, kRed).write_bmp(dir / "light.BMP");
+  EXPECT_EQ(Surface::load_bitmap(dir / "light.BMP", &cache).pixel(0, 0), kRed);
+  Surface(3, 2, kGreen).write_bmp(dir / "light.BMP");  // another size, so another file length
+  const Surface again = Surface::load_bitmap(dir / "light.BMP", &cache);
+  EXPECT_EQ(again.pixel(0, 0), kGreen);
+  EXPECT_EQ(again.width(), 3);
+  std::filesystem::remove(dir / "light.BMP");
+  EXPECT_THROW((void)Surface::load_bitmap(dir / "light.BMP", &cache), DrawError);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Recording, TheLogKeepsWhatWasDrawnWhereInWhichColourAndFont) {
+  DrawLog log;
+  Surface s(100, 50, kGrey);
+  s.attach_log(&log);
+  const Font font{"Arial", 10, false};
+  s.set_font(font);
+  s.set_fore_colour(kGreen);
+  s.set_text_background(kGrey);
+  s.set_transparent(false);
+  s.draw_text(5, 6, "HOLD");
+  s.set_pen_style(PenStyle::Dot);
+  s.draw_line(1, 2, 30, 2);
+  Surface other(4, 4);
+  s.stretch_from(other, other.rect(), Rect{10, 10, 14, 14});
+  ASSERT_EQ(log.records.size(), 3u);
+  const DrawRecord& text = log.records[0];
+  EXPECT_EQ(text.kind, DrawRecord::Kind::Text);
+  EXPECT_EQ(text.text, "HOLD");
+  EXPECT_EQ(text.font, font);
+  EXPECT_EQ(text.fore, kGreen);
+  EXPECT_FALSE(text.transparent);
+  const TextSize size = s.measure_text(font, "HOLD");
+  EXPECT_EQ(text.box, (Rect{5, 6, 5 + size.width, 6 + size.height}));
+  EXPECT_EQ(log.records[1].kind, DrawRecord::Kind::Line);
+  EXPECT_EQ(log.records[1].box, (Rect{1, 2, 30, 2}));
+  EXPECT_EQ(log.records[1].style, PenStyle::Dot);
+  EXPECT_EQ(log.of_kind(DrawRecord::Kind::Copy).size(), 1u);
+}
+
+TEST(Surfaces, ALostSurfaceComesBackBlankUntilReloaded) {
+  Surface s(4, 4, kRed);
+  EXPECT_FALSE(s.lost());
+  s.mark_lost();
+  EXPECT_TRUE(s.lost());
+  s.restore();
+  EXPECT_FALSE(s.lost());
+  EXPECT_EQ(s.pixel(2, 2), kBlack);
+  EXPECT_THROW((void)s.pixel(4, 0), std::out_of_range);
+}
+
+TEST(Windows, OnlyThePresentedRectanglesReachTheWindow) {
+  MemoryWindow window(20, 10);
+  Surface work(20, 10, kGreen);
+  window.present(work, Rect{2, 3, 6, 5});
+  window.present(work, Rect{18, 8, 30, 30});  // clipped to the window
+  EXPECT_EQ(count_pixels(window.pixels(), window.pixels().rect(), kGreen), 8 + 4);
+  ASSERT_EQ(window.presented().size(), 2u);
+  EXPECT_EQ(window.presented()[0], (Rect{2, 3, 6, 5}));
+  window.resize(30, 12);
+  EXPECT_EQ(window.inner_width(), 30);
+  EXPECT_EQ(window.pixels().pixel(3, 4), kGreen);
+}
+
+TEST(Windows, ASystemWindowShowsThePresentedRectangle) {
+  win::HeadlessSystem system;
+  win::WindowSpec spec;
+  spec.rect = win::Rect{0, 0, 30, 20};
+  const win::WindowHandle handle = system.create_window(spec, {});
+  SystemWindow window(system, handle);
+  EXPECT_EQ(window.inner_width(), 30);
+  EXPECT_EQ(window.inner_height(), 20);
+  Surface work(30, 20, kGrey);
+  work.fill_rect(Rect{10, 5, 12, 7}, rgb(1, 2, 3));
+  window.present(work, Rect{10, 5, 12, 7});
+  EXPECT_EQ(system.pixel(handle, 11, 6), 0xFF010203u);
+  EXPECT_EQ(system.pixel(handle, 2, 2), 0u);  // outside the rectangle: not presented
+}
+
+}  // namespace
+}  // namespace platform::draw
