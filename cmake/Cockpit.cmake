@@ -1,6 +1,11 @@
 # Helpers shared by every folder: warnings for our own code and test registration.
 
 set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror)
+# GCC 12 reports std::string concatenation as an overlapping copy at -O2 and above (a known
+# false positive of its -Wrestrict); it would break every optimised build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND COCKPIT_WARNINGS -Wno-restrict)
+endif()
 
 # Applies the project's warnings to one of our own targets.
 function(cockpit_warnings target)

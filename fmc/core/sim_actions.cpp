@@ -111,21 +111,23 @@ void gate_jump(Fmc& fmc, SimActionServices& services) {
 
 void update_check_for_tod_warning(Fmc& fmc, SimActionServices& services) {
   SimActionsState& state = fmc.core.sim_actions;
-  SimActionStandIns& values = state.standin;
+  const LinkState& link = fmc.core.link;
+  const float mcp_altitude = link.incoming.perf.mcp_altitude;
+  const float crz_altitude = link.incoming.perf.crz_altitude;
 
-  if (values.incoming_descent_warning == 1) {
-    if (values.incoming_mcp_altitude == values.incoming_crz_altitude) {
+  if (link.incoming.panel.descent_warning == 1) {
+    if (mcp_altitude == crz_altitude) {
       services.show_message(kResetMcpAltitude);
       state.reset_mcp_altitude_shown = true;
     }
-    values.staging_descent_warning = 2;
-    values.staging_panel_change = 2;
+    fmc.core.link.staging.panel.descent_warning = 2;
+    fmc.core.link.staging.change.panel_change = 2;
     services.queue_change("PANL", "descent_warning");
     services.queue_change("CHNG", "panel_change");
     if (fmc.core.config.pause_at_tod == 1) pause_simulator(fmc);
   }
 
-  if (state.reset_mcp_altitude_shown && values.incoming_mcp_altitude != values.incoming_crz_altitude) {
+  if (state.reset_mcp_altitude_shown && mcp_altitude != crz_altitude) {
     // The user's text comes back only over the message itself: a pilot who cleared the
     // message and typed since keeps the new entry.
     if (services.scratchpad() == kResetMcpAltitude) services.restore_scratchpad();

@@ -12,8 +12,8 @@ namespace lunavex {
 
 struct Fmc;
 
-// What the simulator actions need of the rest of the program that has no home yet; the
-// program forwards these to its scratchpad, change queue and speaker.
+// What the simulator actions need of the program around them: its scratchpad, its change
+// queue (queue_change of the block manager) and its speaker.
 class SimActionServices {
  public:
   virtual ~SimActionServices() = default;
@@ -46,8 +46,9 @@ std::optional<GateJumpWords> gate_jump_words(float latitude, float longitude, fl
 // "UNABLE GATE JUMP". The link stays open.
 void gate_jump(Fmc& fmc, SimActionServices& services);
 
-// Answers the gauge module's top-of-descent notice, warns when the MCP altitude still equals
-// the cruise altitude, and pauses the simulator when Pause_At_TOD is 1. Called by the update
+// Answers the gauge module's top-of-descent notice (incoming FM_Panel descent_warning 1) with
+// 2, warns when the MCP altitude still equals the cruise altitude, and pauses the simulator
+// when Pause_At_TOD is 1. Called by the update
 // cycle on each tick in which the simulator clock advances.
 void update_check_for_tod_warning(Fmc& fmc, SimActionServices& services);
 

@@ -82,10 +82,10 @@ struct Cockpit {
   }
   // The gauge module's top-of-descent notice as the incoming blocks carry it.
   void notice(std::int32_t descent_warning, float mcp_altitude, float crz_altitude) {
-    auto& s = fmc.core.sim_actions.standin;
-    s.incoming_descent_warning = descent_warning;
-    s.incoming_mcp_altitude = mcp_altitude;
-    s.incoming_crz_altitude = crz_altitude;
+    auto& incoming = fmc.core.link.incoming;
+    incoming.panel.descent_warning = descent_warning;
+    incoming.perf.mcp_altitude = mcp_altitude;
+    incoming.perf.crz_altitude = crz_altitude;
   }
   std::vector<fsuipc::WriteRecord> writes() const { return sim.writes(); }
 
@@ -233,9 +233,9 @@ TEST(TopOfDescent, NoticeIsAnsweredAndPausesTheSimulator) {
   c.notice(1, 24000.0f, 35000.0f);
   update_check_for_tod_warning(c.fmc, c.services);
 
-  const auto& s = c.fmc.core.sim_actions.standin;
-  EXPECT_EQ(s.staging_descent_warning, 2);
-  EXPECT_EQ(s.staging_panel_change, 2);
+  const auto& staging = c.fmc.core.link.staging;
+  EXPECT_EQ(staging.panel.descent_warning, 2);
+  EXPECT_EQ(staging.change.panel_change, 2);
   EXPECT_EQ(c.services.queued, (std::vector<std::string>{"PANL.descent_warning", "CHNG.panel_change"}));
   EXPECT_EQ(c.writes(), (std::vector<fsuipc::WriteRecord>{{0x0264, bytes_of<std::int16_t>(1)}}));
   EXPECT_EQ(c.services.pad, "FL350") << "the MCP altitude was already reset";
@@ -257,7 +257,7 @@ TEST(TopOfDescent, OnlyANoticeIsAnsweredAndOnlyPauseAtTodPauses) {
     update_check_for_tod_warning(c.fmc, c.services);
     const std::string what = "warning " + std::to_string(k.descent_warning) + " pause " + std::to_string(k.pause_at_tod);
     EXPECT_EQ(c.services.queued.size(), k.answered ? 2u : 0u) << what;
-    EXPECT_EQ(c.fmc.core.sim_actions.standin.staging_descent_warning, k.answered ? 2 : 0) << what;
+    EXPECT_EQ(c.fmc.core.link.staging.panel.descent_warning, k.answered ? 2 : 0) << what;
     EXPECT_EQ(c.writes().size(), k.paused ? 1u : 0u) << what;
   }
 }

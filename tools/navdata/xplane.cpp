@@ -159,7 +159,7 @@ void for_each_line(const fs::path& file, const std::function<bool(std::string_vi
 // hands each data line to `on_row` until the "99" line. Throws when the version is not allowed.
 // Returns the version line.
 std::string for_each_row(const fs::path& file, const char* kind, std::initializer_list<int> versions,
-                  const std::function<void(const std::vector<std::string_view>&, long)>& on_row) {
+                         const std::function<void(const std::vector<std::string_view>&, long)>& on_row) {
   bool have_version = false;
   std::string version_line;
   std::vector<std::string_view> tokens;
@@ -375,6 +375,10 @@ std::string skipped_summary(const SkipCounts& skipped) {
     out += sep + std::to_string(count) + ' ' + reason;
     sep = ", ";
   }
+  if (skipped.names_cut > 0) {
+    out += "; " + std::to_string(skipped.names_cut) + " station names cut to " + std::to_string(kStationNameWidth) +
+           " characters";
+  }
   return out;
 }
 
@@ -459,7 +463,9 @@ void parse_nav(const fs::path& file, const Box& box, Data& data, std::vector<Loc
     if (field_length(s.ident) > kStationIdentWidth || !representable(s.ident)) {
       return data.skipped.add(vor ? "VOR ident longer than 3" : "NDB ident longer than 3");
     }
-    s.name = cut_to_width(join_from(t, 8), kStationNameWidth);
+    const std::string name = join_from(t, 8);
+    s.name = cut_to_width(name, kStationNameWidth);
+    if (s.name != name) ++data.skipped.names_cut;
     s.lat = lat;
     s.lon = lon;
     s.elevation_ft = elevation;

@@ -79,8 +79,10 @@ struct Airway {
 };
 
 // What was left out, by reason. Keys are short readable reasons ("VOR ident longer than 3").
+// Names longer than their field are kept, cut to it, and counted too.
 struct SkipCounts {
   std::map<std::string, std::int64_t> by_reason;
+  std::int64_t names_cut = 0;
   void add(const std::string& reason) { ++by_reason[reason]; }
   std::int64_t total() const;
 };
@@ -142,7 +144,7 @@ struct Period {
 std::optional<Period> airac_period(std::string_view cycle);
 
 // "skipped 12 lines: 3 airport ident not 4 characters, 9 VOR ident longer than 3" or
-// "skipped 0 lines".
+// "skipped 0 lines", followed by "; 4 station names cut to 29 characters" when names were cut.
 std::string skipped_summary(const SkipCounts& skipped);
 
 }  // namespace navdata::xplane

@@ -169,6 +169,8 @@ TEST_F(XplaneTest, VorDmeAndNdbBecomeStations) {
   EXPECT_EQ(d.ndbs[2].name, "ESCUELA DE AVIACION MILITAR D");
   const std::map<std::string, std::int64_t> want = {{"VOR ident longer than 3", 1}, {"malformed nav.dat line", 1}};
   EXPECT_EQ(d.skipped.by_reason, want);
+  EXPECT_EQ(skipped_summary(d.skipped),
+            "skipped 2 lines: 1 VOR ident longer than 3, 1 malformed nav.dat line; 1 station names cut to 29 characters");
 }
 
 TEST_F(XplaneTest, FixesKeepTheirIdentsAndLongOnesAreCounted) {
