@@ -3,11 +3,13 @@
 // Each area keeps its values in its own struct, declared in its own header beside this one.
 
 #include "fmc/core/config_state.h"
+#include "fmc/core/cycle_state.h"
 #include "fmc/core/key_state.h"
 #include "fmc/core/link_state.h"
 #include "fmc/core/page_state.h"
-#include "fmc/core/sim_actions_state.h"
 #include "fmc/core/screen_state.h"
+#include "fmc/core/sim_actions_state.h"
+#include "fmc/core/startup_state.h"
 
 namespace lunavex {
 
@@ -18,6 +20,8 @@ struct CoreState {
   KeyState keys;       // CDU key actions: space rule, repeat, brightness, hold timers
   SimActionsState sim_actions;  // gate jump and pause at top of descent
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
+  StartupState startup;  // windows, simulator folder and version, the program's run
+  CycleState cycle;      // the update cycle and the watchdog
 };
 
 }  // namespace lunavex

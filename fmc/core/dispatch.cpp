@@ -78,7 +78,7 @@ std::string runway_ident(const std::vector<RunwayRecord>& runways, std::int16_t 
 void open_departures(Fmc& fmc) {
   fmc.core.pages.page_id = 400;
   fmc.route.procedure_snapshot = fmc.route.flight_plan;
-  fmc.core.pages.procedure_side = "Dept";
+  fmc.lateral.procedure_side = "Dept";
 }
 
 // TAKEOFF REF 5R: to the departures of the origin.
@@ -119,7 +119,7 @@ void dep_arr_arrivals_key(Fmc& fmc) {
   const std::string dest = airport_ident(plan.dest);
   if (!is_airport_ident(fmc.navdb, dest)) return reject(fmc, FmcMessage::NotInDatabase);
   fmc.core.pages.page_id = 500;
-  fmc.core.pages.procedure_side = "Dest";
+  fmc.lateral.procedure_side = "Dest";
   if (data.arr_rwy_index == 0 && data.star_index == 0) {
     load_arrival_runways(fmc.navdb, plan.dest.runway_position, plan.dest.runway_count);
     get_stars(fmc.navdb, dest);

@@ -47,8 +47,8 @@ void draw_approach_ref_or_fall_back(Fmc& fmc) {
   approach_ref_page_draw(fmc);
 }
 
-void draw_departures(Fmc& fmc) { departures_page_draw(fmc, fmc.core.pages.procedure_side); }
-void draw_arrivals(Fmc& fmc) { arrivals_page_draw(fmc, fmc.core.pages.procedure_side); }
+void draw_departures(Fmc& fmc) { departures_page_draw(fmc, fmc.lateral.procedure_side); }
+void draw_arrivals(Fmc& fmc) { arrivals_page_draw(fmc, fmc.lateral.procedure_side); }
 void draw_selection_list(Fmc& fmc) {
   std::string mode = fmc.core.pages.selection_mode;  // the page gets a copy
   select_page_draw(fmc, mode);

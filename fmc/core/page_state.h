@@ -53,7 +53,6 @@ struct PageState {
   std::string scratchpad;              // the line at the bottom of the screen
   std::string saved_scratchpad;        // the user's entry that a message replaced
   std::uint8_t pending_modifications = 0;
-  std::string procedure_side = "Dept"; // which airport DEPARTURES and ARRIVALS serve: "Dept" or "Dest"
   std::string selection_mode;          // what the selection list shows ("Gatrix", "FS2000", ...)
 };
 

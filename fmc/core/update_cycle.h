@@ -1,12 +1,59 @@
 #pragma once
-// STAND-IN until the update cycle is built: the routines of the cycle that the link calls.
+// The two timers of the main form and the routines only the cycle calls.
+//
+// CurrPositionTimer (500 ms) is the program's main cycle: it keeps the five shared blocks
+// linked, takes the aircraft state and the gauge module's change words, follows the holds and
+// the active leg, recomputes the predictions while the simulator's clock moves, writes every
+// block with queued changes and redraws the CDU. Check_FS_Hndl (100 ms) is the watchdog.
+
+#include <exception>
+#include <string_view>
 
 #include "fmc/fmc.h"
+#include "runtime/rounding.h"
 
 namespace lunavex {
 
-// Answers the gauge module's "LNAV/VNAV not available" once the FMC is ready. Not built yet:
-// does nothing.
-inline void update_Enable_LNAV_and_VNAV(Fmc&) {}
+// A run-time fault of a periodic routine ends that routine and nothing else. An overflow
+// shows "Runtime Error 6 in Sub <routine>" in a message box once per routine per run; any
+// other fault ends the routine silently. Returns false when the body was ended by a fault.
+void report_overflow_once(Fmc& fmc, std::string_view routine);
+
+template <class Body>
+bool run_periodic(Fmc& fmc, std::string_view routine, Body&& body) {
+  try {
+    body();
+    return true;
+  } catch (const runtime::Overflow&) {
+    report_overflow_once(fmc, routine);
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+namespace fmc_form {
+void CurrPositionTimer_Timer(Fmc& fmc);  // the 500 ms cycle
+void Check_FS_Hndl_Timer(Fmc& fmc);      // the 100 ms watchdog
+}  // namespace fmc_form
+
+// Starts both timers of the main form on fmc.os.win.
+void start_update_timers(Fmc& fmc);
+
+void update_Current_Info(Fmc& fmc);
+void update_ClimbStatus(Fmc& fmc);
+void update_CruiseStatus(Fmc& fmc);
+void update_DescentStatus(Fmc& fmc);
+// True while the simulator's clock moves (its seconds changed within the last five checks).
+bool second_checker(Fmc& fmc);
+void update_Hold_Checks(Fmc& fmc);
+void update_CurrentPoint_Change(Fmc& fmc);
+// Offers LNAV and VNAV to the gauge module once POS INIT, PERF INIT, CRZ ALT, take-off OAT
+// and an activated route are all in.
+void update_Enable_LNAV_and_VNAV(Fmc& fmc);
+void update_Calc_Optimum_and_Trip_Altitude(Fmc& fmc);
+void update_find_if_hold(Fmc& fmc);
+void update_FMC_Message(Fmc& fmc);
+void update_Gross_Weight(Fmc& fmc);
+void update_check_lighting(Fmc& fmc);
 
 }  // namespace lunavex

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "fmc/lateral/fix_info.h"
 #include "fmc/lateral/hold_table.h"
+#include "fmc/lateral/passed_waypoint.h"
 
 namespace lunavex {
 
@@ -25,6 +27,9 @@ struct LateralState {
   // True while the gauge module's map is centred on a route point (`MapCtrMode` 1): the LEGS
   // page then steps that point (the flight data's `legs_step_index`).
   bool map_plan_mode = false;
+  // Which airport DEPARTURES and ARRIVALS serve: "Dept" or "Dest".
+  std::string procedure_side = "Dept";
+  PassedWaypointRecord passed_waypoint;  // PROGRESS page: the last point passed
 
   bool intc_course_entered = false;  // LEGS intercept course entered
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Performance and vertical navigation: the values this subsystem keeps for the whole program.
 
+#include <cstdint>
+
 #include "fmc/perf/clb_page.h"
 #include "fmc/perf/crz_page.h"
 #include "fmc/perf/des_page.h"
@@ -11,6 +13,7 @@ namespace lunavex {
 
 // The records are packed as their file image: many fields sit at unaligned offsets, so read
 // and pass them by value (float(fd.gw)), never by reference. Each record starts aligned.
+
 struct PerfState {
   alignas(8) FlightDataRecord flight_data;  // initialisation and performance data, saved whole with a plan
   alignas(8) EntryFlags entry_flags;        // which values of flight_data were entered

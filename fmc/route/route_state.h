@@ -1,6 +1,7 @@
 #pragma once
 // Flight plan and route: the values this subsystem keeps for the whole program.
 
+#include <array>
 #include <cstdint>
 
 #include "fmc/perf/flight_data.h"
@@ -25,6 +26,8 @@ struct RouteState {
   std::int16_t select_page_count = 1;    // kept by the selection list drawing
   bool erase_offered = false;            // the RTE page offers "< ERASE"
   bool activate_armed = false;           // the RTE page offers "ACTIVATE >"
+  // Names of the latitude/longitude waypoints made on the LEGS page ("N51W0"...), ten slots.
+  std::array<runtime::FixedText<5>, 10> latlon_waypoint_names{};
 };
 
 }  // namespace lunavex

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +76,7 @@ struct OtherClient {
 TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
   auto s = make_sdl_system();
   int ticks = 0, nested = 0, depth = 0;
+  const auto start = s->now();  // before the timer is set: its countdown starts there
   s->set_timer(20ms, [&] {
     ++depth;
     nested = std::max(nested, depth);
@@ -81,7 +84,6 @@ TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
     if (++ticks == 5) s->quit(3);
     --depth;
   });
-  const auto start = s->now();
   EXPECT_EQ(s->run(), 3);
   EXPECT_EQ(ticks, 5);
   EXPECT_EQ(nested, 1);
@@ -273,7 +275,8 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The other process: one window whose keys it writes to the pipe, a second of running.
+    // The other process: one window whose keys it writes to the pipe, until it is ended (ten
+    // seconds at most).
     ::close(pipe_fds[0]);
     auto other = make_sdl_system();
     WindowHandlers h;
@@ -282,7 +285,7 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
       (void)!::write(pipe_fds[1], &code, 1);
     };
     other->create_window({"FS98MAIN", "Flight Simulator", {0, 0, 300, 200}, true}, h);
-    other->set_timer(1500ms, [&] { other->quit(0); });
+    other->set_timer(10s, [&] { other->quit(0); });
     other->run();
     ::_exit(0);
   }
@@ -303,12 +306,20 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   XSync(d, False);
   XCloseDisplay(d);
   EXPECT_TRUE(pump_until(*s, [&] { return hooked.size() >= 4; }));
-  int status = 0;
+  // What reached the simulator's window: Tab, once our answer let it through.
   std::string reached;
-  while (::waitpid(child, &status, WNOHANG) == 0) s->do_events();  // answer until it ends
+  ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+  pump_until(*s, [&] {
+    unsigned char c = 0;
+    while (::read(pipe_fds[0], &c, 1) == 1) reached += std::to_string(c) + " ";
+    return !reached.empty();
+  });
+  pump_until(*s, [] { return false; }, 100ms);  // nothing more comes
   unsigned char c = 0;
   while (::read(pipe_fds[0], &c, 1) == 1) reached += std::to_string(c) + " ";
   ::close(pipe_fds[0]);
+  ::kill(child, SIGTERM);
+  ::waitpid(child, nullptr, 0);
   ASSERT_EQ(hooked.size(), 4u);
   EXPECT_EQ(hooked[0].scan_code, scan::a);
   EXPECT_EQ(hooked[0].process, child);

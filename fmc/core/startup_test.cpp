@@ -1,0 +1,300 @@
+// The program from start-up to shutdown on the headless window system, with the gauge
+// module's blocks made in this process as the gauge module makes them.
+#include "fmc/core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "fmc/core/link_blocks.h"
+#include "fmc/core/screen.h"
+#include "fmc/core/update_cycle.h"
+#include "link/protocol.h"
+#include "platform/ipc/ipc_test_support.h"
+#include "platform/win/headless.h"
+#include "tools/linktool/gauge_blocks.h"
+
+namespace lunavex {
+namespace {
+
+namespace fs = std::filesystem;
+using fmlink::BlockId;
+using namespace std::chrono_literals;
+
+// The program folder the build assembles in its simulator root.
+fs::path built_program_folder() {
+  const char* binary = std::getenv("COCKPIT_BINARY_DIR");
+  return fs::path(binary ? binary : ".") / "simroot" / "Corvane Software" / "737 Flight Management Computer";
+}
+
+// A simulator root of the test's own: the program folder with the built settings and data,
+// where a test may take a file away.
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const std::string& name) {
+    root_ = fs::temp_directory_path() / ("lunavex_startup_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    program_ = root_ / "Corvane Software" / "737 Flight Management Computer";
+    fs::create_directories(program_);
+    const fs::path built = built_program_folder();
+    fs::copy(built / "Lunavex.cfg", program_ / "Lunavex.cfg");
+    fs::copy(built / "Data", program_ / "Data", fs::copy_options::recursive);
+    fs::create_directory_symlink(built / "Images.Default", program_ / "Images.Default");
+  }
+  ~ProgramFolder() { fs::remove_all(root_); }
+  const fs::path& root() const { return root_; }
+  const fs::path& program() const { return program_; }
+
+ private:
+  fs::path root_, program_;
+};
+
+class Program : public platform::ipc::testing::OwnSession {
+ protected:
+  void TearDown() override {
+    fmc.reset();
+    blocks.reset();
+    linktool::remove_blocks();
+    OwnSession::TearDown();
+  }
+
+  void start(const fs::path& folder = built_program_folder(), std::string_view command_line = "") {
+    fmc = std::make_unique<Fmc>(os, folder);
+    result = Main(*fmc, command_line);
+  }
+
+  // The gauge module loads: its six blocks appear with their initial contents.
+  void gauge_module_loads() {
+    blocks = std::make_unique<linktool::GaugeBlocks>();
+    ASSERT_TRUE(linktool::create_blocks(*blocks));
+  }
+
+  template <class T>
+  T& gauge(BlockId id) {
+    return blocks->as<T>(id);
+  }
+  fmlink::FM_Change& gauge_change() { return gauge<fmlink::FM_Change>(BlockId::Change); }
+  fmlink::FM_Panel& gauge_panel() { return gauge<fmlink::FM_Panel>(BlockId::Panel); }
+  fmlink::FM_FS2K& gauge_fs2k() { return gauge<fmlink::FM_FS2K>(BlockId::FS2K); }
+
+  // The simulator's clock runs: its seconds change on every tick.
+  void tick(int ticks = 1) {
+    for (int i = 0; i < ticks; ++i) {
+      if (blocks) gauge_fs2k().second = (gauge_fs2k().second + 1) % 60;
+      win.advance(500ms);
+    }
+  }
+
+  platform::win::HeadlessSystem win;
+  platform::Os os{&win, nullptr};
+  std::unique_ptr<Fmc> fmc;
+  std::unique_ptr<linktool::GaugeBlocks> blocks;
+  StartupResult result = StartupResult::Failed;
+};
+
+TEST_F(Program, WithoutTheGaugeModuleItRunsAloneAndLinksWhenTheBlocksAppear) {
+  start();
+  ASSERT_EQ(result, StartupResult::Running) << (win.message_boxes().empty() ? "" : win.message_boxes()[0].text);
+  const auto& fd = fmc->perf.flight_data;
+  EXPECT_EQ(fd.status_text.trimmed(), "Corvane 737-400 Panel Not Active");
+  EXPECT_FALSE(runtime::from_bool16(fd.panel_active));
+  EXPECT_EQ(win.title(fmc->core.startup.fmc_form), "A319 FMC");
+  EXPECT_TRUE(win.window_visible(fmc->core.startup.fmc_form));
+  EXPECT_EQ(fmc->core.startup.splash_form, 0u);  // the splash is gone
+  EXPECT_EQ(win.thread_priority(), platform::win::ThreadPriority::Normal);
+  EXPECT_GT(fmc->navdb.airports.size(), 0u);
+
+  // Stand-alone ticks: nothing linked, the CDU lit and drawn.
+  tick(3);
+  EXPECT_FALSE(all_blocks_linked(*fmc));
+  EXPECT_TRUE(cdu_powered(*fmc));
+  EXPECT_GT(win.presents(), 0);
+  EXPECT_EQ(fmc->core.cycle.update_tick_counter, -1);
+
+  // The gauge module comes: the next tick links, re-reads and sends the program's state.
+  gauge_module_loads();
+  gauge_change().route_status = 5;
+  tick();
+  EXPECT_TRUE(all_blocks_linked(*fmc));
+  EXPECT_EQ(fmc->core.cycle.update_tick_counter, 0);
+  EXPECT_EQ(gauge_change().route_status, -1);
+  EXPECT_EQ(gauge_change().panel_change, fmlink::kChangedByFmc);
+  EXPECT_EQ(fmc->core.link.incoming.change.current_point, 1);
+}
+
+TEST_F(Program, TheLinkedCycleReReadsTheFlightPlanBlockEvery21stTick) {
+  gauge_module_loads();
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  EXPECT_TRUE(runtime::from_bool16(fmc->perf.flight_data.panel_active));
+  tick();  // tick counter 0: read
+  auto& gauge_plan = gauge<fmlink::FM_Flight_Plan>(BlockId::FlightPlan);
+  gauge_plan.vpt[7] = 4321.0f;
+  int read_on = 0;
+  for (int i = 1; i <= 25 && read_on == 0; ++i) {
+    tick();
+    if (fmc->core.link.incoming.fltplan.vpt[7] == 4321.0f) read_on = i;
+  }
+  EXPECT_EQ(read_on, 21);
+}
+
+TEST_F(Program, TheGaugeModulesExitRequestEndsTheProgramWithinOneCycle) {
+  gauge_module_loads();
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  tick(2);
+  gauge_change().fltplan_change = fmlink::kExitRequest;
+  win.advance(500ms);
+  EXPECT_TRUE(fmc->core.startup.ending);
+  EXPECT_TRUE(win.quit_requested());
+  // The CDU is gone: the gauge module is told to destroy the pop-up window.
+  EXPECT_EQ(gauge_panel().fmc_visible, fmlink::popup_close_request);
+  EXPECT_EQ(gauge_change().panel_change, fmlink::kChangedByFmc);
+}
+
+TEST_F(Program, ShutdownTellsALinkedGaugeModuleAndWritesNothingUnlinked) {
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  tick();
+  shutdown_program(*fmc);
+  EXPECT_TRUE(win.quit_requested());
+  // A gauge module arriving afterwards finds its blocks as it made them.
+  gauge_module_loads();
+  win.advance(2s);
+  EXPECT_EQ(gauge_panel().fmc_visible, 0);
+
+  fmc.reset();
+  linktool::remove_blocks();
+  blocks.reset();
+  platform::win::HeadlessSystem second_win;
+  os.win = &second_win;
+  gauge_module_loads();
+  gauge_panel().fmc_visible = fmlink::popup_shown;
+  gauge_change().panel_change = fmlink::kChangeAcknowledged;
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  second_win.advance(500ms);
+  shutdown_program(*fmc);
+  EXPECT_EQ(gauge_panel().fmc_visible, fmlink::popup_close_request);
+  EXPECT_EQ(gauge_change().panel_change, fmlink::kChangedByFmc);
+  os.win = &win;
+}
+
+TEST_F(Program, ASecondCopyInTheSameSessionEndsSilently) {
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  Fmc second(os, built_program_folder());
+  EXPECT_EQ(Main(second, ""), StartupResult::AnotherCopy);
+  EXPECT_TRUE(win.message_boxes().empty());
+  // Once the first copy has ended, a new one runs.
+  shutdown_program(*fmc);
+  Fmc third(os, built_program_folder());
+  EXPECT_EQ(Main(third, ""), StartupResult::Running);
+}
+
+TEST_F(Program, AMissingStartupFileIsNamedAndStartupFails) {
+  struct Case {
+    const char* name;
+    fs::path (*remove)(const ProgramFolder&);
+  };
+  const Case cases[] = {
+      {"airports", [](const ProgramFolder& p) { return p.program() / "Data" / "fmcapt1.fmc"; }},
+      {"intersections", [](const ProgramFolder& p) { return p.program() / "Data" / "fmcisc.fmc"; }},
+      {"face", [](const ProgramFolder& p) { return p.program() / "Images.Default"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder(c.name);
+    const fs::path missing = c.remove(folder);
+    ASSERT_TRUE(fs::exists(missing) || fs::is_symlink(missing)) << missing;
+    fs::remove(missing);
+    win.clear_message_boxes();
+    start(folder.program());
+    EXPECT_EQ(result, StartupResult::Failed);
+    ASSERT_EQ(win.message_boxes().size(), 1u);
+    const std::string text = win.message_boxes()[0].text;
+    if (c.name == std::string("face"))
+      EXPECT_NE(text.find("fmc_bg.BMP"), std::string::npos) << text;
+    else
+      EXPECT_NE(text.find(missing.filename().string()), std::string::npos) << text;
+    // Nothing ticks on after a failed start.
+    win.advance(2s);
+    EXPECT_EQ(win.message_boxes().size(), 1u);
+    fmc.reset();
+  }
+}
+
+TEST_F(Program, ADockedRequestWithoutThePopupAsksTheGaugeModuleForOne) {
+  const auto simulator = win.add_foreign_window(2000, "FS98MAIN", "Flight Simulator", {0, 0, 1024, 768});
+  ASSERT_NE(simulator, 0u);
+  gauge_module_loads();
+  start(built_program_folder(), "/fs");
+  ASSERT_EQ(result, StartupResult::Running);
+  EXPECT_FALSE(fmc->core.startup.docked);
+  EXPECT_TRUE(win.window_visible(fmc->core.startup.fmc_form));
+  tick();
+  EXPECT_EQ(gauge_panel().fmc_visible, fmlink::popup_dock_request);
+  EXPECT_EQ(gauge_change().panel_change, fmlink::kChangedByFmc);
+}
+
+TEST_F(Program, DockedTheProgramEndsWhenTheSimulatorWindowGoes) {
+  const auto simulator = win.add_foreign_window(2000, "FS98MAIN", "Flight Simulator", {0, 0, 1024, 768});
+  const auto popup = win.add_foreign_window(2000, "RZ518FMC", "Corvane 737 FMC Pop", {100, 100, 300, 400});
+  ASSERT_NE(simulator, 0u);
+  ASSERT_NE(popup, 0u);
+  start(built_program_folder(), "/fs");
+  ASSERT_EQ(result, StartupResult::Running);
+  EXPECT_TRUE(fmc->core.startup.docked);
+  EXPECT_FALSE(win.window_visible(fmc->core.startup.fmc_form));
+  EXPECT_EQ(win.parent_of(fmc->core.startup.bg_picture), popup);
+  win.advance(1s);
+  EXPECT_FALSE(fmc->core.startup.ending);
+  win.end_process(2000);
+  win.advance(100ms);
+  EXPECT_TRUE(fmc->core.startup.ending);
+}
+
+TEST_F(Program, TheLightingFollowsTheSimulatorClockAcrossSunsetAndSunrise) {
+  gauge_module_loads();
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  auto& sim = gauge_fs2k();
+  sim.lat = 51.5f;  // London at midsummer: sunset about 20:20 UT, sunrise about 03:45 UT
+  sim.lon = 0.0f;
+  sim.day = 172;
+  gauge_panel().lts = 0;
+  struct Step {
+    int hour, minute;
+    std::int16_t mode;
+  };
+  const Step steps[] = {
+      {12, 0, 0},  // day
+      {20, 0, 0},  // before sunset
+      {21, 0, 3},  // after sunset: NIGHT OFF
+      {23, 59, 3},
+      {3, 50, 3},  // the sun is up, but not yet 20 minutes
+      {4, 30, 0},  // day again
+  };
+  for (const auto& s : steps) {
+    sim.hour = s.hour;
+    sim.minute = s.minute;
+    tick();
+    EXPECT_EQ(fmc->core.config.lighting_mode, s.mode) << s.hour << ":" << s.minute;
+  }
+}
+
+TEST_F(Program, UndockedThePanelLinkFlagFollowsTheSimulatorWindowWithinFiveSeconds) {
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  EXPECT_FALSE(runtime::from_bool16(fmc->perf.flight_data.panel_active));
+  win.add_foreign_window(2000, "FS98MAIN", "Flight Simulator", {0, 0, 1024, 768});
+  win.advance(5s);
+  EXPECT_TRUE(runtime::from_bool16(fmc->perf.flight_data.panel_active));
+}
+
+}  // namespace
+}  // namespace lunavex

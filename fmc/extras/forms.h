@@ -1,0 +1,22 @@
+#pragma once
+// The desktop's pixels per inch and the scaling of forms to it; the context menu form.
+
+#include "fmc/fmc.h"
+
+namespace lunavex {
+
+// True when the desktop has 96 pixels per inch; keeps the value in fmc.core.startup.dpi_x.
+inline bool is_small_fonts(Fmc& fmc) {
+  const int twips = fmc.os.win ? fmc.os.win->twips_per_pixel_x() : 15;
+  fmc.core.startup.dpi_x = twips > 0 ? 1440 / twips : 96;
+  return fmc.core.startup.dpi_x == 96;
+}
+
+// STAND-IN until the forms of the menus and dialogs are built: their scaling by 96 / dpi_x.
+// Does nothing.
+inline void scale_form_controls(Fmc&) {}
+
+// STAND-IN until the context menu is built: loading `menu_form`. Does nothing.
+inline void load_menu_form(Fmc&) {}
+
+}  // namespace lunavex
