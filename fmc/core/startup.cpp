@@ -17,7 +17,7 @@
 #include "fmc/extras/sound_engine.h"
 #include "fmc/extras/tutorial.h"
 #include "fmc/navdb/loaders.h"
-#include "fmc/perf/econ_speeds.h"
+#include "fmc/perf/flight_data_ops.h"
 #include "link/protocol.h"
 #include "platform/fsuipc/client.h"
 #include "platform/sys/paths.h"
@@ -343,7 +343,6 @@ void get_international_settings(Fmc& fmc) {
 void set_default_state(Fmc& fmc) {
   auto& screen = fmc.core.screen;
   auto& fd = fmc.perf.flight_data;
-  auto& flags = fmc.perf.entry_flags;
 
   // Page and screen.
   fmc.core.pages.page_id = 10;
@@ -364,51 +363,21 @@ void set_default_state(Fmc& fmc) {
 
   for (auto& block : fmc.core.link.blocks) block.remap_on_next_read = kTrue16;
 
-  fd.spare_spd_rest_spd = 250;
-  fd.spare_spd_rest_alt = 10000;
-  fd.trans_alt = fmc.core.config.transition_altitude < 500 ? 18000 : fmc.core.config.transition_altitude;
-
-  fd.clb_min_spd = 210;
-  fd.clb_min_mach = 0.40f;
-  fd.clb_max_spd = 340;
-  fd.clb_max_mach = 0.82f;
-  fd.crz_min_spd = 220;
-  fd.crz_min_mach = 0.65f;
-  fd.crz_max_spd = 340;
-  fd.crz_max_mach = 0.82f;
-  fd.des_min_spd = 210;
-  fd.des_min_mach = 0.40f;
-  fd.des_max_spd = 320;
-  fd.des_max_mach = 0.78f;
-
-  fd.crz_cg = 15.1f;
-  fd.cost_index = 80;
-  fd.trip_altitude = 37000;
-
-  fd.thr_red_alt = 1500;
+  // The performance record's own fields of the take-off and phase values that are 0.
   fd.to_rating = 0;
   fd.to_rating_sel = 0;
   fd.clb_rating = 0;
   fd.clb_rating_sel = 0;
   fd.takeoff_elev_offset = 0;
-  fd.gate_not_chosen = kTrue16;
-
-  fd.climb_status = 1;
   fd.clb_spd_mode = 0;
   fd.legs_data_mode = 0;
-  fd.cruise_status = 1;
   fd.crz_spd_mode = 0;
-  fd.descent_status = 1;
   fd.destype = 0;
   fd.des_spd_mode = 0;
 
-  fd.route_status = static_cast<std::int16_t>(RouteStatus::NoRoute);
-
-  flags.cost_index_entered = kTrue16;
-  flags.to_rating_executed = kTrue16;
-  flags.clb_rating_executed = kTrue16;
-
-  compute_econ_speeds(fmc);
+  // Speed restriction, transition altitude, PERF LIMITS, CG, cost index, TRIP/MAX, thrust
+  // reduction, any gate, phase statuses, no route, the entered flags; the ECON speeds last.
+  set_flight_data_startup_values(fmc);
 }
 
 void shutdown_program(Fmc& fmc) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -9,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <tuple>
 #include <sys/wait.h>
 
 #include "fmc/navdb/test_support.h"
@@ -145,6 +148,47 @@ TEST(XplaneCommands, BuildGivesRunwayEndsIlsAndStationsAndExtractGivesTheSameDat
     EXPECT_EQ(lunavex::testing::read_file(tmp.path() / "text" / name), lunavex::testing::read_file(tmp.path() / "xp" / name))
         << name;
   }
+}
+
+// The search and airway commands answer from a database built from X-Plane data as the source
+// says: one identifier on several stations gives every one of them, an airway's points come in
+// their chained order.
+TEST(XplaneCommands, FindAndAirwayAgreeWithTheSource) {
+  TempFolder tmp;
+  const fs::path src = tmp.path() / "fg";
+  write_source(src);
+  // A second VOR called BCN far away and an NDB of the same ident.
+  write_file(src / "Navaids" / "nav.dat",
+             "I\n810 Version\n"
+             "3 0.5 0.5 23 11670 130 0.0 BCN  BARCELONA VOR-DME\n"
+             "3 41.3 2.1 23 11420 130 0.0 BCN  FAR AWAY VOR\n"
+             "2 0.6 0.6 0 398 25 0.0 BCN  SAME IDENT NDB\n"
+             "99\n");
+  write_file(tmp.path() / "takeoff.txt", lunavex::testing::takeoff_text());
+  const ToolRun built = navdata("build --xplane " + q(src) + " --out " + q(tmp.path() / "xp") + " --text " +
+                                q(tmp.path() / "takeoff.txt"));
+  ASSERT_EQ(built.status, 0) << built.out;
+
+  const ToolRun found = navdata("find " + q(tmp.path() / "xp") + " BCN --json");
+  ASSERT_EQ(found.status, 0) << found.out;
+  std::multiset<std::tuple<std::string, double, double>> got;
+  for (const json& c : json::parse(found.out)) {
+    EXPECT_EQ(c["ident"], "BCN");
+    got.insert({c["kind"].get<std::string>(), c["lat"].get<double>(), c["lon"].get<double>()});
+  }
+  const std::multiset<std::tuple<std::string, double, double>> want = {
+      {"vor", 0.5, 0.5}, {"vor", 41.3, 2.1}, {"ndb", 0.6, 0.6}};
+  EXPECT_EQ(got, want) << found.out;
+  // A fragment of the ident finds nothing.
+  const ToolRun fragment = navdata("find " + q(tmp.path() / "xp") + " BC --json");
+  ASSERT_EQ(fragment.status, 0) << fragment.out;
+  EXPECT_TRUE(json::parse(fragment.out).empty()) << fragment.out;
+
+  const ToolRun airway = navdata("airway " + q(tmp.path() / "xp") + " UL9 --json");
+  ASSERT_EQ(airway.status, 0) << airway.out;
+  std::vector<std::string> idents;
+  for (const json& p : json::parse(airway.out)) idents.push_back(p["ident"]);
+  EXPECT_EQ(idents, (std::vector<std::string>{"AAAAA", "BBBBB", "CCCCC", "DDDDD"})) << airway.out;
 }
 
 TEST(XplaneCommands, BadUsageAndBadSourcesAreRefusedAndWriteNothing) {
@@ -310,6 +354,54 @@ TEST(XplaneWorld, DumpAgreesWithTheSourceOnCountsStationsAndAirports) {
       EXPECT_EQ(r["name"], name);
     }
     EXPECT_TRUE(found) << row[1];
+  }
+}
+
+// On the world data: every VOR of a duplicated identifier is a candidate, and each airway's
+// points follow one another as segments of that airway in the source.
+TEST(XplaneWorld, FindAndAirwayAgreeWithTheSource) {
+  const fs::path fg = world_source();
+  if (!fs::exists(fg / "Navaids" / "nav.dat.gz") || !fs::exists(fg / "Navaids" / "awy.dat.gz")) {
+    GTEST_SKIP() << "FlightGear's navigation data is not installed (apt-get install flightgear-data-base, "
+                    "or COCKPIT_XPLANE_SOURCE=<folder>)";
+  }
+  TempFolder tmp;
+  const ToolRun built = navdata("build --xplane " + q(fg) + " --out " + q(tmp.path()));
+  ASSERT_EQ(built.status, 0) << built.out;
+
+  std::set<std::pair<long, long>> bcn_source;  // VOR positions in 1e-4 degrees
+  for (const auto& row : rows_of(fg / "Navaids" / "nav.dat.gz"))
+    if (row.size() >= 9 && row[0] == "3" && row[7] == "BCN")
+      bcn_source.insert({std::lround(std::stod(row[1]) * 1e4), std::lround(std::stod(row[2]) * 1e4)});
+  ASSERT_GE(bcn_source.size(), 2u);
+  const ToolRun found = navdata("find " + q(tmp.path()) + " BCN --json");
+  ASSERT_EQ(found.status, 0) << found.out;
+  std::set<std::pair<long, long>> bcn_found;
+  for (const json& c : json::parse(found.out))
+    if (c["kind"] == "vor")
+      bcn_found.insert({std::lround(c["lat"].get<double>() * 1e4), std::lround(c["lon"].get<double>() * 1e4)});
+  EXPECT_EQ(bcn_found, bcn_source);
+
+  // Segments of UL9 in the source, either way round.
+  std::set<std::pair<std::string, std::string>> segments;
+  for (const auto& row : rows_of(fg / "Navaids" / "awy.dat.gz")) {
+    if (row.size() < 10) continue;
+    std::stringstream names(row[9]);
+    for (std::string n; std::getline(names, n, '-');)
+      if (n == "UL9") {
+        segments.insert({row[0], row[3]});
+        segments.insert({row[3], row[0]});
+      }
+  }
+  ASSERT_FALSE(segments.empty());
+  const ToolRun airway = navdata("airway " + q(tmp.path()) + " UL9 --json");
+  ASSERT_EQ(airway.status, 0) << airway.out;
+  const json points = json::parse(airway.out);
+  ASSERT_GE(points.size(), 2u);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (points[i]["entry"] != points[i - 1]["entry"]) continue;
+    EXPECT_TRUE(segments.count({points[i - 1]["ident"].get<std::string>(), points[i]["ident"].get<std::string>()}))
+        << points[i - 1]["ident"] << " -> " << points[i]["ident"];
   }
 }
 
