@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "fmc/core/render.h"
 #include "fmc/core/screen.h"
 #include "fmc/fmc.h"
@@ -102,7 +104,8 @@ class CduScreen {
   static std::filesystem::path make_folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto p = std::filesystem::temp_directory_path() /
-             ("cdu_screen_" + std::string(info->test_suite_name()) + "_" + info->name());
+             ("cdu_screen_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+              std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
