@@ -2,10 +2,13 @@
 // The FMC core: start-up, configuration, link, update cycle, screen, pages, input and windows.
 // Each area keeps its values in its own struct, declared in its own header beside this one.
 
+#include "fmc/core/chart_state.h"
 #include "fmc/core/config_state.h"
 #include "fmc/core/cycle_state.h"
+#include "fmc/core/help_state.h"
 #include "fmc/core/key_state.h"
 #include "fmc/core/link_state.h"
+#include "fmc/core/overlay_state.h"
 #include "fmc/core/page_state.h"
 #include "fmc/core/screen_state.h"
 #include "fmc/core/sim_actions_state.h"
@@ -22,6 +25,9 @@ struct CoreState {
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
   StartupState startup;  // windows, simulator folder and version, the program's run
   CycleState cycle;      // the update cycle and the watchdog
+  TerminalChartState chart;  // the terminal procedure chart view
+  HelpState help;            // the help texts over the screen
+  OverlayState overlays;     // menu, tutorial and question panels inside the CDU picture
 };
 
 }  // namespace lunavex

@@ -8,6 +8,7 @@
 #include "fmc/core/navdb_standins.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
+#include "fmc/core/overlay.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
 #include "fmc/extras/settings_page.h"
@@ -417,7 +418,7 @@ bool exec_cdu_word(Fmc& fmc) {
     panel.cdu_power_1 = 1;
     panel.cdu_power_2 = 1;
   } else if (word == "TUTORIAL") {
-    if (fill_tutorial_list(fmc)) show_tutorial_picker(fmc);
+    if (fill_tutorial_list(fmc)) place_tutorial_picker(fmc);
   } else {
     return false;
   }

@@ -5,6 +5,8 @@
 #include <exception>
 #include <string_view>
 
+#include "fmc/core/chart.h"
+#include "fmc/core/help.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/screen.h"
 #include "fmc/fmc.h"
@@ -29,8 +31,7 @@ constexpr int kKnobX = 406, kKnobY = 349;
 ScreenState& screen(Fmc& fmc) { return fmc.core.screen; }
 
 bool help_or_chart(const Fmc& fmc) {
-  const auto& in = fmc.core.screen.stand_in;
-  return in.help_shown != 0 || in.chart_shown != 0;
+  return fmc.core.help.help_shown != 0 || fmc.core.chart.chart_shown != 0;
 }
 
 // Design units to whole pixels.
@@ -188,36 +189,23 @@ void update_overlay_start(Fmc& fmc, bool redraw_page) {
 void update_help(Fmc& fmc, bool redraw_page) {
   auto& s = screen(fmc);
   update_overlay_start(fmc, redraw_page);
-  const std::string title = s.stand_in.general_help_shown ? "FMC General Information" : help_title(fmc);
+  const std::string title = fmc.core.help.general_help_shown ? "FMC General Information" : help_title(fmc);
   set_overlay_colours(fmc);
   draw_cdu_text(fmc, true, s.scratchpad_font, s.layout.label_centre[1], title, kAlignCentre);
   present_screen_area(fmc);
+  paint_help_box(fmc);
 }
 
 void update_chart(Fmc& fmc, bool redraw_page) {
   auto& s = screen(fmc);
-  auto& in = s.stand_in;
   update_overlay_start(fmc, redraw_page);
-  std::string title, counter;
-  const std::string numbers = std::to_string(in.chart_index + 1) + " of " + std::to_string(in.chart_count);
-  if (in.chart_kind == 0) {
-    title = runtime::trim(in.origin_ident) + " DEPARTURES";
-    counter = "SID " + numbers;
-  } else if (in.chart_kind == 1) {
-    title = runtime::trim(in.destination_ident) + " ARRIVALS";
-    counter = "STR " + numbers;
-  }
-  if (in.chart_index < 0 || static_cast<std::size_t>(in.chart_index) >= in.chart_procedures.size()) return;
-  const auto& proc = in.chart_procedures[static_cast<std::size_t>(in.chart_index)];
-  const std::string runway = runtime::trim(proc.runway);
-  const std::string line = runtime::trim(proc.name) + "." + runtime::trim(proc.transition) +
-                           (runway == "ALL" ? std::string(" ALL RWYS") : " RWY - " + runway);
   set_overlay_colours(fmc);
-  draw_cdu_text(fmc, true, s.scratchpad_font, s.layout.label_centre[1], title, kAlignCentre);
-  draw_cdu_text(fmc, true, s.small_data_font, s.layout.label_left[2], line, kAlignLeft);
-  draw_cdu_text(fmc, true, s.small_data_font, s.layout.label_right[2], counter, kAlignRight);
+  draw_cdu_text(fmc, true, s.scratchpad_font, s.layout.label_centre[1], chart_title(fmc), kAlignCentre);
+  if (shown_chart(fmc) != nullptr)
+    draw_cdu_text(fmc, true, s.small_data_font, s.layout.label_left[2], chart_procedure_line(fmc), kAlignLeft);
+  draw_cdu_text(fmc, true, s.small_data_font, s.layout.label_right[2], chart_counter(fmc), kAlignRight);
   present_screen_area(fmc);
-  // The terminal procedure chart itself is drawn by the chart display over the screen.
+  draw_terminal_chart(fmc);
 }
 
 }  // namespace
@@ -330,9 +318,9 @@ void update_screen(Fmc& fmc, bool redraw_page) {
   try {
     restore_lost_surfaces(fmc);
     if (!s.face_surface || !s.work_surface) return;
-    if (s.stand_in.help_shown)
+    if (fmc.core.help.help_shown)
       update_help(fmc, redraw_page);
-    else if (s.stand_in.chart_shown)
+    else if (fmc.core.chart.chart_shown)
       update_chart(fmc, redraw_page);
     else
       update_normal(fmc, redraw_page);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "fmc/core/chart.h"
 #include "fmc/core/screen_test_fixture.h"
 
 namespace lunavex {
@@ -67,7 +68,7 @@ TEST(Surfaces, EachLightingModePicksTheFilesOfItsMode) {
     EXPECT_EQ(c.window_pixel(2, 700), colour_of(k.face));
   }
   // Help and chart modes use the help face and unsuffixed key images.
-  c.in().help_shown = runtime::kTrue16;
+  c.fmc.core.help.help_shown = runtime::kTrue16;
   load_face_surface(c.fmc);
   std::string button = "help_x";
   load_key_image_surface(c.fmc, button);
@@ -352,7 +353,6 @@ TEST(UpdateScreen, LostSurfacesAreReloadedBeforeDrawing) {
 
 TEST(HelpAndChart, TheTitlesOfTheOverlays) {
   CduScreen c;
-  auto& in = c.in();
   auto& s = c.screen();
   struct HelpCase {
     std::int16_t page;
@@ -361,12 +361,12 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
   };
   const HelpCase help[] = {{1000, false, "Cruise"},    {1001, false, ""},         {250, false, "Route Legs"},
                            {10, false, "Indentification"}, {30, false, ""},       {70, true, "FMC General Information"}};
-  in.help_shown = runtime::kTrue16;
+  c.fmc.core.help.help_shown = runtime::kTrue16;
   load_face_surface(c.fmc);
   for (const auto& k : help) {
     SCOPED_TRACE(k.page);
     c.fmc.core.pages.page_id = k.page;
-    in.general_help_shown = runtime::to_bool16(k.general);
+    c.fmc.core.help.general_help_shown = runtime::to_bool16(k.general);
     s.face_drawn = runtime::kFalse16;
     c.log.clear();
     update_screen(c.fmc, true);
@@ -378,36 +378,54 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
     EXPECT_EQ(texts[0].font, s.scratchpad_font.font);
   }
 
-  in.help_shown = runtime::kFalse16;
-  in.chart_shown = runtime::kTrue16;
-  in.origin_ident = "KSEA";
-  in.chart_kind = 0;
-  in.chart_index = 1;
-  in.chart_count = 3;
-  in.chart_procedures = {{"BANGR9 ", "ELN  ", "ALL  "}, {"SUMMA1", "YKM", "16L"}, {"MONTN2", "", "34R"}};
+  c.fmc.core.help.help_shown = runtime::kFalse16;
+  auto& chart = c.fmc.core.chart;
+  auto& plan = c.fmc.route.flight_plan;
+  chart.chart_shown = runtime::kTrue16;
+  plan.origin.ident = "KSEA";
+  chart.chart_kind = 0;
+  chart.chart_index = 1;
+  chart.chart_count = 3;
+  chart.charts.resize(3);
+  const char* records[3][3] = {{"BANGR9 ", "ELN  ", "ALL"}, {"SUMMA1", "YKM", "16L"}, {"MONTN2", "", "34R"}};
+  for (int i = 0; i < 3; ++i) {
+    chart.charts[i].name = records[i][0];
+    chart.charts[i].transition = records[i][1];
+    chart.charts[i].runway = records[i][2];
+  }
+  // The header lines are the screen's texts; the chart picture's own are in its font.
+  auto header_texts = [&] {
+    std::vector<DrawRecord> out;
+    for (const auto& t : new_texts(c))
+      if (t.font != kChartFont) out.push_back(t);
+    return out;
+  };
   c.log.clear();
   update_screen(c.fmc, true);
-  auto texts = new_texts(c);
+  auto texts = header_texts();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0].text, "KSEA DEPARTURES");
   EXPECT_EQ(texts[1].text, "SUMMA1.YKM RWY - 16L");
   EXPECT_EQ(texts[2].text, "SID 2 of 3");
-  in.chart_index = 0;
-  in.chart_kind = 1;
-  in.destination_ident = "KPDX";
+  chart.chart_index = 0;
+  chart.chart_kind = 1;
+  plan.dest.ident = "KPDX";
   c.log.clear();
   update_screen(c.fmc, true);
-  texts = new_texts(c);
+  texts = header_texts();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0].text, "KPDX ARRIVALS");
   EXPECT_EQ(texts[1].text, "BANGR9.ELN ALL RWYS");
   EXPECT_EQ(texts[2].text, "STR 1 of 3");
-  // Without its records the chart update ends before the titles.
-  in.chart_procedures.clear();
+  // Without its records the view keeps its title and counter over an empty chart.
+  chart.charts.clear();
   c.log.clear();
   update_screen(c.fmc, true);
-  EXPECT_TRUE(new_texts(c).empty());
-  EXPECT_EQ(c.screen().display_count, 0);
+  texts = header_texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "KPDX ARRIVALS");
+  EXPECT_EQ(texts[1].text, "STR 1 of 3");
+  EXPECT_EQ(new_texts(c).size(), 2u);
 }
 
 TEST(Tutorial, TheHighlightFramesTheKeyInYellow) {

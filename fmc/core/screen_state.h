@@ -66,19 +66,8 @@ struct ScreenStandIns {
   // Window placement, keyboard, help, chart and tutorial.
   runtime::Bool16 cdu_hidden = runtime::kFalse16;
   runtime::Bool16 scroll_lock_mode = runtime::kFalse16;
-  runtime::Bool16 help_shown = runtime::kFalse16;
-  runtime::Bool16 general_help_shown = runtime::kFalse16;
-  runtime::Bool16 chart_shown = runtime::kFalse16;
-  std::int16_t chart_kind = 0;  // 0 departures, 1 arrivals
-  std::int16_t chart_index = 0;
-  std::int16_t chart_count = 0;
-  struct ChartProcedure {
-    std::string name, transition, runway;
-  };
-  std::vector<ChartProcedure> chart_procedures;
-  std::string origin_ident = "    ";
-  std::string destination_ident = "    ";
   runtime::Bool16 tutorial_running = runtime::kFalse16;
+  bool docked = false;  // the CDU is docked into the gauge module's pop-up window
   std::array<std::int32_t, 4> tutorial_key_rect{};  // x1, y1, x2, y2, design units
 };
 

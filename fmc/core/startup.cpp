@@ -15,7 +15,7 @@
 #include "fmc/core/window_placement.h"
 #include "fmc/extras/forms.h"
 #include "fmc/extras/sound_engine.h"
-#include "fmc/extras/tutorial.h"
+#include "fmc/core/overlay.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/perf/flight_data_ops.h"
 #include "link/protocol.h"
@@ -222,8 +222,7 @@ void show_cdu(Fmc& fmc, bool docked_request) {
 void offer_tutorials(Fmc& fmc) {
   if (fmc.core.config.hide_tutorials != 0) return;
   if (!fill_tutorial_list(fmc)) return;
-  // The tutorial picker's panel is not built yet; with a tutorial list it would be centred on
-  // the CDU picture here.
+  place_tutorial_picker(fmc);
 }
 
 void run_main(Fmc& fmc, std::string_view command_line) {

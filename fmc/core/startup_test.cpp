@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "fmc/core/update_cycle.h"
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
+#include "platform/profile/profile.h"
 #include "platform/win/headless.h"
 #include "tools/linktool/gauge_blocks.h"
 
@@ -228,6 +230,36 @@ TEST_F(Program, AMissingStartupFileIsNamedAndStartupFails) {
   }
 }
 
+TEST_F(Program, WithTutorialFilesStartUpOffersTheTutorialPicker) {
+  struct Case {
+    bool tutorials;
+    const char* hide;
+    bool offered;
+  };
+  const Case cases[] = {{false, "0", false}, {true, "1", false}, {true, "0", true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.hide) + (k.tutorials ? " with tutorials" : " without"));
+    ProgramFolder folder(std::string("tutorials_") + k.hide + (k.tutorials ? "_t" : ""));
+    if (k.tutorials) {
+      fs::create_directories(folder.program() / "Tutorials");
+      std::ofstream(folder.program() / "Tutorials" / "Approach.fmc") << "tutorial";
+    }
+    ASSERT_TRUE(platform::write_private_profile_string("FMC_STARTUP", "Hide_Tutorials", k.hide, folder.program() / "Lunavex.cfg"));
+    start(folder.program());
+    ASSERT_EQ(result, StartupResult::Running);
+    const auto& overlays = fmc->core.overlays;
+    EXPECT_EQ(overlays.tutorial_picker.shown, k.offered);
+    if (k.offered) {
+      EXPECT_EQ(overlays.tutorial_names, std::vector<std::string>{"Approach"});
+      EXPECT_EQ(overlays.tutorial_start.tag, "1");
+      const auto* picture = fmc->core.screen.picture;
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(overlays.tutorial_picker.left, picture->inner_width() / 2 - overlays.tutorial_picker.width / 2);
+    }
+    fmc.reset();
+  }
+}
+
 TEST_F(Program, ADockedRequestWithoutThePopupAsksTheGaugeModuleForOne) {
   const auto simulator = win.add_foreign_window(2000, "FS98MAIN", "Flight Simulator", {0, 0, 1024, 768});
   ASSERT_NE(simulator, 0u);
@@ -294,6 +326,40 @@ TEST_F(Program, UndockedThePanelLinkFlagFollowsTheSimulatorWindowWithinFiveSecon
   win.add_foreign_window(2000, "FS98MAIN", "Flight Simulator", {0, 0, 1024, 768});
   win.advance(5s);
   EXPECT_TRUE(runtime::from_bool16(fmc->perf.flight_data.panel_active));
+}
+
+TEST_F(Program, OnlyTheExactCommandLineAsksForTheDockedStart) {
+  win.add_foreign_window(2000, "FS98MAIN", "Flight Simulator", {0, 0, 1024, 768});
+  win.add_foreign_window(2000, "RZ518FMC", "Corvane 737 FMC Pop", {100, 100, 300, 400});
+  const std::pair<const char*, bool> cases[] = {{"/fs", true}, {"/FS", false}, {"/fs x", false}, {"", false}};
+  for (auto [line, docked] : cases) {
+    start(built_program_folder(), line);
+    ASSERT_EQ(result, StartupResult::Running) << line;
+    EXPECT_EQ(fmc->core.startup.docked, docked) << line;
+    EXPECT_EQ(win.window_visible(fmc->core.startup.fmc_form), !docked) << line;
+    fmc.reset();  // ends this copy's claim
+  }
+}
+
+TEST_F(Program, StartUpLeavesTheIdentPageAndACycleWaitingForItsFirstLinkedTick) {
+  start();
+  ASSERT_EQ(result, StartupResult::Running);
+  const auto& screen = fmc->core.screen;
+  EXPECT_EQ(fmc->core.pages.page_id, 10);
+  EXPECT_TRUE(fmc->core.pages.scratchpad.empty());
+  EXPECT_EQ(screen.knob_position, 0);
+  EXPECT_EQ(screen.knob_drawn_position, 1);
+  EXPECT_EQ(fmc->lateral.procedure_side, "Dept");
+  EXPECT_EQ(fmc->lateral.fix_info.ref_ident.str(), "     ");
+  EXPECT_EQ(fmc->route.latlon_waypoint_names[9].str(), "     ");
+  EXPECT_EQ(fmc->core.cycle.update_tick_counter, -1);
+  for (const auto& block : fmc->core.link.blocks) EXPECT_TRUE(runtime::from_bool16(block.remap_on_next_read));
+  const auto& fd = fmc->perf.flight_data;
+  EXPECT_EQ(fd.route_status, -1);
+  EXPECT_EQ(fd.cost_index, 80);
+  EXPECT_GT(float(fd.crzmach), 0.7f);  // the ECON speeds are computed
+  EXPECT_EQ(fmc->core.startup.splash_version_label, "Version - 1.0.0000");
+  EXPECT_EQ(fmc->core.startup.fs2002_flag, 0);
 }
 
 }  // namespace

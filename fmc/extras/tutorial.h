@@ -1,5 +1,5 @@
 #pragma once
-// Tutorials: the key notice and the tutorial picker.
+// Tutorials: what a running tutorial is told of the CDU keys.
 
 #include <string>
 
@@ -9,11 +9,5 @@ struct Fmc;
 
 // Told of every CDU key press while a tutorial runs (the key's image name, or "EXEC").
 void tutorial_key_pressed(Fmc& fmc, std::string& name);
-
-// Fills the tutorial picker's list; false when no tutorial exists.
-bool fill_tutorial_list(Fmc& fmc);
-
-// Shows the tutorial picker over the CDU.
-void show_tutorial_picker(Fmc& fmc);
 
 }  // namespace lunavex
