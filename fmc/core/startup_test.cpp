@@ -109,6 +109,7 @@ TEST_F(Program, WithoutTheGaugeModuleItRunsAloneAndLinksWhenTheBlocksAppear) {
   EXPECT_EQ(fmc->core.startup.splash_form, 0u);  // the splash is gone
   EXPECT_EQ(win.thread_priority(), platform::win::ThreadPriority::Normal);
   EXPECT_GT(fmc->navdb.airports.size(), 0u);
+  EXPECT_TRUE(cdu_powered(*fmc));  // lit before the first tick
 
   // Stand-alone ticks: nothing linked, the CDU lit and drawn.
   tick(3);

@@ -99,12 +99,6 @@ void resend_after_route_clear(Fmc& fmc) {
   cycle.popup_resend_pending = false;
 }
 
-// The screen reads these values from its own stand-ins until their owners move them.
-void share_with_screen(Fmc& fmc) {
-  auto& in = fmc.core.screen.stand_in;
-  in.scroll_lock_mode = runtime::to_bool16(fmc.core.startup.scroll_lock_mode);
-}
-
 // The new lighting mode for the panel's CDU light switch; the mode itself when it stays.
 // Every other entry counts as a change, also NIGHT OFF to NIGHT OFF.
 std::int16_t mode_for_panel_lights(std::int16_t mode, std::int32_t lts, bool& changed) {
@@ -118,6 +112,12 @@ std::int16_t mode_for_panel_lights(std::int16_t mode, std::int32_t lts, bool& ch
 }
 
 }  // namespace
+
+void share_link_with_screen(Fmc& fmc) {
+  // The power words and link flags the screen reads from the link itself.
+  auto& in = fmc.core.screen.stand_in;
+  in.scroll_lock_mode = runtime::to_bool16(fmc.core.startup.scroll_lock_mode);
+}
 
 void report_overflow_once(Fmc& fmc, std::string_view routine) {
   if (!fmc.core.cycle.reported_faults.insert(std::string(routine)).second) return;
@@ -210,7 +210,7 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
     update_Write_FileMaps(fmc);
     cycle.point_set_by_fmc = false;
   }
-  share_with_screen(fmc);
+  share_link_with_screen(fmc);
   update_screen(fmc, true);
 }
 
