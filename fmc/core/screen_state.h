@@ -63,8 +63,7 @@ inline constexpr int kLineListSize = 100;
 // Values of parts of the program that are not built yet, which the screen reads. Each moves
 // to its owner's state when that lands, and the screen then reads it there.
 struct ScreenStandIns {
-  // Window placement, keyboard, help, chart and tutorial.
-  runtime::Bool16 cdu_hidden = runtime::kFalse16;
+  // Keyboard, help, chart and tutorial.
   runtime::Bool16 scroll_lock_mode = runtime::kFalse16;
   runtime::Bool16 tutorial_running = runtime::kFalse16;
   bool docked = false;  // the CDU is docked into the gauge module's pop-up window
