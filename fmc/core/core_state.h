@@ -11,6 +11,7 @@
 #include "fmc/core/screen_state.h"
 #include "fmc/core/sim_actions_state.h"
 #include "fmc/core/startup_state.h"
+#include "fmc/core/window_placement_state.h"
 
 namespace lunavex {
 
@@ -21,6 +22,7 @@ struct CoreState {
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
   StartupState startup;  // windows, simulator folder and version, the program's run
   CycleState cycle;      // the update cycle and the watchdog
+  WindowPlacementState placement;  // the CDU in its own window or docked in the pop-up window
   TerminalChartState chart;  // the terminal procedure chart view
   HelpState help;            // the help texts over the screen
   OverlayState overlays;     // menu, tutorial and question panels inside the CDU picture

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "fmc/core/docking.h"
+#include "fmc/core/window_placement.h"
 #include "fmc/core/update_cycle.h"
 #include "fmc/perf/approach_ref.h"
 #include "fmc/perf/takeoff_speeds.h"

@@ -315,13 +315,13 @@ TEST(UpdateScreen, ARescaledWindowKeepsTheLayout) {
 
 TEST(UpdateScreen, HiddenDrawsAndRestoresNothing) {
   CduScreen c;
-  c.in().cdu_hidden = runtime::kTrue16;
+  c.fmc.core.placement.cdu_hidden = true;
   c.screen().face_surface->mark_lost();
   update_screen(c.fmc, true);
   EXPECT_TRUE(c.window.presented().empty());
   EXPECT_TRUE(c.screen().face_surface->lost());
   // Shown again, the lost face is found and reloaded.
-  c.in().cdu_hidden = runtime::kFalse16;
+  c.fmc.core.placement.cdu_hidden = false;
   update_screen(c.fmc, true);
   EXPECT_FALSE(c.screen().face_surface->lost());
   EXPECT_EQ(c.window_pixel(5, 5), colour_of("fmc_bg.BMP"));

@@ -30,7 +30,7 @@ bool cdu_powered(const Fmc& fmc) {
   return s.cdu_power_1 != 0 || s.cdu_power_2 != 0;
 }
 
-bool cdu_hidden(const Fmc& fmc) { return fmc.core.screen.stand_in.cdu_hidden != 0; }
+bool cdu_hidden(const Fmc& fmc) { return fmc.core.placement.cdu_hidden; }
 
 namespace {
 

@@ -74,8 +74,7 @@ struct ScreenStandIns {
   std::array<bool, 5> hold_executed{};  // the executed mark of each hold record
   bool hold_at_pending = false;
   std::int16_t rte_data_mode = 0;
-  // Window placement, keyboard, help, chart and tutorial.
-  runtime::Bool16 cdu_hidden = runtime::kFalse16;
+  // Keyboard, help, chart and tutorial.
   runtime::Bool16 scroll_lock_mode = runtime::kFalse16;
   runtime::Bool16 tutorial_running = runtime::kFalse16;
   bool docked = false;  // the CDU is docked into the gauge module's pop-up window

@@ -87,7 +87,7 @@ TEST(ScreenFonts, SizesFollowTheScaleInWholePoints) {
     EXPECT_FALSE(s.data_font.font.bold);
   }
   // While the docked CDU is hidden the sizes stay.
-  c.in().cdu_hidden = runtime::kTrue16;
+  c.fmc.core.placement.cdu_hidden = true;
   c.config().screen_scale = 1.0f;
   scale_fonts(c.fmc);
   EXPECT_EQ(s.data_font.font.points, 7);
@@ -160,7 +160,7 @@ TEST(DisplayList, RecordsTextsAndScaledLinesButNotWhileRecordingIsOff) {
 TEST(DisplayList, WhileHiddenTextsAreRecordedButLinesAreNot) {
   CduScreen c;
   auto& s = c.screen();
-  c.in().cdu_hidden = runtime::kTrue16;
+  c.fmc.core.placement.cdu_hidden = true;
   draw_cdu_text(c.fmc, true, s.data_font, s.layout.line_left[1], "KLAX", kAlignLeft);
   draw_divider(c.fmc, 269);
   draw_line(c.fmc, 60, 100, 200, 100);

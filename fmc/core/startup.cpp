@@ -51,28 +51,29 @@ int twips_to_pixels_x(Fmc& fmc, double twips) { return round_pixels(twips / syst
 int twips_to_pixels_y(Fmc& fmc, double twips) { return round_pixels(twips / system_of(fmc).twips_per_pixel_y()); }
 
 // The CDU picture's window as the renderer's target: a rectangle of the work surface is shown
-// straight from the surface's memory, which holds the window system's pixel words.
+// straight from the surface's memory, which holds the window system's pixel words. Its size is
+// the window's own, which docking and resizing change.
 class PictureWindow final : public platform::draw::WindowTarget {
  public:
-  PictureWindow(win::System& system, win::WindowHandle window, int width, int height)
-      : system_(system), window_(window), width_(width), height_(height) {}
-  int inner_width() const override { return width_; }
-  int inner_height() const override { return height_; }
+  PictureWindow(win::System& system, win::WindowHandle window) : system_(system), window_(window) {}
+  int inner_width() const override { return size().width; }
+  int inner_height() const override { return size().height; }
   void present(const platform::draw::Surface& source, platform::draw::Rect rect) override {
     const auto pixels = source.pixels();
+    const win::Rect window = size();
     const int left = std::max(0, rect.left);
     const int top = std::max(0, rect.top);
-    const int right = std::min({rect.right, width_, pixels.width});
-    const int bottom = std::min({rect.bottom, height_, pixels.height});
+    const int right = std::min({rect.right, window.width, pixels.width});
+    const int bottom = std::min({rect.bottom, window.height, pixels.height});
     if (left >= right || top >= bottom || !pixels.data) return;
     const win::PixelView view{pixels.data, pixels.width, pixels.height, pixels.stride};
     system_.present(window_, view, win::Rect{left, top, right - left, bottom - top});
   }
 
  private:
+  win::Rect size() const { return system_.window_rect(window_).value_or(win::Rect{}); }
   win::System& system_;
   win::WindowHandle window_;
-  int width_, height_;
 };
 
 bool docked_start_requested(Fmc& fmc, std::string_view command_line) {
@@ -217,6 +218,7 @@ void show_cdu(Fmc& fmc, bool docked_request) {
     unload_splash_form(fmc);
     fit_cdu_window(fmc);
     w.show_window(st.fmc_form, true);
+    watch_form(fmc);
   }
 }
 
@@ -305,7 +307,7 @@ void Form_Load(Fmc& fmc) {
   w.move_window(st.fmc_form, {0, 0, width, height});
   w.move_window(st.bg_picture, {0, 0, width, height});
   config.screen_scale = static_cast<float>(height) / 768.0f;
-  st.picture_target = std::make_unique<PictureWindow>(w, st.bg_picture, width, height);
+  st.picture_target = std::make_unique<PictureWindow>(w, st.bg_picture);
   fmc.core.screen.picture = st.picture_target.get();
 
   scale_fonts(fmc);
@@ -413,6 +415,7 @@ void shutdown_program(Fmc& fmc) {
   }
 
   if (fmc.os.fsuipc) fmc.os.fsuipc->close();
+  stop_watching(fmc);
   st.ending = true;
   st.instance.release();
   // The event loop fires nothing more once asked to quit.

@@ -343,6 +343,14 @@ WindowHandle HeadlessSystem::parent_of(WindowHandle window) const {
   return !w || w->parent == kDesktop ? 0 : w->parent;
 }
 
+std::vector<WindowHandle> HeadlessSystem::child_windows(WindowHandle parent) const {
+  std::vector<WindowHandle> out;
+  if (!find(parent) && parent != kDesktop) return out;
+  for (const auto& [h, w] : windows_)
+    if (w->parent == parent) out.push_back(h);
+  return out;
+}
+
 void HeadlessSystem::set_focus(WindowHandle window) {
   if (window != 0 && !find(window)) return;
   if (focus_ == window) return;

@@ -128,6 +128,7 @@ class HeadlessSystem final : public System {
   bool move_window(WindowHandle window, Rect rect) override;
   WindowHandle set_parent(WindowHandle window, WindowHandle new_parent, int x = 0, int y = 0) override;
   WindowHandle parent_of(WindowHandle window) const override;
+  std::vector<WindowHandle> child_windows(WindowHandle parent) const override;
   void add_to_save_set(WindowHandle window) override { add_to_save_set_of(pid_, window); }
   void set_focus(WindowHandle window) override;
   WindowHandle focused_window() const override { return focus_; }

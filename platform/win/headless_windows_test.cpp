@@ -76,8 +76,12 @@ TEST(HeadlessWindows, DockingIntoAForeignWindowAndBack) {
   EXPECT_EQ(d.s.window_rect(d.cdu), (Rect{300, 100, 254, 384}));
   EXPECT_EQ(d.s.find_window("LunavexForm", ""), 0u);  // no longer top-level
   EXPECT_EQ(d.s.find_child_window(d.popup, "LunavexForm", ""), d.cdu);
+  EXPECT_EQ(d.s.child_windows(d.popup), std::vector<WindowHandle>{d.cdu});  // what the holder sees
+  EXPECT_EQ(d.s.child_windows(d.sim), std::vector<WindowHandle>{d.panel});
+  EXPECT_TRUE(d.s.child_windows(4242).empty());
   // Back onto the desktop.
   EXPECT_EQ(d.s.set_parent(d.cdu, 0, 40, 40), d.popup);
+  EXPECT_TRUE(d.s.child_windows(d.popup).empty());
   EXPECT_EQ(d.s.parent_of(d.cdu), 0u);
   EXPECT_EQ(d.s.window_rect(d.cdu), (Rect{40, 40, 254, 384}));
   // Refused: no such window, or a window into its own child.

@@ -428,6 +428,14 @@ class SdlSystem final : public System {
     return p == DefaultRootWindow(d) ? 0 : p;
   }
 
+  std::vector<WindowHandle> child_windows(WindowHandle parent) const override {
+    Display* d = display();
+    if (!d || !exists(d, parent)) return {};
+    sync_ours();
+    const auto kids = children(d, static_cast<::Window>(parent));
+    return {kids.begin(), kids.end()};
+  }
+
   void add_to_save_set(WindowHandle window) override {
     // The save set belongs to the connection that made our windows: SDL's.
     Display* d = sdl_display_ ? sdl_display_ : display();

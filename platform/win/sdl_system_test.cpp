@@ -184,6 +184,8 @@ TEST(SdlSystem, DocksIntoAnotherClientsWindowWatchesItAndSurvivesItsEnd) {
   s->watch_window(popup, [&](WindowHandle, WindowNotice n) { heard.push_back(n); });
   EXPECT_EQ(s->set_parent(cdu, popup), s->desktop_window());
   EXPECT_EQ(s->parent_of(cdu), popup);
+  EXPECT_EQ(s->child_windows(popup), std::vector<WindowHandle>{cdu});  // what the holder sees
+  EXPECT_TRUE(s->child_windows(cdu).empty());
   EXPECT_EQ(s->window_rect(cdu), (Rect{500, 300, 127, 192}));
   EXPECT_EQ(s->set_parent(popup, cdu), 0u);  // not into its own child
 

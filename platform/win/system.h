@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::win {
 
@@ -224,6 +225,9 @@ class System {
   // Returns the previous parent (desktop_window() for a top-level window) or 0 on failure.
   virtual WindowHandle set_parent(WindowHandle window, WindowHandle new_parent, int x = 0, int y = 0) = 0;
   virtual WindowHandle parent_of(WindowHandle window) const = 0;  // 0 for a top-level window
+  // The windows directly inside `parent`, ours or another process's; empty when it has none or
+  // does not exist. A holder uses it to find what was docked into its window.
+  virtual std::vector<WindowHandle> child_windows(WindowHandle parent) const = 0;
   // The holder of a foreign child keeps it alive if the holder dies (it returns to the root).
   virtual void add_to_save_set(WindowHandle window) = 0;
   virtual void set_focus(WindowHandle window) = 0;

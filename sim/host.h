@@ -1,0 +1,81 @@
+#pragma once
+// simhost, the stand-in for the flight simulator: its main window "FS98MAIN" with the panel
+// window "Main Panel", the FMC pop-up window (class RZ518FMC, title "Corvane 737 FMC Pop"),
+// the six shared blocks as the gauge module makes them, and the FMC program it starts.
+//
+// Everything runs on the thread of the window system's event loop.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/win/system.h"
+#include "tools/linktool/gauge_blocks.h"
+
+namespace simhost {
+
+inline constexpr const char* kMainClass = "FS98MAIN";
+inline constexpr const char* kMainTitle = "simhost";
+inline constexpr const char* kPanelClass = "FS98CHILD";
+inline constexpr const char* kPanelTitle = "Main Panel";
+inline constexpr const char* kPopupClass = "RZ518FMC";
+inline constexpr const char* kPopupTitle = "Corvane 737 FMC Pop";
+// The FMC program, relative to the simulator root.
+inline constexpr const char* kFmcProgram = "Corvane Software\\737 Flight Management Computer\\lunavex";
+
+struct Host {
+  explicit Host(platform::win::System& system) : win(system) {}
+  platform::win::System& win;
+
+  platform::win::WindowHandle main_window = 0;
+  platform::win::WindowHandle panel_window = 0;
+  platform::win::WindowHandle popup_window = 0;
+  // Windows of other programs docked into the pop-up window and put in our save set, so that
+  // they go back to the desktop, not down with us, when this process ends.
+  std::set<platform::win::WindowHandle> saved_windows;
+
+  linktool::GaugeBlocks blocks;
+  bool blocks_created = false;
+
+  pid_t fmc_pid = -1;  // the FMC program we started, -1 when none runs
+  int fmc_exit_status = -1;  // its wait status once it ended
+
+  // Pixels shown in each of our windows (one colour each).
+  std::vector<std::uint32_t> main_pixels, panel_pixels, popup_pixels;
+};
+
+// The main window at `rect` on the screen with the panel window filling it below a strip of
+// `panel_top` pixels. False when there is no window system to open them on.
+bool open_main_window(Host& host, platform::win::Rect rect, int panel_top = 40);
+
+// The pop-up window, 1 x 1 pixel at (0, 0) as the gauge module makes it; nothing when it is
+// already open. False when it cannot be made.
+bool open_popup(Host& host);
+// Destroys the pop-up window. Windows docked into it are first put back on the desktop where
+// they stand, so closing the pop-up never destroys another program's window.
+void close_popup(Host& host);
+// Puts every window newly docked into the pop-up window into our save set.
+void keep_docked_windows(Host& host);
+
+// Makes the six shared blocks of this session with their atoms and initial contents.
+bool create_blocks(Host& host);
+// Takes the blocks and atoms of this session away again.
+void remove_blocks(Host& host);
+
+// Starts the FMC program `program` (a path relative to `sim_root`, backslashes allowed, found
+// without regard to case) with `args`, in `sim_root` as its current folder. False when the
+// program is missing or cannot be started.
+bool start_fmc(Host& host, const std::filesystem::path& sim_root, const std::string& program,
+               const std::vector<std::string>& args);
+// Collects the FMC program's end once it has ended; true while it runs.
+bool fmc_running(Host& host);
+
+// The host's orderly end: the pop-up window is closed (docked windows kept), the blocks
+// removed, the main window destroyed.
+void end_host(Host& host);
+
+}  // namespace simhost

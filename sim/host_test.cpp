@@ -1,0 +1,153 @@
+// simhost on the headless window system: its windows as the FMC program looks them up, the
+// pop-up window and what is docked into it, the shared blocks, and the start of the program.
+#include "sim/host.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "link/protocol.h"
+#include "platform/ipc/atoms.h"
+#include "platform/ipc/ipc_test_support.h"
+#include "platform/win/headless.h"
+#include "platform/win/scan_codes.h"
+
+using namespace platform::win;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr ProcessId kSimPid = 2000;
+constexpr ProcessId kFmcPid = 3000;
+
+struct Simulator {
+  HeadlessSystem s{kSimPid};
+  simhost::Host host{s};
+  Simulator() { EXPECT_TRUE(simhost::open_main_window(host, {0, 0, 1024, 768}, 40)); }
+  // The FMC program's CDU window, docked into the pop-up window.
+  WindowHandle dock_cdu() {
+    const auto cdu = s.add_foreign_window(kFmcPid, "LunavexCDU", "", {0, 0, 254, 384});
+    s.set_parent(cdu, host.popup_window, 0, 0);
+    return cdu;
+  }
+};
+
+}  // namespace
+
+TEST(Simhost, WindowsAreFoundAsTheFmcLooksThemUp) {
+  Simulator sim;
+  auto& s = sim.s;
+  EXPECT_EQ(s.find_window("FS98MAIN", ""), sim.host.main_window);
+  EXPECT_EQ(s.find_child_window(sim.host.main_window, "FS98CHILD", "Main Panel"), sim.host.panel_window);
+  EXPECT_EQ(s.window_rect(sim.host.panel_window), (Rect{0, 40, 1024, 728}));
+  EXPECT_EQ(s.find_window("", "Corvane 737 FMC Pop"), 0u);  // not before it is asked for
+
+  ASSERT_TRUE(simhost::open_popup(sim.host));
+  const auto popup = sim.host.popup_window;
+  EXPECT_EQ(s.find_window("RZ518FMC", "Corvane 737 FMC Pop"), popup);
+  EXPECT_EQ(s.window_rect(popup), (Rect{0, 0, 1, 1}));
+  EXPECT_TRUE(simhost::open_popup(sim.host));  // already open: the same window
+  EXPECT_EQ(sim.host.popup_window, popup);
+  EXPECT_EQ(s.windows_of(kSimPid).size(), 3u);
+}
+
+TEST(Simhost, ThePKeyOfTheMainWindowOpensAndClosesThePopup) {
+  Simulator sim;
+  sim.s.set_focus(sim.host.main_window);
+  sim.s.key_down(scan::p);
+  sim.s.key_up(scan::p);
+  EXPECT_NE(sim.s.find_window("", "Corvane 737 FMC Pop"), 0u);
+  sim.s.key_down(scan::q);  // other keys change nothing
+  EXPECT_NE(sim.s.find_window("", "Corvane 737 FMC Pop"), 0u);
+  sim.s.key_down(scan::p);
+  EXPECT_EQ(sim.s.find_window("", "Corvane 737 FMC Pop"), 0u);
+  EXPECT_EQ(sim.host.popup_window, 0u);
+}
+
+TEST(Simhost, ADockedWindowOutlivesTheHostOnlyWhenSaved) {
+  for (bool kept : {true, false}) {
+    Simulator sim;
+    ASSERT_TRUE(simhost::open_popup(sim.host));
+    sim.s.move_window(sim.host.popup_window, {300, 200, 254, 384});
+    const auto cdu = sim.dock_cdu();
+    if (kept) simhost::keep_docked_windows(sim.host);
+    sim.s.end_process(kSimPid);  // the simulator crashes
+    EXPECT_EQ(sim.s.window_exists(cdu), kept) << kept;
+    if (kept) {
+      EXPECT_EQ(sim.s.parent_of(cdu), 0u);
+      EXPECT_EQ(sim.s.window_rect(cdu), (Rect{300, 200, 254, 384}));
+    }
+    EXPECT_EQ(sim.s.find_window("FS98MAIN", ""), 0u);
+  }
+}
+
+TEST(Simhost, ClosingThePopupPutsDockedWindowsBackOnTheDesktop) {
+  Simulator sim;
+  ASSERT_TRUE(simhost::open_popup(sim.host));
+  sim.s.move_window(sim.host.popup_window, {100, 50, 254, 384});
+  const auto cdu = sim.dock_cdu();
+  simhost::keep_docked_windows(sim.host);
+  EXPECT_EQ(sim.host.saved_windows.count(cdu), 1u);
+  simhost::close_popup(sim.host);
+  EXPECT_EQ(sim.s.find_window("", "Corvane 737 FMC Pop"), 0u);
+  EXPECT_TRUE(sim.s.window_exists(cdu));
+  EXPECT_EQ(sim.s.parent_of(cdu), 0u);
+  EXPECT_EQ(sim.s.window_rect(cdu), (Rect{100, 50, 254, 384}));
+  EXPECT_TRUE(sim.host.saved_windows.empty());
+}
+
+using SimhostBlocks = platform::ipc::testing::OwnSession;
+
+TEST_F(SimhostBlocks, AreMadeWithTheirAtomsAndTakenAwayAtTheEnd) {
+  Simulator sim;
+  ASSERT_TRUE(simhost::create_blocks(sim.host));
+  for (const auto& info : fmlink::kBlocks) {
+    EXPECT_NE(platform::ipc::find_atom(info.atom_name), 0) << info.atom_name;
+    EXPECT_TRUE(platform::ipc::SharedBlock::open(info.mapping_name).valid()) << info.mapping_name;
+  }
+  // The initial contents, as the gauge module writes them: no pop-up, and the FMC's CDU lit.
+  const auto& panel = sim.host.blocks.as<fmlink::FM_Panel>(fmlink::BlockId::Panel);
+  EXPECT_EQ(panel.fmc_visible, fmlink::popup_none);
+  EXPECT_EQ(panel.cdu_power_1, 1);
+  simhost::end_host(sim.host);
+  for (const auto& info : fmlink::kBlocks) {
+    EXPECT_EQ(platform::ipc::find_atom(info.atom_name), 0) << info.atom_name;
+    EXPECT_FALSE(platform::ipc::SharedBlock::open(info.mapping_name).valid()) << info.mapping_name;
+  }
+  EXPECT_EQ(sim.s.find_window("FS98MAIN", ""), 0u);
+}
+
+TEST(Simhost, StartsTheFmcProgramInTheSimulatorRootWithItsArguments) {
+  const fs::path root = fs::temp_directory_path() / ("simhost_test_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path folder = root / "Corvane Software" / "737 Flight Management Computer";
+  fs::create_directories(folder);
+  const fs::path program = folder / "lunavex";
+  {
+    // A program that notes its folder and arguments.
+    std::ofstream out(program);
+    out << "#!/bin/sh\npwd > started.txt\necho \"$@\" >> started.txt\n";
+  }
+  fs::permissions(program, fs::perms::owner_all);
+
+  Simulator sim;
+  EXPECT_FALSE(simhost::start_fmc(sim.host, root, "Corvane Software\\missing", {"/fs"}));
+  EXPECT_EQ(sim.host.fmc_pid, -1);
+  // Backslashes and another case, as the gauge module names the program.
+  ASSERT_TRUE(simhost::start_fmc(sim.host, root, "corvane software\\737 Flight Management Computer\\LUNAVEX", {"/fs"}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (simhost::fmc_running(sim.host) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(sim.host.fmc_pid, -1);
+  EXPECT_TRUE(WIFEXITED(sim.host.fmc_exit_status) && WEXITSTATUS(sim.host.fmc_exit_status) == 0);
+  std::ifstream in(root / "started.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), fs::canonical(root).string() + "\n/fs\n");
+  fs::remove_all(root);
+}
