@@ -15,6 +15,7 @@
 #include "fmc/fmc.h"
 #include "platform/draw/draw.h"
 #include "platform/os.h"
+#include <unistd.h>
 
 namespace lunavex::testing {
 
@@ -76,8 +77,8 @@ class CduScreen {
     s.draw_log = &log;
     fmc.core.config.screen_scale = float(height) / 768.0f;
     fmc.core.config.image_folder = "Default";
-    s.stand_in.cdu_power_1 = 1;
-    s.stand_in.panel_link_flags = {1, 1, 1, 1, 1};
+    fmc.core.link.incoming.panel.cdu_power_1 = 1;
+    for (auto& block : fmc.core.link.blocks) block.link_flag = 1;
     create_fonts(fmc);
     init_screen_layout(fmc);
     init_directx(fmc);
@@ -102,7 +103,7 @@ class CduScreen {
   static std::filesystem::path make_folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto p = std::filesystem::temp_directory_path() /
-             ("cdu_screen_" + std::string(info->test_suite_name()) + "_" + info->name());
+             ("cdu_screen_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name());
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;
