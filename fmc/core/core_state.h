@@ -8,6 +8,7 @@
 #include "fmc/core/help_state.h"
 #include "fmc/core/key_state.h"
 #include "fmc/core/link_state.h"
+#include "fmc/core/mouse_input_state.h"
 #include "fmc/core/overlay_state.h"
 #include "fmc/core/page_state.h"
 #include "fmc/core/screen_state.h"
@@ -30,6 +31,7 @@ struct CoreState {
   TerminalChartState chart;  // the terminal procedure chart view
   HelpState help;            // the help texts over the screen
   OverlayState overlays;     // menu, tutorial and question panels inside the CDU picture
+  InputState input;          // mouse and keyboard on the CDU: drag, pointer, PC keys held
 };
 
 }  // namespace lunavex

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fmc/core/dispatch.h"
+#include "fmc/core/keyboard_input.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
 #include "fmc/core/screen.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::int16_t kSpaceCode = 57;
 constexpr std::int16_t kDelCode = 211;
+constexpr int kClrHoldMs = 500;
 
 bool has_room(const std::string& pad) { return pad.size() < kScratchpadLimit; }
 
@@ -41,13 +43,6 @@ void arm_form_timer(Fmc& fmc, int& timer_id, int interval_ms, void (*tick)(Fmc&)
 void disarm_form_timer(Fmc& fmc, int timer_id) {
   if (fmc.os.win != nullptr && timer_id != 0)
     fmc.os.win->set_timer_enabled(static_cast<platform::win::TimerId>(timer_id), false);
-}
-
-void start_clr_timer(Fmc& fmc) {
-  auto& keys = fmc.core.keys;
-  keys.clr_timer_interval_ms = 500;
-  keys.clr_timer_running = true;
-  arm_form_timer(fmc, keys.clr_timer_id, keys.clr_timer_interval_ms, clr_timer_tick);
 }
 
 void start_brightness_timer(Fmc& fmc) {
@@ -75,7 +70,7 @@ void character_key(Fmc& fmc, std::string_view name, std::int16_t code) {
     } else if (!pad.empty()) {
       pad.pop_back();
       pad = runtime::trim(runtime::upper(pad));
-      start_clr_timer(fmc);
+      start_clr_timer(fmc, kClrHoldMs);
     }
     return;
   }
@@ -180,6 +175,9 @@ bool key_by_name(Fmc& fmc, const std::string& name, std::int16_t code) {
   return false;
 }
 
+
+}  // namespace
+
 // The tutorial step that asks for a scratchpad text gets it after the key.
 void take_tutorial_text(Fmc& fmc) {
   auto& extras = fmc.extras;
@@ -198,7 +196,12 @@ void take_tutorial_text(Fmc& fmc) {
   extras.tutorial_text_request = false;
 }
 
-}  // namespace
+void start_clr_timer(Fmc& fmc, int interval_ms) {
+  auto& keys = fmc.core.keys;
+  keys.clr_timer_interval_ms = interval_ms;
+  keys.clr_timer_running = true;
+  arm_form_timer(fmc, keys.clr_timer_id, keys.clr_timer_interval_ms, fmc_form::clr_timer_Timer);
+}
 
 std::string scan_code_character(std::int16_t code) {
   static constexpr std::array<const char*, 4> kRows{"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};

@@ -35,9 +35,15 @@ void brightness_step(Fmc& fmc, BrightnessKey key);
 void start_brightness_hold(Fmc& fmc, BrightnessKey key);
 void brightness_hold_tick(Fmc& fmc);
 
-// The repeat timer of CLR: a tick while the key is still held clears the whole scratchpad.
+// The repeat timer of a held key (`clr_timer` of the main form): started with its interval
+// (500 ms for CLR, 150 ms for the help and chart paging); its tick is fmc_form::clr_timer_Timer,
+// whose last step is clr_timer_tick: a tick while CLR is still held clears the scratchpad.
+void start_clr_timer(Fmc& fmc, int interval_ms);
 void clr_timer_tick(Fmc& fmc);
 void stop_clr_timer(Fmc& fmc);
+
+// The tutorial step that asks for a scratchpad text gets it after a key.
+void take_tutorial_text(Fmc& fmc);
 
 // The double click on the CDU: repeats the last character-family key once. Does nothing
 // unless a character key armed it; the scratchpad never grows past its limit.

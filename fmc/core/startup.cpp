@@ -8,6 +8,7 @@
 
 #include "fmc/core/config.h"
 #include "fmc/core/keyboard_input.h"
+#include "fmc/core/mouse_input.h"
 #include "fmc/core/link_blocks.h"
 #include "fmc/core/render.h"
 #include "fmc/core/screen.h"
@@ -138,6 +139,7 @@ void load_main_form(Fmc& fmc) {
   st.fmc_form = w.create_window({"LunavexFMC", "", {0, 0, 508, 768}, false, true, false, 0}, form_handlers);
   win::WindowHandlers picture_handlers;
   picture_handlers.paint = [&fmc] { fmc_form::BGpicture_Paint(fmc); };
+  connect_mouse_input(fmc, picture_handlers);
   st.bg_picture = w.create_window({"LunavexCDU", "", {0, 0, 508, 768}, true, true, true, st.fmc_form}, picture_handlers);
   fmc_form::Form_Load(fmc);
 }
@@ -258,6 +260,7 @@ void run_main(Fmc& fmc, std::string_view command_line) {
   load_data(fmc);
   load_menu_form(fmc);
   init_scan_code_table(fmc);
+  install_keyboard_hook(fmc);
 
   show_cdu(fmc, docked_request);
   st.scroll_lock_mode = is_scroll_lock_on(fmc);

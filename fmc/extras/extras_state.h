@@ -17,6 +17,7 @@ struct ExtrasState {
 
   bool settings_changed = false;       // the SETTINGS page holds unsaved changes
   PageId settings_return_page = 10;    // where EXEC on SETTINGS goes back to
+  std::int16_t lock_fmc_position = 0;  // LOCK FMC POSITION: not 0 keeps a drag from moving the CDU
 };
 
 }  // namespace lunavex

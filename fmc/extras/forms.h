@@ -19,4 +19,16 @@ inline void scale_form_controls(Fmc&) {}
 // STAND-IN until the context menu is built: loading `menu_form`. Does nothing.
 inline void load_menu_form(Fmc&) {}
 
+// STAND-IN until the context menu is built: the size of its picture `menuBG` (pixels), and
+// showing it inside the CDU picture at (left, top). Shows nothing yet.
+struct MenuPictureSize {
+  int width = 0, height = 0;
+};
+inline MenuPictureSize menu_picture_size(const Fmc&) { return {200, 180}; }
+inline void show_menu_picture(Fmc&, int /*left*/, int /*top*/) {}
+
+// STAND-IN until the exit dialog is built: `ExitForm` centred over the CDU picture, asking
+// whether to end the program. Shows nothing yet.
+inline void show_exit_dialog(Fmc&) {}
+
 }  // namespace lunavex

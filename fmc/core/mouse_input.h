@@ -1,0 +1,50 @@
+#pragma once
+// Mouse input on the CDU picture: the key under the pointer (the key rectangles of
+// mouse_list.fmc at the current scale), its pressed image, the key action, the double-click
+// repeat, the BRT and DIM hold, the three buttons of the help and chart faces, the window drag
+// past RequiredMouseMove, the edge resize, the pointer shape and the context menu.
+//
+// The window system delivers a double click as down, up, click, double click, up: the second
+// press arrives only as the double click, which repeats the last character key.
+
+#include <cstdint>
+
+#include "platform/win/system.h"
+
+namespace lunavex {
+
+struct Fmc;
+
+// The buttons of the help and chart faces, design units, edges included.
+enum class OverlayButton { None, Previous, Next, Close };
+
+// Index of the first key record whose rectangle (design units times screen_scale, edges
+// included) holds the picture pixel (x, y); -1 when none does.
+int cdu_key_at(const Fmc& fmc, float x, float y);
+// The help or chart face's button at (x, y) at the current scale.
+OverlayButton overlay_button_at(const Fmc& fmc, float x, float y);
+// The pointer the picture shows at (x, y): sizing near an edge, a hand over a key or button.
+platform::win::PointerShape pointer_shape_at(const Fmc& fmc, float x, float y);
+
+// Where a panel of size w x h goes when opened at (x, y) inside a picture of inner size
+// inner_w x inner_h: at the pointer, moved left and up as far as it must to lie inside.
+struct PanelPlace {
+  int left = 0, top = 0;
+  bool operator==(const PanelPlace&) const = default;
+};
+PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h);
+
+// Gives the picture's mouse handlers to the window the CDU is shown in.
+void connect_mouse_input(Fmc& fmc, platform::win::WindowHandlers& handlers);
+
+namespace fmc_form {
+// button: down/up the button concerned (1 left, 2 right), move the buttons held; shift: the
+// Shift, Ctrl and Alt bits; x, y: picture pixels.
+void BGpicture_MouseDown(Fmc& fmc, int button, int shift, float x, float y);
+void BGpicture_MouseMove(Fmc& fmc, int button, int shift, float x, float y);
+void BGpicture_MouseUp(Fmc& fmc, int button, int shift, float x, float y);
+void BGpicture_Click(Fmc& fmc);
+void BGpicture_DblClick(Fmc& fmc);
+}  // namespace fmc_form
+
+}  // namespace lunavex
