@@ -15,6 +15,7 @@
 #include "fmc/fmc.h"
 #include "platform/draw/draw.h"
 #include "platform/os.h"
+#include <unistd.h>
 
 namespace lunavex::testing {
 
@@ -102,7 +103,7 @@ class CduScreen {
   static std::filesystem::path make_folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     auto p = std::filesystem::temp_directory_path() /
-             ("cdu_screen_" + std::string(info->test_suite_name()) + "_" + info->name());
+             ("cdu_screen_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name());
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace platform::draw {
 namespace {
@@ -16,7 +17,7 @@ constexpr Colour kRed = rgb(200, 0, 0);
 
 std::filesystem::path temp_folder() {
   auto p = std::filesystem::temp_directory_path() /
-           ("draw_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("draw_test_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p;

@@ -20,7 +20,7 @@ using platform::draw::Rect;
 using platform::draw::rgb;
 
 std::filesystem::path temp_folder(const std::string& name) {
-  auto p = std::filesystem::temp_directory_path() / ("cduart_test_" + name);
+  auto p = std::filesystem::temp_directory_path() / ("cduart_test_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p;
