@@ -42,8 +42,8 @@ struct Bench {
     fmc.core.config.screen_scale = 1.0f;
     auto& s = fmc.core.screen;
     s.picture = &window;
-    s.stand_in.cdu_power_1 = 1;
-    s.stand_in.panel_link_flags = {1, 1, 1, 1, 1};
+    fmc.core.link.incoming.panel.cdu_power_1 = 1;
+    for (auto& block : fmc.core.link.blocks) block.link_flag = 1;
     create_fonts(fmc);
     init_screen_layout(fmc);
     init_directx(fmc);

@@ -6,8 +6,10 @@
 #include "fmc/core/config_state.h"
 #include "fmc/core/cycle_state.h"
 #include "fmc/core/help_state.h"
+#include "fmc/core/key_state.h"
 #include "fmc/core/link_state.h"
 #include "fmc/core/overlay_state.h"
+#include "fmc/core/page_state.h"
 #include "fmc/core/screen_state.h"
 #include "fmc/core/sim_actions_state.h"
 #include "fmc/core/startup_state.h"
@@ -17,7 +19,9 @@ namespace lunavex {
 
 struct CoreState {
   ConfigState config;  // the settings of Lunavex.cfg and the values named after its keys
-  LinkState link;      // the shared blocks and the change queue
+  LinkState link;      // shared blocks, their images and the change queue
+  PageState pages;     // page shown, scratchpad, pending modifications
+  KeyState keys;       // CDU key actions: space rule, repeat, brightness, hold timers
   SimActionsState sim_actions;  // gate jump and pause at top of descent
   ScreenState screen;  // the CDU picture: layout, fonts, display list, surfaces
   StartupState startup;  // windows, simulator folder and version, the program's run

@@ -15,7 +15,7 @@ int design_to_pixels(const Fmc& fmc, double design) {
   return static_cast<int>(std::trunc(design * fmc.core.config.screen_scale));
 }
 
-std::int16_t current_page(const Fmc& fmc) { return fmc.core.screen.stand_in.page_id; }
+std::int16_t current_page(const Fmc& fmc) { return fmc.core.pages.page_id; }
 
 // Empties the display list, places the box, loads the file (unless there is none) and shows it.
 void show_help_file(Fmc& fmc, const std::string& file) {

@@ -30,7 +30,7 @@ class Help : public ::testing::Test {
   HelpState& help() { return screen.fmc.core.help; }
   platform::win::RichTextBox& box() { return screen.fmc.core.help.help_text; }
   void show_page(std::int16_t id) {
-    screen.fmc.core.screen.stand_in.page_id = id;
+    screen.fmc.core.pages.page_id = id;
     show_page_help(screen.fmc);
   }
   // Help mode as the menu's help item enters it.
@@ -66,7 +66,7 @@ TEST_F(Help, EachPageHasItsFile) {
       {1200, false, 0, "Help\\Fix.rtf"},       {1400, false, 0, "Help\\N1.rtf"},     {1504, false, 0, "Help\\RteHold.rtf"},
       {1600, false, 0, ""},                    {9999, false, 0, "Help\\Settings.rtf"}};
   for (const auto& k : cases) {
-    screen.fmc.core.screen.stand_in.page_id = k.page;
+    screen.fmc.core.pages.page_id = k.page;
     flags.hold_at_pending = runtime::to_bool16(k.hold_at);
     data.legs_data_mode = k.data_mode;
     EXPECT_EQ(page_help_file(screen.fmc), k.file) << k.page;
@@ -77,7 +77,7 @@ TEST_F(Help, OurHelpFilesAreReadableAndCoverEveryPageOfTheTable) {
   const auto folder = std::filesystem::path(COCKPIT_SOURCE_DIR) / "assets" / "help";
   for (std::int16_t id : {0, 10, 20, 40, 50, 60, 80, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200,
                           1400, 1500, 9999}) {
-    screen.fmc.core.screen.stand_in.page_id = id;
+    screen.fmc.core.pages.page_id = id;
     const std::string file = page_help_file(screen.fmc).substr(5);
     ASSERT_TRUE(std::filesystem::exists(folder / file)) << file;
   }
@@ -164,7 +164,7 @@ TEST_F(Help, TheHelpPageAsAPicture) {
   const auto assets = std::filesystem::path(COCKPIT_SOURCE_DIR) / "assets" / "help";
   std::filesystem::create_directories(screen.folder() / "Help");
   std::filesystem::copy_file(assets / "Legs.rtf", screen.folder() / "Help" / "Legs.rtf");
-  screen.fmc.core.screen.stand_in.page_id = 200;
+  screen.fmc.core.pages.page_id = 200;
   show_page_help(screen.fmc);
   enter_help();
   const auto out = std::filesystem::current_path() / "help_page.png";

@@ -144,7 +144,7 @@ void update_normal(Fmc& fmc, bool redraw_page) {
       case ExecLight::Keep: break;
     }
     s.fs_lit = runtime::to_bool16(fs_light_rule(fmc));
-    s.msg_lit = runtime::to_bool16(is_fmc_message(s.stand_in.scratchpad));
+    s.msg_lit = runtime::to_bool16(msg_light_rule(fmc.core.pages.scratchpad));
 
     load_msg_light_surface(fmc);
     const Surface& msg = *s.msg_light_surface;
@@ -289,19 +289,18 @@ void load_knob_surface(Fmc& fmc) {
 
 void load_key_image_surface(Fmc& fmc, std::string& name) {
   auto& s = screen(fmc);
-  const auto& in = s.stand_in;
   std::string file;
   if (help_or_chart(fmc)) {
     file = runtime::trim(name) + ".BMP";
   } else if (runtime::trim(name) == "exec" || runtime::trim(name) == "exec_lt_dn") {
-    const int id = in.page_id;
+    const int id = fmc.core.pages.page_id;
     const int bit = id == 40                               ? 1
                     : (id >= 100 && id <= 299)             ? 2
                     : (id >= 1000 && id <= 1099)           ? 4
                     : id == 1400                           ? 8
                     : (id >= 1500 && id <= 1599)           ? 16
                                                            : 0;
-    if (runtime::trim(name) == "exec" && bit != 0 && (in.pending_modifications & bit) != 0) name = "exec_lt_dn";
+    if (runtime::trim(name) == "exec" && bit != 0 && (fmc.core.pages.pending_modifications & bit) != 0) name = "exec_lt_dn";
     static constexpr const char* kPrefix[4] = {"", "nt_", "lt_", "off_"};
     file = kPrefix[lighting_mode(fmc)] + runtime::trim(name) + ".BMP";
   } else {

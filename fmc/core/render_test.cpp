@@ -92,9 +92,9 @@ TEST(Surfaces, ThePressedExecImageShowsTheLightWhileThePagesModificationWaits) {
   CduScreen c;
   for (const auto& k : cases) {
     SCOPED_TRACE(k.page);
-    c.in().page_id = k.page;
+    c.fmc.core.pages.page_id = k.page;
     c.config().lighting_mode = k.mode;
-    c.in().pending_modifications = k.pending;
+    c.fmc.core.pages.pending_modifications = k.pending;
     std::string name = "exec";
     load_key_image_surface(c.fmc, name);
     EXPECT_EQ(name, k.name);
@@ -175,10 +175,10 @@ TEST(UpdateScreen, AnnunciatorsLightAtTheirPlaces) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.page);
-    c.in().page_id = k.page;
-    c.in().pending_modifications = k.pending;
-    c.in().scratchpad = k.scratchpad;
-    c.in().panel_link_flags[3] = k.link_flag_3;
+    c.fmc.core.pages.page_id = k.page;
+    c.fmc.core.pages.pending_modifications = k.pending;
+    c.fmc.core.pages.scratchpad = k.scratchpad;
+    c.fmc.core.link.blocks[3].link_flag = k.link_flag_3;
     update_screen(c.fmc, true);
     EXPECT_EQ(c.window_pixel_at_design(393, 400), k.exec ? colour_of("exec_lt.BMP") : face);
     EXPECT_EQ(c.window_pixel_at_design(470, 525), k.msg ? colour_of("MSG_lt.BMP") : face);
@@ -190,15 +190,15 @@ TEST(UpdateScreen, AnnunciatorsLightAtTheirPlaces) {
 
 TEST(UpdateScreen, UnpoweredTheLightsKeepWhatThePictureShowed) {
   CduScreen c;
-  c.in().page_id = 40;
-  c.in().pending_modifications = 1;
-  c.in().scratchpad = "NOT IN DATABASE";
-  c.in().panel_link_flags[0] = 0;
+  c.fmc.core.pages.page_id = 40;
+  c.fmc.core.pages.pending_modifications = 1;
+  c.fmc.core.pages.scratchpad = "NOT IN DATABASE";
+  c.fmc.core.link.blocks[0].link_flag = 0;
   update_screen(c.fmc, true);
-  c.in().cdu_power_1 = 0;
-  c.in().pending_modifications = 0;
-  c.in().scratchpad = "";
-  c.in().panel_link_flags[0] = 1;
+  c.fmc.core.link.incoming.panel.cdu_power_1 = 0;
+  c.fmc.core.pages.pending_modifications = 0;
+  c.fmc.core.pages.scratchpad = "";
+  c.fmc.core.link.blocks[0].link_flag = 1;
   update_screen(c.fmc, true);
   EXPECT_EQ(c.window_pixel_at_design(393, 400), colour_of("exec_lt.BMP"));
   EXPECT_EQ(c.window_pixel_at_design(470, 525), colour_of("MSG_lt.BMP"));
@@ -210,22 +210,24 @@ TEST(UpdateScreen, UnpoweredTheLightsKeepWhatThePictureShowed) {
 
 TEST(UpdateScreen, TheHoldPagesExecutedMarkKeepsTheExecLight) {
   CduScreen c;
-  c.in().page_id = 1502;
-  c.in().pending_modifications = 16;
-  c.in().hold_executed[2] = true;
+  c.fmc.core.pages.page_id = 1502;
+  c.fmc.core.pages.pending_modifications = 16;
+  c.fmc.lateral.hold_table[2].executed = runtime::kTrue16;
   update_screen(c.fmc, true);
   EXPECT_EQ(c.window_pixel_at_design(393, 400), colour_of("fmc_bg.BMP"));  // kept dark
-  c.in().hold_executed[2] = false;
+  c.fmc.lateral.hold_table[2].executed = runtime::kFalse16;
   update_screen(c.fmc, true);
   EXPECT_EQ(c.window_pixel_at_design(393, 400), colour_of("exec_lt.BMP"));
-  c.in().hold_executed[2] = true;
+  c.fmc.lateral.hold_table[2].executed = runtime::kTrue16;
   update_screen(c.fmc, true);
   EXPECT_EQ(c.window_pixel_at_design(393, 400), colour_of("exec_lt.BMP"));  // kept lit
-  // A HOLD page beyond the five holds ends the update quietly.
-  c.in().page_id = 1507;
-  c.in().scratchpad = "INVALID ENTRY";
+  // A HOLD page beyond the five holds has no hold to keep the light: its bit lights EXEC,
+  // and the rest of the update goes on.
+  c.fmc.core.pages.page_id = 1507;
+  c.fmc.core.pages.scratchpad = "INVALID ENTRY";
   EXPECT_NO_THROW(update_screen(c.fmc, true));
-  EXPECT_FALSE(c.screen().msg_lit);
+  EXPECT_EQ(c.window_pixel_at_design(393, 400), colour_of("exec_lt.BMP"));
+  EXPECT_TRUE(c.screen().msg_lit);
 }
 
 TEST(UpdateScreen, PressedKeysShowAndTheFaceComesBack) {
@@ -255,11 +257,11 @@ TEST(UpdateScreen, PressedKeysShowAndTheFaceComesBack) {
 TEST(UpdateScreen, AfterExecWasPressedTheExecLightWaitsForAnotherKey) {
   CduScreen c;
   auto& s = c.screen();
-  c.in().page_id = 40;
-  c.in().pending_modifications = 1;
+  c.fmc.core.pages.page_id = 40;
+  c.fmc.core.pages.pending_modifications = 1;
   update_screen(c.fmc, true);
   s.pressed_key_image = "exec";
-  c.in().pending_modifications = 0;  // EXEC carried out the change
+  c.fmc.core.pages.pending_modifications = 0;  // EXEC carried out the change
   update_screen(c.fmc, true);
   EXPECT_EQ(c.window_pixel_at_design(393, 400), colour_of("exec_lt.BMP"));
   s.pressed_key_image = "key_a";
@@ -292,10 +294,10 @@ TEST(UpdateScreen, ARescaledWindowKeepsTheLayout) {
     SCOPED_TRACE(height);
     CduScreen c(height * 508 / 768, height);
     auto& s = c.screen();
-    c.in().page_id = 40;
-    c.in().pending_modifications = 1;
-    c.in().scratchpad = "INVALID ENTRY";
-    c.in().panel_link_flags[1] = 0;
+    c.fmc.core.pages.page_id = 40;
+    c.fmc.core.pages.pending_modifications = 1;
+    c.fmc.core.pages.scratchpad = "INVALID ENTRY";
+    c.fmc.core.link.blocks[1].link_flag = 0;
     update_screen(c.fmc, true);
     EXPECT_EQ(c.window_pixel_at_design(393, 400), colour_of("exec_lt.BMP"));
     EXPECT_EQ(c.window_pixel_at_design(470, 525), colour_of("MSG_lt.BMP"));
@@ -344,14 +346,13 @@ TEST(UpdateScreen, LostSurfacesAreReloadedBeforeDrawing) {
   std::filesystem::remove(c.buttons() / "MSG_lt.BMP");
   EXPECT_NO_THROW(update_screen(c.fmc, true));
   testing::write_solid(c.buttons() / "MSG_lt.BMP", 30, 18);
-  c.in().scratchpad = "LOADING...";
+  c.fmc.core.pages.scratchpad = "LOADING...";
   update_screen(c.fmc, true);
   EXPECT_EQ(c.window_pixel_at_design(470, 525), colour_of("MSG_lt.BMP"));
 }
 
 TEST(HelpAndChart, TheTitlesOfTheOverlays) {
   CduScreen c;
-  auto& in = c.in();
   auto& s = c.screen();
   struct HelpCase {
     std::int16_t page;
@@ -364,7 +365,7 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
   load_face_surface(c.fmc);
   for (const auto& k : help) {
     SCOPED_TRACE(k.page);
-    in.page_id = k.page;
+    c.fmc.core.pages.page_id = k.page;
     c.fmc.core.help.general_help_shown = runtime::to_bool16(k.general);
     s.face_drawn = runtime::kFalse16;
     c.log.clear();

@@ -26,8 +26,8 @@ Colour dim_colour(const Fmc& fmc) {
 std::int16_t cdu_intensity(const Fmc& fmc) { return fmc.core.config.cdu_intensity; }
 
 bool cdu_powered(const Fmc& fmc) {
-  const auto& s = fmc.core.screen.stand_in;
-  return s.cdu_power_1 != 0 || s.cdu_power_2 != 0;
+  const auto& panel = fmc.core.link.incoming.panel;
+  return panel.cdu_power_1 != 0 || panel.cdu_power_2 != 0;
 }
 
 bool cdu_hidden(const Fmc& fmc) { return fmc.core.placement.cdu_hidden; }

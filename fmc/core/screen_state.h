@@ -63,17 +63,6 @@ inline constexpr int kLineListSize = 100;
 // Values of parts of the program that are not built yet, which the screen reads. Each moves
 // to its owner's state when that lands, and the screen then reads it there.
 struct ScreenStandIns {
-  // The CDU power words of the last-read panel block and the five link flags.
-  std::int16_t cdu_power_1 = 0;
-  std::int16_t cdu_power_2 = 0;
-  std::array<std::int16_t, 5> panel_link_flags{};
-  // Page framework.
-  std::int16_t page_id = 10;
-  std::uint8_t pending_modifications = 0;
-  std::string scratchpad;
-  std::array<bool, 5> hold_executed{};  // the executed mark of each hold record
-  bool hold_at_pending = false;
-  std::int16_t rte_data_mode = 0;
   // Keyboard, help, chart and tutorial.
   runtime::Bool16 scroll_lock_mode = runtime::kFalse16;
   runtime::Bool16 tutorial_running = runtime::kFalse16;

@@ -249,14 +249,14 @@ TEST(Replay, EraseThenRedrawDrawsNothingAndUnpoweredDrawsInTheBackground) {
   // Unpowered: a repaint paints every recorded item in the background colour.
   s.recording_off = runtime::kFalse16;
   draw_sample_page(c);
-  c.in().cdu_power_1 = 0;
-  c.in().cdu_power_2 = 0;
+  c.fmc.core.link.incoming.panel.cdu_power_1 = 0;
+  c.fmc.core.link.incoming.panel.cdu_power_2 = 0;
   replay_display_list(c.fmc, false);
   replay_line_list(c.fmc, false);
   EXPECT_EQ(non_background_pixels(*s.work_surface, screen), 0);
   EXPECT_EQ(s.display_count, 8);
   // The second power word alone powers the CDU.
-  c.in().cdu_power_2 = 1;
+  c.fmc.core.link.incoming.panel.cdu_power_2 = 1;
   EXPECT_TRUE(cdu_powered(c.fmc));
 }
 

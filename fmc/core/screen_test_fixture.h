@@ -77,8 +77,8 @@ class CduScreen {
     s.draw_log = &log;
     fmc.core.config.screen_scale = float(height) / 768.0f;
     fmc.core.config.image_folder = "Default";
-    s.stand_in.cdu_power_1 = 1;
-    s.stand_in.panel_link_flags = {1, 1, 1, 1, 1};
+    fmc.core.link.incoming.panel.cdu_power_1 = 1;
+    for (auto& block : fmc.core.link.blocks) block.link_flag = 1;
     create_fonts(fmc);
     init_screen_layout(fmc);
     init_directx(fmc);

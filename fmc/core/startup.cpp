@@ -348,8 +348,8 @@ void set_default_state(Fmc& fmc) {
   auto& fd = fmc.perf.flight_data;
 
   // Page and screen.
-  screen.stand_in.page_id = 10;
-  screen.stand_in.scratchpad.clear();
+  fmc.core.pages.page_id = 10;
+  fmc.core.pages.scratchpad.clear();
   screen.face_drawn = kFalse16;
   screen.knob_position = 0;
   screen.knob_drawn_position = 1;

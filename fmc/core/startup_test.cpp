@@ -346,8 +346,8 @@ TEST_F(Program, StartUpLeavesTheIdentPageAndACycleWaitingForItsFirstLinkedTick) 
   start();
   ASSERT_EQ(result, StartupResult::Running);
   const auto& screen = fmc->core.screen;
-  EXPECT_EQ(screen.stand_in.page_id, 10);
-  EXPECT_TRUE(screen.stand_in.scratchpad.empty());
+  EXPECT_EQ(fmc->core.pages.page_id, 10);
+  EXPECT_TRUE(fmc->core.pages.scratchpad.empty());
   EXPECT_EQ(screen.knob_position, 0);
   EXPECT_EQ(screen.knob_drawn_position, 1);
   EXPECT_EQ(fmc->lateral.procedure_side, "Dept");

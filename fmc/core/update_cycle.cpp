@@ -34,7 +34,7 @@ constexpr std::int32_t kNoHold = fmlink::kNoHold;
 
 bool is_hold_page(std::int16_t page) { return page >= 1500 && page <= 1599; }
 
-std::int16_t& page_id(Fmc& fmc) { return fmc.core.screen.stand_in.page_id; }
+std::int16_t& page_id(Fmc& fmc) { return fmc.core.pages.page_id; }
 
 int hold_count(const Fmc& fmc) { return std::clamp<int>(fmc.lateral.hold_count, 0, kHoldSlots); }
 
@@ -61,12 +61,12 @@ class CycleSimActionServices final : public SimActionServices {
  public:
   explicit CycleSimActionServices(Fmc& fmc) : fmc_(fmc) {}
   void show_message(std::string_view message) override {
-    auto& pad = fmc_.core.screen.stand_in.scratchpad;
+    auto& pad = fmc_.core.pages.scratchpad;
     if (!is_fmc_message(pad)) fmc_.core.cycle.saved_scratchpad = pad;
     pad = std::string(message);
   }
-  std::string scratchpad() const override { return fmc_.core.screen.stand_in.scratchpad; }
-  void restore_scratchpad() override { fmc_.core.screen.stand_in.scratchpad = fmc_.core.cycle.saved_scratchpad; }
+  std::string scratchpad() const override { return fmc_.core.pages.scratchpad; }
+  void restore_scratchpad() override { fmc_.core.pages.scratchpad = fmc_.core.cycle.saved_scratchpad; }
   void queue_change(std::string_view block, std::string_view field) override { lunavex::queue_change(fmc_, block, field); }
   void beep() override {}
 
@@ -114,11 +114,8 @@ std::int16_t mode_for_panel_lights(std::int16_t mode, std::int32_t lts, bool& ch
 }  // namespace
 
 void share_link_with_screen(Fmc& fmc) {
+  // The power words and link flags the screen reads from the link itself.
   auto& in = fmc.core.screen.stand_in;
-  const auto& link = fmc.core.link;
-  for (int i = 0; i < kLinkBlocks; ++i) in.panel_link_flags[i] = link.blocks[i].link_flag;
-  in.cdu_power_1 = static_cast<std::int16_t>(link.incoming.panel.cdu_power_1 != 0);
-  in.cdu_power_2 = static_cast<std::int16_t>(link.incoming.panel.cdu_power_2 != 0);
   in.scroll_lock_mode = runtime::to_bool16(fmc.core.startup.scroll_lock_mode);
 }
 
@@ -451,7 +448,7 @@ void update_find_if_hold(Fmc& fmc) {
 }
 
 void update_FMC_Message(Fmc& fmc) {
-  fmc.core.link.staging.change.fmc_message = is_fmc_message(fmc.core.screen.stand_in.scratchpad) ? 1 : 0;
+  fmc.core.link.staging.change.fmc_message = msg_light_rule(fmc.core.pages.scratchpad) ? 1 : 0;
   queue_change(fmc, "CHNG", "fmc_message");
 }
 

@@ -106,7 +106,7 @@ TEST_F(Cycle, TheSimulatorClockStopsCountingAsMovingOnTheFifthUnchangedCheck) {
 }
 
 TEST_F(Cycle, WhilePausedTheMessageLightIsNotUpdatedButBlocksAreStillWritten) {
-  auto& pad = fmc->core.screen.stand_in.scratchpad;
+  auto& pad = fmc->core.pages.scratchpad;
   pad = "INVALID ENTRY ";
   tick();
   EXPECT_EQ(gauge_change().fmc_message, 1);
@@ -126,7 +126,7 @@ TEST_F(Cycle, TheMessageWordFollowsTheScratchpadExactly) {
   const std::pair<const char*, int> cases[] = {
       {"INVALID ENTRY ", 1}, {"  NOT IN DATABASE", 1}, {"invalid entry", 0}, {"", 0}, {"KLAX", 0}, {"INVALID ENTRYX", 0}};
   for (auto [text, want] : cases) {
-    fmc->core.screen.stand_in.scratchpad = text;
+    fmc->core.pages.scratchpad = text;
     link().staging.change.fmc_message = 7;
     update_FMC_Message(*fmc);
     EXPECT_EQ(link().staging.change.fmc_message, want) << text;
@@ -179,12 +179,12 @@ TEST_F(Cycle, AHoldIsArmedForExitAndDeletedWhenTheGaugeModuleHasLeftIt) {
   EXPECT_EQ(link().staging.change.hold_status, fmlink::hold_exit_armed);
   EXPECT_TRUE(queued("CHNG", "hold_status"));
 
-  fmc->core.screen.stand_in.page_id = 1500;
+  fmc->core.pages.page_id = 1500;
   in.change.hold_status = fmlink::hold_exited;
   update_Hold_Checks(*fmc);
   EXPECT_EQ(fmc->lateral.hold_count, 1);
   EXPECT_EQ(fmc->lateral.hold_table[0].hold_fix_ident.trimmed(), "LAM");
-  EXPECT_EQ(fmc->core.screen.stand_in.page_id, 200);
+  EXPECT_EQ(fmc->core.pages.page_id, 200);
   EXPECT_EQ(link().staging.change.hold_status, fmlink::hold_none);
 }
 
@@ -388,7 +388,7 @@ TEST_F(Cycle, WithoutTheBlocksATickOnlyTriesToLinkAndWritesNothing) {
   linktool::remove_blocks();
   blocks.reset();
   fmc = std::make_unique<Fmc>(os, ".");
-  fmc->core.screen.stand_in.scratchpad = "INVALID ENTRY";
+  fmc->core.pages.scratchpad = "INVALID ENTRY";
   tick(false);
   EXPECT_FALSE(all_blocks_linked(*fmc));
   EXPECT_EQ(fmc->core.cycle.update_tick_counter, -1);
@@ -408,7 +408,7 @@ TEST_F(Cycle, TheTopOfDescentNoticeIsAnsweredAndTheScratchpadComesBackAfterTheWa
   perf.crz_altitude = 35000.0f;
   gauge_change().perf_change = fmlink::kChangedByGauge;  // the FMC re-reads the block
   gauge_panel().descent_warning = fmlink::kTodNoticeRaised;
-  auto& pad = fmc->core.screen.stand_in.scratchpad;
+  auto& pad = fmc->core.pages.scratchpad;
   pad = "KLAX";
   tick();
   EXPECT_EQ(gauge_panel().descent_warning, fmlink::kTodNoticeAnswered);

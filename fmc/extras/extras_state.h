@@ -1,8 +1,22 @@
 #pragma once
 // Menus, settings page, exit dialog, tutorials: the values this subsystem keeps for the whole program.
 
+#include <cstdint>
+#include <vector>
+
+#include "fmc/core/page_state.h"
+#include "runtime/fixed_text.h"
+
 namespace lunavex {
 
-struct ExtrasState {};
+struct ExtrasState {
+  bool tutorial_running = false;
+  bool tutorial_text_request = false;  // the current step puts a text into the scratchpad
+  std::int16_t tutorial_step = 0;
+  std::vector<runtime::FixedText<25>> tutorial_step_text;
+
+  bool settings_changed = false;       // the SETTINGS page holds unsaved changes
+  PageId settings_return_page = 10;    // where EXEC on SETTINGS goes back to
+};
 
 }  // namespace lunavex

@@ -1,6 +1,5 @@
 #pragma once
-// STAND-IN until the HOLD pages are built: the hold records as far as the update cycle and the
-// link use them. Slots 0 to hold_count - 1 are in use.
+// The holding patterns: at most five hold records, slots 0 to hold_count - 1 in use.
 
 #include <array>
 #include <cstdint>
@@ -11,11 +10,29 @@ namespace lunavex {
 
 struct HoldRecord {
   runtime::FixedText<7> hold_fix_ident;
+  runtime::FixedText<1> turn_dir;
+  float inbound_course = 0;
+  std::int16_t leg_time = 0;         // seconds
+  float leg_distance = 0;            // NM
+  float target_speed = 0;            // knots
+  std::int32_t fix_eta = 0;          // hours x 100 + minutes
+  std::int32_t efc_time = 0;
+  std::int32_t hold_available = 0;
+  float best_speed = 0;
+  float hold_fix_lat = 0, hold_fix_lon = 0;
+  float corner1_lat = 0, corner1_lon = 0;
+  float corner2_lat = 0, corner2_lon = 0;
+  float corner3_lat = 0, corner3_lon = 0;
   runtime::Bool16 executed = 0;      // set by EXEC on the hold's page
-  runtime::Bool16 active = 0;        // entered: the aircraft flies this hold
-  std::int16_t route_index = 0;      // the route point of the hold fix
-  runtime::Bool16 exit_pending = 0;  // exiting: the exit was asked for
-  runtime::Bool16 exit_armed = 0;    // EXIT ARMED shows on the HOLD page
+  runtime::Bool16 active = 0;        // the aircraft flies this hold
+  std::int16_t route_index = 0;
+  std::int32_t altitude = 0;
+  runtime::Bool16 exit_pending = 0;
+  runtime::Bool16 exit_armed = 0;
+  std::int16_t entry_type = 0;
+  float entry_count = 0;
+  std::array<float, 6> entry_lat{}, entry_lon{};
+  std::array<float, 3> lead_lat{}, lead_lon{};
 };
 
 inline constexpr int kHoldSlots = 5;

@@ -15,12 +15,23 @@ struct LateralState {
   FixInfoRecord fix_info;  // FIX INFO page
   std::array<HoldRecord, kHoldSlots> hold_table{};
   std::int16_t hold_count = 0;
+  std::int16_t current_hold_index = 0;
+
+  // Page counts kept by the drawing of the paged families; PREV and NEXT stay within them.
+  std::int16_t legs_page_count = 1;
+  std::int16_t departures_page_count = 1;
+  std::int16_t arrivals_page_count = 1;
+
+  std::int16_t altn_count = 0;       // entered alternates, 0..5
+
   // True while the gauge module's map is centred on a route point (`MapCtrMode` 1): the LEGS
-  // page then steps that point.
+  // page then steps that point (the flight data's `legs_step_index`).
   bool map_plan_mode = false;
   // Which airport DEPARTURES and ARRIVALS serve: "Dept" or "Dest".
   std::string procedure_side = "Dept";
   PassedWaypointRecord passed_waypoint;  // PROGRESS page: the last point passed
+
+  bool intc_course_entered = false;  // LEGS intercept course entered
 };
 
 }  // namespace lunavex

@@ -2,6 +2,7 @@
 // Flight plan and route: the values this subsystem keeps for the whole program.
 
 #include <array>
+#include <cstdint>
 
 #include "fmc/perf/flight_data.h"
 #include "fmc/route/flight_plan.h"
@@ -21,6 +22,10 @@ struct RouteState {
   RteBackup rte_backup;                  // RTE pages
   FlightPlanRecord legs_backup;          // LEGS: before a direct-to or intercept edit
   FlightPlanRecord procedure_snapshot;   // before DEPARTURES or ARRIVALS opens; saved with plans
+  std::int16_t rte_page_count = 1;       // kept by the RTE page drawing
+  std::int16_t select_page_count = 1;    // kept by the selection list drawing
+  bool erase_offered = false;            // the RTE page offers "< ERASE"
+  bool activate_armed = false;           // the RTE page offers "ACTIVATE >"
   // Names of the latitude/longitude waypoints made on the LEGS page ("N51W0"...), ten slots.
   std::array<runtime::FixedText<5>, 10> latlon_waypoint_names{};
 };

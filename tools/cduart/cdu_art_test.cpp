@@ -110,8 +110,8 @@ struct Cdu {
     fmc.core.config.screen_scale = float(height) / 768.0f;
     auto& s = fmc.core.screen;
     s.picture = &window;
-    s.stand_in.cdu_power_1 = 1;
-    s.stand_in.panel_link_flags = {1, 1, 1, 1, 1};
+    fmc.core.link.incoming.panel.cdu_power_1 = 1;
+    for (auto& block : fmc.core.link.blocks) block.link_flag = 1;
     lunavex::create_fonts(fmc);
     lunavex::init_screen_layout(fmc);
     lunavex::init_directx(fmc);
@@ -141,8 +141,8 @@ TEST_F(Artwork, EveryFileTheProgramAsksForIsThere) {
       EXPECT_EQ(s.key_image_surface->width(), r.width + kPressedMargin) << name;
       EXPECT_EQ(s.key_image_surface->height(), r.height + kPressedMargin) << name;
     }
-    s.stand_in.page_id = 40;
-    s.stand_in.pending_modifications = 1;
+    cdu.fmc.core.pages.page_id = 40;
+    cdu.fmc.core.pages.pending_modifications = 1;
     std::string exec = "exec";
     ASSERT_NO_THROW(lunavex::load_key_image_surface(cdu.fmc, exec));
     EXPECT_EQ(exec, "exec_lt_dn");
@@ -181,10 +181,10 @@ TEST_F(Artwork, TheLightsShowAtTheirPlacesInTheRenderedPng) {
     const auto dark_png = out / ("cdu_dark_" + std::to_string(height) + ".png");
     cdu.window.pixels().write_png(dark_png);
 
-    s.stand_in.page_id = 100;
-    s.stand_in.pending_modifications = 2;
-    s.stand_in.scratchpad = "NOT IN DATABASE";
-    s.stand_in.panel_link_flags[4] = 0;
+    cdu.fmc.core.pages.page_id = 100;
+    cdu.fmc.core.pages.pending_modifications = 2;
+    cdu.fmc.core.pages.scratchpad = "NOT IN DATABASE";
+    cdu.fmc.core.link.blocks[4].link_flag = 0;
     s.stand_in.scroll_lock_mode = runtime::kTrue16;
     lunavex::update_screen(cdu.fmc, true);
     auto& work = *s.work_surface;

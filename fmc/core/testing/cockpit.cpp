@@ -1,0 +1,154 @@
+#include "fmc/core/testing/cockpit.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "fmc/core/keys.h"
+#include "fmc/core/page_dispatch.h"
+#include "fmc/core/render.h"
+#include "fmc/core/screen.h"
+#include "runtime/strings.h"
+
+namespace lunavex::testing {
+namespace {
+
+// A key of the CDU face as its record in the key file names it.
+struct FaceKey {
+  std::string key_name;
+  std::int16_t scan_code;
+};
+
+FaceKey character_key_for(char ch) {
+  static constexpr std::string_view kRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static constexpr int kFirst[] = {2, 16, 30, 44};
+  for (int r = 0; r < 4; ++r) {
+    const auto at = kRows[r].find(ch);
+    if (at != std::string_view::npos)
+      return {r == 0 ? "NUMERIC" : "ALPHA", static_cast<std::int16_t>(kFirst[r] + static_cast<int>(at))};
+  }
+  if (ch == ' ') return {"ALPHA", 57};
+  if (ch == '/') return {"ALPHA", 53};
+  if (ch == '.') return {"NUMERIC", 52};
+  throw std::invalid_argument(std::string("no CDU key types '") + ch + "'");
+}
+
+FaceKey face_key(std::string_view label) {
+  if (label.size() == 1) return character_key_for(label[0]);
+  if (label == "SP") return {"ALPHA", 57};
+  if (label == "DEL") return {"ALPHA", 211};
+  if (label == "CLR") return {"CLR", 14};
+  if (label == "+/-") return {"NUMERIC", 12};
+  static constexpr std::string_view kNamed[] = {
+      "EXEC", "INITREF", "RTE", "LEGS", "DEPARR", "PROG", "N1", "FIX", "CLB", "CRZ", "DES", "HOLD", "DIRINIT",
+      "PREV", "NEXT", "1L", "2L", "3L", "4L", "5L", "6L", "1R", "2R", "3R", "4R", "5R", "6R"};
+  for (auto name : kNamed)
+    if (label == name) return {std::string(name), 0};
+  throw std::invalid_argument("no CDU key is named " + std::string(label));
+}
+
+BrightnessKey brightness_key(std::string_view label) {
+  if (label == "BRT") return BrightnessKey::Brt;
+  if (label == "DIM") return BrightnessKey::Dim;
+  return BrightnessKey::None;
+}
+
+// The program folder the build assembles, with the CDU artwork and the key file.
+std::filesystem::path built_program_folder() {
+  const char* binary_dir = std::getenv("COCKPIT_BINARY_DIR");
+  if (binary_dir == nullptr) throw std::runtime_error("COCKPIT_BINARY_DIR is not set: run the test through ctest");
+  auto folder = std::filesystem::path(binary_dir) / "simroot" / "Corvane Software" / "737 Flight Management Computer";
+  if (!std::filesystem::exists(folder / "Images.Default"))
+    throw std::runtime_error("no CDU artwork in " + folder.string() + ": build everything first");
+  return folder;
+}
+
+// A program folder of its own whose images and data are those of the build.
+std::filesystem::path make_program_folder(const void* owner) {
+  const auto built = built_program_folder();
+  auto folder = std::filesystem::temp_directory_path() /
+                ("cockpit-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directory_symlink(built / "Images.Default", folder / "Images.Default");
+  std::filesystem::create_directory_symlink(built / "Data", folder / "Data");
+  return folder;
+}
+
+}  // namespace
+
+Cockpit::Cockpit() : folder_(make_program_folder(this)) {
+  os_.win = &win_;
+  os_.fsuipc = &fsuipc_;
+  fmc_ = std::make_unique<Fmc>(os_, folder_);
+  auto& config = fmc_->core.config;
+  config.image_folder = "Default";
+  config.screen_scale = 1.0f;
+  fmc_->core.screen.picture = &picture_;
+  create_fonts(*fmc_);
+  init_screen_layout(*fmc_);
+  init_directx(*fmc_);
+  // The gauge module powers the CDU.
+  fmc_->core.link.incoming.panel.cdu_power_1 = 1;
+  fmc_->core.link.incoming.panel.cdu_power_2 = 1;
+}
+
+Cockpit::~Cockpit() {
+  fmc_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+// The button goes down on a key: the repeat is disarmed, then the key acts.
+void Cockpit::key_down(std::string_view key) {
+  auto& keys = fmc_->core.keys;
+  keys.key_held = true;
+  keys.repeat_armed = false;
+  if (const auto brightness = brightness_key(key); brightness != BrightnessKey::None) {
+    start_brightness_hold(*fmc_, brightness);
+  } else {
+    const FaceKey face = face_key(key);
+    cdu_key_action(*fmc_, face.key_name, std::string(key), face.scan_code);
+  }
+}
+
+// The button comes up: nothing is held any more and the CLR hold is off.
+void Cockpit::key_up() {
+  fmc_->core.keys.key_held = false;
+  stop_clr_timer(*fmc_);
+}
+
+void Cockpit::press(std::string_view key) {
+  key_down(key);
+  key_up();
+}
+
+void Cockpit::hold(std::string_view key, std::chrono::milliseconds how_long) {
+  key_down(key);
+  advance(how_long);
+  key_up();
+}
+
+void Cockpit::double_click() { repeat_last_key(*fmc_); }
+
+void Cockpit::type(std::string_view text) {
+  for (char ch : text) press(ch == ' ' ? std::string("SP") : std::string(1, ch));
+}
+
+bool Cockpit::exec_lit() const { return exec_light_rule(*fmc_) == ExecLight::Lit; }
+
+bool Cockpit::msg_lit() const { return msg_light_rule(fmc_->core.pages.scratchpad); }
+
+std::vector<std::string> Cockpit::queued() const {
+  std::vector<std::string> out;
+  const auto& link = fmc_->core.link;
+  for (int i = 0; i < link.queue_count; ++i) {
+    const auto& entry = link.change_queue[static_cast<std::size_t>(i)];
+    out.push_back(entry.block.trimmed() + " " + entry.field);
+  }
+  return out;
+}
+
+}  // namespace lunavex::testing

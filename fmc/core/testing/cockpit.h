@@ -1,0 +1,76 @@
+#pragma once
+// A cockpit for tests: an FMC of its own on the headless window system (its clock moves only
+// with advance()), with its CDU drawn into a window without a display from the artwork the
+// build draws, and an in-process simulator answering FSUIPC, driven the way a pilot drives
+// it. Its program folder is a fresh temporary one (settings written there stay there). Keys are pressed by the names printed on them ("1L", "EXEC", "A", "CLR", "LEGS", "SP",
+// "+/-", "BRT"), text is typed key by key, and what the pilot would see is read back.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fmc/fmc.h"
+#include "platform/draw/draw.h"
+#include "platform/fsuipc/client.h"
+#include "platform/fsuipc/offset_space.h"
+#include "platform/os.h"
+#include "platform/win/headless.h"
+
+namespace lunavex::testing {
+
+class Cockpit {
+ public:
+  Cockpit();
+  ~Cockpit();
+  Cockpit(const Cockpit&) = delete;
+  Cockpit& operator=(const Cockpit&) = delete;
+
+  Fmc& fmc() { return *fmc_; }
+
+  // One press and release of a CDU key, as a click on it does. Throws std::invalid_argument
+  // for a name that is no key of the CDU.
+  void press(std::string_view key);
+  // Presses a key and keeps it down while the clock runs for `how_long`, then lets go.
+  void hold(std::string_view key, std::chrono::milliseconds how_long);
+  // Lets the clock run: timers fire as they fall due.
+  void advance(std::chrono::milliseconds how_long) { win_.advance(how_long); }
+  // The double click's second press: repeats the last character key.
+  void double_click();
+  // Types text with the letter, digit, "/", "." and SP keys.
+  void type(std::string_view text);
+
+  const std::string& scratchpad() const { return fmc_->core.pages.scratchpad; }
+  void set_scratchpad(std::string text) { fmc_->core.pages.scratchpad = std::move(text); }
+  PageId page() const { return fmc_->core.pages.page_id; }
+  void show_page(PageId id) { fmc_->core.pages.page_id = id; }
+
+  bool exec_lit() const;
+  bool msg_lit() const;
+  // The queued changes, as "BLOCK field" texts in queue order.
+  std::vector<std::string> queued() const;
+
+  // What the program wrote to the simulator, oldest first, and the message boxes it showed.
+  std::vector<platform::fsuipc::WriteRecord> simulator_writes() const { return simulator_.writes(); }
+  platform::win::HeadlessSystem& window_system() { return win_; }
+  // The CDU picture as last presented.
+  const platform::draw::MemoryWindow& picture() const { return picture_; }
+
+  // Extension point: reading the screen's rows (label and data lines with their left, centre
+  // and right texts and colours) belongs here, read from the renderer's display list.
+
+ private:
+  void key_down(std::string_view key);
+  void key_up();
+
+  std::filesystem::path folder_;
+  platform::draw::MemoryWindow picture_{508, 768};
+  platform::win::HeadlessSystem win_;
+  platform::fsuipc::OffsetSpace simulator_;
+  platform::fsuipc::Client fsuipc_{simulator_};
+  platform::Os os_;
+  std::unique_ptr<Fmc> fmc_;
+};
+
+}  // namespace lunavex::testing

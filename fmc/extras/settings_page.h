@@ -1,0 +1,20 @@
+#pragma once
+// The FMC SETTINGS page: drawing and line-select keys.
+
+namespace lunavex {
+
+struct Fmc;
+
+void settings_page_draw(Fmc& fmc);
+void settings_lsk_1l(Fmc& fmc);
+void settings_lsk_2l(Fmc& fmc);
+void settings_lsk_3l(Fmc& fmc);
+void settings_lsk_4l(Fmc& fmc);
+void settings_lsk_6l(Fmc& fmc);
+void settings_lsk_1r(Fmc& fmc);
+void settings_lsk_2r(Fmc& fmc);
+void settings_lsk_3r(Fmc& fmc);
+void settings_lsk_4r(Fmc& fmc);
+void settings_lsk_6r(Fmc& fmc);
+
+}  // namespace lunavex

@@ -1,0 +1,17 @@
+#pragma once
+// The ALTERNATE DESTS pages: drawing and line-select keys.
+
+namespace lunavex {
+
+struct Fmc;
+
+void altn_dest_page_draw(Fmc& fmc);
+void altn_dest_detail_page_draw(Fmc& fmc);
+void altn_dest_lsk_1l(Fmc& fmc);
+void altn_dest_lsk_2l(Fmc& fmc);
+void altn_dest_lsk_3l(Fmc& fmc);
+void altn_dest_lsk_4l(Fmc& fmc);
+void altn_dest_lsk_5l(Fmc& fmc);
+void altn_dest_lsk_6r(Fmc& fmc);
+
+}  // namespace lunavex

@@ -1,0 +1,23 @@
+#pragma once
+// The DEPARTURES pages: drawing and line-select keys.
+
+#include <string>
+
+namespace lunavex {
+
+struct Fmc;
+
+void departures_page_draw(Fmc& fmc, std::string& procedure_side);
+void departures_lsk_1l(Fmc& fmc);
+void departures_lsk_2l(Fmc& fmc);
+void departures_lsk_3l(Fmc& fmc);
+void departures_lsk_4l(Fmc& fmc);
+void departures_lsk_5l(Fmc& fmc);
+void departures_lsk_6l(Fmc& fmc);
+void departures_lsk_1r(Fmc& fmc);
+void departures_lsk_2r(Fmc& fmc);
+void departures_lsk_3r(Fmc& fmc);
+void departures_lsk_4r(Fmc& fmc);
+void departures_lsk_5r(Fmc& fmc);
+
+}  // namespace lunavex

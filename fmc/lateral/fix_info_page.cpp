@@ -1,0 +1,16 @@
+#include "fmc/lateral/fix_info_page.h"
+
+// Stand-ins: the FIX INFO page is not built yet. The routines keep their names and do nothing,
+// so the page dispatch calls them where the page will be.
+
+namespace lunavex {
+
+void fix_info_page_draw(Fmc&) {}
+void fix_info_lsk_1l(Fmc&) {}
+void fix_info_lsk_2l(Fmc&) {}
+void fix_info_lsk_3l(Fmc&) {}
+void fix_info_lsk_4l(Fmc&) {}
+void fix_info_lsk_5l(Fmc&) {}
+void fix_info_lsk_6l(Fmc&) {}
+
+}  // namespace lunavex

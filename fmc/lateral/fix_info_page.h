@@ -1,0 +1,16 @@
+#pragma once
+// The FIX INFO page: drawing and line-select keys.
+
+namespace lunavex {
+
+struct Fmc;
+
+void fix_info_page_draw(Fmc& fmc);
+void fix_info_lsk_1l(Fmc& fmc);
+void fix_info_lsk_2l(Fmc& fmc);
+void fix_info_lsk_3l(Fmc& fmc);
+void fix_info_lsk_4l(Fmc& fmc);
+void fix_info_lsk_5l(Fmc& fmc);
+void fix_info_lsk_6l(Fmc& fmc);
+
+}  // namespace lunavex

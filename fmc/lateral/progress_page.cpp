@@ -1,0 +1,10 @@
+#include "fmc/lateral/progress_page.h"
+
+// Stand-ins: the PROGRESS page is not built yet. The routines keep their names and do nothing,
+// so the page dispatch calls them where the page will be.
+
+namespace lunavex {
+
+void progress_page_draw(Fmc&) {}
+
+}  // namespace lunavex

@@ -1,0 +1,14 @@
+#pragma once
+// The APPROACH REF page: drawing and line-select keys.
+
+namespace lunavex {
+
+struct Fmc;
+
+void approach_ref_page_draw(Fmc& fmc);
+void approach_ref_lsk_1r(Fmc& fmc);
+void approach_ref_lsk_2r(Fmc& fmc);
+void approach_ref_lsk_3r(Fmc& fmc);
+void approach_ref_lsk_4r(Fmc& fmc);
+
+}  // namespace lunavex

@@ -1,0 +1,20 @@
+#pragma once
+// The N1 LIMIT page: drawing and line-select keys.
+
+namespace lunavex {
+
+struct Fmc;
+
+void n1_limit_page_draw(Fmc& fmc);
+void n1_limit_lsk_1l(Fmc& fmc);
+void n1_limit_lsk_2l(Fmc& fmc);
+void n1_limit_lsk_3l(Fmc& fmc);
+void n1_limit_lsk_4l(Fmc& fmc);
+void n1_limit_lsk_6l(Fmc& fmc);
+void n1_limit_lsk_1r(Fmc& fmc);
+void n1_limit_lsk_2r(Fmc& fmc);
+void n1_limit_lsk_3r(Fmc& fmc);
+void n1_limit_lsk_4r(Fmc& fmc);
+void n1_limit_lsk_6r(Fmc& fmc);
+
+}  // namespace lunavex
