@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "fmc/core/chart.h"
 #include "fmc/core/dispatch.h"
 #include "fmc/core/keys.h"
 #include "fmc/core/overlay.h"
@@ -351,35 +350,6 @@ void WinHook1_KeyUp(Fmc& fmc, win::KeyHookEvent& event) {
     fmc.core.screen.pressed_key_shown = 0;
     update_screen(fmc, true);
   }
-}
-
-void clr_timer_Timer(Fmc& fmc) {
-  auto& s = fmc.core.screen;
-  const std::string pressed = runtime::trim(s.pressed_key_image);
-  if (fmc.core.help.help_shown != 0) {
-    if (s.pressed_key_shown != 1) return;
-    int moved = -1;
-    if (pressed == "help_prev") moved = fmc.core.help.help_text.scroll(win::ScrollRequest::PageUp);
-    if (pressed == "help_next") moved = fmc.core.help.help_text.scroll(win::ScrollRequest::PageDown);
-    if (moved == 0) stop_clr_timer(fmc);
-    return;
-  }
-  if (fmc.core.chart.chart_shown != 0) {
-    if (s.pressed_key_shown != 1) return;
-    auto& chart = fmc.core.chart;
-    if (pressed == "help_prev") {
-      if (chart.chart_index > 0) --chart.chart_index;
-      if (chart.chart_index <= 0) stop_clr_timer(fmc);
-    } else if (pressed == "help_next") {
-      if (chart.chart_index < chart.chart_count - 1) ++chart.chart_index;
-      if (chart.chart_index >= chart.chart_count - 1) stop_clr_timer(fmc);
-    } else {
-      return;
-    }
-    update_screen(fmc, true);
-    return;
-  }
-  clr_timer_tick(fmc);
 }
 
 }  // namespace fmc_form

@@ -34,9 +34,6 @@ void handle_keyboard_key(Fmc& fmc, int code, int shift);
 namespace fmc_form {
 void WinHook1_KeyDown(Fmc& fmc, platform::win::KeyHookEvent& event);
 void WinHook1_KeyUp(Fmc& fmc, platform::win::KeyHookEvent& event);
-// The repeat timer of a held CDU key: pages the help or the chart, or clears the scratchpad
-// when CLR is still held.
-void clr_timer_Timer(Fmc& fmc);
 }  // namespace fmc_form
 
 }  // namespace lunavex

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "fmc/core/dispatch.h"
-#include "fmc/core/keyboard_input.h"
+#include "fmc/core/help_face.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
 #include "fmc/core/screen.h"
@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::int16_t kSpaceCode = 57;
 constexpr std::int16_t kDelCode = 211;
-constexpr int kClrHoldMs = 500;
 
 bool has_room(const std::string& pad) { return pad.size() < kScratchpadLimit; }
 
@@ -175,7 +174,6 @@ bool key_by_name(Fmc& fmc, const std::string& name, std::int16_t code) {
   return false;
 }
 
-
 }  // namespace
 
 // The tutorial step that asks for a scratchpad text gets it after the key.
@@ -194,13 +192,6 @@ void take_tutorial_text(Fmc& fmc) {
     fmc.core.pages.scratchpad = with_separator.substr(0, kScratchpadLimit);
   }
   extras.tutorial_text_request = false;
-}
-
-void start_clr_timer(Fmc& fmc, int interval_ms) {
-  auto& keys = fmc.core.keys;
-  keys.clr_timer_interval_ms = interval_ms;
-  keys.clr_timer_running = true;
-  arm_form_timer(fmc, keys.clr_timer_id, keys.clr_timer_interval_ms, fmc_form::clr_timer_Timer);
 }
 
 std::string scan_code_character(std::int16_t code) {
@@ -275,7 +266,16 @@ void brightness_hold_tick(Fmc& fmc) {
   brightness_step(fmc, keys.brightness_held);
 }
 
+void start_clr_timer(Fmc& fmc, int interval_ms) {
+  auto& keys = fmc.core.keys;
+  keys.clr_timer_interval_ms = interval_ms;
+  keys.clr_timer_running = true;
+  arm_form_timer(fmc, keys.clr_timer_id, keys.clr_timer_interval_ms, clr_timer_tick);
+}
+
 void clr_timer_tick(Fmc& fmc) {
+  // While help or the chart is shown the timer repeats their held button instead.
+  if (help_repeat_tick(fmc)) return;
   if (!fmc.core.keys.key_held) return;
   fmc.core.pages.scratchpad.clear();
   stop_clr_timer(fmc);

@@ -35,9 +35,9 @@ void brightness_step(Fmc& fmc, BrightnessKey key);
 void start_brightness_hold(Fmc& fmc, BrightnessKey key);
 void brightness_hold_tick(Fmc& fmc);
 
-// The repeat timer of a held key (`clr_timer` of the main form): started with its interval
-// (500 ms for CLR, 150 ms for the help and chart paging); its tick is fmc_form::clr_timer_Timer,
-// whose last step is clr_timer_tick: a tick while CLR is still held clears the scratchpad.
+// The repeat timer of CLR: a tick while the key is still held clears the whole scratchpad.
+// While help or the chart is shown it repeats their held paging button instead.
+inline constexpr int kClrHoldMs = 500;
 void start_clr_timer(Fmc& fmc, int interval_ms);
 void clr_timer_tick(Fmc& fmc);
 void stop_clr_timer(Fmc& fmc);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "fmc/core/chart.h"
+#include "fmc/core/help_face.h"
 #include "fmc/core/keys.h"
 #include "fmc/core/overlay.h"
 #include "fmc/core/render.h"
@@ -18,20 +18,6 @@ namespace {
 
 namespace win = platform::win;
 
-// The buttons of the help and chart faces, design units, and where their pressed images go.
-struct OverlayButtonArea {
-  OverlayButton button;
-  int x1, x2, y1, y2;
-  const char* image;
-};
-constexpr OverlayButtonArea kOverlayButtons[] = {
-    {OverlayButton::Previous, 198, 258, 705, 750, "help_prev"},
-    {OverlayButton::Next, 265, 325, 705, 750, "help_next"},
-    {OverlayButton::Close, 450, 505, 715, 765, "help_x"},
-};
-
-// Repeat of a held help or chart paging button.
-constexpr int kPagingRepeatMs = 150;
 // Width of the border where the pointer turns into a sizing pointer, and of the border where a
 // press starts a resize, pixels.
 constexpr float kSizingBorder = 4;
@@ -56,13 +42,6 @@ bool holds(const CduKeyRecord& k, float s, float x, float y) {
   const double left = double(k.left) * s, right = (double(k.left) + double(k.width)) * s;
   const double top = double(k.top) * s, bottom = (double(k.top) + double(k.height)) * s;
   return left <= x && x <= right && top <= y && y <= bottom;
-}
-
-const OverlayButtonArea* overlay_area_at(const Fmc& fmc, float x, float y) {
-  const double s = scale(fmc);
-  for (const auto& b : kOverlayButtons)
-    if (b.x1 * s <= x && x <= b.x2 * s && b.y1 * s <= y && y <= b.y2 * s) return &b;
-  return nullptr;
 }
 
 void show_pressed_image(Fmc& fmc, int x, int y, std::string image) {
@@ -123,60 +102,18 @@ void open_context_menu(Fmc& fmc, float x, float y) {
   show_menu_picture(fmc, at.left, at.top);
 }
 
-// The tail of a handled help or chart button: the tutorial's text, then the page again.
-void overlay_tail(Fmc& fmc) {
-  take_tutorial_text(fmc);
-  update_screen(fmc, true);
-}
-
-void close_overlay_face(Fmc& fmc) {
-  set_pointer(fmc, win::PointerShape::Arrow);
-  fmc.core.screen.face_drawn = runtime::kFalse16;
-}
-
-// A press while the help text covers the screen.
-void help_button_down(Fmc& fmc, int button, int shift, float x, float y) {
-  const auto* area = overlay_area_at(fmc, x, y);
-  if (!area) {
+// A press while the help text or the chart covers the screen: only the face's three buttons
+// work; elsewhere a sizing edge may start a resize (the side is not remembered).
+void overlay_button_down(Fmc& fmc, int button, int shift, float x, float y) {
+  if (!help_face_mouse_down(fmc, static_cast<int>(x), static_cast<int>(y))) {
     start_edge_resize(fmc, button, shift, x, y, false);
     return;
   }
-  show_pressed_image(fmc, area->x1, area->y1, area->image);
-  if (area->button == OverlayButton::Close) {
-    close_overlay_face(fmc);
-    fmc.core.help.help_shown = runtime::kFalse16;
-    fmc.core.help.help_text.set_visible(false);
-    load_face_surface(fmc);
+  if (!help_shown(fmc) && !chart_shown(fmc)) set_pointer(fmc, win::PointerShape::Arrow);  // closed
+  if (fmc.extras.tutorial_text_request) {
+    take_tutorial_text(fmc);
     update_screen(fmc, true);
-  } else {
-    const auto request = area->button == OverlayButton::Previous ? win::ScrollRequest::PageUp : win::ScrollRequest::PageDown;
-    if (fmc.core.help.help_text.scroll(request) != 0) start_clr_timer(fmc, kPagingRepeatMs);
   }
-  overlay_tail(fmc);
-}
-
-// A press while the terminal chart covers the screen.
-void chart_button_down(Fmc& fmc, int button, int shift, float x, float y) {
-  const auto* area = overlay_area_at(fmc, x, y);
-  if (!area) {
-    start_edge_resize(fmc, button, shift, x, y, false);
-    return;
-  }
-  auto& chart = fmc.core.chart;
-  show_pressed_image(fmc, area->x1, area->y1, area->image);
-  if (area->button == OverlayButton::Close) {
-    close_overlay_face(fmc);
-    chart.chart_shown = runtime::kFalse16;
-    hide_chart_picture(fmc);
-    fmc.core.pages.scratchpad = fmc.core.pages.saved_scratchpad;
-    load_face_surface(fmc);
-    update_screen(fmc, true);
-  } else {
-    if (area->button == OverlayButton::Previous && chart.chart_index > 0) --chart.chart_index;
-    if (area->button == OverlayButton::Next && chart.chart_index < chart.chart_count - 1) ++chart.chart_index;
-    start_clr_timer(fmc, kPagingRepeatMs);
-  }
-  overlay_tail(fmc);
 }
 
 // A press on the CDU face: the first key under the pointer acts.
@@ -212,17 +149,13 @@ int cdu_key_at(const Fmc& fmc, float x, float y) {
   return -1;
 }
 
-OverlayButton overlay_button_at(const Fmc& fmc, float x, float y) {
-  const auto* area = overlay_area_at(fmc, x, y);
-  return area ? area->button : OverlayButton::None;
-}
-
 win::PointerShape pointer_shape_at(const Fmc& fmc, float x, float y) {
   const float w = float(inner_width(fmc)), h = float(inner_height(fmc));
   if (x < kSizingBorder || x > w - kSizingBorder) return win::PointerShape::SizeWE;
   if (y < kSizingBorder || y > h - kSizingBorder) return win::PointerShape::SizeNS;
   if (help_shown(fmc) || chart_shown(fmc))
-    return overlay_area_at(fmc, x, y) ? win::PointerShape::Hand : win::PointerShape::Arrow;
+    return help_button_at(fmc, static_cast<int>(x), static_cast<int>(y)) != HelpButton::None ? win::PointerShape::Hand
+                                                                                        : win::PointerShape::Arrow;
   const int index = cdu_key_at(fmc, x, y);
   if (index < 0) return win::PointerShape::Arrow;
   const std::string name = runtime::upper(fmc.navdb.cdu_keys[static_cast<std::size_t>(index)].key_name.trimmed());
@@ -262,17 +195,8 @@ void BGpicture_MouseDown(Fmc& fmc, int button, int shift, float x, float y) {
     open_context_menu(fmc, x, y);
     return;
   }
+  if (help_shown(fmc) || chart_shown(fmc)) return overlay_button_down(fmc, button, shift, x, y);
   auto& keys = fmc.core.keys;
-  if (help_shown(fmc) || chart_shown(fmc)) {
-    keys.key_held = true;
-    keys.repeat_armed = false;
-    set_thread_priority_highest(fmc);
-    if (help_shown(fmc))
-      help_button_down(fmc, button, shift, x, y);
-    else
-      chart_button_down(fmc, button, shift, x, y);
-    return;
-  }
   keys.key_held = true;
   keys.repeat_armed = false;
   set_thread_priority_highest(fmc);

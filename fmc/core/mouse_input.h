@@ -15,15 +15,11 @@ namespace lunavex {
 
 struct Fmc;
 
-// The buttons of the help and chart faces, design units, edges included.
-enum class OverlayButton { None, Previous, Next, Close };
-
 // Index of the first key record whose rectangle (design units times screen_scale, edges
 // included) holds the picture pixel (x, y); -1 when none does.
 int cdu_key_at(const Fmc& fmc, float x, float y);
-// The help or chart face's button at (x, y) at the current scale.
-OverlayButton overlay_button_at(const Fmc& fmc, float x, float y);
-// The pointer the picture shows at (x, y): sizing near an edge, a hand over a key or button.
+// The pointer the picture shows at (x, y): sizing near an edge, a hand over a key or over a
+// button of the help face (help_face.h, which also handles the presses there).
 platform::win::PointerShape pointer_shape_at(const Fmc& fmc, float x, float y);
 
 // Where a panel of size w x h goes when opened at (x, y) inside a picture of inner size
