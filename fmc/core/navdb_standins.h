@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the identifier search and the SID and STAR readers of the navigation
-// database, which are not built yet: no ident is an airport and no procedure is read.
+// Stand-ins for the SID and STAR readers of the navigation database as the dispatch calls
+// them: no procedure is read. The airport look-up is the real one (fmc/navdb/search.h).
 
 #include <string_view>
 
@@ -8,7 +8,6 @@ namespace lunavex {
 
 struct NavDatabase;
 
-bool is_airport_ident(const NavDatabase& nav, std::string_view ident);
 void get_sids(NavDatabase& nav, std::string_view ident);
 void get_stars(NavDatabase& nav, std::string_view ident);
 void filter_sids_by_runway(NavDatabase& nav, std::string_view runway);
