@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a release, assembles the simulator folder and starts the cockpit.
+# Installs what is missing, builds a release, assembles the simulator folder and starts the
+# cockpit: simhost, which starts the FMC docked. Arguments go to simhost (default --popup).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -13,9 +14,14 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 2
 fi
 program="$simroot/Corvane Software/737 Flight Management Computer/lunavex"
-if [ ! -x "$program" ]; then
-  echo "The FMC program was not built yet: $program is missing." >&2
+if [ ! -x "$program" ] || [ ! -x "$simroot/simhost" ]; then
+  echo "The programs were not built: $simroot/simhost or $program is missing." >&2
   exit 1
 fi
-cd "$(dirname "$program")"
-exec ./lunavex "$@"
+# The simulator stand-in runs in the simulator root, opens the FMC pop-up window and starts
+# the FMC docked into it.
+cd "$simroot"
+if [ "$#" -eq 0 ]; then
+  set -- --popup
+fi
+exec ./simhost "$@"

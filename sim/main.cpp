@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   if (!simhost::create_blocks(host)) std::fprintf(stderr, "simhost: the shared blocks could not be made\n");
   if (popup && !simhost::open_popup(host)) std::fprintf(stderr, "simhost: the pop-up window could not be made\n");
 
-  system->set_timer(std::chrono::milliseconds(100), [&host] { simhost::keep_docked_windows(host); });
+  // What docks into the pop-up window goes into our save set within a few hundredths of a second.
+  system->set_timer(std::chrono::milliseconds(20), [&host] { simhost::keep_docked_windows(host); });
 
   if (start_program) {
     const auto root = std::filesystem::current_path();

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <limits>
 
+#include "fmc/core/chart.h"
 #include "fmc/core/config.h"
+#include "fmc/core/help.h"
 #include "fmc/core/link_blocks.h"
 #include "fmc/core/render.h"
 #include "fmc/core/screen.h"
@@ -474,6 +476,12 @@ void FormResize(Fmc& fmc, std::int16_t side, std::int32_t hit_code) {
     }
   }
   w.set_cursor(st.bg_picture, win::PointerShape::Arrow);
+  // What lies over the screen follows the new scale.
+  if (runtime::from_bool16(fmc.core.help.help_shown)) {
+    place_help_box(fmc);
+    style_help_text(fmc);
+  }
+  if (runtime::from_bool16(fmc.core.chart.chart_shown)) place_chart_picture(fmc);
 }
 
 void FormDrag(Fmc& fmc, float, float) {

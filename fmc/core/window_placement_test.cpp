@@ -261,9 +261,15 @@ TEST_F(Docking, AReadyPopupWithoutTheSimulatorWaitsForIt) {
 TEST_F(Docking, UndockedAResizeKeepsTheFaceAspectByTheLeadingSide) {
   start("");
   const auto form = st().fmc_form;
+  fmc->core.help.help_shown = runtime::kTrue16;
+  win.move_window(form, {100, 50, 254, 500});
   place().resize_side = 0;  // as the mouse handler sets them on the right edge
   place().resize_pending = true;
   fmc_form::FormResize(*fmc, 0, kHitRight);
+  // The aspect at once, and the help box over the screen follows the new scale.
+  EXPECT_EQ(rect(form), (Rect{100, 50, 254, 384}));
+  EXPECT_FLOAT_EQ(fmc->core.config.screen_scale, 0.5f);
+  EXPECT_EQ(fmc->core.help.help_text.rect(), (platform::draw::Rect{7, 47, 7 + 239, 47 + 265}));
   ASSERT_FALSE(win.interactions().empty());
   EXPECT_EQ(win.interactions().back().window, form);
   EXPECT_TRUE(win.interactions().back().resize);
