@@ -6,7 +6,6 @@
 #include "fmc/core/link_blocks.h"
 #include "fmc/core/config.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/navdb/search.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/procedures.h"
 #include "fmc/navdb/search.h"
