@@ -5,9 +5,10 @@
 
 #include "fmc/core/link_blocks.h"
 #include "fmc/core/config.h"
-#include "fmc/core/navdb_standins.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
+#include "fmc/navdb/procedures.h"
+#include "fmc/navdb/search.h"
 #include "fmc/core/overlay.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
@@ -76,6 +77,38 @@ std::string runway_ident(const std::vector<RunwayRecord>& runways, std::int16_t 
   return runways[static_cast<std::size_t>(index)].ident.str();
 }
 
+// What the procedure readers use of one side of the flight plan and the flight data.
+ProcedureSide departure_side(const Fmc& fmc) {
+  const auto& plan = fmc.route.flight_plan;
+  const auto& data = fmc.perf.flight_data;
+  ProcedureSide side;
+  side.airport = runtime::trim(airport_ident(plan.origin));
+  side.runway_position = plan.origin.runway_position;
+  side.full_runway_count = plan.origin.runway_count;
+  side.runway_selected = data.dep_rwy_state != 0;
+  side.runway_index = data.dep_rwy_index;
+  side.selected_procedure = data.sid_name.trimmed();
+  return side;
+}
+
+ProcedureSide arrival_side(const Fmc& fmc) {
+  const auto& plan = fmc.route.flight_plan;
+  const auto& data = fmc.perf.flight_data;
+  ProcedureSide side;
+  side.airport = runtime::trim(airport_ident(plan.dest));
+  side.runway_position = plan.dest.runway_position;
+  side.full_runway_count = plan.dest.runway_count;
+  side.runway_selected = data.arr_rwy_state != 0;
+  side.runway_index = data.arr_rwy_index;
+  side.selected_procedure = data.star_name.trimmed();
+  return side;
+}
+
+// A procedure file the readers refused is reported as they report it, in a message box.
+void report(Fmc& fmc, const ProcedureResult& result) {
+  if (!result.ok() && fmc.os.win != nullptr) fmc.os.win->message_box(result.error, "Lunavex");
+}
+
 void open_departures(Fmc& fmc) {
   fmc.core.pages.page_id = 400;
   fmc.route.procedure_snapshot = fmc.route.flight_plan;
@@ -92,10 +125,10 @@ void takeoff_ref_departures_key(Fmc& fmc) {
     fmc.core.pages.page_id = 100;
     return;
   }
-  if (!is_airport_ident(fmc.navdb, origin)) return reject(fmc, FmcMessage::NotInDatabase);
+  if (!is_airport_ident(fmc.navdb, runtime::trim(origin))) return reject(fmc, FmcMessage::NotInDatabase);
   open_departures(fmc);
   load_departure_runways(fmc.navdb, plan.origin.runway_position, plan.origin.runway_count);
-  get_sids(fmc.navdb, origin);
+  report(fmc, get_sids(fmc.navdb, runtime::trim(origin)));
 }
 
 // DEP/ARR INDEX 1L: the departures, keeping the choices already made on them.
@@ -103,14 +136,15 @@ void dep_arr_departures_key(Fmc& fmc) {
   const auto& plan = fmc.route.flight_plan;
   const auto& data = fmc.perf.flight_data;
   const std::string origin = airport_ident(plan.origin);
-  if (!is_airport_ident(fmc.navdb, origin)) return reject(fmc, FmcMessage::NotInDatabase);
+  if (!is_airport_ident(fmc.navdb, runtime::trim(origin))) return reject(fmc, FmcMessage::NotInDatabase);
   open_departures(fmc);
   if (data.dep_rwy_index == 0 && data.sid_index == 0) {
     load_departure_runways(fmc.navdb, plan.origin.runway_position, plan.origin.runway_count);
-    get_sids(fmc.navdb, origin);
+    report(fmc, get_sids(fmc.navdb, runtime::trim(origin)));
   }
   if (data.sid_state == 0 && data.dep_rwy_state != 0)
-    filter_sids_by_runway(fmc.navdb, runway_ident(fmc.navdb.departure_runways, data.dep_rwy_index));
+    report(fmc, filter_sids_by_runway(fmc.navdb, departure_side(fmc),
+                                      runway_ident(fmc.navdb.departure_runways, data.dep_rwy_index)));
 }
 
 // DEP/ARR INDEX 2R: the arrivals of the destination.
@@ -118,15 +152,16 @@ void dep_arr_arrivals_key(Fmc& fmc) {
   const auto& plan = fmc.route.flight_plan;
   const auto& data = fmc.perf.flight_data;
   const std::string dest = airport_ident(plan.dest);
-  if (!is_airport_ident(fmc.navdb, dest)) return reject(fmc, FmcMessage::NotInDatabase);
+  if (!is_airport_ident(fmc.navdb, runtime::trim(dest))) return reject(fmc, FmcMessage::NotInDatabase);
   fmc.core.pages.page_id = 500;
   fmc.lateral.procedure_side = "Dest";
   if (data.arr_rwy_index == 0 && data.star_index == 0) {
     load_arrival_runways(fmc.navdb, plan.dest.runway_position, plan.dest.runway_count);
-    get_stars(fmc.navdb, dest);
+    report(fmc, get_stars(fmc.navdb, runtime::trim(dest)));
   }
   if (data.star_state == 0 && data.arr_rwy_state != 0)
-    filter_stars_by_runway(fmc.navdb, runway_ident(fmc.navdb.arrival_runways, data.arr_rwy_index));
+    report(fmc, filter_stars_by_runway(fmc.navdb, arrival_side(fmc),
+                                       runway_ident(fmc.navdb.arrival_runways, data.arr_rwy_index)));
 }
 
 void dep_arr_inop_key(Fmc& fmc) { reject(fmc, FmcMessage::KeyFunctionInop); }

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/navdb/loaders.h"
+#include "fmc/navdb/search.h"
 
 namespace lunavex {
 namespace {
@@ -466,6 +470,46 @@ TEST(Exec, SettingsGoBackToTheRememberedPage) {
   EXPECT_EQ(c.page(), 1200);
   EXPECT_FALSE(c.fmc().extras.settings_changed);
   EXPECT_EQ(c.fmc().core.pages.pending_modifications, 0);
+}
+
+}  // namespace
+}  // namespace lunavex
+
+namespace lunavex {
+namespace {
+
+using testing::Cockpit;
+
+// The departures and arrivals keys read the airport's real procedure files.
+TEST(LineSelect, DepArrIndexListsTheAirportsProcedures) {
+  const char* binary = std::getenv("COCKPIT_BINARY_DIR");
+  ASSERT_NE(binary, nullptr);
+  Cockpit c;
+  load_navigation_tables(c.fmc().navdb, std::filesystem::path(binary) / "simroot" / "Corvane Software" /
+                                            "737 Flight Management Computer" / "Data");
+  const std::int32_t egll = find_airport_index(c.fmc().navdb, "EGLL");
+  ASSERT_GE(egll, 0);
+  const auto& airport = c.fmc().navdb.airports[static_cast<std::size_t>(egll)];
+  for (PlanAirport* side : {&c.fmc().route.flight_plan.origin, &c.fmc().route.flight_plan.dest}) {
+    side->ident = "EGLL";
+    side->runway_position = airport.runway_position;
+    side->runway_count = airport.runway_count;
+  }
+
+  c.show_page(300);
+  c.press("1L");
+  EXPECT_EQ(c.page(), 400);
+  std::vector<std::string> sids;
+  for (const auto& p : c.fmc().navdb.sids.procedures) sids.push_back(p.name.trimmed());
+  sids.resize(static_cast<std::size_t>(c.fmc().navdb.sids.procedure_count));
+  EXPECT_EQ(sids, (std::vector<std::string>{"BPK7F", "BPK7G", "DET2F"}));
+  EXPECT_FALSE(c.fmc().navdb.departure_runways.empty());
+
+  c.show_page(300);
+  c.press("2R");
+  EXPECT_EQ(c.page(), 500);
+  EXPECT_GT(c.fmc().navdb.stars.procedure_count, 0);
+  EXPECT_TRUE(c.window_system().message_boxes().empty());
 }
 
 }  // namespace

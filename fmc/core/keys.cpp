@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fmc/core/dispatch.h"
+#include "fmc/core/help_face.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
 #include "fmc/core/screen.h"
@@ -43,13 +44,6 @@ void disarm_form_timer(Fmc& fmc, int timer_id) {
     fmc.os.win->set_timer_enabled(static_cast<platform::win::TimerId>(timer_id), false);
 }
 
-void start_clr_timer(Fmc& fmc) {
-  auto& keys = fmc.core.keys;
-  keys.clr_timer_interval_ms = 500;
-  keys.clr_timer_running = true;
-  arm_form_timer(fmc, keys.clr_timer_id, keys.clr_timer_interval_ms, clr_timer_tick);
-}
-
 void start_brightness_timer(Fmc& fmc) {
   auto& keys = fmc.core.keys;
   keys.brightness_timer_running = true;
@@ -75,7 +69,7 @@ void character_key(Fmc& fmc, std::string_view name, std::int16_t code) {
     } else if (!pad.empty()) {
       pad.pop_back();
       pad = runtime::trim(runtime::upper(pad));
-      start_clr_timer(fmc);
+      start_clr_timer(fmc, kClrHoldMs);
     }
     return;
   }
@@ -272,7 +266,16 @@ void brightness_hold_tick(Fmc& fmc) {
   brightness_step(fmc, keys.brightness_held);
 }
 
+void start_clr_timer(Fmc& fmc, int interval_ms) {
+  auto& keys = fmc.core.keys;
+  keys.clr_timer_interval_ms = interval_ms;
+  keys.clr_timer_running = true;
+  arm_form_timer(fmc, keys.clr_timer_id, keys.clr_timer_interval_ms, clr_timer_tick);
+}
+
 void clr_timer_tick(Fmc& fmc) {
+  // While help or the chart is shown the timer repeats their held button instead.
+  if (help_repeat_tick(fmc)) return;
   if (!fmc.core.keys.key_held) return;
   fmc.core.pages.scratchpad.clear();
   stop_clr_timer(fmc);

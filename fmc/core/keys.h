@@ -36,6 +36,9 @@ void start_brightness_hold(Fmc& fmc, BrightnessKey key);
 void brightness_hold_tick(Fmc& fmc);
 
 // The repeat timer of CLR: a tick while the key is still held clears the whole scratchpad.
+// While help or the chart is shown it repeats their held paging button instead.
+inline constexpr int kClrHoldMs = 500;
+void start_clr_timer(Fmc& fmc, int interval_ms);
 void clr_timer_tick(Fmc& fmc);
 void stop_clr_timer(Fmc& fmc);
 

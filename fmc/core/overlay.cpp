@@ -79,7 +79,7 @@ void refresh_menu_items(Fmc& fmc) {
   set_label(items[kMenuClose], true);
   set_label(items[kMenuResize], true);
   o.sim_window = fmc.os.win ? fmc.os.win->find_window("FS98MAIN", "") : 0;
-  const bool docked = fmc.core.screen.stand_in.docked;
+  const bool docked = fmc.core.startup.docked;
   set_label(items[kMenuDock], o.sim_window != 0 && !docked);
   set_label(items[kMenuUndock], o.sim_window != 0 && docked);
   set_label(items[kMenuSettings], true);
@@ -109,7 +109,7 @@ void tut_timer_Timer(Fmc& fmc) {
   }
   if (fmc.os.win != nullptr && o.tut_timer != 0) fmc.os.win->set_timer_enabled(o.tut_timer, false);
   o.tut_timer_mark = runtime::kFalse16;
-  fmc.core.screen.stand_in.tutorial_running = runtime::kFalse16;
+  fmc.extras.tutorial_running = false;
   reset_tut_end_labels(fmc);
   show_centred(fmc, o.tutorial_end_question);
 }

@@ -57,7 +57,7 @@ TEST_F(Overlays, ThePickerIsCentredOnTheCduPicture) {
 }
 
 TEST_F(Overlays, TheFirstExpiryOnlyMarksTheSecondEndsTheTutorial) {
-  auto& running = screen.fmc.core.screen.stand_in.tutorial_running;
+  auto& running = screen.fmc.extras.tutorial_running;
   struct Case {
     const char* name;
     std::vector<std::chrono::milliseconds> keys;  // tutorial keys, from the start
@@ -69,7 +69,7 @@ TEST_F(Overlays, TheFirstExpiryOnlyMarksTheSecondEndsTheTutorial) {
     o().tut_timer_mark = runtime::kFalse16;
     o().tutorial_end_question.shown = false;
     o().tutorial_end_yes.colour = kLabelHighlighted;
-    running = runtime::kTrue16;
+    running = true;
     restart_tut_timer(fmc());
     std::chrono::milliseconds now{0};
     for (auto key : k.keys) {
@@ -78,10 +78,10 @@ TEST_F(Overlays, TheFirstExpiryOnlyMarksTheSecondEndsTheTutorial) {
       restart_tut_timer(fmc());
     }
     win.advance(k.ends - now - 1ms);
-    EXPECT_EQ(running, runtime::kTrue16);
+    EXPECT_TRUE(running);
     EXPECT_FALSE(o().tutorial_end_question.shown);
     win.advance(1ms);
-    EXPECT_EQ(running, runtime::kFalse16);
+    EXPECT_FALSE(running);
     EXPECT_EQ(o().tut_timer_mark, runtime::kFalse16);
     const auto& question = o().tutorial_end_question;
     EXPECT_TRUE(question.shown);
@@ -91,12 +91,12 @@ TEST_F(Overlays, TheFirstExpiryOnlyMarksTheSecondEndsTheTutorial) {
   }
   // A tutorial key after the first expiry does not clear the mark: the next quiet countdown ends it.
   o().tut_timer_mark = runtime::kFalse16;
-  running = runtime::kTrue16;
+  running = true;
   restart_tut_timer(fmc());
   win.advance(45s);
   restart_tut_timer(fmc());
   win.advance(45s);
-  EXPECT_EQ(running, runtime::kFalse16);
+  EXPECT_FALSE(running);
 }
 
 TEST_F(Overlays, MenuItemsFollowTheSimulatorWindowAndDocking) {
@@ -111,7 +111,7 @@ TEST_F(Overlays, MenuItemsFollowTheSimulatorWindowAndDocking) {
     if (k.simulator) system.add_foreign_window(2000, "FS98MAIN", "Simulator", {0, 0, 800, 600});
     if (k.tutorials) add_tutorial_file("Approach.fmc");
     else std::filesystem::remove_all(screen.folder() / "Tutorials");
-    screen.fmc.core.screen.stand_in.docked = k.docked;
+    screen.fmc.core.startup.docked = k.docked;
     refresh_menu_items(fmc());
     const auto& items = o().menu_items;
     auto enabled = [&](int i) {

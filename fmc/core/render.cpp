@@ -170,7 +170,7 @@ void update_normal(Fmc& fmc, bool redraw_page) {
     repaint_screen_text(fmc);
   }
 
-  if (s.stand_in.tutorial_running) draw_tutorial_highlight(fmc);
+  if (fmc.extras.tutorial_running) draw_tutorial_highlight(fmc);
   present_screen_area(fmc);
 }
 

@@ -430,7 +430,7 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
 
 TEST(Tutorial, TheHighlightFramesTheKeyInYellow) {
   CduScreen c;
-  c.in().tutorial_running = runtime::kTrue16;
+  c.fmc.extras.tutorial_running = true;
   c.in().tutorial_key_rect = {232, 500, 272, 536};
   c.window.clear_presented();
   update_screen(c.fmc, true);

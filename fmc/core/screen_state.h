@@ -65,8 +65,6 @@ inline constexpr int kLineListSize = 100;
 struct ScreenStandIns {
   // Keyboard, help, chart and tutorial.
   runtime::Bool16 scroll_lock_mode = runtime::kFalse16;
-  runtime::Bool16 tutorial_running = runtime::kFalse16;
-  bool docked = false;  // the CDU is docked into the gauge module's pop-up window
   std::array<std::int32_t, 4> tutorial_key_rect{};  // x1, y1, x2, y2, design units
 };
 

@@ -1,12 +1,14 @@
 #include "fmc/lateral/dep_arr_index_page.h"
 
-// Stand-ins: the DEP/ARR INDEX page is not built yet. The routines keep their names and do nothing,
-// so the page dispatch calls them where the page will be.
+#include "fmc/core/help_face.h"
+
+// Stand-ins: the DEP/ARR INDEX page is not built yet. Its drawing does nothing; 4L and 4R
+// already open the terminal chart view of the origin's SIDs and the destination's STARs.
 
 namespace lunavex {
 
 void dep_arr_index_page_draw(Fmc&) {}
-void dep_arr_index_lsk_4l(Fmc&) {}
-void dep_arr_index_lsk_4r(Fmc&) {}
+void dep_arr_index_lsk_4l(Fmc& fmc) { load_terminal_chart_view(fmc, 0); }
+void dep_arr_index_lsk_4r(Fmc& fmc) { load_terminal_chart_view(fmc, 1); }
 
 }  // namespace lunavex
