@@ -9,6 +9,7 @@
 #include "fmc/core/render.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
+#include "platform/win/system.h"
 #include "runtime/strings.h"
 
 namespace lunavex {
@@ -255,6 +256,11 @@ void term_pic_MouseDown(Fmc& fmc, int button, int /*shift*/, float x, float y) {
       }
     }
   }
+}
+
+void term_pic_MouseMove(Fmc& fmc, int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  const auto picture = fmc.core.startup.bg_picture;
+  if (fmc.os.win != nullptr && picture != 0) fmc.os.win->set_cursor(picture, platform::win::PointerShape::Arrow);
 }
 
 }  // namespace fmc_form

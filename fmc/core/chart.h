@@ -54,6 +54,8 @@ namespace fmc_form {
 // The pick: the left button picks the flight-plan point or leg nearest to (x, y), which are
 // longitude and latitude. Any other button does nothing.
 void term_pic_MouseDown(Fmc& fmc, int button, int shift, float x, float y);
+// Over the chart the CDU picture's pointer is the arrow again (the face's hand does not stay).
+void term_pic_MouseMove(Fmc& fmc, int button, int shift, float x, float y);
 }  // namespace fmc_form
 
 }  // namespace lunavex

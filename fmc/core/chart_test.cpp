@@ -11,6 +11,7 @@
 #include "fmc/core/chart_symbols.h"
 #include "fmc/core/screen_test_fixture.h"
 #include "fmc/navdb/navdata_writer.h"
+#include "platform/win/headless.h"
 
 namespace lunavex {
 namespace {
@@ -383,6 +384,18 @@ TEST(ChartPick, APixelOfThePictureIsAChartPosition) {
   ASSERT_TRUE(chart_position_at(c.fmc(), 15, 140, lon, lat));
   EXPECT_NEAR(lat, 47.0 + c.chart().frame.half_width, 1e-4);
   EXPECT_FALSE(chart_position_at(c.fmc(), 14, 300, lon, lat));
+}
+
+TEST(ChartPick, OverTheChartThePointerIsTheArrow) {
+  platform::win::HeadlessSystem win;
+  ChartCockpit c;
+  c.fmc().os.win = &win;
+  const auto picture = win.create_window(platform::win::WindowSpec{}, {});
+  ASSERT_NE(picture, 0u);
+  c.fmc().core.startup.bg_picture = picture;
+  win.set_cursor(picture, platform::win::PointerShape::Hand);
+  fmc_form::term_pic_MouseMove(c.fmc(), 0, 0, -122.0f, 47.0f);
+  EXPECT_EQ(win.cursor(picture), platform::win::PointerShape::Arrow);
 }
 
 TEST(ChartHeader, TheCounterNamesTheRecordAndTheKind) {

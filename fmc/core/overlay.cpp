@@ -78,10 +78,11 @@ void refresh_menu_items(Fmc& fmc) {
   auto& items = o.menu_items;
   set_label(items[kMenuClose], true);
   set_label(items[kMenuResize], true);
-  o.sim_window = fmc.os.win ? fmc.os.win->find_window("FS98MAIN", "") : 0;
+  auto& sim_window = fmc.core.startup.sim_window;
+  sim_window = fmc.os.win ? fmc.os.win->find_window("FS98MAIN", "") : 0;
   const bool docked = fmc.core.startup.docked;
-  set_label(items[kMenuDock], o.sim_window != 0 && !docked);
-  set_label(items[kMenuUndock], o.sim_window != 0 && docked);
+  set_label(items[kMenuDock], sim_window != 0 && !docked);
+  set_label(items[kMenuUndock], sim_window != 0 && docked);
   set_label(items[kMenuSettings], true);
   set_label(items[kMenuHelp], true);
   set_label(items[kMenuHelpGeneral], true);

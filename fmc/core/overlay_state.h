@@ -47,7 +47,6 @@ struct OverlayState {
                                                        {"Help - General Information"},
                                                        {"Select Tutorial"},
                                                        {"EXIT FMC"}}};
-  std::uint64_t sim_window = 0;  // the simulator's main window as last looked up; 0 none
 
   // Tutorial picker: its list of tutorial names, the item selected, START and EXIT.
   OverlayPanel tutorial_picker{false, 0, 0, 300, 150};

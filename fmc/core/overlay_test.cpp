@@ -123,7 +123,7 @@ TEST_F(Overlays, MenuItemsFollowTheSimulatorWindowAndDocking) {
     EXPECT_EQ(enabled(kMenuUndock), k.simulator && k.docked);
     EXPECT_EQ(enabled(kMenuTutorial), k.tutorials);
     EXPECT_EQ(items[kMenuDock].caption, "Dock FMC to FltSim");
-    EXPECT_EQ(o().sim_window != 0, k.simulator);
+    EXPECT_EQ(screen.fmc.core.startup.sim_window != 0, k.simulator);
     screen.fmc.os.win = &win;
   }
 }
