@@ -46,23 +46,6 @@ using P = PendingModifications;
 // ---------------------------------------------------------------------------------------
 // Special line-select keys
 
-// POS INIT 3L: a picked gate close to the aircraft is jumped to; otherwise the gate list.
-void pos_init_gate_key(Fmc& fmc) {
-  auto& data = fmc.perf.flight_data;
-  if (data.gate_not_chosen == 0) {
-    const auto& fs2k = fmc.core.link.sim_state;
-    const float distance = great_circle_distance(fmc.navdb, data.gate_lat, data.gate_lon, fs2k.lat, fs2k.lon);
-    if (distance <= 10.0f) {
-      PageSimActionServices services(fmc);
-      gate_jump(fmc, services);
-    }
-    data.gate_not_chosen = runtime::kTrue16;
-  } else if (fmc.perf.entry_flags.ref_airport_entered != 0) {
-    fmc.core.pages.selection_mode = "Gatrix";
-    fmc.core.pages.page_id = 700;
-  }
-}
-
 // An airport ident of the flight plan as the pages read it: zero bytes count as blanks.
 std::string airport_ident(const PlanAirport& airport) {
   std::string ident = airport.ident.str();
@@ -197,7 +180,7 @@ struct LineSelectRow {
 const std::array<LineSelectRow, 22> kLineSelect{{
     {0, 0, {G(10), G(20), G(40), G(60), G(80), N, N, N, N, N, N, N}},
     {10, 10, {N, N, N, N, N, G(0), N, N, N, N, C(ident_lsk_5r), G(20)}},
-    {20, 20, {N, C(pos_init_lsk_2l), C(pos_init_gate_key), N, N, G(0), N, N, N, N, N, G(100)}},
+    {20, 20, {N, C(pos_init_lsk_2l), C(pos_init_lsk_3l), N, N, G(0), N, N, N, N, N, G(100)}},
     {40, 40, {C(perf_init_lsk_1l), N, C(perf_init_lsk_3l), C(perf_init_lsk_4l), C(perf_init_lsk_5l), G(0),
               C(perf_init_lsk_1r), C(perf_init_lsk_2r), N, C(perf_init_lsk_4r), C(perf_init_lsk_5r), G(60)}},
     {50, 50, {N, C(perf_limits_lsk_2l), C(perf_limits_lsk_3l), C(perf_limits_lsk_4l), N, G(0),

@@ -120,6 +120,7 @@ TEST(LineSelect, PosInitGateKeyJumpsOnlyToAGateWithinTenMiles) {
     data.gate_lon = -0.4543f;
     data.gate_heading = 90.0f;
     data.gate_not_chosen = runtime::kFalse16;
+    c.fmc().perf.entry_flags.gate_entered = runtime::kTrue16;  // picked from the gate list
     c.fmc().core.link.sim_state.lat = static_cast<float>(51.47 + miles / 60.0);
     c.fmc().core.link.sim_state.lon = -0.4543f;
     c.show_page(20);

@@ -272,6 +272,7 @@ TEST(UpdateScreen, AfterExecWasPressedTheExecLightWaitsForAnotherKey) {
 TEST(UpdateScreen, ARedrawErasesThePreviousPageText) {
   CduScreen c;
   auto& s = c.screen();
+  c.fmc.core.pages.page_id = 5;  // a page id that draws nothing, so only the erase shows
   update_screen(c.fmc, true);
   s.work_surface->set_fore_colour(text_colour(c.fmc));
   draw_cdu_text(c.fmc, true, s.data_font, s.layout.title_slot, "IDENT", kAlignCentre);

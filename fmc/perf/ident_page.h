@@ -1,11 +1,12 @@
 #pragma once
-// The IDENT page: drawing and line-select keys.
+// The IDENT page: the aircraft model, the navigation data and its period, the weight unit.
 
 namespace lunavex {
 
 struct Fmc;
 
 void ident_page_draw(Fmc& fmc);
+// UNITS: pounds and kilograms change places and the setting is saved at once.
 void ident_lsk_5r(Fmc& fmc);
 
 }  // namespace lunavex

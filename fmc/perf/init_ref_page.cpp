@@ -1,10 +1,15 @@
 #include "fmc/perf/init_ref_page.h"
 
-// Stand-ins: the INIT/REF INDEX page is not built yet. The routines keep their names and do nothing,
-// so the page dispatch calls them where the page will be.
+#include "fmc/perf/page_text.h"
 
 namespace lunavex {
 
-void init_ref_page_draw(Fmc&) {}
+// The keys beside the prompts are the dispatch's: they show the page named.
+void init_ref_page_draw(Fmc& fmc) {
+  draw_page_heading(fmc, "INIT / REF INDEX", "1 / 1");
+  const char* prompts[] = {"< IDENT", "< POS", "< PERF", "< TAKEOFF", "< APPROACH"};
+  for (int row = 1; row <= 5; ++row) draw_row_data(fmc, row, Side::Left, prompts[row - 1]);
+  draw_scratchpad_line(fmc);
+}
 
 }  // namespace lunavex

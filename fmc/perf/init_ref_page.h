@@ -1,5 +1,5 @@
 #pragma once
-// The INIT/REF INDEX page: drawing and line-select keys.
+// The INIT/REF INDEX page: the prompts of the initialisation and reference pages.
 
 namespace lunavex {
 

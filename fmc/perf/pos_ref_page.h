@@ -1,5 +1,5 @@
 #pragma once
-// The POS REF page: drawing and line-select keys.
+// The POS REF page: the aircraft's position and ground speed.
 
 namespace lunavex {
 
