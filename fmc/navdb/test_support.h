@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
 
 #include "fmc/navdb/navdata_writer.h"
 
@@ -33,6 +34,26 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A command-line tool run by a test: its exit status and what it printed (both streams).
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+inline ToolRun run_tool(const std::string& program, const std::string& arguments) {
+  const std::string command = program + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// A path as one word of a shell command.
+inline std::string shell_quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 inline void write_file(const std::filesystem::path& file, std::string_view bytes) {
   std::filesystem::create_directories(file.parent_path());

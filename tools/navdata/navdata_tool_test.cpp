@@ -18,23 +18,11 @@ using ::testing::HasSubstr;
 using testing::TempFolder;
 using testing::write_file;
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
+using testing::ToolRun;
 
-ToolRun navdata(const std::string& arguments) {
-  const std::string command = std::string(NAVDATA_TOOL) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+ToolRun navdata(const std::string& arguments) { return testing::run_tool(NAVDATA_TOOL, arguments); }
 
-std::string shell_quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+using testing::shell_quoted;
 
 std::string source_dir() {
   const char* s = std::getenv("COCKPIT_SOURCE_DIR");

@@ -26,23 +26,11 @@ using nlohmann::json;
 using lunavex::testing::TempFolder;
 using lunavex::testing::write_file;
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
+using lunavex::testing::ToolRun;
 
-ToolRun navdata(const std::string& arguments) {
-  const std::string command = std::string(NAVDATA_TOOL) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+ToolRun navdata(const std::string& arguments) { return lunavex::testing::run_tool(NAVDATA_TOOL, arguments); }
 
-std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string q(const fs::path& p) { return lunavex::testing::shell_quoted(p); }
 
 json dump(const fs::path& dir, const std::string& idents) {
   const ToolRun r = navdata("dump " + q(dir) + " --json " + idents);
