@@ -266,8 +266,8 @@ win::Rect popup_position(std::int16_t start_pos, const win::Rect& panel, int w, 
   return {round_whole(left), round_whole(top), w, h};
 }
 
-void position_popup(Fmc& fmc, std::int16_t mode) {
-  if (!fmc.os.win) return;
+bool position_popup(Fmc& fmc, std::int16_t mode) {
+  if (!fmc.os.win) return false;
   auto& w = *fmc.os.win;
   auto& st = fmc.core.startup;
   auto& place = fmc.core.placement;
@@ -276,7 +276,7 @@ void position_popup(Fmc& fmc, std::int16_t mode) {
   read_window_position(fmc);
   find_panel_window(fmc);
   find_popup(fmc);
-  if (mode != 0 && mode != 1) return;
+  if (mode != 0 && mode != 1) return false;
 
   const win::Rect picture = rect_of(w, st.bg_picture);
   const win::Rect at = mode == 0 ? popup_position(config.start_pos, place.panel_rect, picture.width, picture.height,
@@ -284,14 +284,16 @@ void position_popup(Fmc& fmc, std::int16_t mode) {
                                  : popup_position(5, place.panel_rect, picture.width, picture.height, config.fs_left,
                                                   config.fs_top);
   w.move_window(st.popup_window, at);
-  const auto previous = w.set_parent(st.bg_picture, st.popup_window, 0, 0);
+  // Re-parenting into no window would put the picture on the desktop: that counts as failed.
+  const auto previous = st.popup_window ? w.set_parent(st.bg_picture, st.popup_window, 0, 0) : 0;
   watch_popup(fmc, st.popup_window);
-  if (previous == 0) return;
+  if (previous == 0) return false;
   place.laid_out_width = picture.width;
   place.laid_out_height = picture.height;
   save_position(fmc, at.left, at.top);
   place.docked_once = true;
   send_popup_state(fmc, fmlink::popup_shown);
+  return true;
 }
 
 void fit_cdu_window(Fmc& fmc) {
@@ -382,12 +384,19 @@ void update_Panel_Window_Command(Fmc& fmc) {
     for (const char* key : {"FltPlan", "Panel", "Performance", "Change", "FS2K"}) file_map(fmc, kFileMapRead, key);
     if (find_sim_window(fmc)) {
       fmc.core.screen.face_drawn = runtime::kFalse16;
+      const win::Rect form_was = placement_of(*fmc.os.win, st.fmc_form);
       shrink_form(fmc);
       update_screen(fmc, true);
-      position_popup(fmc, place.docked_once ? 1 : 0);
-      place.cdu_hidden = false;
-      st.docked = true;
-      send_popup_state(fmc, fmlink::popup_shown);
+      if (position_popup(fmc, place.docked_once ? 1 : 0)) {
+        place.cdu_hidden = false;
+        st.docked = true;
+        send_popup_state(fmc, fmlink::popup_shown);
+      } else {
+        // The pop-up has gone meanwhile: the CDU stays in its own window, which is shown
+        // again, and the command is looked at again on the next tick.
+        fmc.os.win->move_window(st.fmc_form, form_was);
+        fmc.os.win->show_window(st.fmc_form, true);
+      }
     }
   }
   update_screen(fmc, true);

@@ -47,8 +47,9 @@ platform::win::Rect popup_position(std::int16_t start_pos, const platform::win::
 // Places the pop-up window and docks the CDU picture into it. Mode 0 places it by StartPos,
 // mode 1 at the stored offsets FSLeft and FSTop; any other mode only looks the windows up.
 // A successful docking stores the position, sets docked_once and tells the gauge module the
-// CDU is shown. Setting `docked` and hiding the form are the caller's.
-void position_popup(Fmc& fmc, std::int16_t mode);
+// CDU is shown, and gives true. Without a pop-up window nothing is re-parented (the CDU is
+// never put loose on the desktop). Setting `docked` and hiding the form are the caller's.
+bool position_popup(Fmc& fmc, std::int16_t mode);
 
 // Keeps the CDU inside the screen at its aspect: the form and the picture when undocked, the
 // pop-up window when docked.

@@ -244,6 +244,24 @@ TEST_F(Docking, DockingTwiceUsesThePresetFirstAndTheStoredOffsetsThen) {
   EXPECT_EQ(rect(popup), (Rect{10 + 1000 - 508, 20 + 600 - 768, 508, 768}));
 }
 
+TEST_F(Docking, AReadyWithoutThePopupWindowLeavesTheCduInItsOwnWindow) {
+  simulator();
+  start("/fs");
+  tick();
+  const Rect form_was = rect(st().fmc_form);
+  gauge_command(fmlink::popup_ready);  // but the pop-up window is gone again
+  tick();
+  EXPECT_FALSE(st().docked);
+  EXPECT_TRUE(win.window_visible(st().fmc_form));
+  EXPECT_EQ(rect(st().fmc_form), form_was);
+  EXPECT_EQ(win.parent_of(st().bg_picture), st().fmc_form);
+  EXPECT_EQ(panel_block().fmc_visible, fmlink::popup_ready);  // nothing claimed
+  popup_appears();
+  tick();
+  EXPECT_TRUE(st().docked);
+  EXPECT_EQ(win.parent_of(st().bg_picture), popup);
+}
+
 TEST_F(Docking, AReadyPopupWithoutTheSimulatorWaitsForIt) {
   popup_appears();
   start("/fs");
