@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "fmc/core/screen.h"
 #include "fmc/core/testing/cockpit.h"
 
 namespace lunavex {
@@ -75,6 +76,25 @@ TEST(DrawDispatch, ApproachRefWithoutDestinationFallsBackToIndex) {
   c.fmc().route.flight_plan.dest.ident = "EGLL";
   update_cdu(c.fmc());
   EXPECT_EQ(c.page(), 80);
+}
+
+// A powered CDU draws its page in the text colour; with both power words off the page is
+// drawn in the background colour, so the screen stays dark. One word alone keeps it lit.
+TEST(DrawDispatch, PageColoursFollowTheCduPower) {
+  Cockpit c;
+  c.show_page(10);
+  const auto powered = c.screen().data_text(1, testing::Column::Left);
+  ASSERT_TRUE(powered);
+  EXPECT_EQ(powered->colour, text_colour(c.fmc()));
+  EXPECT_EQ(c.screen().title(), "IDENT");
+
+  c.fmc().core.link.incoming.panel.cdu_power_1 = 0;
+  EXPECT_EQ(c.screen().data_text(1, testing::Column::Left)->colour, text_colour(c.fmc()));
+  c.fmc().core.link.incoming.panel.cdu_power_2 = 0;
+  const auto dark = c.screen().data_text(1, testing::Column::Left);
+  ASSERT_TRUE(dark);
+  EXPECT_EQ(dark->text, powered->text);
+  EXPECT_EQ(dark->colour, background_colour());
 }
 
 TEST(ExecLight, FollowsTheBitOfThePageShown) {

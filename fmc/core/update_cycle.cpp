@@ -38,13 +38,6 @@ std::int16_t& page_id(Fmc& fmc) { return fmc.core.pages.page_id; }
 
 int hold_count(const Fmc& fmc) { return std::clamp<int>(fmc.lateral.hold_count, 0, kHoldSlots); }
 
-// The second of the minute of the clock the focus return is armed with.
-int clock_second(const Fmc& fmc) {
-  const auto now = fmc.os.win->wall_now();
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-  return static_cast<int>(((seconds % 60) + 60) % 60);
-}
-
 // 0 gives 1 (not active), 1 gives 3 (active); any other word changes nothing. A status the
 // pilot is modifying (2) is left alone.
 // The status lives in the packed flight data record, so it is passed by value and the new
@@ -172,7 +165,7 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
   const auto& flags = fmc.perf.entry_flags;
   if (st.ending) return;
 
-  if (st.docked && st.focus_return_armed && fmc.os.win && clock_second(fmc) == st.focus_return_second)
+  if (st.docked && st.focus_return_armed && fmc.os.win && current_second(fmc) == st.focus_return_second)
     return_focus_to_simulator(fmc);
   if (from_bool16(flags.ref_airport_entered) && from_bool16(flags.gate_entered)) fd.pos_init_complete = kTrue16;
   if (!all_blocks_linked(fmc)) link_panel_blocks(fmc);

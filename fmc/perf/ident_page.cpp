@@ -4,7 +4,7 @@
 
 #include "fmc/core/config.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/page_text.h"
+#include "fmc/core/page_text.h"
 #include "runtime/strings.h"
 
 namespace lunavex {

@@ -35,45 +35,24 @@ std::string fixture_text(const std::string& name) {
   return text.str();
 }
 
-// What the screen shows, read from the texts the page drew at each slot.
+// The screen as the tests read it: sides by letter, as the keys beside them are named.
 class Screen {
  public:
-  explicit Screen(Fmc& fmc) : fmc_(fmc) {}
-
-  // Draws the current page afresh, as a redraw of the CDU does.
-  void redraw() { update_screen(fmc_, true); }
-
-  std::string title() { return at(fmc_.core.screen.layout.title_slot); }
-  std::string page_number() { return at(fmc_.core.screen.layout.page_number_slot); }
-  std::string label(int row, char side) {
-    const auto& l = fmc_.core.screen.layout;
-    return at((side == 'L' ? l.label_left : l.label_right)[static_cast<std::size_t>(row)]);
-  }
-  std::string data(int row, char side) {
-    const auto& l = fmc_.core.screen.layout;
-    return at((side == 'L' ? l.line_left : l.line_right)[static_cast<std::size_t>(row)]);
-  }
-  // Whether the data line was drawn on the opaque background.
+  explicit Screen(Cockpit& cockpit) : cockpit_(cockpit) {}
+  void redraw() { update_screen(cockpit_.fmc(), true); }
+  std::string title() { return cockpit_.screen().title(); }
+  std::string page_number() { return cockpit_.screen().page_number(); }
+  std::string label(int row, char side) { return cockpit_.screen().label(row, column(side)); }
+  std::string data(int row, char side) { return cockpit_.screen().data(row, column(side)); }
   bool opaque(int row, char side) {
-    const auto& l = fmc_.core.screen.layout;
-    const auto* e = entry((side == 'L' ? l.line_left : l.line_right)[static_cast<std::size_t>(row)]);
-    return e && e->transparent == 0;
+    const auto t = cockpit_.screen().data_text(row, column(side));
+    return t && t->opaque;
   }
-  int dividers() const { return fmc_.core.screen.line_count; }
+  int dividers() { return cockpit_.screen().lines(); }
 
  private:
-  const DisplayListEntry* entry(ScreenSlot slot) {
-    redraw();
-    const auto& s = fmc_.core.screen;
-    for (std::int32_t i = 0; i < s.display_count; ++i)
-      if (s.display_list[static_cast<std::size_t>(i)].slot == slot) return &s.display_list[static_cast<std::size_t>(i)];
-    return nullptr;
-  }
-  std::string at(ScreenSlot slot) {
-    const auto* e = entry(slot);
-    return e ? e->text : std::string("<nothing>");
-  }
-  Fmc& fmc_;
+  static testing::Column column(char side) { return side == 'L' ? testing::Column::Left : testing::Column::Right; }
+  Cockpit& cockpit_;
 };
 
 class InitPages : public ::testing::Test {
@@ -102,7 +81,7 @@ class InitPages : public ::testing::Test {
 
   TempFolder data_;
   Cockpit cockpit;
-  Screen screen{cockpit.fmc()};
+  Screen screen{cockpit};
 };
 
 TEST_F(InitPages, TheProgramStartsOnIdentWithTheDatabaseAndItsPeriod) {

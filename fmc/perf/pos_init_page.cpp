@@ -9,7 +9,7 @@
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/search.h"
-#include "fmc/perf/page_text.h"
+#include "fmc/core/page_text.h"
 #include "platform/win/system.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"

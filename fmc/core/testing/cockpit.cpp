@@ -87,6 +87,7 @@ Cockpit::Cockpit() : folder_(make_program_folder(this)) {
   config.image_folder = "Default";
   config.screen_scale = 1.0f;
   fmc_->core.screen.picture = &picture_;
+  fmc_->core.screen.draw_log = &draw_log_;
   create_fonts(*fmc_);
   init_screen_layout(*fmc_);
   init_directx(*fmc_);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fmc/core/testing/screen_reader.h"
 #include "fmc/fmc.h"
 #include "platform/draw/draw.h"
 #include "platform/fsuipc/client.h"
@@ -57,14 +58,15 @@ class Cockpit {
   // The CDU picture as last presented.
   const platform::draw::MemoryWindow& picture() const { return picture_; }
 
-  // Extension point: reading the screen's rows (label and data lines with their left, centre
-  // and right texts and colours) belongs here, read from the renderer's display list.
+  // What the screen shows now (each read draws the page afresh).
+  ScreenReader screen() { return ScreenReader(*fmc_, draw_log_); }
 
  private:
   void key_down(std::string_view key);
   void key_up();
 
   std::filesystem::path folder_;
+  platform::draw::DrawLog draw_log_;
   platform::draw::MemoryWindow picture_{508, 768};
   platform::win::HeadlessSystem win_;
   platform::fsuipc::OffsetSpace simulator_;

@@ -1,4 +1,4 @@
-#include "fmc/perf/page_text.h"
+#include "fmc/core/page_text.h"
 
 #include "fmc/core/screen.h"
 #include "fmc/fmc.h"

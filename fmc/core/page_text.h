@@ -1,5 +1,5 @@
 #pragma once
-// The texts every page of this subsystem draws, in the screen's slots and fonts: title and
+// The texts every page draws, in the screen's slots and fonts: title and
 // page number, the six label and data rows on either side, the divider and the scratchpad.
 
 #include <string>

@@ -1,0 +1,53 @@
+#pragma once
+// What the CDU screen shows, read the way a pilot reads it: the title, the page number, the
+// label and data rows 1 to 6 with their left, centre and right texts, the scratchpad line,
+// and the colour each text was drawn in. Every read draws the current page afresh first.
+
+#include <optional>
+#include <string>
+
+#include "fmc/fmc.h"
+#include "platform/draw/draw.h"
+
+namespace lunavex::testing {
+
+enum class Column { Left, Centre, Right };
+
+// One text as drawn: its characters, its colour and whether it stood on an opaque box.
+struct ScreenText {
+  std::string text;
+  platform::draw::Colour colour;
+  bool opaque = false;
+};
+
+class ScreenReader {
+ public:
+  // `log` is the drawing log attached to the screen's surfaces (for the colours).
+  ScreenReader(Fmc& fmc, platform::draw::DrawLog& log) : fmc_(fmc), log_(log) {}
+
+  std::string title() { return text_at(fmc_.core.screen.layout.title_slot); }
+  std::string page_number() { return text_at(fmc_.core.screen.layout.page_number_slot); }
+  std::string scratchpad_line() { return text_at(fmc_.core.screen.layout.scratchpad_slot); }
+  // Row 1 to 6; "<nothing>" where the page drew nothing.
+  std::string label(int row, Column column) { return text_at(label_slot(row, column)); }
+  std::string data(int row, Column column) { return text_at(data_slot(row, column)); }
+  std::optional<ScreenText> label_text(int row, Column column) { return drawn_at(label_slot(row, column)); }
+  std::optional<ScreenText> data_text(int row, Column column) { return drawn_at(data_slot(row, column)); }
+  // Dividers and lines the page drew.
+  int lines() { redraw(); return fmc_.core.screen.line_count; }
+
+ private:
+  void redraw();
+  ScreenSlot label_slot(int row, Column column) const;
+  ScreenSlot data_slot(int row, Column column) const;
+  std::optional<ScreenText> drawn_at(ScreenSlot slot);
+  std::string text_at(ScreenSlot slot) {
+    const auto t = drawn_at(slot);
+    return t ? t->text : std::string("<nothing>");
+  }
+
+  Fmc& fmc_;
+  platform::draw::DrawLog& log_;
+};
+
+}  // namespace lunavex::testing
