@@ -126,6 +126,24 @@ TEST(MouseInput, EdgesOfARectangleHitAndTheLowerRecordWins) {
   EXPECT_EQ(cdu_key_at(f, float(a.left + 2), float(a.top + 2)), -1);  // the unscaled place is elsewhere
 }
 
+TEST(MouseInput, AKeyWithoutAnImageOtherThanTheKnobIsPassedOver) {
+  InputCdu cdu;
+  auto& keys = cdu.fmc().navdb.cdu_keys;
+  CduKeyRecord blank = cdu.key("key_a");  // the same place, listed first, without an image
+  blank.key_name.assign("LIGHT");
+  blank.pressed_image.assign("Null");
+  keys.insert(keys.begin(), blank);
+  cdu.scratchpad() = "";
+  cdu.win().mouse_move(cdu.picture(), cdu.centre_x(blank), cdu.centre_y(blank));
+  EXPECT_EQ(cdu.win().cursor(cdu.picture()), PointerShape::Hand);
+  cdu.click("key_a");  // the search goes on to the key below it
+  EXPECT_EQ(cdu.scratchpad(), "A");
+  keys.front().left = 0, keys.front().top = 0;  // alone now: a click on it does nothing
+  cdu.click_at(5, 5);
+  EXPECT_EQ(cdu.scratchpad(), "A");
+  EXPECT_EQ(cdu.screen().pressed_key_shown, 0);
+}
+
 TEST(MouseInput, PressedImageShowsWhileTheButtonIsDownAndGoesWithTheRelease) {
   InputCdu cdu;
   const auto& a = cdu.key("key_a");
