@@ -5,7 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "link/blocks.h"
+#include "link/protocol.h"
+#include "platform/fsuipc/offsets.h"
 
 #include "platform/sys/paths.h"
 #include "platform/win/scan_codes.h"
@@ -17,6 +26,13 @@ namespace simhost {
 namespace {
 
 namespace win = platform::win;
+namespace fsuipc = platform::fsuipc;
+namespace offsets = platform::fsuipc::offsets;
+
+constexpr double kTwoTo32 = 4294967296.0;
+constexpr double kTwoTo64 = kTwoTo32 * kTwoTo32;
+// Latitude units of the interface: the high word counts degrees x 10001750 / 90.
+constexpr double kLatitudeUnits = 10001750.0 / 90.0;
 
 constexpr std::uint32_t kMainColour = 0xFF203040;   // the simulator's scenery
 constexpr std::uint32_t kPanelColour = 0xFF505860;  // the aircraft's panel
@@ -33,7 +49,114 @@ void paint_solid(win::System& system, win::WindowHandle window, std::vector<std:
   system.present(window, view, {0, 0, rect->width, rect->height});
 }
 
+// The interface's words for a position. Latitude and longitude are 64-bit values whose high
+// half carries the whole units and the low half the fraction; longitude and heading fill
+// their words for a full turn.
+std::int64_t latitude_word(double latitude) { return std::llround(latitude * kLatitudeUnits * kTwoTo32); }
+double latitude_of(std::int64_t word) { return static_cast<double>(word) / kTwoTo32 / kLatitudeUnits; }
+
+std::int64_t longitude_word(double longitude) {
+  double turns = longitude / 360.0;
+  turns -= std::floor(turns + 0.5);  // -0.5 up to 0.5
+  double word = std::round(turns * kTwoTo64);
+  if (word >= kTwoTo64 / 2) word -= kTwoTo64;  // +180 is -180
+  return static_cast<std::int64_t>(word);
+}
+double longitude_of(std::int64_t word) { return static_cast<double>(word) / kTwoTo64 * 360.0; }
+
+double normal_heading(double heading) {
+  const double h = std::fmod(heading, 360.0);
+  const double turned = h < 0.0 ? h + 360.0 : h;
+  return turned >= 360.0 ? 0.0 : turned;
+}
+std::uint32_t heading_word(double heading) {
+  const auto word = static_cast<std::uint64_t>(std::llround(normal_heading(heading) / 360.0 * kTwoTo32));
+  return static_cast<std::uint32_t>(word & 0xFFFFFFFFu);
+}
+double heading_of(std::uint32_t word) { return static_cast<double>(word) / kTwoTo32 * 360.0; }
+
+bool overlaps(const fsuipc::WriteRecord& write, std::uint32_t offset, std::uint32_t size) {
+  return write.offset < offset + size && offset < write.offset + write.bytes.size();
+}
+
+void show_title(Host& host) {
+  if (!host.main_window) return;
+  host.win.set_title(host.main_window, host.paused ? std::string(kMainTitle) + " - PAUSED" : std::string(kMainTitle));
+}
+
+// The aircraft at its place in the host's state and the FS2K block the FMC program reads.
+void place_aircraft(Host& host, double latitude, double longitude, double heading) {
+  host.aircraft.latitude = latitude;
+  host.aircraft.longitude = longitude;
+  host.aircraft.heading = heading;
+  if (!host.blocks_created) return;
+  auto& fs2k = host.blocks.as<fmlink::FM_FS2K>(fmlink::BlockId::FS2K);
+  fs2k.lat = static_cast<float>(latitude);
+  fs2k.lon = static_cast<float>(longitude);
+  fs2k.true_heading = static_cast<float>(heading);
+  host.blocks.views[static_cast<int>(fmlink::BlockId::FS2K)].flush();
+}
+
+void write_position(Host& host) {
+  host.offsets.set(offsets::kLatitude, latitude_word(host.aircraft.latitude));
+  host.offsets.set(offsets::kLongitude, longitude_word(host.aircraft.longitude));
+  host.offsets.set(offsets::kHeading, heading_word(host.aircraft.heading));
+}
+
+// A client's write to the offsets: the host follows what it changed. The whole value is read
+// back from the space, so a write of part of a value counts as well.
+void react_to_write(Host& host, const fsuipc::WriteRecord& write) {
+  if (overlaps(write, offsets::kPause, 2)) set_paused(host, host.offsets.get<std::int16_t>(offsets::kPause) != 0);
+  if (overlaps(write, offsets::kSlew, 2)) host.aircraft.slew = host.offsets.get<std::int16_t>(offsets::kSlew) != 0;
+  if (overlaps(write, offsets::kLatitude, 8) || overlaps(write, offsets::kLongitude, 8) ||
+      overlaps(write, offsets::kHeading, 4)) {
+    double latitude = latitude_of(host.offsets.get<std::int64_t>(offsets::kLatitude));
+    if (std::fabs(latitude) > 90.0) {
+      // Nothing stands beyond a pole: the aircraft stops at it, and the offset says so.
+      latitude = std::copysign(90.0, latitude);
+      host.offsets.set(offsets::kLatitude, latitude_word(latitude));
+    }
+    place_aircraft(host, latitude, longitude_of(host.offsets.get<std::int64_t>(offsets::kLongitude)),
+                   heading_of(host.offsets.get<std::uint32_t>(offsets::kHeading)));
+  }
+}
+
 }  // namespace
+
+bool start_fsuipc(Host& host, const std::string& endpoint) {
+  if (host.server) return true;
+  host.offsets.set(offsets::kPause, static_cast<std::int16_t>(host.paused ? 1 : 0));
+  host.offsets.set(offsets::kSlew, static_cast<std::int16_t>(host.aircraft.slew ? 1 : 0));
+  write_position(host);
+  host.offsets.on_write([&host](const fsuipc::WriteRecord& write) { react_to_write(host, write); });
+  try {
+    host.server = std::make_unique<fsuipc::Server>(host.offsets, endpoint);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void serve_fsuipc(Host& host, std::chrono::milliseconds wait) {
+  if (host.server) host.server->serve(wait);
+}
+
+void stop_fsuipc(Host& host) { host.server.reset(); }
+
+void set_paused(Host& host, bool paused) {
+  host.offsets.set(offsets::kPause, static_cast<std::int16_t>(paused ? 1 : 0));
+  if (host.paused == paused) return;
+  host.paused = paused;
+  show_title(host);
+}
+
+void move_aircraft(Host& host, double latitude, double longitude, double heading) {
+  latitude = std::clamp(latitude, -90.0, 90.0);
+  longitude = longitude_of(longitude_word(longitude));  // -180 up to 180
+  heading = normal_heading(heading);
+  place_aircraft(host, latitude, longitude, heading);
+  write_position(host);
+}
 
 bool open_main_window(Host& host, win::Rect rect, int panel_top) {
   auto& system = host.win;
@@ -150,6 +273,7 @@ bool fmc_running(Host& host) {
 }
 
 void end_host(Host& host) {
+  stop_fsuipc(host);
   close_popup(host);
   if (host.blocks_created) remove_blocks(host);
   if (host.panel_window) host.win.destroy_window(host.panel_window);

@@ -7,12 +7,16 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/fsuipc/offset_space.h"
+#include "platform/fsuipc/server.h"
 #include "platform/win/system.h"
 #include "tools/linktool/gauge_blocks.h"
 
@@ -27,6 +31,15 @@ inline constexpr const char* kPopupTitle = "Corvane 737 FMC Pop";
 // The FMC program, relative to the simulator root.
 inline constexpr const char* kFmcProgram = "Corvane Software\\737 Flight Management Computer\\lunavex";
 
+// The simulated aircraft as far as the FMC program moves it: where it stands and whether it
+// is in slew mode.
+struct Aircraft {
+  double latitude = 0.0;   // degrees, north positive
+  double longitude = 0.0;  // degrees, east positive, -180 up to 180
+  double heading = 0.0;    // degrees true, 0 up to 360
+  bool slew = false;
+};
+
 struct Host {
   explicit Host(platform::win::System& system) : win(system) {}
   platform::win::System& win;
@@ -40,6 +53,16 @@ struct Host {
 
   linktool::GaugeBlocks blocks;
   bool blocks_created = false;
+
+  Aircraft aircraft;
+  // The simulation clock stands still while paused.
+  bool paused = false;
+
+  // The simulator's inter-process interface: its offsets, and the server that hands them to
+  // other programs. Client writes reach the host through the space's write hook, on the thread
+  // that calls serve_fsuipc. The server goes before the space.
+  platform::fsuipc::OffsetSpace offsets{platform::fsuipc::kSimulator2004};
+  std::unique_ptr<platform::fsuipc::Server> server;
 
   pid_t fmc_pid = -1;  // the FMC program we started, -1 when none runs
   int fmc_exit_status = -1;  // its wait status once it ended
@@ -66,6 +89,22 @@ bool create_blocks(Host& host);
 // Takes the blocks and atoms of this session away again.
 void remove_blocks(Host& host);
 
+// Serves the simulator's interface on `endpoint` (this session's unless given), with the
+// aircraft's position, heading, slew and pause in the offsets. False when the endpoint is
+// taken by another simulator of the session.
+bool start_fsuipc(Host& host, const std::string& endpoint = platform::fsuipc::default_endpoint());
+// Serves what clients sent, waiting at most `wait` for it; the host's reactions to their
+// writes happen here, on the calling thread.
+void serve_fsuipc(Host& host, std::chrono::milliseconds wait);
+// Stops serving; connected clients are let go.
+void stop_fsuipc(Host& host);
+
+// Pauses or resumes the simulation clock; the main window's title tells which.
+void set_paused(Host& host, bool paused);
+// Puts the aircraft at `latitude`, `longitude` with `heading`: in the host's state, in the
+// interface's offsets and in the shared FS2K block the FMC program reads.
+void move_aircraft(Host& host, double latitude, double longitude, double heading);
+
 // Starts the FMC program `program` (a path relative to `sim_root`, backslashes allowed, found
 // without regard to case) with `args`, in `sim_root` as its current folder. False when the
 // program is missing or cannot be started.
@@ -74,8 +113,8 @@ bool start_fmc(Host& host, const std::filesystem::path& sim_root, const std::str
 // Collects the FMC program's end once it has ended; true while it runs.
 bool fmc_running(Host& host);
 
-// The host's orderly end: the pop-up window is closed (docked windows kept), the blocks
-// removed, the main window destroyed.
+// The host's orderly end: the interface stops, the pop-up window is closed (docked windows
+// kept), the blocks removed, the main window destroyed.
 void end_host(Host& host);
 
 }  // namespace simhost

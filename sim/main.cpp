@@ -1,6 +1,7 @@
 // simhost: the stand-in for the flight simulator. Run in the simulator root, it opens the
 // simulator's main window with its panel, makes the shared blocks, opens the FMC pop-up window
-// when asked, and starts the FMC program docked.
+// when asked, serves the FSUIPC interface (pause, position, heading, slew) and starts the FMC
+// program docked.
 //
 //   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT]
 //     --popup    open the FMC pop-up window at once (the P key opens or closes it later)
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!simhost::create_blocks(host)) std::fprintf(stderr, "simhost: the shared blocks could not be made\n");
+  // The FMC program's interface to the simulator, served from this loop.
+  if (!simhost::start_fsuipc(host))
+    std::fprintf(stderr, "simhost: another simulator of this session serves the FSUIPC interface\n");
+  else
+    system->set_timer(std::chrono::milliseconds(10), [&host] { simhost::serve_fsuipc(host, std::chrono::milliseconds(0)); });
   if (popup && !simhost::open_popup(host)) std::fprintf(stderr, "simhost: the pop-up window could not be made\n");
 
   // What docks into the pop-up window goes into our save set within a few hundredths of a second.
