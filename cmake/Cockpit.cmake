@@ -12,15 +12,24 @@ function(cockpit_warnings target)
   target_compile_options(${target} PRIVATE ${COCKPIT_WARNINGS})
 endfunction()
 
-# cockpit_test(NAME sources... LIBS libs...): one GoogleTest program registered with CTest.
+# cockpit_test(NAME sources... LIBS libs... [DEFINES defs...] [DEPENDS targets...]): one
+# GoogleTest program registered with CTest; DEFINES are its compile definitions, DEPENDS the
+# targets that must be built before it runs. Without tests configured it does nothing, so
+# callers never name a test target themselves.
 function(cockpit_test name)
   if(NOT COCKPIT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;DEFINES;DEPENDS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   cockpit_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(T_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${T_DEFINES})
+  endif()
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     # One variable per property: a list value would be split into separate properties.
     PROPERTIES ENVIRONMENT "COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

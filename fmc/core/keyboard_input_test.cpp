@@ -9,6 +9,7 @@
 
 #include "fmc/core/input_test_fixture.h"
 #include "fmc/core/overlay_state.h"
+#include "fmc/core/startup.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/locale.h"
 
@@ -67,6 +68,16 @@ TEST(KeyboardInput, WithScrollLockOffKeysGoToTheirWindow) {
   cdu.type_key(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "A");
   EXPECT_FALSE(cdu.fmc().core.startup.scroll_lock_mode);
+}
+
+TEST(KeyboardInput, AfterShutdownKeysGoToTheirWindow) {
+  KeyboardCdu cdu;
+  cdu.type_key(scan::a);
+  EXPECT_EQ(cdu.scratchpad(), "A");
+  shutdown_program(cdu.fmc());
+  cdu.type_key(kB);
+  EXPECT_EQ(cdu.scratchpad(), "A");
+  EXPECT_EQ(cdu.win().keys_passed().size(), 2u);  // down and up reached the simulator
 }
 
 TEST(KeyboardInput, KeysOfOtherProgramsAndOfAHiddenCduPassBy) {

@@ -393,6 +393,8 @@ void shutdown_program(Fmc& fmc) {
 
   DS_Engine::Terminate_Engine(fmc);
 
+  // The keyboard goes back to the desktop: no key reaches a program that is ending.
+  if (fmc.os.win) fmc.os.win->set_key_hook(nullptr);
   auto& screen = fmc.core.screen;
   screen.picture = nullptr;
   screen.work_surface.reset();
