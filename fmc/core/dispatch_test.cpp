@@ -11,6 +11,7 @@
 
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/core/testing/program_folder.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
 
@@ -483,11 +484,8 @@ using testing::Cockpit;
 
 // The departures and arrivals keys read the airport's real procedure files.
 TEST(LineSelect, DepArrIndexListsTheAirportsProcedures) {
-  const char* binary = std::getenv("COCKPIT_BINARY_DIR");
-  ASSERT_NE(binary, nullptr);
   Cockpit c;
-  load_navigation_tables(c.fmc().navdb, std::filesystem::path(binary) / "simroot" / "Corvane Software" /
-                                            "737 Flight Management Computer" / "Data");
+  load_navigation_tables(c.fmc().navdb, testing::built_program_folder() / "Data");
   const std::int32_t egll = find_airport_index(c.fmc().navdb, "EGLL");
   ASSERT_GE(egll, 0);
   const auto& airport = c.fmc().navdb.airports[static_cast<std::size_t>(egll)];

@@ -13,6 +13,7 @@
 
 #include "fmc/core/link_blocks.h"
 #include "fmc/core/screen.h"
+#include "fmc/core/testing/program_folder.h"
 #include "fmc/core/update_cycle.h"
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
@@ -27,33 +28,8 @@ namespace fs = std::filesystem;
 using fmlink::BlockId;
 using namespace std::chrono_literals;
 
-// The program folder the build assembles in its simulator root.
-fs::path built_program_folder() {
-  const char* binary = std::getenv("COCKPIT_BINARY_DIR");
-  return fs::path(binary ? binary : ".") / "simroot" / "Corvane Software" / "737 Flight Management Computer";
-}
-
-// A simulator root of the test's own: the program folder with the built settings and data,
-// where a test may take a file away.
-class ProgramFolder {
- public:
-  explicit ProgramFolder(const std::string& name) {
-    root_ = fs::temp_directory_path() / ("lunavex_startup_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    program_ = root_ / "Corvane Software" / "737 Flight Management Computer";
-    fs::create_directories(program_);
-    const fs::path built = built_program_folder();
-    fs::copy(built / "Lunavex.cfg", program_ / "Lunavex.cfg");
-    fs::copy(built / "Data", program_ / "Data", fs::copy_options::recursive);
-    fs::create_directory_symlink(built / "Images.Default", program_ / "Images.Default");
-  }
-  ~ProgramFolder() { fs::remove_all(root_); }
-  const fs::path& root() const { return root_; }
-  const fs::path& program() const { return program_; }
-
- private:
-  fs::path root_, program_;
-};
+using lunavex::testing::built_program_folder;
+using lunavex::testing::ProgramFolder;
 
 class Program : public platform::ipc::testing::OwnSession {
  protected:

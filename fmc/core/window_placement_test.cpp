@@ -2,6 +2,7 @@
 // window system: placement by StartPos, the pop-up commands and their answers, the aspect of
 // the face on every resize, keeping the CDU on the screen, and the focus return.
 #include "fmc/core/window_placement.h"
+#include "fmc/core/testing/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,6 @@ using namespace std::chrono_literals;
 
 constexpr platform::win::ProcessId kSim = 2000;
 
-fs::path built_program_folder() {
-  const char* binary = std::getenv("COCKPIT_BINARY_DIR");
-  return fs::path(binary ? binary : ".") / "simroot" / "Corvane Software" / "737 Flight Management Computer";
-}
 
 TEST(PopupPosition, EveryStartPosPresetAroundThePanel) {
   const Rect panel{10, 20, 1001, 601};  // odd sizes: the centre falls on halves
@@ -57,14 +54,8 @@ class Docking : public platform::ipc::testing::OwnSession {
   void SetUp() override {
     OwnSession::SetUp();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("lunavex_docking_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    program_ = root_ / "Corvane Software" / "737 Flight Management Computer";
-    fs::create_directories(program_);
-    const fs::path built = built_program_folder();
-    fs::copy(built / "Lunavex.cfg", program_ / "Lunavex.cfg");
-    fs::copy(built / "Data", program_ / "Data", fs::copy_options::recursive);
-    fs::create_directory_symlink(built / "Images.Default", program_ / "Images.Default");
+    folder_ = std::make_unique<lunavex::testing::ProgramFolder>("docking_" + std::string(info->name()));
+    program_ = folder_->program();
     blocks = std::make_unique<linktool::GaugeBlocks>();
     ASSERT_TRUE(linktool::create_blocks(*blocks));
   }
@@ -72,7 +63,7 @@ class Docking : public platform::ipc::testing::OwnSession {
     fmc.reset();
     blocks.reset();
     linktool::remove_blocks();
-    fs::remove_all(root_);
+    folder_.reset();
     OwnSession::TearDown();
   }
 
@@ -125,7 +116,8 @@ class Docking : public platform::ipc::testing::OwnSession {
   WindowHandle sim = 0, panel = 0, popup = 0;
 
  private:
-  fs::path root_, program_;
+  std::unique_ptr<lunavex::testing::ProgramFolder> folder_;
+  fs::path program_;
 };
 
 TEST_F(Docking, ADockedStartPlacesThePopupByStartPosAndTellsTheGaugeModule) {

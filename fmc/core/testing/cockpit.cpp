@@ -1,4 +1,5 @@
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/core/testing/program_folder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,10 +57,8 @@ BrightnessKey brightness_key(std::string_view label) {
 }
 
 // The program folder the build assembles, with the CDU artwork and the key file.
-std::filesystem::path built_program_folder() {
-  const char* binary_dir = std::getenv("COCKPIT_BINARY_DIR");
-  if (binary_dir == nullptr) throw std::runtime_error("COCKPIT_BINARY_DIR is not set: run the test through ctest");
-  auto folder = std::filesystem::path(binary_dir) / "simroot" / "Corvane Software" / "737 Flight Management Computer";
+std::filesystem::path built_artwork_folder() {
+  auto folder = built_program_folder();
   if (!std::filesystem::exists(folder / "Images.Default"))
     throw std::runtime_error("no CDU artwork in " + folder.string() + ": build everything first");
   return folder;
@@ -67,7 +66,7 @@ std::filesystem::path built_program_folder() {
 
 // A program folder of its own whose images and data are those of the build.
 std::filesystem::path make_program_folder(const void* owner) {
-  const auto built = built_program_folder();
+  const auto built = built_artwork_folder();
   auto folder = std::filesystem::temp_directory_path() /
                 ("cockpit-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
   std::filesystem::remove_all(folder);
