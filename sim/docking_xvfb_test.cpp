@@ -1,6 +1,7 @@
 // simhost and the FMC program on a private Xvfb: the program started by simhost docks its CDU
-// into the pop-up window, a click inside a docked window reaches that window, and when simhost
-// dies the program lives on until its watchdog sees the simulator gone and ends it.
+// into the pop-up window, a click inside a docked window reaches that window, a click on a key
+// of the docked CDU types into its scratchpad, and when simhost dies the program lives on until
+// its watchdog sees the simulator gone and ends it.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -13,10 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fmc/navdb/loaders.h"
+#include "fmc/navdb/nav_database.h"
 #include "platform/draw/draw.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/system.h"
@@ -103,6 +107,30 @@ int wait_for_end(pid_t pid, std::chrono::milliseconds limit) {
   return status;
 }
 
+// With COCKPIT_SCREENSHOTS set, what a window showed goes to a PNG file of that folder, copied
+// in runs of one colour.
+void write_screenshot(const XvfbDisplay::Picture& picture, const char* name) {
+  const char* folder = std::getenv("COCKPIT_SCREENSHOTS");
+  if (!folder || picture.width <= 0 || picture.height <= 0) return;
+  platform::draw::Surface shot(picture.width, picture.height);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width;) {
+      const std::uint32_t p = picture.at(x, y);
+      int end = x + 1;
+      while (end < picture.width && picture.at(end, y) == p) ++end;
+      shot.fill_rect({x, y, end, y + 1}, platform::draw::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+      x = end;
+    }
+  shot.write_png(fs::path(folder) / name);
+}
+
+// The rows [top, bottom) of a picture, for comparing one band of the screen across two looks.
+std::vector<std::uint32_t> rows_of(const XvfbDisplay::Picture& picture, int top, int bottom) {
+  if (picture.width <= 0 || top < 0 || bottom > picture.height || top >= bottom) return {};
+  return {picture.pixels.begin() + std::ptrdiff_t(top) * picture.width,
+          picture.pixels.begin() + std::ptrdiff_t(bottom) * picture.width};
+}
+
 #define NEED_DISPLAY(x)                                 \
   if (!(x).available()) GTEST_SKIP() << (x).why_not(); \
   static_cast<void>(0)
@@ -142,20 +170,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
       const auto picture = XvfbDisplay::grab(popup);
       return picture.width == 508 && (picture.at(20, 700) & 0xFFFFFF) != 0;
     }));
-    if (const char* folder = std::getenv("COCKPIT_SCREENSHOTS")) {
-      const auto picture = XvfbDisplay::grab(popup);
-      // What the screen shows, copied in runs of one colour.
-      platform::draw::Surface shot(picture.width, picture.height);
-      for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width;) {
-          const std::uint32_t p = picture.at(x, y);
-          int end = x + 1;
-          while (end < picture.width && picture.at(end, y) == p) ++end;
-          shot.fill_rect({x, y, end, y + 1}, platform::draw::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-          x = end;
-        }
-      shot.write_png(fs::path(folder) / "docked_cdu.png");
-    }
+    write_screenshot(XvfbDisplay::grab(popup), "docked_cdu.png");
 
     std::this_thread::sleep_for(200ms);  // simhost puts the docked CDU in its save set
     const ProcessId fmc = desktop->window_process(cdu);
@@ -172,6 +187,78 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
   }
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
   linktool::remove_blocks();  // simhost died before it could take them away
+}
+
+TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
+  XvfbDisplay display(1280, 1024);
+  NEED_DISPLAY(display);
+  SimulatorRoot root;
+  const fs::path program = root.path() / "Corvane Software/737 Flight Management Computer";
+  // The A key, found by its pressed image among the key rectangles the program itself reads.
+  lunavex::NavDatabase nav;
+  lunavex::load_mouse_list(nav, program / "Data");
+  const lunavex::CduKeyRecord* key_a = nullptr;
+  for (const auto& k : nav.cdu_keys)
+    if (!key_a && k.pressed_image.trimmed() == "key_a") key_a = &k;
+  ASSERT_NE(key_a, nullptr) << "no A key in the mouse list";
+
+  // The program orphaned when simhost is ended at the close comes to us; it is ended by its id
+  // and reaped however the test ends.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct EndedFmc {
+    ProcessId pid = 0;
+    int status = -1;
+    ~EndedFmc() {
+      if (pid > 0) {
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        status = wait_for_end(static_cast<pid_t>(pid), 5s);
+      }
+      ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+      linktool::remove_blocks();  // simhost was ended before it could take them away
+    }
+  } fmc;
+  auto desktop = make_sdl_system();
+  Simhost host(root, {"--popup"});
+  ASSERT_GT(host.pid, 0);
+  WindowHandle popup = 0, cdu = 0;
+  ASSERT_TRUE(wait_until([&] {
+    popup = desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop");
+    cdu = popup ? desktop->find_child_window(popup, "LunavexCDU", "") : 0;
+    const auto rect = cdu ? desktop->window_rect(popup) : std::nullopt;
+    return rect && rect->width > 1 && !XvfbDisplay::grab(popup).pixels.empty();
+  })) << "the CDU never came into the pop-up window";
+  fmc.pid = desktop->window_process(cdu);
+  ASSERT_GT(fmc.pid, 0);
+  const Rect at = desktop->window_rect(popup).value();
+  ASSERT_EQ(desktop->window_rect(cdu), at);
+  const double scale = at.height / 768.0;
+  // The scratchpad line (design units): below the sixth data line, above the first row of keys.
+  const int band_top = int(298 * scale), band_bottom = int(340 * scale);
+
+  // The docked picture has settled: the face is drawn and two looks a moment apart agree.
+  XvfbDisplay::Picture before;
+  ASSERT_TRUE(wait_until([&] {
+    const auto first = XvfbDisplay::grab(popup);
+    std::this_thread::sleep_for(300ms);
+    before = XvfbDisplay::grab(popup);
+    return before.width == at.width && before.height == at.height && (before.at(20, 700) & 0xFFFFFF) != 0 &&
+           before.pixels == first.pixels;
+  }, 20s)) << "the docked CDU's picture did not settle";
+
+  const int x = at.left + int((key_a->left + key_a->width / 2.0) * scale);
+  const int y = at.top + int((key_a->top + key_a->height / 2.0) * scale);
+  ASSERT_TRUE(XvfbDisplay::click(x, y));
+  XvfbDisplay::Picture after;
+  EXPECT_TRUE(wait_until([&] {
+    after = XvfbDisplay::grab(popup);
+    return rows_of(after, band_top, band_bottom) != rows_of(before, band_top, band_bottom);
+  }, 10s)) << "the scratchpad line looked the same after the click on A";
+  // Only the scratchpad took the letter: the page above it is as it was.
+  const int screen_top = int(25 * scale);
+  EXPECT_TRUE(rows_of(after, screen_top, band_top) == rows_of(before, screen_top, band_top))
+      << "the page above the scratchpad changed with the click on A";
+  write_screenshot(before, "docked_cdu_before_a.png");
+  write_screenshot(after, "docked_cdu_after_a.png");
 }
 
 TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
