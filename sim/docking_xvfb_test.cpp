@@ -124,11 +124,17 @@ void write_screenshot(const XvfbDisplay::Picture& picture, const char* name) {
   shot.write_png(fs::path(folder) / name);
 }
 
-// The rows [top, bottom) of a picture, for comparing one band of the screen across two looks.
-std::vector<std::uint32_t> rows_of(const XvfbDisplay::Picture& picture, int top, int bottom) {
-  if (picture.width <= 0 || top < 0 || bottom > picture.height || top >= bottom) return {};
-  return {picture.pixels.begin() + std::ptrdiff_t(top) * picture.width,
-          picture.pixels.begin() + std::ptrdiff_t(bottom) * picture.width};
+// The pixels of rows [top, bottom) between columns [left, right) of a picture, for comparing one
+// band of the screen across two looks.
+std::vector<std::uint32_t> band_of(const XvfbDisplay::Picture& picture, int left, int top, int right, int bottom) {
+  if (picture.width <= 0 || top < 0 || bottom > picture.height || top >= bottom || left < 0 ||
+      right > picture.width || left >= right)
+    return {};
+  std::vector<std::uint32_t> band;
+  for (int y = top; y < bottom; ++y)
+    band.insert(band.end(), picture.pixels.begin() + std::ptrdiff_t(y) * picture.width + left,
+                picture.pixels.begin() + std::ptrdiff_t(y) * picture.width + right);
+  return band;
 }
 
 #define NEED_DISPLAY(x)                                 \
@@ -232,8 +238,14 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
   const Rect at = desktop->window_rect(popup).value();
   ASSERT_EQ(desktop->window_rect(cdu), at);
   const double scale = at.height / 768.0;
-  // The scratchpad line (design units): below the sixth data line, above the first row of keys.
+  // The scratchpad line (design units): below the sixth data line, above the first row of keys,
+  // within the screen's glass (the face around it changes with the lighting mode, which the
+  // update cycle may switch at any tick).
   const int band_top = int(298 * scale), band_bottom = int(340 * scale);
+  const int glass_left = int(51 * scale) + 1, glass_right = int(461 * scale) - 1;
+  auto screen_rows = [&](const XvfbDisplay::Picture& p, int top, int bottom) {
+    return band_of(p, glass_left, top, glass_right, bottom);
+  };
 
   // The docked picture has settled: the face is drawn and two looks a moment apart agree.
   XvfbDisplay::Picture before;
@@ -251,11 +263,11 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
   XvfbDisplay::Picture after;
   EXPECT_TRUE(wait_until([&] {
     after = XvfbDisplay::grab(popup);
-    return rows_of(after, band_top, band_bottom) != rows_of(before, band_top, band_bottom);
+    return screen_rows(after, band_top, band_bottom) != screen_rows(before, band_top, band_bottom);
   }, 10s)) << "the scratchpad line looked the same after the click on A";
   // Only the scratchpad took the letter: the page above it is as it was.
   const int screen_top = int(25 * scale);
-  EXPECT_TRUE(rows_of(after, screen_top, band_top) == rows_of(before, screen_top, band_top))
+  EXPECT_TRUE(screen_rows(after, screen_top, band_top) == screen_rows(before, screen_top, band_top))
       << "the page above the scratchpad changed with the click on A";
   write_screenshot(before, "docked_cdu_before_a.png");
   write_screenshot(after, "docked_cdu_after_a.png");
