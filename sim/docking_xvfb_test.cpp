@@ -266,7 +266,7 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
     return screen_rows(after, band_top, band_bottom) != screen_rows(before, band_top, band_bottom);
   }, 10s)) << "the scratchpad line looked the same after the click on A";
   // Only the scratchpad took the letter: the page above it is as it was.
-  const int screen_top = int(25 * scale);
+  const int screen_top = int(31 * scale) + 1;  // the glass's top edge
   EXPECT_TRUE(screen_rows(after, screen_top, band_top) == screen_rows(before, screen_top, band_top))
       << "the page above the scratchpad changed with the click on A";
   write_screenshot(before, "docked_cdu_before_a.png");
