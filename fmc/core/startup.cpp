@@ -181,13 +181,7 @@ void load_data(Fmc& fmc) {
   create_fonts(fmc);
   load_mouse_list(nav, data);
   init_screen_layout(fmc);
-  load_takeoff_speed_tables(nav, data);
-  load_airports(nav, data);
-  load_vors(nav, data);
-  load_ndbs(nav, data);
-  load_intersections(nav, data);
-  load_nav_index(nav, data);
-  load_airway_data(nav, data);
+  load_navigation_tables(nav, data);  // take-off tables, airports, stations, fixes, index, airways
 }
 
 // Step 16: the CDU docked in the pop-up window, or in its own window.
