@@ -3,8 +3,10 @@
 // watchdog, and the routines that only the cycle calls.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/win/system.h"
 
@@ -47,6 +49,9 @@ struct CycleState {
 
   // Periodic routines whose run-time fault has been reported in this run.
   std::set<std::string> reported_faults;
+  // Called with the routine's name as each periodic routine starts, when set. Tests throw from
+  // it to put a fault inside one routine; the program never sets it.
+  std::function<void(std::string_view routine)> fault_probe;
 };
 
 inline constexpr int kPositionTimerMs = 500;

@@ -252,18 +252,20 @@ void file_map(Fmc& fmc, std::int16_t action, std::string_view key) {
   const auto& info = fmlink::block_info(kLinkOrder[static_cast<int>(*block)].id);
   const Images images = images_of(link, *block);
   switch (action) {
-    case kFileMapOpen:
-      h.handle = platform::ipc::SharedBlock::open(info.mapping_name);
+    case kFileMapOpen: {
+      // Views of one object stay coherent, so a view is mapped again only for a new object.
+      auto fresh = platform::ipc::SharedBlock::open(info.mapping_name);
+      if (!fresh.same_object(h.handle)) h.remap_on_next_read = kTrue16;
+      h.handle = std::move(fresh);
       break;
+    }
     case kFileMapRead:
-      if (h.view.valid()) h.remap_on_next_read = runtime::to_bool16(h.view.unmap());
-      if (runtime::from_bool16(h.remap_on_next_read)) {
+      if (runtime::from_bool16(h.remap_on_next_read) || !h.view.valid()) {
+        if (h.view.valid()) h.view.unmap();
         h.view = platform::ipc::BlockView::map(h.handle, info.size);
-        if (h.view.valid()) {
-          std::memcpy(images.incoming, h.view.data(), images.size);
-          h.remap_on_next_read = kFalse16;
-        }
+        h.remap_on_next_read = runtime::to_bool16(!h.view.valid());
       }
+      if (h.view.valid()) std::memcpy(images.incoming, h.view.data(), images.size);
       break;
     case kFileMapWrite:
       if (h.view.valid() && images.outgoing) {
@@ -515,22 +517,24 @@ void build_flight_plan_block(Fmc& fmc) {
 }
 
 void update_Check_FileMaps(Fmc& fmc) {
-  LinkState& link = fmc.core.link;
-  if (link.incoming.change.fltplan_change == fmlink::kChangedByGauge) {
-    read_block(fmc, LinkBlock::FltPlan);
-    link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-    queue_change(fmc, "CHNG", "fltplan_change");
-  }
-  read_block(fmc, LinkBlock::Panel);
-  fmc.lateral.map_plan_mode = link.incoming.panel.MapCtrMode == 1;
-  link.staging.change.panel_change = fmlink::kChangedByFmc;
-  queue_change(fmc, "CHNG", "panel_change");
-  update_Panel_Window_Command(fmc);
-  if (link.incoming.change.perf_change == fmlink::kChangedByGauge) {
-    read_block(fmc, LinkBlock::Performance);
-    link.staging.change.perf_change = fmlink::kChangedByFmc;
-    queue_change(fmc, "CHNG", "perf_change");
-  }
+  run_periodic(fmc, "update_Check_FileMaps", [&] {
+    LinkState& link = fmc.core.link;
+    if (link.incoming.change.fltplan_change == fmlink::kChangedByGauge) {
+      read_block(fmc, LinkBlock::FltPlan);
+      link.staging.change.fltplan_change = fmlink::kChangedByFmc;
+      queue_change(fmc, "CHNG", "fltplan_change");
+    }
+    read_block(fmc, LinkBlock::Panel);
+    fmc.lateral.map_plan_mode = link.incoming.panel.MapCtrMode == 1;
+    link.staging.change.panel_change = fmlink::kChangedByFmc;
+    queue_change(fmc, "CHNG", "panel_change");
+    update_Panel_Window_Command(fmc);
+    if (link.incoming.change.perf_change == fmlink::kChangedByGauge) {
+      read_block(fmc, LinkBlock::Performance);
+      link.staging.change.perf_change = fmlink::kChangedByFmc;
+      queue_change(fmc, "CHNG", "perf_change");
+    }
+  });
 }
 
 void update_Read_FileMaps(Fmc& fmc) {
@@ -538,40 +542,45 @@ void update_Read_FileMaps(Fmc& fmc) {
 }
 
 void update_Export_FlightPlan(Fmc& fmc) {
-  LinkState& link = fmc.core.link;
-  if (!runtime::from_bool16(fmc.perf.flight_data.route_entered) || runtime::from_bool16(link.flight_plan_exported))
-    return;
-  update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
-  link.staging.change.perf_change = fmlink::kChangedByFmc;
-  link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-  queue_change(fmc, "FLTP", "ALL");
-  queue_change(fmc, "CHNG", "perf_change");
-  queue_change(fmc, "CHNG", "fltplan_change");
-  link.flight_plan_exported = kTrue16;
+  run_periodic(fmc, "update_Export_FlightPlan", [&] {
+    LinkState& link = fmc.core.link;
+    if (!runtime::from_bool16(fmc.perf.flight_data.route_entered) || runtime::from_bool16(link.flight_plan_exported))
+      return;
+    update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
+    link.staging.change.perf_change = fmlink::kChangedByFmc;
+    link.staging.change.fltplan_change = fmlink::kChangedByFmc;
+    queue_change(fmc, "FLTP", "ALL");
+    queue_change(fmc, "CHNG", "perf_change");
+    queue_change(fmc, "CHNG", "fltplan_change");
+    link.flight_plan_exported = kTrue16;
+  });
 }
 
 void update_Write_FileMaps(Fmc& fmc) {
-  LinkState& link = fmc.core.link;
-  const FlightDataRecord& fd = fmc.perf.flight_data;
-  if (!runtime::from_bool16(link.cruise_reached) && runtime::from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
-      link.sim_state.altitude >= static_cast<float>(fd.crz_altitude) - 250.0f)
-    link.cruise_reached = kTrue16;
+  // A fault before the writes leaves the queue and the dirty flags for the next tick.
+  run_periodic(fmc, "update_Write_FileMaps", [&] {
+    LinkState& link = fmc.core.link;
+    const FlightDataRecord& fd = fmc.perf.flight_data;
+    if (!runtime::from_bool16(link.cruise_reached) && runtime::from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
+        link.sim_state.altitude >= static_cast<float>(fd.crz_altitude) - 250.0f)
+      link.cruise_reached = kTrue16;
 
-  if (runtime::from_bool16(link.cruise_reached))
-    update_descent_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
-  else
-    update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
+    if (runtime::from_bool16(link.cruise_reached))
+      update_descent_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
+    else
+      update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
 
-  apply_queued_changes(fmc);
+    apply_queued_changes(fmc);
 
-  // FM_Change carries the change words, so it goes last: a word never arrives before its data.
-  const std::pair<runtime::Bool16*, LinkBlock> order[] = {{&link.dirty.fltp, LinkBlock::FltPlan},
-                                                          {&link.dirty.panl, LinkBlock::Panel},
-                                                          {&link.dirty.perf, LinkBlock::Performance},
-                                                          {&link.dirty.chng, LinkBlock::Change}};
-  for (auto [flag, block] : order)
-    if (runtime::from_bool16(*flag)) file_map(fmc, kFileMapWrite, key_of(block));
-  link.dirty = DirtyFlags{};
+    // FM_Change carries the change words, so it goes last: a word never arrives before its data.
+    const std::pair<runtime::Bool16*, LinkBlock> order[] = {{&link.dirty.fltp, LinkBlock::FltPlan},
+                                                            {&link.dirty.panl, LinkBlock::Panel},
+                                                            {&link.dirty.perf, LinkBlock::Performance},
+                                                            {&link.dirty.chng, LinkBlock::Change}};
+    for (auto [flag, block] : order)
+      if (runtime::from_bool16(*flag)) file_map(fmc, kFileMapWrite, key_of(block));
+    link.dirty = DirtyFlags{};
+  });
 }
 
 }  // namespace lunavex

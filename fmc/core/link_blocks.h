@@ -20,9 +20,11 @@ inline constexpr std::int16_t kFileMapWrite = 3;
 inline constexpr std::int16_t kFileMapUnmap = 4;
 
 // One action on one block, named by its key "FltPlan", "Panel", "Performance", "Change" or
-// "FS2K". Open takes a new handle by name; read (re)maps the view and copies it into the
-// incoming image; write copies the outgoing image into the view and flushes it; unmap drops
-// the view. Any other key or action does nothing; failures of the system are not reported.
+// "FS2K". Open takes a new handle by name; read copies the view into the incoming image,
+// mapping it first when there is none or open found a new object (views of one object stay
+// coherent, so a view is kept from read to read); write copies the outgoing image into the
+// view and flushes it; unmap drops the view. Any other key or action does nothing; failures
+// of the system are not reported.
 void file_map(Fmc& fmc, std::int16_t action, std::string_view key);
 
 // Links every block whose atom exists; once all five are linked after a missing one, or after

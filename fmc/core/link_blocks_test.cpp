@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "link/protocol.h"
@@ -504,6 +509,40 @@ TEST_F(Link, FileMapOnlyActsOnKnownKeysAndMappedViews) {
   gauge_writes<fmlink::FM_Panel>(BlockId::Panel, [](auto& b) { b.lts = 2; });
   file_map(fmc, kFileMapRead, "Panel");  // maps again and reads
   EXPECT_EQ(link.incoming.panel.lts, 2);
+}
+
+// The permissions this process's memory map gives the mapping that starts at `at` ("rw-s"),
+// empty when nothing starts there.
+std::string mapping_permissions(const void* at) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  const auto wanted = reinterpret_cast<std::uintptr_t>(at);
+  while (std::getline(maps, line)) {
+    std::istringstream fields(line);
+    std::string range, permissions;
+    fields >> range >> permissions;
+    if (std::stoull(range.substr(0, range.find('-')), nullptr, 16) == wanted) return permissions;
+  }
+  return "";
+}
+
+TEST_F(Link, ReadsKeepTheViewMappedAndSeeEveryGaugeWrite) {
+  link_now();
+  auto& panel = link.blocks[1];
+  std::byte* const view = panel.view.data();
+  ASSERT_NE(view, nullptr);
+  // A mark only this mapping carries: a view mapped again would be writable once more.
+  ASSERT_EQ(::mprotect(view, sizeof(fmlink::FM_Panel), PROT_READ), 0);
+  for (std::int32_t lts : {1, 2, 3}) {
+    gauge_writes<fmlink::FM_Panel>(BlockId::Panel, [lts](auto& b) { b.lts = lts; });
+    file_map(fmc, kFileMapRead, "Panel");
+    EXPECT_EQ(link.incoming.panel.lts, lts);
+  }
+  // Opening the same object again keeps the view too.
+  file_map(fmc, kFileMapOpen, "Panel");
+  file_map(fmc, kFileMapRead, "Panel");
+  EXPECT_EQ(mapping_permissions(view).substr(0, 3), "r--");
+  ASSERT_EQ(::mprotect(view, sizeof(fmlink::FM_Panel), PROT_READ | PROT_WRITE), 0);
 }
 
 TEST_F(Link, TheCruiseFlagIsSetOnceNearTheCruiseAltitude) {

@@ -22,6 +22,7 @@ void report_overflow_once(Fmc& fmc, std::string_view routine);
 template <class Body>
 bool run_periodic(Fmc& fmc, std::string_view routine, Body&& body) {
   try {
+    if (fmc.core.cycle.fault_probe) fmc.core.cycle.fault_probe(routine);
     body();
     return true;
   } catch (const runtime::Overflow&) {

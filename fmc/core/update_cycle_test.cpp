@@ -331,6 +331,42 @@ TEST_F(Cycle, AnOverflowIsReportedOncePerRoutineAndTheCycleGoesOn) {
   EXPECT_EQ(win.message_boxes()[1].text, "Runtime Error 6 in Sub update_Gross_Weight");
 }
 
+TEST_F(Cycle, AFaultInABlockRoutineIsReportedUnderItsNameAndTheRestOfTheTickRuns) {
+  // The routine forced to overflow, and whether the field queued before the tick still goes
+  // out in that tick (a fault inside the write keeps it for the next one).
+  const std::pair<const char*, bool> cases[] = {
+      {"update_Check_FileMaps", true}, {"update_Export_FlightPlan", true}, {"update_Write_FileMaps", false}};
+  std::int32_t message = 40;
+  for (const auto& [routine, sent_at_once] : cases) {
+    win.clear_message_boxes();
+    fmc->core.cycle.reported_faults.clear();
+    std::string faulty = routine;
+    fmc->core.cycle.fault_probe = [&faulty](std::string_view name) {
+      if (name == faulty) throw runtime::Overflow("forced");
+    };
+    ++message;
+    link().staging.change.spd_alt_rest = message;
+    queue_change(*fmc, "CHNG", "spd_alt_rest");
+    fmc->core.cycle.point_set_by_fmc = true;
+    fmc->core.startup.scroll_lock_mode = true;
+    fmc->core.screen.stand_in.scroll_lock_mode = runtime::kFalse16;
+
+    tick();
+    ASSERT_EQ(win.message_boxes().size(), 1u) << routine;
+    EXPECT_EQ(win.message_boxes()[0].text, std::string("Runtime Error 6 in Sub ") + routine);
+    EXPECT_FALSE(fmc->core.cycle.point_set_by_fmc) << routine;
+    EXPECT_TRUE(from_bool16(fmc->core.screen.stand_in.scroll_lock_mode)) << routine;  // the tick's end ran
+    EXPECT_EQ(gauge_change().spd_alt_rest == message, sent_at_once) << routine;
+    EXPECT_EQ(queued("CHNG", "spd_alt_rest"), !sent_at_once) << routine;
+
+    faulty.clear();
+    tick();
+    EXPECT_EQ(gauge_change().spd_alt_rest, message) << routine;
+    EXPECT_EQ(link().queue_count, 0) << routine;
+    EXPECT_EQ(win.message_boxes().size(), 1u) << routine;
+  }
+}
+
 TEST_F(Cycle, ThePanelLightSwitchSetsTheLightingModeUnlessChosenByHand) {
   auto& sim = link().sim_state;
   sim.lat = 51.5f;

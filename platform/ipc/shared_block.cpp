@@ -77,6 +77,12 @@ std::size_t SharedBlock::size() const {
   return static_cast<std::size_t>(st.st_size);
 }
 
+bool SharedBlock::same_object(const SharedBlock& other) const {
+  struct stat mine {}, theirs {};
+  if (fd_ < 0 || other.fd_ < 0 || ::fstat(fd_, &mine) != 0 || ::fstat(other.fd_, &theirs) != 0) return false;
+  return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
 BlockView::~BlockView() { unmap(); }
 
 BlockView::BlockView(BlockView&& other) noexcept

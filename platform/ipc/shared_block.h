@@ -40,6 +40,9 @@ class SharedBlock {
   bool valid() const { return fd_ >= 0; }
   // The current size of the object in bytes (0 for an invalid handle).
   std::size_t size() const;
+  // True when both handles are open on one and the same object (a block removed and made
+  // again under its name is another object).
+  bool same_object(const SharedBlock& other) const;
   int fd() const { return fd_; }
   void close();
 
