@@ -9,6 +9,7 @@
 
 #include "fmc/core/chart_loading.h"
 #include "fmc/core/chart_symbols.h"
+#include "fmc/core/mouse_input.h"
 #include "fmc/core/screen_test_fixture.h"
 #include "fmc/navdb/navdata_writer.h"
 #include "platform/win/headless.h"
@@ -384,6 +385,24 @@ TEST(ChartPick, APixelOfThePictureIsAChartPosition) {
   ASSERT_TRUE(chart_position_at(c.fmc(), 15, 140, lon, lat));
   EXPECT_NEAR(lat, 47.0 + c.chart().frame.half_width, 1e-4);
   EXPECT_FALSE(chart_position_at(c.fmc(), 14, 300, lon, lat));
+}
+
+TEST(ChartPick, APressOnTheChartOfTheFacePicksThePointUnderIt) {
+  ChartCockpit c;
+  c.draw();
+  auto& chart = c.chart();
+  const auto& place = chart.picture_rect;
+  // On ELN (leg 1) and then on the origin, pressed where the face shows them.
+  fmc_form::BGpicture_MouseDown(c.fmc(), 1, 0, float(place.left + c.px(-121.8)), float(place.top + c.py(47.4)));
+  EXPECT_EQ(chart.selected_index, 1);
+  EXPECT_EQ(chart.selected_source, 1);
+  fmc_form::BGpicture_MouseDown(c.fmc(), 1, 0, float(place.left + c.px(-122.0)), float(place.top + c.py(47.0)));
+  EXPECT_EQ(chart.selected_index, 0);
+  EXPECT_EQ(chart.selected_source, 0);
+  // The right button on the chart picks nothing.
+  fmc_form::BGpicture_MouseDown(c.fmc(), 2, 0, float(place.left + c.px(-121.8)), float(place.top + c.py(47.4)));
+  EXPECT_EQ(chart.selected_index, 0);
+  EXPECT_EQ(chart.selected_source, 0);
 }
 
 TEST(ChartPick, OverTheChartThePointerIsTheArrow) {

@@ -71,6 +71,7 @@ ProcedureSide departure_side(const Fmc& fmc) {
   side.runway_selected = data.dep_rwy_state != 0;
   side.runway_index = data.dep_rwy_index;
   side.selected_procedure = data.sid_name.trimmed();
+  side.selected_index = data.sid_index;
   return side;
 }
 
@@ -84,12 +85,26 @@ ProcedureSide arrival_side(const Fmc& fmc) {
   side.runway_selected = data.arr_rwy_state != 0;
   side.runway_index = data.arr_rwy_index;
   side.selected_procedure = data.star_name.trimmed();
+  side.selected_index = data.star_index;
   return side;
 }
 
 // A procedure file the readers refused is reported as they report it, in a message box.
 void report(Fmc& fmc, const ProcedureResult& result) {
   if (!result.ok() && fmc.os.win != nullptr) fmc.os.win->message_box(result.error, "Lunavex");
+}
+
+// Loads the runways of the origin or the destination for its page. A list that cannot be read
+// (a runway range outside the runway file) shows no runways rather than the last airport's,
+// and the scratchpad says so.
+void load_side_runways(Fmc& fmc, bool departure) {
+  auto& nav = fmc.navdb;
+  const PlanAirport& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
+  const bool loaded = departure ? load_departure_runways(nav, airport.runway_position, airport.runway_count)
+                                : load_arrival_runways(nav, airport.runway_position, airport.runway_count);
+  if (loaded) return;
+  (departure ? nav.departure_runways : nav.arrival_runways).clear();
+  reject(fmc, FmcMessage::DataNotFound);
 }
 
 void open_departures(Fmc& fmc) {
@@ -110,7 +125,7 @@ void takeoff_ref_departures_key(Fmc& fmc) {
   }
   if (!is_airport_ident(fmc.navdb, runtime::trim(origin))) return reject(fmc, FmcMessage::NotInDatabase);
   open_departures(fmc);
-  load_departure_runways(fmc.navdb, plan.origin.runway_position, plan.origin.runway_count);
+  load_side_runways(fmc, true);
   report(fmc, get_sids(fmc.navdb, runtime::trim(origin)));
 }
 
@@ -122,7 +137,7 @@ void dep_arr_departures_key(Fmc& fmc) {
   if (!is_airport_ident(fmc.navdb, runtime::trim(origin))) return reject(fmc, FmcMessage::NotInDatabase);
   open_departures(fmc);
   if (data.dep_rwy_index == 0 && data.sid_index == 0) {
-    load_departure_runways(fmc.navdb, plan.origin.runway_position, plan.origin.runway_count);
+    load_side_runways(fmc, true);
     report(fmc, get_sids(fmc.navdb, runtime::trim(origin)));
   }
   if (data.sid_state == 0 && data.dep_rwy_state != 0)
@@ -139,7 +154,7 @@ void dep_arr_arrivals_key(Fmc& fmc) {
   fmc.core.pages.page_id = 500;
   fmc.lateral.procedure_side = "Dest";
   if (data.arr_rwy_index == 0 && data.star_index == 0) {
-    load_arrival_runways(fmc.navdb, plan.dest.runway_position, plan.dest.runway_count);
+    load_side_runways(fmc, false);
     report(fmc, get_stars(fmc.navdb, runtime::trim(dest)));
   }
   if (data.star_state == 0 && data.arr_rwy_state != 0)
@@ -424,6 +439,7 @@ bool exec_cdu_word(Fmc& fmc) {
     fmc.core.config.lighting_mode = static_cast<std::int16_t>(mode);
     fmc.core.config.lighting_override = true;
     fmc.core.pages.scratchpad.clear();
+    fmc.core.screen.face_drawn = runtime::kFalse16;  // the whole face of the new mode, knob included
     reload_lighting_surfaces(fmc);
     update_screen(fmc, true);
     return true;

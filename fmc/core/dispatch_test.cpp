@@ -218,6 +218,13 @@ TEST(ExecWords, LightingWordsActOnAnyPage) {
     EXPECT_TRUE(c.fmc().core.config.lighting_override);
     EXPECT_EQ(c.scratchpad(), "");
     EXPECT_EQ(c.fmc().core.pages.pending_modifications, PendingModifications::Route) << "the page is not looked at";
+    // The picture shows the face and the knob of the new mode, not the old ones.
+    const auto& screen = c.fmc().core.screen;
+    const auto& shown = c.picture().pixels();
+    EXPECT_EQ(shown.pixel(3, 3), screen.face_surface->pixel(3, 3)) << word;
+    const auto& knob = *screen.knob_surfaces.at(static_cast<std::size_t>(screen.knob_position));
+    EXPECT_EQ(shown.pixel(406 + knob.width() / 2, 349 + knob.height() / 2), knob.pixel(knob.width() / 2, knob.height() / 2))
+        << word;
   }
 }
 
@@ -509,6 +516,41 @@ TEST(LineSelect, DepArrIndexListsTheAirportsProcedures) {
   EXPECT_EQ(c.page(), 500);
   EXPECT_GT(c.fmc().navdb.stars.procedure_count, 0);
   EXPECT_TRUE(c.window_system().message_boxes().empty());
+}
+
+TEST(LineSelect, AnAirportWhoseRunwaysCannotBeReadShowsNoneOfTheLastAirports) {
+  Cockpit c;
+  load_navigation_tables(c.fmc().navdb, testing::built_program_folder() / "Data");
+  const std::int32_t egll = find_airport_index(c.fmc().navdb, "EGLL");
+  ASSERT_GE(egll, 0);
+  const auto& airport = c.fmc().navdb.airports[static_cast<std::size_t>(egll)];
+  auto& plan = c.fmc().route.flight_plan;
+  for (PlanAirport* side : {&plan.origin, &plan.dest}) {
+    side->ident = "EGLL";
+    side->runway_position = airport.runway_position;
+    side->runway_count = airport.runway_count;
+  }
+  // (key, the side's runway list) for DEP/ARR 1L, DEP/ARR 2R and TAKEOFF REF 5R.
+  const struct {
+    PageId page;
+    const char* key;
+    bool departure;
+  } cases[] = {{300, "1L", true}, {300, "2R", false}, {60, "5R", true}};
+  for (const auto& k : cases) {
+    auto& runways = k.departure ? c.fmc().navdb.departure_runways : c.fmc().navdb.arrival_runways;
+    PlanAirport& side = k.departure ? plan.origin : plan.dest;
+    side.runway_position = airport.runway_position;
+    c.set_scratchpad("");
+    c.show_page(k.page);
+    c.press(k.key);
+    ASSERT_FALSE(runways.empty()) << k.key;  // EGLL's runways, read as they should be
+    // The airport record now points past the end of the runway file.
+    side.runway_position = 1 << 30;
+    c.show_page(k.page);
+    c.press(k.key);
+    EXPECT_TRUE(runways.empty()) << k.key;
+    EXPECT_EQ(c.scratchpad(), "DATA NOT FOUND") << k.key;
+  }
 }
 
 }  // namespace

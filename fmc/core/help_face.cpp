@@ -40,12 +40,7 @@ const ButtonPlace& place_of(HelpButton button) {
 // The button shows pressed: its image at the button's place, drawn at the next update.
 void show_pressed(Fmc& fmc, HelpButton button) {
   const ButtonPlace& b = place_of(button);
-  auto& s = fmc.core.screen;
-  s.pressed_key_shown = 1;
-  s.pressed_key_x = b.left;
-  s.pressed_key_y = b.top;
-  s.pressed_key_image = b.image;
-  load_key_image_surface(fmc, s.pressed_key_image);
+  show_pressed_key_image(fmc, b.left, b.top, b.image);
 }
 
 void step_chart(Fmc& fmc, int step) {

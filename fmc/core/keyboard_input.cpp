@@ -204,9 +204,7 @@ bool held(const Fmc& fmc, int code) { return fmc.core.input.key_state_table[at(c
 
 // Whether the keyboard drives the CDU now: Scroll Lock on and the CDU shown.
 bool keyboard_mode(Fmc& fmc) {
-  auto& st = fmc.core.startup;
-  st.scroll_lock_mode = is_scroll_lock_on(fmc);
-  return st.scroll_lock_mode && !fmc.core.placement.cdu_hidden;
+  return sample_scroll_lock(fmc) && !fmc.core.placement.cdu_hidden;
 }
 
 // The highest code down, leaving out the Shift and Alt keys; 0 when none.
@@ -251,12 +249,7 @@ void show_pressed_key(Fmc& fmc, int code) {
   const CduKeyRecord& k = keys[at(code)];
   std::string image = k.pressed_image.trimmed();
   if (image.empty() || image == "Null") return;
-  auto& s = fmc.core.screen;
-  s.pressed_key_shown = 1;
-  s.pressed_key_x = k.pressed_x;
-  s.pressed_key_y = k.pressed_y;
-  s.pressed_key_image = std::move(image);
-  load_key_image_surface(fmc, s.pressed_key_image);
+  show_pressed_key_image(fmc, k.pressed_x, k.pressed_y, std::move(image));
 }
 
 void handle_keyboard_key(Fmc& fmc, int code, int shift) {

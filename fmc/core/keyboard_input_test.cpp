@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "fmc/core/input_test_fixture.h"
 #include "fmc/core/overlay_state.h"
+#include "fmc/core/render.h"
 #include "fmc/core/startup.h"
+#include "fmc/core/update_cycle.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/locale.h"
 
@@ -49,6 +52,28 @@ TEST(KeyboardInput, WithScrollLockOnTypedKeysReachTheScratchpadAndAreWithheld) {
   cdu.type_key(scan::left_ctrl);
   EXPECT_TRUE(cdu.win().keys_passed().empty());
   EXPECT_EQ(cdu.scratchpad(), "A17/ ZB");
+}
+
+TEST(KeyboardInput, TheKeyboardLightFollowsScrollLockAtTheWatchdogsNextLook) {
+  InputCdu cdu;
+  auto& f = cdu.fmc();
+  update_screen(f, true);
+  const auto& screen = f.core.screen;
+  const auto& shown = cdu.cockpit().picture().pixels();
+  // The middle of the light on the picture, and the same point of the light's images.
+  const auto light = [&](bool on) {
+    const auto& image = on ? *screen.key_on_surface : *screen.key_off_surface;
+    return std::pair{shown.pixel(40 + image.width() / 2, 5 + image.height() / 2),
+                     image.pixel(image.width() / 2, image.height() / 2)};
+  };
+  ASSERT_NE(screen.key_on_surface->pixel(screen.key_on_surface->width() / 2, screen.key_on_surface->height() / 2),
+            screen.key_off_surface->pixel(screen.key_off_surface->width() / 2, screen.key_off_surface->height() / 2));
+  for (bool on : {true, false}) {
+    cdu.win().set_scroll_lock(on);
+    fmc_form::Check_FS_Hndl_Timer(f);  // the 100 ms watchdog, not the 500 ms cycle
+    const auto [picture, image] = light(on);
+    EXPECT_EQ(picture, image) << on;
+  }
 }
 
 TEST(KeyboardInput, WithScrollLockOffKeysGoToTheirWindow) {

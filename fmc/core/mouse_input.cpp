@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "fmc/core/chart.h"
 #include "fmc/core/help_face.h"
 #include "fmc/core/keys.h"
 #include "fmc/core/overlay.h"
@@ -42,15 +43,6 @@ bool holds(const CduKeyRecord& k, float s, float x, float y) {
   const double left = double(k.left) * s, right = (double(k.left) + double(k.width)) * s;
   const double top = double(k.top) * s, bottom = (double(k.top) + double(k.height)) * s;
   return left <= x && x <= right && top <= y && y <= bottom;
-}
-
-void show_pressed_image(Fmc& fmc, int x, int y, std::string image) {
-  auto& s = fmc.core.screen;
-  s.pressed_key_shown = 1;
-  s.pressed_key_x = x;
-  s.pressed_key_y = y;
-  s.pressed_key_image = std::move(image);
-  load_key_image_surface(fmc, s.pressed_key_image);
 }
 
 // Takes the pressed image away and redraws, when one is shown.
@@ -124,7 +116,7 @@ void face_button_down(Fmc& fmc, int button, int shift, float x, float y) {
     if (!holds(k, s, x, y)) continue;
     const std::string image = k.pressed_image.trimmed();
     if (image != "Null") {
-      show_pressed_image(fmc, k.pressed_x, k.pressed_y, image);
+      show_pressed_key_image(fmc, k.pressed_x, k.pressed_y, image);
       cdu_key_action(fmc, k.key_name.view(), k.pressed_image.view(), k.scan_code);
       return;
     }
@@ -185,6 +177,11 @@ void connect_mouse_input(Fmc& fmc, win::WindowHandlers& handlers) {
 namespace fmc_form {
 
 void BGpicture_MouseDown(Fmc& fmc, int button, int shift, float x, float y) {
+  // The chart picture lies over the face: a press on it is the chart's own, in its own
+  // coordinates (longitude, latitude).
+  float lon = 0, lat = 0;
+  if (!help_shown(fmc) && chart_position_at(fmc, static_cast<int>(x), static_cast<int>(y), lon, lat))
+    return term_pic_MouseDown(fmc, button, shift, lon, lat);
   auto& in = fmc.core.input;
   arm_focus_return(fmc);
   in.press_x = x;

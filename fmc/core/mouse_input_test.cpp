@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "fmc/core/input_test_fixture.h"
 #include "fmc/core/keys.h"
+#include "fmc/core/render.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/locale.h"
 
@@ -168,6 +171,59 @@ TEST(MouseInput, PressedImageShowsWhileTheButtonIsDownAndGoesWithTheRelease) {
   cdu.win().mouse_move(cdu.picture(), cdu.centre_x(cdu.key("key_b")) + 1, cdu.centre_y(cdu.key("key_b")));
   EXPECT_EQ(cdu.screen().pressed_key_shown, 0);
   EXPECT_FALSE(cdu.fmc().core.keys.key_held);
+}
+
+// Gives the CDU an image set of its own in which the named pressed-key images are missing;
+// every other image is the build's.
+void lose_key_images(InputCdu& cdu, std::initializer_list<std::string_view> gone) {
+  namespace fs = std::filesystem;
+  auto& f = cdu.fmc();
+  const fs::path built = image_set_folder(f);
+  const fs::path own = f.app_folder / "Images.Lost";
+  for (const auto& entry : fs::recursive_directory_iterator(built)) {
+    const fs::path to = own / fs::relative(entry.path(), built);
+    if (entry.is_directory()) {
+      fs::create_directories(to);
+      continue;
+    }
+    bool lost = false;
+    for (auto name : gone) lost = lost || entry.path().stem() == name;
+    if (!lost) fs::create_symlink(entry.path(), to);
+  }
+  f.core.config.image_folder = "Lost";
+}
+
+TEST(MouseInput, AKeyWhoseImageCannotBeLoadedActsWithoutIt) {
+  InputCdu cdu;
+  cdu.win().set_scroll_lock(true);
+  lose_key_images(cdu, {"key_a", "key_b", "help_next"});
+  const auto& pixels = cdu.cockpit().picture().pixels();
+  const int x = cdu.centre_x(cdu.key("key_a")), y = cdu.centre_y(cdu.key("key_a"));
+  cdu.click("key_z");  // an image that loads
+  const auto before = pixels.pixel(x, y);
+
+  cdu.down("key_a");  // clicked
+  EXPECT_EQ(cdu.scratchpad(), "ZA");
+  EXPECT_EQ(cdu.screen().pressed_key_shown, 0);
+  EXPECT_EQ(pixels.pixel(x, y), before);  // nothing pressed is drawn, not Z's image either
+  cdu.up("key_a");
+  cdu.focus_simulator();
+  cdu.type_key(48);  // B, typed
+  EXPECT_EQ(cdu.scratchpad(), "ZAB");
+  EXPECT_EQ(cdu.screen().pressed_key_shown, 0);
+  cdu.click("key_c");
+  EXPECT_EQ(cdu.scratchpad(), "ZABC");
+  EXPECT_EQ(cdu.screen().pressed_key_image, "key_c");
+
+  // The help face's NEXT button without its image still pages; the close button closes.
+  auto& f = cdu.fmc();
+  f.core.help.help_shown = runtime::kTrue16;
+  f.core.help.help_text.set_visible(true);
+  cdu.click_at(int(290 * cdu.scale()), int(725 * cdu.scale()));
+  EXPECT_EQ(cdu.screen().pressed_key_shown, 0);
+  EXPECT_EQ(f.core.help.help_shown, runtime::kTrue16);
+  cdu.click_at(int(470 * cdu.scale()), int(740 * cdu.scale()));
+  EXPECT_EQ(f.core.help.help_shown, runtime::kFalse16);
 }
 
 TEST(MouseInput, ButtonDownRaisesTheThreadPriorityUntilTheRelease) {

@@ -82,8 +82,8 @@ void full_repaint(Fmc& fmc) {
 
 void draw_pressed_key(Fmc& fmc) {
   auto& s = screen(fmc);
-  if (s.pressed_key_shown == 1) {
-    const Surface& image = s.key_image_surface.value();
+  if (s.pressed_key_shown == 1 && s.key_image_surface) {
+    const Surface& image = *s.key_image_surface;
     draw_image_at(fmc, image, s.pressed_key_x, s.pressed_key_y);
     s.pressed_key_rect = {s.pressed_key_x, s.pressed_key_y, s.pressed_key_x + image.width(),
                           s.pressed_key_y + image.height()};
@@ -309,6 +309,24 @@ void load_key_image_surface(Fmc& fmc, std::string& name) {
   }
   s.key_image_surface.reset();
   s.key_image_surface = load_image(fmc, "Buttons\\" + file);
+}
+
+bool show_pressed_key_image(Fmc& fmc, int x, int y, std::string name) {
+  auto& s = screen(fmc);
+  s.pressed_key_shown = 1;
+  s.pressed_key_x = x;
+  s.pressed_key_y = y;
+  s.pressed_key_image = std::move(name);
+  try {
+    load_key_image_surface(fmc, s.pressed_key_image);
+    return true;
+  } catch (const std::exception&) {
+    // A missing or unreadable image: the key works without it, and no other key's image is
+    // drawn in its place.
+    s.key_image_surface.reset();
+    s.pressed_key_shown = 0;
+    return false;
+  }
 }
 
 void update_screen(Fmc& fmc, bool redraw_page) {

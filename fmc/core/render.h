@@ -35,6 +35,10 @@ void load_knob_surface(Fmc& fmc);
 // Loads the pressed image of a key. The EXEC key's name "exec" becomes "exec_lt_dn" (in the
 // caller's variable too) while the current page's modification waits for EXEC.
 void load_key_image_surface(Fmc& fmc, std::string& name);
+// Shows a key pressed: the pressed-key state takes the image's name and its design position,
+// the image is loaded, and the next update draws it. An image that cannot be loaded leaves the
+// key without one (nothing pressed is drawn); the caller's key still acts. True when shown.
+bool show_pressed_key_image(Fmc& fmc, int x, int y, std::string name);
 
 // The one drawing entry point. redraw_page true erases the recorded text and lets the page
 // draw itself again; false repaints the recorded text in the current colours.

@@ -336,8 +336,7 @@ void get_international_settings(Fmc& fmc) {
   runtime::use_user_locale();
   auto& st = fmc.core.startup;
   st.decimal_separator = runtime::decimal_separator();
-  const std::string money = runtime::monetary_decimal_separator();
-  st.money_decimal_separator = runtime::trim(money).empty() ? st.decimal_separator : money;
+  st.money_decimal_separator = runtime::monetary_decimal_separator();  // the decimal one when blank
 }
 
 void set_default_state(Fmc& fmc) {
@@ -434,5 +433,17 @@ void set_thread_priority_normal(Fmc& fmc) {
 }
 
 bool is_scroll_lock_on(Fmc& fmc) { return fmc.os.win && fmc.os.win->scroll_lock_on(); }
+
+bool sample_scroll_lock(Fmc& fmc) {
+  auto& st = fmc.core.startup;
+  const bool on = is_scroll_lock_on(fmc);
+  if (on != st.scroll_lock_mode) {
+    st.scroll_lock_mode = on;
+    // The keyboard-mode light shows the change now, not at the next cycle.
+    share_link_with_screen(fmc);
+    update_screen(fmc, false);
+  }
+  return on;
+}
 
 }  // namespace lunavex

@@ -47,6 +47,9 @@ void set_thread_priority_highest(Fmc& fmc);
 void set_thread_priority_above_normal(Fmc& fmc);
 void set_thread_priority_normal(Fmc& fmc);
 bool is_scroll_lock_on(Fmc& fmc);
+// scroll_lock_mode := is_scroll_lock_on(); a change redraws the CDU, so its keyboard-mode light
+// follows the key at once. Returns the new state.
+bool sample_scroll_lock(Fmc& fmc);
 
 // The version the splash shows: "Version - 1.0.0000".
 std::string_view program_version_label();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -139,12 +140,17 @@ TEST_F(Program, ShutdownTellsALinkedGaugeModuleAndWritesNothingUnlinked) {
   start();
   ASSERT_EQ(result, StartupResult::Running);
   tick();
+  // The blocks are there but the program has not linked them yet when it ends: it writes
+  // nothing into them, then or later.
+  gauge_module_loads();
+  const fmlink::FM_Panel panel_before = gauge_panel();
+  const fmlink::FM_Change change_before = gauge_change();
+  ASSERT_FALSE(all_blocks_linked(*fmc));
   shutdown_program(*fmc);
   EXPECT_TRUE(win.quit_requested());
-  // A gauge module arriving afterwards finds its blocks as it made them.
-  gauge_module_loads();
   win.advance(2s);
-  EXPECT_EQ(gauge_panel().fmc_visible, 0);
+  EXPECT_EQ(std::memcmp(&gauge_panel(), &panel_before, sizeof panel_before), 0);
+  EXPECT_EQ(std::memcmp(&gauge_change(), &change_before, sizeof change_before), 0);
 
   fmc.reset();
   linktool::remove_blocks();

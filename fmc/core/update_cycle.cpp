@@ -139,7 +139,7 @@ void Check_FS_Hndl_Timer(Fmc& fmc) {
   auto& cycle = fmc.core.cycle;
   if (st.ending || !fmc.os.win) return;
   auto& win = *fmc.os.win;
-  st.scroll_lock_mode = is_scroll_lock_on(fmc);
+  sample_scroll_lock(fmc);
 
   if (st.docked) {
     st.sim_window = win.find_window("FS98MAIN", "");
