@@ -36,15 +36,15 @@ Record record_at(const std::string& bytes, std::size_t offset) {
   return r;
 }
 
-// Whole-table load: the last index is the length over the record size, rounded halves to
-// even, minus one; a trailing fragment counted by the rounding reads its missing bytes as 0.
+// Whole-table load: the last index is the length over the record size minus one, rounded
+// halves to even; a trailing fragment counted by the rounding reads its missing bytes as 0.
 template <class FileRecord, class Record, class Convert>
 void load_table(const fs::path& path, std::vector<Record>& table, std::int32_t& last, Convert convert) {
   std::string bytes = read_data_file(path);
-  const double records = runtime::round_half_even(static_cast<double>(bytes.size()) / sizeof(FileRecord));
-  if (records < 1) throw NavDataError(path, "the file holds no whole record");
-  if (records > 2e9) throw NavDataError(path, "the file is too large");
-  const auto n = static_cast<std::size_t>(records);
+  const double last_index = runtime::round_half_even(static_cast<double>(bytes.size()) / sizeof(FileRecord) - 1.0);
+  if (last_index < 0) throw NavDataError(path, "the file holds no whole record");
+  if (last_index > 2e9) throw NavDataError(path, "the file is too large");
+  const auto n = static_cast<std::size_t>(last_index) + 1;
   bytes.resize(n * sizeof(FileRecord), '\0');
   std::vector<Record> loaded;
   loaded.reserve(n);

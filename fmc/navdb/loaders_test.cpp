@@ -70,6 +70,23 @@ TEST(WholeTableLoaders, LastIndexRoundsTheRecordCountHalvesToEven) {
   }
 }
 
+TEST(WholeTableLoaders, AFileEndingInHalfARecordRoundsTheLastIndexNotTheCount) {
+  // 46-byte VOR records: L / 46 - 1 lands on a half exactly where the file ends in half a record.
+  const std::pair<std::size_t, int> cases[] = {{115, 2} /* 1.5 -> 2 */, {69, 0} /* 0.5 -> 0 */, {23, 0} /* -0.5 -> 0 */};
+  TempFolder dir;
+  build_data(dir.path(), kSmallDatabase);
+  const std::string one = read_file(dir.path() / "fmcvor.fmc");
+  ASSERT_EQ(one.size(), 46u);
+  for (auto [length, want_last] : cases) {
+    write_file(dir.path() / "fmcvor.fmc", (one + one + one).substr(0, length));
+    NavDatabase nav;
+    load_vors(nav, dir.path());
+    EXPECT_EQ(nav.vor_last, want_last) << length;
+    EXPECT_EQ(nav.vors.size(), static_cast<std::size_t>(want_last + 1)) << length;
+    EXPECT_EQ(nav.vors[0].ident.trimmed(), "BOS") << length;
+  }
+}
+
 TEST(WholeTableLoaders, TrailingFragmentReadsItsMissingBytesAsZero) {
   TempFolder dir;
   write_cdu_key_file(keys(2), dir.path() / "mouse_list.fmc");

@@ -426,6 +426,16 @@ void write_cdu_key_file(const std::vector<CduKeyRecord>& keys, const fs::path& f
   write_bytes(file, out);
 }
 
+void check_source_loadable(const NavDataSource& source) {
+  const std::pair<bool, const char*> tables[] = {{source.airports.empty(), "no airports (fmcapt1.fmc)"},
+                                                 {source.vors.empty(), "no VORs (fmcvor.fmc)"},
+                                                 {source.ndbs.empty(), "no NDBs (fmcndb.fmc)"},
+                                                 {source.intersections.empty(), "no intersections (fmcisc.fmc)"},
+                                                 {!source.takeoff_given, "no take-off tables (letters.txt, fmcvspd.fmc)"}};
+  for (const auto& [missing, what] : tables)
+    if (missing) throw NavSourceError(std::string("the source gives ") + what + ": the FMC cannot start from such a Data folder");
+}
+
 void write_data_folder(const NavDataSource& source, const fs::path& data_folder) {
   std::error_code ec;
   fs::create_directories(data_folder, ec);

@@ -122,6 +122,11 @@ struct NavDataSource {
 void read_navdata_text(NavDataSource& into, std::string_view text, const std::string& source_name);
 void read_navdata_file(NavDataSource& into, const std::filesystem::path& file);
 
+// Refuses, with a NavSourceError naming the table, a source whose Data folder the program could
+// not load: no airports, VORs, NDBs or intersections (each table would be an empty file), or
+// no take-off tables (no letters.txt and fmcvspd.fmc).
+void check_source_loadable(const NavDataSource& source);
+
 // Writes fmcapt1, fmcapt3, fmcvor, fmcndb, fmcisc, fmcids and fmcrte, the take-off files
 // (letters.txt, fmcvspd.fmc) when the source gives them, which must then be complete, and
 // one SID or STAR file per airport that has procedures. Creates the folder. Throws

@@ -137,6 +137,18 @@ ProcedureResult get_transitions(NavDatabase& nav, const SideKind& side, const Pr
   return {};
 }
 
+// The whole name of the selected procedure. The lists keep 6 characters of a name, so a
+// selection made there names a 7-character procedure by its list entry, whose whole name the
+// records are matched by.
+std::string selected_full_name(const ProcedureLists& lists, const ProcedureSide& ctx) {
+  const std::string selected = runtime::trim(ctx.selected_procedure);
+  if (ctx.selected_index >= 0 && static_cast<std::size_t>(ctx.selected_index) < lists.procedures.size()) {
+    const ProcedureName& entry = lists.procedures[static_cast<std::size_t>(ctx.selected_index)];
+    if (entry.name.trimmed() == selected) return entry.full_name.trimmed();
+  }
+  return selected;
+}
+
 ProcedureResult get_segments(NavDatabase& nav, const SideKind& side, const ProcedureSide& ctx, std::string_view key,
                              bool& found) {
   found = false;
@@ -150,7 +162,7 @@ ProcedureResult get_segments(NavDatabase& nav, const SideKind& side, const Proce
     return {};
   }
   if (auto failure = file_failure(state, side.get_segments)) return *failure;
-  const std::string procedure = runtime::trim(ctx.selected_procedure);
+  const std::string procedure = selected_full_name(lists, ctx);
   const std::string wanted = runtime::trim(key);
   for (const auto& r : records) {
     if (r.header.name.trimmed() != procedure) continue;

@@ -26,6 +26,9 @@ struct ProcedureSide {
   bool runway_selected = false;           // departure_runway_selected / arrival_runway_selected
   std::int16_t runway_index = 0;          // into departure_runways / arrival_runways
   std::string selected_procedure;         // selected_sid / selected_star
+  // Where the selection was made in the side's procedure list (sid_index / star_index);
+  // -1 when the selected name is given whole.
+  std::int16_t selected_index = -1;
 };
 
 // The outcome of a reader: empty when it completed, else the text of its error report

@@ -184,6 +184,35 @@ TEST_F(Procedures, SegmentsOfTheSelectedProcedureAndTransition) {
   EXPECT_TRUE(nav.stars.segment.empty());
 }
 
+TEST_F(Procedures, ASevenCharacterProcedureChosenFromTheListFindsItsLegs) {
+  ASSERT_TRUE(get_stars(nav, "KBOS").ok());
+  // LONGNM1 and LONGNM2 share their list name; the list entry chosen tells them apart.
+  int shared = 0;
+  for (std::int16_t index = 0; index < nav.stars.procedure_count; ++index) {
+    const auto& entry = nav.stars.procedures[static_cast<std::size_t>(index)];
+    if (entry.name.trimmed() != "LONGNM") continue;
+    ++shared;
+    side.selected_procedure = entry.name.trimmed();
+    side.selected_index = index;
+    const bool first = entry.full_name.trimmed() == "LONGNM1";
+    bool found = false;
+    ASSERT_TRUE(get_star_segments(nav, side, first ? "TRAN1.04L" : "TRAN2.22R", found).ok());
+    EXPECT_TRUE(found) << entry.full_name.trimmed();
+    ASSERT_EQ(nav.stars.leg_count, 1);
+    EXPECT_EQ(nav.stars.segment[0].ident.trimmed(), first ? "FIXA" : "FIXB");
+    // The other one's transition is not this procedure's.
+    ASSERT_TRUE(get_star_segments(nav, side, first ? "TRAN2.22R" : "TRAN1.04L", found).ok());
+    EXPECT_FALSE(found);
+  }
+  EXPECT_EQ(shared, 2);
+  // Named whole, as the navdata tool names it.
+  side.selected_procedure = "LONGNM2";
+  side.selected_index = -1;
+  bool found = false;
+  ASSERT_TRUE(get_star_segments(nav, side, "TRAN2.22R", found).ok());
+  EXPECT_TRUE(found);
+}
+
 TEST_F(Procedures, TruncatedOrLyingFilesAreRefusedWholeAndChangeNoList) {
   ASSERT_TRUE(get_stars(nav, "KBOS").ok());
   ASSERT_TRUE(get_transition(nav, side, "ROBUC1").ok());

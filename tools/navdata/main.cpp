@@ -56,9 +56,9 @@ const char* const kHelp = R"(usage:
       The candidates the program's identifier search returns, one a line ("vor 12 BOS
       42.3574 -70.9895 BOSTON"), or a JSON list of {kind, index, ident, name, lat, lon}.
   navdata airway DIR NAME [--json]
-      The points of the airway as the program reads them, one a line ("ident lat lon");
-      a name with several entries prints each under a "# NAME entry i of n" line. JSON: a
-      list of {entry, ident, lat, lon}.
+      The airway's fix list as the program gets it (the points of every entry of the name
+      in turn, at most 201), one a line ("ident lat lon"); with several entries each starts
+      under a "# NAME entry i of n" line. JSON: a list of {entry, ident, lat, lon}.
   navdata procedures DIR ICAO
       The SIDs and STARs of an airport: each procedure, then per transition and runway
       ("TRANS.RWY:") its legs with their constraints (ident/A11000, B, T, M).
@@ -121,6 +121,7 @@ int build(const std::vector<std::string>& args) {
   if (!out) usage_error("build needs --out DIR");
   NavDataSource source;
   for (const auto& t : texts) read_navdata_file(source, t);
+  check_source_loadable(source);
   write_data_folder(source, *out);
   if (wmm) {
     const MagneticModel model = read_magnetic_model(*wmm);
@@ -285,20 +286,31 @@ int airway(const std::vector<std::string>& args) {
   if (args.size() > 3 || (args.size() == 3 && !as_json)) usage_error("unknown option " + args.back());
   NavDatabase nav;
   load_for_dump(nav, args[0]);
+  // The fix list exactly as the route pages get it: every entry of the name in turn, up to
+  // the program's capacity.
+  if (!load_airway_fixes(nav, args[1]))
+    throw NavDataError(nav.data_folder / "fmcrte.fmc", "an entry of airway " + args[1] + " lies outside the file");
+  const auto count = static_cast<std::size_t>(nav.airway_fix_count);
+  // The directory entry each fix of the list came from (1-based), for the labels.
+  std::vector<std::size_t> entry_of;
   const auto entries = find_airway_entries(nav, args[1]);
-  json list = json::array();
-  for (std::size_t e = 0; e < entries.size(); ++e) {
+  for (std::size_t e = 0; e < entries.size() && entry_of.size() < count; ++e) {
     std::string name;
     std::vector<AirwayFix> points;
-    if (!read_airway_entry(nav, entries[e], name, points))
-      throw NavDataError(nav.data_folder / "fmcrte.fmc", "airway entry " + std::to_string(entries[e]) + " lies outside the file");
-    if (!as_json && entries.size() > 1) std::cout << (e ? "\n" : "") << "# " << utf8(runtime::trim(name)) << " entry " << e + 1 << " of " << entries.size() << "\n";
-    for (const auto& p : points) {
-      if (as_json)
-        list.push_back({{"entry", e + 1}, {"ident", utf8(p.ident.trimmed())}, {"lat", json_number(p.lat)}, {"lon", json_number(p.lon)}});
-      else
-        std::cout << utf8(p.ident.trimmed()) << " " << float_text(p.lat) << " " << float_text(p.lon) << "\n";
+    if (read_airway_entry(nav, entries[e], name, points)) entry_of.insert(entry_of.end(), points.size(), e + 1);
+  }
+  entry_of.resize(count, entry_of.empty() ? 1 : entry_of.back());
+  const std::size_t shown_entries = entry_of.empty() ? 0 : entry_of.back();
+  json list = json::array();
+  for (std::size_t i = 0; i < count; ++i) {
+    const AirwayFix& p = nav.airway_fixes[i];
+    if (as_json) {
+      list.push_back({{"entry", entry_of[i]}, {"ident", utf8(p.ident.trimmed())}, {"lat", json_number(p.lat)}, {"lon", json_number(p.lon)}});
+      continue;
     }
+    if (shown_entries > 1 && (i == 0 || entry_of[i] != entry_of[i - 1]))
+      std::cout << (i ? "\n" : "") << "# " << utf8(runtime::trim(args[1])) << " entry " << entry_of[i] << " of " << shown_entries << "\n";
+    std::cout << utf8(p.ident.trimmed()) << " " << float_text(p.lat) << " " << float_text(p.lon) << "\n";
   }
   if (as_json) std::cout << list.dump(2) << "\n";
   return 0;

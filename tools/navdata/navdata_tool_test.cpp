@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -23,6 +24,13 @@ using testing::ToolRun;
 ToolRun navdata(const std::string& arguments) { return testing::run_tool(NAVDATA_TOOL, arguments); }
 
 using testing::shell_quoted;
+
+// The quoted text source `name` of the folder and, after it, the take-off tables that every
+// Data folder the program can start from needs.
+std::string sources(const TempFolder& dir, const char* name) {
+  write_file(dir.path() / "takeoff.txt", testing::takeoff_text());
+  return shell_quoted(dir.path() / name) + " " + shell_quoted(dir.path() / "takeoff.txt");
+}
 
 std::string source_dir() {
   const char* s = std::getenv("COCKPIT_SOURCE_DIR");
@@ -88,7 +96,7 @@ LEG BOS 42.3574 -70.9895 5000 4000 T
 STAR KBOS ROBUC1 ROBUC 04R
 )");
   const auto data = dir.path() / "Data";
-  ASSERT_EQ(navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(data)).status, 0);
+  ASSERT_EQ(navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(data)).status, 0);
 
   const ToolRun find = navdata("find " + shell_quoted(data) + " BOS --json");
   ASSERT_EQ(find.status, 0) << find.out;
@@ -117,13 +125,27 @@ STAR KBOS ROBUC1 ROBUC 04R
   EXPECT_THAT(broken.out, HasSubstr("Error Number 62 in Sub get_stars"));
 }
 
+TEST(NavdataTool, AnAirwayLongerThanTheProgramHoldsPrintsWhatTheProgramKeeps) {
+  TempFolder dir;
+  std::string text(kText);
+  for (int i = 0; i < 205; ++i) text += "AIRWAY J80 1 P" + std::to_string(100 + i) + " 10 " + std::to_string(i % 90) + "\n";
+  write_file(dir.path() / "src.txt", text);
+  const auto data = dir.path() / "Data";
+  ASSERT_EQ(navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(data)).status, 0);
+  const ToolRun airway = navdata("airway " + shell_quoted(data) + " J80 --json");
+  ASSERT_EQ(airway.status, 0) << airway.out;
+  const auto points = nlohmann::json::parse(airway.out);
+  ASSERT_EQ(points.size(), 201u);
+  EXPECT_EQ(points.back()["ident"], "P300");
+}
+
 TEST(NavdataTool, MagneticVariationFromTheModelAtAFixedDate) {
   TempFolder dir;
-  write_file(dir.path() / "src.txt", "FIX ABCDE 1 2\n");
+  write_file(dir.path() / "src.txt", kText);
   const auto data = dir.path() / "Data";
   const auto bgl = dir.path() / "SCENERY" / "magdec.bgl";
   const std::string wmm = shell_quoted(source_dir() + "/assets/wmm/WMM2025.COF");
-  const ToolRun build = navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(data) + " --wmm " +
+  const ToolRun build = navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(data) + " --wmm " +
                             wmm + " --date 2026-01-01 --bgl " + shell_quoted(bgl));
   ASSERT_EQ(build.status, 0) << build.out;
   EXPECT_EQ(testing::read_file(bgl), testing::read_file(data / "magdec.fmc"));
@@ -138,11 +160,34 @@ TEST(NavdataTool, MagneticVariationFromTheModelAtAFixedDate) {
 
   // The same date gives the same bytes; another date another grid.
   const auto again = dir.path() / "Again";
-  ASSERT_EQ(navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(again) + " --wmm " + wmm).status, 0);
+  ASSERT_EQ(navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(again) + " --wmm " + wmm).status, 0);
   EXPECT_EQ(testing::read_file(again / "magdec.fmc"), testing::read_file(data / "magdec.fmc"));
-  ASSERT_EQ(navdata("build --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(again) + " --wmm " + wmm +
+  ASSERT_EQ(navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(again) + " --wmm " + wmm +
                     " --date 2029-06-30").status, 0);
   EXPECT_NE(testing::read_file(again / "magdec.fmc"), testing::read_file(data / "magdec.fmc"));
+}
+
+TEST(NavdataTool, ASourceThatGivesAnUnloadableDataFolderIsRefusedByTable) {
+  TempFolder dir;
+  write_file(dir.path() / "takeoff.txt", testing::takeoff_text());
+  const std::string all = "AIRPORT KBOS 1 2 3\nVOR BOS 1 2 3 B\nNDB BO 1 2 3 B\nFIX ABCDE 1 2\n";
+  // The source without one kind of line, and what the refusal names.
+  const std::pair<const char*, const char*> cases[] = {
+      {"AIRPORT", "no airports (fmcapt1.fmc)"}, {"VOR", "no VORs (fmcvor.fmc)"}, {"NDB", "no NDBs (fmcndb.fmc)"},
+      {"FIX", "no intersections (fmcisc.fmc)"}, {"", "no take-off tables"}};
+  for (const auto& [left_out, named] : cases) {
+    std::string text;
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);)
+      if (*left_out == '\0' || line.rfind(left_out, 0) != 0) text += line + "\n";
+    write_file(dir.path() / "src.txt", text);
+    const std::string takeoff = *left_out ? " " + shell_quoted(dir.path() / "takeoff.txt") : "";
+    const auto out = dir.path() / "Data";
+    const ToolRun r = navdata("build --text " + shell_quoted(dir.path() / "src.txt") + takeoff + " --out " + shell_quoted(out));
+    EXPECT_EQ(r.status, 1) << named;
+    EXPECT_THAT(r.out, HasSubstr(named));
+    EXPECT_FALSE(std::filesystem::exists(out)) << named;
+  }
 }
 
 TEST(NavdataTool, FailuresSayWhatAndExitNonZero) {
@@ -153,7 +198,7 @@ TEST(NavdataTool, FailuresSayWhatAndExitNonZero) {
   EXPECT_THAT(bad.out, HasSubstr("bad.txt:2: fix ident \"TOOLONG\""));
 
   write_file(dir.path() / "ok.txt", "AIRPORT KBOS 1 2 3\nVOR BOS 1 2 3 B\nNDB BO 1 2 3 B\nFIX ABCDE 1 2\n");
-  ASSERT_EQ(navdata("build --text " + shell_quoted(dir.path() / "ok.txt") + " --out " + shell_quoted(dir.path() / "D")).status, 0);
+  ASSERT_EQ(navdata("build --text " + sources(dir, "ok.txt") + " --out " + shell_quoted(dir.path() / "D")).status, 0);
   std::filesystem::remove(dir.path() / "D" / "fmcisc.fmc");
   const ToolRun missing = navdata("dump " + shell_quoted(dir.path() / "D") + " --json");
   EXPECT_EQ(missing.status, 1);

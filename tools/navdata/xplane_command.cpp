@@ -141,6 +141,7 @@ int build_command(const std::vector<std::string>& args) {
     lunavex::NavDataSource source;
     add_to_source(data, source, declination_of(magnetic));
     for (const fs::path& t : o.texts) lunavex::read_navdata_file(source, t);
+    lunavex::check_source_loadable(source);
     lunavex::write_data_folder(source, *o.out);
     if (magnetic) {
       const std::string grid = lunavex::build_magvar_grid(

@@ -243,7 +243,9 @@ TEST(XplaneWorld, DumpAgreesWithTheSourceOnCountsStationsAndAirports) {
                     "or COCKPIT_XPLANE_SOURCE=<folder>)";
   }
   TempFolder tmp;
-  const ToolRun built = navdata("build --xplane " + q(fg) + " --out " + q(tmp.path()));
+  write_file(tmp.path() / "takeoff.txt", lunavex::testing::takeoff_text());
+  const ToolRun built = navdata("build --xplane " + q(fg) + " --out " + q(tmp.path() / "Data") + " --text " +
+                                q(tmp.path() / "takeoff.txt"));
   ASSERT_EQ(built.status, 0) << built.out;
 
   // Counts straight from the source lines.
@@ -289,7 +291,7 @@ TEST(XplaneWorld, DumpAgreesWithTheSourceOnCountsStationsAndAirports) {
     for (std::string n; std::getline(names, n, '-');) airway_names.insert(n);
   }
 
-  const json d = dump(tmp.path(), "--ident EGLL --ident BCN");
+  const json d = dump(tmp.path() / "Data", "--ident EGLL --ident BCN");
   EXPECT_EQ(d["counts"]["airports"], airports);
   EXPECT_EQ(d["counts"]["runways"], runways);
   EXPECT_EQ(d["counts"]["vors"], vors);
@@ -354,7 +356,9 @@ TEST(XplaneWorld, FindAndAirwayAgreeWithTheSource) {
                     "or COCKPIT_XPLANE_SOURCE=<folder>)";
   }
   TempFolder tmp;
-  const ToolRun built = navdata("build --xplane " + q(fg) + " --out " + q(tmp.path()));
+  write_file(tmp.path() / "takeoff.txt", lunavex::testing::takeoff_text());
+  const ToolRun built = navdata("build --xplane " + q(fg) + " --out " + q(tmp.path() / "Data") + " --text " +
+                                q(tmp.path() / "takeoff.txt"));
   ASSERT_EQ(built.status, 0) << built.out;
 
   std::set<std::pair<long, long>> bcn_source;  // VOR positions in 1e-4 degrees
@@ -362,7 +366,7 @@ TEST(XplaneWorld, FindAndAirwayAgreeWithTheSource) {
     if (row.size() >= 9 && row[0] == "3" && row[7] == "BCN")
       bcn_source.insert({std::lround(std::stod(row[1]) * 1e4), std::lround(std::stod(row[2]) * 1e4)});
   ASSERT_GE(bcn_source.size(), 2u);
-  const ToolRun found = navdata("find " + q(tmp.path()) + " BCN --json");
+  const ToolRun found = navdata("find " + q(tmp.path() / "Data") + " BCN --json");
   ASSERT_EQ(found.status, 0) << found.out;
   std::set<std::pair<long, long>> bcn_found;
   for (const json& c : json::parse(found.out))
@@ -382,7 +386,7 @@ TEST(XplaneWorld, FindAndAirwayAgreeWithTheSource) {
       }
   }
   ASSERT_FALSE(segments.empty());
-  const ToolRun airway = navdata("airway " + q(tmp.path()) + " UL9 --json");
+  const ToolRun airway = navdata("airway " + q(tmp.path() / "Data") + " UL9 --json");
   ASSERT_EQ(airway.status, 0) << airway.out;
   const json points = json::parse(airway.out);
   ASSERT_GE(points.size(), 2u);
