@@ -12,15 +12,21 @@ function(cockpit_warnings target)
   target_compile_options(${target} PRIVATE ${COCKPIT_WARNINGS})
 endfunction()
 
-# cockpit_test(NAME sources... LIBS libs... [DEFINES defs...] [DEPENDS targets...]): one
-# GoogleTest program registered with CTest; DEFINES are its compile definitions, DEPENDS the
-# targets that must be built before it runs. Without tests configured it does nothing, so
-# callers never name a test target themselves.
+# cockpit_test(NAME sources... LIBS libs... [DEFINES defs...] [DEPENDS targets...]
+# [TIMEOUT seconds]): one GoogleTest program registered with CTest; DEFINES are its compile
+# definitions, DEPENDS the targets that must be built before it runs. Each of its tests fails
+# once it has run TIMEOUT seconds (120 unless given: a few times what the slowest takes in the
+# sanitizer build on a machine busy with parallel builds), so a hang fails the run in minutes,
+# not at the limit of the whole run. Without tests configured it does
+# nothing, so callers never name a test target themselves.
 function(cockpit_test name)
   if(NOT COCKPIT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "LIBS;DEFINES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;DEFINES;DEPENDS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   cockpit_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -33,7 +39,8 @@ function(cockpit_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     # One variable per property: a list value would be split into separate properties.
     PROPERTIES ENVIRONMENT "COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               ENVIRONMENT_MODIFICATION "COCKPIT_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
+               ENVIRONMENT_MODIFICATION "COCKPIT_BINARY_DIR=set:${PROJECT_BINARY_DIR}"
+               TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # The simulator root the build assembles (what ./run.sh starts) and the FMC program's folder in it.

@@ -1,5 +1,6 @@
 // The FMC program: the real window system and simulator link, the state object in the
 // program's own folder, start-up, then the event loop until the program ends.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
   }
 
   auto system = platform::win::make_sdl_system();
+  // Without a display the program would run on unseen: it ends at once instead.
+  if (system->desktop_window() == 0) {
+    std::fprintf(stderr, "lunavex: no display (DISPLAY is not set or cannot be opened)\n");
+    return 1;
+  }
   platform::fsuipc::Client simulator_link;
   platform::Os os;
   os.win = system.get();

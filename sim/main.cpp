@@ -72,9 +72,13 @@ int main(int argc, char** argv) {
   sigprocmask(SIG_BLOCK, &endings, nullptr);
 
   auto system = platform::win::make_sdl_system();
+  if (system->desktop_window() == 0) {
+    std::fprintf(stderr, "simhost: no display (DISPLAY is not set or cannot be opened)\n");
+    return 1;
+  }
   simhost::Host host(*system);
   if (!simhost::open_main_window(host, {0, 0, width, height})) {
-    std::fprintf(stderr, "simhost: no window system (is DISPLAY set?)\n");
+    std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
   }
   if (!simhost::create_blocks(host)) std::fprintf(stderr, "simhost: the shared blocks could not be made\n");

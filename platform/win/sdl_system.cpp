@@ -57,11 +57,14 @@ class SdlSystem final : public System {
 
   ~SdlSystem() override {
     publish_hook(false);
-    for (auto& [h, w] : windows_) SDL_DestroyWindow(w->sdl);
-    windows_.clear();
+    destroy_all_windows();
     for (auto* c : cursors_)
       if (c) SDL_FreeCursor(c);
+    // Errors of requests on windows that went meanwhile must reach our handler, not the one
+    // SDL puts back when it quits (that one ends the process).
+    if (x_) XSync(x_, False);
     if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    XSetErrorHandler(ignore_x_error);
     if (x_ && reply_box_) XDestroyWindow(x_, reply_box_);
     if (x_) XCloseDisplay(x_);
   }
@@ -237,6 +240,7 @@ class SdlSystem final : public System {
     if (!w) return;
     by_sdl_id_.erase(SDL_GetWindowID(w->sdl));
     windows_.erase(window);
+    if (Display* d = display(); d && !exists(d, window)) hand_unmap_notice(window);
     SDL_DestroyWindow(w->sdl);
   }
 
@@ -246,10 +250,12 @@ class SdlSystem final : public System {
 
   void show_window(WindowHandle window, bool visible) override {
     if (auto w = ours(window)) {
-      if (visible)
+      if (visible) {
         SDL_ShowWindow(w->sdl);
-      else
+      } else {
+        if (Display* d = display(); d && !exists(d, window)) hand_unmap_notice(window);
         SDL_HideWindow(w->sdl);
+      }
     }
   }
 
@@ -528,6 +534,47 @@ class SdlSystem final : public System {
     WindowWatcher watcher;
     Rect last;
   };
+
+  // Destroys every window of ours, children before their parents: destroying a parent takes
+  // its children's X windows with it, and SDL would then act on windows that no longer exist.
+  // A window already gone (its parent in another process was destroyed) is still destroyed in
+  // SDL, without waiting for a notice the server will not send.
+  void destroy_all_windows() {
+    if (windows_.empty()) return;
+    sync_ours();
+    Display* d = own_display();
+    std::vector<std::pair<int, std::shared_ptr<Window>>> by_depth;
+    for (auto& [h, w] : windows_) {
+      int depth = 0;
+      if (d)
+        for (::Window p = parent_x(d, static_cast<::Window>(h)); p != 0 && p != DefaultRootWindow(d); p = parent_x(d, p))
+          ++depth;
+      by_depth.emplace_back(depth, w);
+    }
+    std::stable_sort(by_depth.begin(), by_depth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    windows_.clear();
+    by_sdl_id_.clear();
+    XSetErrorHandler(ignore_x_error);
+    for (auto& [depth, w] : by_depth) {
+      hand_unmap_notice(w->handle);
+      SDL_DestroyWindow(w->sdl);
+    }
+    if (sdl_display_) XSync(sdl_display_, False);
+  }
+
+  // SDL hides a window by unmapping it and then waits for the server's unmap notice, which
+  // never comes for a window that no longer exists or is not mapped after all. One is put in
+  // front of SDL's queue, so the wait ends at once; a notice for a window SDL no longer has is
+  // passed over when SDL reads it.
+  void hand_unmap_notice(WindowHandle window) {
+    if (!sdl_display_) return;
+    XEvent notice{};
+    notice.xunmap.type = UnmapNotify;
+    notice.xunmap.display = sdl_display_;
+    notice.xunmap.event = static_cast<::Window>(window);
+    notice.xunmap.window = static_cast<::Window>(window);
+    XPutBackEvent(sdl_display_, &notice);
+  }
 
   bool ensure_sdl() {
     if (sdl_started_) return true;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <string>
 #include <vector>
@@ -204,6 +205,67 @@ TEST(SdlSystem, DocksIntoAnotherClientsWindowWatchesItAndSurvivesItsEnd) {
   EXPECT_FALSE(s->window_exists(popup));
   EXPECT_EQ(s->parent_of(cdu), 0u);
   EXPECT_EQ(s->find_window("LunavexForm", "Q319 FMC"), cdu);
+}
+
+// Runs `body` in a child process and gives its exit status, or -1 when it has not ended within
+// the limit (it is then killed).
+template <class F>
+int status_of_child(F body, std::chrono::seconds limit = 10s) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    body();
+    ::_exit(0);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(SdlSystem, TheWindowSystemEndsCleanlyWhateverBecameOfItsWindows) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  // How the windows stand when the program ends; each ends in a process of its own, which must
+  // exit by itself, promptly and with code 0 (an X error would end it with 1, a wait for an
+  // event that never comes would hold it).
+  enum class End { ParentBeforeChild, DockedHolderDestroysItsWindow, DockedHolderEnds };
+  for (End end : {End::ParentBeforeChild, End::DockedHolderDestroysItsWindow, End::DockedHolderEnds}) {
+    const int status = status_of_child([end] {
+      auto s = make_sdl_system();
+      // The form first, then its picture: the picture's handle is the later one.
+      const auto form = s->create_window({"LunavexFMC", "FMC", {0, 0, 200, 300}, true}, {});
+      WindowSpec picture_spec{"LunavexCDU", "", {0, 0, 200, 300}, true};
+      picture_spec.parent = form;
+      const auto picture = s->create_window(picture_spec, {});
+      if (form == 0 || picture == 0) ::_exit(3);
+      pump_until(*s, [] { return false; }, 200ms);
+      std::unique_ptr<OtherClient> holder;
+      if (end != End::ParentBeforeChild) {
+        holder = std::make_unique<OtherClient>();
+        const ::Window popup = holder->make("RZ518FMC", "Corvane 737 FMC Pop", 300, 200, 200, 300);
+        if (s->set_parent(picture, popup, 0, 0) == 0) ::_exit(4);
+        XAddToSaveSet(holder->d, static_cast<::Window>(picture));
+        XSync(holder->d, False);
+        pump_until(*s, [] { return false; }, 200ms);
+        if (end == End::DockedHolderDestroysItsWindow) {
+          XDestroyWindow(holder->d, popup);  // the picture goes with it
+          XSync(holder->d, False);
+        } else {
+          holder.reset();  // the picture returns to the desktop
+        }
+        pump_until(*s, [] { return false; }, 200ms);
+      }
+      s.reset();
+    });
+    EXPECT_EQ(status, 0) << "case " << static_cast<int>(end) << (status == -1 ? ": the end hung" : "");
+  }
 }
 
 TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {

@@ -1,0 +1,149 @@
+#pragma once
+// For tests that run the built programs as users run them: a simulator root of the test's own
+// holding copies of simhost and the FMC program with the built data beside them, starting a
+// program there with the environment changed, and waiting for it to end.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace simhost::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline fs::path built_simroot() {
+  const char* binary = std::getenv("COCKPIT_BINARY_DIR");
+  return fs::path(binary ? binary : ".") / "simroot";
+}
+
+inline const fs::path kProgramFolder = "Corvane Software/737 Flight Management Computer";
+
+// Asks `done` at once and then every 20 ms until it holds or the limit has passed.
+inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// A simulator root of the test's own with copies of the two programs (the FMC program finds
+// its folder from its own path and writes its settings there) and the built data beside them.
+// The files named in `without` are left out of the program's Data folder.
+class SimulatorRoot {
+ public:
+  explicit SimulatorRoot(const std::string& name, const std::set<std::string>& without = {}) {
+    root_ = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    const fs::path built = built_simroot();
+    fs::create_directories(root_ / kProgramFolder);
+    fs::copy_file(built / "simhost", root_ / "simhost");
+    for (const char* file : {"lunavex", "Lunavex.cfg"})
+      fs::copy_file(built / kProgramFolder / file, root_ / kProgramFolder / file);
+    for (const char* folder : {"Help", "Images.Default"})
+      if (fs::exists(built / kProgramFolder / folder))
+        fs::create_directory_symlink(built / kProgramFolder / folder, root_ / kProgramFolder / folder);
+    fs::create_directory(root_ / kProgramFolder / "Data");
+    for (const auto& entry : fs::directory_iterator(built / kProgramFolder / "Data"))
+      if (!without.count(entry.path().filename().string()))
+        fs::create_symlink(entry.path(), root_ / kProgramFolder / "Data" / entry.path().filename());
+    for (const char* folder : {"Aircraft", "SCENERY"})
+      if (fs::exists(built / folder)) fs::create_directory_symlink(built / folder, root_ / folder);
+    // Leaks inside the X and bus libraries are theirs; ours still fail the programs' exits.
+    std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\nleak:XQueryTree\n";
+  }
+  ~SimulatorRoot() { fs::remove_all(root_); }
+  SimulatorRoot(const SimulatorRoot&) = delete;
+  SimulatorRoot& operator=(const SimulatorRoot&) = delete;
+
+  const fs::path& path() const { return root_; }
+  fs::path program_folder() const { return root_ / kProgramFolder; }
+
+ private:
+  fs::path root_;
+};
+
+// A program of the simulator root started in its own folder with this process's environment,
+// changed by `set` ("NAME=value") and `unset` (names); its standard error goes to a file.
+// Killed and reaped at the end of the test when still running.
+class ProgramRun {
+ public:
+  ProgramRun(const SimulatorRoot& root, const fs::path& program, std::vector<std::string> args,
+      const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {})
+      : errors_(root.path() / (program.filename().string() + ".stderr")) {
+    const fs::path exe = root.path() / program;
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('='));
+      bool dropped = name == "LSAN_OPTIONS";
+      for (const auto& u : unset) dropped = dropped || name == u;
+      for (const auto& s : set) dropped = dropped || name == s.substr(0, s.find('='));
+      if (!dropped) env_text.push_back(entry);
+    }
+    env_text.push_back("LSAN_OPTIONS=suppressions=" + (root.path() / "lsan.supp").string());
+    env_text.insert(env_text.end(), set.begin(), set.end());
+    std::vector<char*> env;
+    for (auto& s : env_text) env.push_back(s.data());
+    env.push_back(nullptr);
+    args.insert(args.begin(), exe.string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, exe.parent_path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~ProgramRun() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  // The exit code once the program has ended; 128 + the signal when a signal ended it; -1
+  // when it runs on past the limit.
+  int exit_code(std::chrono::milliseconds limit) {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    if (!wait_until([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit)) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // What the program wrote to its standard error so far.
+  std::string errors() const {
+    std::ifstream in(errors_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  pid_t pid_ = -1;
+  fs::path errors_;
+};
+
+}  // namespace simhost::testing
