@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "fmc/core/screen.h"
+#include "fmc/core/kit/screen.h"
 #include "runtime/cp1252.h"
 
 namespace cdutool {

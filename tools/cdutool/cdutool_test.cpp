@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fmc/core/page_text.h"
+#include "fmc/core/kit/page_text.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/navdb/test_support.h"
