@@ -185,8 +185,9 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     ::waitpid(host.pid, nullptr, 0);
     host.pid = -1;
     // The program was not taken down with it: it ends by itself, in order, once its watchdog
-    // finds the simulator's window gone.
-    const int status = wait_for_end(static_cast<pid_t>(fmc), 5s);
+    // finds the simulator's window gone (within a tenth of a second; the limit leaves room for
+    // the sanitizers' leak check at its exit on a busy machine).
+    const int status = wait_for_end(static_cast<pid_t>(fmc), 20s);
     ASSERT_NE(status, -1) << "the FMC program did not end";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
