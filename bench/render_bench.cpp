@@ -3,8 +3,8 @@
 // text-only update of a brightness step (the recorded page repainted; goal: well under 1 ms).
 #include <benchmark/benchmark.h>
 
-#include "fmc/core/render.h"
-#include "fmc/core/screen.h"
+#include "fmc/core/kit/screen.h"
+#include "fmc/core/shell/render.h"
 #include "fmc/fmc.h"
 #include "platform/os.h"
 
