@@ -19,7 +19,7 @@
 #include "platform/draw/draw.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "runtime/cp1252.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace {
 
@@ -175,10 +175,10 @@ TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {
   ASSERT_EQ(cdutool("wait:1000").status, 0);
   EXPECT_TRUE(platform::ipc::list_session_objects().empty());
 
-  linktool::GaugeBlocks blocks;
-  ASSERT_TRUE(linktool::create_blocks(blocks));
-  const auto& change = blocks.as<fmlink::FM_Change>(fmlink::BlockId::Change);
-  const auto& perf = blocks.as<fmlink::FM_Performance>(fmlink::BlockId::Performance);
+  fmlink::GaugeBlocks blocks;
+  ASSERT_TRUE(fmlink::create_blocks(blocks));
+  const auto& change = blocks.as<fmlink::FM_Change>();
+  const auto& perf = blocks.as<fmlink::FM_Performance>();
   const float initial_crzspd = perf.crzspd;
   // The blocks are written by the update cycle only: without clock time they stay as made.
   ASSERT_EQ(cdutool("INIT_REF").status, 0);
@@ -189,7 +189,7 @@ TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {
   EXPECT_EQ(change.panel_change, fmlink::kChangedByFmc);
   EXPECT_EQ(change.perf_change, fmlink::kChangedByFmc);
   EXPECT_NE(perf.crzspd, initial_crzspd);
-  linktool::remove_blocks();
+  fmlink::remove_blocks();
 }
 
 TEST_F(CduTool, AKeyThatChangesASettingWritesItAndNothingElseDoes) {
