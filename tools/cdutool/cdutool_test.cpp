@@ -138,6 +138,17 @@ TEST_F(CduTool, JsonHoldsTheSameTextsOneObjectPerScreenStep) {
   EXPECT_EQ(screens[3]["rows"][1]["data"]["left"]["text"], "EGLL");  // the airport stays
 }
 
+TEST_F(CduTool, HeldKeysRunOnTheFmcsClock) {
+  // CLR held past its hold time clears the whole scratchpad; a press takes one character.
+  const std::pair<const char*, const char*> cases[] = {
+      {"type:EGLL CLR", "EGL"}, {"type:EGLL hold:CLR:100", "EGL"}, {"type:EGLL hold:CLR:2000", ""}};
+  for (auto [steps, scratchpad] : cases) {
+    const ToolRun run = cdutool(std::string("--json ") + steps);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["scratchpad"]["text"], scratchpad) << steps;
+  }
+}
+
 TEST_F(CduTool, ThePictureIsTheOneTheTestCockpitDraws) {
   const ProgramFolder shots("cdutool_png");
   const fs::path png = shots.root() / "index.png";
