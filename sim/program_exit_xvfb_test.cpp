@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/sys/environment.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
 #include "sim/program_runs.h"
-#include "tools/linktool/gauge_blocks.h"
 
 // SDL keeps its session-bus connection for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -53,10 +53,10 @@ TEST_F(ProgramEnd, TheExitRequestEndsTheProgramWithCodeZeroEveryTime) {
   for (int run = 0; run < 10; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     next_session(run);
-    linktool::GaugeBlocks blocks;
-    ASSERT_TRUE(linktool::create_blocks(blocks));
-    auto& change = blocks.as<fmlink::FM_Change>(fmlink::BlockId::Change);
-    auto& panel = blocks.as<fmlink::FM_Panel>(fmlink::BlockId::Panel);
+    fmlink::GaugeBlocks blocks;
+    ASSERT_TRUE(fmlink::create_blocks(blocks));
+    auto& change = blocks.as<fmlink::FM_Change>();
+    auto& panel = blocks.as<fmlink::FM_Panel>();
     // Every other run the request is there before the program starts; otherwise it comes once
     // the program has linked (its first write answers the gauge module's change word).
     const bool before_start = run % 2 == 0;
@@ -73,7 +73,7 @@ TEST_F(ProgramEnd, TheExitRequestEndsTheProgramWithCodeZeroEveryTime) {
     EXPECT_EQ(code, 0) << (code == -1 ? "the program did not end\n" : "") << fmc.errors();
     // It ended in order: the gauge module was told that the CDU is gone.
     EXPECT_EQ(panel.fmc_visible, fmlink::popup_close_request);
-    linktool::remove_blocks();
+    fmlink::remove_blocks();
     if (HasFailure()) break;
   }
 }
