@@ -81,6 +81,7 @@ std::filesystem::path make_program_folder(const void* owner) {
 Cockpit::Cockpit() : folder_(make_program_folder(this)) {
   os_.win = &win_;
   os_.fsuipc = &fsuipc_;
+  os_.sound = &sound_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
   auto& config = fmc_->core.config;
   config.image_folder = "Default";
