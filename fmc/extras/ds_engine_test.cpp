@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "fmc/core/startup.h"
+#include "fmc/core/shell/startup.h"
 #include "fmc/core/testing/cockpit.h"
 
 namespace lunavex {

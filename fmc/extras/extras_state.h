@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "fmc/core/page_state.h"
+#include "fmc/core/kit/page_state.h"
 #include "fmc/extras/ds_engine.h"
 #include "runtime/fixed_text.h"
 
