@@ -221,41 +221,26 @@ Status Sound::format(BufferId buffer, WaveFormat& format) {
   return Status::Ok;
 }
 
-Status Sound::set_volume(BufferId buffer, std::int32_t hundredths_db) {
+Status Sound::set_level(BufferId buffer, Level level, std::int32_t value) {
   std::lock_guard lock(mutex_);
   Voice* v = nullptr;
-  if (auto s = control(buffer, flag::control_volume, v); s != Status::Ok) return s;
-  if (hundredths_db < kVolumeMin || hundredths_db > kVolumeMax) return Status::InvalidParam;
-  v->volume = hundredths_db;
-  log(SoundEventKind::Volume, 0, buffer, hundredths_db);
+  if (auto s = control(buffer, level.control, v); s != Status::Ok) return s;
+  if (value < level.lowest || value > level.highest) return Status::InvalidParam;
+  v->*level.field = value;
+  log(level.kind, 0, buffer, value);
   return Status::Ok;
 }
 
-Status Sound::volume(BufferId buffer, std::int32_t& hundredths_db) {
+Status Sound::level(BufferId buffer, Level level, std::int32_t& value) {
   std::lock_guard lock(mutex_);
   Voice* v = nullptr;
-  if (auto s = control(buffer, flag::control_volume, v); s != Status::Ok) return s;
-  hundredths_db = v->volume;
+  if (auto s = control(buffer, level.control, v); s != Status::Ok) return s;
+  value = v->*level.field;
   return Status::Ok;
 }
 
-Status Sound::set_pan(BufferId buffer, std::int32_t pan) {
-  std::lock_guard lock(mutex_);
-  Voice* v = nullptr;
-  if (auto s = control(buffer, flag::control_pan, v); s != Status::Ok) return s;
-  if (pan < kPanLeft || pan > kPanRight) return Status::InvalidParam;
-  v->pan = pan;
-  log(SoundEventKind::Pan, 0, buffer, pan);
-  return Status::Ok;
-}
-
-Status Sound::pan(BufferId buffer, std::int32_t& pan) {
-  std::lock_guard lock(mutex_);
-  Voice* v = nullptr;
-  if (auto s = control(buffer, flag::control_pan, v); s != Status::Ok) return s;
-  pan = v->pan;
-  return Status::Ok;
-}
+const Sound::Level Sound::kVolume{flag::control_volume, kVolumeMin, kVolumeMax, &Voice::volume, SoundEventKind::Volume};
+const Sound::Level Sound::kPan{flag::control_pan, kPanLeft, kPanRight, &Voice::pan, SoundEventKind::Pan};
 
 Status Sound::set_frequency(BufferId buffer, std::uint32_t samples_per_second) {
   std::lock_guard lock(mutex_);

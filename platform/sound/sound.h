@@ -146,10 +146,10 @@ class Sound {
   Status state(BufferId buffer, BufferState& state);
   Status format(BufferId buffer, WaveFormat& format);
 
-  Status set_volume(BufferId buffer, std::int32_t hundredths_db);
-  Status volume(BufferId buffer, std::int32_t& hundredths_db);
-  Status set_pan(BufferId buffer, std::int32_t pan);
-  Status pan(BufferId buffer, std::int32_t& pan);
+  Status set_volume(BufferId buffer, std::int32_t hundredths_db) { return set_level(buffer, kVolume, hundredths_db); }
+  Status volume(BufferId buffer, std::int32_t& hundredths_db) { return level(buffer, kVolume, hundredths_db); }
+  Status set_pan(BufferId buffer, std::int32_t pan) { return set_level(buffer, kPan, pan); }
+  Status pan(BufferId buffer, std::int32_t& pan) { return level(buffer, kPan, pan); }
   Status set_frequency(BufferId buffer, std::uint32_t samples_per_second);
   Status frequency(BufferId buffer, std::uint32_t& samples_per_second);
 
@@ -167,6 +167,17 @@ class Sound {
   virtual void record(const SoundEvent&) {}
 
  private:
+  // Volume and pan: a signed setting with its control flag and range.
+  struct Level {
+    std::uint32_t control;
+    std::int32_t lowest, highest;
+    std::int32_t Voice::*field;
+    SoundEventKind kind;
+  };
+  static const Level kVolume, kPan;
+  Status set_level(BufferId buffer, Level level, std::int32_t value);
+  Status level(BufferId buffer, Level level, std::int32_t& value);
+
   void catch_up();  // moves playing buffers on by the clock while nothing mixes them
   Voice* find(BufferId buffer);
   bool device_exists(DeviceId device) const { return devices_.count(device) != 0; }

@@ -147,25 +147,26 @@ Wave read_wave_file(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> wave_image(const Wave& wave) {
-  const std::uint32_t data_size = static_cast<std::uint32_t>(wave.samples.size());
+  const auto data_size = static_cast<std::uint32_t>(wave.samples.size());
   const std::uint32_t pad = data_size % 2;
-  std::vector<std::uint8_t> out;
-  auto put = [&out](const void* p, std::size_t n) {
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    out.insert(out.end(), b, b + n);
-  };
-  RiffHeader riff{{'R', 'I', 'F', 'F'}, 4 + 8 + 16 + 8 + data_size + pad, {'W', 'A', 'V', 'E'}};
-  put(&riff, sizeof riff);
-  ChunkHeader fmt_header{{'f', 'm', 't', ' '}, 16};
-  put(&fmt_header, sizeof fmt_header);
   const auto& f = wave.format;
-  FmtChunk fmt{f.format_tag, f.channels, f.samples_per_second, f.average_bytes_per_second, f.block_align,
-               f.bits_per_sample};
-  put(&fmt, sizeof fmt);
-  ChunkHeader data_header{{'d', 'a', 't', 'a'}, data_size};
-  put(&data_header, sizeof data_header);
-  put(wave.samples.data(), wave.samples.size());
-  if (pad) out.push_back(0);
+  const RiffHeader riff{{'R', 'I', 'F', 'F'}, 4 + 8 + 16 + 8 + data_size + pad, {'W', 'A', 'V', 'E'}};
+  const ChunkHeader fmt_header{{'f', 'm', 't', ' '}, 16};
+  const FmtChunk fmt{f.format_tag, f.channels, f.samples_per_second, f.average_bytes_per_second, f.block_align,
+                     f.bits_per_sample};
+  const ChunkHeader data_header{{'d', 'a', 't', 'a'}, data_size};
+  // The whole file at once; the pad byte, if any, stays 0.
+  std::vector<std::uint8_t> out(8 + std::size_t{riff.size}, 0);
+  std::uint8_t* at = out.data();
+  std::memcpy(at, &riff, sizeof riff);
+  at += sizeof riff;
+  std::memcpy(at, &fmt_header, sizeof fmt_header);
+  at += sizeof fmt_header;
+  std::memcpy(at, &fmt, sizeof fmt);
+  at += sizeof fmt;
+  std::memcpy(at, &data_header, sizeof data_header);
+  at += sizeof data_header;
+  if (data_size) std::memcpy(at, wave.samples.data(), data_size);
   return out;
 }
 
