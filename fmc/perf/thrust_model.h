@@ -18,7 +18,8 @@ inline constexpr std::int16_t kRating20 = 20;
 float takeoff_n1(float temperature, float altitude, std::int16_t rating);
 
 // Take-off N1 with an assumed temperature: the N1 at the assumed temperature less the
-// reduction of `assumed_temp_n1_table` for the difference to the outside temperature.
+// reduction of `assumed_temp_n1_table` for the difference to the outside temperature. An
+// assumed temperature outside -999 .. 999 deg C has a base of 0, so only the reduction is left.
 float takeoff_n1_assumed_temp(float oat, float assumed_temperature, float altitude, std::int16_t rating);
 
 // N1 reduction (%) for an assumed temperature `difference` degrees above the outside one.
