@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fmc/core/link_blocks.h"
+#include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
 #include "fmc/perf/clb_page.h"
 #include "fmc/perf/polynomial.h"
