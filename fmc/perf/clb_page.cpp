@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fmc/core/link_blocks.h"
+#include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
 #include "fmc/perf/cruise_speeds.h"
 #include "runtime/rounding.h"

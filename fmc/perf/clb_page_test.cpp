@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fmc/core/startup.h"
+#include "fmc/core/shell/startup.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/fmc.h"
 #include "fmc/perf/cruise_speeds.h"

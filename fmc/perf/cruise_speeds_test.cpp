@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "fmc/core/update_cycle.h"
+#include "fmc/core/shell/update_cycle.h"
 #include "fmc/fmc.h"
 #include "runtime/fixed_text.h"
 
