@@ -60,12 +60,9 @@ void update_climb_speed(Fmc& fmc, bool commit) {
   climb_speed_of_mode(fmc, data.clb_spd_mode, speed, mach);
   data.clbmach = mach;
   data.clbspd = speed;
-  auto& staging = fmc.core.link.staging;
-  staging.perf.clbspd = speed;
-  staging.perf.clbmach = mach;
-  queue_change(fmc, "PERF", "clbspd");
-  queue_change(fmc, "PERF", "clbmach");
-  queue_change(fmc, "CHNG", "perf_change");  // its export value stays as it is
+  send(fmc, fmlink::perf::clbspd, speed);
+  send(fmc, fmlink::perf::clbmach, mach);
+  queue(fmc, fmlink::change::perf_change);  // its staged value stays as it is
 
   if (page.status == 1 || page.status == 3) {
     page.speed = speed;

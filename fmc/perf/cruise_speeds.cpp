@@ -205,23 +205,16 @@ void compute_econ_speeds(Fmc& fmc) {
   const CruiseTarget cruise = econ_cruise_target(ci, altitude);
   data.crzmach = cruise.mach;
   data.crzspd = cruise.speed;
-  auto& staging = fmc.core.link.staging;
-  staging.perf.crzspd = cruise.speed;
-  staging.perf.crzmach = cruise.mach;
-  staging.change.perf_change = 2;
-  queue_change(fmc, "PERF", "crzspd");
-  queue_change(fmc, "PERF", "crzmach");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::crzspd, cruise.speed);
+  send(fmc, fmlink::perf::crzmach, cruise.mach);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
 
   const double l = std::log(ci / 20.0 + 1.0);
   data.desspd = static_cast<std::int16_t>(std::trunc(40.918 * l + 233.17));
   data.desmach = static_cast<float>(0.0373 * l + 0.7009);
-  staging.perf.desspd = data.desspd;
-  staging.perf.desmach = float(data.desmach);
-  staging.change.perf_change = 2;
-  queue_change(fmc, "PERF", "desspd");
-  queue_change(fmc, "PERF", "desmach");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::desspd, data.desspd);
+  send(fmc, fmlink::perf::desmach, data.desmach);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
 }
 
 void econ_cruise_speed(Fmc& fmc) {
