@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "fmc/core/startup.h"
+#include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
 #include "platform/sys/paths.h"

@@ -7,10 +7,10 @@
 
 #include <unistd.h>
 
-#include "fmc/core/keys.h"
-#include "fmc/core/page_dispatch.h"
-#include "fmc/core/render.h"
-#include "fmc/core/screen.h"
+#include "fmc/core/shell/keys.h"
+#include "fmc/core/shell/page_dispatch.h"
+#include "fmc/core/shell/render.h"
+#include "fmc/core/kit/screen.h"
 #include "runtime/strings.h"
 
 namespace lunavex::testing {

@@ -1,6 +1,6 @@
 #include "fmc/core/testing/screen_reader.h"
 
-#include "fmc/core/render.h"
+#include "fmc/core/shell/render.h"
 
 namespace lunavex::testing {
 
