@@ -2,6 +2,7 @@
 #include <string>
 
 #include "fmc/fmc.h"
+#include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/route/recalc.h"
 #include "runtime/rounding.h"
@@ -34,22 +35,27 @@ void write_discontinuity_row(LegsList& list, int& row) {
   if (take_row(row, r)) list.ident[r] = "";  // 7 blanks; every other field stays zero
 }
 
+// What a hold row takes from its fix's point, and a point row from its own point.
+void copy_point_fields(const Fmc& fmc, std::size_t p, LegsList& list, std::size_t r) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  list.type[r] = plan.type[p];
+  list.frequency[r] = localised_frequency(fmc, plan.frequency[p]);
+  list.via[r] = plan.via[p];
+  list.eta[r] = plan.eta[p];
+  list.cum_distance[r] = plan.cum_distance[p];
+  list.connected[r] = plan.connected[p];
+  list.wind_speed[r] = plan.wind_speed[p];
+  list.wind_direction[r] = plan.wind_direction[p];
+}
+
 void write_hold_row(const Fmc& fmc, const HoldRecord& hold, std::size_t fix, LegsList& list, int& row) {
   std::size_t r = 0;
   if (!take_row(row, r)) return;
-  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  copy_point_fields(fmc, fix, list, r);
   list.ident[r] = hold.hold_fix_ident;
   list.name[r] = hold.hold_fix_ident.trimmed() + " - HOLD";
   list.latitude[r] = hold.hold_fix_lat;
   list.longitude[r] = hold.hold_fix_lon;
-  list.type[r] = plan.type[fix];
-  list.frequency[r] = localised_frequency(fmc, plan.frequency[fix]);
-  list.via[r] = plan.via[fix];
-  list.eta[r] = plan.eta[fix];
-  list.cum_distance[r] = plan.cum_distance[fix];
-  list.connected[r] = plan.connected[fix];
-  list.wind_speed[r] = plan.wind_speed[fix];
-  list.wind_direction[r] = plan.wind_direction[fix];
   list.altitude1[r] = hold.altitude;
   list.altitude2[r] = 0;
   list.constraint[r] = "T";
@@ -61,28 +67,19 @@ void write_hold_row(const Fmc& fmc, const HoldRecord& hold, std::size_t fix, Leg
 void write_point_row(const Fmc& fmc, std::size_t p, LegsList& list, int& row) {
   std::size_t r = 0;
   if (!take_row(row, r)) return;
+  copy_point_fields(fmc, p, list, r);
   const FlightPlanRecord& plan = fmc.route.flight_plan;
   list.ident[r] = plan.ident[p];
   list.name[r] = plan.name[p];
   list.latitude[r] = plan.latitude[p];
   list.longitude[r] = plan.longitude[p];
-  list.type[r] = plan.type[p];
-  list.frequency[r] = localised_frequency(fmc, plan.frequency[p]);
-  list.via[r] = plan.via[p];
   list.altitude1[r] = plan.altitude1[p];
   list.altitude2[r] = plan.altitude2[p];
   list.constraint[r] = plan.constraint[p];
-  float course = plan.course[p] - get_magnetic_variation(fmc.navdb, plan.latitude[p], plan.longitude[p]);
-  if (course >= 360) course -= 360;
-  if (course < 0) course += 360;
-  list.course[r] = course;
+  float course = plan.course[p];  // true; the list shows it magnetic
+  list.course[r] = subtract_angle_360(course, get_magnetic_variation(fmc.navdb, plan.latitude[p], plan.longitude[p]));
   list.leg_distance[r] = plan.leg_distance[p];
-  list.eta[r] = plan.eta[p];
-  list.cum_distance[r] = plan.cum_distance[p];
   list.speed[r] = plan.speed[p];
-  list.connected[r] = plan.connected[p];
-  list.wind_speed[r] = plan.wind_speed[p];
-  list.wind_direction[r] = plan.wind_direction[p];
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "fmc/core/link_blocks.h"
-#include "fmc/core/update_cycle.h"
+#include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/update_cycle.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/test_support.h"
 #include "fmc/route/recalc.h"

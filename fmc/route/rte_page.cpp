@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "fmc/core/page_text.h"
-#include "fmc/core/screen.h"
+#include "fmc/core/kit/page_text.h"
+#include "fmc/core/kit/screen.h"
 #include "fmc/fmc.h"
 #include "fmc/route/recalc.h"
 #include "runtime/strings.h"

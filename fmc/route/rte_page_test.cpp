@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fmc/core/render.h"
+#include "fmc/core/shell/render.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
