@@ -13,14 +13,7 @@ namespace {
 
 // A frequency as the plan's fields hold it: every "." becomes the user's decimal separator.
 runtime::FixedText<6> localised_frequency(const Fmc& fmc, const runtime::FixedText<6>& frequency) {
-  std::string text;
-  for (char c : frequency.view()) {
-    if (c == '.')
-      text += fmc.core.startup.decimal_separator;
-    else
-      text += c;
-  }
-  return runtime::FixedText<6>(text);
+  return lunavex::localised_frequency(frequency, fmc.core.startup.decimal_separator);
 }
 
 // Each writer takes the next free row and moves `row` on; a row past the last one is left out.
