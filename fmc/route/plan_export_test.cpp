@@ -12,7 +12,7 @@
 #include "fmc/route/route_test_support.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace lunavex {
 namespace {
@@ -21,8 +21,8 @@ class PlanExport : public platform::ipc::testing::OwnSession {
  protected:
   void SetUp() override {
     OwnSession::SetUp();
-    blocks = std::make_unique<linktool::GaugeBlocks>();
-    ASSERT_TRUE(linktool::create_blocks(*blocks));
+    blocks = std::make_unique<fmlink::GaugeBlocks>();
+    ASSERT_TRUE(fmlink::create_blocks(*blocks));
     fmc = std::make_unique<Fmc>(os, ".");
     link_panel_blocks(*fmc);
     ASSERT_TRUE(all_blocks_linked(*fmc));
@@ -30,14 +30,14 @@ class PlanExport : public platform::ipc::testing::OwnSession {
   void TearDown() override {
     fmc.reset();
     blocks.reset();
-    linktool::remove_blocks();
+    fmlink::remove_blocks();
     OwnSession::TearDown();
   }
 
   platform::win::HeadlessSystem win;
   platform::Os os{&win, nullptr};
   std::unique_ptr<Fmc> fmc;
-  std::unique_ptr<linktool::GaugeBlocks> blocks;
+  std::unique_ptr<fmlink::GaugeBlocks> blocks;
 };
 
 TEST_F(PlanExport, TheTickAfterARecalculationSendsEveryPoint) {
