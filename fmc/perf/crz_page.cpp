@@ -11,6 +11,5 @@ void crz_lsk_2l(Fmc&) {}
 void crz_lsk_5l(Fmc&) {}
 void crz_lsk_6l(Fmc&) {}
 void crz_lsk_1r(Fmc&) {}
-void cruise_altitude_penalty(Fmc&) {}
 
 }  // namespace lunavex

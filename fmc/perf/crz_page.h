@@ -33,6 +33,5 @@ void crz_lsk_2l(Fmc& fmc);
 void crz_lsk_5l(Fmc& fmc);
 void crz_lsk_6l(Fmc& fmc);
 void crz_lsk_1r(Fmc& fmc);
-void cruise_altitude_penalty(Fmc& fmc);
 
 }  // namespace lunavex

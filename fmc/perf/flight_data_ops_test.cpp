@@ -227,7 +227,7 @@ TEST_F(FmcFixture, StartUpAndTutorialValues) {
         {1154, le<std::int16_t>(1)},                           // climb_status
         {1160, le<std::int16_t>(1)},                           // cruise_status
         {2, zeros(256)},                                       // status_text is not a start value
-        {684, zeros(6)},                                       // climb target untouched
+        {684, le<std::int16_t>(311) + le(static_cast<float>(0.0218 * std::log(5.0) + 0.7272))},  // ECON climb
     };
     for (const auto& s : spots) EXPECT_EQ(image.substr(s.offset, s.bytes.size()), s.bytes) << s.offset;
 
@@ -242,6 +242,7 @@ TEST_F(FmcFixture, StartUpAndTutorialValues) {
     EXPECT_NEAR(float(data.desmach), 0.0373 * l + 0.7009, 1e-6);
     EXPECT_EQ(std::int16_t(data.desspd), 299);
     EXPECT_NEAR(float(data.crzmach), 0.7078 + 0.4 * 0.0328 * std::log(11.0), 1e-6);
+    EXPECT_EQ(std::int16_t(data.crzspd), 304);
     EXPECT_EQ(fmc.core.link.staging.perf.desspd, 299);
     EXPECT_EQ(fmc.core.link.staging.change.perf_change, 2);
   }
@@ -251,8 +252,12 @@ TEST_F(FmcFixture, EconSpeedsWaitForAnEnteredCostIndex) {
   auto& data = fmc.perf.flight_data;
   fmc.perf.entry_flags.cost_index_entered = kFalse16;
   data.desspd = 123;
+  data.clbspd = 124;
+  data.crzspd = 125;
   compute_econ_speeds(fmc);
   EXPECT_EQ(std::int16_t(data.desspd), 123);
+  EXPECT_EQ(std::int16_t(data.clbspd), 124);  // not even the climb
+  EXPECT_EQ(std::int16_t(data.crzspd), 125);
   EXPECT_EQ(fmc.core.link.queue_count, 0);
 }
 

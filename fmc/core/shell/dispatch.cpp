@@ -24,6 +24,7 @@
 #include "fmc/lateral/legs_page.h"
 #include "fmc/perf/approach_ref_page.h"
 #include "fmc/perf/clb_page.h"
+#include "fmc/perf/cruise_speeds.h"
 #include "fmc/perf/crz_page.h"
 #include "fmc/perf/des_page.h"
 #include "fmc/perf/ident_page.h"

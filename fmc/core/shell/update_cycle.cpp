@@ -16,6 +16,7 @@
 #include "fmc/lateral/hold_edit.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/perf/approach_ref.h"
+#include "fmc/perf/cruise_speeds.h"
 #include "fmc/perf/takeoff_speeds.h"
 #include "fmc/perf/vnav_predictions.h"
 #include "fmc/perf/vnav_targets.h"
