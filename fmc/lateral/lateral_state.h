@@ -2,6 +2,7 @@
 // Lateral navigation pages: the values this subsystem keeps for the whole program.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,15 @@
 #include "fmc/lateral/passed_waypoint.h"
 
 namespace lunavex {
+
+// A fix the LEGS and FIX INFO pages made; saved with a plan.
+struct UserWaypoint {
+  runtime::FixedText<7> ident;
+  float latitude = 0;
+  float longitude = 0;
+};
+
+inline constexpr std::size_t kUserWaypoints = 100;
 
 struct LateralState {
   FixInfoRecord fix_info;  // FIX INFO page
@@ -21,6 +31,10 @@ struct LateralState {
   std::int16_t legs_page_count = 1;
   std::int16_t departures_page_count = 1;
   std::int16_t arrivals_page_count = 1;
+
+  // Records 1 .. user_waypoint_count are in use (0 when empty); record 0 is never used.
+  std::array<UserWaypoint, kUserWaypoints> user_waypoints{};
+  std::int16_t user_waypoint_count = 0;
 
   std::int16_t altn_count = 0;       // entered alternates, 0..5
 

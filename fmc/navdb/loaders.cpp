@@ -341,7 +341,23 @@ void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {
   load_intersections(nav, data_folder);
   load_nav_index(nav, data_folder);
   load_airway_data(nav, data_folder);
+  load_magnetic_variation(nav, data_folder);
   nav.data_folder = data_folder;
+}
+
+void load_magnetic_variation(NavDatabase& nav, const fs::path& data_folder) {
+  nav.magnetic_variation.clear();
+  std::ifstream in(data_file(data_folder, "magdec.fmc"), std::ios::binary);
+  if (!in) return;
+  std::string bytes;
+  try {
+    bytes = read_open_file(in, data_folder / "magdec.fmc");
+  } catch (const NavDataError&) {
+    return;
+  }
+  if (bytes.size() != files::kMagVarFileSize) return;
+  nav.magnetic_variation.resize(static_cast<std::size_t>(files::kMagVarColumns) * files::kMagVarRows);
+  std::memcpy(nav.magnetic_variation.data(), bytes.data() + files::kMagVarHeaderSize, 2 * nav.magnetic_variation.size());
 }
 
 bool load_departure_runways(NavDatabase& nav, std::int32_t position, std::int32_t count) {
@@ -358,12 +374,16 @@ float get_magnetic_variation(const NavDatabase& nav, float lat, float lon) {
   double x = runtime::truncate_toward_zero(lon);
   if (x < 0) x += 360;
   if (y < 0 || y >= files::kMagVarRows || x < 0 || x >= files::kMagVarColumns) return 0;
-  std::ifstream in(data_file(nav.data_folder, "magdec.fmc"), std::ios::binary);
-  if (!in) return 0;
-  const auto offset = files::kMagVarHeaderSize + 2 * (files::kMagVarRows * static_cast<std::size_t>(x) + static_cast<std::size_t>(y));
-  in.seekg(static_cast<std::streamoff>(offset));
+  const auto cell = files::kMagVarRows * static_cast<std::size_t>(x) + static_cast<std::size_t>(y);
   std::int16_t value = 0;
-  if (!in.read(reinterpret_cast<char*>(&value), 2)) return 0;
+  if (!nav.magnetic_variation.empty()) {
+    value = nav.magnetic_variation[cell];
+  } else {
+    std::ifstream in(data_file(nav.data_folder, "magdec.fmc"), std::ios::binary);
+    if (!in) return 0;
+    in.seekg(static_cast<std::streamoff>(files::kMagVarHeaderSize + 2 * cell));
+    if (!in.read(reinterpret_cast<char*>(&value), 2)) return 0;
+  }
   return static_cast<float>(value * files::kMagVarUnit);
 }
 

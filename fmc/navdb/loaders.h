@@ -26,8 +26,13 @@ void load_intersections(NavDatabase& nav, const std::filesystem::path& data_fold
 void load_nav_index(NavDatabase& nav, const std::filesystem::path& data_folder);
 void load_airway_data(NavDatabase& nav, const std::filesystem::path& data_folder);
 
+// Keeps the magnetic variation grid of magdec.fmc in memory, so that a look-up reads no
+// file; a missing grid or one of the wrong size leaves none (the look-up reads the file).
+void load_magnetic_variation(NavDatabase& nav, const std::filesystem::path& data_folder);
+
 // Every table but the CDU keys, in start-up order (take-off tables, airports, VORs, NDBs,
-// intersections, identifier indexes, airways). Sets nav.data_folder.
+// intersections, identifier indexes, airways, the magnetic variation grid when there is
+// one). Sets nav.data_folder.
 void load_navigation_tables(NavDatabase& nav, const std::filesystem::path& data_folder);
 
 // Replaces the runway list with `count` records from 1-based `position` of fmcapt3.fmc,
@@ -37,8 +42,8 @@ void load_navigation_tables(NavDatabase& nav, const std::filesystem::path& data_
 bool load_departure_runways(NavDatabase& nav, std::int32_t position, std::int32_t count);
 bool load_arrival_runways(NavDatabase& nav, std::int32_t position, std::int32_t count);
 
-// Magnetic variation in degrees (east positive) from the grid cell of the position; 0 when
-// anything fails on the way.
+// Magnetic variation in degrees (east positive) from the grid cell of the position, from the
+// grid in memory when one was loaded; 0 when anything fails on the way.
 float get_magnetic_variation(const NavDatabase& nav, float lat, float lon);
 
 }  // namespace lunavex

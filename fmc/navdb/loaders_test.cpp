@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "fmc/navdb/data_files.h"
 #include "fmc/navdb/test_support.h"
@@ -444,6 +446,24 @@ TEST_F(MagneticVariation, AnyFailureGivesZero) {
   EXPECT_EQ(get_magnetic_variation(nav, 0.0f, 100.0f), 0.0f);
   std::filesystem::remove(dir.path() / "magdec.fmc");
   EXPECT_EQ(get_magnetic_variation(nav, 0.0f, 0.0f), 0.0f);
+}
+
+TEST_F(MagneticVariation, ALoadedGridAnswersWithoutTheFile) {
+  load_magnetic_variation(nav, dir.path());
+  ASSERT_FALSE(nav.magnetic_variation.empty());
+  const std::pair<float, float> places[] = {{0.5f, 10.2f}, {-89.9f, 180.0f}, {45.7f, -179.5f}, {90.0f, -180.0f}};
+  std::vector<std::pair<int, int>> from_file;
+  for (auto [lat, lon] : places) from_file.push_back(cell_of(lat, lon));
+  std::filesystem::remove(dir.path() / "magdec.fmc");
+  for (std::size_t i = 0; i < from_file.size(); ++i)
+    EXPECT_EQ(cell_of(places[i].first, places[i].second), from_file[i]) << i;
+  EXPECT_EQ(get_magnetic_variation(nav, 91.0f, 0.0f), 0.0f);
+
+  // A grid of the wrong size is not kept: the look-up reads the file (here: gives 0).
+  write_file(dir.path() / "magdec.fmc", std::string(1000, 'x'));
+  load_magnetic_variation(nav, dir.path());
+  EXPECT_TRUE(nav.magnetic_variation.empty());
+  EXPECT_EQ(get_magnetic_variation(nav, 0.5f, 10.2f), 0.0f);
 }
 
 TEST(InstallMagdecFile, CopiesOnceAndNeverReplaces) {

@@ -180,6 +180,11 @@ struct NavDatabase {
   std::int32_t airway_directory_position = 0;
   std::string airway_index;
 
+  // The magnetic variation grid as loaded with the tables: for each longitude column its
+  // latitude rows, in the file's units. Empty when Data held no whole grid then; the look-up
+  // then reads the file.
+  std::vector<std::int16_t> magnetic_variation;
+
   // Initial true course of the last great_circle_distance, degrees [0, 360).
   float gc_course = 0;
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "runtime/fixed_text.h"
 
@@ -110,10 +112,25 @@ inline FlightPlanRecord read_flight_plan_image(const FlightPlanImage& image) {
   return plan;
 }
 
+// A frequency as the plan's fields hold it: every "." becomes the user's decimal separator.
+inline runtime::FixedText<6> localised_frequency(const runtime::FixedText<6>& frequency, std::string_view separator) {
+  std::string text;
+  for (char c : frequency.view()) {
+    if (c == '.')
+      text += separator;
+    else
+      text += c;
+  }
+  return runtime::FixedText<6>(text);
+}
+
 // The flight-plan block carries 99 points, so a plan holds at most 99 points, origin and
-// destination included: the destination index is at most 98. An entry that would add a point
-// to a full plan is refused with "INVALID ENTRY" and changes nothing.
+// destination included: the destination index is at most 98. Every entry asks whether the
+// points it adds fit before it changes anything, and is refused with "INVALID ENTRY" when they
+// do not.
 inline constexpr int kMaxRoutePoints = 99;
-inline bool route_has_room(const FlightPlanRecord& plan) { return plan.dest_index + 1 < kMaxRoutePoints; }
+inline bool route_has_room(const FlightPlanRecord& plan, int more_points = 1) {
+  return more_points >= 0 && plan.dest_index + 1 + more_points <= kMaxRoutePoints;
+}
 
 }  // namespace lunavex

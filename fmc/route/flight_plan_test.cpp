@@ -112,5 +112,12 @@ TEST(FlightPlanRecord, APlanHoldsAtMost99Points) {
   }
 }
 
+TEST(FlightPlanRecord, AnEntryOfSeveralPointsFitsOnlyWhole) {
+  FlightPlanRecord plan;
+  plan.dest_index = 90;  // 91 points: 8 more fit, 9 do not
+  const std::pair<int, bool> cases[] = {{0, true}, {8, true}, {9, false}, {-1, false}};
+  for (auto [more, room] : cases) EXPECT_EQ(route_has_room(plan, more), room) << more;
+}
+
 }  // namespace
 }  // namespace lunavex

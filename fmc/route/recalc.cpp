@@ -1,11 +1,104 @@
 #include "fmc/route/recalc.h"
 
-// Stand-ins: the flight plan recalculation and the route clear are not built yet. The routines keep their names and do nothing,
-// so the page dispatch calls them where the page will be.
+#include "fmc/fmc.h"
+#include "fmc/navdb/geodesy.h"
+#include "fmc/route/profile.h"
 
 namespace lunavex {
 
-void recalc_flight_plan(Fmc&) {}
+namespace {
+
+bool on_plan(int index) { return index >= 0 && index < kPlanPoints; }
+
+// The origin or destination entry takes the airport table's values; the name stays.
+void copy_airport(PlanAirport& entry, const AirportRecord& airport) {
+  entry.ident = airport.ident.view();
+  entry.latitude = airport.lat;
+  entry.longitude = airport.lon;
+  entry.elevation = airport.elevation;
+  entry.runways_listed = airport.runway_count;
+  entry.runway_count = airport.runway_count;
+  entry.runway_position = airport.runway_position;
+}
+
+// An ident the table does not hold leaves its entry as it was. An entry that matches the
+// origin is not tested against the destination.
+void refresh_airports(Fmc& fmc) {
+  auto& plan = fmc.route.flight_plan;
+  const NavDatabase& nav = fmc.navdb;
+  const std::string origin = plan.origin.ident.trimmed();
+  const std::string dest = plan.dest.ident.trimmed();
+  bool origin_found = false, dest_found = false;
+  const auto last = std::min<std::int64_t>(nav.airport_last, static_cast<std::int64_t>(nav.airports.size()) - 1);
+  for (std::int64_t i = 0; i <= last && !(origin_found && dest_found); ++i) {
+    const AirportRecord& airport = nav.airports[static_cast<std::size_t>(i)];
+    const std::string ident = airport.ident.trimmed();
+    if (origin == ident) {
+      copy_airport(plan.origin, airport);
+      origin_found = true;
+    } else if (dest == ident) {
+      copy_airport(plan.dest, airport);
+      dest_found = true;
+    }
+  }
+}
+
+// A disconnected legs-list row from the active point's row number on; rows before it do not count.
+bool discontinuity_ahead(const Fmc& fmc) {
+  const LegsList& legs = fmc.route.legs_list;
+  const int last = std::min<int>(legs.last_row, kLegsRows - 1);
+  for (int r = std::max<int>(fmc.route.flight_plan.current_point, 0); r <= last; ++r)
+    if (legs.connected[static_cast<std::size_t>(r)] == runtime::kFalse16) return true;
+  return false;
+}
+
+}  // namespace
+
+void compute_leg(Fmc& fmc, std::int16_t from, std::int16_t to) {
+  if (!on_plan(from) || !on_plan(to)) return;
+  auto& plan = fmc.route.flight_plan;
+  const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+  plan.leg_distance[t] = great_circle_distance(fmc.navdb, plan.latitude[f], plan.longitude[f], plan.latitude[t],
+                                               plan.longitude[t]);
+  plan.course[t] = fmc.navdb.gc_course;
+  plan.total_distance += plan.leg_distance[f];
+  plan.cum_distance[f] = plan.total_distance;
+}
+
+void recalc_flight_plan(Fmc& fmc) {
+  auto& plan = fmc.route.flight_plan;
+
+  great_circle_distance(fmc.navdb, plan.origin.latitude, plan.origin.longitude, plan.dest.latitude,
+                        plan.dest.longitude);
+  plan.direct_course = fmc.navdb.gc_course;
+
+  // Point 0 keeps its values: every plan the program builds has them at 0.
+  for (std::size_t i = 1; i < kPlanPoints; ++i) plan.course[i] = plan.leg_distance[i] = plan.elapsed_time[i] = 0;
+
+  const int last = last_plan_point(plan);
+  plan.total_distance = 0;
+  for (int i = 0; i < last; ++i) compute_leg(fmc, static_cast<std::int16_t>(i), static_cast<std::int16_t>(i + 1));
+  const auto l = static_cast<std::size_t>(last);
+  plan.cum_distance[l] = plan.total_distance + plan.leg_distance[l];
+  plan.total_distance = plan.cum_distance[l];
+
+  rebuild_route_lines(fmc);
+  refresh_airports(fmc);
+
+  fmc.perf.flight_data.route_entered = runtime::kTrue16;
+  fmc.core.link.flight_plan_exported = runtime::kFalse16;  // the next linked tick sends the plan
+  if (plan.current_point == 0) plan.current_point = 1;
+
+  rebuild_legs_list(fmc);
+
+  if (runtime::from_bool16(fmc.perf.entry_flags.crz_altitude_entered) && !discontinuity_ahead(fmc)) {
+    fmc.route.highest_floor = 0;
+    fmc.route.lowest_ceiling = 99999;
+    recalc_profile(fmc);
+  }
+}
+
+// Stand-in: the route clear is not built yet. It keeps its name and does nothing.
 void clear_route(Fmc&, std::string&) {}
 
 }  // namespace lunavex

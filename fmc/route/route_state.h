@@ -6,6 +6,9 @@
 
 #include "fmc/perf/flight_data.h"
 #include "fmc/route/flight_plan.h"
+#include "fmc/route/legs_list.h"
+#include "fmc/route/route_lines.h"
+#include "fmc/route/staged_points.h"
 
 namespace lunavex {
 
@@ -26,6 +29,25 @@ struct RouteState {
   std::int16_t select_page_count = 1;    // kept by the selection list drawing
   bool erase_offered = false;            // the RTE page offers "< ERASE"
   bool activate_armed = false;           // the RTE page offers "ACTIVATE >"
+
+  // Derived from the flight plan by every recalculation and RTE page drawing.
+  RouteLines route_lines;                // the RTE pages' VIA and TO cells
+  RouteLineIndex route_line_index;       // what each route line stands for; saved with plans
+  LegsList legs_list;                    // the LEGS pages' rows; saved with plans
+  // ACTIVATE waits for EXEC: set with the route's EXEC bit, cleared by every route change.
+  bool activation_pending = false;
+  // Altitude bounds of the route's constraints, reset before each profile recalculation.
+  std::int32_t highest_floor = 0;
+  std::int32_t lowest_ceiling = 99999;
+  // The insertion's hand-over: the selection-list entry, the route index and the page after it.
+  std::int16_t selected_candidate = 0;
+  std::int16_t insert_position = 0;
+  std::int16_t return_page = 0;
+  std::array<NewPoint, 2> new_points{};  // 0 a procedure fix, 1 a latitude/longitude point
+  // Fixes of airways and procedures that the database lacks: entries 0 .. count - 1; they are
+  // only appended and live as long as the program runs.
+  std::array<TemporaryWaypoint, kTemporaryWaypoints> temp_waypoints{};
+  std::int32_t temp_waypoint_count = 0;
   // Names of the latitude/longitude waypoints made on the LEGS page ("N51W0"...), ten slots.
   std::array<runtime::FixedText<5>, 10> latlon_waypoint_names{};
 };

@@ -182,6 +182,9 @@ TEST_F(Artwork, TheLightsShowAtTheirPlacesInTheRenderedPng) {
     cdu.window.pixels().write_png(dark_png);
 
     cdu.fmc.core.pages.page_id = 100;
+    // A route without a discontinuity, so the RTE page keeps the pending route EXEC lit.
+    cdu.fmc.route.flight_plan.current_point = 1;
+    cdu.fmc.route.flight_plan.connected[0] = runtime::kTrue16;
     cdu.fmc.core.pages.pending_modifications = 2;
     cdu.fmc.core.pages.scratchpad = "NOT IN DATABASE";
     cdu.fmc.core.link.blocks[4].link_flag = 0;

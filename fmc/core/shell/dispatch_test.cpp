@@ -211,6 +211,9 @@ TEST(ExecWords, LightingWordsActOnAnyPage) {
   for (auto [word, mode] : cases) {
     Cockpit c;
     c.show_page(100);
+    // A route without a discontinuity: the RTE page keeps its pending EXEC.
+    c.fmc().route.flight_plan.current_point = 1;
+    c.fmc().route.flight_plan.connected[0] = runtime::kTrue16;
     c.fmc().core.pages.pending_modifications = PendingModifications::Route;
     c.set_scratchpad(word);
     c.press("EXEC");

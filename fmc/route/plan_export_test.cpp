@@ -1,0 +1,75 @@
+// A recalculated plan reaches the gauge module's flight-plan block on the next linked tick.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/update_cycle.h"
+#include "fmc/fmc.h"
+#include "fmc/navdb/test_support.h"
+#include "fmc/route/recalc.h"
+#include "fmc/route/route_test_support.h"
+#include "platform/ipc/ipc_test_support.h"
+#include "platform/win/headless.h"
+#include "link/gauge_blocks.h"
+
+namespace lunavex {
+namespace {
+
+class PlanExport : public platform::ipc::testing::OwnSession {
+ protected:
+  void SetUp() override {
+    OwnSession::SetUp();
+    blocks = std::make_unique<fmlink::GaugeBlocks>();
+    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    fmc = std::make_unique<Fmc>(os, ".");
+    link_panel_blocks(*fmc);
+    ASSERT_TRUE(all_blocks_linked(*fmc));
+  }
+  void TearDown() override {
+    fmc.reset();
+    blocks.reset();
+    fmlink::remove_blocks();
+    OwnSession::TearDown();
+  }
+
+  platform::win::HeadlessSystem win;
+  platform::Os os{&win, nullptr};
+  std::unique_ptr<Fmc> fmc;
+  std::unique_ptr<fmlink::GaugeBlocks> blocks;
+};
+
+TEST_F(PlanExport, TheTickAfterARecalculationSendsEveryPoint) {
+  testing::write_plan(fmc->route.flight_plan, {{"KAAA", "", "", 51.5f, -0.25f},
+                                               {"ALPHA", "DIRECT", "ISC", 51.75f, 0.5f},
+                                               {"BRAVO", "DIRECT", "VOR", 52.0f, 1.0f},
+                                               {"KBBB", "", "", 52.25f, 1.25f}});
+  fmc_form::CurrPositionTimer_Timer(*fmc);  // nothing to send yet
+  const auto before = testing::run_tool(LINKTOOL_PATH, "dump FLTP");
+  ASSERT_EQ(before.status, 0);
+  EXPECT_NE(before.out.find("num_wpt = 0\n"), std::string::npos) << before.out;
+  EXPECT_EQ(before.out.find("ALPHA"), std::string::npos);
+
+  recalc_flight_plan(*fmc);
+  fmc_form::CurrPositionTimer_Timer(*fmc);
+  const auto dump = testing::run_tool(LINKTOOL_PATH, "dump FLTP");
+  ASSERT_EQ(dump.status, 0);
+  EXPECT_NE(dump.out.find("num_wpt = " + std::to_string(fmc->route.flight_plan.dest_index) + "\n"), std::string::npos)
+      << dump.out;
+  const struct {
+    const char* ident;
+    const char* lat;
+    const char* lon;
+  } points[] = {{"KAAA", "51.5", "-0.25"}, {"ALPHA", "51.75", "0.5"}, {"BRAVO", "52", "1"}, {"KBBB", "52.25", "1.25"}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::string w = "wpt[" + std::to_string(i) + "].";
+    EXPECT_NE(dump.out.find(w + "ident = \"" + points[i].ident + "\"\n"), std::string::npos) << i;
+    EXPECT_NE(dump.out.find(w + "lat = " + points[i].lat + "\n"), std::string::npos) << i;
+    EXPECT_NE(dump.out.find(w + "lon = " + points[i].lon + "\n"), std::string::npos) << i;
+  }
+  EXPECT_TRUE(runtime::from_bool16(fmc->core.link.flight_plan_exported));
+}
+
+}  // namespace
+}  // namespace lunavex
