@@ -6,6 +6,7 @@
 #include "link/defaults.h"
 #include "link/fields.h"
 #include "link/protocol.h"
+#include "testkit/testkit.h"
 
 namespace fmlink {
 namespace {
@@ -101,6 +102,31 @@ TEST(Blocks, ZeroContentsKeepOnlyTheModesHoldAndBlanks) {
   EXPECT_EQ(panel.vnav, -1);
   EXPECT_EQ(panel.v2_plus_20, 0);
   EXPECT_EQ(panel.cdu_power_1, 0);
+}
+
+template <class T>
+std::string bytes_of(const T& block) {
+  return std::string(reinterpret_cast<const char*>(&block), sizeof block);
+}
+
+// The initial and the zero contents of every block, each written over stale bytes, as the
+// gauge side wrote them before the layouts lost their packing.
+TEST(Blocks, InitialAndZeroContentsAreByteIdenticalToTheGoldenOnes) {
+  std::string image;
+  const auto both = [&image](auto stale) {
+    auto initial = stale;
+    write_initial_contents(initial);
+    auto zero = stale;
+    write_zero_contents(zero);
+    image += bytes_of(initial) + bytes_of(zero);
+  };
+  both(stale_block<FM_Flight_Plan>());
+  both(stale_block<FM_Panel>());
+  both(stale_block<FM_Performance>());
+  both(stale_block<FM_Change>());
+  both(stale_block<FM_FS2K>());
+  both(stale_block<FM_Autopilot>());
+  testkit::expect_golden(image, "images/blocks_initial_and_zero.bin");
 }
 
 TEST(Blocks, BlocksAreFoundByAnyOfTheirNames) {

@@ -1,69 +1,28 @@
 #pragma once
-// Test fixtures of the navigation database: a temporary folder that removes itself, and a
-// Data folder built from the text format through the writer.
+// Test fixtures of the navigation database: a Data folder built from the text format through
+// the writer, beside the shared test library's temporary folder, files and tool runs.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 
 #include "fmc/navdb/navdata_writer.h"
+#include "testkit/testkit.h"
 
 namespace lunavex::testing {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("navdb_test_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// The shared test library's helpers, under the names these tests use.
+using TempFolder = testkit::TempFolder;
+using ToolRun = testkit::CommandRun;
+using testkit::read_file;
+using testkit::shell_quoted;
+using testkit::write_file;
 
 // A command-line tool run by a test: its exit status and what it printed (both streams).
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
 inline ToolRun run_tool(const std::string& program, const std::string& arguments) {
-  const std::string command = program + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-// A path as one word of a shell command.
-inline std::string shell_quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
-inline void write_file(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return testkit::run_command(program + " " + arguments);
 }
 
 // Complete take-off tables: every region A, V1/VR/V2 of 150/155/160 knots.

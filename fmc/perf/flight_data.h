@@ -1,7 +1,8 @@
 #pragma once
 // The initialisation and performance data of the FMC (FlightDataRecord) and the flags that say
-// which of its values were entered (EntryFlags). Both are kept in memory exactly as their file
-// image in a saved plan: packed, little-endian, no gaps, texts as fixed single-byte fields.
+// which of its values were entered (EntryFlags). In memory their members sit at their natural
+// alignment; in a saved plan they are written as their images (FlightDataImage, and EntryFlags
+// as it stands: 16-bit words only), little-endian, no gaps, texts as fixed single-byte fields.
 // Weights are thousands of pounds, altitudes feet, speeds knots, temperatures Celsius unless a
 // field says otherwise. The member initialisers are the start-up values that are constants;
 // the start-up procedure fills in the rest (position, transition altitude, ECON targets).
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "runtime/fixed_text.h"
+#include "runtime/record_image.h"
 
 namespace lunavex {
 
@@ -17,14 +19,21 @@ using runtime::Bool16;
 using runtime::kFalse16;
 using runtime::kTrue16;
 
-#pragma pack(push, 1)
-
 // One speed/Mach pair of the reserved PERF LIMITS slots.
 struct SpeedMachPair {
   std::int16_t speed = 0;
   float mach = 0;
 };
-static_assert(sizeof(SpeedMachPair) == 6);
+
+}  // namespace lunavex
+
+// A pair takes 6 bytes in the image.
+template <>
+struct runtime::ImageOf<lunavex::SpeedMachPair> {
+  using type = runtime::RecordImage<&lunavex::SpeedMachPair::speed, &lunavex::SpeedMachPair::mach>;
+};
+
+namespace lunavex {
 
 struct FlightDataRecord {
   Bool16 panel_active = kFalse16;        // the gauge module's blocks are linked
@@ -179,127 +188,249 @@ struct EntryFlags {
   Bool16 route_executed = kFalse16;
 };
 
-#pragma pack(pop)
+// The image of FlightDataRecord in a saved plan: every member in order, nothing between them.
+using FlightDataImage = runtime::RecordImage<
+    &FlightDataRecord::panel_active,
+    &FlightDataRecord::status_text,
+    &FlightDataRecord::last_pos_lat,
+    &FlightDataRecord::last_pos_lon,
+    &FlightDataRecord::gw,
+    &FlightDataRecord::crz_cg,
+    &FlightDataRecord::zfw,
+    &FlightDataRecord::reserves,
+    &FlightDataRecord::cost_index,
+    &FlightDataRecord::crz_altitude,
+    &FlightDataRecord::trip_altitude,
+    &FlightDataRecord::crz_wind_dir,
+    &FlightDataRecord::crz_wind_speed,
+    &FlightDataRecord::tc_oat,
+    &FlightDataRecord::trans_alt,
+    &FlightDataRecord::ref_airport_lat,
+    &FlightDataRecord::ref_airport_lon,
+    &FlightDataRecord::ref_airport,
+    &FlightDataRecord::gate,
+    &FlightDataRecord::gate_lat,
+    &FlightDataRecord::gate_lon,
+    &FlightDataRecord::gate_heading,
+    &FlightDataRecord::gate_not_chosen,
+    &FlightDataRecord::oat,
+    &FlightDataRecord::oat_f,
+    &FlightDataRecord::sel,
+    &FlightDataRecord::sel_f,
+    &FlightDataRecord::to_n1,
+    &FlightDataRecord::to_n1_2,
+    &FlightDataRecord::v1,
+    &FlightDataRecord::vr,
+    &FlightDataRecord::v2,
+    &FlightDataRecord::v1_calc,
+    &FlightDataRecord::vr_calc,
+    &FlightDataRecord::v2_calc,
+    &FlightDataRecord::clb_min_spd,
+    &FlightDataRecord::clb_min_mach,
+    &FlightDataRecord::crz_min_spd,
+    &FlightDataRecord::crz_min_mach,
+    &FlightDataRecord::des_min_spd,
+    &FlightDataRecord::des_min_mach,
+    &FlightDataRecord::clb_max_spd,
+    &FlightDataRecord::clb_max_mach,
+    &FlightDataRecord::crz_max_spd,
+    &FlightDataRecord::crz_max_mach,
+    &FlightDataRecord::des_max_spd,
+    &FlightDataRecord::des_max_mach,
+    &FlightDataRecord::reserved_spd_mach,
+    &FlightDataRecord::clbspd,
+    &FlightDataRecord::clbmach,
+    &FlightDataRecord::crzspd,
+    &FlightDataRecord::crzmach,
+    &FlightDataRecord::desspd,
+    &FlightDataRecord::desmach,
+    &FlightDataRecord::flt_no,
+    &FlightDataRecord::route_entered,
+    &FlightDataRecord::route_status,
+    &FlightDataRecord::reserved_route,
+    &FlightDataRecord::co_route,
+    &FlightDataRecord::takeoff_elev_offset,
+    &FlightDataRecord::reserved_proc,
+    &FlightDataRecord::star_state,
+    &FlightDataRecord::star_trans_state,
+    &FlightDataRecord::star_index,
+    &FlightDataRecord::star_trans_index,
+    &FlightDataRecord::star_name,
+    &FlightDataRecord::star_trans,
+    &FlightDataRecord::arr_rwy_state,
+    &FlightDataRecord::arr_rwy_index,
+    &FlightDataRecord::arr_rwy,
+    &FlightDataRecord::sid_state,
+    &FlightDataRecord::sid_trans_state,
+    &FlightDataRecord::sid_index,
+    &FlightDataRecord::sid_trans_index,
+    &FlightDataRecord::sid_name,
+    &FlightDataRecord::sid_trans,
+    &FlightDataRecord::dep_rwy_state,
+    &FlightDataRecord::dep_rwy_index,
+    &FlightDataRecord::dep_rwy,
+    &FlightDataRecord::legs_step_index,
+    &FlightDataRecord::perf_init_complete,
+    &FlightDataRecord::pos_init_complete,
+    &FlightDataRecord::reserved_init,
+    &FlightDataRecord::reserved_clear,
+    &FlightDataRecord::spare_spd_rest_spd,
+    &FlightDataRecord::spare_spd_rest_alt,
+    &FlightDataRecord::rwy_ext,
+    &FlightDataRecord::opt_altitude,
+    &FlightDataRecord::spare_20,
+    &FlightDataRecord::turb_n1,
+    &FlightDataRecord::alt_penalty,
+    &FlightDataRecord::tod_distance,
+    &FlightDataRecord::tod_eta,
+    &FlightDataRecord::thr_red_alt,
+    &FlightDataRecord::to_rating,
+    &FlightDataRecord::to_rating_sel,
+    &FlightDataRecord::clb_rating,
+    &FlightDataRecord::clb_rating_sel,
+    &FlightDataRecord::altn_mode,
+    &FlightDataRecord::clb_tgt_altitude,
+    &FlightDataRecord::des_tgt_altitude,
+    &FlightDataRecord::clb_tgt_point,
+    &FlightDataRecord::des_tgt_point,
+    &FlightDataRecord::ed_altitude,
+    &FlightDataRecord::descent_status,
+    &FlightDataRecord::destype,
+    &FlightDataRecord::des_spd_mode,
+    &FlightDataRecord::climb_status,
+    &FlightDataRecord::clb_spd_mode,
+    &FlightDataRecord::legs_data_mode,
+    &FlightDataRecord::cruise_status,
+    &FlightDataRecord::crz_spd_mode,
+    &FlightDataRecord::vref15,
+    &FlightDataRecord::vref30,
+    &FlightDataRecord::vref40,
+    &FlightDataRecord::vref_manual,
+    &FlightDataRecord::vref_flap>;
 
-static_assert(sizeof(FlightDataRecord) == 1174);
-static_assert(offsetof(FlightDataRecord, panel_active) == 0);
-static_assert(offsetof(FlightDataRecord, status_text) == 2);
-static_assert(offsetof(FlightDataRecord, last_pos_lat) == 258);
-static_assert(offsetof(FlightDataRecord, last_pos_lon) == 262);
-static_assert(offsetof(FlightDataRecord, gw) == 266);
-static_assert(offsetof(FlightDataRecord, crz_cg) == 270);
-static_assert(offsetof(FlightDataRecord, zfw) == 274);
-static_assert(offsetof(FlightDataRecord, reserves) == 278);
-static_assert(offsetof(FlightDataRecord, cost_index) == 282);
-static_assert(offsetof(FlightDataRecord, crz_altitude) == 284);
-static_assert(offsetof(FlightDataRecord, trip_altitude) == 288);
-static_assert(offsetof(FlightDataRecord, crz_wind_dir) == 292);
-static_assert(offsetof(FlightDataRecord, crz_wind_speed) == 294);
-static_assert(offsetof(FlightDataRecord, tc_oat) == 296);
-static_assert(offsetof(FlightDataRecord, trans_alt) == 298);
-static_assert(offsetof(FlightDataRecord, ref_airport_lat) == 302);
-static_assert(offsetof(FlightDataRecord, ref_airport_lon) == 306);
-static_assert(offsetof(FlightDataRecord, ref_airport) == 310);
-static_assert(offsetof(FlightDataRecord, gate) == 314);
-static_assert(offsetof(FlightDataRecord, gate_lat) == 570);
-static_assert(offsetof(FlightDataRecord, gate_lon) == 574);
-static_assert(offsetof(FlightDataRecord, gate_heading) == 578);
-static_assert(offsetof(FlightDataRecord, gate_not_chosen) == 582);
-static_assert(offsetof(FlightDataRecord, oat) == 584);
-static_assert(offsetof(FlightDataRecord, oat_f) == 586);
-static_assert(offsetof(FlightDataRecord, sel) == 588);
-static_assert(offsetof(FlightDataRecord, sel_f) == 590);
-static_assert(offsetof(FlightDataRecord, to_n1) == 592);
-static_assert(offsetof(FlightDataRecord, to_n1_2) == 596);
-static_assert(offsetof(FlightDataRecord, v1) == 600);
-static_assert(offsetof(FlightDataRecord, vr) == 602);
-static_assert(offsetof(FlightDataRecord, v2) == 604);
-static_assert(offsetof(FlightDataRecord, v1_calc) == 606);
-static_assert(offsetof(FlightDataRecord, vr_calc) == 608);
-static_assert(offsetof(FlightDataRecord, v2_calc) == 610);
-static_assert(offsetof(FlightDataRecord, clb_min_spd) == 612);
-static_assert(offsetof(FlightDataRecord, clb_min_mach) == 614);
-static_assert(offsetof(FlightDataRecord, crz_min_spd) == 618);
-static_assert(offsetof(FlightDataRecord, crz_min_mach) == 620);
-static_assert(offsetof(FlightDataRecord, des_min_spd) == 624);
-static_assert(offsetof(FlightDataRecord, des_min_mach) == 626);
-static_assert(offsetof(FlightDataRecord, clb_max_spd) == 630);
-static_assert(offsetof(FlightDataRecord, clb_max_mach) == 632);
-static_assert(offsetof(FlightDataRecord, crz_max_spd) == 636);
-static_assert(offsetof(FlightDataRecord, crz_max_mach) == 638);
-static_assert(offsetof(FlightDataRecord, des_max_spd) == 642);
-static_assert(offsetof(FlightDataRecord, des_max_mach) == 644);
-static_assert(offsetof(FlightDataRecord, reserved_spd_mach) == 648);
-static_assert(offsetof(FlightDataRecord, clbspd) == 684);
-static_assert(offsetof(FlightDataRecord, clbmach) == 686);
-static_assert(offsetof(FlightDataRecord, crzspd) == 690);
-static_assert(offsetof(FlightDataRecord, crzmach) == 692);
-static_assert(offsetof(FlightDataRecord, desspd) == 696);
-static_assert(offsetof(FlightDataRecord, desmach) == 698);
-static_assert(offsetof(FlightDataRecord, flt_no) == 702);
-static_assert(offsetof(FlightDataRecord, route_entered) == 704);
-static_assert(offsetof(FlightDataRecord, route_status) == 706);
-static_assert(offsetof(FlightDataRecord, reserved_route) == 708);
-static_assert(offsetof(FlightDataRecord, co_route) == 710);
-static_assert(offsetof(FlightDataRecord, takeoff_elev_offset) == 966);
-static_assert(offsetof(FlightDataRecord, reserved_proc) == 968);
-static_assert(offsetof(FlightDataRecord, star_state) == 974);
-static_assert(offsetof(FlightDataRecord, star_trans_state) == 976);
-static_assert(offsetof(FlightDataRecord, star_index) == 978);
-static_assert(offsetof(FlightDataRecord, star_trans_index) == 980);
-static_assert(offsetof(FlightDataRecord, star_name) == 982);
-static_assert(offsetof(FlightDataRecord, star_trans) == 1010);
-static_assert(offsetof(FlightDataRecord, arr_rwy_state) == 1015);
-static_assert(offsetof(FlightDataRecord, arr_rwy_index) == 1017);
-static_assert(offsetof(FlightDataRecord, arr_rwy) == 1019);
-static_assert(offsetof(FlightDataRecord, sid_state) == 1024);
-static_assert(offsetof(FlightDataRecord, sid_trans_state) == 1026);
-static_assert(offsetof(FlightDataRecord, sid_index) == 1028);
-static_assert(offsetof(FlightDataRecord, sid_trans_index) == 1030);
-static_assert(offsetof(FlightDataRecord, sid_name) == 1032);
-static_assert(offsetof(FlightDataRecord, sid_trans) == 1060);
-static_assert(offsetof(FlightDataRecord, dep_rwy_state) == 1065);
-static_assert(offsetof(FlightDataRecord, dep_rwy_index) == 1067);
-static_assert(offsetof(FlightDataRecord, dep_rwy) == 1069);
-static_assert(offsetof(FlightDataRecord, legs_step_index) == 1074);
-static_assert(offsetof(FlightDataRecord, perf_init_complete) == 1076);
-static_assert(offsetof(FlightDataRecord, pos_init_complete) == 1078);
-static_assert(offsetof(FlightDataRecord, reserved_init) == 1080);
-static_assert(offsetof(FlightDataRecord, reserved_clear) == 1084);
-static_assert(offsetof(FlightDataRecord, spare_spd_rest_spd) == 1086);
-static_assert(offsetof(FlightDataRecord, spare_spd_rest_alt) == 1088);
-static_assert(offsetof(FlightDataRecord, rwy_ext) == 1092);
-static_assert(offsetof(FlightDataRecord, opt_altitude) == 1096);
-static_assert(offsetof(FlightDataRecord, spare_20) == 1100);
-static_assert(offsetof(FlightDataRecord, turb_n1) == 1102);
-static_assert(offsetof(FlightDataRecord, alt_penalty) == 1106);
-static_assert(offsetof(FlightDataRecord, tod_distance) == 1110);
-static_assert(offsetof(FlightDataRecord, tod_eta) == 1114);
-static_assert(offsetof(FlightDataRecord, thr_red_alt) == 1118);
-static_assert(offsetof(FlightDataRecord, to_rating) == 1122);
-static_assert(offsetof(FlightDataRecord, to_rating_sel) == 1124);
-static_assert(offsetof(FlightDataRecord, clb_rating) == 1126);
-static_assert(offsetof(FlightDataRecord, clb_rating_sel) == 1128);
-static_assert(offsetof(FlightDataRecord, altn_mode) == 1130);
-static_assert(offsetof(FlightDataRecord, clb_tgt_altitude) == 1132);
-static_assert(offsetof(FlightDataRecord, des_tgt_altitude) == 1136);
-static_assert(offsetof(FlightDataRecord, clb_tgt_point) == 1140);
-static_assert(offsetof(FlightDataRecord, des_tgt_point) == 1142);
-static_assert(offsetof(FlightDataRecord, ed_altitude) == 1144);
-static_assert(offsetof(FlightDataRecord, descent_status) == 1148);
-static_assert(offsetof(FlightDataRecord, destype) == 1150);
-static_assert(offsetof(FlightDataRecord, des_spd_mode) == 1152);
-static_assert(offsetof(FlightDataRecord, climb_status) == 1154);
-static_assert(offsetof(FlightDataRecord, clb_spd_mode) == 1156);
-static_assert(offsetof(FlightDataRecord, legs_data_mode) == 1158);
-static_assert(offsetof(FlightDataRecord, cruise_status) == 1160);
-static_assert(offsetof(FlightDataRecord, crz_spd_mode) == 1162);
-static_assert(offsetof(FlightDataRecord, vref15) == 1164);
-static_assert(offsetof(FlightDataRecord, vref30) == 1166);
-static_assert(offsetof(FlightDataRecord, vref40) == 1168);
-static_assert(offsetof(FlightDataRecord, vref_manual) == 1170);
-static_assert(offsetof(FlightDataRecord, vref_flap) == 1172);
+static_assert(FlightDataImage::size == 1174);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::panel_active>() == 0);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::status_text>() == 2);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::last_pos_lat>() == 258);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::last_pos_lon>() == 262);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::gw>() == 266);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_cg>() == 270);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::zfw>() == 274);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::reserves>() == 278);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::cost_index>() == 282);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_altitude>() == 284);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::trip_altitude>() == 288);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_wind_dir>() == 292);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_wind_speed>() == 294);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::tc_oat>() == 296);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::trans_alt>() == 298);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::ref_airport_lat>() == 302);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::ref_airport_lon>() == 306);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::ref_airport>() == 310);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::gate>() == 314);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::gate_lat>() == 570);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::gate_lon>() == 574);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::gate_heading>() == 578);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::gate_not_chosen>() == 582);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::oat>() == 584);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::oat_f>() == 586);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::sel>() == 588);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::sel_f>() == 590);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::to_n1>() == 592);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::to_n1_2>() == 596);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::v1>() == 600);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::vr>() == 602);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::v2>() == 604);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::v1_calc>() == 606);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::vr_calc>() == 608);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::v2_calc>() == 610);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_min_spd>() == 612);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_min_mach>() == 614);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_min_spd>() == 618);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_min_mach>() == 620);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::des_min_spd>() == 624);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::des_min_mach>() == 626);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_max_spd>() == 630);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_max_mach>() == 632);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_max_spd>() == 636);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_max_mach>() == 638);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::des_max_spd>() == 642);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::des_max_mach>() == 644);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::reserved_spd_mach>() == 648);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clbspd>() == 684);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clbmach>() == 686);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crzspd>() == 690);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crzmach>() == 692);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::desspd>() == 696);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::desmach>() == 698);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::flt_no>() == 702);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::route_entered>() == 704);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::route_status>() == 706);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::reserved_route>() == 708);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::co_route>() == 710);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::takeoff_elev_offset>() == 966);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::reserved_proc>() == 968);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::star_state>() == 974);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::star_trans_state>() == 976);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::star_index>() == 978);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::star_trans_index>() == 980);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::star_name>() == 982);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::star_trans>() == 1010);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::arr_rwy_state>() == 1015);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::arr_rwy_index>() == 1017);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::arr_rwy>() == 1019);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::sid_state>() == 1024);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::sid_trans_state>() == 1026);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::sid_index>() == 1028);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::sid_trans_index>() == 1030);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::sid_name>() == 1032);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::sid_trans>() == 1060);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::dep_rwy_state>() == 1065);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::dep_rwy_index>() == 1067);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::dep_rwy>() == 1069);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::legs_step_index>() == 1074);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::perf_init_complete>() == 1076);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::pos_init_complete>() == 1078);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::reserved_init>() == 1080);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::reserved_clear>() == 1084);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::spare_spd_rest_spd>() == 1086);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::spare_spd_rest_alt>() == 1088);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::rwy_ext>() == 1092);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::opt_altitude>() == 1096);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::spare_20>() == 1100);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::turb_n1>() == 1102);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::alt_penalty>() == 1106);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::tod_distance>() == 1110);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::tod_eta>() == 1114);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::thr_red_alt>() == 1118);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::to_rating>() == 1122);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::to_rating_sel>() == 1124);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_rating>() == 1126);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_rating_sel>() == 1128);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::altn_mode>() == 1130);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_tgt_altitude>() == 1132);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::des_tgt_altitude>() == 1136);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_tgt_point>() == 1140);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::des_tgt_point>() == 1142);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::ed_altitude>() == 1144);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::descent_status>() == 1148);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::destype>() == 1150);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::des_spd_mode>() == 1152);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::climb_status>() == 1154);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::clb_spd_mode>() == 1156);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::legs_data_mode>() == 1158);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::cruise_status>() == 1160);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::crz_spd_mode>() == 1162);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::vref15>() == 1164);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::vref30>() == 1166);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::vref40>() == 1168);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::vref_manual>() == 1170);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::vref_flap>() == 1172);
 
+static_assert(sizeof(SpeedMachPair) == 8 && runtime::MemberCodec<SpeedMachPair>::size == 6);
+static_assert(FlightDataImage::offset_of<&FlightDataRecord::reserved_spd_mach>() + 6 * 6 ==
+              FlightDataImage::offset_of<&FlightDataRecord::clbspd>());
+// EntryFlags holds 16-bit words only, so its memory is its image.
 static_assert(sizeof(EntryFlags) == 60);
 static_assert(offsetof(EntryFlags, reserved_a) == 0);
 static_assert(offsetof(EntryFlags, reserved_b) == 2);

@@ -130,18 +130,19 @@ void reset_arrival_fields(FlightDataRecord& d, EntryFlags& f) {
   f.route_executed = kFalse16;
 }
 
-// The in-memory records are packed in image order on a little-endian machine, so the image
-// is their bytes as they stand.
+// FlightDataRecord goes through its image codec; EntryFlags, 16-bit words only, is its bytes.
 void write_flight_data_image(const FlightDataRecord& data, const EntryFlags& flags, std::string& out) {
-  out.append(reinterpret_cast<const char*>(&data), sizeof data);
+  const auto image = FlightDataImage::write(data);
+  out.append(reinterpret_cast<const char*>(image.data()), image.size());
   out.append(reinterpret_cast<const char*>(&flags), sizeof flags);
 }
 
 bool read_flight_data_image(std::string_view bytes, std::size_t& offset, FlightDataRecord& data,
                             EntryFlags& flags) {
   if (offset > bytes.size() || bytes.size() - offset < kFlightDataImageSize) return false;
-  std::memcpy(static_cast<void*>(&data), bytes.data() + offset, sizeof data);
-  std::memcpy(static_cast<void*>(&flags), bytes.data() + offset + sizeof data, sizeof flags);
+  const auto* at = reinterpret_cast<const std::byte*>(bytes.data() + offset);
+  FlightDataImage::read(at, data);
+  std::memcpy(static_cast<void*>(&flags), at + FlightDataImage::size, sizeof flags);
   offset += kFlightDataImageSize;
   return true;
 }

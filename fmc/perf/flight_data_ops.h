@@ -13,7 +13,7 @@ namespace lunavex {
 struct Fmc;
 
 // Bytes of the two records' file image in a saved plan: FlightDataRecord, then EntryFlags.
-inline constexpr std::size_t kFlightDataImageSize = sizeof(FlightDataRecord) + sizeof(EntryFlags);
+inline constexpr std::size_t kFlightDataImageSize = FlightDataImage::size + sizeof(EntryFlags);
 
 // ---- on the records themselves -----------------------------------------------------------
 

@@ -9,14 +9,21 @@
 
 #include "fmc/fmc.h"
 #include "fmc/perf/cruise_speeds.h"
+#include "testkit/testkit.h"
 
 namespace lunavex {
 namespace {
 
 // The bytes of a record as its file image holds them.
-template <typename Record>
-std::string bytes_of(const Record& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+std::string bytes_of(const FlightDataRecord& r) {
+  const auto image = FlightDataImage::write(r);
+  return std::string(reinterpret_cast<const char*>(image.data()), image.size());
+}
+std::string bytes_of(const EntryFlags& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+
+// A record read from an image of these bytes.
+void read_image(FlightDataRecord& r, const std::string& bytes) {
+  FlightDataImage::read(reinterpret_cast<const std::byte*>(bytes.data()), r);
 }
 
 template <typename T>
@@ -25,10 +32,8 @@ std::string le(T value) {
 }
 
 // Every byte of a record set to one value, so that a reset shows exactly which bytes it wrote.
-template <typename Record>
-void fill(Record& r, unsigned char byte) {
-  std::memset(static_cast<void*>(&r), byte, sizeof r);
-}
+void fill(FlightDataRecord& r, unsigned char byte) { read_image(r, std::string(FlightDataImage::size, char(byte))); }
+void fill(EntryFlags& r, unsigned char byte) { std::memset(static_cast<void*>(&r), byte, sizeof r); }
 
 // One field's bytes after an operation: its offset in the image and what it must hold.
 struct FieldBytes {
@@ -57,8 +62,9 @@ TEST(FlightDataImage, HoldsTheFieldsAtTheirOffsetsAndComesBackUnchanged) {
   FlightDataRecord data;
   EntryFlags flags;
   // Every byte distinct-ish, spare and reserved fields included.
-  auto* raw = reinterpret_cast<unsigned char*>(&data);
-  for (std::size_t i = 0; i < sizeof data; ++i) raw[i] = static_cast<unsigned char>(i * 7 % 251);
+  std::string pattern(FlightDataImage::size, '\0');
+  for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>(i * 7 % 251);
+  read_image(data, pattern);
   auto* raw_flags = reinterpret_cast<unsigned char*>(&flags);
   for (std::size_t i = 0; i < sizeof flags; ++i) raw_flags[i] = static_cast<unsigned char>(200 - i);
   data.gw = 141.5f;
@@ -86,6 +92,39 @@ TEST(FlightDataImage, HoldsTheFieldsAtTheirOffsetsAndComesBackUnchanged) {
   EXPECT_EQ(bytes_of(back_flags), bytes_of(flags));
 }
 
+// The image as the program wrote it before its records were laid out naturally in memory: the
+// start values, a distinct value in a field of every kind, and the flags.
+TEST(FlightDataImage, TheImageIsByteIdenticalToTheGoldenOne) {
+  FlightDataRecord data;
+  EntryFlags flags;
+  set_shared_start_values(data, flags);
+  data.status_text = "IRS ALIGN";
+  data.last_pos_lat = 47.4502f;
+  data.last_pos_lon = -122.3088f;
+  data.gw = 141.5f;
+  data.zfw = 112.25f;
+  data.crz_altitude = 35000;
+  data.tc_oat = -52;
+  data.ref_airport = "KSEA";
+  data.gate = "KSEA05";
+  data.gate_heading = 271.5f;
+  data.v1 = 141;
+  data.vr = 145;
+  data.v2 = 151;
+  data.reserved_spd_mach[2] = SpeedMachPair{250, 0.7f};
+  data.clbspd = 280;
+  data.clbmach = 0.76f;
+  data.co_route = "EGLLEHAM";
+  data.spare_spd_rest_alt = 12345;
+  data.vref_flap = 30;
+  flags.gw_entered = kTrue16;
+  flags.legs_edit_state = 2;
+  flags.route_executed = kTrue16;
+  std::string image;
+  write_flight_data_image(data, flags, image);
+  testkit::expect_golden(image, "images/flight_data.bin");
+}
+
 TEST(FlightDataImage, AShortImageIsRefusedAndChangesNothing) {
   const FlightDataRecord written;
   std::string image;
@@ -106,7 +145,7 @@ TEST(FlightDataImage, AShortImageIsRefusedAndChangesNothing) {
     EXPECT_FALSE(read_flight_data_image(std::string_view(image).substr(0, c.length), offset, data, flags))
         << c.length << " at " << c.offset;
     EXPECT_EQ(offset, c.offset);
-    EXPECT_EQ(bytes_of(data), std::string(sizeof data, '\x5A'));
+    EXPECT_EQ(bytes_of(data), std::string(FlightDataImage::size, '\x5A'));
     EXPECT_EQ(bytes_of(flags), std::string(sizeof flags, '\x5A'));
   }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "runtime/fixed_text.h"
+#include "runtime/record_image.h"
 
 namespace lunavex {
 
@@ -33,7 +34,7 @@ struct PlanAirport {  // 64 bytes in the image
 
 // In memory every field sits at its natural alignment (so it may be compared, referenced and
 // passed freely); `write_flight_plan_image` and `read_flight_plan_image` turn it into the
-// packed image of plan files and back.
+// image of plan files and back.
 struct FlightPlanRecord {
   // A new record is all zero bytes: no origin, destination index 0, no active point. Text
   // fields then hold zero characters, not blanks.
@@ -77,38 +78,82 @@ static_assert(sizeof(PlanAirport) == 64);
 static_assert(offsetof(PlanAirport, elevation) == 12);
 static_assert(offsetof(PlanAirport, name) == 28);
 
-// Calls `f(field)` for every field in image order; each field's bytes are its image bytes.
-template <class Record, class F>
-void for_each_image_field(Record& r, F&& f) {
-  f(r.origin); f(r.dest); f(r.reserved_a); f(r.ident); f(r.name); f(r.latitude); f(r.longitude);
-  f(r.type); f(r.frequency); f(r.via); f(r.altitude1); f(r.altitude2); f(r.path_altitude);
-  f(r.constraint); f(r.course); f(r.leg_distance); f(r.elapsed_time); f(r.eta); f(r.cum_distance);
-  f(r.speed); f(r.reserved_letter); f(r.connected); f(r.fuel_used); f(r.reserved_b);
-  f(r.wind_speed); f(r.wind_direction); f(r.to_flag); f(r.total_distance); f(r.dest_index);
-  f(r.direct_course); f(r.reserved_c); f(r.current_point);
-}
+// The image of plan files: every member in order, little-endian, nothing between them.
+using FlightPlanRecordImage = runtime::RecordImage<
+    &FlightPlanRecord::origin,
+    &FlightPlanRecord::dest,
+    &FlightPlanRecord::reserved_a,
+    &FlightPlanRecord::ident,
+    &FlightPlanRecord::name,
+    &FlightPlanRecord::latitude,
+    &FlightPlanRecord::longitude,
+    &FlightPlanRecord::type,
+    &FlightPlanRecord::frequency,
+    &FlightPlanRecord::via,
+    &FlightPlanRecord::altitude1,
+    &FlightPlanRecord::altitude2,
+    &FlightPlanRecord::path_altitude,
+    &FlightPlanRecord::constraint,
+    &FlightPlanRecord::course,
+    &FlightPlanRecord::leg_distance,
+    &FlightPlanRecord::elapsed_time,
+    &FlightPlanRecord::eta,
+    &FlightPlanRecord::cum_distance,
+    &FlightPlanRecord::speed,
+    &FlightPlanRecord::reserved_letter,
+    &FlightPlanRecord::connected,
+    &FlightPlanRecord::fuel_used,
+    &FlightPlanRecord::reserved_b,
+    &FlightPlanRecord::wind_speed,
+    &FlightPlanRecord::wind_direction,
+    &FlightPlanRecord::to_flag,
+    &FlightPlanRecord::total_distance,
+    &FlightPlanRecord::dest_index,
+    &FlightPlanRecord::direct_course,
+    &FlightPlanRecord::reserved_c,
+    &FlightPlanRecord::current_point>;
 
-// The packed, little-endian image of plan files.
 inline constexpr std::size_t kFlightPlanImageSize = 12949;
-using FlightPlanImage = std::array<std::byte, kFlightPlanImageSize>;
+static_assert(FlightPlanRecordImage::size == kFlightPlanImageSize);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::origin>() == 0);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::dest>() == 64);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::reserved_a>() == 128);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::ident>() == 132);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::name>() == 832);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::latitude>() == 4432);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::longitude>() == 4832);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::type>() == 5232);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::frequency>() == 5532);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::via>() == 6132);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::altitude1>() == 7332);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::altitude2>() == 7732);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::path_altitude>() == 8132);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::constraint>() == 8532);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::course>() == 8632);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::leg_distance>() == 9032);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::elapsed_time>() == 9432);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::eta>() == 9832);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::cum_distance>() == 10232);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::speed>() == 10632);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::reserved_letter>() == 10832);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::connected>() == 10932);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::fuel_used>() == 11132);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::reserved_b>() == 11532);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::wind_speed>() == 11932);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::wind_direction>() == 12332);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::to_flag>() == 12732);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::total_distance>() == 12932);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::dest_index>() == 12936);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::direct_course>() == 12938);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::reserved_c>() == 12942);
+static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::current_point>() == 12947);
+using FlightPlanImage = FlightPlanRecordImage::Bytes;
 
-inline FlightPlanImage write_flight_plan_image(const FlightPlanRecord& plan) {
-  FlightPlanImage image{};
-  std::size_t at = 0;
-  for_each_image_field(plan, [&](const auto& field) {
-    std::memcpy(image.data() + at, &field, sizeof field);
-    at += sizeof field;
-  });
-  return image;
-}
+inline FlightPlanImage write_flight_plan_image(const FlightPlanRecord& plan) { return FlightPlanRecordImage::write(plan); }
 
 inline FlightPlanRecord read_flight_plan_image(const FlightPlanImage& image) {
   FlightPlanRecord plan;
-  std::size_t at = 0;
-  for_each_image_field(plan, [&](auto& field) {
-    std::memcpy(static_cast<void*>(&field), image.data() + at, sizeof field);
-    at += sizeof field;
-  });
+  FlightPlanRecordImage::read(image.data(), plan);
   return plan;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/testkit.h"
+
 namespace lunavex {
 namespace {
 
@@ -26,7 +28,8 @@ TEST(FlightPlanRecord, ANewRecordIsAllZeroBytes) {
   EXPECT_EQ(assigned.ident[0].view(), "       ");
 }
 
-TEST(FlightPlanRecord, FieldsLandAtTheirImageOffsets) {
+// A plan with a value in every kind of field, the first and last points included.
+FlightPlanRecord sample_plan() {
   FlightPlanRecord plan;
   plan.origin.ident = "EGLL";
   plan.origin.elevation = 83;
@@ -60,8 +63,11 @@ TEST(FlightPlanRecord, FieldsLandAtTheirImageOffsets) {
   plan.dest_index = 5;
   plan.direct_course = 71.0f;
   plan.current_point = 2;
+  return plan;
+}
 
-  const FlightPlanImage image = write_flight_plan_image(plan);
+TEST(FlightPlanRecord, FieldsLandAtTheirImageOffsets) {
+  const FlightPlanImage image = write_flight_plan_image(sample_plan());
   EXPECT_EQ(image_text(image, 0, 4), "EGLL");
   EXPECT_EQ(image_value<std::int32_t>(image, 12), 83);
   EXPECT_EQ(image_text(image, 28, 8), "HEATHROW");
@@ -94,6 +100,13 @@ TEST(FlightPlanRecord, FieldsLandAtTheirImageOffsets) {
   EXPECT_EQ(image_value<std::int16_t>(image, 12936), 5);
   EXPECT_EQ(image_value<float>(image, 12938), 71.0f);
   EXPECT_EQ(image_value<std::int16_t>(image, 12947), 2);
+}
+
+// The image as the program wrote it before its records were laid out naturally in memory.
+TEST(FlightPlanRecord, TheImageIsByteIdenticalToTheGoldenOne) {
+  const FlightPlanImage image = write_flight_plan_image(sample_plan());
+  testkit::expect_golden(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
+                         "images/flight_plan.bin");
 }
 
 TEST(FlightPlanRecord, AnImageReadBackIsTheSameByteForByte) {

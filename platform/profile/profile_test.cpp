@@ -7,6 +7,8 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "testkit/testkit.h"
+
 namespace platform {
 namespace {
 
@@ -15,18 +17,12 @@ namespace fs = std::filesystem;
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("profile_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dir = folder.path();
     file = dir / "Lunavex.cfg";
   }
-  void TearDown() override { fs::remove_all(dir); }
-  void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-  std::string read() {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  void write(const std::string& text) { testkit::write_file(file, text); }
+  std::string read() { return testkit::read_file(file); }
+  testkit::TempFolder folder{"profile_test"};
   fs::path dir, file;
 };
 

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "testkit/testkit.h"
+
 namespace platform {
 namespace {
 
@@ -12,11 +14,11 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("paths_test_" + std::to_string(::getpid()));
+    root = folder.path();
     fs::create_directories(root / "Corvane" / "Data" / "SID");
     std::ofstream(root / "Corvane" / "Data" / "navaid.fmc") << "x";
   }
-  void TearDown() override { fs::remove_all(root); }
+  testkit::TempFolder folder{"paths_test"};
   fs::path root;
 };
 

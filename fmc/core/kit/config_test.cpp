@@ -12,6 +12,7 @@
 #include "fmc/fmc.h"
 #include "platform/profile/profile.h"
 #include "platform/win/headless.h"
+#include "testkit/testkit.h"
 
 namespace lunavex {
 namespace {
@@ -23,22 +24,19 @@ class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("LC_ALL", "C", 1);  // '.' is the decimal separator of the weights
-    root = fs::temp_directory_path() / ("config_test_" + std::to_string(::getpid()));
+    root = folder.path();
     program = root / "Corvane Software" / "737 Flight Management Computer";
     fs::create_directories(program);
     fmc = std::make_unique<Fmc>(os, program);
   }
-  void TearDown() override { fs::remove_all(root); }
 
-  void write_config(const std::string& text) { std::ofstream(program / "Lunavex.cfg", std::ios::binary) << text; }
+  void write_config(const std::string& text) { testkit::write_file(program / "Lunavex.cfg", text); }
   std::string config_text() {
-    std::ifstream in(program / "Lunavex.cfg", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testkit::read_file(program / "Lunavex.cfg");
   }
   ConfigState& config() { return fmc->core.config; }
 
+  testkit::TempFolder folder{"config_test"};
   fs::path root, program;
   platform::Os os;
   std::unique_ptr<Fmc> fmc;

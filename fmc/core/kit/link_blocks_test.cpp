@@ -11,6 +11,7 @@
 #include <string>
 
 #include "link/protocol.h"
+#include "testkit/testkit.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "link/gauge_blocks.h"
 
@@ -387,6 +388,8 @@ TEST_F(Link, TheFlightPlanGoesOutAtTheOffsetsTheGaugeReads) {
 
   linked_tick();
   constexpr auto F = BlockId::FlightPlan;
+  // The whole block as the program wrote it before its records were laid out naturally.
+  testkit::expect_golden(bytes_at(F, 0, sizeof(fmlink::FM_Flight_Plan)), "images/flight_plan_block.bin");
   EXPECT_EQ(bytes_at(F, 0, 8), std::string("EGLL\0\0\0\0", 8));
   EXPECT_EQ(word_at(F, 16), 83);
   EXPECT_EQ(bytes_at(F, 20, 8), std::string("EHAM\0\0\0\0", 8));

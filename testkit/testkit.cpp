@@ -1,0 +1,89 @@
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+namespace testkit {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder(std::string_view name) {
+  std::random_device rd;
+  path_ = fs::temp_directory_path() /
+          (std::string(name) + "_" + std::to_string(::getpid()) + "_" + std::to_string(rd()) + std::to_string(rd()));
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void write_file(const fs::path& file, std::string_view bytes) {
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+fs::path fixture_path(const fs::path& relative) {
+  const char* source = std::getenv("COCKPIT_SOURCE_DIR");
+  if (source == nullptr) {
+    ADD_FAILURE() << "COCKPIT_SOURCE_DIR is not set: run the test through ctest";
+    return relative;
+  }
+  return fs::path(source) / "testdata" / relative;
+}
+
+std::string fixture_text(const fs::path& relative) {
+  const fs::path file = fixture_path(relative);
+  if (!fs::is_regular_file(file)) ADD_FAILURE() << "no fixture " << file;
+  return read_file(file);
+}
+
+void expect_golden(std::string_view bytes, const fs::path& relative) {
+  const char* rewrite = std::getenv("COCKPIT_WRITE_GOLDEN");
+  if (rewrite != nullptr && std::string_view(rewrite) == "1") {
+    write_file(fixture_path(relative), bytes);
+    ADD_FAILURE() << "wrote the golden image " << relative << "; run again without COCKPIT_WRITE_GOLDEN";
+    return;
+  }
+  const std::string golden = fixture_text(relative);
+  if (golden == bytes) return;
+  std::size_t at = 0;
+  while (at < golden.size() && at < bytes.size() && golden[at] == bytes[at]) ++at;
+  ADD_FAILURE() << relative << ": " << bytes.size() << " bytes against the golden " << golden.size()
+                << ", first difference at byte " << at;
+}
+
+CommandRun run_command(const std::string& command, bool with_errors) {
+  const std::string line = "{ " + command + "\n}" + (with_errors ? " 2>&1" : " 2>/dev/null");
+  FILE* pipe = ::popen(line.c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  std::string out;
+  char buf[4096];
+  while (const std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string shell_quoted(const fs::path& p) {
+  std::string out = "'";
+  for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace testkit

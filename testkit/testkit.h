@@ -1,0 +1,52 @@
+#pragma once
+// Helpers any test may use: a temporary folder that removes itself, the files of testdata/,
+// golden images, and a command run with its exit status and output.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace testkit {
+
+// A fresh, empty folder under the system's temporary folder, removed with everything in it
+// when the object goes. `name` goes into the folder's name to tell tests apart.
+class TempFolder {
+ public:
+  explicit TempFolder(std::string_view name = "test");
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes `bytes` to `file`, making its folders first.
+void write_file(const std::filesystem::path& file, std::string_view bytes);
+// The whole file, "" when it cannot be read.
+std::string read_file(const std::filesystem::path& file);
+
+// A file of the source tree's testdata/ folder (COCKPIT_SOURCE_DIR, set by ctest).
+std::filesystem::path fixture_path(const std::filesystem::path& relative);
+// Its bytes; a test failure when the file is missing.
+std::string fixture_text(const std::filesystem::path& relative);
+
+// Compares `bytes` with the golden image testdata/<relative>, reporting the first differing
+// byte. With COCKPIT_WRITE_GOLDEN=1 in the environment it writes the image instead (and the
+// check fails, so that a run that rewrites images is never taken for a passing one).
+void expect_golden(std::string_view bytes, const std::filesystem::path& relative);
+
+// A command run through the shell: its exit status (-1 when it did not exit) and what it
+// printed on standard output, with standard error too when `with_errors`.
+struct CommandRun {
+  int status;
+  std::string out;
+};
+CommandRun run_command(const std::string& command, bool with_errors = true);
+
+// A path as one word of a shell command.
+std::string shell_quoted(const std::filesystem::path& p);
+
+}  // namespace testkit

@@ -1,0 +1,46 @@
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <filesystem>
+
+namespace testkit {
+namespace {
+
+TEST(Testkit, ATempFolderIsFreshAndGoesWithEverythingInIt) {
+  std::filesystem::path kept;
+  {
+    TempFolder a("testkit"), b("testkit");
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_TRUE(std::filesystem::is_empty(a.path()));
+    write_file(a / "sub" / "f.bin", std::string("x\0y", 3));
+    EXPECT_EQ(read_file(a / "sub" / "f.bin"), std::string("x\0y", 3));
+    kept = a.path();
+  }
+  EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+TEST(Testkit, CommandsGiveTheirStatusAndOutput) {
+  EXPECT_EQ(run_command("printf 'a b'; exit 3").status, 3);
+  EXPECT_EQ(run_command("printf 'a b'").out, "a b");
+  EXPECT_EQ(run_command("echo oops >&2", true).out, "oops\n");
+  EXPECT_EQ(run_command("echo oops >&2", false).out, "");
+  TempFolder t("testkit");
+  const auto odd = t / "it's here";
+  write_file(odd, "q");
+  EXPECT_EQ(run_command("cat " + shell_quoted(odd)).out, "q");
+}
+
+TEST(Testkit, GoldenImagesReportTheFirstDifference) {
+  const std::string golden = fixture_text("idpages/pos_init_nav.txt");
+  ASSERT_FALSE(golden.empty());
+  expect_golden(golden, "idpages/pos_init_nav.txt");
+  std::string changed = golden;
+  changed[3] ^= 1;
+  EXPECT_NONFATAL_FAILURE(expect_golden(changed, "idpages/pos_init_nav.txt"), "first difference at byte 3");
+  EXPECT_NONFATAL_FAILURE(expect_golden(golden.substr(0, 2), "idpages/pos_init_nav.txt"), "first difference at byte 2");
+}
+
+}  // namespace
+}  // namespace testkit
