@@ -4,6 +4,7 @@
 
 #include "fmc/core/dispatch.h"
 #include "fmc/core/keys.h"
+#include "fmc/core/mouse_input.h"
 #include "fmc/core/overlay.h"
 #include "fmc/core/page_dispatch.h"
 #include "fmc/core/render.h"
@@ -249,6 +250,7 @@ void show_pressed_key(Fmc& fmc, int code) {
   const auto& keys = fmc.navdb.cdu_keys;
   if (code < 0 || at(code) >= keys.size()) return;
   const CduKeyRecord& k = keys[at(code)];
+  if (!usable_cdu_key(k)) return;
   std::string image = k.pressed_image.trimmed();
   if (image.empty() || image == "Null") return;
   auto& s = fmc.core.screen;
