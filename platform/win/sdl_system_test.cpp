@@ -426,6 +426,7 @@ TEST(SdlSystem, AMoveFollowsThePointerWhileTheButtonIsHeld) {
     // Released: further motion leaves the window where it is.
     XvfbDisplay::move_pointer(from_x + 300, from_y + 300);
     EXPECT_EQ(settled(), after);
+    if (c.docked) s->destroy_window(pressed);  // the child before its holder takes it along
   }
 }
 
