@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "fmc/core/startup.h"
+#include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "link/protocol.h"
 #include "platform/sys/environment.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "fmc/core/render.h"
-#include "fmc/core/screen.h"
+#include "fmc/core/shell/render.h"
+#include "fmc/core/kit/screen.h"
 #include "fmc/fmc.h"
 #include "platform/os.h"
 #include "tools/cduart/cdu_art.h"

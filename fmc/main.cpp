@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "fmc/core/startup.h"
+#include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
 #include "platform/sys/ending_signals.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "fmc/core/sim_actions.h"
+#include "fmc/core/kit/sim_actions.h"
 #include "fmc/fmc.h"
 #include "link/blocks.h"
 #include "link/protocol.h"

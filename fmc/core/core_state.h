@@ -2,19 +2,19 @@
 // The FMC core: start-up, configuration, link, update cycle, screen, pages, input and windows.
 // Each area keeps its values in its own struct, declared in its own header beside this one.
 
-#include "fmc/core/chart_state.h"
-#include "fmc/core/config_state.h"
-#include "fmc/core/cycle_state.h"
-#include "fmc/core/help_state.h"
-#include "fmc/core/key_state.h"
-#include "fmc/core/link_state.h"
-#include "fmc/core/mouse_input_state.h"
-#include "fmc/core/overlay_state.h"
-#include "fmc/core/page_state.h"
-#include "fmc/core/screen_state.h"
-#include "fmc/core/sim_actions_state.h"
-#include "fmc/core/startup_state.h"
-#include "fmc/core/window_placement_state.h"
+#include "fmc/core/overlays/chart_state.h"
+#include "fmc/core/kit/config_state.h"
+#include "fmc/core/shell/cycle_state.h"
+#include "fmc/core/overlays/help_state.h"
+#include "fmc/core/shell/key_state.h"
+#include "fmc/core/kit/link_state.h"
+#include "fmc/core/shell/mouse_input_state.h"
+#include "fmc/core/overlays/overlay_state.h"
+#include "fmc/core/kit/page_state.h"
+#include "fmc/core/kit/screen_state.h"
+#include "fmc/core/kit/sim_actions_state.h"
+#include "fmc/core/shell/startup_state.h"
+#include "fmc/core/shell/window_placement_state.h"
 
 namespace lunavex {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fmc/core/keyboard_input.h"
-#include "fmc/core/mouse_input.h"
+#include "fmc/core/shell/keyboard_input.h"
+#include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/navdb/loaders.h"
 #include "platform/win/headless.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "fmc/core/render.h"
-#include "fmc/core/screen.h"
+#include "fmc/core/shell/render.h"
+#include "fmc/core/kit/screen.h"
 #include "fmc/fmc.h"
 #include "platform/draw/draw.h"
 #include "platform/os.h"

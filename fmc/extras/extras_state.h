@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "fmc/core/page_state.h"
+#include "fmc/core/kit/page_state.h"
 #include "runtime/fixed_text.h"
 
 namespace lunavex {

@@ -1,6 +1,6 @@
 #include "fmc/lateral/dep_arr_index_page.h"
 
-#include "fmc/core/help_face.h"
+#include "fmc/core/overlays/help_face.h"
 
 // Stand-ins: the DEP/ARR INDEX page is not built yet. Its drawing does nothing; 4L and 4R
 // already open the terminal chart view of the origin's SIDs and the destination's STARs.

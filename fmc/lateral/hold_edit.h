@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fmc/core/link_blocks.h"
+#include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
 #include "link/protocol.h"
 #include "runtime/strings.h"

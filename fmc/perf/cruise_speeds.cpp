@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fmc/core/link_blocks.h"
+#include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
 
 // Stand-in until the performance model is built: the cruise Mach and the descent speed and

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "fmc/core/config.h"
+#include "fmc/core/kit/config.h"
 #include "fmc/fmc.h"
-#include "fmc/core/page_text.h"
+#include "fmc/core/kit/page_text.h"
 #include "runtime/strings.h"
 
 namespace lunavex {

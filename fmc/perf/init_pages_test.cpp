@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "fmc/core/config.h"
-#include "fmc/core/page_dispatch.h"
-#include "fmc/core/render.h"
-#include "fmc/core/screen.h"
+#include "fmc/core/kit/config.h"
+#include "fmc/core/shell/page_dispatch.h"
+#include "fmc/core/shell/render.h"
+#include "fmc/core/kit/screen.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"

@@ -1,6 +1,6 @@
 #include "fmc/perf/init_ref_page.h"
 
-#include "fmc/core/page_text.h"
+#include "fmc/core/kit/page_text.h"
 
 namespace lunavex {
 

@@ -4,12 +4,12 @@
 #include <ctime>
 #include <string>
 
-#include "fmc/core/page_dispatch.h"
-#include "fmc/core/sim_actions.h"
+#include "fmc/core/shell/page_dispatch.h"
+#include "fmc/core/kit/sim_actions.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/search.h"
-#include "fmc/core/page_text.h"
+#include "fmc/core/kit/page_text.h"
 #include "platform/win/system.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fmc/fmc.h"
-#include "fmc/core/page_text.h"
+#include "fmc/core/kit/page_text.h"
 #include "runtime/format.h"
 
 namespace lunavex {

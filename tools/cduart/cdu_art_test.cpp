@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "fmc/core/render.h"
-#include "fmc/core/screen.h"
+#include "fmc/core/shell/render.h"
+#include "fmc/core/kit/screen.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/loaders.h"
 #include "platform/os.h"

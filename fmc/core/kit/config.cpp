@@ -1,0 +1,254 @@
+#include "fmc/core/kit/config.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "fmc/core/kit/link_blocks.h"
+#include "fmc/fmc.h"
+#include "platform/profile/profile.h"
+#include "platform/sys/paths.h"
+#include "runtime/locale.h"
+#include "runtime/rounding.h"
+#include "runtime/strings.h"
+#include "runtime/val.h"
+
+namespace lunavex {
+namespace {
+
+// A 16-bit key. A value outside the 16-bit range does not convert and reads as missing (0),
+// so the key still takes its default; the keys after it are unaffected.
+std::int16_t read_int16(const std::string& section, const std::string& key, const std::filesystem::path& file) {
+  const std::int32_t v = read_ini_int(section, key, file);
+  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) return 0;
+  return static_cast<std::int16_t>(v);
+}
+
+// A weight limit: the whole text as a number by the user's decimal separator, as a 32-bit
+// float. Text that is no number (also empty text) reads as missing, 0.
+float read_weight(const std::string& key, const std::filesystem::path& file) {
+  const std::string text = read_ini_string("FMC_WEIGHTS", key, file);
+  const std::string separator = runtime::decimal_separator();
+  const auto number = runtime::parse_locale_number(text, separator.empty() ? '.' : separator[0]);
+  if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) return 0;
+  return static_cast<float>(*number);
+}
+
+// Decimal text of a 32-bit float as the runtime's conversion to text gives it: up to seven
+// significant digits, no exponent for the sizes written here, '.' as decimal mark.
+std::string single_text(float value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+  return buf;
+}
+
+std::string number_text(long value) { return std::to_string(value); }
+
+// The simulator's root folder: as start-up found it, or two levels above the program folder.
+std::filesystem::path sim_root_of(const Fmc& fmc) {
+  if (!fmc.core.config.sim_root.empty()) return fmc.core.config.sim_root;
+  return platform::resolve_path(fmc.app_folder, "..\\..");
+}
+
+}  // namespace
+
+std::int32_t read_ini_int(const std::string& section, const std::string& key, const std::filesystem::path& file) {
+  return static_cast<std::int32_t>(platform::get_private_profile_int(section, key, 0, file));
+}
+
+std::string read_ini_string(const std::string& section, const std::string& key, const std::filesystem::path& file) {
+  // The default " " makes a missing key come back with length 1 and trim to empty text.
+  std::string text = platform::get_private_profile_string(section, key, " ", file, 255);
+  if (text.empty()) return {};
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return runtime::trim(text);
+}
+
+bool write_ini_string(const std::string& section, const std::string& key, const std::string& value,
+                      const std::filesystem::path& file) {
+  return platform::write_private_profile_string(section, key, value, file);
+}
+
+std::filesystem::path config_file_path(const Fmc& fmc) { return platform::resolve_path(fmc.app_folder, "\\Lunavex.cfg"); }
+
+void read_settings(Fmc& fmc) {
+  auto& c = fmc.core.config;
+  const auto file = config_file_path(fmc);
+
+  c.cdu_width = read_int16("FMC_SIZE", "Width", file);
+  if (c.cdu_width == 0) c.cdu_width = 7620;
+  c.cdu_height = read_int16("FMC_SIZE", "Height", file);
+  if (c.cdu_height == 0) c.cdu_height = 11520;
+  std::int32_t scale = read_ini_int("FMC_SIZE", "Scale", file);
+  if (scale == 0) scale = 1000;
+  c.screen_scale = static_cast<float>(scale) / 1000.0f;
+
+  c.in_flt_sim = read_int16("FMC_STARTUP", "In_FltSim", file);
+  // The green level is a colour component: 0 means full, and the BRT/DIM range 13..255 holds.
+  c.cdu_intensity = read_int16("FMC_STARTUP", "CDU_Intensity", file);
+  if (c.cdu_intensity == 0) c.cdu_intensity = 255;
+  if (c.cdu_intensity < 13) c.cdu_intensity = 13;
+  if (c.cdu_intensity > 255) c.cdu_intensity = 255;
+  // A lighting mode outside DAY..NIGHT OFF names no mode: it starts in DAY.
+  std::int16_t lighting = read_int16("FMC_STARTUP", "Lighting_Mode", file);
+  if (lighting < 0 || lighting > 3) lighting = 0;
+  c.startup_lighting_mode = lighting;
+  c.lighting_mode = lighting;
+  c.night_applied = lighting != 0;
+  c.day_applied = lighting == 0;
+  c.pause_at_tod = read_int16("FMC_STARTUP", "Pause_At_TOD", file);
+  c.prompt_on_exit = read_int16("FMC_STARTUP", "Prompt_on_Exit", file);
+  c.hide_tutorials = read_int16("FMC_STARTUP", "Hide_Tutorials", file);
+
+  c.required_mouse_move = read_int16("FMC_MAIN", "RequiredMouseMove", file);
+  if (c.required_mouse_move == 0) c.required_mouse_move = 10;
+  c.focus_time = read_int16("FMC_MAIN", "FocusTime", file);
+  if (c.focus_time < 2) c.focus_time = 2;
+  if (c.focus_time > 30) c.focus_time = 30;
+  c.units = read_int16("FMC_MAIN", "Units", file);
+  c.ident_name = read_ini_string("FMC_MAIN", "IdentName", file);
+  c.image_folder = read_ini_string("FMC_MAIN", "ImageFolder", file);
+  // No picture set named: the shipped one.
+  if (c.image_folder.empty()) c.image_folder = "Default";
+  c.aircraft_folder = read_ini_string("FMC_MAIN", "AircraftFolder", file);
+  c.transition_altitude = read_ini_int("FMC_MAIN", "TransitionAltitude", file);
+
+  const std::int32_t max_climb = read_ini_int("FMC_AUTOPILOT", "MaxApproachClimb", file);
+  c.altitude_capture_preset = max_climb >= 3000 ? 0 : max_climb >= 2000 ? 1 : 2;
+
+  c.min_gw_lbs = read_weight("Min_GW_lbs", file);
+  c.max_gw_lbs = read_weight("Max_GW_lbs", file);
+  c.min_gw_kgs = read_weight("Min_GW_kgs", file);
+  c.max_gw_kgs = read_weight("Max_GW_kgs", file);
+  c.min_zfw_lbs = read_weight("Min_ZFW_lbs", file);
+  c.max_zfw_lbs = read_weight("Max_ZFW_lbs", file);
+  c.min_zfw_kgs = read_weight("Min_ZFW_kgs", file);
+  c.max_zfw_kgs = read_weight("Max_ZFW_kgs", file);
+  c.min_fuel_lbs = read_weight("Min_FUEL_lbs", file);
+  c.max_fuel_lbs = read_weight("Max_FUEL_lbs", file);
+  c.min_fuel_kgs = read_weight("Min_FUEL_kgs", file);
+  c.max_fuel_kgs = read_weight("Max_FUEL_kgs", file);
+}
+
+bool save_settings(Fmc& fmc) {
+  auto& c = fmc.core.config;
+  const auto file = config_file_path(fmc);
+
+  // 1. The CDU size stays between half and full size; the scale written follows the size.
+  float scale;
+  if (c.cdu_height >= 5760 && c.cdu_width >= 3810) {
+    if (c.cdu_height <= 11520 && c.cdu_width <= 7620) {
+      scale = c.screen_scale;
+    } else {
+      c.cdu_height = 11520;
+      c.cdu_width = 7620;
+      scale = 1.0f;
+    }
+  } else {
+    c.cdu_height = 5760;
+    c.cdu_width = 3810;
+    scale = 0.5f;
+  }
+
+  // 2. The run-time settings, in this order.
+  const std::pair<const char*, const char*> keys[] = {
+      {"FMC_SIZE", "Width"},           {"FMC_SIZE", "Height"},          {"FMC_SIZE", "Scale"},
+      {"FMC_STARTUP", "In_FltSim"},    {"FMC_STARTUP", "CDU_Intensity"}, {"FMC_STARTUP", "Lighting_Mode"},
+      {"FMC_STARTUP", "Pause_At_TOD"}, {"FMC_STARTUP", "Prompt_on_Exit"}, {"FMC_STARTUP", "Hide_Tutorials"},
+      {"FMC_MAIN", "RequiredMouseMove"}, {"FMC_MAIN", "Units"},
+      {"FMC_POSITION", "StartPos"},    {"FMC_POSITION", "FSLeft"},      {"FMC_POSITION", "FSTop"}};
+  const std::string values[] = {
+      number_text(c.cdu_width),       number_text(c.cdu_height),     single_text(scale * 1000.0f),
+      number_text(c.in_flt_sim),      number_text(c.cdu_intensity),  number_text(c.startup_lighting_mode),
+      number_text(c.pause_at_tod),    number_text(c.prompt_on_exit), number_text(c.hide_tutorials),
+      number_text(c.required_mouse_move), number_text(c.units),
+      number_text(c.start_pos),       number_text(c.fs_left),        number_text(c.fs_top)};
+  static_assert(std::size(keys) == std::size(values));
+  for (std::size_t i = 0; i < std::size(keys); ++i)
+    if (!write_ini_string(keys[i].first, keys[i].second, values[i], file)) return false;
+  return true;
+}
+
+void read_window_position(Fmc& fmc) {
+  auto& c = fmc.core.config;
+  const auto file = config_file_path(fmc);
+  c.start_pos = read_int16("FMC_POSITION", "StartPos", file);
+  c.fs_left = read_int16("FMC_POSITION", "FSLeft", file);
+  c.fs_top = read_int16("FMC_POSITION", "FSTop", file);
+}
+
+void save_window_position(Fmc& fmc, std::int16_t& left, std::int16_t& top) {
+  const auto panel = find_panel_window(fmc);
+  if (!panel) return;
+  const long long dx = static_cast<long long>(left) - panel->left;
+  const long long dy = static_cast<long long>(top) - panel->top;
+  constexpr long long lo = std::numeric_limits<std::int16_t>::min(), hi = std::numeric_limits<std::int16_t>::max();
+  if (dx < lo || dx > hi || dy < lo || dy > hi) return;  // an offset that no longer fits: keep everything
+  left = static_cast<std::int16_t>(dx);
+  top = static_cast<std::int16_t>(dy);
+
+  auto& c = fmc.core.config;
+  const auto file = config_file_path(fmc);
+  if (!write_ini_string("FMC_POSITION", "StartPos", number_text(c.start_pos), file)) return;
+  if (!write_ini_string("FMC_POSITION", "FSLeft", number_text(left), file)) return;
+  if (!write_ini_string("FMC_POSITION", "FSTop", number_text(top), file)) return;
+  c.fs_left = left;
+  c.fs_top = top;
+}
+
+bool write_autopilot_settings(Fmc& fmc) {
+  struct Preset {
+    int max_climb, max_descent, rate1_alt_diff, rate1_multiplier, rate2_alt_diff, rate2_multiplier;
+  };
+  constexpr Preset presets[] = {
+      {3000, -3000, 25, 40, 10, 25},   // HARD
+      {2000, -2000, 50, 30, 20, 20},   // MODERATE
+      {1500, -1500, 100, 25, 40, 17},  // SOFT
+  };
+  const auto preset = fmc.core.config.altitude_capture_preset;
+  const Preset p = preset >= 0 && preset <= 2 ? presets[preset] : Preset{0, 0, 0, 0, 0, 0};
+  const std::pair<const char*, int> keys[] = {
+      {"MaxApproachClimb", p.max_climb},    {"MaxApproachDescent", p.max_descent},
+      {"Rate1AltDiff", p.rate1_alt_diff},   {"Rate1Multiplier", p.rate1_multiplier},
+      {"Rate2AltDiff", p.rate2_alt_diff},   {"Rate2Multiplier", p.rate2_multiplier}};
+  const auto file = config_file_path(fmc);
+  for (auto [key, value] : keys)
+    if (!write_ini_string("FMC_AUTOPILOT", key, number_text(value), file)) return false;
+  return true;
+}
+
+void read_aircraft_weights(Fmc& fmc) {
+  auto& fd = fmc.perf.flight_data;
+  auto& flags = fmc.perf.entry_flags;
+  fd.zfw = aircraft_zero_fuel_weight(fmc);
+  flags.zfw_entered = runtime::kTrue16;
+  fd.gw = fmc.core.link.sim_state.fuel_weight + fd.zfw;
+  flags.gw_entered = runtime::kTrue16;
+  // The gauge module takes the gross weight in whole pounds. The update cycle's gross-weight
+  // follow-up sends the change word.
+  try {
+    fmc.core.link.staging.perf.gw = runtime::to_int32(static_cast<double>(fd.gw) * 1000.0);
+  } catch (const runtime::Overflow&) {
+    return;  // a weight past any aircraft's is not sent
+  }
+  queue_change(fmc, "PERF", "gw");
+}
+
+float aircraft_zero_fuel_weight(const Fmc& fmc) {
+  const auto file = platform::resolve_path(
+      sim_root_of(fmc), "\\Aircraft\\" + runtime::trim(fmc.core.config.aircraft_folder) + "\\Aircraft.cfg");
+  const std::int32_t empty = read_ini_int("WEIGHT_AND_BALANCE", "empty_weight", file);
+  // The station count is a 16-bit value; one that does not fit reads as missing (no station).
+  const std::int32_t stations = read_ini_int("WEIGHT_AND_BALANCE", "max_number_of_stations", file);
+  const std::int32_t n = stations >= std::numeric_limits<std::int16_t>::min() &&
+                                 stations <= std::numeric_limits<std::int16_t>::max() ? stations : 0;
+  // Only the whole pounds before any decimal point or comma count.
+  std::int64_t sum = 0;
+  for (std::int32_t i = 0; i < n; ++i)
+    sum += read_ini_int("WEIGHT_AND_BALANCE", "station_load." + std::to_string(i), file);
+  return static_cast<float>((static_cast<double>(empty) + static_cast<double>(sum)) / 1000.0);
+}
+
+}  // namespace lunavex

@@ -1,0 +1,63 @@
+#pragma once
+// Lunavex.cfg, the program's settings file in its own folder, and the weights read from the
+// simulator's Aircraft.cfg. Every access reads or writes the file anew; nothing is cached and
+// the file need not exist (a missing key reads as 0 or as empty text and takes its default).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "fmc/core/shell/window_placement.h"
+
+namespace lunavex {
+
+struct Fmc;
+
+// The integer reader: the leading signed whole number of the value; 0 when the file or key
+// is missing or the value does not begin with a number.
+std::int32_t read_ini_int(const std::string& section, const std::string& key, const std::filesystem::path& file);
+
+// The text of a key, at most 255 characters, zero characters turned into blanks, trimmed of
+// blanks; empty when the file or key is missing.
+std::string read_ini_string(const std::string& section, const std::string& key, const std::filesystem::path& file);
+
+// Writes one key, creating the file or section as needed and keeping every other line.
+// False when the file cannot be written or the text would break the file's lines.
+bool write_ini_string(const std::string& section, const std::string& key, const std::string& value,
+                      const std::filesystem::path& file);
+
+// <program folder>\Lunavex.cfg.
+std::filesystem::path config_file_path(const Fmc& fmc);
+
+// Start-up: reads every setting of the file into fmc.core.config with its default or clamp.
+// A value that does not convert (a 16-bit key out of range, a weight that is no number) reads
+// as missing; the other keys are unaffected.
+void read_settings(Fmc& fmc);
+
+// Validates the CDU size (the clamped size stays in memory) and writes the settings that can
+// change at run time. False when a write failed (the writes before it stay written).
+bool save_settings(Fmc& fmc);
+
+// Loads StartPos, FSLeft and FSTop of [FMC_POSITION] into fmc.core.config.
+void read_window_position(Fmc& fmc);
+
+// Takes the pop-up window's screen position and turns it into offsets from the simulator's
+// "Main Panel" window, which it looks up; writes StartPos, FSLeft and FSTop and keeps the
+// offsets in memory. Without the panel window, or when an offset does not fit 16 bits,
+// nothing changes.
+void save_window_position(Fmc& fmc, std::int16_t& left, std::int16_t& top);
+
+// Writes [FMC_AUTOPILOT] from the altitude-capture preset (HARD, MODERATE, SOFT); any other
+// preset writes 0 to all six keys.
+bool write_autopilot_settings(Fmc& fmc);
+
+// Zero-fuel and gross weight from the aircraft's empty weight and station loads in
+// <sim_root>\Aircraft\<AircraftFolder>\Aircraft.cfg plus the fuel on board; both are marked
+// entered and the gross weight is queued for the gauge module.
+void read_aircraft_weights(Fmc& fmc);
+
+// The zero-fuel weight, thousands of pounds, from Aircraft.cfg: the empty weight plus the
+// station loads 0 to max_number_of_stations - 1, each as whole pounds; 0 without the file.
+float aircraft_zero_fuel_weight(const Fmc& fmc);
+
+}  // namespace lunavex

@@ -1,0 +1,577 @@
+#include "fmc/core/kit/link_blocks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "fmc/core/shell/window_placement.h"
+#include "fmc/core/shell/update_cycle.h"
+#include "fmc/perf/approach_ref.h"
+#include "fmc/perf/takeoff_speeds.h"
+#include "fmc/perf/vnav_targets.h"
+#include "fmc/route/predictions.h"
+#include "link/fields.h"
+#include "link/protocol.h"
+#include "runtime/locale.h"
+#include "runtime/rounding.h"
+#include "runtime/strings.h"
+#include "runtime/val.h"
+
+namespace lunavex {
+namespace {
+
+using fmlink::BlockId;
+using runtime::kFalse16;
+using runtime::kTrue16;
+
+struct KeyedBlock {
+  LinkBlock block;
+  BlockId id;
+};
+
+constexpr std::array<KeyedBlock, kLinkBlocks> kLinkOrder = {{{LinkBlock::FltPlan, BlockId::FlightPlan},
+                                                             {LinkBlock::Panel, BlockId::Panel},
+                                                             {LinkBlock::Performance, BlockId::Performance},
+                                                             {LinkBlock::Change, BlockId::Change},
+                                                             {LinkBlock::FS2K, BlockId::FS2K}}};
+
+std::string_view key_of(LinkBlock b) { return fmlink::block_info(kLinkOrder[static_cast<int>(b)].id).fmc_key; }
+
+std::optional<LinkBlock> block_of_key(std::string_view key) {
+  for (const auto& k : kLinkOrder)
+    if (fmlink::block_info(k.id).fmc_key == key) return k.block;
+  return std::nullopt;
+}
+
+BlockHandle& handle_of(LinkState& link, LinkBlock b) { return link.blocks[static_cast<int>(b)]; }
+
+template <class T>
+std::byte* bytes_of(T& block) {
+  return reinterpret_cast<std::byte*>(&block);
+}
+
+// The incoming image of a block, its outgoing image (none for FM_FS2K) and its size.
+struct Images {
+  std::byte* incoming;
+  std::byte* outgoing;
+  std::size_t size;
+};
+
+Images images_of(LinkState& link, LinkBlock b) {
+  switch (b) {
+    case LinkBlock::FltPlan:
+      return {bytes_of(link.incoming.fltplan), bytes_of(link.outgoing.fltplan), sizeof(fmlink::FM_Flight_Plan)};
+    case LinkBlock::Panel: return {bytes_of(link.incoming.panel), bytes_of(link.outgoing.panel), sizeof(fmlink::FM_Panel)};
+    case LinkBlock::Performance:
+      return {bytes_of(link.incoming.perf), bytes_of(link.outgoing.perf), sizeof(fmlink::FM_Performance)};
+    case LinkBlock::Change:
+      return {bytes_of(link.incoming.change), bytes_of(link.outgoing.change), sizeof(fmlink::FM_Change)};
+    case LinkBlock::FS2K: return {bytes_of(link.sim_state), nullptr, sizeof(fmlink::FM_FS2K)};
+  }
+  return {nullptr, nullptr, 0};
+}
+
+void read_block(Fmc& fmc, LinkBlock b) { file_map(fmc, kFileMapRead, key_of(b)); }
+
+// --- change queue ---------------------------------------------------------------------------
+
+// The block a queue code selects (upper-cased and trimmed), none for an unknown code.
+std::optional<LinkBlock> block_of_code(std::string_view code) {
+  const std::string c = runtime::upper(runtime::trim(code));
+  if (c == "FLTP") return LinkBlock::FltPlan;
+  if (c == "PANL") return LinkBlock::Panel;
+  if (c == "PERF") return LinkBlock::Performance;
+  if (c == "CHNG") return LinkBlock::Change;
+  return std::nullopt;
+}
+
+runtime::Bool16* dirty_flag(DirtyFlags& d, LinkBlock b) {
+  switch (b) {
+    case LinkBlock::FltPlan: return &d.fltp;
+    case LinkBlock::Panel: return &d.panl;
+    case LinkBlock::Performance: return &d.perf;
+    case LinkBlock::Change: return &d.chng;
+    case LinkBlock::FS2K: return nullptr;
+  }
+  return nullptr;
+}
+
+// --- what a field name copies ---------------------------------------------------------------
+
+constexpr std::string_view kPanelNames[] = {
+    "lnav",     "vnav",       "nav1",       "nav2",    "v1",         "vr",          "v2",   "lts",
+    "n1_1",     "n1_2",       "Man_n1_1",   "Man_n1_2", "eng_display", "max_ga_1",   "max_ga_2",
+    "MapCtrMode", "MapCtrPoint", "N1_hold", "lvl_change", "fmc_visible", "vref",     "v2_plus_20",
+    "vref_flap", "descent_warning"};
+
+constexpr std::string_view kChangeNames[] = {
+    "fltplan_change", "panel_change", "perf_change", "current_point",  "route_status",    "climb_status",
+    "cruise_status",  "descent_status", "hold_status", "fmc_message",  "crs",             "crs_deviation",
+    "gld_altitude",   "fix_type",     "FltDir_Vertical", "FltDir_Mode", "descent_capture", "spd_alt_rest",
+    "eta"};
+
+constexpr std::string_view kFlightPlanWords[] = {"dept_lat", "dept_lon", "dept_alt", "dest_lat",     "dest_lon",
+                                                 "dest_alt", "dest_eta", "num_wpt",  "current_point"};
+
+bool listed(std::string_view name, std::span<const std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Copies the named field of the block, as the field table places it, from staging to outgoing.
+template <class T>
+void copy_named_field(BlockId id, T& outgoing, const T& staging, std::string_view name) {
+  for (const auto& f : fmlink::block_fields(id)) {
+    if (f.name != name) continue;
+    std::memcpy(bytes_of(outgoing) + f.offset, reinterpret_cast<const std::byte*>(&staging) + f.offset, f.bytes());
+    return;
+  }
+}
+
+// The trimmed identifier of a block field, without its zero padding.
+fmlink::BlockIdent reidented(const fmlink::BlockIdent& ident) { return fmlink::BlockIdent(ident.trimmed()); }
+
+int hold_count_of(const Fmc& fmc) { return std::clamp<int>(fmc.lateral.hold_count, 0, 5); }
+
+void copy_runways(LinkState& link) {
+  for (int i = 0; i < 2; ++i) {
+    link.outgoing.fltplan.rwy[i] = link.staging.fltplan.rwy[i];
+    link.outgoing.fltplan.rwy[i].ident = reidented(link.staging.fltplan.rwy[i].ident);
+  }
+}
+
+void copy_fix_info(Fmc& fmc) {
+  const FixInfoRecord& fix = fmc.lateral.fix_info;
+  auto& out = fmc.core.link.outgoing.fltplan;
+  out.fix_ident = fmlink::BlockIdent(fix.ref_ident.trimmed());
+  out.fix_lat = fix.ref_lat;
+  out.fix_lon = fix.ref_lon;
+  const int lines = std::clamp<int>(fix.line_count, 0, 3);  // never past the three entries
+  out.fix_count = lines;
+  for (int i = 0; i < 3; ++i) {
+    out.fix_distance[i] = fmlink::kNoFixLine;
+    out.fix_radial[i] = fmlink::kNoFixLine;
+  }
+  for (int i = 0; i < lines; ++i) {
+    out.fix_distance[i] = fix.export_distance[i];
+    out.fix_radial[i] = fix.export_radial[i];
+  }
+}
+
+// Copies one FLTP field. "cur_hold" also sets the value the block keeps at the end.
+void copy_flight_plan_field(Fmc& fmc, std::string_view name, std::int32_t& kept_cur_hold) {
+  LinkState& link = fmc.core.link;
+  auto& out = link.outgoing.fltplan;
+  auto& stage = link.staging.fltplan;
+  if (name == "dept_id") {
+    out.dept_id = reidented(stage.dept_id);
+  } else if (name == "dest_id") {
+    out.dest_id = reidented(stage.dest_id);
+  } else if (listed(name, kFlightPlanWords)) {
+    copy_named_field(BlockId::FlightPlan, out, stage, name);
+  } else if (name == "num_hold_pt") {
+    stage.num_hold_pt = out.num_hold_pt = hold_count_of(fmc);
+  } else if (name == "cur_hold") {
+    out.cur_hold = kept_cur_hold = stage.cur_hold;
+  } else if (name == "rwy") {
+    copy_runways(link);
+  } else if (name == "hold_pt") {
+    // The holds in use; the slots after them read 0, so a deleted hold does not linger.
+    const int holds = hold_count_of(fmc);
+    for (int i = 0; i < 5; ++i) out.hold_pt[i] = i < holds ? stage.hold_pt[i] : fmlink::PlanHold{};
+  } else if (name == "vpt") {
+    std::memcpy(out.vpt, stage.vpt, sizeof out.vpt);
+  } else if (name == "fix_info") {
+    copy_fix_info(fmc);
+  } else if (name == "ALL") {
+    build_flight_plan_block(fmc);
+    out = stage;
+    copy_runways(link);
+    copy_fix_info(fmc);
+  }
+}
+
+// Every PERF entry first refreshes the ratings, the descent type, T/R ALT and SEL TEMP.
+void set_performance_rules(Fmc& fmc) {
+  const FlightDataRecord& fd = fmc.perf.flight_data;
+  LinkState& link = fmc.core.link;
+  auto& out = link.outgoing.perf;
+  if (fd.to_rating >= 0 && fd.to_rating <= 2) out.eng_rating = fmlink::kEngineRatings[fd.to_rating];
+  out.clbtype = fd.clb_rating;
+  out.destype = fd.destype;
+  if (link.incoming.perf.tr_alt == 0) out.tr_alt = fd.thr_red_alt;
+  out.sel = runtime::from_bool16(fmc.perf.entry_flags.sel_entered) ? fd.sel : fmlink::kNoAssumedTemperature;
+}
+
+// --- flight plan export -----------------------------------------------------------------------
+
+std::int32_t type_code_of(const runtime::FixedText<3>& type, std::int32_t unchanged) {
+  const std::string_view t = type.view();
+  if (t == "VOR") return fmlink::kTypeVor;
+  if (t == "ISC") return fmlink::kTypeIntersection;
+  if (t == "NDB") return fmlink::kTypeNdb;
+  if (t == "RWY") return fmlink::kTypeRunway;
+  return unchanged;
+}
+
+std::int32_t restriction_of(const runtime::FixedText<1>& letter) {
+  switch (letter.bytes[0]) {
+    case 'A': return fmlink::kAtOrAbove;
+    case 'B': return fmlink::kAtOrBelow;
+    case 'T': return fmlink::kAt;
+    case 'M': return fmlink::kBetween;
+    default: return fmlink::kRestrictionNone;
+  }
+}
+
+}  // namespace
+
+std::int32_t exported_frequency(std::string_view text) {
+  // A cleared field (zero characters) is a point without a frequency.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; })) return 0;
+  const std::string sep = runtime::decimal_separator();
+  const char mark = sep.empty() ? '.' : sep[0];
+  std::string copy(text);
+  std::replace(copy.begin(), copy.end(), '.', mark);
+  const auto mhz = runtime::parse_locale_number(copy, mark);
+  if (!mhz) return 0;
+  try {
+    return runtime::to_int32(*mhz * 100.0);
+  } catch (const runtime::Overflow&) {
+    return 0;
+  }
+}
+
+void file_map(Fmc& fmc, std::int16_t action, std::string_view key) {
+  const auto block = block_of_key(key);
+  if (!block) return;
+  LinkState& link = fmc.core.link;
+  BlockHandle& h = handle_of(link, *block);
+  const auto& info = fmlink::block_info(kLinkOrder[static_cast<int>(*block)].id);
+  const Images images = images_of(link, *block);
+  switch (action) {
+    case kFileMapOpen:
+      h.handle = platform::ipc::SharedBlock::open(info.mapping_name);
+      break;
+    case kFileMapRead:
+      if (h.view.valid()) h.remap_on_next_read = runtime::to_bool16(h.view.unmap());
+      if (runtime::from_bool16(h.remap_on_next_read)) {
+        h.view = platform::ipc::BlockView::map(h.handle, info.size);
+        if (h.view.valid()) {
+          std::memcpy(images.incoming, h.view.data(), images.size);
+          h.remap_on_next_read = kFalse16;
+        }
+      }
+      break;
+    case kFileMapWrite:
+      if (h.view.valid() && images.outgoing) {
+        std::memcpy(h.view.data(), images.outgoing, images.size);
+        h.view.flush();
+      }
+      break;
+    case kFileMapUnmap:
+      h.remap_on_next_read = runtime::to_bool16(h.view.unmap());
+      break;
+    default:
+      break;
+  }
+}
+
+bool all_blocks_linked(const Fmc& fmc) {
+  const auto& blocks = fmc.core.link.blocks;
+  return std::all_of(blocks.begin(), blocks.end(), [](const BlockHandle& h) { return h.link_flag == 1; });
+}
+
+void link_panel_blocks(Fmc& fmc) {
+  LinkState& link = fmc.core.link;
+  for (const auto& k : kLinkOrder)
+    handle_of(link, k.block).atom = platform::ipc::find_atom(fmlink::block_info(k.id).atom_name);
+
+  for (const auto& k : kLinkOrder) {
+    BlockHandle& h = handle_of(link, k.block);
+    if (h.atom == 0) {
+      h.link_flag = 0;
+    } else if (h.link_flag == 0 || h.atom != h.linked_atom) {
+      // A new atom under a linked block means the gauge module made the block anew between
+      // two looks: open the new object and send everything again.
+      if (h.link_flag != 0) link.resync_pending = kTrue16;
+      file_map(fmc, kFileMapOpen, key_of(k.block));
+      file_map(fmc, kFileMapRead, key_of(k.block));
+      h.link_flag = 1;
+      h.linked_atom = h.atom;
+    }
+  }
+
+  if (all_blocks_linked(fmc)) {
+    link.link_missing = kFalse16;
+    if (runtime::from_bool16(link.resync_pending)) {
+      resync_panel_blocks(fmc);
+      link.resync_pending = kFalse16;
+    }
+  } else {
+    link.resync_pending = kTrue16;
+    link.link_missing = kTrue16;
+  }
+}
+
+void copy_present_position(Fmc& fmc) {
+  read_block(fmc, LinkBlock::FS2K);
+  fmc.perf.flight_data.last_pos_lat = fmc.core.link.sim_state.lat;
+  fmc.perf.flight_data.last_pos_lon = fmc.core.link.sim_state.lon;
+}
+
+void refresh_sim_state(Fmc& fmc) {
+  read_block(fmc, LinkBlock::FS2K);
+  auto& sim = fmc.core.link.sim_state;
+  if (sim.tas < 0) sim.tas = 0;
+  if (sim.ground_speed < 0) sim.ground_speed = 0;
+}
+
+void resync_panel_blocks(Fmc& fmc) {
+  LinkState& link = fmc.core.link;
+  FlightDataRecord& fd = fmc.perf.flight_data;
+  for (LinkBlock b : {LinkBlock::Panel, LinkBlock::Performance, LinkBlock::Change, LinkBlock::FltPlan, LinkBlock::FS2K})
+    read_block(fmc, b);
+
+  update_Enable_LNAV_and_VNAV(fmc);
+  get_v2_plus_20(fmc);
+  update_Vref(fmc);
+
+  auto& panel = link.staging.panel;
+  panel.v1 = fd.v1;
+  panel.vr = fd.vr;
+  panel.v2 = fd.v2;
+  panel.vref_flap = fd.vref_flap;
+
+  auto& perf = link.staging.perf;
+  perf.clbspd = fd.clbspd;
+  perf.clbmach = fd.clbmach;
+  perf.crzspd = fd.crzspd;
+  perf.crzmach = fd.crzmach;
+  perf.desspd = fd.desspd;
+  perf.desmach = fd.desmach;
+  if (fd.to_rating >= 0 && fd.to_rating <= 2) perf.eng_rating = fmlink::kEngineRatings[fd.to_rating];
+  perf.clbtype = fd.clb_rating;
+  perf.destype = fd.destype;
+  // T/R ALT goes out only when the gauge has none; otherwise the gauge's value is sent back,
+  // not whatever the staging record held.
+  perf.tr_alt = link.incoming.perf.tr_alt == 0 ? fd.thr_red_alt : link.incoming.perf.tr_alt;
+  perf.sel = runtime::from_bool16(fmc.perf.entry_flags.sel_entered) ? fd.sel : fmlink::kNoAssumedTemperature;
+
+  fd.gw = link.sim_state.fuel_weight + fd.zfw;
+  perf.gw = 120000;
+  if (fd.gw > 50) {
+    try {
+      perf.gw = runtime::to_int32(static_cast<double>(fd.gw) * 1000.0);
+    } catch (const runtime::Overflow&) {
+      // A weight past any aircraft's keeps the default rather than stopping the link.
+    }
+  }
+  perf.crz_altitude = static_cast<float>(fd.crz_altitude);
+  perf.oat = fd.oat;
+
+  std::int16_t active = fmc.route.flight_plan.current_point;
+  if (active < 1) {
+    link.staging.change.current_point = 1;
+    active = 1;
+    fmc.route.flight_plan.current_point = active;
+  } else {
+    link.staging.change.current_point = link.incoming.change.current_point;
+  }
+
+  update_climb_target_altitude(fmc, active, true);
+  update_descent_target_altitude(fmc, active, true);
+
+  auto& change = link.staging.change;
+  change.route_status = static_cast<std::int32_t>(fd.route_status);
+  change.climb_status = change.cruise_status = change.descent_status = change.hold_status = 0;
+
+  update_eta(fmc);
+
+  queue_change(fmc, "FLTP", "ALL");
+  for (auto f : {"v1", "v2", "vr", "vref_flap"}) queue_change(fmc, "PANL", f);
+  for (auto f : {"clbspd", "clbmach", "crzspd", "crzmach", "desspd", "desmach", "eng_rating", "clbtype", "destype",
+                 "tr_alt", "sel", "gw", "crz_altitude", "oat"})
+    queue_change(fmc, "PERF", f);
+  for (auto f : {"current_point", "route_status", "climb_status", "cruise_status", "descent_status", "hold_status"})
+    queue_change(fmc, "CHNG", f);
+}
+
+bool queue_change(Fmc& fmc, std::string_view block, std::string_view field) {
+  LinkState& link = fmc.core.link;
+  const runtime::FixedText<4> code(runtime::trim(block));
+  const std::string name = runtime::trim(field);
+  const auto target = block_of_code(code.view());
+  if (target)
+    if (runtime::Bool16* flag = dirty_flag(link.dirty, *target)) *flag = kTrue16;
+
+  // Applying an entry twice writes the same value twice, so one entry per field is enough;
+  // this keeps the queue bounded while the link is down.
+  const std::string wanted = runtime::upper(runtime::trim(code.view()));
+  for (int i = 0; i < link.queue_count; ++i) {
+    const auto& e = link.change_queue[i];
+    if (e.field == name && runtime::upper(runtime::trim(e.block.view())) == wanted) return true;
+  }
+  if (link.queue_count < 0 || link.queue_count >= kChangeQueueSize) return false;
+  link.change_queue[link.queue_count] = ChangeQueueEntry{code, name};
+  ++link.queue_count;
+  return true;
+}
+
+void apply_queued_changes(Fmc& fmc) {
+  LinkState& link = fmc.core.link;
+  std::array<bool, kLinkBlocks> read{};
+  bool flight_plan_handled = false;
+  std::int32_t kept_cur_hold = 0;
+
+  for (int i = 0; i < link.queue_count; ++i) {
+    const auto& entry = link.change_queue[i];
+    const auto block = block_of_code(entry.block.view());
+    if (!block) continue;
+    const std::string name = runtime::trim(entry.field);
+    if (!read[static_cast<int>(*block)]) {
+      read[static_cast<int>(*block)] = true;
+      read_block(fmc, *block);
+      const Images images = images_of(link, *block);
+      std::memcpy(images.outgoing, images.incoming, images.size);
+      if (*block == LinkBlock::FltPlan) kept_cur_hold = link.outgoing.fltplan.cur_hold;
+    }
+    switch (*block) {
+      case LinkBlock::FltPlan:
+        flight_plan_handled = true;
+        copy_flight_plan_field(fmc, name, kept_cur_hold);
+        break;
+      case LinkBlock::Panel:
+        if (listed(name, kPanelNames)) copy_named_field(BlockId::Panel, link.outgoing.panel, link.staging.panel, name);
+        break;
+      case LinkBlock::Performance:
+        set_performance_rules(fmc);
+        copy_named_field(BlockId::Performance, link.outgoing.perf, link.staging.perf, name);
+        break;
+      case LinkBlock::Change:
+        if (listed(name, kChangeNames))
+          copy_named_field(BlockId::Change, link.outgoing.change, link.staging.change, name);
+        break;
+      case LinkBlock::FS2K:
+        break;
+    }
+  }
+  if (flight_plan_handled) link.outgoing.fltplan.cur_hold = kept_cur_hold;
+  link.queue_count = 0;
+}
+
+void build_flight_plan_block(Fmc& fmc) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const VnavProfile& vnav = fmc.perf.vnav_profile;
+  LinkState& link = fmc.core.link;
+  auto& b = link.staging.fltplan;
+
+  b.dept_id = fmlink::BlockIdent(plan.origin.ident.trimmed());
+  b.dept_lat = plan.origin.latitude;
+  b.dept_lon = plan.origin.longitude;
+  b.dept_alt = plan.origin.elevation;
+  b.dest_id = fmlink::BlockIdent(plan.dest.ident.trimmed());
+  b.dest_lat = plan.dest.latitude;
+  b.dest_lon = plan.dest.longitude;
+  b.dest_alt = plan.dest.elevation;
+
+  // The block holds 99 points; a plan never holds more, and nothing is written past them.
+  const int last = std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1);
+  const int last_sent = std::min(last, fmlink::kMaxBlockPoints - 1);
+  b.dest_eta = plan.eta[last];
+  b.num_wpt = last_sent;
+  b.current_point = plan.current_point;
+
+  b.vpt[0] = vnav.tc_lat;
+  b.vpt[1] = vnav.tc_lon;
+  b.vpt[2] = vnav.td_lat;
+  b.vpt[3] = vnav.td_lon;
+  // The rest of the profile words are the gauge's: send back what it wrote.
+  for (int i = 4; i < 10; ++i) b.vpt[i] = link.incoming.fltplan.vpt[i];
+
+  const double top_of_descent = static_cast<double>(plan.total_distance) - vnav.td_distance;
+  for (int i = 0; i <= last_sent; ++i) {
+    fmlink::PlanWaypoint& w = b.wpt[i];
+    w.ident = fmlink::BlockIdent(plan.ident[i].trimmed());
+    w.lat = plan.latitude[i];
+    w.lon = plan.longitude[i];
+    w.eta = plan.eta[i];
+    w.type_code = type_code_of(plan.type[i], w.type_code);
+    w.restriction = restriction_of(plan.constraint[i]);
+    w.alt_1 = plan.altitude1[i];
+    w.alt_2 = plan.altitude2[i];
+    const float cum = plan.cum_distance[i];
+    w.phase = cum < vnav.tc_distance ? fmlink::kPhaseClimb
+              : cum < top_of_descent ? fmlink::kPhaseCruise
+                                     : fmlink::kPhaseDescent;
+    const std::int16_t speed = plan.speed[i];
+    w.speed = static_cast<float>(speed > 1000 ? speed - 1000 : speed);
+    w.frequency = exported_frequency(plan.frequency[i].view());
+    w.direct = plan.to_flag[i];
+  }
+  b.num_hold_pt = hold_count_of(fmc);
+}
+
+void update_Check_FileMaps(Fmc& fmc) {
+  LinkState& link = fmc.core.link;
+  if (link.incoming.change.fltplan_change == fmlink::kChangedByGauge) {
+    read_block(fmc, LinkBlock::FltPlan);
+    link.staging.change.fltplan_change = fmlink::kChangedByFmc;
+    queue_change(fmc, "CHNG", "fltplan_change");
+  }
+  read_block(fmc, LinkBlock::Panel);
+  fmc.lateral.map_plan_mode = link.incoming.panel.MapCtrMode == 1;
+  link.staging.change.panel_change = fmlink::kChangedByFmc;
+  queue_change(fmc, "CHNG", "panel_change");
+  update_Panel_Window_Command(fmc);
+  if (link.incoming.change.perf_change == fmlink::kChangedByGauge) {
+    read_block(fmc, LinkBlock::Performance);
+    link.staging.change.perf_change = fmlink::kChangedByFmc;
+    queue_change(fmc, "CHNG", "perf_change");
+  }
+}
+
+void update_Read_FileMaps(Fmc& fmc) {
+  for (LinkBlock b : {LinkBlock::FltPlan, LinkBlock::Panel, LinkBlock::Performance}) read_block(fmc, b);
+}
+
+void update_Export_FlightPlan(Fmc& fmc) {
+  LinkState& link = fmc.core.link;
+  if (!runtime::from_bool16(fmc.perf.flight_data.route_entered) || runtime::from_bool16(link.flight_plan_exported))
+    return;
+  update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
+  link.staging.change.perf_change = fmlink::kChangedByFmc;
+  link.staging.change.fltplan_change = fmlink::kChangedByFmc;
+  queue_change(fmc, "FLTP", "ALL");
+  queue_change(fmc, "CHNG", "perf_change");
+  queue_change(fmc, "CHNG", "fltplan_change");
+  link.flight_plan_exported = kTrue16;
+}
+
+void update_Write_FileMaps(Fmc& fmc) {
+  LinkState& link = fmc.core.link;
+  const FlightDataRecord& fd = fmc.perf.flight_data;
+  if (!runtime::from_bool16(link.cruise_reached) && runtime::from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
+      link.sim_state.altitude >= static_cast<float>(fd.crz_altitude) - 250.0f)
+    link.cruise_reached = kTrue16;
+
+  if (runtime::from_bool16(link.cruise_reached))
+    update_descent_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
+  else
+    update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
+
+  apply_queued_changes(fmc);
+
+  // FM_Change carries the change words, so it goes last: a word never arrives before its data.
+  const std::pair<runtime::Bool16*, LinkBlock> order[] = {{&link.dirty.fltp, LinkBlock::FltPlan},
+                                                          {&link.dirty.panl, LinkBlock::Panel},
+                                                          {&link.dirty.perf, LinkBlock::Performance},
+                                                          {&link.dirty.chng, LinkBlock::Change}};
+  for (auto [flag, block] : order)
+    if (runtime::from_bool16(*flag)) file_map(fmc, kFileMapWrite, key_of(block));
+  link.dirty = DirtyFlags{};
+}
+
+}  // namespace lunavex

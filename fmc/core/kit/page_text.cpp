@@ -1,0 +1,44 @@
+#include "fmc/core/kit/page_text.h"
+
+#include "fmc/core/kit/screen.h"
+#include "fmc/fmc.h"
+#include "fmc/navdb/geodesy.h"
+
+namespace lunavex {
+
+namespace {
+
+constexpr std::int16_t kRow6LabelY = 269;
+
+std::int16_t alignment_of(Side side) { return side == Side::Left ? kAlignLeft : kAlignRight; }
+
+}  // namespace
+
+void draw_page_heading(Fmc& fmc, std::string_view title, std::string_view page_number) {
+  auto& s = fmc.core.screen;
+  draw_cdu_text(fmc, true, s.data_font, s.layout.title_slot, title, kAlignCentre);
+  draw_cdu_text(fmc, true, s.label_font, s.layout.page_number_slot, page_number, kAlignCentre);
+}
+
+void draw_row_label(Fmc& fmc, int row, Side side, std::string_view text) {
+  auto& s = fmc.core.screen;
+  const auto& slots = side == Side::Left ? s.layout.label_left : s.layout.label_right;
+  draw_cdu_text(fmc, true, s.label_font, slots.at(static_cast<std::size_t>(row)), text, alignment_of(side));
+}
+
+void draw_row_data(Fmc& fmc, int row, Side side, std::string_view text, bool opaque) {
+  auto& s = fmc.core.screen;
+  const auto& slots = side == Side::Left ? s.layout.line_left : s.layout.line_right;
+  draw_cdu_text(fmc, !opaque, s.data_font, slots.at(static_cast<std::size_t>(row)), text, alignment_of(side));
+}
+
+void draw_row_6_divider(Fmc& fmc) { draw_divider(fmc, kRow6LabelY); }
+
+void draw_scratchpad_line(Fmc& fmc) {
+  auto& s = fmc.core.screen;
+  draw_cdu_text(fmc, true, s.scratchpad_font, s.layout.scratchpad_slot, fmc.core.pages.scratchpad, kAlignLeft);
+}
+
+std::string position_text(float lat, float lon) { return format_latitude(lat) + "     " + format_longitude(lon); }
+
+}  // namespace lunavex

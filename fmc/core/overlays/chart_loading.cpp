@@ -1,0 +1,76 @@
+// Reading a procedure file into the chart set.
+#include "fmc/core/overlays/chart_loading.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fmc/fmc.h"
+#include "fmc/navdb/data_files.h"
+#include "platform/sys/paths.h"
+
+namespace lunavex {
+
+namespace fs = std::filesystem;
+
+std::filesystem::path terminal_chart_file(const Fmc& fmc, std::int16_t kind) {
+  const auto& plan = fmc.route.flight_plan;
+  const std::string ident = kind == 0 ? plan.origin.ident.trimmed() : plan.dest.ident.trimmed();
+  if (ident.empty() || !platform::is_plain_file_name(ident)) return {};
+  const fs::path folder = platform::resolve_path(fmc.app_folder, kind == 0 ? "Data\\SID" : "Data\\STAR");
+  const fs::path file = platform::find_entry_nocase(folder, ident + ".fmc");
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec)) return {};
+  return file;
+}
+
+ChartFileRead read_terminal_charts(Fmc& fmc, std::int16_t kind) {
+  const fs::path file = terminal_chart_file(fmc, kind);
+  if (file.empty()) return ChartFileRead::Missing;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return ChartFileRead::Bad;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad() || bytes.size() < 2) return ChartFileRead::Bad;
+
+  std::int16_t count = 0;
+  std::memcpy(&count, bytes.data(), 2);
+  if (count <= 0) return ChartFileRead::Bad;
+  std::vector<TerminalChart> charts(static_cast<std::size_t>(count));
+  std::size_t at = 2;
+  for (auto& chart : charts) {
+    files::ProcedureFileHeader header;
+    if (bytes.size() - at < sizeof header) return ChartFileRead::Bad;
+    std::memcpy(&header, bytes.data() + at, sizeof header);
+    at += sizeof header;
+    if (header.leg_count < 0) return ChartFileRead::Bad;
+    const std::size_t legs = static_cast<std::size_t>(header.leg_count);
+    if ((bytes.size() - at) / sizeof(files::ProcedureLegFileRecord) < legs) return ChartFileRead::Bad;
+    chart.name = header.name.view();
+    chart.transition = header.transition.view();
+    chart.runway = header.runway.view();
+    chart.leg_count = static_cast<std::int16_t>(std::min<std::size_t>(legs, kChartLegSlots));
+    for (std::size_t j = 0; j < legs; ++j, at += sizeof(files::ProcedureLegFileRecord)) {
+      if (j >= kChartLegSlots) continue;
+      files::ProcedureLegFileRecord record;
+      std::memcpy(&record, bytes.data() + at, sizeof record);
+      TerminalChartLeg& leg = chart.legs[j];
+      leg.ident = record.ident.view();
+      leg.latitude = record.lat;
+      leg.longitude = record.lon;
+      leg.altitude1 = record.alt1;
+      leg.altitude2 = record.alt2;
+      leg.constraint = record.constraint.view();
+    }
+  }
+
+  auto& c = fmc.core.chart;
+  c.charts = std::move(charts);
+  c.chart_count = count;
+  c.chart_kind = kind;
+  c.chart_index = 0;
+  return ChartFileRead::Loaded;
+}
+
+}  // namespace lunavex

@@ -1,0 +1,120 @@
+// Tutorial list, tutorial timer and the labels of the overlay panels.
+#include "fmc/core/overlays/overlay.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "fmc/fmc.h"
+#include "platform/sys/paths.h"
+#include "platform/win/system.h"
+#include "runtime/strings.h"
+
+namespace lunavex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+OverlayState& overlays(Fmc& fmc) { return fmc.core.overlays; }
+
+void set_label(OverlayLabel& label, bool enabled) {
+  label.colour = enabled ? kLabelEnabled : kLabelDisabled;
+  label.tag = enabled ? "1" : "0";
+}
+
+// Centres a panel on the CDU picture and shows it there.
+void show_centred(Fmc& fmc, OverlayPanel& panel) {
+  const auto* picture = fmc.core.screen.picture;
+  const int width = picture ? picture->inner_width() : 0, height = picture ? picture->inner_height() : 0;
+  panel.left = width / 2 - panel.width / 2;
+  panel.top = height / 2 - panel.height / 2;
+  panel.shown = true;
+}
+
+bool has_fmc_extension(const fs::path& file) {
+  const std::string name = file.filename().string();
+  return name.size() > 4 && runtime::iequals(name.substr(name.size() - 4), ".fmc");
+}
+
+}  // namespace
+
+bool fill_tutorial_list(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  o.tutorial_names.clear();
+  o.tutorial_selected = -1;
+  const fs::path folder = platform::resolve_path(fmc.app_folder, "Tutorials");
+  std::error_code ec;
+  if (folder.empty() || !fs::is_directory(folder, ec)) return false;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || !has_fmc_extension(it->path())) continue;
+    const std::string name = it->path().filename().string();
+    o.tutorial_names.push_back(name.substr(0, name.size() - 4));
+  }
+  std::sort(o.tutorial_names.begin(), o.tutorial_names.end(), [](const std::string& a, const std::string& b) {
+    return runtime::upper(a) < runtime::upper(b);
+  });
+  if (o.tutorial_names.empty()) return false;
+  o.tutorial_selected = 0;
+  o.tutorial_start.colour = kLabelEnabled;
+  o.tutorial_start.tag = "1";
+  o.tutorial_exit.colour = kLabelWhite;
+  return true;
+}
+
+void place_tutorial_picker(Fmc& fmc) { show_centred(fmc, overlays(fmc).tutorial_picker); }
+
+void restart_tut_timer(Fmc& fmc) {
+  auto* win = fmc.os.win;
+  if (win == nullptr) return;
+  auto& o = overlays(fmc);
+  if (o.tut_timer == 0) o.tut_timer = win->set_timer(kTutorialTimeout, [&fmc] { fmc_form::tut_timer_Timer(fmc); }, false);
+  win->set_timer_enabled(o.tut_timer, false);
+  win->set_timer_enabled(o.tut_timer, true);
+}
+
+void refresh_menu_items(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  auto& items = o.menu_items;
+  set_label(items[kMenuClose], true);
+  set_label(items[kMenuResize], true);
+  auto& sim_window = fmc.core.startup.sim_window;
+  sim_window = fmc.os.win ? fmc.os.win->find_window("FS98MAIN", "") : 0;
+  const bool docked = fmc.core.startup.docked;
+  set_label(items[kMenuDock], sim_window != 0 && !docked);
+  set_label(items[kMenuUndock], sim_window != 0 && docked);
+  set_label(items[kMenuSettings], true);
+  set_label(items[kMenuHelp], true);
+  set_label(items[kMenuHelpGeneral], true);
+  set_label(items[kMenuTutorial], fill_tutorial_list(fmc));
+  set_label(items[kMenuExit], true);
+}
+
+void highlight_exit_labels(Fmc& fmc) {
+  overlays(fmc).exit_yes.colour = kLabelHighlighted;
+  overlays(fmc).exit_no.colour = kLabelEnabled;
+}
+
+void reset_tut_end_labels(Fmc& fmc) {
+  overlays(fmc).tutorial_end_yes.colour = kLabelEnabled;
+  overlays(fmc).tutorial_end_no.colour = kLabelEnabled;
+}
+
+namespace fmc_form {
+
+void tut_timer_Timer(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  if (!o.tut_timer_mark) {
+    o.tut_timer_mark = runtime::kTrue16;
+    return;
+  }
+  if (fmc.os.win != nullptr && o.tut_timer != 0) fmc.os.win->set_timer_enabled(o.tut_timer, false);
+  o.tut_timer_mark = runtime::kFalse16;
+  fmc.extras.tutorial_running = false;
+  reset_tut_end_labels(fmc);
+  show_centred(fmc, o.tutorial_end_question);
+}
+
+}  // namespace fmc_form
+
+}  // namespace lunavex
