@@ -106,6 +106,8 @@ struct Simhost {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
+  // Ends simhost as a terminate signal does; its wait status, -1 when it ran on for ten seconds.
+  int terminate();
   ~Simhost() {
     if (pid > 0) {
       ::kill(pid, SIGKILL);
@@ -118,6 +120,13 @@ struct Simhost {
 int wait_for_end(pid_t pid, std::chrono::milliseconds limit) {
   int status = -1;
   wait_until([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
+  return status;
+}
+
+int Simhost::terminate() {
+  ::kill(pid, SIGTERM);
+  const int status = wait_for_end(pid, 10s);
+  if (status != -1) pid = -1;
   return status;
 }
 
@@ -177,7 +186,12 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     // StartPos 0 of the built settings: centred on the panel below simhost's 40-pixel strip.
     const auto panel = desktop->find_child_window(desktop->find_window("FS98MAIN", ""), "FS98CHILD", "Main Panel");
     const Rect panel_rect = desktop->window_rect(panel).value();
-    const Rect popup_rect = desktop->window_rect(popup).value();
+    // The pop-up opens at the CDU's size; the program then places it.
+    Rect popup_rect;
+    wait_until([&] {
+      popup_rect = desktop->window_rect(popup).value_or(Rect{});
+      return popup_rect.left == panel_rect.left + panel_rect.width / 2 - 254;
+    }, 10s);
     EXPECT_EQ(popup_rect.width, 508);
     EXPECT_EQ(popup_rect.height, 768);
     EXPECT_EQ(popup_rect.left, panel_rect.left + panel_rect.width / 2 - 254);
@@ -427,9 +441,7 @@ TEST_F(SimhostOnX, UnderAWindowManagerTheDockedCduShowsAtItsSize) {
   EXPECT_EQ(face_shown(picture, root.path() / kProgramFolder / "Images.Default"), "fmc_bg");
   write_screenshot(picture, "docked_cdu_window_manager.png");
   write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "desktop_window_manager.png");
-  ::kill(host.pid, SIGTERM);
-  EXPECT_EQ(wait_for_end(host.pid, 10s), 0);
-  host.pid = -1;
+  EXPECT_EQ(host.terminate(), 0);
 }
 
 // The lighting follows the sun at the simulator's clock for the aircraft at its EGLL gate: the
@@ -452,9 +464,7 @@ TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
       shown = face_shown(settled_picture(docked->popup), root.path() / kProgramFolder / "Images.Default");
       return shown == face;
     }, 15s)) << "shows " << shown;
-    ::kill(host.pid, SIGTERM);
-    EXPECT_EQ(wait_for_end(host.pid, 10s), 0);
-    host.pid = -1;
+    EXPECT_EQ(host.terminate(), 0);
   }
 }
 
@@ -499,9 +509,7 @@ TEST_F(SimhostOnX, ScrollLockOnTheDefaultKeymapTurnsTheKeyboardOntoTheCdu) {
   ASSERT_TRUE(XvfbDisplay::type_key("d"));
   std::this_thread::sleep_for(1s);
   EXPECT_TRUE(scratchpad(settled_picture(docked->popup)) == scratchpad(typed));
-  ::kill(host.pid, SIGTERM);
-  EXPECT_EQ(wait_for_end(host.pid, 10s), 0);
-  host.pid = -1;
+  EXPECT_EQ(host.terminate(), 0);
 }
 
 // Dragging the face past RequiredMouseMove moves the pop-up window that holds the docked CDU,
@@ -530,9 +538,7 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
     }, 5s)) << "from " << before.left << "," << before.top << " to " << after.left << "," << after.top;
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(desktop->parent_of(docked->cdu), docked->popup);
-    ::kill(host.pid, SIGTERM);
-    EXPECT_EQ(wait_for_end(host.pid, 10s), 0);
-    host.pid = -1;
+    EXPECT_EQ(host.terminate(), 0);
   }
 }
 

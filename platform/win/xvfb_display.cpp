@@ -19,12 +19,19 @@
 extern char** environ;
 
 namespace platform::win {
+namespace {
+
+// The path of a program the system's packages installed; empty when it is not there.
+std::string installed_program(const std::string& name) {
+  for (const char* folder : {"/usr/bin/", "/usr/local/bin/"})
+    if (::access((folder + name).c_str(), X_OK) == 0) return folder + name;
+  return {};
+}
+
+}  // namespace
 
 XvfbDisplay::XvfbDisplay(int width, int height) {
-  const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-  std::string program;
-  for (const char* c : candidates)
-    if (::access(c, X_OK) == 0) program = c;
+  const std::string program = installed_program("Xvfb");
   if (program.empty()) {
     why_not_ = "Xvfb is not installed";
     return;
@@ -119,10 +126,7 @@ namespace {
 bool XvfbDisplay::start_window_manager() {
   if (!available()) return false;
   if (window_manager_ > 0) return true;
-  const char* candidates[] = {"/usr/bin/openbox", "/usr/local/bin/openbox"};
-  std::string program;
-  for (const char* c : candidates)
-    if (::access(c, X_OK) == 0) program = c;
+  const std::string program = installed_program("openbox");
   if (program.empty()) {
     why_not_ = "openbox is not installed";
     return false;
