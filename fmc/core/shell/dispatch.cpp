@@ -265,55 +265,46 @@ void map_centre_step(Fmc& fmc, std::string_view key) {
 // ---------------------------------------------------------------------------------------
 // EXEC
 
-void stage_and_queue(Fmc& fmc, std::int32_t& export_value, std::int32_t value, const char* block, const char* field) {
-  export_value = value;
-  queue_change(fmc, block, field);
-}
-
 void clear_bit(Fmc& fmc, std::uint8_t bit) { fmc.core.pages.pending_modifications -= bit; }
 
 // Steps 1 to 4 of a route EXEC: the route becomes active and the gauge module is told.
 void activate_route(Fmc& fmc) {
   fmc.perf.flight_data.route_status = 1;
-  stage_and_queue(fmc, fmc.core.link.staging.change.route_status, 1, "CHNG", "route_status");
+  send(fmc, fmlink::change::route_status, 1);
   clear_bit(fmc, P::Route);
   fmc.perf.entry_flags.route_executed = runtime::kTrue16;
   promote_procedure_selections(fmc);
 }
 
 // 0 (never executed) becomes 1 and 2 (modified) becomes 3, each telling the gauge module.
-void execute_phase_status(Fmc& fmc, std::int16_t& status, std::int32_t& export_status, const char* field) {
+template <class Field>
+void execute_phase_status(Fmc& fmc, std::int16_t& status, const Field& export_status) {
   if (status != 0 && status != 2) return;
   status = status == 2 ? 3 : 1;
-  stage_and_queue(fmc, export_status, 0, "CHNG", field);
+  send(fmc, export_status, 0);
 }
 
 // The end of a CLB, CRZ or DES EXEC: the plan is recomputed and sent again.
 void resend_flight_plan(Fmc& fmc) {
   if (fmc.perf.flight_data.route_entered != 0) recalc_flight_plan(fmc);
-  queue_change(fmc, "FLTP", "ALL");
-  stage_and_queue(fmc, fmc.core.link.staging.change.fltplan_change, 2, "CHNG", "fltplan_change");
+  queue(fmc, fmlink::fltplan::all);
+  send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
 }
 
 void exec_clb(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.clb_mod_copy;
-  auto& out = fmc.core.link.staging;
   data.clb_spd_mode = page.speed_mode;
   data.clbmach = page.mach;
   data.clbspd = page.speed;
   data.crz_altitude = page.crz_altitude;
   fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
-  out.perf.clbspd = data.clbspd;
-  out.perf.clbmach = data.clbmach;
-  out.perf.crz_altitude = static_cast<float>(data.crz_altitude);
-  out.change.perf_change = 2;
-  queue_change(fmc, "PERF", "crz_altitude");
-  queue_change(fmc, "PERF", "clbspd");
-  queue_change(fmc, "PERF", "clbmach");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::crz_altitude, static_cast<float>(data.crz_altitude));
+  send(fmc, fmlink::perf::clbspd, data.clbspd);
+  send(fmc, fmlink::perf::clbmach, data.clbmach);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   clear_bit(fmc, P::Clb);
-  execute_phase_status(fmc, page.status, out.change.climb_status, "climb_status");
+  execute_phase_status(fmc, page.status, fmlink::change::climb_status);
   data.climb_status = page.status;
   resend_flight_plan(fmc);
 }
@@ -321,7 +312,6 @@ void exec_clb(Fmc& fmc) {
 void exec_crz(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.crz_mod_copy;
-  auto& out = fmc.core.link.staging;
   data.cruise_status = page.status;
   data.crz_spd_mode = page.speed_mode;
   data.crzmach = page.mach;
@@ -330,26 +320,20 @@ void exec_crz(Fmc& fmc) {
   if (std::fabs(fmc.core.link.sim_state.altitude - static_cast<float>(data.crz_altitude)) < 100.0f) {
     if (all_blocks_linked(fmc)) file_map(fmc, kFileMapRead, "Performance");
     if (std::fabs(fmc.core.link.incoming.perf.crz_altitude - static_cast<float>(page.crz_altitude)) > 100.0f) {
-      out.perf.step_altitude = static_cast<float>(page.crz_altitude);
-      out.perf.step_trigger = 1;
-      queue_change(fmc, "PERF", "step_trigger");
-      queue_change(fmc, "PERF", "step_altitude");
+      send(fmc, fmlink::perf::step_trigger, 1);
+      send(fmc, fmlink::perf::step_altitude, page.crz_altitude);
     }
   }
   data.crz_altitude = page.crz_altitude;
   fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
   if (page.step_to_altitude == page.crz_altitude) page.step_entered = runtime::kFalse16;
   cruise_altitude_penalty(fmc);
-  out.perf.crzspd = data.crzspd;
-  out.perf.crz_altitude = static_cast<float>(data.crz_altitude);
-  out.perf.crzmach = data.crzmach;
-  out.change.perf_change = 2;
-  queue_change(fmc, "PERF", "crzspd");
-  queue_change(fmc, "PERF", "crzmach");
-  queue_change(fmc, "PERF", "crz_altitude");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::crzspd, data.crzspd);
+  send(fmc, fmlink::perf::crzmach, data.crzmach);
+  send(fmc, fmlink::perf::crz_altitude, static_cast<float>(data.crz_altitude));
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   clear_bit(fmc, P::Crz);
-  execute_phase_status(fmc, page.status, out.change.cruise_status, "cruise_status");
+  execute_phase_status(fmc, page.status, fmlink::change::cruise_status);
   data.cruise_status = page.status;
   resend_flight_plan(fmc);
 }
@@ -357,43 +341,34 @@ void exec_crz(Fmc& fmc) {
 void exec_des(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.des_mod_copy;
-  auto& out = fmc.core.link.staging;
   data.des_spd_mode = page.speed_mode;
   data.destype = page.destype;
   data.desspd = page.speed;
   data.desmach = page.mach;
-  out.perf.desspd = data.desspd;
-  out.perf.desmach = data.desmach;
-  out.perf.destype = data.destype;
-  out.change.perf_change = 2;
-  queue_change(fmc, "PERF", "destype");
-  queue_change(fmc, "PERF", "desspd");
-  queue_change(fmc, "PERF", "desmach");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::destype, data.destype);
+  send(fmc, fmlink::perf::desspd, data.desspd);
+  send(fmc, fmlink::perf::desmach, data.desmach);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   clear_bit(fmc, P::Des);
-  execute_phase_status(fmc, page.status, out.change.descent_status, "descent_status");
+  execute_phase_status(fmc, page.status, fmlink::change::descent_status);
   data.descent_status = page.status;
-  if (fmc.perf.descent_capture_armed)
-    stage_and_queue(fmc, out.change.descent_capture, 1, "CHNG", "descent_capture");
+  if (fmc.perf.descent_capture_armed) send(fmc, fmlink::change::descent_capture, fmlink::kDescentNowRequested);
   resend_flight_plan(fmc);
 }
 
 void exec_n1_limit(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
-  auto& out = fmc.core.link.staging;
   fmc.perf.entry_flags.to_rating_executed = runtime::kTrue16;
   fmc.perf.entry_flags.clb_rating_executed = runtime::kTrue16;
   data.clb_rating = data.clb_rating_sel;
   data.to_rating = data.to_rating_sel;
-  static constexpr std::array<std::int32_t, 3> kEngineRating{24, 22, 20};
-  if (data.to_rating >= 0 && data.to_rating <= 2) out.perf.eng_rating = kEngineRating[static_cast<std::size_t>(data.to_rating)];
-  out.perf.clbtype = data.clb_rating;
-  out.perf.tr_alt = data.thr_red_alt;
-  out.change.perf_change = 2;
-  queue_change(fmc, "PERF", "eng_rating");
-  queue_change(fmc, "PERF", "clbtype");
-  queue_change(fmc, "PERF", "tr_alt");
-  queue_change(fmc, "CHNG", "perf_change");
+  if (data.to_rating >= 0 && data.to_rating <= 2)
+    send(fmc, fmlink::perf::eng_rating, fmlink::kEngineRatings[static_cast<std::size_t>(data.to_rating)]);
+  else
+    queue(fmc, fmlink::perf::eng_rating);
+  send(fmc, fmlink::perf::clbtype, data.clb_rating);
+  send(fmc, fmlink::perf::tr_alt, data.thr_red_alt);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   clear_bit(fmc, P::N1Limit);
 }
 
