@@ -251,12 +251,12 @@ void show_clock(Host& host) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(host.clock);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  auto& fs2k = host.blocks.as<fmlink::FM_FS2K>(fmlink::BlockId::FS2K);
+  auto& fs2k = host.blocks.as<fmlink::FM_FS2K>();
   fs2k.hour = utc.tm_hour;
   fs2k.minute = utc.tm_min;
   fs2k.second = utc.tm_sec;
   fs2k.day = utc.tm_yday + 1;
-  host.blocks.views[static_cast<int>(fmlink::BlockId::FS2K)].flush();
+  host.blocks.view(fmlink::BlockId::FS2K).flush();
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(SimhostBlocks, AreMadeWithTheirAtomsAndTakenAwayAtTheEnd) {
 TEST_F(SimhostBlocks, TheClockShowsTheTimeOfDayAndStandsStillWhilePaused) {
   Simulator sim;
   ASSERT_TRUE(simhost::create_blocks(sim.host));
-  const auto& fs2k = sim.host.blocks.as<fmlink::FM_FS2K>(fmlink::BlockId::FS2K);
+  const auto& fs2k = sim.host.blocks.as<fmlink::FM_FS2K>();
   // 2026-12-31 23:59:58 UTC: the last day of a common year.
   simhost::set_clock(sim.host, std::chrono::system_clock::from_time_t(1798761598));
   EXPECT_EQ(fs2k.hour, 23);
