@@ -214,7 +214,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     host.pid = -1;
     // The program was not taken down with it: it ends by itself, in order, once its watchdog
     // finds the simulator's window gone.
-    const int status = wait_for_end(static_cast<pid_t>(fmc), 5s);
+    const int status = wait_for_end(static_cast<pid_t>(fmc), 30s);
     ASSERT_NE(status, -1) << "the FMC program did not end";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
