@@ -1,6 +1,7 @@
 // The FMC program: the real window system and simulator link, the state object in the
 // program's own folder, start-up, then the event loop until the program ends.
 #include <cstdio>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -8,10 +9,14 @@
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
 #include "platform/sound/sound.h"
+#include "platform/sys/ending_signals.h"
 #include "platform/sys/paths.h"
 #include "platform/win/system.h"
 
 int main(int argc, char** argv) {
+  // Interrupt and terminate end the program as the gauge module's exit request does.
+  platform::EndingSignals endings;
+
   // The whole argument text, as the forms runtime gives it.
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
@@ -41,5 +46,8 @@ int main(int argc, char** argv) {
     case lunavex::StartupResult::Running:
       break;
   }
+  system->set_timer(std::chrono::milliseconds(50), [&] {
+    if (endings.arrived() && !fmc->core.startup.ending) lunavex::shutdown_program(*fmc);
+  });
   return system->run();
 }

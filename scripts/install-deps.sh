@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libxtst-dev libcairo2-dev libfontconfig-dev libstb-dev zlib1g-dev
   nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core fonts-dseg
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils openbox
 )
 
 missing=()

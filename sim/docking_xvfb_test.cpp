@@ -1,7 +1,10 @@
 // simhost and the FMC program on a private Xvfb: the program started by simhost docks its CDU
 // into the pop-up window, a click inside a docked window reaches that window, a click on a key
 // of the docked CDU types into its scratchpad, and when simhost dies the program lives on until
-// its watchdog sees the simulator gone and ends it.
+// its watchdog sees the simulator gone and ends it. On a new user's desktop: under a window manager
+// the docked CDU shows at its size, the face follows the simulator's time of day, Scroll Lock on
+// the default keymap turns the keyboard onto the CDU, dragging the face moves the pop-up, and an
+// interrupt ends the whole run in order.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "fmc/navdb/nav_database.h"
 #include "platform/draw/draw.h"
 #include "platform/ipc/ipc_test_support.h"
+#include "platform/ipc/shared_block.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
 #include "link/gauge_blocks.h"
@@ -80,7 +85,9 @@ class SimulatorRoot {
 // simhost started in the simulator root; killed at the end of the test when still running.
 struct Simhost {
   pid_t pid = -1;
-  Simhost(const SimulatorRoot& root, std::vector<std::string> args) {
+  // `group`: the process group to join (0 starts a new one led by simhost), as the programs of
+  // one terminal line share one; -1 stays in ours.
+  Simhost(const SimulatorRoot& root, std::vector<std::string> args, pid_t group = -1) {
     ::setenv("LSAN_OPTIONS", ("suppressions=" + (root.path() / "lsan.supp").string()).c_str(), 1);
     args.insert(args.begin(), (root.path() / "simhost").string());
     std::vector<char*> argv;
@@ -89,9 +96,18 @@ struct Simhost {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, root.path().c_str());
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (group >= 0) {
+      posix_spawnattr_setpgroup(&attributes, group);
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    }
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
+  // Ends simhost as a terminate signal does; its wait status, -1 when it ran on for ten seconds.
+  int terminate();
   ~Simhost() {
     if (pid > 0) {
       ::kill(pid, SIGKILL);
@@ -104,6 +120,13 @@ struct Simhost {
 int wait_for_end(pid_t pid, std::chrono::milliseconds limit) {
   int status = -1;
   wait_until([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
+  return status;
+}
+
+int Simhost::terminate() {
+  ::kill(pid, SIGTERM);
+  const int status = wait_for_end(pid, 10s);
+  if (status != -1) pid = -1;
   return status;
 }
 
@@ -163,7 +186,12 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     // StartPos 0 of the built settings: centred on the panel below simhost's 40-pixel strip.
     const auto panel = desktop->find_child_window(desktop->find_window("FS98MAIN", ""), "FS98CHILD", "Main Panel");
     const Rect panel_rect = desktop->window_rect(panel).value();
-    const Rect popup_rect = desktop->window_rect(popup).value();
+    // The pop-up opens at the CDU's size; the program then places it.
+    Rect popup_rect;
+    wait_until([&] {
+      popup_rect = desktop->window_rect(popup).value_or(Rect{});
+      return popup_rect.left == panel_rect.left + panel_rect.width / 2 - 254;
+    }, 10s);
     EXPECT_EQ(popup_rect.width, 508);
     EXPECT_EQ(popup_rect.height, 768);
     EXPECT_EQ(popup_rect.left, panel_rect.left + panel_rect.width / 2 - 254);
@@ -187,7 +215,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     // The program was not taken down with it: it ends by itself, in order, once its watchdog
     // finds the simulator's window gone (within a tenth of a second; the limit leaves room for
     // the sanitizers' leak check at its exit on a busy machine).
-    const int status = wait_for_end(static_cast<pid_t>(fmc), 20s);
+    const int status = wait_for_end(static_cast<pid_t>(fmc), 30s);
     ASSERT_NE(status, -1) << "the FMC program did not end";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -318,6 +346,249 @@ TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   EXPECT_TRUE(desktop->window_exists(cdu));
   EXPECT_FALSE(desktop->window_exists(popup));
   fmlink::remove_blocks();
+}
+
+// ---- a new user's desktop ----------------------------------------------------------------
+
+const fs::path kProgramFolder = "Corvane Software/737 Flight Management Computer";
+
+// The pop-up window with the docked CDU inside, once the CDU has come in and the pop-up has
+// taken its size.
+struct Docked {
+  WindowHandle popup = 0, cdu = 0;
+};
+std::optional<Docked> wait_for_docked_cdu(System& desktop, std::chrono::milliseconds limit = 20s) {
+  Docked d;
+  if (!wait_until([&] {
+        d.popup = desktop.find_window("RZ518FMC", "Corvane 737 FMC Pop");
+        d.cdu = d.popup ? desktop.find_child_window(d.popup, "LunavexCDU", "") : 0;
+        const auto rect = d.cdu ? desktop.window_rect(d.popup) : std::nullopt;
+        return rect && rect->width > 1 && !XvfbDisplay::grab(d.popup).pixels.empty();
+      }, limit))
+    return std::nullopt;
+  return d;
+}
+
+// A picture that stays the same for a moment: the program has drawn what it shows.
+XvfbDisplay::Picture settled_picture(WindowHandle window) {
+  XvfbDisplay::Picture now;
+  wait_until([&] {
+    const auto first = XvfbDisplay::grab(window);
+    std::this_thread::sleep_for(300ms);
+    now = XvfbDisplay::grab(window);
+    return !now.pixels.empty() && now.pixels == first.pixels;
+  }, 20s);
+  return now;
+}
+
+// Which of the CDU faces a picture of the docked CDU (at full size) shows: the face file whose
+// pixels agree with most of a grid of points on the bezel, outside the screen's glass; "" when
+// none agrees with nine in ten of them.
+std::string face_shown(const XvfbDisplay::Picture& picture, const fs::path& images) {
+  if (picture.width != 508 || picture.height != 768) return "";
+  std::string best;
+  int best_hits = 0, points = 0;
+  for (const char* face : {"fmc_bg", "fmc_nt", "fmc_lt", "fmc_off"}) {
+    const auto bitmap = platform::draw::Surface::load_bitmap(images / (std::string(face) + ".BMP"));
+    int hits = 0;
+    points = 0;
+    for (int y = 4; y < 768; y += 12)
+      for (int x = 4; x < 508; x += 12) {
+        if (x > 40 && x < 470 && y > 20 && y < 350) continue;  // the glass and the text on it
+        ++points;
+        const auto want = bitmap.pixel(x, y);
+        const std::uint32_t got = picture.at(x, y);
+        hits += ((got >> 16) & 0xFF) == want.r && ((got >> 8) & 0xFF) == want.g && (got & 0xFF) == want.b;
+      }
+    if (hits > best_hits) best_hits = hits, best = face;
+  }
+  return best_hits * 10 >= points * 9 ? best : "";
+}
+
+// A point of the face's bezel that no key holds and no sizing edge is near.
+std::pair<int, int> bare_face_point(const fs::path& program) {
+  lunavex::NavDatabase nav;
+  lunavex::load_mouse_list(nav, program / "Data");
+  for (int y = 20; y < 760; y += 4)
+    for (int x = 20; x < 490; x += 4) {
+      bool on_key = false;
+      for (const auto& k : nav.cdu_keys)
+        on_key = on_key || (k.width > 0 && x >= k.left - 4 && x <= k.left + k.width + 4 && y >= k.top - 4 &&
+                            y <= k.top + k.height + 4);
+      if (!on_key && !(x > 40 && x < 470 && y > 20 && y < 350)) return {x, y};
+    }
+  return {-1, -1};
+}
+
+// Started as ./run.sh starts it, on a desktop with a window manager: the pop-up window has the
+// CDU's size, is mapped, and shows the face.
+TEST_F(SimhostOnX, UnderAWindowManagerTheDockedCduShowsAtItsSize) {
+  XvfbDisplay display(1280, 1024);
+  NEED_DISPLAY(display);
+  if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
+  SimulatorRoot root;
+  auto desktop = make_sdl_system();
+  Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
+  ASSERT_GT(host.pid, 0);
+  const auto docked = wait_for_docked_cdu(*desktop);
+  ASSERT_TRUE(docked) << "the CDU never came into the pop-up window";
+  ASSERT_TRUE(wait_until([&] { return desktop->window_rect(docked->popup)->width == 508; }));
+  const Rect popup = desktop->window_rect(docked->popup).value();
+  EXPECT_EQ(popup.width, 508);
+  EXPECT_EQ(popup.height, 768);
+  EXPECT_EQ(desktop->window_rect(docked->cdu), popup);
+  const auto picture = settled_picture(docked->popup);
+  ASSERT_EQ(picture.width, 508);  // mapped and on the screen
+  EXPECT_EQ(face_shown(picture, root.path() / kProgramFolder / "Images.Default"), "fmc_bg");
+  write_screenshot(picture, "docked_cdu_window_manager.png");
+  write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "desktop_window_manager.png");
+  EXPECT_EQ(host.terminate(), 0);
+}
+
+// The lighting follows the sun at the simulator's clock for the aircraft at its EGLL gate: the
+// day face at noon, the unlit face in the small hours.
+TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
+  const std::pair<const char*, const char*> cases[] = {{"2026-06-21T12:00", "fmc_bg"}, {"2026-01-15T02:00", "fmc_off"}};
+  for (auto [clock, face] : cases) {
+    SCOPED_TRACE(clock);
+    XvfbDisplay display(1280, 1024);
+    NEED_DISPLAY(display);
+    SimulatorRoot root;
+    auto desktop = make_sdl_system();
+    Simhost host(root, {"--popup", "--clock", clock});
+    ASSERT_GT(host.pid, 0);
+    const auto docked = wait_for_docked_cdu(*desktop);
+    ASSERT_TRUE(docked);
+    // The first cycles link the blocks and look at the sun.
+    std::string shown;
+    EXPECT_TRUE(wait_until([&] {
+      shown = face_shown(settled_picture(docked->popup), root.path() / kProgramFolder / "Images.Default");
+      return shown == face;
+    }, 15s)) << "shows " << shown;
+    EXPECT_EQ(host.terminate(), 0);
+  }
+}
+
+// Xvfb's keymap binds Scroll_Lock to no modifier, so no light ever shows it: the key's own
+// toggle turns the PC keyboard onto the CDU.
+TEST_F(SimhostOnX, ScrollLockOnTheDefaultKeymapTurnsTheKeyboardOntoTheCdu) {
+  XvfbDisplay display(1280, 1024);
+  NEED_DISPLAY(display);
+  SimulatorRoot root;
+  auto desktop = make_sdl_system();
+  Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
+  ASSERT_GT(host.pid, 0);
+  const auto docked = wait_for_docked_cdu(*desktop);
+  ASSERT_TRUE(docked);
+  const Rect at = desktop->window_rect(docked->popup).value();
+  // The scratchpad line within the screen's glass (design units at full size).
+  const auto scratchpad = [](const XvfbDisplay::Picture& p) { return band_of(p, 52, 298, 460, 340); };
+  const auto [fx, fy] = bare_face_point(root.path() / kProgramFolder);
+  ASSERT_TRUE(XvfbDisplay::move_pointer(at.left + fx, at.top + fy));  // keys go where the pointer is
+  const auto before = settled_picture(docked->popup);
+  ASSERT_FALSE(scratchpad(before).empty());
+
+  // Without Scroll Lock a letter is not the CDU's.
+  ASSERT_TRUE(XvfbDisplay::type_key("c"));
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(scratchpad(settled_picture(docked->popup)) == scratchpad(before));
+
+  ASSERT_TRUE(XvfbDisplay::type_key("Scroll_Lock"));
+  std::this_thread::sleep_for(300ms);  // the watchdog looks every tenth of a second
+  ASSERT_TRUE(XvfbDisplay::type_key("a"));
+  ASSERT_TRUE(XvfbDisplay::type_key("b"));
+  XvfbDisplay::Picture typed;
+  EXPECT_TRUE(wait_until([&] {
+    typed = settled_picture(docked->popup);
+    return scratchpad(typed) != scratchpad(before);
+  }, 10s)) << "the letters did not reach the scratchpad";
+  write_screenshot(typed, "docked_cdu_scroll_lock_ab.png");
+
+  // Scroll Lock again: the keyboard is the desktop's once more.
+  ASSERT_TRUE(XvfbDisplay::type_key("Scroll_Lock"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(XvfbDisplay::type_key("d"));
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(scratchpad(settled_picture(docked->popup)) == scratchpad(typed));
+  EXPECT_EQ(host.terminate(), 0);
+}
+
+// Dragging the face past RequiredMouseMove moves the pop-up window that holds the docked CDU,
+// with real pointer events, on a bare display and under a window manager.
+TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
+  for (const bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "window manager" : "bare display");
+    XvfbDisplay display(1280, 1024);
+    NEED_DISPLAY(display);
+    if (managed && !display.start_window_manager()) GTEST_SKIP() << display.why_not();
+    SimulatorRoot root;
+    auto desktop = make_sdl_system();
+    Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
+    ASSERT_GT(host.pid, 0);
+    const auto docked = wait_for_docked_cdu(*desktop);
+    ASSERT_TRUE(docked);
+    settled_picture(docked->popup);
+    const Rect before = desktop->window_rect(docked->popup).value();
+    const auto [fx, fy] = bare_face_point(root.path() / kProgramFolder);
+    ASSERT_GE(fx, 0);
+    ASSERT_TRUE(XvfbDisplay::drag(before.left + fx, before.top + fy, before.left + fx - 150, before.top + fy + 90));
+    Rect after;
+    EXPECT_TRUE(wait_until([&] {
+      after = desktop->window_rect(docked->popup).value_or(Rect{});
+      return after.left == before.left - 150 && after.top == before.top + 90;
+    }, 5s)) << "from " << before.left << "," << before.top << " to " << after.left << "," << after.top;
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(desktop->parent_of(docked->cdu), docked->popup);
+    EXPECT_EQ(host.terminate(), 0);
+  }
+}
+
+// Ctrl-C on the terminal line reaches every program of it: each ends in order with code 0, and
+// nothing of the session stays in shared memory.
+TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
+  XvfbDisplay display(1280, 1024);
+  NEED_DISPLAY(display);
+  SimulatorRoot root;
+  auto desktop = make_sdl_system();
+  // Both programs in one process group of their own, as a shell's foreground job: simhost, and
+  // the FMC program started as simhost starts it.
+  Simhost host(root, {"--popup", "--no-fmc", "--clock", "2026-06-21T12:00"}, 0);
+  ASSERT_GT(host.pid, 0);
+  // The FMC program starts once the simulator's windows are up, as simhost starts it.
+  ASSERT_TRUE(wait_until([&] { return desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop") != 0; }));
+  pid_t fmc = -1;
+  {
+    std::string program = (root.path() / kProgramFolder / "lunavex").string();
+    std::string docked_arg = "/fs";
+    char* argv[] = {program.data(), docked_arg.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, root.path().c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, host.pid);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ASSERT_EQ(posix_spawn(&fmc, program.c_str(), &actions, &attributes, argv, environ), 0);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  const auto docked = wait_for_docked_cdu(*desktop);
+  if (!docked) ::kill(fmc, SIGKILL);
+  ASSERT_TRUE(docked);
+  settled_picture(docked->popup);
+  ASSERT_FALSE(platform::ipc::list_session_objects().empty());
+
+  ASSERT_EQ(::kill(-host.pid, SIGINT), 0);
+  const int fmc_status = wait_for_end(fmc, 10s);
+  const int host_status = wait_for_end(host.pid, 10s);
+  if (fmc_status == -1) ::kill(fmc, SIGKILL), ::waitpid(fmc, nullptr, 0);
+  host.pid = host_status == -1 ? host.pid : -1;
+  EXPECT_TRUE(WIFEXITED(fmc_status) && WEXITSTATUS(fmc_status) == 0)
+      << "the FMC program: status " << fmc_status << (WIFSIGNALED(fmc_status) ? " signal " : "")
+      << (WIFSIGNALED(fmc_status) ? WTERMSIG(fmc_status) : 0);
+  EXPECT_TRUE(WIFEXITED(host_status) && WEXITSTATUS(host_status) == 0) << "simhost: status " << host_status;
+  const auto left = platform::ipc::list_session_objects();
+  EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <system_error>
 
@@ -16,6 +17,7 @@
 #include "link/protocol.h"
 #include "platform/fsuipc/offsets.h"
 
+#include "platform/profile/profile.h"
 #include "platform/sys/paths.h"
 #include "platform/win/scan_codes.h"
 
@@ -189,13 +191,25 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
   return true;
 }
 
+void read_cdu_size(Host& host, const std::filesystem::path& sim_root) {
+  const auto file = platform::resolve_path(sim_root, kFmcSettings);
+  const auto pixels = [&file](const char* key, int full) {
+    const long twips = file.empty() ? 0 : platform::get_private_profile_int("FMC_SIZE", key, 0, file);
+    if (twips == 0) return full;
+    return static_cast<int>(std::clamp<long>(twips / 15, full / 2, full));
+  };
+  host.popup_width = pixels("Width", 508);
+  host.popup_height = pixels("Height", 768);
+}
+
 bool open_popup(Host& host) {
   if (host.popup_window && host.win.window_exists(host.popup_window)) return true;
   win::WindowHandlers handlers;
   handlers.paint = [&host] { paint_solid(host.win, host.popup_window, host.popup_pixels, kPopupColour); };
   // The gauge module's pop-up closes only on its own request; the frame's close does nothing.
   handlers.close = [] {};
-  host.popup_window = host.win.create_window({kPopupClass, kPopupTitle, {0, 0, 1, 1}, true, false, true, 0}, handlers);
+  host.popup_window = host.win.create_window(
+      {kPopupClass, kPopupTitle, {0, 0, host.popup_width, host.popup_height}, true, true, true, 0}, handlers);
   host.saved_windows.clear();
   return host.popup_window != 0;
 }
@@ -227,6 +241,37 @@ void remove_blocks(Host& host) {
   host.blocks = fmlink::GaugeBlocks{};
   fmlink::remove_blocks();
   host.blocks_created = false;
+}
+
+namespace {
+
+// The FS2K block's clock: the time of day and the day of the year (1 on 1 January).
+void show_clock(Host& host) {
+  if (!host.blocks_created) return;
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(host.clock);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  auto& fs2k = host.blocks.as<fmlink::FM_FS2K>();
+  fs2k.hour = utc.tm_hour;
+  fs2k.minute = utc.tm_min;
+  fs2k.second = utc.tm_sec;
+  fs2k.day = utc.tm_yday + 1;
+  host.blocks.view(fmlink::BlockId::FS2K).flush();
+}
+
+}  // namespace
+
+void set_clock(Host& host, std::chrono::system_clock::time_point utc) {
+  host.clock = utc;
+  host.clock_moved = host.win.now();
+  show_clock(host);
+}
+
+void run_clock(Host& host) {
+  const auto now = host.win.now();
+  if (!host.paused) host.clock += now - host.clock_moved;
+  host.clock_moved = now;
+  show_clock(host);
 }
 
 bool start_fmc(Host& host, const std::filesystem::path& sim_root, const std::string& program,

@@ -28,8 +28,12 @@ inline constexpr const char* kPanelClass = "FS98CHILD";
 inline constexpr const char* kPanelTitle = "Main Panel";
 inline constexpr const char* kPopupClass = "RZ518FMC";
 inline constexpr const char* kPopupTitle = "Corvane 737 FMC Pop";
-// The FMC program, relative to the simulator root.
+// The FMC program and its settings file, relative to the simulator root.
 inline constexpr const char* kFmcProgram = "Corvane Software\\737 Flight Management Computer\\lunavex";
+inline constexpr const char* kFmcSettings = "Corvane Software\\737 Flight Management Computer\\Lunavex.cfg";
+
+// Where the aircraft stands when the host starts: a gate of EGLL, in the default region.
+inline constexpr double kStartLatitude = 51.47240, kStartLongitude = -0.48910, kStartHeading = 180.0;
 
 // The simulated aircraft as far as the FMC program moves it: where it stands and whether it
 // is in slew mode.
@@ -57,6 +61,13 @@ struct Host {
   Aircraft aircraft;
   // The simulation clock stands still while paused.
   bool paused = false;
+  // The simulator's date and time of day (UTC), and when the window system's clock last moved
+  // it on.
+  std::chrono::system_clock::time_point clock;
+  platform::win::Duration clock_moved{0};
+
+  // The pop-up window's size when it opens: the CDU's.
+  int popup_width = 508, popup_height = 768;
 
   // The simulator's inter-process interface: its offsets, and the server that hands them to
   // other programs. Client writes reach the host through the space's write hook, on the thread
@@ -75,8 +86,12 @@ struct Host {
 // `panel_top` pixels. False when there is no window system to open them on.
 bool open_main_window(Host& host, platform::win::Rect rect, int panel_top = 40);
 
-// The pop-up window, 1 x 1 pixel at (0, 0) as the gauge module makes it; nothing when it is
-// already open. False when it cannot be made.
+// The CDU's size in pixels from the FMC program's settings under `sim_root` (`Width` and
+// `Height` in twips, 15 to a pixel): 508 x 768 when missing, kept between half and full size.
+void read_cdu_size(Host& host, const std::filesystem::path& sim_root);
+
+// The pop-up window at (0, 0) in the CDU's size, resizable, so that the FMC program can place
+// and size it on any desktop; nothing when it is already open. False when it cannot be made.
 bool open_popup(Host& host);
 // Destroys the pop-up window. Windows docked into it are first put back on the desktop where
 // they stand, so closing the pop-up never destroys another program's window.
@@ -104,6 +119,12 @@ void set_paused(Host& host, bool paused);
 // Puts the aircraft at `latitude`, `longitude` with `heading`: in the host's state, in the
 // interface's offsets and in the shared FS2K block the FMC program reads.
 void move_aircraft(Host& host, double latitude, double longitude, double heading);
+
+// Sets the simulator's clock to `utc` and shows it in the FS2K block.
+void set_clock(Host& host, std::chrono::system_clock::time_point utc);
+// Moves the simulator's clock on by the window system's time since the last call (not while
+// paused) and shows the time of day and the day of the year in the FS2K block.
+void run_clock(Host& host);
 
 // Starts the FMC program `program` (a path relative to `sim_root`, backslashes allowed, found
 // without regard to case) with `args`, in `sim_root` as its current folder. False when the

@@ -50,7 +50,7 @@ TEST(Simhost, WindowsAreFoundAsTheFmcLooksThemUp) {
   ASSERT_TRUE(simhost::open_popup(sim.host));
   const auto popup = sim.host.popup_window;
   EXPECT_EQ(s.find_window("RZ518FMC", "Corvane 737 FMC Pop"), popup);
-  EXPECT_EQ(s.window_rect(popup), (Rect{0, 0, 1, 1}));
+  EXPECT_EQ(s.window_rect(popup), (Rect{0, 0, 508, 768}));  // the CDU's size, no settings file here
   EXPECT_TRUE(simhost::open_popup(sim.host));  // already open: the same window
   EXPECT_EQ(sim.host.popup_window, popup);
   EXPECT_EQ(s.windows_of(kSimPid).size(), 3u);
@@ -122,6 +122,61 @@ TEST_F(SimhostBlocks, AreMadeWithTheirAtomsAndTakenAwayAtTheEnd) {
   EXPECT_EQ(sim.s.find_window("FS98MAIN", ""), 0u);
 }
 
+// The simulator's clock in the FS2K block: UTC time of day and day of the year, moving with the
+// window system's clock and standing still while paused.
+TEST_F(SimhostBlocks, TheClockShowsTheTimeOfDayAndStandsStillWhilePaused) {
+  Simulator sim;
+  ASSERT_TRUE(simhost::create_blocks(sim.host));
+  const auto& fs2k = sim.host.blocks.as<fmlink::FM_FS2K>();
+  // 2026-12-31 23:59:58 UTC: the last day of a common year.
+  simhost::set_clock(sim.host, std::chrono::system_clock::from_time_t(1798761598));
+  EXPECT_EQ(fs2k.hour, 23);
+  EXPECT_EQ(fs2k.minute, 59);
+  EXPECT_EQ(fs2k.second, 58);
+  EXPECT_EQ(fs2k.day, 365);
+  sim.s.advance(std::chrono::milliseconds(1500));
+  simhost::run_clock(sim.host);
+  EXPECT_EQ(fs2k.second, 59);
+  simhost::set_paused(sim.host, true);
+  sim.s.advance(std::chrono::seconds(5));
+  simhost::run_clock(sim.host);
+  EXPECT_EQ(fs2k.second, 59);
+  simhost::set_paused(sim.host, false);
+  sim.s.advance(std::chrono::seconds(1));
+  simhost::run_clock(sim.host);  // into the new year
+  EXPECT_EQ(fs2k.hour, 0);
+  EXPECT_EQ(fs2k.minute, 0);
+  EXPECT_EQ(fs2k.second, 0);
+  EXPECT_EQ(fs2k.day, 1);
+  simhost::end_host(sim.host);
+}
+
+// The pop-up window opens at the CDU's size from the FMC program's settings.
+TEST(Simhost, ThePopupTakesTheCdusSizeFromTheProgramsSettings) {
+  const fs::path root = fs::temp_directory_path() / ("simhost_size_" + std::to_string(::getpid()));
+  const fs::path folder = root / "Corvane Software" / "737 Flight Management Computer";
+  struct Case {
+    const char* settings;  // nullptr: no file
+    Rect popup;
+  };
+  const Case cases[] = {
+      {nullptr, {0, 0, 508, 768}},
+      {"[FMC_SIZE]\nWidth=5715\nHeight=8640\n", {0, 0, 381, 576}},
+      {"[FMC_SIZE]\nWidth=0\nHeight=0\n", {0, 0, 508, 768}},
+      {"[FMC_SIZE]\nWidth=30000\nHeight=100\n", {0, 0, 508, 384}},  // kept between half and full size
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root);
+    fs::create_directories(folder);
+    if (c.settings) std::ofstream(folder / "Lunavex.cfg") << c.settings;
+    Simulator sim;
+    simhost::read_cdu_size(sim.host, root);
+    ASSERT_TRUE(simhost::open_popup(sim.host));
+    EXPECT_EQ(sim.s.window_rect(sim.host.popup_window), c.popup) << (c.settings ? c.settings : "no file");
+  }
+  fs::remove_all(root);
+}
+
 TEST(Simhost, StartsTheFmcProgramInTheSimulatorRootWithItsArguments) {
   const fs::path root = fs::temp_directory_path() / ("simhost_test_" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -144,7 +199,7 @@ TEST(Simhost, StartsTheFmcProgramInTheSimulatorRootWithItsArguments) {
   while (simhost::fmc_running(sim.host) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(sim.host.fmc_pid, -1);
-  EXPECT_TRUE(WIFEXITED(sim.host.fmc_exit_status) && WEXITSTATUS(sim.host.fmc_exit_status) == 0);
+  EXPECT_TRUE(WIFEXITED(sim.host.fmc_exit_status) && WEXITSTATUS(sim.host.fmc_exit_status) == 0) << sim.host.fmc_exit_status;
   std::ifstream in(root / "started.txt");
   std::stringstream text;
   text << in.rdbuf();

@@ -1,23 +1,28 @@
 // simhost: the stand-in for the flight simulator. Run in the simulator root, it opens the
 // simulator's main window with its panel, makes the shared blocks, opens the FMC pop-up window
 // when asked, serves the FSUIPC interface (pause, position, heading, slew) and starts the FMC
-// program docked.
+// program docked. Its clock runs from the computer's UTC clock; its aircraft starts at a gate of
+// EGLL.
 //
-//   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT]
-//     --popup    open the FMC pop-up window at once (the P key opens or closes it later)
-//     --no-fmc   do not start the FMC program
-//     --size     the main window's size, 1024x768 unless given
-#include <unistd.h>
-
-#include <csignal>
-
+//   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]
+//           [--clock YYYY-MM-DDTHH:MM[:SS]]
+//     --popup     open the FMC pop-up window at once (the P key opens or closes it later)
+//     --no-fmc    do not start the FMC program
+//     --size      the main window's size, 1024x768 unless given
+//     --position  where the aircraft starts: degrees north and east, heading in degrees true
+//     --clock     the simulator's date and time of day (UTC) at the start
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/sys/ending_signals.h"
 #include "platform/win/system.h"
 #include "sim/host.h"
 
@@ -28,8 +33,47 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT]\n");
+  std::fprintf(stderr,
+               "usage: simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]\n"
+               "               [--clock YYYY-MM-DDTHH:MM[:SS]]\n");
   return 2;
+}
+
+// "51.4724,-0.4891" or "51.4724,-0.4891,180": latitude -90..90, longitude -180..180, heading 0..360.
+bool parse_position(const std::string& text, double& latitude, double& longitude, double& heading) {
+  std::vector<double> values;
+  std::size_t at = 0;
+  for (;;) {
+    const auto comma = text.find(',', at);
+    const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    std::size_t used = 0;
+    try {
+      values.push_back(std::stod(part, &used));
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (used != part.size() || !std::isfinite(values.back())) return false;
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  if (values.size() < 2 || values.size() > 3) return false;
+  if (values.size() == 2) values.push_back(heading);
+  if (std::fabs(values[0]) > 90 || std::fabs(values[1]) > 180 || values[2] < 0 || values[2] > 360) return false;
+  latitude = values[0], longitude = values[1], heading = values[2];
+  return true;
+}
+
+// "2026-06-21T12:00" or "2026-06-21T12:00:30", UTC.
+bool parse_clock(const std::string& text, std::chrono::system_clock::time_point& clock) {
+  std::tm t{};
+  const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M", &t);
+  if (!end) return false;
+  if (*end == ':') end = strptime(end, ":%S", &t);
+  if (!end || *end != '\0') return false;
+  const std::time_t seconds = timegm(&t);
+  if (seconds == static_cast<std::time_t>(-1)) return false;
+  clock = std::chrono::system_clock::from_time_t(seconds);
+  return true;
 }
 
 bool parse_size(std::string_view text, int& width, int& height) {
@@ -49,6 +93,8 @@ bool parse_size(std::string_view text, int& width, int& height) {
 int main(int argc, char** argv) {
   bool popup = false, start_program = true;
   int width = 1024, height = 768;
+  double latitude = simhost::kStartLatitude, longitude = simhost::kStartLongitude, heading = simhost::kStartHeading;
+  std::optional<std::chrono::system_clock::time_point> clock;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--popup") {
@@ -57,19 +103,19 @@ int main(int argc, char** argv) {
       start_program = false;
     } else if (a == "--size" && i + 1 < argc) {
       if (!parse_size(argv[++i], width, height)) return usage();
+    } else if (a == "--position" && i + 1 < argc) {
+      if (!parse_position(argv[++i], latitude, longitude, heading)) return usage();
+    } else if (a == "--clock" && i + 1 < argc) {
+      std::chrono::system_clock::time_point at;
+      if (!parse_clock(argv[++i], at)) return usage();
+      clock = at;
     } else {
       return usage();
     }
   }
 
-  // Interrupt and terminate end the host in order (its blocks removed, docked windows kept):
-  // they are held and looked for by the event loop.
-  sigset_t endings;
-  sigemptyset(&endings);
-  sigaddset(&endings, SIGINT);
-  sigaddset(&endings, SIGTERM);
-  sigaddset(&endings, SIGHUP);
-  sigprocmask(SIG_BLOCK, &endings, nullptr);
+  // Interrupt and terminate end the host in order (its blocks removed, docked windows kept).
+  platform::EndingSignals endings;
 
   auto system = platform::win::make_sdl_system();
   if (system->desktop_window() == 0) {
@@ -82,6 +128,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!simhost::create_blocks(host)) std::fprintf(stderr, "simhost: the shared blocks could not be made\n");
+  const auto root = std::filesystem::current_path();
+  simhost::read_cdu_size(host, root);
+  simhost::move_aircraft(host, latitude, longitude, heading);
+  simhost::set_clock(host, clock.value_or(system->wall_now()));
+  system->set_timer(std::chrono::milliseconds(250), [&host] { simhost::run_clock(host); });
   // The FMC program's interface to the simulator, served from this loop.
   if (!simhost::start_fsuipc(host))
     std::fprintf(stderr, "simhost: another simulator of this session serves the FSUIPC interface\n");
@@ -93,14 +144,12 @@ int main(int argc, char** argv) {
   system->set_timer(std::chrono::milliseconds(20), [&host] { simhost::keep_docked_windows(host); });
 
   if (start_program) {
-    const auto root = std::filesystem::current_path();
     if (!simhost::start_fmc(host, root, simhost::kFmcProgram, {"/fs"}))
       std::fprintf(stderr, "simhost: the FMC program could not be started from %s\n", root.c_str());
   }
   system->set_timer(std::chrono::milliseconds(500), [&host] { simhost::fmc_running(host); });
   system->set_timer(std::chrono::milliseconds(50), [&] {
-    const timespec now{0, 0};
-    if (sigtimedwait(&endings, nullptr, &now) > 0) system->quit(0);
+    if (endings.arrived()) system->quit(0);
   });
 
   const int code = system->run();

@@ -17,7 +17,9 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/environment.h"
@@ -87,6 +89,7 @@ class SdlSystem final : public System {
       Duration wait = due ? std::max(Duration{0}, *due - now()) : Duration{100};
       if (!watched_.empty()) wait = std::min(wait, Duration{20});
       if (hook_box_) wait = std::min(wait, Duration{10});  // keys of other processes wait on us
+      if (moving_) wait = std::min(wait, Duration{10});    // the window follows the pointer
       if (!posted_.empty()) wait = Duration{0};
       if (sdl_started_) {
         SDL_Event e;
@@ -104,6 +107,7 @@ class SdlSystem final : public System {
       SDL_Event e;
       while (SDL_PollEvent(&e) == 1) dispatch(e);
     }
+    if (moving_) follow_pointer();
     poll_foreign();
     // Each due timer ticks at most once per call, so a tick slower than its own interval
     // cannot keep the events waiting.
@@ -301,7 +305,36 @@ class SdlSystem final : public System {
     });
   }
 
-  void begin_move(WindowHandle window) override { move_resize_request(window, 8); }
+  // The window follows the pointer while the left button stays down, moved by us: a window
+  // manager cannot take over a press our connection holds, and a bare display has none.
+  void begin_move(WindowHandle window) override {
+    Display* d = display();
+    if (!d || !exists(d, window)) return;
+    const auto at = window_rect(window);
+    if (!at) return;
+    ::Window root_return = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root_return, &child, &rx, &ry, &wx, &wy, &mask)) return;
+    if ((mask & Button1Mask) == 0) return;  // the button is already up: nothing to follow
+    Moving m;
+    m.window = window;
+    m.top_level = parent_of(window) == 0;
+    m.origin = *at;
+    if (!m.top_level) {
+      // A child moves within its parent.
+      const auto parent = window_rect(parent_of(window));
+      if (!parent) return;
+      m.origin.left -= parent->left;
+      m.origin.top -= parent->top;
+    }
+    // The point the press grabbed stays under the pointer: the move counts from the press.
+    m.pointer_x = left_press_ ? left_press_->first : rx;
+    m.pointer_y = left_press_ ? left_press_->second : ry;
+    m.last_left = m.origin.left;
+    m.last_top = m.origin.top;
+    moving_ = m;
+  }
 
   void begin_resize(WindowHandle window, ResizeEdge edge) override {
     // The window manager's numbering of the edges.
@@ -430,8 +463,13 @@ class SdlSystem final : public System {
   WindowHandle parent_of(WindowHandle window) const override {
     Display* d = display();
     if (!d) return 0;
+    const ::Window root = DefaultRootWindow(d);
     const ::Window p = parent_x(d, static_cast<::Window>(window));
-    return p == DefaultRootWindow(d) ? 0 : p;
+    if (p == root) return 0;
+    // A window manager's frame (a window of the root without a class of its own) holds a
+    // top-level window; the window is still top-level.
+    if (p != 0 && parent_x(d, p) == root && !has_class(d, p)) return 0;
+    return p;
   }
 
   std::vector<WindowHandle> child_windows(WindowHandle parent) const override {
@@ -514,12 +552,18 @@ class SdlSystem final : public System {
     return state;
   }
 
+  // The keyboard's Scroll Lock light where the server drives one from a modifier or control;
+  // otherwise (the usual X keymap binds Scroll_Lock to nothing, so its light never changes) the
+  // key's own toggle as the keyboard hook saw it.
   bool scroll_lock_on() const override {
     if (Display* d = display()) {
       Bool on = False;
-      if (XkbGetNamedIndicator(d, XInternAtom(d, "Scroll Lock", False), nullptr, &on, nullptr, nullptr)) return on;
+      XkbIndicatorMapRec map{};
+      if (XkbGetNamedIndicator(d, XInternAtom(d, "Scroll Lock", False), nullptr, &on, &map, nullptr) &&
+          (map.mods.mask != 0 || map.ctrls != 0 || (map.which_groups != 0 && map.groups != 0)))
+        return on;
     }
-    return sdl_started_ && (SDL_GetModState() & KMOD_SCROLL) != 0;
+    return scroll_toggle_;
   }
 
  private:
@@ -688,7 +732,9 @@ class SdlSystem final : public System {
     int rx = 0, ry = 0, wx = 0, wy = 0;
     unsigned mask = 0;
     XQueryPointer(d, DefaultRootWindow(d), &root_return, &child, &rx, &ry, &wx, &wy, &mask);
-    XUngrabPointer(d, CurrentTime);
+    // The press's grab belongs to the connection that made our windows.
+    XUngrabPointer(sdl_display_ ? sdl_display_ : d, CurrentTime);
+    if (sdl_display_) XFlush(sdl_display_);
     if (sdl_started_) SDL_CaptureMouse(SDL_FALSE);
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -766,7 +812,16 @@ class SdlSystem final : public System {
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+          left_press_.reset();
+          if (moving_) {
+            follow_pointer();  // to where the button came up
+            moving_.reset();
+          }
+        }
         auto w = by_sdl(e.button.windowID);
+        if (w && e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+          if (const auto at = window_rect(w->handle)) left_press_ = std::pair{at->left + e.button.x, at->top + e.button.y};
         const int b = sdl_button(e.button.button);
         if (!w || b == 0) return;
         const auto h = w->handlers;
@@ -778,6 +833,10 @@ class SdlSystem final : public System {
         break;
       }
       case SDL_MOUSEMOTION: {
+        if (moving_) {
+          follow_pointer();
+          break;
+        }
         auto w = by_sdl(e.motion.windowID);
         if (!w) return;
         const auto h = w->handlers;
@@ -794,12 +853,46 @@ class SdlSystem final : public System {
         k.window = w ? w->handle : 0;
         k.process = getpid();
         if (k.scan_code == 0) break;
+        if (k.down && e.key.repeat == 0) toggle_lock_key(k.scan_code);
         own_keys_[static_cast<std::size_t>(k.scan_code)] = k.down ? 0x80 : 0;
         deliver_key(k);
         break;
       }
       default: break;
     }
+  }
+
+  // A window being moved by the pointer: it goes where the pointer has gone since the move
+  // began. The move ends once the left button is no longer held. Called for every motion and
+  // every pass of the loop (the window follows the pointer, so the pointer may stand still
+  // within it and bring no motion event).
+  void follow_pointer() {
+    Display* d = display();
+    if (!d || !exists(d, moving_->window)) {
+      moving_.reset();
+      return;
+    }
+    ::Window root_return = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root_return, &child, &rx, &ry, &wx, &wy, &mask)) return;
+    const Rect& o = moving_->origin;
+    const int left = o.left + rx - moving_->pointer_x, top = o.top + ry - moving_->pointer_y;
+    if (left != moving_->last_left || top != moving_->last_top) {
+      moving_->last_left = left;
+      moving_->last_top = top;
+      if (auto w = ours(moving_->window); w && moving_->top_level)
+        SDL_SetWindowPosition(w->sdl, left, top);
+      else
+        XMoveWindow(d, static_cast<::Window>(moving_->window), left, top);
+      XFlush(d);
+    }
+    if ((mask & Button1Mask) == 0) moving_.reset();
+  }
+
+  // A press (not a repeat) of Scroll Lock turns its toggle over.
+  void toggle_lock_key(int scan_code) {
+    if (scan_code == scan::scroll_lock) scroll_toggle_ = !scroll_toggle_;
   }
 
   Atom atom(const char* name) const { return XInternAtom(x_, name, False); }
@@ -892,7 +985,9 @@ class SdlSystem final : public System {
     k.window = static_cast<WindowHandle>(m.data.l[3]);
     // SDL sees only the keys of our own windows: the keyboard state the hook reads must hold
     // the forwarded key too.
-    forwarded_keys_[static_cast<std::size_t>(k.scan_code)] = k.down ? 0x80 : 0;
+    auto& held = forwarded_keys_[static_cast<std::size_t>(k.scan_code)];
+    if (k.down && held == 0) toggle_lock_key(k.scan_code);
+    held = k.down ? 0x80 : 0;
     if (hook_) {
       auto hook = hook_;
       hook(k);
@@ -973,6 +1068,16 @@ class SdlSystem final : public System {
   long key_sequence_ = 0;
   KeyState own_keys_{};        // keys of our windows held now, by scan code
   KeyState forwarded_keys_{};  // keys of other processes' windows held now, by scan code
+  bool scroll_toggle_ = false;  // Scroll Lock's toggle, from the presses the hook saw
+  struct Moving {
+    WindowHandle window = 0;
+    bool top_level = true;
+    int pointer_x = 0, pointer_y = 0;  // where the pointer was on the screen when the move began
+    Rect origin;                       // where the window was then (within its parent for a child)
+    int last_left = 0, last_top = 0;   // where it was last sent
+  };
+  std::optional<Moving> moving_;
+  std::optional<std::pair<int, int>> left_press_;  // where the left button went down, on the screen
   std::deque<XEvent> early_events_;  // read while waiting for an answer
 };
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@
 using namespace std::chrono_literals;
 using namespace platform::win;
 
-// SDL keeps its session-bus connection for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// SDL keeps its session-bus connection for the life of the process, and libX11 leaks the reply of
+// the tree queries SDL makes when it moves a window.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:XQueryTree\n"; }
 
 namespace {
 
@@ -395,7 +397,7 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   EXPECT_EQ(reached, "15 ");  // A was consumed by our hook, Tab reached the simulator
 }
 
-TEST(SdlSystem, MoveAndResizeAreHandedToTheWindowManager) {
+TEST(SdlSystem, ResizesAreHandedToTheWindowManager) {
   XvfbDisplay x;
   NEED_DISPLAY(x);
   auto s = make_sdl_system();
@@ -406,13 +408,12 @@ TEST(SdlSystem, MoveAndResizeAreHandedToTheWindowManager) {
   ASSERT_NE(wm, nullptr);
   XSelectInput(wm, DefaultRootWindow(wm), SubstructureRedirectMask);
   XSync(wm, False);
-  s->begin_move(w);
   s->begin_resize(w, ResizeEdge::Left);
   s->begin_resize(w, ResizeEdge::Bottom);
   const Atom moveresize = XInternAtom(wm, "_NET_WM_MOVERESIZE", False);
   std::vector<long> directions;
   const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (directions.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+  while (directions.size() < 2 && std::chrono::steady_clock::now() < deadline) {
     while (XPending(wm) > 0) {
       XEvent e;
       XNextEvent(wm, &e);
@@ -422,7 +423,73 @@ TEST(SdlSystem, MoveAndResizeAreHandedToTheWindowManager) {
     std::this_thread::sleep_for(5ms);
   }
   XCloseDisplay(wm);
-  EXPECT_EQ(directions, (std::vector<long>{8, 7, 5}));  // move, left edge, bottom edge
+  EXPECT_EQ(directions, (std::vector<long>{7, 5}));  // left edge, bottom edge
+}
+
+// A press that starts a move, then real pointer motion with the button held: the window (or the
+// window holding it) follows the pointer until the release, on a bare display and under a
+// window manager.
+TEST(SdlSystem, AMoveFollowsThePointerWhileTheButtonIsHeld) {
+  struct Case {
+    const char* what;
+    bool window_manager;
+    bool docked;  // the pressed window is a child; its holder moves
+  };
+  const Case cases[] = {{"bare, own window", false, false}, {"bare, holder", false, true},
+                        {"managed, own window", true, false}, {"managed, holder", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    XvfbDisplay x;
+    NEED_DISPLAY(x);
+    if (c.window_manager && !x.start_window_manager()) GTEST_SKIP() << x.why_not();
+    auto s = make_sdl_system();
+    WindowHandle holder = 0, pressed = 0;
+    WindowHandlers handlers;
+    handlers.mouse_down = [&](const MouseEvent&) { s->begin_move(holder); };
+    if (c.docked) {
+      holder = s->create_window({"Holder", "holder", {200, 150, 300, 200}, true, true, true, 0}, {});
+      ASSERT_NE(holder, 0u);
+      pressed = s->create_window({"Face", "", {0, 0, 300, 200}, true, false, true, holder}, handlers);
+    } else {
+      holder = pressed = s->create_window({"Face", "face", {200, 150, 300, 200}, true}, handlers);
+    }
+    ASSERT_NE(pressed, 0u);
+    Rect before;
+    const auto settled = [&] {
+      const auto deadline = std::chrono::steady_clock::now() + 3s;
+      std::optional<Rect> last;
+      while (std::chrono::steady_clock::now() < deadline) {
+        s->do_events();
+        std::this_thread::sleep_for(100ms);
+        const auto now = s->window_rect(holder);
+        if (now && last && *now == *last) return *now;
+        last = now;
+      }
+      return last.value_or(Rect{});
+    };
+    before = settled();
+    ASSERT_GT(before.width, 0);
+    const auto face = s->window_rect(pressed).value();
+    const int from_x = face.left + 50, from_y = face.top + 40;
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+      XvfbDisplay::drag(from_x, from_y, from_x + 120, from_y + 70);
+      done = true;
+    });
+    while (!done) {
+      s->do_events();
+      std::this_thread::sleep_for(2ms);
+    }
+    hand.join();
+    const Rect after = settled();
+    EXPECT_EQ(after.left - before.left, 120);
+    EXPECT_EQ(after.top - before.top, 70);
+    EXPECT_EQ(after.width, before.width);
+    // Released: further motion leaves the window where it is.
+    XvfbDisplay::move_pointer(from_x + 300, from_y + 300);
+    EXPECT_EQ(settled(), after);
+    if (c.docked) s->destroy_window(pressed);  // the child before its holder takes it along
+  }
 }
 
 TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {

@@ -1,9 +1,11 @@
 #include "platform/win/xvfb_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,14 +14,24 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace platform::win {
+namespace {
+
+// The path of a program the system's packages installed; empty when it is not there.
+std::string installed_program(const std::string& name) {
+  for (const char* folder : {"/usr/bin/", "/usr/local/bin/"})
+    if (::access((folder + name).c_str(), X_OK) == 0) return folder + name;
+  return {};
+}
+
+}  // namespace
 
 XvfbDisplay::XvfbDisplay(int width, int height) {
-  const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-  std::string program;
-  for (const char* c : candidates)
-    if (::access(c, X_OK) == 0) program = c;
+  const std::string program = installed_program("Xvfb");
   if (program.empty()) {
     why_not_ = "Xvfb is not installed";
     return;
@@ -81,9 +93,93 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
 }
 
 XvfbDisplay::~XvfbDisplay() {
+  if (window_manager_ > 0) {
+    ::kill(window_manager_, SIGTERM);
+    ::waitpid(window_manager_, nullptr, 0);
+  }
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
+}
+
+namespace {
+
+// The window manager's mark on the root window: the check window it names, or 0.
+::Window managing_window(Display* d) {
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ::Window w = 0;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    if (type == XA_WINDOW && format == 32 && count == 1) w = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
+    XFree(data);
+  }
+  return w;
+}
+
+}  // namespace
+
+bool XvfbDisplay::start_window_manager() {
+  if (!available()) return false;
+  if (window_manager_ > 0) return true;
+  const std::string program = installed_program("openbox");
+  if (program.empty()) {
+    why_not_ = "openbox is not installed";
+    return false;
+  }
+  // Spawned, not forked: this process may run threads by now. A configuration folder of its
+  // own, so nothing of the user's desktop comes in.
+  std::vector<std::string> env_text{"XDG_CONFIG_HOME=/nonexistent"};
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0) env_text.emplace_back(*e);
+  std::vector<char*> env;
+  for (auto& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::string arg0 = "openbox", arg1 = "--sm-disable";
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    why_not_ = "cannot start openbox";
+    return false;
+  }
+  window_manager_ = child;
+  Display* d = XOpenDisplay(name_.c_str());
+  bool managing = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (d && !managing && std::chrono::steady_clock::now() < deadline) {
+    managing = managing_window(d) != 0;
+    if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Managing means answering: a probe window asks to be mapped, and the manager maps it. A
+  // manager still starting drops what was asked of it meanwhile, so the probe asks again.
+  if (managing) {
+    const ::Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    managing = false;
+    while (!managing && std::chrono::steady_clock::now() < deadline) {
+      XUnmapWindow(d, probe);
+      XMapWindow(d, probe);
+      XSync(d, False);
+      for (int i = 0; i < 25 && !managing; ++i) {
+        XWindowAttributes a;
+        managing = XGetWindowAttributes(d, probe, &a) && a.map_state == IsViewable;
+        if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+  }
+  if (d) XCloseDisplay(d);
+  if (!managing) why_not_ = "openbox did not take over the screen";
+  return managing;
 }
 
 XvfbDisplay::Picture XvfbDisplay::grab(std::uint64_t window) {
@@ -131,6 +227,27 @@ bool XvfbDisplay::click(int screen_x, int screen_y, int button) {
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
   });
+}
+
+bool XvfbDisplay::drag(int from_x, int from_y, int to_x, int to_y) {
+  return with_xtest([&](Display* d) {
+    XTestFakeMotionEvent(d, -1, from_x, from_y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+      XTestFakeMotionEvent(d, -1, from_x + (to_x - from_x) * i / kSteps, from_y + (to_y - from_y) * i / kSteps,
+                           CurrentTime);
+      XSync(d, False);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  });
+}
+
+bool XvfbDisplay::move_pointer(int screen_x, int screen_y) {
+  return with_xtest([&](Display* d) { XTestFakeMotionEvent(d, -1, screen_x, screen_y, CurrentTime); });
 }
 
 bool XvfbDisplay::type_key(const std::string& key_name) {

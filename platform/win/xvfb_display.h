@@ -21,6 +21,10 @@ class XvfbDisplay {
   const std::string& why_not() const { return why_not_; }
   const std::string& name() const { return name_; }  // ":N"
 
+  // Starts a window manager (openbox) on the display, as on an ordinary desktop, and waits
+  // until it manages the screen. False (with the reason in why_not()) when there is none.
+  bool start_window_manager();
+
   // What a window shows now, as 0xAARRGGBB words row by row (alpha 0xFF); empty when the
   // window does not exist or is not on the screen.
   struct Picture {
@@ -33,10 +37,16 @@ class XvfbDisplay {
   // position, and a key press and release by its X key name ("a", "Tab", "Scroll_Lock").
   // False when the display has no XTest.
   static bool click(int screen_x, int screen_y, int button = 1);
+  // A drag with the left button: pressed at the first point, moved to the second in small
+  // steps a few milliseconds apart, released there.
+  static bool drag(int from_x, int from_y, int to_x, int to_y);
+  // The pointer to a screen position, no button.
+  static bool move_pointer(int screen_x, int screen_y);
   static bool type_key(const std::string& key_name);
 
  private:
   pid_t pid_ = -1;
+  pid_t window_manager_ = -1;
   std::string name_;
   std::string why_not_;
 };

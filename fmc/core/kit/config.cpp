@@ -110,6 +110,8 @@ void read_settings(Fmc& fmc) {
   c.units = read_int16("FMC_MAIN", "Units", file);
   c.ident_name = read_ini_string("FMC_MAIN", "IdentName", file);
   c.image_folder = read_ini_string("FMC_MAIN", "ImageFolder", file);
+  // No picture set named: the shipped one.
+  if (c.image_folder.empty()) c.image_folder = "Default";
   c.aircraft_folder = read_ini_string("FMC_MAIN", "AircraftFolder", file);
   c.transition_altitude = read_ini_int("FMC_MAIN", "TransitionAltitude", file);
 

@@ -32,7 +32,7 @@ struct ConfigState {
   std::int16_t focus_time = 2;            // seconds before the focus returns to the simulator, 2..30
   std::int16_t units = 0;                 // weights shown in 0 pounds, 1 kilograms
   std::string ident_name;                 // aircraft model: IDENT page MODEL, window title ident_name + " FMC"
-  std::string image_folder;               // CDU bitmaps in <program folder>\Images.<image_folder>
+  std::string image_folder = "Default";   // CDU bitmaps in <program folder>\Images.<image_folder>
   std::string aircraft_folder;            // folder under <sim_root>\Aircraft holding Aircraft.cfg
   std::int32_t transition_altitude = 0;   // feet as configured; start-up replaces a value below 500
 

@@ -4,6 +4,7 @@
 
 #include "fmc/core/shell/dispatch.h"
 #include "fmc/core/shell/keys.h"
+#include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/shell/render.h"
@@ -247,6 +248,7 @@ void show_pressed_key(Fmc& fmc, int code) {
   const auto& keys = fmc.navdb.cdu_keys;
   if (code < 0 || at(code) >= keys.size()) return;
   const CduKeyRecord& k = keys[at(code)];
+  if (!usable_cdu_key(k)) return;
   std::string image = k.pressed_image.trimmed();
   if (image.empty() || image == "Null") return;
   show_pressed_key_image(fmc, k.pressed_x, k.pressed_y, std::move(image));

@@ -1,5 +1,6 @@
 #include "fmc/core/shell/mouse_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,6 +41,7 @@ int inner_height(const Fmc& fmc) {
 
 // The rectangle test of a key record; the sums are taken wide, so no record can overflow them.
 bool holds(const CduKeyRecord& k, float s, float x, float y) {
+  if (!usable_cdu_key(k)) return false;
   const double left = double(k.left) * s, right = (double(k.left) + double(k.width)) * s;
   const double top = double(k.top) * s, bottom = (double(k.top) + double(k.height)) * s;
   return left <= x && x <= right && top <= y && y <= bottom;
@@ -133,6 +135,20 @@ void face_button_down(Fmc& fmc, int button, int shift, float x, float y) {
 }
 
 }  // namespace
+
+bool usable_cdu_key(const CduKeyRecord& k) {
+  constexpr int kFaceWidth = 508, kFaceHeight = 768;
+  const bool on_face = k.width > 0 && k.height > 0 && k.left >= 0 && k.top >= 0 && k.left + k.width <= kFaceWidth &&
+                       k.top + k.height <= kFaceHeight;
+  const bool image_on_face = k.pressed_x >= 0 && k.pressed_y >= 0 && k.pressed_x < kFaceWidth && k.pressed_y < kFaceHeight;
+  if (!on_face || !image_on_face) return false;
+  const std::string name = k.key_name.trimmed();
+  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F; })) return false;
+  const std::string image = k.pressed_image.trimmed();
+  return image == "Null" || (!image.empty() && std::all_of(image.begin(), image.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+         }));
+}
 
 int cdu_key_at(const Fmc& fmc, float x, float y) {
   const auto& keys = fmc.navdb.cdu_keys;

@@ -14,8 +14,15 @@
 namespace lunavex {
 
 struct Fmc;
+struct CduKeyRecord;
 
-// Index of the first key record whose rectangle (design units times screen_scale, edges
+// Whether a record of the key file can be used: its rectangle and its pressed image's place lie
+// on the 508 x 768 face, the rectangle has a size, its name is printable text and its pressed
+// image is "Null" or a plain file name (letters, digits, '_' and '-'). Any other record (a
+// damaged key file) is inert: no press, key or pointer shape finds it.
+bool usable_cdu_key(const CduKeyRecord& key);
+
+// Index of the first usable key record whose rectangle (design units times screen_scale, edges
 // included) holds the picture pixel (x, y); -1 when none does.
 int cdu_key_at(const Fmc& fmc, float x, float y);
 // The pointer the picture shows at (x, y): sizing near an edge, a hand over a key or over a

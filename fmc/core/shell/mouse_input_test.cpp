@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "fmc/core/input_test_fixture.h"
 #include "fmc/core/shell/keys.h"
 #include "fmc/core/shell/render.h"
+#include "fmc/navdb/test_support.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/locale.h"
 
@@ -144,6 +147,77 @@ TEST(MouseInput, AKeyWithoutAnImageOtherThanTheKnobIsPassedOver) {
   keys.front().left = 0, keys.front().top = 0;  // alone now: a click on it does nothing
   cdu.click_at(5, 5);
   EXPECT_EQ(cdu.scratchpad(), "A");
+  EXPECT_EQ(cdu.screen().pressed_key_shown, 0);
+}
+
+// A damaged key file: a record whose rectangle or names cannot be used is inert, so the press
+// goes on to the real key below it, and the pointer ignores it.
+TEST(MouseInput, ARecordThatCannotBeUsedIsInert) {
+  struct Damage {
+    const char* what;
+    void (*apply)(CduKeyRecord&);
+  };
+  const Damage damages[] = {
+      {"a rectangle over the whole face and beyond", [](CduKeyRecord& k) { k.left = 0, k.top = 0, k.width = 30000, k.height = 30000; }},
+      {"a negative width", [](CduKeyRecord& k) { k.width = -5; }},
+      {"a rectangle left of the face", [](CduKeyRecord& k) { k.left = -20, k.width = 600; }},
+      {"a pressed image placed off the face", [](CduKeyRecord& k) { k.pressed_y = -32000; }},
+      {"an image name that leaves the folder", [](CduKeyRecord& k) { k.pressed_image.assign("..\\x"); }},
+      {"an image name of control bytes", [](CduKeyRecord& k) { k.pressed_image.assign("\x01\x7f\xe9" "ab"); }},
+      {"no image name at all", [](CduKeyRecord& k) { k.pressed_image.assign(std::string(7, '\0')); }},
+      {"a key name of control bytes", [](CduKeyRecord& k) { k.key_name.assign("\x02\x03"); }},
+      {"an empty key name", [](CduKeyRecord& k) { k.key_name.assign(""); }},
+  };
+  for (const auto& d : damages) {
+    InputCdu cdu;
+    auto& keys = cdu.fmc().navdb.cdu_keys;
+    CduKeyRecord damaged = cdu.key("key_b");  // a working key, damaged, listed first over A
+    const auto& a = cdu.key("key_a");
+    damaged.left = a.left, damaged.top = a.top;
+    d.apply(damaged);
+    EXPECT_FALSE(usable_cdu_key(damaged)) << d.what;
+    keys.insert(keys.begin(), damaged);
+    cdu.scratchpad() = "";
+    cdu.click("key_a");
+    EXPECT_EQ(cdu.scratchpad(), "A") << d.what;
+    EXPECT_EQ(cdu_key_at(cdu.fmc(), 3, 3), -1) << d.what;  // the top-left corner holds no key
+  }
+}
+
+TEST(MouseInput, EveryRecordOfTheBuiltKeyFileOnTheFaceIsUsable) {
+  InputCdu cdu;
+  int on_face = 0;
+  for (const auto& k : cdu.fmc().navdb.cdu_keys) {
+    if (k.width <= 0) continue;  // the unused slots between the keys
+    ++on_face;
+    EXPECT_TRUE(usable_cdu_key(k)) << k.key_name.trimmed() << " " << k.pressed_image.trimmed();
+  }
+  EXPECT_GT(on_face, 60);
+}
+
+// Random bytes in place of the key file: clicks and moves all over the face end nothing.
+TEST(MouseInput, AKeyFileOfRandomBytesLeavesEveryPressHarmless) {
+  InputCdu cdu;
+  auto& f = cdu.fmc();
+  const auto file = f.app_folder / "Data" / "mouse_list.fmc";
+  const auto size = std::filesystem::file_size(file);
+  testing::TempFolder folder;
+  std::mt19937 random(17);
+  std::string bytes(size, '\0');
+  for (auto& b : bytes) b = static_cast<char>(random() & 0xFF);
+  std::ofstream(folder.path() / "mouse_list.fmc", std::ios::binary) << bytes;
+  load_mouse_list(f.navdb, folder.path());
+  ASSERT_GT(f.navdb.cdu_keys.size(), 100u);
+  int usable = 0;
+  for (const auto& k : f.navdb.cdu_keys) usable += usable_cdu_key(k) ? 1 : 0;
+  EXPECT_EQ(usable, 0);
+  cdu.scratchpad() = "AB";
+  for (int y = 5; y < 768; y += 23)
+    for (int x = 5; x < 508; x += 31) {
+      cdu.win().mouse_move(cdu.picture(), x, y);
+      cdu.click_at(x, y);
+    }
+  EXPECT_EQ(cdu.scratchpad(), "AB");
   EXPECT_EQ(cdu.screen().pressed_key_shown, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
@@ -210,6 +211,51 @@ TEST_F(Program, AMissingStartupFileIsNamedAndStartupFails) {
     win.advance(2s);
     EXPECT_EQ(win.message_boxes().size(), 1u);
     fmc.reset();
+  }
+}
+
+// The settings file deleted, emptied or overwritten with noise: the program starts with every
+// default, the shipped picture set among them.
+TEST_F(Program, StartUpRunsOnDefaultsWithoutAUsableSettingsFile) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"deleted", [](const fs::path& file) { fs::remove(file); }},
+      {"empty", [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::trunc); }},
+      {"noise",
+       [](const fs::path& file) {
+         std::mt19937 random(4096);
+         std::string bytes(4096, '\0');
+         for (auto& b : bytes) b = static_cast<char>(random() & 0xFF);
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder(std::string("settings_") + c.name);
+    const fs::path settings = folder.program() / "Lunavex.cfg";
+    ASSERT_TRUE(fs::exists(settings));
+    c.spoil(settings);
+    // A window system of the case's own: each start has its own timers.
+    platform::win::HeadlessSystem own_win;
+    platform::Os own_os{&own_win, nullptr};
+    auto program = std::make_unique<Fmc>(own_os, folder.program());
+    ASSERT_EQ(Main(*program, ""), StartupResult::Running)
+        << (own_win.message_boxes().empty() ? "" : own_win.message_boxes()[0].text);
+    EXPECT_TRUE(own_win.message_boxes().empty());
+    const auto& config = program->core.config;
+    EXPECT_EQ(config.image_folder, "Default");
+    EXPECT_EQ(config.cdu_width, 7620);
+    EXPECT_EQ(config.cdu_height, 11520);
+    EXPECT_EQ(config.cdu_intensity, 255);
+    EXPECT_EQ(config.required_mouse_move, 10);
+    EXPECT_EQ(config.lighting_mode, 0);
+    EXPECT_TRUE(own_win.window_visible(program->core.startup.fmc_form));  // undocked: In_FltSim reads 0
+    own_win.advance(1s);
+    EXPECT_GT(own_win.presents(), 0);
+    shutdown_program(*program);
   }
 }
 

@@ -1,0 +1,31 @@
+#include "platform/sys/ending_signals.h"
+
+#include <csignal>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+sigset_t ending_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+}  // namespace
+
+EndingSignals::EndingSignals() {
+  const sigset_t set = ending_set();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+bool EndingSignals::arrived() {
+  const sigset_t set = ending_set();
+  const timespec now{0, 0};
+  return sigtimedwait(&set, nullptr, &now) > 0;
+}
+
+}  // namespace platform
