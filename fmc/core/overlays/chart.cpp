@@ -6,7 +6,6 @@
 
 #include "fmc/core/overlays/chart_canvas.h"
 #include "fmc/core/overlays/chart_symbols.h"
-#include "fmc/core/shell/render.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
 #include "platform/win/system.h"

@@ -345,7 +345,7 @@ void set_default_state(Fmc& fmc) {
   auto& fd = fmc.perf.flight_data;
 
   // Page and screen.
-  fmc.core.pages.page_id = 10;
+  fmc.core.pages.page_id = page::kIdent;
   fmc.core.pages.scratchpad.clear();
   screen.face_drawn = kFalse16;
   screen.knob_position = 0;

@@ -32,7 +32,7 @@ using runtime::kTrue16;
 
 constexpr std::int32_t kNoHold = fmlink::kNoHold;
 
-bool is_hold_page(std::int16_t page) { return page >= 1500 && page <= 1599; }
+bool is_hold_page(std::int16_t page) { return in_family(page, page::kHold); }
 
 std::int16_t& page_id(Fmc& fmc) { return fmc.core.pages.page_id; }
 
@@ -291,7 +291,7 @@ void update_Hold_Checks(Fmc& fmc) {
         }
       }
       if (left >= 0) {
-        if (is_hold_page(page_id(fmc))) page_id(fmc) = 200;
+        if (is_hold_page(page_id(fmc))) page_id(fmc) = page::kLegsFirst;
         std::string fix = holds[left].hold_fix_ident.str();
         delete_hold(fmc, fix);
         link.staging.change.hold_status = fmlink::hold_none;
