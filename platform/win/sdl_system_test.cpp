@@ -366,6 +366,9 @@ TEST(SdlSystem, MoveAndResizeAreHandedToTheWindowManager) {
 TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
   XvfbDisplay x;
   NEED_DISPLAY(x);
+  // The user below looks at every top-level window; one may vanish between the listing and
+  // the look, which must not end the test process through Xlib's default handler.
+  const auto previous_handler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   auto s = make_sdl_system();
   const std::pair<KeySym, MessageBoxResult> cases[] = {{XK_Escape, MessageBoxResult::No}, {XK_Return, MessageBoxResult::Yes}};
   for (auto [key, want] : cases) {
@@ -402,4 +405,5 @@ TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
     user.join();
     EXPECT_EQ(answer, want) << XKeysymToString(key);
   }
+  XSetErrorHandler(previous_handler);
 }
