@@ -18,12 +18,24 @@ namespace {
 
 fs::path data_file(const fs::path& folder, std::string_view name) { return platform::resolve_path(folder, name); }
 
+// The bytes of an open file; a read that fails (a folder in the file's place, an I/O
+// error) is refused by the file's name rather than by the stream's words.
+std::string read_open_file(std::ifstream& in, const fs::path& path) {
+  std::string bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    throw NavDataError(path, "the file cannot be read");
+  }
+  if (in.bad()) throw NavDataError(path, "the file cannot be read");
+  return bytes;
+}
+
 // The whole file; a missing or empty one is refused by name.
 std::string read_data_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw NavDataError(path, "the file is missing or cannot be read");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw NavDataError(path, "the file cannot be read");
+  std::string bytes = read_open_file(in, path);
   if (bytes.empty()) throw NavDataError(path, "the file is empty");
   return bytes;
 }
@@ -200,8 +212,7 @@ void install_magdec_file(const fs::path& data_folder, const fs::path& sim_root) 
   const fs::path source = platform::resolve_path(sim_root, "SCENERY\\magdec.bgl");
   std::ifstream in(source, std::ios::binary);
   if (!in) throw NavDataError(source, "the simulator's magnetic variation file is missing");
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw NavDataError(source, "the file cannot be read");
+  const std::string bytes = read_open_file(in, source);
   const fs::path target = data_folder / "magdec.fmc";
   if (!platform::write_file_atomically(target, bytes)) throw NavDataError(target, "the file cannot be written");
 }

@@ -97,11 +97,16 @@ TEST(WholeTableLoaders, MissingEmptyOrRecordlessFilesAreRefusedByNameAndChangeNo
     const char* bytes;
     std::size_t size;
     const char* fault;
+    bool folder = false;  // a folder stands in the file's place
   };
-  const Case cases[] = {{nullptr, 0, "missing"}, {"", 0, "empty"}, {"0123456789", 10, "no whole record"}};
+  const Case cases[] = {{nullptr, 0, "missing"},
+                        {"", 0, "empty"},
+                        {"0123456789", 10, "no whole record"},
+                        {nullptr, 0, "cannot be read", true}};
   for (const auto& c : cases) {
+    std::filesystem::remove_all(dir.path() / "fmcvor.fmc");
     if (c.bytes) write_file(dir.path() / "fmcvor.fmc", std::string_view(c.bytes, c.size));
-    else std::filesystem::remove(dir.path() / "fmcvor.fmc");
+    if (c.folder) std::filesystem::create_directory(dir.path() / "fmcvor.fmc");
     try {
       load_vors(nav, dir.path());
       ADD_FAILURE() << "accepted a file that is " << c.fault;

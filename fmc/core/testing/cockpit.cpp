@@ -10,6 +10,7 @@
 #include "fmc/core/shell/keys.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/shell/render.h"
+#include "fmc/core/shell/startup.h"
 #include "fmc/core/kit/screen.h"
 #include "runtime/strings.h"
 
@@ -95,8 +96,26 @@ Cockpit::Cockpit() : folder_(make_program_folder(this)) {
   fmc_->core.link.incoming.panel.cdu_power_2 = 1;
 }
 
+Cockpit::Cockpit(const std::filesystem::path& program_folder) : folder_(program_folder), owns_folder_(false) {
+  os_.win = &win_;
+  os_.fsuipc = &fsuipc_;
+  fmc_ = std::make_unique<Fmc>(os_, folder_);
+  fmc_->core.screen.draw_log = &draw_log_;  // the surfaces made at start-up record for the reader
+  switch (Main(*fmc_, "")) {
+    case StartupResult::Running:
+      return;
+    case StartupResult::AnotherCopy:
+      throw StartupFailed("an FMC already runs in this cockpit session (COCKPIT_SESSION)");
+    case StartupResult::Failed:
+      break;
+  }
+  const auto& boxes = win_.message_boxes();
+  throw StartupFailed(boxes.empty() ? std::string("the FMC did not start") : boxes.back().text);
+}
+
 Cockpit::~Cockpit() {
   fmc_.reset();
+  if (!owns_folder_) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
@@ -118,6 +137,24 @@ void Cockpit::key_down(std::string_view key) {
 void Cockpit::key_up() {
   fmc_->core.keys.key_held = false;
   stop_clr_timer(*fmc_);
+}
+
+bool Cockpit::is_key(std::string_view key) {
+  if (brightness_key(key) != BrightnessKey::None) return true;
+  try {
+    face_key(key);
+    return true;
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+bool Cockpit::can_type(char ch) { return ch == ' ' || (ch != '\0' && is_key(std::string_view(&ch, 1))); }
+
+void Cockpit::write_png(const std::filesystem::path& file) const {
+  const auto& work = fmc_->core.screen.work_surface;
+  if (!work) throw platform::draw::DrawError(file, "the CDU has not been drawn");
+  work->write_png(file);
 }
 
 void Cockpit::press(std::string_view key) {

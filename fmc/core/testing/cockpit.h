@@ -2,11 +2,15 @@
 // A cockpit for tests: an FMC of its own on the headless window system (its clock moves only
 // with advance()), with its CDU drawn into a window without a display from the artwork the
 // build draws, and an in-process simulator answering FSUIPC, driven the way a pilot drives
-// it. Its program folder is a fresh temporary one (settings written there stay there). Keys are pressed by the names printed on them ("1L", "EXEC", "A", "CLR", "LEGS", "SP",
-// "+/-", "BRT"), text is typed key by key, and what the pilot would see is read back.
+// it. Its program folder is a fresh temporary one (settings written there stay there), or a
+// given one in which the FMC starts as the program does. Keys are pressed by the names printed
+// on them ("1L", "EXEC", "A", "CLR", "LEGS", "SP", "+/-", "BRT"), text is typed key by key, and
+// what the pilot would see is read back.
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +25,19 @@
 
 namespace lunavex::testing {
 
+// The FMC could not start in a given program folder; the message names the file or fault.
+class StartupFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Cockpit {
  public:
   Cockpit();
+  // The FMC started in `program_folder` as the program starts (settings, navigation database,
+  // the CDU in its own window on the IDENT page), its timers on the headless clock. The folder
+  // is the caller's and stays. Throws StartupFailed with the start-up's message.
+  explicit Cockpit(const std::filesystem::path& program_folder);
   ~Cockpit();
   Cockpit(const Cockpit&) = delete;
   Cockpit& operator=(const Cockpit&) = delete;
@@ -41,6 +55,9 @@ class Cockpit {
   void double_click();
   // Types text with the letter, digit, "/", "." and SP keys.
   void type(std::string_view text);
+  // Whether press() knows `key`; whether type() can type `ch`.
+  static bool is_key(std::string_view key);
+  static bool can_type(char ch);
 
   const std::string& scratchpad() const { return fmc_->core.pages.scratchpad; }
   void set_scratchpad(std::string text) { fmc_->core.pages.scratchpad = std::move(text); }
@@ -57,6 +74,8 @@ class Cockpit {
   platform::win::HeadlessSystem& window_system() { return win_; }
   // The CDU picture as last presented.
   const platform::draw::MemoryWindow& picture() const { return picture_; }
+  // The CDU picture as last drawn, face and screen, written as a PNG (throws DrawError).
+  void write_png(const std::filesystem::path& file) const;
 
   // What the screen shows now (each read draws the page afresh).
   ScreenReader screen() { return ScreenReader(*fmc_, draw_log_); }
@@ -66,6 +85,7 @@ class Cockpit {
   void key_up();
 
   std::filesystem::path folder_;
+  bool owns_folder_ = true;
   platform::draw::DrawLog draw_log_;
   platform::draw::MemoryWindow picture_{508, 768};
   platform::win::HeadlessSystem win_;

@@ -30,7 +30,7 @@ std::optional<ScreenText> ScreenReader::drawn_at(ScreenSlot slot) {
   for (std::int32_t i = 0; i < s.display_count; ++i)
     if (s.display_list[static_cast<std::size_t>(i)].slot == slot) found = &s.display_list[static_cast<std::size_t>(i)];
   if (found == nullptr) return std::nullopt;
-  ScreenText out{found->text, {}, found->transparent == 0};
+  ScreenText out{found->text, {}, found->transparent == 0, found->font_size >= s.data_font.font.points};
   // The colour is the one of the last drawing of that text on the screen.
   for (auto it = log_.records.rbegin(); it != log_.records.rend(); ++it) {
     if (it->kind == platform::draw::DrawRecord::Kind::Text && it->text == found->text) {

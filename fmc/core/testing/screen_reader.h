@@ -13,11 +13,13 @@ namespace lunavex::testing {
 
 enum class Column { Left, Centre, Right };
 
-// One text as drawn: its characters, its colour and whether it stood on an opaque box.
+// One text as drawn: its characters, its colour, whether it stood on an opaque box and
+// whether it was drawn in the large font of the data lines (else the small one of labels).
 struct ScreenText {
   std::string text;
   platform::draw::Colour colour;
   bool opaque = false;
+  bool large = false;
 };
 
 class ScreenReader {
@@ -31,6 +33,9 @@ class ScreenReader {
   // Row 1 to 6; "<nothing>" where the page drew nothing.
   std::string label(int row, Column column) { return text_at(label_slot(row, column)); }
   std::string data(int row, Column column) { return text_at(data_slot(row, column)); }
+  std::optional<ScreenText> title_text() { return drawn_at(fmc_.core.screen.layout.title_slot); }
+  std::optional<ScreenText> page_number_text() { return drawn_at(fmc_.core.screen.layout.page_number_slot); }
+  std::optional<ScreenText> scratchpad_text() { return drawn_at(fmc_.core.screen.layout.scratchpad_slot); }
   std::optional<ScreenText> label_text(int row, Column column) { return drawn_at(label_slot(row, column)); }
   std::optional<ScreenText> data_text(int row, Column column) { return drawn_at(data_slot(row, column)); }
   // Dividers and lines the page drew.
