@@ -10,6 +10,7 @@
 #include "fmc/core/shell/keyboard_input.h"
 #include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/kit/screen.h"
 #include "fmc/core/shell/update_cycle.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/kit/sim_actions.h"
