@@ -12,7 +12,7 @@
 #include "link/protocol.h"
 #include "platform/sys/environment.h"
 #include "platform/win/headless.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace {
 
@@ -20,11 +20,11 @@ using namespace std::chrono_literals;
 
 void run_ten_minutes(benchmark::State& state, bool linked) {
   platform::set_env("COCKPIT_SESSION", "cycle-bench-" + std::to_string(::getpid()));
-  linktool::remove_blocks();
-  std::unique_ptr<linktool::GaugeBlocks> blocks;
+  fmlink::remove_blocks();
+  std::unique_ptr<fmlink::GaugeBlocks> blocks;
   if (linked) {
-    blocks = std::make_unique<linktool::GaugeBlocks>();
-    if (!linktool::create_blocks(*blocks)) {
+    blocks = std::make_unique<fmlink::GaugeBlocks>();
+    if (!fmlink::create_blocks(*blocks)) {
       state.SkipWithError("the shared blocks cannot be made");
       return;
     }
@@ -40,7 +40,7 @@ void run_ten_minutes(benchmark::State& state, bool linked) {
     // The simulator's clock moves one second every other cycle, as a running simulator's does.
     for (int tick = 0; tick < 1200; ++tick) {
       if (blocks && tick % 2 == 0) {
-        auto& sim = blocks->as<fmlink::FM_FS2K>(fmlink::BlockId::FS2K);
+        auto& sim = blocks->as<fmlink::FM_FS2K>();
         sim.second = (sim.second + 1) % 60;
       }
       win.advance(500ms);
@@ -49,7 +49,7 @@ void run_ten_minutes(benchmark::State& state, bool linked) {
   state.counters["cycles"] = benchmark::Counter(1200.0 * static_cast<double>(state.iterations()));
   fmc.reset();
   blocks.reset();
-  linktool::remove_blocks();
+  fmlink::remove_blocks();
 }
 
 void BM_TenMinutesLinked(benchmark::State& state) { run_ten_minutes(state, true); }

@@ -3,16 +3,10 @@
 // text-only update of a brightness step (the recorded page repainted; goal: well under 1 ms).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
-#include "fmc/core/shell/render.h"
 #include "fmc/core/kit/screen.h"
+#include "fmc/core/shell/render.h"
 #include "fmc/fmc.h"
 #include "platform/os.h"
-#include "tools/cduart/cdu_art.h"
 
 namespace {
 
@@ -35,9 +29,8 @@ void draw_page(Fmc& fmc) {
 }
 
 struct Bench {
-  Bench() : folder(std::filesystem::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()))),
-            fmc(os, folder), window(508, 768) {
-    cduart::write_artwork(folder, "Default");
+  // The artwork the build draws into the program folder.
+  Bench() : fmc(os, COCKPIT_PROGRAM_DIR), window(508, 768) {
     fmc.core.config.image_folder = "Default";
     fmc.core.config.screen_scale = 1.0f;
     auto& s = fmc.core.screen;
@@ -50,8 +43,6 @@ struct Bench {
     update_screen(fmc, true);
     draw_page(fmc);
   }
-  ~Bench() { std::filesystem::remove_all(folder); }
-  std::filesystem::path folder;
   platform::Os os;
   Fmc fmc;
   platform::draw::MemoryWindow window;

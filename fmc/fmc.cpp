@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "fmc/core/shell/page_list.h"
+#include "fmc/core/shell/install_shell.h"
 
 namespace lunavex {
 

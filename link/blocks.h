@@ -1,7 +1,8 @@
 #pragma once
 // The six shared blocks between the FMC program and the gauge module, byte for byte. Every
 // field is a 4-byte little-endian word (i32 or f32) or a fixed text of single-byte
-// characters; there is no padding. Both deliverables use these layouts and no others.
+// characters, so every field is naturally aligned and the records need no packing; the
+// asserts below hold the offsets. Both deliverables use these layouts and no others.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,6 @@ namespace fmlink {
 
 // An identifier field: the text, then zero bytes up to the width.
 using BlockIdent = runtime::ZeroText<8>;
-
-#pragma pack(push, 1)
 
 struct PlanWaypoint {  // 52 bytes
   BlockIdent ident;
@@ -204,8 +203,6 @@ struct FM_Autopilot {  // 24 bytes; atom QZRM737AUTOPILOT; the gauge module's ow
   std::int32_t vertical_mode;
   std::int32_t unused_20;
 };
-
-#pragma pack(pop)
 
 static_assert(sizeof(float) == 4);
 static_assert(sizeof(BlockIdent) == 8);

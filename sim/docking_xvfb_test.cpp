@@ -25,7 +25,7 @@
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 extern char** environ;
 // SDL keeps its session-bus connection for the life of the process.
@@ -192,7 +192,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-  linktool::remove_blocks();  // simhost died before it could take them away
+  fmlink::remove_blocks();  // simhost died before it could take them away
 }
 
 TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
@@ -220,7 +220,7 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
         status = wait_for_end(static_cast<pid_t>(pid), 5s);
       }
       ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-      linktool::remove_blocks();  // simhost was ended before it could take them away
+      fmlink::remove_blocks();  // simhost was ended before it could take them away
     }
   } fmc;
   auto desktop = make_sdl_system();
@@ -316,7 +316,7 @@ TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   }, 3s));
   EXPECT_TRUE(desktop->window_exists(cdu));
   EXPECT_FALSE(desktop->window_exists(popup));
-  linktool::remove_blocks();
+  fmlink::remove_blocks();
 }
 
 }  // namespace

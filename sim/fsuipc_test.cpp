@@ -20,7 +20,7 @@
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
 #include "sim/host.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace {
 
@@ -38,7 +38,6 @@ struct Services : lunavex::SimActionServices {
   }
   std::string scratchpad() const override { return pad; }
   void restore_scratchpad() override { pad = saved; }
-  void queue_change(std::string_view, std::string_view) override {}
   void beep() override { ++beeps; }
 };
 
@@ -90,7 +89,7 @@ class SimhostFsuipc : public platform::ipc::testing::OwnSession {
 
   // The FS2K block as another process maps it.
   fmlink::FM_FS2K fs2k() const {
-    const auto view = linktool::open_block(fmlink::BlockId::FS2K);
+    const auto view = fmlink::open_block(fmlink::BlockId::FS2K);
     fmlink::FM_FS2K b{};
     if (view.valid()) b = *reinterpret_cast<const fmlink::FM_FS2K*>(view.data());
     return b;

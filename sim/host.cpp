@@ -90,11 +90,11 @@ void place_aircraft(Host& host, double latitude, double longitude, double headin
   host.aircraft.longitude = longitude;
   host.aircraft.heading = heading;
   if (!host.blocks_created) return;
-  auto& fs2k = host.blocks.as<fmlink::FM_FS2K>(fmlink::BlockId::FS2K);
+  auto& fs2k = host.blocks.as<fmlink::FM_FS2K>();
   fs2k.lat = static_cast<float>(latitude);
   fs2k.lon = static_cast<float>(longitude);
   fs2k.true_heading = static_cast<float>(heading);
-  host.blocks.views[static_cast<int>(fmlink::BlockId::FS2K)].flush();
+  host.blocks.view(fmlink::BlockId::FS2K).flush();
 }
 
 void write_position(Host& host) {
@@ -219,13 +219,13 @@ void keep_docked_windows(Host& host) {
 }
 
 bool create_blocks(Host& host) {
-  host.blocks_created = linktool::create_blocks(host.blocks);
+  host.blocks_created = fmlink::create_blocks(host.blocks);
   return host.blocks_created;
 }
 
 void remove_blocks(Host& host) {
-  host.blocks = linktool::GaugeBlocks{};
-  linktool::remove_blocks();
+  host.blocks = fmlink::GaugeBlocks{};
+  fmlink::remove_blocks();
   host.blocks_created = false;
 }
 

@@ -18,7 +18,7 @@
 #include "platform/fsuipc/offset_space.h"
 #include "platform/fsuipc/server.h"
 #include "platform/win/system.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace simhost {
 
@@ -51,7 +51,7 @@ struct Host {
   // they go back to the desktop, not down with us, when this process ends.
   std::set<platform::win::WindowHandle> saved_windows;
 
-  linktool::GaugeBlocks blocks;
+  fmlink::GaugeBlocks blocks;
   bool blocks_created = false;
 
   Aircraft aircraft;

@@ -111,7 +111,7 @@ TEST_F(SimhostBlocks, AreMadeWithTheirAtomsAndTakenAwayAtTheEnd) {
     EXPECT_TRUE(platform::ipc::SharedBlock::open(info.mapping_name).valid()) << info.mapping_name;
   }
   // The initial contents, as the gauge module writes them: no pop-up, and the FMC's CDU lit.
-  const auto& panel = sim.host.blocks.as<fmlink::FM_Panel>(fmlink::BlockId::Panel);
+  const auto& panel = sim.host.blocks.as<fmlink::FM_Panel>();
   EXPECT_EQ(panel.fmc_visible, fmlink::popup_none);
   EXPECT_EQ(panel.cdu_power_1, 1);
   simhost::end_host(sim.host);

@@ -35,7 +35,7 @@ constinit const PageDescriptor kSettingsPage{
     .ids = page::kSettingsFamily,
     .draw = settings_page_draw,
     .line_keys = {handler(settings_lsk_1l), handler(settings_lsk_2l), handler(settings_lsk_3l), handler(settings_lsk_4l), kNoKey, handler(settings_lsk_6l),
-                    handler(settings_lsk_1r), handler(settings_lsk_2r), handler(settings_lsk_3r), handler(settings_lsk_4r), kNoKey, handler(settings_lsk_6r)},
+                  handler(settings_lsk_1r), handler(settings_lsk_2r), handler(settings_lsk_3r), handler(settings_lsk_4r), kNoKey, handler(settings_lsk_6r)},
     .exec = exec_settings,
     .exec_bit = PendingModifications::Settings,
     .help = {"FMC Settings", "Settings"},

@@ -34,7 +34,7 @@ constinit const PageDescriptor kAltnDestPage{
     .ids = page::kAltnDestFamily,
     .draw = altn_dest_page_draw,
     .line_keys = {handler(altn_dest_lsk_1l), handler(altn_dest_lsk_2l), handler(altn_dest_lsk_3l), handler(altn_dest_lsk_4l), handler(altn_dest_lsk_5l), kNoKey,
-                    kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, handler(altn_dest_lsk_6r)},
+                  kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, handler(altn_dest_lsk_6r)},
     .page_step = altn_dest_page_step,
 };
 

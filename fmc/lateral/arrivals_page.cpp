@@ -39,7 +39,7 @@ constinit const PageDescriptor kArrivalsPage{
     .ids = page::kArrivals,
     .draw = draw_arrivals,
     .line_keys = {handler(arrivals_lsk_1l), handler(arrivals_lsk_2l), handler(arrivals_lsk_3l), handler(arrivals_lsk_4l), handler(arrivals_lsk_5l), handler(arrivals_lsk_6l),
-                    handler(arrivals_lsk_1r), handler(arrivals_lsk_2r), handler(arrivals_lsk_3r), handler(arrivals_lsk_4r), handler(arrivals_lsk_5r), go_to(page::kRteFirst)},
+                  handler(arrivals_lsk_1r), handler(arrivals_lsk_2r), handler(arrivals_lsk_3r), handler(arrivals_lsk_4r), handler(arrivals_lsk_5r), go_to(page::kRteFirst)},
     .page_step = arrivals_page_step,
     .exec = exec_arrivals,
     .exec_on = On::First,

@@ -114,7 +114,7 @@ constinit const PageDescriptor kDepArrIndexPage{
     .ids = page::kDepArrIndexFamily,
     .draw = dep_arr_index_page_draw,
     .line_keys = {handler(dep_arr_departures_key), kNoKey, kNoKey, handler(dep_arr_index_lsk_4l), kNoKey, kNoKey,
-                    handler(dep_arr_inop_key), handler(dep_arr_arrivals_key), kNoKey, handler(dep_arr_index_lsk_4r), kNoKey, kNoKey},
+                  handler(dep_arr_inop_key), handler(dep_arr_arrivals_key), kNoKey, handler(dep_arr_index_lsk_4r), kNoKey, kNoKey},
     .help = {"Departure/Arrival Index", "DepArrIndex"},
 };
 

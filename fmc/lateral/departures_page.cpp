@@ -32,7 +32,7 @@ constinit const PageDescriptor kDeparturesPage{
     .ids = page::kDepartures,
     .draw = draw_departures,
     .line_keys = {handler(departures_lsk_1l), handler(departures_lsk_2l), handler(departures_lsk_3l), handler(departures_lsk_4l), handler(departures_lsk_5l), handler(departures_lsk_6l),
-                    handler(departures_lsk_1r), handler(departures_lsk_2r), handler(departures_lsk_3r), handler(departures_lsk_4r), handler(departures_lsk_5r), go_to(page::kRteFirst)},
+                  handler(departures_lsk_1r), handler(departures_lsk_2r), handler(departures_lsk_3r), handler(departures_lsk_4r), handler(departures_lsk_5r), go_to(page::kRteFirst)},
     .page_step = departures_page_step,
     .help = {"Departures", "Dept"},
 };

@@ -20,7 +20,7 @@ constinit const PageDescriptor kFixInfoPage{
     .ids = page::kFixInfoFamily,
     .draw = fix_info_page_draw,
     .line_keys = {handler(fix_info_lsk_1l), handler(fix_info_lsk_2l), handler(fix_info_lsk_3l), handler(fix_info_lsk_4l), handler(fix_info_lsk_5l), handler(fix_info_lsk_6l),
-                    kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
+                  kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
     .help = {"Fix Information", "Fix"},
 };
 

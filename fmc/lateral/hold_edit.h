@@ -22,9 +22,8 @@ inline void delete_hold(Fmc& fmc, std::string& fix_ident) {
     for (int j = i; j + 1 < count; ++j) lateral.hold_table[j] = lateral.hold_table[j + 1];
     lateral.hold_table[count - 1] = HoldRecord{};
     lateral.hold_count = static_cast<std::int16_t>(count - 1);
-    fmc.core.link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-    queue_change(fmc, "FLTP", "num_hold_pt");
-    queue_change(fmc, "CHNG", "fltplan_change");
+    queue(fmc, fmlink::fltplan::num_hold_pt);
+    send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
     return;
   }
 }

@@ -35,7 +35,7 @@ constinit const PageDescriptor kHoldPage{
     .ids = page::kHold,
     .draw = hold_page_draw,
     .line_keys = {handler(hold_lsk_1l), handler(hold_lsk_2l), handler(hold_lsk_3l), handler(hold_lsk_4l), handler(hold_lsk_5l), handler(hold_lsk_6l),
-                    handler(hold_lsk_1r), kNoKey, kNoKey, kNoKey, kNoKey, handler(hold_lsk_6r)},
+                  handler(hold_lsk_1r), kNoKey, kNoKey, kNoKey, kNoKey, handler(hold_lsk_6r)},
     .exec = exec_hold,
     .exec_bit = PendingModifications::Hold,
     .exec_image = true,

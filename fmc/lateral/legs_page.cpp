@@ -73,7 +73,7 @@ constinit const PageDescriptor kLegsPage{
     .ids = page::kLegs,
     .draw = legs_page_draw,
     .line_keys = {handler(legs_lsk_1l), handler(legs_lsk_2l), handler(legs_lsk_3l), handler(legs_lsk_4l), handler(legs_lsk_5l), handler(legs_lsk_6l),
-                    handler(legs_lsk_1r), handler(legs_lsk_2r), handler(legs_lsk_3r), handler(legs_lsk_4r), handler(legs_lsk_5r), handler(legs_lsk_6r)},
+                  handler(legs_lsk_1r), handler(legs_lsk_2r), handler(legs_lsk_3r), handler(legs_lsk_4r), handler(legs_lsk_5r), handler(legs_lsk_6r)},
     .page_step = legs_page_step,
     .exec = exec_legs,
     .exec_bit = PendingModifications::Route,

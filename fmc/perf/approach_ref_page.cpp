@@ -30,7 +30,7 @@ constinit const PageDescriptor kApproachRefPage{
     .ids = page::kApproachRefFamily,
     .draw = draw_approach_ref_or_fall_back,
     .line_keys = {kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, go_to(page::kInitRef),
-                    handler(approach_ref_lsk_1r), handler(approach_ref_lsk_2r), handler(approach_ref_lsk_3r), handler(approach_ref_lsk_4r), kNoKey, kNoKey},
+                  handler(approach_ref_lsk_1r), handler(approach_ref_lsk_2r), handler(approach_ref_lsk_3r), handler(approach_ref_lsk_4r), kNoKey, kNoKey},
     .help = {"Approach Reference", "ApproachRef"},
 };
 

@@ -1,7 +1,7 @@
 #include "fmc/perf/clb_page.h"
 
 #include "fmc/fmc.h"
-#include "fmc/perf/page_keys.h"
+#include "fmc/perf/phase_exec.h"
 #include "fmc/core/kit/page.h"
 
 // Stand-ins: the CLB page is not built yet. The routines keep their names and do nothing,
@@ -22,22 +22,17 @@ void clb_lsk_6l(Fmc&) {}
 void exec_clb(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.clb_mod_copy;
-  auto& out = fmc.core.link.staging;
   data.clb_spd_mode = page.speed_mode;
   data.clbmach = page.mach;
   data.clbspd = page.speed;
   data.crz_altitude = page.crz_altitude;
   fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
-  out.perf.clbspd = data.clbspd;
-  out.perf.clbmach = data.clbmach;
-  out.perf.crz_altitude = static_cast<float>(data.crz_altitude);
-  out.change.perf_change = 2;
-  queue_change(fmc, "PERF", "crz_altitude");
-  queue_change(fmc, "PERF", "clbspd");
-  queue_change(fmc, "PERF", "clbmach");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::crz_altitude, static_cast<float>(data.crz_altitude));
+  send(fmc, fmlink::perf::clbspd, data.clbspd);
+  send(fmc, fmlink::perf::clbmach, data.clbmach);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   fmc.core.pages.pending_modifications -= PendingModifications::Clb;
-  execute_phase_status(fmc, page.status, out.change.climb_status, "climb_status");
+  execute_phase_status(fmc, page.status, fmlink::change::climb_status);
   data.climb_status = page.status;
   resend_flight_plan(fmc);
 }
@@ -47,7 +42,7 @@ constinit const PageDescriptor kClbPage{
     .ids = page::kClb,
     .draw = clb_page_draw,
     .line_keys = {handler(clb_lsk_1l), handler(clb_lsk_2l), handler(clb_lsk_3l), handler(clb_lsk_4l), handler(clb_lsk_5l), handler(clb_lsk_6l),
-                    kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
+                  kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
     .line_keys_on = On::First,
     .exec = exec_clb,
     .exec_on = On::First,

@@ -23,23 +23,16 @@ void compute_econ_speeds(Fmc& fmc) {
   const double mach_200 = 0.0328 * std::log(200.0 / 20.0 + 1.0) + 0.7078;
   data.crzmach = static_cast<float>(mach_0 + ci * (mach_200 - mach_0) / 200.0);
 
-  auto& staging = fmc.core.link.staging;
-  staging.perf.crzspd = data.crzspd;
-  staging.perf.crzmach = float(data.crzmach);
-  staging.change.perf_change = 2;
-  queue_change(fmc, "PERF", "crzspd");
-  queue_change(fmc, "PERF", "crzmach");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::crzspd, data.crzspd);
+  send(fmc, fmlink::perf::crzmach, data.crzmach);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
 
   const double l = std::log(ci / 20.0 + 1.0);
   data.desspd = static_cast<std::int16_t>(std::trunc(40.918 * l + 233.17));
   data.desmach = static_cast<float>(0.0373 * l + 0.7009);
-  staging.perf.desspd = data.desspd;
-  staging.perf.desmach = float(data.desmach);
-  staging.change.perf_change = 2;
-  queue_change(fmc, "PERF", "desspd");
-  queue_change(fmc, "PERF", "desmach");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::desspd, data.desspd);
+  send(fmc, fmlink::perf::desmach, data.desmach);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
 }
 
 }  // namespace lunavex

@@ -1,7 +1,7 @@
 #include "fmc/perf/crz_page.h"
 
 #include "fmc/fmc.h"
-#include "fmc/perf/page_keys.h"
+#include "fmc/perf/phase_exec.h"
 #include "cmath"
 #include "fmc/core/kit/page.h"
 
@@ -23,7 +23,6 @@ void cruise_altitude_penalty(Fmc&) {}
 void exec_crz(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.crz_mod_copy;
-  auto& out = fmc.core.link.staging;
   data.cruise_status = page.status;
   data.crz_spd_mode = page.speed_mode;
   data.crzmach = page.mach;
@@ -31,26 +30,20 @@ void exec_crz(Fmc& fmc) {
   if (std::fabs(fmc.core.link.sim_state.altitude - static_cast<float>(data.crz_altitude)) < 100.0f) {
     if (all_blocks_linked(fmc)) file_map(fmc, kFileMapRead, "Performance");
     if (std::fabs(fmc.core.link.incoming.perf.crz_altitude - static_cast<float>(page.crz_altitude)) > 100.0f) {
-      out.perf.step_altitude = static_cast<float>(page.crz_altitude);
-      out.perf.step_trigger = 1;
-      queue_change(fmc, "PERF", "step_trigger");
-      queue_change(fmc, "PERF", "step_altitude");
+      send(fmc, fmlink::perf::step_trigger, 1);
+      send(fmc, fmlink::perf::step_altitude, page.crz_altitude);
     }
   }
   data.crz_altitude = page.crz_altitude;
   fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
   if (page.step_to_altitude == page.crz_altitude) page.step_entered = runtime::kFalse16;
   cruise_altitude_penalty(fmc);
-  out.perf.crzspd = data.crzspd;
-  out.perf.crz_altitude = static_cast<float>(data.crz_altitude);
-  out.perf.crzmach = data.crzmach;
-  out.change.perf_change = 2;
-  queue_change(fmc, "PERF", "crzspd");
-  queue_change(fmc, "PERF", "crzmach");
-  queue_change(fmc, "PERF", "crz_altitude");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::crzspd, data.crzspd);
+  send(fmc, fmlink::perf::crzmach, data.crzmach);
+  send(fmc, fmlink::perf::crz_altitude, static_cast<float>(data.crz_altitude));
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   fmc.core.pages.pending_modifications -= PendingModifications::Crz;
-  execute_phase_status(fmc, page.status, out.change.cruise_status, "cruise_status");
+  execute_phase_status(fmc, page.status, fmlink::change::cruise_status);
   data.cruise_status = page.status;
   resend_flight_plan(fmc);
 }
@@ -60,7 +53,7 @@ constinit const PageDescriptor kCrzPage{
     .ids = page::kCrz,
     .draw = crz_page_draw,
     .line_keys = {handler(crz_lsk_1l), handler(crz_lsk_2l), kNoKey, kNoKey, handler(crz_lsk_5l), handler(crz_lsk_6l),
-                    handler(crz_lsk_1r), kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
+                  handler(crz_lsk_1r), kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
     .line_keys_on = On::First,
     .exec = exec_crz,
     .exec_on = On::First,

@@ -1,7 +1,7 @@
 #include "fmc/perf/des_page.h"
 
 #include "fmc/fmc.h"
-#include "fmc/perf/page_keys.h"
+#include "fmc/perf/phase_exec.h"
 #include "fmc/core/kit/page.h"
 
 // Stand-ins: the DES page is not built yet. The routines keep their names and do nothing,
@@ -20,26 +20,18 @@ void des_lsk_6r(Fmc&) {}
 void exec_des(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   auto& page = fmc.perf.des_mod_copy;
-  auto& out = fmc.core.link.staging;
   data.des_spd_mode = page.speed_mode;
   data.destype = page.destype;
   data.desspd = page.speed;
   data.desmach = page.mach;
-  out.perf.desspd = data.desspd;
-  out.perf.desmach = data.desmach;
-  out.perf.destype = data.destype;
-  out.change.perf_change = 2;
-  queue_change(fmc, "PERF", "destype");
-  queue_change(fmc, "PERF", "desspd");
-  queue_change(fmc, "PERF", "desmach");
-  queue_change(fmc, "CHNG", "perf_change");
+  send(fmc, fmlink::perf::destype, data.destype);
+  send(fmc, fmlink::perf::desspd, data.desspd);
+  send(fmc, fmlink::perf::desmach, data.desmach);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   fmc.core.pages.pending_modifications -= PendingModifications::Des;
-  execute_phase_status(fmc, page.status, out.change.descent_status, "descent_status");
+  execute_phase_status(fmc, page.status, fmlink::change::descent_status);
   data.descent_status = page.status;
-  if (fmc.perf.descent_capture_armed) {
-    out.change.descent_capture = 1;
-    queue_change(fmc, "CHNG", "descent_capture");
-  }
+  if (fmc.perf.descent_capture_armed) send(fmc, fmlink::change::descent_capture, fmlink::kDescentNowRequested);
   resend_flight_plan(fmc);
 }
 
@@ -48,7 +40,7 @@ constinit const PageDescriptor kDesPage{
     .ids = page::kDes,
     .draw = des_page_draw,
     .line_keys = {kNoKey, handler(des_lsk_2l), handler(des_lsk_3l), kNoKey, handler(des_lsk_5l), kNoKey,
-                    kNoKey, kNoKey, kNoKey, kNoKey, handler(des_lsk_5r), handler(des_lsk_6r)},
+                  kNoKey, kNoKey, kNoKey, kNoKey, handler(des_lsk_5r), handler(des_lsk_6r)},
     .line_keys_on = On::First,
     .exec = exec_des,
     .exec_on = On::First,

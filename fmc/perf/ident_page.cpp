@@ -62,7 +62,7 @@ constinit const PageDescriptor kIdentPage{
     .ids = page::kIdentFamily,
     .draw = ident_page_draw,
     .line_keys = {kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, go_to(page::kInitRef),
-                    kNoKey, kNoKey, kNoKey, kNoKey, handler(ident_lsk_5r), go_to(page::kPosInit)},
+                  kNoKey, kNoKey, kNoKey, kNoKey, handler(ident_lsk_5r), go_to(page::kPosInit)},
     .help = {"Indentification", "Ident"},
 };
 

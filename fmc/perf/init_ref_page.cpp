@@ -19,7 +19,7 @@ constinit const PageDescriptor kInitRefPage{
     .ids = page::kInitRefFamily,
     .draw = init_ref_page_draw,
     .line_keys = {go_to(page::kIdent), go_to(page::kPosInit), go_to(page::kPerfInit), go_to(page::kTakeoffRef), go_to(page::kApproachRef), kNoKey,
-                    kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
+                  kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
     .help = {"Initialization Reference Index", "InitRefIndex"},
 };
 

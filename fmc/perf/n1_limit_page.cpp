@@ -24,20 +24,17 @@ void n1_limit_lsk_6r(Fmc&) {}
 // the take-off rating's engine rating, the climb rating and the thrust reduction altitude.
 void exec_n1_limit(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
-  auto& out = fmc.core.link.staging;
   fmc.perf.entry_flags.to_rating_executed = runtime::kTrue16;
   fmc.perf.entry_flags.clb_rating_executed = runtime::kTrue16;
   data.clb_rating = data.clb_rating_sel;
   data.to_rating = data.to_rating_sel;
-  static constexpr std::array<std::int32_t, 3> kEngineRating{24, 22, 20};
-  if (data.to_rating >= 0 && data.to_rating <= 2) out.perf.eng_rating = kEngineRating[static_cast<std::size_t>(data.to_rating)];
-  out.perf.clbtype = data.clb_rating;
-  out.perf.tr_alt = data.thr_red_alt;
-  out.change.perf_change = 2;
-  queue_change(fmc, "PERF", "eng_rating");
-  queue_change(fmc, "PERF", "clbtype");
-  queue_change(fmc, "PERF", "tr_alt");
-  queue_change(fmc, "CHNG", "perf_change");
+  if (data.to_rating >= 0 && data.to_rating <= 2)
+    send(fmc, fmlink::perf::eng_rating, fmlink::kEngineRatings[static_cast<std::size_t>(data.to_rating)]);
+  else
+    queue(fmc, fmlink::perf::eng_rating);
+  send(fmc, fmlink::perf::clbtype, data.clb_rating);
+  send(fmc, fmlink::perf::tr_alt, data.thr_red_alt);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   fmc.core.pages.pending_modifications -= PendingModifications::N1Limit;
 }
 
@@ -46,7 +43,7 @@ constinit const PageDescriptor kN1LimitPage{
     .ids = page::kN1LimitFamily,
     .draw = n1_limit_page_draw,
     .line_keys = {handler(n1_limit_lsk_1l), handler(n1_limit_lsk_2l), handler(n1_limit_lsk_3l), handler(n1_limit_lsk_4l), kNoKey, handler(n1_limit_lsk_6l),
-                    handler(n1_limit_lsk_1r), handler(n1_limit_lsk_2r), handler(n1_limit_lsk_3r), handler(n1_limit_lsk_4r), kNoKey, handler(n1_limit_lsk_6r)},
+                  handler(n1_limit_lsk_1r), handler(n1_limit_lsk_2r), handler(n1_limit_lsk_3r), handler(n1_limit_lsk_4r), kNoKey, handler(n1_limit_lsk_6r)},
     .exec = exec_n1_limit,
     .exec_bit = PendingModifications::N1Limit,
     .exec_image = true,

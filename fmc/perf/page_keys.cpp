@@ -2,9 +2,7 @@
 #include "fmc/perf/clb_page.h"
 #include "fmc/perf/crz_page.h"
 #include "fmc/perf/des_page.h"
-#include "fmc/perf/page_keys.h"
 #include "fmc/core/kit/page.h"
-#include "fmc/route/recalc.h"
 
 // The CLB, CRZ and DES keys: each copies the active values into its page's modification
 // copy and lights the page's EXEC bit while that phase waits for an EXEC.
@@ -57,18 +55,5 @@ void des_page_key(Fmc& fmc) {
   follow_status(fmc, page.status, PendingModifications::Des);
 }
 
-void execute_phase_status(Fmc& fmc, std::int16_t& status, std::int32_t& export_status, const char* field) {
-  if (status != 0 && status != 2) return;
-  status = status == 2 ? 3 : 1;
-  export_status = 0;
-  queue_change(fmc, "CHNG", field);
-}
-
-void resend_flight_plan(Fmc& fmc) {
-  if (fmc.perf.flight_data.route_entered != 0) recalc_flight_plan(fmc);
-  queue_change(fmc, "FLTP", "ALL");
-  fmc.core.link.staging.change.fltplan_change = 2;
-  queue_change(fmc, "CHNG", "fltplan_change");
-}
 
 }  // namespace lunavex

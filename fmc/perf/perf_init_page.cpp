@@ -34,7 +34,7 @@ constinit const PageDescriptor kPerfInitPage{
     .ids = page::kPerfInitFamily,
     .draw = perf_init_page_draw,
     .line_keys = {handler(perf_init_lsk_1l), kNoKey, handler(perf_init_lsk_3l), handler(perf_init_lsk_4l), handler(perf_init_lsk_5l), go_to(page::kInitRef),
-                    handler(perf_init_lsk_1r), handler(perf_init_lsk_2r), kNoKey, handler(perf_init_lsk_4r), handler(perf_init_lsk_5r), go_to(page::kTakeoffRef)},
+                  handler(perf_init_lsk_1r), handler(perf_init_lsk_2r), kNoKey, handler(perf_init_lsk_4r), handler(perf_init_lsk_5r), go_to(page::kTakeoffRef)},
     .page_step = perf_init_page_step,
     .exec = exec_perf_init,
     .exec_bit = PendingModifications::PerfInit,

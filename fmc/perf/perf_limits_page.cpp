@@ -26,7 +26,7 @@ constinit const PageDescriptor kPerfLimitsPage{
     .ids = page::kPerfLimitsFamily,
     .draw = perf_limits_page_draw,
     .line_keys = {kNoKey, handler(perf_limits_lsk_2l), handler(perf_limits_lsk_3l), handler(perf_limits_lsk_4l), kNoKey, go_to(page::kInitRef),
-                    kNoKey, handler(perf_limits_lsk_2r), handler(perf_limits_lsk_3r), handler(perf_limits_lsk_4r), kNoKey, kNoKey},
+                  kNoKey, handler(perf_limits_lsk_2r), handler(perf_limits_lsk_3r), handler(perf_limits_lsk_4r), kNoKey, kNoKey},
     .page_step = perf_limits_page_step,
     .help = {"Performance Limits", "PerfLimit"},
 };

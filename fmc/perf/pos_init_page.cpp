@@ -163,7 +163,7 @@ constinit const PageDescriptor kPosInitPage{
     .ids = page::kPosInitFamily,
     .draw = pos_init_page_draw,
     .line_keys = {kNoKey, handler(pos_init_lsk_2l), handler(pos_init_lsk_3l), kNoKey, kNoKey, go_to(page::kInitRef),
-                    kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, go_to(page::kRteFirst)},
+                  kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, go_to(page::kRteFirst)},
     .page_step = pos_init_page_step,
     .help = {"Position Initialization", "PosInit"},
 };

@@ -41,7 +41,7 @@ constinit const PageDescriptor kTakeoffRefPage{
     .ids = page::kTakeoffRefFamily,
     .draw = takeoff_ref_page_draw,
     .line_keys = {handler(takeoff_ref_lsk_1l), handler(takeoff_ref_lsk_2l), kNoKey, go_to(page::kPosInit), go_to(page::kPerfInit), go_to(page::kInitRef),
-                    handler(takeoff_ref_lsk_1r), handler(takeoff_ref_lsk_2r), handler(takeoff_ref_lsk_3r), go_to(page::kRteFirst), handler(takeoff_ref_departures_key), kNoKey},
+                  handler(takeoff_ref_lsk_1r), handler(takeoff_ref_lsk_2r), handler(takeoff_ref_lsk_3r), go_to(page::kRteFirst), handler(takeoff_ref_departures_key), kNoKey},
     .help = {"Takeoff Reference", "TakeoffRef"},
 };
 

@@ -31,7 +31,7 @@ constinit const PageDescriptor kImportExportPage{
     .ids = page::kImportExportFamily,
     .draw = import_export_page_draw,
     .line_keys = {handler(import_sim_plan_key), kNoKey, handler(import_export_lsk_3l), kNoKey, kNoKey, go_to(page::kRteFirst),
-                    kNoKey, kNoKey, handler(import_export_lsk_3r), kNoKey, kNoKey, handler(clear_whole_route_key)},
+                  kNoKey, kNoKey, handler(import_export_lsk_3r), kNoKey, kNoKey, handler(clear_whole_route_key)},
     .help = {"Import/Export Flight Plans", "FltPlan"},
 };
 

@@ -39,8 +39,7 @@ void promote_procedure_selections(Fmc& fmc) {
 
 void activate_route(Fmc& fmc) {
   fmc.perf.flight_data.route_status = 1;
-  fmc.core.link.staging.change.route_status = 1;
-  queue_change(fmc, "CHNG", "route_status");
+  send(fmc, fmlink::change::route_status, 1);
   fmc.core.pages.pending_modifications -= PendingModifications::Route;
   fmc.perf.entry_flags.route_executed = runtime::kTrue16;
   promote_procedure_selections(fmc);
@@ -58,7 +57,7 @@ constinit const PageDescriptor kRtePage{
     .ids = page::kRte,
     .draw = rte_page_draw,
     .line_keys = {handler(rte_lsk_1l), handler(rte_lsk_2l), handler(rte_lsk_3l), handler(rte_lsk_4l), handler(rte_lsk_5l), handler(rte_lsk_6l),
-                    handler(rte_lsk_1r), handler(rte_lsk_2r), handler(rte_lsk_3r), handler(rte_lsk_4r), handler(rte_lsk_5r), handler(rte_lsk_6r)},
+                  handler(rte_lsk_1r), handler(rte_lsk_2r), handler(rte_lsk_3r), handler(rte_lsk_4r), handler(rte_lsk_5r), handler(rte_lsk_6r)},
     .page_step = rte_page_step,
     .exec = exec_rte,
     .exec_bit = PendingModifications::Route,

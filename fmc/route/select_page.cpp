@@ -31,7 +31,7 @@ constinit const PageDescriptor kSelectPage{
     .ids = page::kSelect,
     .draw = draw_selection_list,
     .line_keys = {handler(select_lsk_1l), handler(select_lsk_2l), handler(select_lsk_3l), handler(select_lsk_4l), handler(select_lsk_5l), handler(select_lsk_6l),
-                    kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
+                  kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey},
     .page_step = select_page_step,
     .help = {"Select Desired Waypoint", "SelWaypoint"},
 };

@@ -19,7 +19,7 @@
 #include "platform/draw/draw.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "runtime/cp1252.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace {
 
@@ -138,6 +138,17 @@ TEST_F(CduTool, JsonHoldsTheSameTextsOneObjectPerScreenStep) {
   EXPECT_EQ(screens[3]["rows"][1]["data"]["left"]["text"], "EGLL");  // the airport stays
 }
 
+TEST_F(CduTool, HeldKeysRunOnTheFmcsClock) {
+  // CLR held past its hold time clears the whole scratchpad; a press takes one character.
+  const std::pair<const char*, const char*> cases[] = {
+      {"type:EGLL CLR", "EGL"}, {"type:EGLL hold:CLR:100", "EGL"}, {"type:EGLL hold:CLR:2000", ""}};
+  for (auto [steps, scratchpad] : cases) {
+    const ToolRun run = cdutool(std::string("--json ") + steps);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["scratchpad"]["text"], scratchpad) << steps;
+  }
+}
+
 TEST_F(CduTool, ThePictureIsTheOneTheTestCockpitDraws) {
   const ProgramFolder shots("cdutool_png");
   const fs::path png = shots.root() / "index.png";
@@ -175,10 +186,10 @@ TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {
   ASSERT_EQ(cdutool("wait:1000").status, 0);
   EXPECT_TRUE(platform::ipc::list_session_objects().empty());
 
-  linktool::GaugeBlocks blocks;
-  ASSERT_TRUE(linktool::create_blocks(blocks));
-  const auto& change = blocks.as<fmlink::FM_Change>(fmlink::BlockId::Change);
-  const auto& perf = blocks.as<fmlink::FM_Performance>(fmlink::BlockId::Performance);
+  fmlink::GaugeBlocks blocks;
+  ASSERT_TRUE(fmlink::create_blocks(blocks));
+  const auto& change = blocks.as<fmlink::FM_Change>();
+  const auto& perf = blocks.as<fmlink::FM_Performance>();
   const float initial_crzspd = perf.crzspd;
   // The blocks are written by the update cycle only: without clock time they stay as made.
   ASSERT_EQ(cdutool("INIT_REF").status, 0);
@@ -189,7 +200,7 @@ TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {
   EXPECT_EQ(change.panel_change, fmlink::kChangedByFmc);
   EXPECT_EQ(change.perf_change, fmlink::kChangedByFmc);
   EXPECT_NE(perf.crzspd, initial_crzspd);
-  linktool::remove_blocks();
+  fmlink::remove_blocks();
 }
 
 TEST_F(CduTool, AKeyThatChangesASettingWritesItAndNothingElseDoes) {

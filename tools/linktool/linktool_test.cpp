@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/ipc/ipc_test_support.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(LinkTool, SetWritesOneFieldAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(linktool("set FM_Flight_Plan wpt[4].ident KORD").status, 0);
   EXPECT_EQ(linktool("set panel fmc_visible 6").status, 0);
   EXPECT_EQ(linktool("set CHNG eta[98] 1435.5").status, 0);
-  const auto plan = linktool::open_block(fmlink::BlockId::FlightPlan);
+  const auto plan = fmlink::open_block(fmlink::BlockId::FlightPlan);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.data()) + 52 + 4 * 52, 5), std::string("KORD\0", 5));
   const ToolRun panel = linktool("dump PANL");
   EXPECT_NE(panel.out.find("fmc_visible = 6\n"), std::string::npos);

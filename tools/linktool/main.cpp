@@ -14,7 +14,7 @@
 
 #include "link/defaults.h"
 #include "link/fields.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ std::optional<BlockId> block_argument(std::string_view name) {
 }
 
 int create() {
-  linktool::GaugeBlocks blocks;
-  if (!linktool::create_blocks(blocks)) {
+  fmlink::GaugeBlocks blocks;
+  if (!fmlink::create_blocks(blocks)) {
     std::cerr << "linktool: the shared blocks could not be created\n";
     return 1;
   }
@@ -67,14 +67,14 @@ int create() {
 }
 
 int remove() {
-  const int removed = linktool::remove_blocks();
+  const int removed = fmlink::remove_blocks();
   std::cout << removed << " blocks removed\n";
   return 0;
 }
 
 int dump(BlockId id, bool json) {
   const auto& info = fmlink::block_info(id);
-  const platform::ipc::BlockView view = linktool::open_block(id);
+  const platform::ipc::BlockView view = fmlink::open_block(id);
   if (!view.valid()) {
     std::cerr << "linktool: block " << info.mapping_name << " does not exist\n";
     return 1;
@@ -118,7 +118,7 @@ int set(BlockId id, std::string_view field, std::string_view value) {
     std::cerr << "linktool: " << info.mapping_name << " has no field \"" << field << "\"\n";
     return 2;
   }
-  platform::ipc::BlockView view = linktool::open_block(id);
+  platform::ipc::BlockView view = fmlink::open_block(id);
   if (!view.valid()) {
     std::cerr << "linktool: block " << info.mapping_name << " does not exist\n";
     return 1;
@@ -132,24 +132,24 @@ int set(BlockId id, std::string_view field, std::string_view value) {
 
 // One tick of the gauge module's answers: a 2 or a 99 in a change word is taken (1), and a
 // cleared route (current_point 7777) brings back the initial contents of every block.
-void answer_tick(linktool::GaugeBlocks& blocks) {
-  auto& change = blocks.as<fmlink::FM_Change>(BlockId::Change);
+void answer_tick(fmlink::GaugeBlocks& blocks) {
+  auto& change = blocks.as<fmlink::FM_Change>();
   if (change.current_point == fmlink::kRouteCleared) {
-    linktool::write_initial_contents(blocks);
+    fmlink::write_initial_contents(blocks);
     return;
   }
   if (change.fltplan_change == fmlink::kChangedByFmc) change.fltplan_change = fmlink::kChangeAcknowledged;
   if (change.panel_change == fmlink::kChangedByFmc) change.panel_change = fmlink::kChangeAcknowledged;
   if (change.perf_change == fmlink::kChangedByFmc || change.perf_change == fmlink::kReloadSettings)
     change.perf_change = fmlink::kChangeAcknowledged;
-  blocks.views[static_cast<int>(BlockId::Change)].flush();
+  blocks.view(BlockId::Change).flush();
 }
 
 int answer(long ticks, long tick_ms, bool exit_request) {
-  linktool::GaugeBlocks blocks;
+  fmlink::GaugeBlocks blocks;
   for (const auto& info : fmlink::kBlocks) {
-    auto& view = blocks.views[static_cast<int>(info.id)];
-    view = linktool::open_block(info.id);
+    auto& view = blocks.view(info.id);
+    view = fmlink::open_block(info.id);
     if (!view.valid()) {
       std::cerr << "linktool: block " << info.mapping_name << " does not exist (run linktool create)\n";
       return 1;
@@ -160,8 +160,8 @@ int answer(long ticks, long tick_ms, bool exit_request) {
     std::this_thread::sleep_for(std::chrono::milliseconds(tick_ms));
   }
   if (exit_request) {
-    blocks.as<fmlink::FM_Change>(BlockId::Change).fltplan_change = fmlink::kExitRequest;
-    blocks.views[static_cast<int>(BlockId::Change)].flush();
+    blocks.as<fmlink::FM_Change>().fltplan_change = fmlink::kExitRequest;
+    blocks.view(BlockId::Change).flush();
   }
   return 0;
 }

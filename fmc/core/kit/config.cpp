@@ -208,11 +208,10 @@ void read_aircraft_weights(Fmc& fmc) {
   // The gauge module takes the gross weight in whole pounds. The update cycle's gross-weight
   // follow-up sends the change word.
   try {
-    fmc.core.link.staging.perf.gw = runtime::to_int32(static_cast<double>(fd.gw) * 1000.0);
+    send(fmc, fmlink::perf::gw, runtime::to_int32(static_cast<double>(fd.gw) * 1000.0));
   } catch (const runtime::Overflow&) {
-    return;  // a weight past any aircraft's is not sent
+    // a weight past any aircraft's is not sent
   }
-  queue_change(fmc, "PERF", "gw");
 }
 
 float aircraft_zero_fuel_weight(const Fmc& fmc) {

@@ -46,25 +46,31 @@ std::byte* bytes_of(T& block) {
   return reinterpret_cast<std::byte*>(&block);
 }
 
-// The incoming image of a block, its outgoing image (none for FM_FS2K) and its size.
+// The incoming image of a block, its outgoing and staging images (none for FM_FS2K) and its size.
 struct Images {
   std::byte* incoming;
   std::byte* outgoing;
+  std::byte* staging;
   std::size_t size;
 };
 
 Images images_of(LinkState& link, LinkBlock b) {
   switch (b) {
     case LinkBlock::FltPlan:
-      return {bytes_of(link.incoming.fltplan), bytes_of(link.outgoing.fltplan), sizeof(fmlink::FM_Flight_Plan)};
-    case LinkBlock::Panel: return {bytes_of(link.incoming.panel), bytes_of(link.outgoing.panel), sizeof(fmlink::FM_Panel)};
+      return {bytes_of(link.incoming.fltplan), bytes_of(link.outgoing.fltplan), bytes_of(link.staging.fltplan),
+              sizeof(fmlink::FM_Flight_Plan)};
+    case LinkBlock::Panel:
+      return {bytes_of(link.incoming.panel), bytes_of(link.outgoing.panel), bytes_of(link.staging.panel),
+              sizeof(fmlink::FM_Panel)};
     case LinkBlock::Performance:
-      return {bytes_of(link.incoming.perf), bytes_of(link.outgoing.perf), sizeof(fmlink::FM_Performance)};
+      return {bytes_of(link.incoming.perf), bytes_of(link.outgoing.perf), bytes_of(link.staging.perf),
+              sizeof(fmlink::FM_Performance)};
     case LinkBlock::Change:
-      return {bytes_of(link.incoming.change), bytes_of(link.outgoing.change), sizeof(fmlink::FM_Change)};
-    case LinkBlock::FS2K: return {bytes_of(link.sim_state), nullptr, sizeof(fmlink::FM_FS2K)};
+      return {bytes_of(link.incoming.change), bytes_of(link.outgoing.change), bytes_of(link.staging.change),
+              sizeof(fmlink::FM_Change)};
+    case LinkBlock::FS2K: return {bytes_of(link.sim_state), nullptr, nullptr, sizeof(fmlink::FM_FS2K)};
   }
-  return {nullptr, nullptr, 0};
+  return {nullptr, nullptr, nullptr, 0};
 }
 
 
@@ -73,10 +79,10 @@ Images images_of(LinkState& link, LinkBlock b) {
 // The block a queue code selects (upper-cased and trimmed), none for an unknown code.
 std::optional<LinkBlock> block_of_code(std::string_view code) {
   const std::string c = runtime::upper(runtime::trim(code));
-  if (c == "FLTP") return LinkBlock::FltPlan;
-  if (c == "PANL") return LinkBlock::Panel;
-  if (c == "PERF") return LinkBlock::Performance;
-  if (c == "CHNG") return LinkBlock::Change;
+  for (const auto& k : kLinkOrder) {
+    const std::string_view queue_code = fmlink::block_info(k.id).queue_code;
+    if (!queue_code.empty() && c == queue_code) return k.block;
+  }
   return std::nullopt;
 }
 
@@ -93,33 +99,14 @@ runtime::Bool16* dirty_flag(DirtyFlags& d, LinkBlock b) {
 
 // --- what a field name copies ---------------------------------------------------------------
 
-constexpr std::string_view kPanelNames[] = {
-    "lnav",     "vnav",       "nav1",       "nav2",    "v1",         "vr",          "v2",   "lts",
-    "n1_1",     "n1_2",       "Man_n1_1",   "Man_n1_2", "eng_display", "max_ga_1",   "max_ga_2",
-    "MapCtrMode", "MapCtrPoint", "N1_hold", "lvl_change", "fmc_visible", "vref",     "v2_plus_20",
-    "vref_flap", "descent_warning"};
-
-constexpr std::string_view kChangeNames[] = {
-    "fltplan_change", "panel_change", "perf_change", "current_point",  "route_status",    "climb_status",
-    "cruise_status",  "descent_status", "hold_status", "fmc_message",  "crs",             "crs_deviation",
-    "gld_altitude",   "fix_type",     "FltDir_Vertical", "FltDir_Mode", "descent_capture", "spd_alt_rest",
-    "eta"};
-
-constexpr std::string_view kFlightPlanWords[] = {"dept_lat", "dept_lon", "dept_alt", "dest_lat",     "dest_lon",
-                                                 "dest_alt", "dest_eta", "num_wpt",  "current_point"};
-
-bool listed(std::string_view name, std::span<const std::string_view> names) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Copies the named field of the block, as the field table places it, from staging to outgoing.
-template <class T>
-void copy_named_field(BlockId id, T& outgoing, const T& staging, std::string_view name) {
-  for (const auto& f : fmlink::block_fields(id)) {
-    if (f.name != name) continue;
-    std::memcpy(bytes_of(outgoing) + f.offset, reinterpret_cast<const std::byte*>(&staging) + f.offset, f.bytes());
-    return;
-  }
+// Copies the field of the block named `name` from staging to outgoing when the change queue
+// copies it by name; false when the block has no such field or the FMC never sends it.
+bool copy_queued_field(LinkState& link, LinkBlock b, std::string_view name) {
+  const fmlink::LayoutField* f = fmlink::layout_field(kLinkOrder[static_cast<int>(b)].id, name);
+  if (!f || !f->queued_by_name) return false;
+  const Images images = images_of(link, b);
+  std::memcpy(images.outgoing + f->offset, images.staging + f->offset, f->size);
+  return true;
 }
 
 // The trimmed identifier of a block field, without its zero padding.
@@ -154,34 +141,33 @@ void copy_fix_info(Fmc& fmc) {
 
 // Copies one FLTP field. "cur_hold" also sets the value the block keeps at the end.
 void copy_flight_plan_field(Fmc& fmc, std::string_view name, std::int32_t& kept_cur_hold) {
+  namespace fp = fmlink::fltplan;
   LinkState& link = fmc.core.link;
   auto& out = link.outgoing.fltplan;
   auto& stage = link.staging.fltplan;
-  if (name == "dept_id") {
+  if (name == fp::dept_id.name) {
     out.dept_id = reidented(stage.dept_id);
-  } else if (name == "dest_id") {
+  } else if (name == fp::dest_id.name) {
     out.dest_id = reidented(stage.dest_id);
-  } else if (listed(name, kFlightPlanWords)) {
-    copy_named_field(BlockId::FlightPlan, out, stage, name);
-  } else if (name == "num_hold_pt") {
+  } else if (name == fp::num_hold_pt.name) {
     stage.num_hold_pt = out.num_hold_pt = hold_count_of(fmc);
-  } else if (name == "cur_hold") {
+  } else if (name == fp::cur_hold.name) {
     out.cur_hold = kept_cur_hold = stage.cur_hold;
-  } else if (name == "rwy") {
+  } else if (name == fp::rwy.name) {
     copy_runways(link);
-  } else if (name == "hold_pt") {
+  } else if (name == fp::hold_pt.name) {
     // The holds in use; the slots after them read 0, so a deleted hold does not linger.
     const int holds = hold_count_of(fmc);
     for (int i = 0; i < 5; ++i) out.hold_pt[i] = i < holds ? stage.hold_pt[i] : fmlink::PlanHold{};
-  } else if (name == "vpt") {
-    std::memcpy(out.vpt, stage.vpt, sizeof out.vpt);
-  } else if (name == "fix_info") {
+  } else if (name == fp::fix_info.name) {
     copy_fix_info(fmc);
-  } else if (name == "ALL") {
+  } else if (name == fp::all.name) {
     build_flight_plan_block(fmc);
     out = stage;
     copy_runways(link);
     copy_fix_info(fmc);
+  } else {
+    copy_queued_field(link, LinkBlock::FltPlan, name);
   }
 }
 
@@ -295,6 +281,14 @@ void refresh_sim_state(Fmc& fmc) {
   if (sim.ground_speed < 0) sim.ground_speed = 0;
 }
 
+void stage_field(Fmc& fmc, BlockId block, std::size_t offset, const void* value, std::size_t size) {
+  for (const auto& k : kLinkOrder) {
+    if (k.id != block) continue;
+    const Images images = images_of(fmc.core.link, k.block);
+    if (images.staging && offset + size <= images.size) std::memcpy(images.staging + offset, value, size);
+  }
+}
+
 bool queue_change(Fmc& fmc, std::string_view block, std::string_view field) {
   LinkState& link = fmc.core.link;
   const runtime::FixedText<4> code(runtime::trim(block));
@@ -340,15 +334,14 @@ void apply_queued_changes(Fmc& fmc) {
         copy_flight_plan_field(fmc, name, kept_cur_hold);
         break;
       case LinkBlock::Panel:
-        if (listed(name, kPanelNames)) copy_named_field(BlockId::Panel, link.outgoing.panel, link.staging.panel, name);
+        copy_queued_field(link, *block, name);
         break;
       case LinkBlock::Performance:
         set_performance_rules(fmc);
-        copy_named_field(BlockId::Performance, link.outgoing.perf, link.staging.perf, name);
+        copy_queued_field(link, *block, name);
         break;
       case LinkBlock::Change:
-        if (listed(name, kChangeNames))
-          copy_named_field(BlockId::Change, link.outgoing.change, link.staging.change, name);
+        copy_queued_field(link, *block, name);
         break;
       case LinkBlock::FS2K:
         break;

@@ -3,14 +3,15 @@
 // reads them into incoming images, and once per update cycle turns the queued fields into
 // outgoing images that it writes back, FM_Change last.
 //
-// Sending a value to the gauge module: set it in `fmc.core.link.staging`, then
-// `queue_change(fmc, "PANL", "fmc_visible")`. The next linked update cycle writes it.
+// Sending a value to the gauge module: `send(fmc, fmlink::panel::fmc_visible, state)`. The next
+// linked update cycle writes it.
 
 #include <cstdint>
 #include <string_view>
 
 #include "fmc/fmc.h"
 #include "link/protocol.h"
+#include "link/fields.h"
 
 namespace lunavex {
 
@@ -40,6 +41,34 @@ void refresh_sim_state(Fmc& fmc);
 // the code's case do not matter) and marks the block for writing. A field already waiting is
 // not queued again. False when the queue is full.
 bool queue_change(Fmc& fmc, std::string_view block, std::string_view field);
+
+// Puts `size` bytes at `offset` into the staging image of a block the FMC writes.
+void stage_field(Fmc& fmc, fmlink::BlockId block, std::size_t offset, const void* value, std::size_t size);
+
+// Stages `value` in the field's staging image and queues the field. Only fields that the change
+// queue copies by name can be sent, and only values that convert to the field's type without
+// narrowing: anything else does not compile.
+template <class Block, class T, fmlink::Queued Q, class V>
+  requires(Q == fmlink::Queued::ByName && requires(V v) { T{v}; })
+void send(Fmc& fmc, const fmlink::FieldHandle<Block, T, 1, Q>& field, V value) {
+  const T typed{value};
+  stage_field(fmc, field.block, field.offset, &typed, sizeof typed);
+  queue_change(fmc, fmlink::block_info(field.block).queue_code, field.name);
+}
+
+// Queues a field whose value is staged already or is taken from the program's records when the
+// block is written (`num_hold_pt`, the runways, the holds).
+template <class Block, class T, std::size_t N, fmlink::Queued Q>
+  requires(Q == fmlink::Queued::ByName)
+void queue(Fmc& fmc, const fmlink::FieldHandle<Block, T, N, Q>& field) {
+  queue_change(fmc, fmlink::block_info(field.block).queue_code, field.name);
+}
+
+// Queues a group of fields the block is filled with when it is written (`fmlink::fltplan::all`).
+template <class Block>
+void queue(Fmc& fmc, const fmlink::FieldGroup<Block>& group) {
+  queue_change(fmc, fmlink::block_info(group.block).queue_code, group.name);
+}
 
 void apply_queued_changes(Fmc& fmc);
 void build_flight_plan_block(Fmc& fmc);

@@ -8,7 +8,7 @@
 
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace lunavex {
 namespace {
@@ -20,15 +20,15 @@ using platform::ipc::testing::run_child;
 class Link : public platform::ipc::testing::OwnSession {
  protected:
   void TearDown() override {
-    linktool::remove_blocks();
+    fmlink::remove_blocks();
     OwnSession::TearDown();
   }
 
   // The gauge module creates the six blocks and their atoms with the initial contents.
   static void gauge_creates_blocks() {
     ASSERT_EQ(run_child([] {
-                linktool::GaugeBlocks blocks;
-                return linktool::create_blocks(blocks) ? 0 : 1;
+                fmlink::GaugeBlocks blocks;
+                return fmlink::create_blocks(blocks) ? 0 : 1;
               }),
               0);
   }
@@ -37,7 +37,7 @@ class Link : public platform::ipc::testing::OwnSession {
   template <class T, class F>
   static void gauge_writes(BlockId id, F change) {
     ASSERT_EQ(run_child([&] {
-                platform::ipc::BlockView view = linktool::open_block(id);
+                platform::ipc::BlockView view = fmlink::open_block(id);
                 if (!view.valid()) return 1;
                 change(*reinterpret_cast<T*>(view.data()));
                 return view.flush() ? 0 : 2;
@@ -48,9 +48,9 @@ class Link : public platform::ipc::testing::OwnSession {
   // The gauge module removes every block and makes them anew.
   static void gauge_recreates_blocks() {
     ASSERT_EQ(run_child([] {
-                linktool::remove_blocks();
-                linktool::GaugeBlocks blocks;
-                return linktool::create_blocks(blocks) ? 0 : 1;
+                fmlink::remove_blocks();
+                fmlink::GaugeBlocks blocks;
+                return fmlink::create_blocks(blocks) ? 0 : 1;
               }),
               0);
   }
@@ -59,20 +59,20 @@ class Link : public platform::ipc::testing::OwnSession {
   template <class T>
   static T gauge_reads(BlockId id) {
     T block{};
-    const platform::ipc::BlockView view = linktool::open_block(id);
+    const platform::ipc::BlockView view = fmlink::open_block(id);
     if (view.valid()) std::memcpy(static_cast<void*>(&block), view.data(), sizeof block);
     return block;
   }
 
   static std::int32_t word_at(BlockId id, std::size_t offset) {
-    const platform::ipc::BlockView view = linktool::open_block(id);
+    const platform::ipc::BlockView view = fmlink::open_block(id);
     std::int32_t v = 0;
     if (view.valid()) std::memcpy(&v, view.data() + offset, 4);
     return v;
   }
 
   static std::string bytes_at(BlockId id, std::size_t offset, std::size_t n) {
-    const platform::ipc::BlockView view = linktool::open_block(id);
+    const platform::ipc::BlockView view = fmlink::open_block(id);
     return view.valid() ? std::string(reinterpret_cast<const char*>(view.data()) + offset, n) : std::string();
   }
 
@@ -213,6 +213,76 @@ TEST_F(Link, CodesIgnoreCaseAndBlanksWhileFieldNamesAreExact) {
 
   queue_change(fmc, "XXXX", "gw");
   EXPECT_EQ(link.dirty.perf + link.dirty.panl + link.dirty.fltp + link.dirty.chng, 0);
+}
+
+// What `send` accepts: a field the change queue copies by name, with a value that converts to
+// the field's type without narrowing.
+template <class Field, class Value>
+concept Sendable = requires(Fmc& fmc, const Field& field, Value value) { send(fmc, field, value); };
+
+static_assert(Sendable<decltype(fmlink::perf::clbspd), std::int16_t>);
+static_assert(Sendable<decltype(fmlink::perf::clbmach), float>);
+static_assert(Sendable<decltype(fmlink::panel::fmc_visible), fmlink::PopupState>);
+static_assert(Sendable<decltype(fmlink::fltplan::dest_id), const char*>);
+static_assert(!Sendable<decltype(fmlink::perf::clbspd), float>, "a float is no speed word");
+static_assert(!Sendable<decltype(fmlink::perf::clbmach), double>, "a double would be narrowed");
+static_assert(!Sendable<decltype(fmlink::panel::toga), int>, "the gauge's own word");
+static_assert(!Sendable<decltype(fmlink::fs2k::altitude), float>, "a block the FMC only reads");
+static_assert(!Sendable<decltype(fmlink::change::eta), float>, "an array is no single value");
+
+TEST_F(Link, ValuesSentThroughFieldHandlesReachTheBlocksAtTheFieldsOffsets) {
+  link_now();
+  send(fmc, fmlink::perf::clbspd, std::int16_t{285});
+  send(fmc, fmlink::perf::clbmach, 0.74f);
+  send(fmc, fmlink::panel::fmc_visible, fmlink::popup_hide_request);
+  send(fmc, fmlink::change::spd_alt_rest, 240120);
+  send(fmc, fmlink::fltplan::dest_lat, -33.5f);
+  send(fmc, fmlink::fltplan::dest_id, "YSSY");
+  EXPECT_EQ(link.queue_count, 6);
+  update_Write_FileMaps(fmc);
+
+  const struct {
+    BlockId block;
+    std::size_t offset;
+    std::int32_t word;
+  } words[] = {{BlockId::Performance, fmlink::perf::clbspd.offset, 285},
+               {BlockId::Panel, fmlink::panel::fmc_visible.offset, fmlink::popup_hide_request},
+               {BlockId::Change, fmlink::change::spd_alt_rest.offset, 240120}};
+  for (const auto& w : words) EXPECT_EQ(word_at(w.block, w.offset), w.word) << w.offset;
+  const auto float_at = [](BlockId id, std::size_t offset) {
+    const std::int32_t word = word_at(id, offset);
+    float v;
+    std::memcpy(&v, &word, 4);
+    return v;
+  };
+  EXPECT_EQ(float_at(BlockId::Performance, fmlink::perf::clbmach.offset), 0.74f);
+  EXPECT_EQ(float_at(BlockId::FlightPlan, fmlink::fltplan::dest_lat.offset), -33.5f);
+  EXPECT_EQ(bytes_at(BlockId::FlightPlan, fmlink::fltplan::dest_id.offset, 8), std::string("YSSY\0\0\0\0", 8));
+  // The handles carry the offsets the gauge module reads.
+  EXPECT_EQ(fmlink::perf::clbmach.offset, 4u);
+  EXPECT_EQ(fmlink::panel::fmc_visible.offset, 76u);
+  EXPECT_EQ(fmlink::fltplan::dest_id.offset, 20u);
+  EXPECT_EQ(word_at(BlockId::Performance, fmlink::perf::crzspd.offset), 335) << "a field not sent keeps its value";
+}
+
+TEST_F(Link, TheQueueCopiesOnlyTheFieldsTheFmcSendsByName) {
+  link_now();
+  link.staging.panel.toga = 2;
+  link.staging.panel.cdu_power_1 = 0;
+  link.staging.fltplan.fix_count = 3;
+  link.staging.fltplan.wpt[0].lat = 12.0f;
+  link.staging.perf.tgt_altitude = 8000.0f;
+  for (auto [code, name] : {std::pair{"PANL", "toga"}, {"PANL", "cdu_power_1"}, {"FLTP", "fix_count"},
+                            {"FLTP", "wpt"}, {"PERF", "tgt_altitude"}, {"CHNG", "no_such_field"}})
+    queue_change(fmc, code, name);
+  update_Write_FileMaps(fmc);
+  const auto panel = gauge_reads<fmlink::FM_Panel>(BlockId::Panel);
+  EXPECT_EQ(panel.toga, 0);
+  EXPECT_EQ(panel.cdu_power_1, 1);
+  const auto plan = gauge_reads<fmlink::FM_Flight_Plan>(BlockId::FlightPlan);
+  EXPECT_EQ(plan.fix_count, 0);
+  EXPECT_EQ(plan.wpt[0].lat, 0.0f);
+  EXPECT_EQ(gauge_reads<fmlink::FM_Performance>(BlockId::Performance).tgt_altitude, 8000.0f);
 }
 
 TEST_F(Link, EveryTickAnswersPanelChangeAndKeepsTheGaugesOtherWords) {
@@ -415,7 +485,7 @@ TEST_F(Link, ABlockMadeAnewIsLinkedAgain) {
   EXPECT_EQ(gauge_reads<fmlink::FM_Change>(BlockId::Change).current_point, 1);
 
   // Gone at one look, back at the next.
-  ASSERT_EQ(run_child([] { return linktool::remove_blocks() == 6 ? 0 : 1; }), 0);
+  ASSERT_EQ(run_child([] { return fmlink::remove_blocks() == 6 ? 0 : 1; }), 0);
   link_panel_blocks(fmc);
   EXPECT_FALSE(all_blocks_linked(fmc));
   EXPECT_TRUE(runtime::from_bool16(link.link_missing));

@@ -27,13 +27,12 @@ struct BlockHandle {
   std::int16_t link_flag = 0;           // this block's entry of the panel link flags: 1 linked
 };
 
-// One image of each of the four blocks the FMC writes. The layouts are packed; aligning each
-// image keeps every 4-byte field of it aligned too.
+// One image of each of the four blocks the FMC writes.
 struct BlockImages {
-  alignas(4) fmlink::FM_Flight_Plan fltplan{};
-  alignas(4) fmlink::FM_Panel panel{};
-  alignas(4) fmlink::FM_Performance perf{};
-  alignas(4) fmlink::FM_Change change{};
+  fmlink::FM_Flight_Plan fltplan{};
+  fmlink::FM_Panel panel{};
+  fmlink::FM_Performance perf{};
+  fmlink::FM_Change change{};
 };
 
 struct ChangeQueueEntry {
@@ -52,7 +51,7 @@ struct LinkState {
   std::array<BlockHandle, kLinkBlocks> blocks;
 
   BlockImages incoming;           // the blocks as last read
-  alignas(4) fmlink::FM_FS2K sim_state{};  // FM_FS2K as last read: the aircraft's state for everyone
+  fmlink::FM_FS2K sim_state{};  // FM_FS2K as last read: the aircraft's state for everyone
   BlockImages outgoing;           // what the next write puts into the blocks
   BlockImages staging;            // values set by their senders before they queue the field
 

@@ -54,10 +54,6 @@ std::string PageSimActionServices::scratchpad() const { return fmc_.core.pages.s
 
 void PageSimActionServices::restore_scratchpad() { fmc_.core.pages.scratchpad = fmc_.core.pages.saved_scratchpad; }
 
-void PageSimActionServices::queue_change(std::string_view block, std::string_view field) {
-  lunavex::queue_change(fmc_, block, field);
-}
-
 // The program's sounds are not built yet: the beep of a gate jump step is silent.
 void PageSimActionServices::beep() {}
 

@@ -52,7 +52,6 @@ class PageSimActionServices final : public SimActionServices {
   void show_message(std::string_view message) override;
   std::string scratchpad() const override;
   void restore_scratchpad() override;
-  void queue_change(std::string_view block, std::string_view field) override;
   void beep() override;
 
  private:

@@ -2,7 +2,7 @@
 // The CDU shell's entry points as the pages and overlays below it reach them: the redraw,
 // the face and pressed-key images, the CLR repeat timer, and the list of page descriptors.
 // The shell installs them on the state object when the object is made (install_cdu_shell,
-// fmc/core/shell/page_list.h); before that each call does nothing and the list is empty.
+// fmc/core/shell/install_shell.h); before that each call does nothing and the list is empty.
 
 #include <span>
 #include <string>

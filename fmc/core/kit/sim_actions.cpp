@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offsets.h"
@@ -120,10 +121,8 @@ void update_check_for_tod_warning(Fmc& fmc, SimActionServices& services) {
       services.show_message(kResetMcpAltitude);
       state.reset_mcp_altitude_shown = true;
     }
-    fmc.core.link.staging.panel.descent_warning = 2;
-    fmc.core.link.staging.change.panel_change = 2;
-    services.queue_change("PANL", "descent_warning");
-    services.queue_change("CHNG", "panel_change");
+    send(fmc, fmlink::panel::descent_warning, fmlink::kTodNoticeAnswered);
+    send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
     if (fmc.core.config.pause_at_tod == 1) pause_simulator(fmc);
   }
 

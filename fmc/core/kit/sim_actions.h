@@ -12,8 +12,7 @@ namespace lunavex {
 
 struct Fmc;
 
-// What the simulator actions need of the program around them: its scratchpad, its change
-// queue (queue_change of the block manager) and its speaker.
+// What the simulator actions need of the program around them: its scratchpad and its speaker.
 class SimActionServices {
  public:
   virtual ~SimActionServices() = default;
@@ -23,8 +22,6 @@ class SimActionServices {
   virtual std::string scratchpad() const = 0;
   // Puts the saved user's text back into the scratchpad.
   virtual void restore_scratchpad() = 0;
-  // Announces a changed staging field of a shared block ("PANL", "descent_warning").
-  virtual void queue_change(std::string_view block, std::string_view field) = 0;
   virtual void beep() = 0;
 };
 

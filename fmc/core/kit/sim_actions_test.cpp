@@ -40,7 +40,6 @@ Bytes position_bytes(std::int32_t high) {
 struct RecordingServices : SimActionServices {
   std::string pad;
   std::string saved;
-  std::vector<std::string> queued;
   int beeps = 0;
 
   void show_message(std::string_view message) override {
@@ -49,9 +48,6 @@ struct RecordingServices : SimActionServices {
   }
   std::string scratchpad() const override { return pad; }
   void restore_scratchpad() override { pad = saved; }
-  void queue_change(std::string_view block, std::string_view field) override {
-    queued.push_back(std::string(block) + "." + std::string(field));
-  }
   void beep() override { ++beeps; }
 };
 
@@ -88,6 +84,14 @@ struct Cockpit {
     incoming.perf.crz_altitude = crz_altitude;
   }
   std::vector<fsuipc::WriteRecord> writes() const { return sim.writes(); }
+  // The FMC's change queue, "CODE.field" per entry.
+  std::vector<std::string> queued() const {
+    std::vector<std::string> entries;
+    const auto& link = fmc.core.link;
+    for (int i = 0; i < link.queue_count; ++i)
+      entries.push_back(link.change_queue[i].block.str() + "." + link.change_queue[i].field);
+    return entries;
+  }
 
   std::string endpoint;
   fsuipc::OffsetSpace sim;
@@ -236,7 +240,7 @@ TEST(TopOfDescent, NoticeIsAnsweredAndPausesTheSimulator) {
   const auto& staging = c.fmc.core.link.staging;
   EXPECT_EQ(staging.panel.descent_warning, 2);
   EXPECT_EQ(staging.change.panel_change, 2);
-  EXPECT_EQ(c.services.queued, (std::vector<std::string>{"PANL.descent_warning", "CHNG.panel_change"}));
+  EXPECT_EQ(c.queued(), (std::vector<std::string>{"PANL.descent_warning", "CHNG.panel_change"}));
   EXPECT_EQ(c.writes(), (std::vector<fsuipc::WriteRecord>{{0x0264, bytes_of<std::int16_t>(1)}}));
   EXPECT_EQ(c.services.pad, "FL350") << "the MCP altitude was already reset";
   EXPECT_TRUE(c.boxes().empty());
@@ -256,7 +260,7 @@ TEST(TopOfDescent, OnlyANoticeIsAnsweredAndOnlyPauseAtTodPauses) {
     c.notice(k.descent_warning, 10000.0f, 31000.0f);
     update_check_for_tod_warning(c.fmc, c.services);
     const std::string what = "warning " + std::to_string(k.descent_warning) + " pause " + std::to_string(k.pause_at_tod);
-    EXPECT_EQ(c.services.queued.size(), k.answered ? 2u : 0u) << what;
+    EXPECT_EQ(c.queued().size(), k.answered ? 2u : 0u) << what;
     EXPECT_EQ(c.fmc.core.link.staging.panel.descent_warning, k.answered ? 2 : 0) << what;
     EXPECT_EQ(c.writes().size(), k.paused ? 1u : 0u) << what;
   }
@@ -268,7 +272,7 @@ TEST(TopOfDescent, PauseWithoutASimulatorIsSilentAndTheNoticeStillAnswered) {
   c.fmc.core.config.pause_at_tod = 1;
   c.notice(1, 10000.0f, 31000.0f);
   update_check_for_tod_warning(c.fmc, c.services);
-  EXPECT_EQ(c.services.queued.size(), 2u);
+  EXPECT_EQ(c.queued().size(), 2u);
   EXPECT_TRUE(c.boxes().empty());
   EXPECT_EQ(c.services.pad, "");
 }
@@ -290,7 +294,7 @@ TEST(TopOfDescent, ResetMcpAltitudeShowsUntilTheAltitudeIsChanged) {
   update_check_for_tod_warning(c.fmc, c.services);
   EXPECT_EQ(c.services.pad, "250/10000");
   EXPECT_FALSE(c.fmc.core.sim_actions.reset_mcp_altitude_shown);
-  EXPECT_EQ(c.services.queued.size(), 2u) << "answered once";
+  EXPECT_EQ(c.queued().size(), 2u) << "answered once";
 }
 
 TEST(TopOfDescent, ClearedMessageDoesNotBringBackAnOldEntryOverANewOne) {

@@ -14,6 +14,7 @@
 #include "link/protocol.h"
 #include "platform/ipc/atoms.h"
 #include "runtime/fixed_text.h"
+#include "runtime/val.h"
 
 namespace lunavex {
 namespace {
@@ -68,82 +69,79 @@ void resync_panel_blocks(Fmc& fmc) {
   get_v2_plus_20(fmc);
   update_Vref(fmc);
 
-  auto& panel = link.staging.panel;
-  panel.v1 = fd.v1;
-  panel.vr = fd.vr;
-  panel.v2 = fd.v2;
-  panel.vref_flap = fd.vref_flap;
+  namespace panel = fmlink::panel;
+  namespace perf = fmlink::perf;
+  namespace change = fmlink::change;
+  send(fmc, panel::v1, fd.v1);
+  send(fmc, panel::vr, fd.vr);
+  send(fmc, panel::v2, fd.v2);
+  send(fmc, panel::vref_flap, fd.vref_flap);
 
-  auto& perf = link.staging.perf;
-  perf.clbspd = fd.clbspd;
-  perf.clbmach = fd.clbmach;
-  perf.crzspd = fd.crzspd;
-  perf.crzmach = fd.crzmach;
-  perf.desspd = fd.desspd;
-  perf.desmach = fd.desmach;
-  if (fd.to_rating >= 0 && fd.to_rating <= 2) perf.eng_rating = fmlink::kEngineRatings[fd.to_rating];
-  perf.clbtype = fd.clb_rating;
-  perf.destype = fd.destype;
+  send(fmc, perf::clbspd, fd.clbspd);
+  send(fmc, perf::clbmach, fd.clbmach);
+  send(fmc, perf::crzspd, fd.crzspd);
+  send(fmc, perf::crzmach, fd.crzmach);
+  send(fmc, perf::desspd, fd.desspd);
+  send(fmc, perf::desmach, fd.desmach);
+  if (fd.to_rating >= 0 && fd.to_rating <= 2)
+    send(fmc, perf::eng_rating, fmlink::kEngineRatings[fd.to_rating]);
+  else
+    queue(fmc, perf::eng_rating);
+  send(fmc, perf::clbtype, fd.clb_rating);
+  send(fmc, perf::destype, fd.destype);
   // T/R ALT goes out only when the gauge has none; otherwise the gauge's value is sent back,
   // not whatever the staging record held.
-  perf.tr_alt = link.incoming.perf.tr_alt == 0 ? fd.thr_red_alt : link.incoming.perf.tr_alt;
-  perf.sel = runtime::from_bool16(fmc.perf.entry_flags.sel_entered) ? fd.sel : fmlink::kNoAssumedTemperature;
+  send(fmc, perf::tr_alt, link.incoming.perf.tr_alt == 0 ? fd.thr_red_alt : link.incoming.perf.tr_alt);
+  send(fmc, perf::sel,
+       runtime::from_bool16(fmc.perf.entry_flags.sel_entered) ? std::int32_t{fd.sel} : fmlink::kNoAssumedTemperature);
 
   fd.gw = link.sim_state.fuel_weight + fd.zfw;
-  perf.gw = 120000;
+  std::int32_t gw = 120000;
   if (fd.gw > 50) {
     try {
-      perf.gw = runtime::to_int32(static_cast<double>(fd.gw) * 1000.0);
+      gw = runtime::to_int32(static_cast<double>(fd.gw) * 1000.0);
     } catch (const runtime::Overflow&) {
       // A weight past any aircraft's keeps the default rather than stopping the link.
     }
   }
-  perf.crz_altitude = static_cast<float>(fd.crz_altitude);
-  perf.oat = fd.oat;
+  send(fmc, perf::gw, gw);
+  send(fmc, perf::crz_altitude, static_cast<float>(fd.crz_altitude));
+  send(fmc, perf::oat, fd.oat);
 
   std::int16_t active = fmc.route.flight_plan.current_point;
   if (active < 1) {
-    link.staging.change.current_point = 1;
+    send(fmc, change::current_point, 1);
     active = 1;
     fmc.route.flight_plan.current_point = active;
   } else {
-    link.staging.change.current_point = link.incoming.change.current_point;
+    send(fmc, change::current_point, link.incoming.change.current_point);
   }
 
   update_climb_target_altitude(fmc, active, true);
   update_descent_target_altitude(fmc, active, true);
 
-  auto& change = link.staging.change;
-  change.route_status = static_cast<std::int32_t>(fd.route_status);
-  change.climb_status = change.cruise_status = change.descent_status = change.hold_status = 0;
+  send(fmc, change::route_status, fd.route_status);
+  for (const auto& status : {change::climb_status, change::cruise_status, change::descent_status, change::hold_status})
+    send(fmc, status, 0);
 
   update_eta(fmc);
 
-  queue_change(fmc, "FLTP", "ALL");
-  for (auto f : {"v1", "v2", "vr", "vref_flap"}) queue_change(fmc, "PANL", f);
-  for (auto f : {"clbspd", "clbmach", "crzspd", "crzmach", "desspd", "desmach", "eng_rating", "clbtype", "destype",
-                 "tr_alt", "sel", "gw", "crz_altitude", "oat"})
-    queue_change(fmc, "PERF", f);
-  for (auto f : {"current_point", "route_status", "climb_status", "cruise_status", "descent_status", "hold_status"})
-    queue_change(fmc, "CHNG", f);
+  queue(fmc, fmlink::fltplan::all);
 }
 
 void update_Check_FileMaps(Fmc& fmc) {
   LinkState& link = fmc.core.link;
   if (link.incoming.change.fltplan_change == fmlink::kChangedByGauge) {
     read_block(fmc, LinkBlock::FltPlan);
-    link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-    queue_change(fmc, "CHNG", "fltplan_change");
+    send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
   }
   read_block(fmc, LinkBlock::Panel);
   fmc.lateral.map_plan_mode = link.incoming.panel.MapCtrMode == 1;
-  link.staging.change.panel_change = fmlink::kChangedByFmc;
-  queue_change(fmc, "CHNG", "panel_change");
+  send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
   update_Panel_Window_Command(fmc);
   if (link.incoming.change.perf_change == fmlink::kChangedByGauge) {
     read_block(fmc, LinkBlock::Performance);
-    link.staging.change.perf_change = fmlink::kChangedByFmc;
-    queue_change(fmc, "CHNG", "perf_change");
+    send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   }
 }
 
@@ -152,11 +150,9 @@ void update_Export_FlightPlan(Fmc& fmc) {
   if (!runtime::from_bool16(fmc.perf.flight_data.route_entered) || runtime::from_bool16(link.flight_plan_exported))
     return;
   update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
-  link.staging.change.perf_change = fmlink::kChangedByFmc;
-  link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-  queue_change(fmc, "FLTP", "ALL");
-  queue_change(fmc, "CHNG", "perf_change");
-  queue_change(fmc, "CHNG", "fltplan_change");
+  queue(fmc, fmlink::fltplan::all);
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
+  send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
   link.flight_plan_exported = kTrue16;
 }
 

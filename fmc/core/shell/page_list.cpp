@@ -4,8 +4,6 @@
 
 #include <array>
 
-#include "fmc/core/shell/keys.h"
-#include "fmc/core/shell/render.h"
 #include "fmc/extras/settings_page.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/altn_dest_page.h"
@@ -58,14 +56,20 @@ const PageDescriptor* find_page(PageId id) {
   return nullptr;
 }
 
-void install_cdu_shell(Fmc& fmc) {
-  auto& shell = fmc.core.shell;
-  shell.update_screen = shell::update_screen;
-  shell.load_face_surface = shell::load_face_surface;
-  shell.load_key_image_surface = shell::load_key_image_surface;
-  shell.start_clr_timer = shell::start_clr_timer;
-  shell.stop_clr_timer = shell::stop_clr_timer;
-  shell.pages = kPageList;
+std::string page_list_fault(std::span<const PageDescriptor* const> list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const PageDescriptor* d = list[i];
+    if (d == nullptr) return "an empty entry in the page list";
+    if (d->ids.first > d->ids.last) return std::string(d->name) + " has no ids";
+    for (std::size_t j = 0; j < i; ++j) {
+      const PageDescriptor* e = list[j];
+      if (e == nullptr) continue;
+      if (e == d) return std::string(d->name) + " is listed twice";
+      if (d->ids.first <= e->ids.last && e->ids.first <= d->ids.last)
+        return std::string(d->name) + " overlaps " + e->name;
+    }
+  }
+  return "";
 }
 
 }  // namespace lunavex

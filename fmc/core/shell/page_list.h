@@ -1,8 +1,8 @@
 #pragma once
-// The list of page families in dispatch order, and the installation of the shell's entry
-// points on a new state object.
+// The list of page families in dispatch order, and its check.
 
 #include <span>
+#include <string>
 
 #include "fmc/core/kit/page.h"
 
@@ -16,9 +16,8 @@ std::span<const PageDescriptor* const> page_list();
 // The descriptor of the family that holds id; nullptr for an id no family serves.
 const PageDescriptor* find_page(PageId id);
 
-// Gives the state object the shell's redraw, surface loaders, CLR timer and page list, which
-// the pages and overlays below reach through fmc/core/kit/shell_calls.h. Called when the
-// state object is made.
-void install_cdu_shell(Fmc& fmc);
+// What is wrong with a page list: an empty entry, a family without ids, a family listed twice,
+// or two families over one id ("" for a sound list). The shell refuses to start with one.
+std::string page_list_fault(std::span<const PageDescriptor* const> list);
 
 }  // namespace lunavex

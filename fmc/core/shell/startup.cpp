@@ -203,11 +203,8 @@ void show_cdu(Fmc& fmc, bool docked_request) {
     st.docked = true;
   } else if (docked_request) {
     // Ask the gauge module for a pop-up window; the answer docks the CDU.
-    auto& staging = fmc.core.link.staging;
-    staging.panel.fmc_visible = fmlink::popup_dock_request;
-    staging.change.panel_change = fmlink::kChangedByFmc;
-    queue_change(fmc, "PANL", "fmc_visible");
-    queue_change(fmc, "CHNG", "panel_change");
+    send(fmc, fmlink::panel::fmc_visible, fmlink::popup_dock_request);
+    send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
     unload_splash_form(fmc);
     fit_cdu_window(fmc);
     w.show_window(st.fmc_form, true);

@@ -19,7 +19,7 @@
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/profile/profile.h"
 #include "platform/win/headless.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace lunavex {
 namespace {
@@ -36,7 +36,7 @@ class Program : public platform::ipc::testing::OwnSession {
   void TearDown() override {
     fmc.reset();
     blocks.reset();
-    linktool::remove_blocks();
+    fmlink::remove_blocks();
     OwnSession::TearDown();
   }
 
@@ -47,17 +47,17 @@ class Program : public platform::ipc::testing::OwnSession {
 
   // The gauge module loads: its six blocks appear with their initial contents.
   void gauge_module_loads() {
-    blocks = std::make_unique<linktool::GaugeBlocks>();
-    ASSERT_TRUE(linktool::create_blocks(*blocks));
+    blocks = std::make_unique<fmlink::GaugeBlocks>();
+    ASSERT_TRUE(fmlink::create_blocks(*blocks));
   }
 
   template <class T>
-  T& gauge(BlockId id) {
-    return blocks->as<T>(id);
+  T& gauge() {
+    return blocks->as<T>();
   }
-  fmlink::FM_Change& gauge_change() { return gauge<fmlink::FM_Change>(BlockId::Change); }
-  fmlink::FM_Panel& gauge_panel() { return gauge<fmlink::FM_Panel>(BlockId::Panel); }
-  fmlink::FM_FS2K& gauge_fs2k() { return gauge<fmlink::FM_FS2K>(BlockId::FS2K); }
+  fmlink::FM_Change& gauge_change() { return gauge<fmlink::FM_Change>(); }
+  fmlink::FM_Panel& gauge_panel() { return gauge<fmlink::FM_Panel>(); }
+  fmlink::FM_FS2K& gauge_fs2k() { return gauge<fmlink::FM_FS2K>(); }
 
   // The simulator's clock runs: its seconds change on every tick.
   void tick(int ticks = 1) {
@@ -70,7 +70,7 @@ class Program : public platform::ipc::testing::OwnSession {
   platform::win::HeadlessSystem win;
   platform::Os os{&win, nullptr};
   std::unique_ptr<Fmc> fmc;
-  std::unique_ptr<linktool::GaugeBlocks> blocks;
+  std::unique_ptr<fmlink::GaugeBlocks> blocks;
   StartupResult result = StartupResult::Failed;
 };
 
@@ -111,7 +111,7 @@ TEST_F(Program, TheLinkedCycleReReadsTheFlightPlanBlockEvery21stTick) {
   ASSERT_EQ(result, StartupResult::Running);
   EXPECT_TRUE(runtime::from_bool16(fmc->perf.flight_data.panel_active));
   tick();  // tick counter 0: read
-  auto& gauge_plan = gauge<fmlink::FM_Flight_Plan>(BlockId::FlightPlan);
+  auto& gauge_plan = gauge<fmlink::FM_Flight_Plan>();
   gauge_plan.vpt[7] = 4321.0f;
   int read_on = 0;
   for (int i = 1; i <= 25 && read_on == 0; ++i) {
@@ -147,7 +147,7 @@ TEST_F(Program, ShutdownTellsALinkedGaugeModuleAndWritesNothingUnlinked) {
   EXPECT_EQ(gauge_panel().fmc_visible, 0);
 
   fmc.reset();
-  linktool::remove_blocks();
+  fmlink::remove_blocks();
   blocks.reset();
   platform::win::HeadlessSystem second_win;
   os.win = &second_win;

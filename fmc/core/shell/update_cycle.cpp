@@ -61,7 +61,6 @@ class CycleSimActionServices final : public SimActionServices {
   }
   std::string scratchpad() const override { return fmc_.core.pages.scratchpad; }
   void restore_scratchpad() override { fmc_.core.pages.scratchpad = fmc_.core.cycle.saved_scratchpad; }
-  void queue_change(std::string_view block, std::string_view field) override { lunavex::queue_change(fmc_, block, field); }
   void beep() override {}
 
  private:
@@ -83,13 +82,9 @@ void resend_after_route_clear(Fmc& fmc) {
     return;
   }
   cycle.resend_wait = 0;
-  auto& staging = fmc.core.link.staging;
-  staging.panel.fmc_visible = cycle.resend_fmc_visible;
-  staging.panel.lts = cycle.resend_lts;
-  staging.change.panel_change = fmlink::kChangedByFmc;
-  queue_change(fmc, "PANL", "fmc_visible");
-  queue_change(fmc, "PANL", "lts");
-  queue_change(fmc, "CHNG", "panel_change");
+  send(fmc, fmlink::panel::fmc_visible, cycle.resend_fmc_visible);
+  send(fmc, fmlink::panel::lts, cycle.resend_lts);
+  send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
   cycle.popup_resend_pending = false;
 }
 
@@ -231,8 +226,7 @@ void update_Current_Info(Fmc& fmc) {
     // The gauge module writes 3 once it has captured the descent: the request is over.
     if (link.incoming.change.descent_capture == fmlink::kDescentCaptured && fmc.perf.descent_capture_armed) {
       fmc.perf.descent_capture_armed = false;
-      link.staging.change.descent_capture = 0;
-      queue_change(fmc, "CHNG", "descent_capture");
+      send(fmc, fmlink::change::descent_capture, 0);
     }
   });
 }
@@ -295,8 +289,7 @@ void update_Hold_Checks(Fmc& fmc) {
         if (is_hold_page(page_id(fmc))) page_id(fmc) = page::kLegsFirst;
         std::string fix = holds[left].hold_fix_ident.str();
         delete_hold(fmc, fix);
-        link.staging.change.hold_status = fmlink::hold_none;
-        queue_change(fmc, "CHNG", "hold_status");
+        send(fmc, fmlink::change::hold_status, fmlink::hold_none);
       }
     }
 
@@ -310,8 +303,7 @@ void update_Hold_Checks(Fmc& fmc) {
       } else if (in.change.hold_status == fmlink::hold_exit_seen) {
         holds[current].exit_armed = kTrue16;
         holds[current].exit_pending = kTrue16;
-        link.staging.change.hold_status = fmlink::hold_exit_armed;
-        queue_change(fmc, "CHNG", "hold_status");
+        send(fmc, fmlink::change::hold_status, fmlink::hold_exit_armed);
       }
     }
 
@@ -321,10 +313,8 @@ void update_Hold_Checks(Fmc& fmc) {
       // Every match is sent; the last one stays.
       for (int i = 0; i < n; ++i) {
         if (holds[i].route_index != active) continue;
-        link.staging.fltplan.cur_hold = i;
-        link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-        queue_change(fmc, "FLTP", "cur_hold");
-        queue_change(fmc, "CHNG", "fltplan_change");
+        send(fmc, fmlink::fltplan::cur_hold, i);
+        send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
         cycle.hold_picked_at_start = true;
       }
     }
@@ -361,10 +351,8 @@ void update_CurrentPoint_Change(Fmc& fmc) {
       fd.descent_status = 3;
       fmc.perf.des_mod_copy.status = 3;
     }
-    link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-    link.staging.change.perf_change = fmlink::kChangedByFmc;
-    queue_change(fmc, "CHNG", "fltplan_change");
-    queue_change(fmc, "CHNG", "perf_change");
+    send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
+    send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   });
 }
 
@@ -379,18 +367,15 @@ void update_Enable_LNAV_and_VNAV(Fmc& fmc) {
     auto& link = fmc.core.link;
     bool sent = false;
     if (link.incoming.panel.lnav == fmlink::kModeNotAvailable) {
-      link.staging.panel.lnav = fmlink::kModeAvailable;
-      queue_change(fmc, "PANL", "lnav");
+      send(fmc, fmlink::panel::lnav, fmlink::kModeAvailable);
       sent = true;
     }
     if (link.incoming.panel.vnav == fmlink::kModeNotAvailable) {
-      link.staging.panel.vnav = fmlink::kModeAvailable;
-      queue_change(fmc, "PANL", "vnav");
+      send(fmc, fmlink::panel::vnav, fmlink::kModeAvailable);
       sent = true;
     }
     if (sent) {
-      link.staging.change.panel_change = fmlink::kChangedByFmc;
-      queue_change(fmc, "CHNG", "panel_change");
+      send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
     }
   });
 }
@@ -426,24 +411,19 @@ void update_find_if_hold(Fmc& fmc) {
     for (int i = 0; i < n; ++i) {
       if (fmc.lateral.hold_table[i].hold_fix_ident.trimmed() != ident) continue;
       if (in.fltplan.cur_hold == i) return;
-      link.staging.fltplan.cur_hold = i;
-      link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-      queue_change(fmc, "FLTP", "cur_hold");
-      queue_change(fmc, "CHNG", "fltplan_change");
+      send(fmc, fmlink::fltplan::cur_hold, i);
+      send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
       return;
     }
     if (in.fltplan.cur_hold != kNoHold) {
-      link.staging.fltplan.cur_hold = kNoHold;
-      queue_change(fmc, "FLTP", "cur_hold");
-      link.staging.change.fltplan_change = fmlink::kChangedByFmc;
-      queue_change(fmc, "CHNG", "fltplan_change");
+      send(fmc, fmlink::fltplan::cur_hold, kNoHold);
+      send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
     }
   });
 }
 
 void update_FMC_Message(Fmc& fmc) {
-  fmc.core.link.staging.change.fmc_message = msg_light_rule(fmc.core.pages.scratchpad) ? 1 : 0;
-  queue_change(fmc, "CHNG", "fmc_message");
+  send(fmc, fmlink::change::fmc_message, msg_light_rule(fmc.core.pages.scratchpad) ? 1 : 0);
 }
 
 void update_Gross_Weight(Fmc& fmc) {
@@ -455,10 +435,8 @@ void update_Gross_Weight(Fmc& fmc) {
     if (!from_bool16(fmc.perf.entry_flags.zfw_entered)) return;
     fd.gw = link.sim_state.fuel_weight + fd.zfw;
     if (std::fabs(fd.gw - cycle.last_exported_gw) <= 0.1f) return;
-    link.staging.perf.gw = runtime::to_int32(static_cast<double>(fd.gw) * 1000.0);
-    queue_change(fmc, "PERF", "gw");
-    link.staging.change.perf_change = fmlink::kChangedByFmc;
-    queue_change(fmc, "CHNG", "perf_change");
+    send(fmc, fmlink::perf::gw, runtime::to_int32(static_cast<double>(fd.gw) * 1000.0));
+    send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
     cycle.last_exported_gw = fd.gw;
   });
 }

@@ -11,7 +11,7 @@
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace lunavex {
 namespace {
@@ -24,8 +24,8 @@ class Cycle : public platform::ipc::testing::OwnSession {
  protected:
   void SetUp() override {
     OwnSession::SetUp();
-    blocks = std::make_unique<linktool::GaugeBlocks>();
-    ASSERT_TRUE(linktool::create_blocks(*blocks));
+    blocks = std::make_unique<fmlink::GaugeBlocks>();
+    ASSERT_TRUE(fmlink::create_blocks(*blocks));
     fmc = std::make_unique<Fmc>(os, ".");
     link_panel_blocks(*fmc);
     ASSERT_TRUE(all_blocks_linked(*fmc));
@@ -34,13 +34,13 @@ class Cycle : public platform::ipc::testing::OwnSession {
   void TearDown() override {
     fmc.reset();
     blocks.reset();
-    linktool::remove_blocks();
+    fmlink::remove_blocks();
     OwnSession::TearDown();
   }
 
-  fmlink::FM_Change& gauge_change() { return blocks->as<fmlink::FM_Change>(BlockId::Change); }
-  fmlink::FM_Panel& gauge_panel() { return blocks->as<fmlink::FM_Panel>(BlockId::Panel); }
-  fmlink::FM_FS2K& gauge_fs2k() { return blocks->as<fmlink::FM_FS2K>(BlockId::FS2K); }
+  fmlink::FM_Change& gauge_change() { return blocks->as<fmlink::FM_Change>(); }
+  fmlink::FM_Panel& gauge_panel() { return blocks->as<fmlink::FM_Panel>(); }
+  fmlink::FM_FS2K& gauge_fs2k() { return blocks->as<fmlink::FM_FS2K>(); }
 
   // One tick of the 500 ms cycle; `clock_runs` moves the simulator's seconds first.
   void tick(bool clock_runs = true) {
@@ -62,7 +62,7 @@ class Cycle : public platform::ipc::testing::OwnSession {
   platform::win::HeadlessSystem win;
   platform::Os os{&win, nullptr};
   std::unique_ptr<Fmc> fmc;
-  std::unique_ptr<linktool::GaugeBlocks> blocks;
+  std::unique_ptr<fmlink::GaugeBlocks> blocks;
 };
 
 TEST_F(Cycle, PhaseStatusesTakeTheGaugeModulesWordsUnlessAPageChangeIsPending) {
@@ -386,7 +386,7 @@ TEST_F(Cycle, AfterARouteClearThePopupStateGoesBackOnTheThirdAdvancingTick) {
 
 TEST_F(Cycle, WithoutTheBlocksATickOnlyTriesToLinkAndWritesNothing) {
   fmc.reset();
-  linktool::remove_blocks();
+  fmlink::remove_blocks();
   blocks.reset();
   fmc = std::make_unique<Fmc>(os, ".");
   fmc->core.pages.scratchpad = "INVALID ENTRY";
@@ -395,8 +395,8 @@ TEST_F(Cycle, WithoutTheBlocksATickOnlyTriesToLinkAndWritesNothing) {
   EXPECT_EQ(fmc->core.cycle.update_tick_counter, -1);
   EXPECT_EQ(fmc->core.link.queue_count, 0);
 
-  blocks = std::make_unique<linktool::GaugeBlocks>();
-  ASSERT_TRUE(linktool::create_blocks(*blocks));
+  blocks = std::make_unique<fmlink::GaugeBlocks>();
+  ASSERT_TRUE(fmlink::create_blocks(*blocks));
   tick();
   EXPECT_TRUE(all_blocks_linked(*fmc));
   EXPECT_EQ(fmc->core.cycle.update_tick_counter, 0);
@@ -404,7 +404,7 @@ TEST_F(Cycle, WithoutTheBlocksATickOnlyTriesToLinkAndWritesNothing) {
 }
 
 TEST_F(Cycle, TheTopOfDescentNoticeIsAnsweredAndTheScratchpadComesBackAfterTheWarning) {
-  auto& perf = blocks->as<fmlink::FM_Performance>(BlockId::Performance);
+  auto& perf = blocks->as<fmlink::FM_Performance>();
   perf.mcp_altitude = 35000.0f;
   perf.crz_altitude = 35000.0f;
   gauge_change().perf_change = fmlink::kChangedByGauge;  // the FMC re-reads the block

@@ -345,11 +345,8 @@ void relayout_cdu(Fmc& fmc, double width_twips, double height_twips) {
 }
 
 void send_popup_state(Fmc& fmc, std::int32_t state) {
-  auto& staging = fmc.core.link.staging;
-  staging.panel.fmc_visible = state;
-  staging.change.panel_change = fmlink::kChangedByFmc;
-  queue_change(fmc, "PANL", "fmc_visible");
-  queue_change(fmc, "CHNG", "panel_change");
+  send(fmc, fmlink::panel::fmc_visible, state);
+  send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
 }
 
 void hide_docked_cdu(Fmc& fmc) {

@@ -17,7 +17,7 @@
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 namespace lunavex {
 namespace {
@@ -56,13 +56,13 @@ class Docking : public platform::ipc::testing::OwnSession {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::make_unique<lunavex::testing::ProgramFolder>("docking_" + std::string(info->name()));
     program_ = folder_->program();
-    blocks = std::make_unique<linktool::GaugeBlocks>();
-    ASSERT_TRUE(linktool::create_blocks(*blocks));
+    blocks = std::make_unique<fmlink::GaugeBlocks>();
+    ASSERT_TRUE(fmlink::create_blocks(*blocks));
   }
   void TearDown() override {
     fmc.reset();
     blocks.reset();
-    linktool::remove_blocks();
+    fmlink::remove_blocks();
     folder_.reset();
     OwnSession::TearDown();
   }
@@ -94,9 +94,9 @@ class Docking : public platform::ipc::testing::OwnSession {
   // The gauge module asks for a pop-up state change.
   void gauge_command(std::int32_t state) {
     panel_block().fmc_visible = state;
-    blocks->as<fmlink::FM_Change>(BlockId::Change).panel_change = fmlink::kChangedByGauge;
+    blocks->as<fmlink::FM_Change>().panel_change = fmlink::kChangedByGauge;
   }
-  fmlink::FM_Panel& panel_block() { return blocks->as<fmlink::FM_Panel>(BlockId::Panel); }
+  fmlink::FM_Panel& panel_block() { return blocks->as<fmlink::FM_Panel>(); }
 
   StartupState& st() { return fmc->core.startup; }
   WindowPlacementState& place() { return fmc->core.placement; }
@@ -112,7 +112,7 @@ class Docking : public platform::ipc::testing::OwnSession {
   platform::win::HeadlessSystem win;
   platform::Os os{&win, nullptr};
   std::unique_ptr<Fmc> fmc;
-  std::unique_ptr<linktool::GaugeBlocks> blocks;
+  std::unique_ptr<fmlink::GaugeBlocks> blocks;
   WindowHandle sim = 0, panel = 0, popup = 0;
 
  private:
@@ -137,7 +137,7 @@ TEST_F(Docking, ADockedStartPlacesThePopupByStartPosAndTellsTheGaugeModule) {
   EXPECT_EQ(stored("FMC_POSITION", "StartPos"), 3);
   tick();
   EXPECT_EQ(panel_block().fmc_visible, fmlink::popup_shown);
-  EXPECT_EQ(blocks->as<fmlink::FM_Change>(BlockId::Change).panel_change, fmlink::kChangedByFmc);
+  EXPECT_EQ(blocks->as<fmlink::FM_Change>().panel_change, fmlink::kChangedByFmc);
 }
 
 TEST_F(Docking, StartPosFiveTakesTheStoredOffsets) {

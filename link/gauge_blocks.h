@@ -1,25 +1,29 @@
 #pragma once
-// The gauge module's side of the six shared blocks, as far as tools and tests need it: make
-// them with their atoms and initial contents, look into one, and take them all away again.
+// The gauge module's side of the six shared blocks: make them with their atoms and initial
+// contents, map one, look into them, and take them all away again. simhost, linktool, the
+// benchmarks and the tests play the gauge module's part through it.
 
 #include <array>
 #include <optional>
 
+#include "link/fields.h"
 #include "link/protocol.h"
 #include "platform/ipc/atoms.h"
 #include "platform/ipc/shared_block.h"
 
-namespace linktool {
+namespace fmlink {
 
 struct GaugeBlocks {
-  std::array<platform::ipc::SharedBlock, 6> handles;  // by fmlink::BlockId
+  std::array<platform::ipc::SharedBlock, 6> handles;  // by BlockId
   std::array<platform::ipc::BlockView, 6> views;
   std::array<platform::ipc::Atom, 6> atoms{};
 
+  // The mapped block whose layout is T (the view must be valid).
   template <class T>
-  T& as(fmlink::BlockId id) {
-    return *reinterpret_cast<T*>(views[static_cast<int>(id)].data());
+  T& as() {
+    return *reinterpret_cast<T*>(views[static_cast<int>(block_id_of<T>)].data());
   }
+  platform::ipc::BlockView& view(BlockId id) { return views[static_cast<int>(id)]; }
 };
 
 // Creates the six blocks in the gauge module's order, adds their atoms and writes the initial
@@ -30,10 +34,10 @@ bool create_blocks(GaugeBlocks& blocks);
 void write_initial_contents(GaugeBlocks& blocks);
 
 // Maps one existing block of this session (invalid view when it does not exist).
-platform::ipc::BlockView open_block(fmlink::BlockId id);
+platform::ipc::BlockView open_block(BlockId id);
 
 // Deletes each block's atom until it is no longer found and removes the six blocks' names.
 // Returns how many blocks existed.
 int remove_blocks();
 
-}  // namespace linktool
+}  // namespace fmlink

@@ -1,15 +1,14 @@
-#include "tools/linktool/gauge_blocks.h"
+#include "link/gauge_blocks.h"
 
 #include "link/defaults.h"
 
-namespace linktool {
+namespace fmlink {
 
-using fmlink::BlockId;
 namespace ipc = platform::ipc;
 
 bool create_blocks(GaugeBlocks& blocks) {
-  for (BlockId id : fmlink::kCreationOrder) {
-    const auto& info = fmlink::block_info(id);
+  for (BlockId id : kCreationOrder) {
+    const auto& info = block_info(id);
     const int i = static_cast<int>(id);
     if (blocks.views[i].valid()) continue;
     blocks.handles[i] = ipc::SharedBlock::create(info.mapping_name, info.size);
@@ -19,32 +18,32 @@ bool create_blocks(GaugeBlocks& blocks) {
     if (!blocks.views[i].valid() || blocks.atoms[i] == 0) return false;
     blocks.views[i].flush();
   }
-  write_initial_contents(blocks);
+  fmlink::write_initial_contents(blocks);
   return true;
 }
 
 void write_initial_contents(GaugeBlocks& blocks) {
   for (const auto& v : blocks.views)
     if (!v.valid()) return;
-  fmlink::write_initial_contents(blocks.as<fmlink::FM_Performance>(BlockId::Performance));
-  fmlink::write_initial_contents(blocks.as<fmlink::FM_Panel>(BlockId::Panel));
-  fmlink::write_initial_contents(blocks.as<fmlink::FM_Change>(BlockId::Change));
-  fmlink::write_initial_contents(blocks.as<fmlink::FM_Flight_Plan>(BlockId::FlightPlan));
-  fmlink::write_initial_contents(blocks.as<fmlink::FM_FS2K>(BlockId::FS2K));
-  fmlink::write_initial_contents(blocks.as<fmlink::FM_Autopilot>(BlockId::Autopilot));
+  fmlink::write_initial_contents(blocks.as<FM_Performance>());
+  fmlink::write_initial_contents(blocks.as<FM_Panel>());
+  fmlink::write_initial_contents(blocks.as<FM_Change>());
+  fmlink::write_initial_contents(blocks.as<FM_Flight_Plan>());
+  fmlink::write_initial_contents(blocks.as<FM_FS2K>());
+  fmlink::write_initial_contents(blocks.as<FM_Autopilot>());
   for (BlockId id : {BlockId::FlightPlan, BlockId::Panel, BlockId::Performance, BlockId::FS2K, BlockId::Change,
                      BlockId::Autopilot})
     blocks.views[static_cast<int>(id)].flush();
 }
 
 ipc::BlockView open_block(BlockId id) {
-  const auto& info = fmlink::block_info(id);
+  const auto& info = block_info(id);
   return ipc::BlockView::map(ipc::SharedBlock::open(info.mapping_name), info.size);
 }
 
 int remove_blocks() {
   int removed = 0;
-  for (const auto& info : fmlink::kBlocks) {
+  for (const auto& info : kBlocks) {
     // Atoms are counted: one add per creator, so delete until the name is gone.
     for (int guard = 0; guard < 0x10000; ++guard) {
       const ipc::Atom atom = ipc::find_atom(info.atom_name);
@@ -55,4 +54,4 @@ int remove_blocks() {
   return removed;
 }
 
-}  // namespace linktool
+}  // namespace fmlink
