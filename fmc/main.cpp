@@ -6,6 +6,7 @@
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
+#include "platform/sound/sound.h"
 #include "platform/sys/paths.h"
 #include "platform/win/system.h"
 
@@ -19,9 +20,11 @@ int main(int argc, char** argv) {
 
   auto system = platform::win::make_sdl_system();
   platform::fsuipc::Client simulator_link;
+  auto sound = platform::sound::make_sdl_sound(*system);
   platform::Os os;
   os.win = system.get();
   os.fsuipc = &simulator_link;
+  os.sound = sound.get();
 
   auto fmc = std::make_unique<lunavex::Fmc>(os, platform::program_folder());
   switch (lunavex::Main(*fmc, command_line)) {

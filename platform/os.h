@@ -11,10 +11,14 @@ class System;  // event loop, clock, timers, windows, message boxes, keyboard
 namespace fsuipc {
 class Client;  // the simulator's inter-process interface
 }
+namespace sound {
+class Sound;  // sound devices and buffers
+}
 
 struct Os {
   win::System* win = nullptr;
   fsuipc::Client* fsuipc = nullptr;
+  sound::Sound* sound = nullptr;
 };
 
 }  // namespace platform

@@ -2,9 +2,11 @@
 // Menus, settings page, exit dialog, tutorials: the values this subsystem keeps for the whole program.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "fmc/core/kit/page_state.h"
+#include "fmc/extras/ds_engine.h"
 #include "runtime/fixed_text.h"
 
 namespace lunavex {
@@ -18,6 +20,8 @@ struct ExtrasState {
   bool settings_changed = false;       // the SETTINGS page holds unsaved changes
   PageId settings_return_page = page::kIdent;   // where EXEC on SETTINGS goes back to
   std::int16_t lock_fmc_position = 0;  // LOCK FMC POSITION: not 0 keeps a drag from moving the CDU
+
+  std::unique_ptr<DS_Engine> ds_engine;  // the sound player, made by init_directx
 };
 
 }  // namespace lunavex

@@ -220,8 +220,9 @@ int lighting_mode(const Fmc& fmc) {
 }
 
 void init_directx(Fmc& fmc) {
-  // The keyboard device and the sound engine belong to the window and sound layers; here
-  // only the surfaces are made.
+  // The keyboard device belongs to the window layer; the sound engine opens its device when
+  // a tutorial starts.
+  fmc.extras.ds_engine = std::make_unique<DS_Engine>(fmc.os);
   create_work_surface(fmc);
   load_face_surface(fmc);
   load_knob_surface(fmc);

@@ -16,7 +16,6 @@
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/shell/window_placement.h"
 #include "fmc/extras/forms.h"
-#include "fmc/extras/sound_engine.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/perf/flight_data_ops.h"
@@ -383,7 +382,7 @@ void shutdown_program(Fmc& fmc) {
   if (st.ending) return;
   auto& link = fmc.core.link;
 
-  DS_Engine::Terminate_Engine(fmc);
+  if (fmc.extras.ds_engine) fmc.extras.ds_engine->Terminate_Engine();
 
   // The keyboard goes back to the desktop: no key reaches a program that is ending.
   if (fmc.os.win) fmc.os.win->set_key_hook(nullptr);

@@ -82,6 +82,7 @@ std::filesystem::path make_program_folder(const void* owner) {
 Cockpit::Cockpit() : folder_(make_program_folder(this)) {
   os_.win = &win_;
   os_.fsuipc = &fsuipc_;
+  os_.sound = &sound_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
   auto& config = fmc_->core.config;
   config.image_folder = "Default";
@@ -99,6 +100,7 @@ Cockpit::Cockpit() : folder_(make_program_folder(this)) {
 Cockpit::Cockpit(const std::filesystem::path& program_folder) : folder_(program_folder), owns_folder_(false) {
   os_.win = &win_;
   os_.fsuipc = &fsuipc_;
+  os_.sound = &sound_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
   fmc_->core.screen.draw_log = &draw_log_;  // the surfaces made at start-up record for the reader
   switch (Main(*fmc_, "")) {

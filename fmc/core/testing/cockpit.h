@@ -21,6 +21,7 @@
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offset_space.h"
 #include "platform/os.h"
+#include "platform/sound/recording.h"
 #include "platform/win/headless.h"
 
 namespace lunavex::testing {
@@ -72,6 +73,8 @@ class Cockpit {
   // What the program wrote to the simulator, oldest first, and the message boxes it showed.
   std::vector<platform::fsuipc::WriteRecord> simulator_writes() const { return simulator_.writes(); }
   platform::win::HeadlessSystem& window_system() { return win_; }
+  // The recording sound layer, on the cockpit's clock.
+  platform::sound::RecordingSound& sound() { return sound_; }
   // The CDU picture as last presented.
   const platform::draw::MemoryWindow& picture() const { return picture_; }
   // The CDU picture as last drawn, face and screen, written as a PNG (throws DrawError).
@@ -91,6 +94,7 @@ class Cockpit {
   platform::win::HeadlessSystem win_;
   platform::fsuipc::OffsetSpace simulator_;
   platform::fsuipc::Client fsuipc_{simulator_};
+  platform::sound::RecordingSound sound_{win_};
   platform::Os os_;
   std::unique_ptr<Fmc> fmc_;
 };
