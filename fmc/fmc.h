@@ -3,7 +3,6 @@
 // values in its own state struct; procedures take the Fmc first and reach what they need.
 
 #include <filesystem>
-#include <utility>
 
 #include "fmc/core/core_state.h"
 #include "fmc/extras/extras_state.h"
@@ -16,7 +15,9 @@
 namespace lunavex {
 
 struct Fmc {
-  Fmc(platform::Os& os_, std::filesystem::path app_folder_) : os(os_), app_folder(std::move(app_folder_)) {}
+  // Made with the CDU shell's entry points installed (fmc.cpp), so that every layer below the
+  // shell can redraw and find the pages.
+  Fmc(platform::Os& os_, std::filesystem::path app_folder_);
   Fmc(const Fmc&) = delete;
   Fmc& operator=(const Fmc&) = delete;
 

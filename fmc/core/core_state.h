@@ -11,6 +11,7 @@
 #include "fmc/core/shell/mouse_input_state.h"
 #include "fmc/core/overlays/overlay_state.h"
 #include "fmc/core/kit/page_state.h"
+#include "fmc/core/kit/shell_calls.h"
 #include "fmc/core/kit/screen_state.h"
 #include "fmc/core/kit/sim_actions_state.h"
 #include "fmc/core/shell/startup_state.h"
@@ -32,6 +33,7 @@ struct CoreState {
   HelpState help;            // the help texts over the screen
   OverlayState overlays;     // menu, tutorial and question panels inside the CDU picture
   InputState input;          // mouse and keyboard on the CDU: drag, pointer, PC keys held
+  ShellCalls shell;          // the shell's entry points and page list, for the layers below it
 };
 
 }  // namespace lunavex

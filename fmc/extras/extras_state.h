@@ -18,7 +18,7 @@ struct ExtrasState {
   std::vector<runtime::FixedText<25>> tutorial_step_text;
 
   bool settings_changed = false;       // the SETTINGS page holds unsaved changes
-  PageId settings_return_page = 10;    // where EXEC on SETTINGS goes back to
+  PageId settings_return_page = page::kIdent;   // where EXEC on SETTINGS goes back to
   std::int16_t lock_fmc_position = 0;  // LOCK FMC POSITION: not 0 keeps a drag from moving the CDU
 
   std::unique_ptr<DS_Engine> ds_engine;  // the sound player, made by init_directx

@@ -4,6 +4,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kSettingsPage;
 
 void settings_page_draw(Fmc& fmc);
 void settings_lsk_1l(Fmc& fmc);

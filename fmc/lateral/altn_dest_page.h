@@ -4,6 +4,11 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kAltnDestPage;
+extern const PageDescriptor kAltnDetailPages;
 
 void altn_dest_page_draw(Fmc& fmc);
 void altn_dest_detail_page_draw(Fmc& fmc);

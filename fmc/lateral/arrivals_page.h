@@ -6,6 +6,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kArrivalsPage;
 
 void arrivals_page_draw(Fmc& fmc, std::string& procedure_side);
 void arrivals_lsk_1l(Fmc& fmc);

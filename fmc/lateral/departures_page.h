@@ -6,6 +6,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kDeparturesPage;
 
 void departures_page_draw(Fmc& fmc, std::string& procedure_side);
 void departures_lsk_1l(Fmc& fmc);

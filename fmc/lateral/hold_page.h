@@ -6,6 +6,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kHoldPage;
 
 // Builds hold n's pattern and entry and exports the holds.
 void build_hold(Fmc& fmc, std::int16_t& n);

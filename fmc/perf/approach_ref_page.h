@@ -4,6 +4,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kApproachRefPage;
 
 void approach_ref_page_draw(Fmc& fmc);
 void approach_ref_lsk_1r(Fmc& fmc);

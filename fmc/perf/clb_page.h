@@ -8,6 +8,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kClbPage;
 
 // The CLB page's modification copy: EXEC makes it the active climb values.
 struct ClimbPageData {

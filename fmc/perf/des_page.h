@@ -8,6 +8,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kDesPage;
 
 // The DES page's modification copy: EXEC makes it the active descent values.
 struct DescentPageData {

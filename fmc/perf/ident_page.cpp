@@ -1,5 +1,7 @@
 #include "fmc/perf/ident_page.h"
 
+#include "fmc/core/kit/page.h"
+
 #include <string>
 
 #include "fmc/core/kit/config.h"
@@ -54,5 +56,14 @@ void ident_lsk_5r(Fmc& fmc) {
   units = units == 0 ? 1 : 0;
   save_settings(fmc);
 }
+
+constinit const PageDescriptor kIdentPage{
+    .name = "IDENT",
+    .ids = page::kIdentFamily,
+    .draw = ident_page_draw,
+    .line_keys = {kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, go_to(page::kInitRef),
+                  kNoKey, kNoKey, kNoKey, kNoKey, handler(ident_lsk_5r), go_to(page::kPosInit)},
+    .help = {"Indentification", "Ident"},
+};
 
 }  // namespace lunavex

@@ -4,6 +4,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kIdentPage;
 
 void ident_page_draw(Fmc& fmc);
 // UNITS: pounds and kilograms change places and the setting is saved at once.

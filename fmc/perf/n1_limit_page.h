@@ -4,6 +4,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kN1LimitPage;
 
 void n1_limit_page_draw(Fmc& fmc);
 void n1_limit_lsk_1l(Fmc& fmc);

@@ -2,6 +2,7 @@
 #include "fmc/perf/clb_page.h"
 #include "fmc/perf/crz_page.h"
 #include "fmc/perf/des_page.h"
+#include "fmc/core/kit/page.h"
 
 // The CLB, CRZ and DES keys: each copies the active values into its page's modification
 // copy and lights the page's EXEC bit while that phase waits for an EXEC.
@@ -53,5 +54,6 @@ void des_page_key(Fmc& fmc) {
   page.speed = data.desspd;
   follow_status(fmc, page.status, PendingModifications::Des);
 }
+
 
 }  // namespace lunavex

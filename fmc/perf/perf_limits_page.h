@@ -4,6 +4,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kPerfLimitsPage;
 
 void perf_limits_page_draw(Fmc& fmc);
 void perf_limits_lsk_2l(Fmc& fmc);

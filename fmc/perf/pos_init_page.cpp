@@ -1,10 +1,12 @@
 #include "fmc/perf/pos_init_page.h"
 
+#include "fmc/core/kit/page.h"
+
 #include <chrono>
 #include <ctime>
 #include <string>
 
-#include "fmc/core/shell/page_dispatch.h"
+#include "fmc/core/kit/page.h"
 #include "fmc/core/kit/sim_actions.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
@@ -147,8 +149,23 @@ void pos_init_lsk_3l(Fmc& fmc) {
   }
   if (flags.ref_airport_entered != 0) {
     fmc.core.pages.selection_mode = "Gatrix";
-    fmc.core.pages.page_id = 700;
+    fmc.core.pages.page_id = page::kSelectFirst;
   }
 }
+
+// NEXT leads to POS REF.
+void pos_init_page_step(Fmc& fmc, PageStep step) {
+  if (step == PageStep::Next) fmc.core.pages.page_id = page::kPosRef;
+}
+
+constinit const PageDescriptor kPosInitPage{
+    .name = "POS INIT",
+    .ids = page::kPosInitFamily,
+    .draw = pos_init_page_draw,
+    .line_keys = {kNoKey, handler(pos_init_lsk_2l), handler(pos_init_lsk_3l), kNoKey, kNoKey, go_to(page::kInitRef),
+                  kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, go_to(page::kRteFirst)},
+    .page_step = pos_init_page_step,
+    .help = {"Position Initialization", "PosInit"},
+};
 
 }  // namespace lunavex

@@ -5,6 +5,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kPosInitPage;
 
 void pos_init_page_draw(Fmc& fmc);
 // REF AIRPORT: an airport ident of the navigation database, DELETE, or a blank key that

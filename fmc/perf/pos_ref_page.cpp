@@ -1,5 +1,7 @@
 #include "fmc/perf/pos_ref_page.h"
 
+#include "fmc/core/kit/page.h"
+
 #include <string>
 
 #include "fmc/fmc.h"
@@ -28,5 +30,17 @@ void pos_ref_page_draw(Fmc& fmc) {
   draw_row_6_divider(fmc);
   draw_scratchpad_line(fmc);
 }
+
+// PREV leads back to POS INIT.
+void pos_ref_page_step(Fmc& fmc, PageStep step) {
+  if (step == PageStep::Prev) fmc.core.pages.page_id = page::kPosInit;
+}
+
+constinit const PageDescriptor kPosRefPage{
+    .name = "POS REF",
+    .ids = page::kPosRefFamily,
+    .draw = pos_ref_page_draw,
+    .page_step = pos_ref_page_step,
+};
 
 }  // namespace lunavex

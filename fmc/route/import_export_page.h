@@ -4,6 +4,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kImportExportPage;
 
 void import_export_page_draw(Fmc& fmc);
 void import_export_lsk_3l(Fmc& fmc);

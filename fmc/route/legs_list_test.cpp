@@ -2,6 +2,7 @@
 // empty rows after disconnected points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>

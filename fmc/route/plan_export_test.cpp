@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/test_support.h"

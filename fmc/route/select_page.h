@@ -6,6 +6,10 @@
 namespace lunavex {
 
 struct Fmc;
+struct PageDescriptor;
+
+// The page family's descriptor, in the shell's page list.
+extern const PageDescriptor kSelectPage;
 
 void select_page_draw(Fmc& fmc, std::string& selection_mode);
 void select_lsk_1l(Fmc& fmc);

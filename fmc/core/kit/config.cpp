@@ -179,25 +179,6 @@ void read_window_position(Fmc& fmc) {
   c.fs_top = read_int16("FMC_POSITION", "FSTop", file);
 }
 
-void save_window_position(Fmc& fmc, std::int16_t& left, std::int16_t& top) {
-  const auto panel = find_panel_window(fmc);
-  if (!panel) return;
-  const long long dx = static_cast<long long>(left) - panel->left;
-  const long long dy = static_cast<long long>(top) - panel->top;
-  constexpr long long lo = std::numeric_limits<std::int16_t>::min(), hi = std::numeric_limits<std::int16_t>::max();
-  if (dx < lo || dx > hi || dy < lo || dy > hi) return;  // an offset that no longer fits: keep everything
-  left = static_cast<std::int16_t>(dx);
-  top = static_cast<std::int16_t>(dy);
-
-  auto& c = fmc.core.config;
-  const auto file = config_file_path(fmc);
-  if (!write_ini_string("FMC_POSITION", "StartPos", number_text(c.start_pos), file)) return;
-  if (!write_ini_string("FMC_POSITION", "FSLeft", number_text(left), file)) return;
-  if (!write_ini_string("FMC_POSITION", "FSTop", number_text(top), file)) return;
-  c.fs_left = left;
-  c.fs_top = top;
-}
-
 bool write_autopilot_settings(Fmc& fmc) {
   struct Preset {
     int max_climb, max_descent, rate1_alt_diff, rate1_multiplier, rate2_alt_diff, rate2_multiplier;

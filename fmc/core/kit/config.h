@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "fmc/core/shell/window_placement.h"
 
 namespace lunavex {
 
@@ -41,11 +40,6 @@ bool save_settings(Fmc& fmc);
 // Loads StartPos, FSLeft and FSTop of [FMC_POSITION] into fmc.core.config.
 void read_window_position(Fmc& fmc);
 
-// Takes the pop-up window's screen position and turns it into offsets from the simulator's
-// "Main Panel" window, which it looks up; writes StartPos, FSLeft and FSTop and keeps the
-// offsets in memory. Without the panel window, or when an offset does not fit 16 bits,
-// nothing changes.
-void save_window_position(Fmc& fmc, std::int16_t& left, std::int16_t& top);
 
 // Writes [FMC_AUTOPILOT] from the altitude-capture preset (HARD, MODERATE, SOFT); any other
 // preset writes 0 to all six keys.

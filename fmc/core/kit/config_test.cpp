@@ -1,4 +1,5 @@
 #include "fmc/core/kit/config.h"
+#include "fmc/core/shell/window_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "fmc/core/shell/window_placement.h"
-#include "fmc/core/shell/update_cycle.h"
-#include "fmc/perf/approach_ref.h"
-#include "fmc/perf/takeoff_speeds.h"
-#include "fmc/perf/vnav_targets.h"
-#include "fmc/route/predictions.h"
 #include "link/fields.h"
 #include "link/protocol.h"
 #include "runtime/locale.h"
@@ -38,7 +32,6 @@ constexpr std::array<KeyedBlock, kLinkBlocks> kLinkOrder = {{{LinkBlock::FltPlan
                                                              {LinkBlock::Change, BlockId::Change},
                                                              {LinkBlock::FS2K, BlockId::FS2K}}};
 
-std::string_view key_of(LinkBlock b) { return fmlink::block_info(kLinkOrder[static_cast<int>(b)].id).fmc_key; }
 
 std::optional<LinkBlock> block_of_key(std::string_view key) {
   for (const auto& k : kLinkOrder)
@@ -80,7 +73,6 @@ Images images_of(LinkState& link, LinkBlock b) {
   return {nullptr, nullptr, nullptr, 0};
 }
 
-void read_block(Fmc& fmc, LinkBlock b) { file_map(fmc, kFileMapRead, key_of(b)); }
 
 // --- change queue ---------------------------------------------------------------------------
 
@@ -214,6 +206,12 @@ std::int32_t restriction_of(const runtime::FixedText<1>& letter) {
 
 }  // namespace
 
+fmlink::BlockId block_id_of(LinkBlock b) { return kLinkOrder[static_cast<int>(b)].id; }
+
+std::string_view key_of(LinkBlock b) { return fmlink::block_info(block_id_of(b)).fmc_key; }
+
+void read_block(Fmc& fmc, LinkBlock b) { file_map(fmc, kFileMapRead, key_of(b)); }
+
 std::int32_t exported_frequency(std::string_view text) {
   // A cleared field (zero characters) is a point without a frequency.
   if (std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; })) return 0;
@@ -272,38 +270,6 @@ bool all_blocks_linked(const Fmc& fmc) {
   return std::all_of(blocks.begin(), blocks.end(), [](const BlockHandle& h) { return h.link_flag == 1; });
 }
 
-void link_panel_blocks(Fmc& fmc) {
-  LinkState& link = fmc.core.link;
-  for (const auto& k : kLinkOrder)
-    handle_of(link, k.block).atom = platform::ipc::find_atom(fmlink::block_info(k.id).atom_name);
-
-  for (const auto& k : kLinkOrder) {
-    BlockHandle& h = handle_of(link, k.block);
-    if (h.atom == 0) {
-      h.link_flag = 0;
-    } else if (h.link_flag == 0 || h.atom != h.linked_atom) {
-      // A new atom under a linked block means the gauge module made the block anew between
-      // two looks: open the new object and send everything again.
-      if (h.link_flag != 0) link.resync_pending = kTrue16;
-      file_map(fmc, kFileMapOpen, key_of(k.block));
-      file_map(fmc, kFileMapRead, key_of(k.block));
-      h.link_flag = 1;
-      h.linked_atom = h.atom;
-    }
-  }
-
-  if (all_blocks_linked(fmc)) {
-    link.link_missing = kFalse16;
-    if (runtime::from_bool16(link.resync_pending)) {
-      resync_panel_blocks(fmc);
-      link.resync_pending = kFalse16;
-    }
-  } else {
-    link.resync_pending = kTrue16;
-    link.link_missing = kTrue16;
-  }
-}
-
 void copy_present_position(Fmc& fmc) {
   read_block(fmc, LinkBlock::FS2K);
   fmc.perf.flight_data.last_pos_lat = fmc.core.link.sim_state.lat;
@@ -315,76 +281,6 @@ void refresh_sim_state(Fmc& fmc) {
   auto& sim = fmc.core.link.sim_state;
   if (sim.tas < 0) sim.tas = 0;
   if (sim.ground_speed < 0) sim.ground_speed = 0;
-}
-
-void resync_panel_blocks(Fmc& fmc) {
-  LinkState& link = fmc.core.link;
-  FlightDataRecord& fd = fmc.perf.flight_data;
-  for (LinkBlock b : {LinkBlock::Panel, LinkBlock::Performance, LinkBlock::Change, LinkBlock::FltPlan, LinkBlock::FS2K})
-    read_block(fmc, b);
-
-  update_Enable_LNAV_and_VNAV(fmc);
-  get_v2_plus_20(fmc);
-  update_Vref(fmc);
-
-  namespace panel = fmlink::panel;
-  namespace perf = fmlink::perf;
-  namespace change = fmlink::change;
-  send(fmc, panel::v1, fd.v1);
-  send(fmc, panel::vr, fd.vr);
-  send(fmc, panel::v2, fd.v2);
-  send(fmc, panel::vref_flap, fd.vref_flap);
-
-  send(fmc, perf::clbspd, fd.clbspd);
-  send(fmc, perf::clbmach, fd.clbmach);
-  send(fmc, perf::crzspd, fd.crzspd);
-  send(fmc, perf::crzmach, fd.crzmach);
-  send(fmc, perf::desspd, fd.desspd);
-  send(fmc, perf::desmach, fd.desmach);
-  if (fd.to_rating >= 0 && fd.to_rating <= 2)
-    send(fmc, perf::eng_rating, fmlink::kEngineRatings[fd.to_rating]);
-  else
-    queue(fmc, perf::eng_rating);
-  send(fmc, perf::clbtype, fd.clb_rating);
-  send(fmc, perf::destype, fd.destype);
-  // T/R ALT goes out only when the gauge has none; otherwise the gauge's value is sent back,
-  // not whatever the staging record held.
-  send(fmc, perf::tr_alt, link.incoming.perf.tr_alt == 0 ? fd.thr_red_alt : link.incoming.perf.tr_alt);
-  send(fmc, perf::sel,
-       runtime::from_bool16(fmc.perf.entry_flags.sel_entered) ? std::int32_t{fd.sel} : fmlink::kNoAssumedTemperature);
-
-  fd.gw = link.sim_state.fuel_weight + fd.zfw;
-  std::int32_t gw = 120000;
-  if (fd.gw > 50) {
-    try {
-      gw = runtime::to_int32(static_cast<double>(fd.gw) * 1000.0);
-    } catch (const runtime::Overflow&) {
-      // A weight past any aircraft's keeps the default rather than stopping the link.
-    }
-  }
-  send(fmc, perf::gw, gw);
-  send(fmc, perf::crz_altitude, static_cast<float>(fd.crz_altitude));
-  send(fmc, perf::oat, fd.oat);
-
-  std::int16_t active = fmc.route.flight_plan.current_point;
-  if (active < 1) {
-    send(fmc, change::current_point, 1);
-    active = 1;
-    fmc.route.flight_plan.current_point = active;
-  } else {
-    send(fmc, change::current_point, link.incoming.change.current_point);
-  }
-
-  update_climb_target_altitude(fmc, active, true);
-  update_descent_target_altitude(fmc, active, true);
-
-  send(fmc, change::route_status, fd.route_status);
-  for (const auto& status : {change::climb_status, change::cruise_status, change::descent_status, change::hold_status})
-    send(fmc, status, 0);
-
-  update_eta(fmc);
-
-  queue(fmc, fmlink::fltplan::all);
 }
 
 void stage_field(Fmc& fmc, BlockId block, std::size_t offset, const void* value, std::size_t size) {
@@ -509,66 +405,8 @@ void build_flight_plan_block(Fmc& fmc) {
   b.num_hold_pt = hold_count_of(fmc);
 }
 
-void update_Check_FileMaps(Fmc& fmc) {
-  run_periodic(fmc, "update_Check_FileMaps", [&] {
-    LinkState& link = fmc.core.link;
-    if (link.incoming.change.fltplan_change == fmlink::kChangedByGauge) {
-      read_block(fmc, LinkBlock::FltPlan);
-      send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
-    }
-    read_block(fmc, LinkBlock::Panel);
-    fmc.lateral.map_plan_mode = link.incoming.panel.MapCtrMode == 1;
-    send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
-    update_Panel_Window_Command(fmc);
-    if (link.incoming.change.perf_change == fmlink::kChangedByGauge) {
-      read_block(fmc, LinkBlock::Performance);
-      send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
-    }
-  });
-}
-
 void update_Read_FileMaps(Fmc& fmc) {
   for (LinkBlock b : {LinkBlock::FltPlan, LinkBlock::Panel, LinkBlock::Performance}) read_block(fmc, b);
-}
-
-void update_Export_FlightPlan(Fmc& fmc) {
-  run_periodic(fmc, "update_Export_FlightPlan", [&] {
-    LinkState& link = fmc.core.link;
-    if (!runtime::from_bool16(fmc.perf.flight_data.route_entered) || runtime::from_bool16(link.flight_plan_exported))
-      return;
-    update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
-    queue(fmc, fmlink::fltplan::all);
-    send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
-    send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
-    link.flight_plan_exported = kTrue16;
-  });
-}
-
-void update_Write_FileMaps(Fmc& fmc) {
-  // A fault before the writes leaves the queue and the dirty flags for the next tick.
-  run_periodic(fmc, "update_Write_FileMaps", [&] {
-    LinkState& link = fmc.core.link;
-    const FlightDataRecord& fd = fmc.perf.flight_data;
-    if (!runtime::from_bool16(link.cruise_reached) && runtime::from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
-        link.sim_state.altitude >= static_cast<float>(fd.crz_altitude) - 250.0f)
-      link.cruise_reached = kTrue16;
-
-    if (runtime::from_bool16(link.cruise_reached))
-      update_descent_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
-    else
-      update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
-
-    apply_queued_changes(fmc);
-
-    // FM_Change carries the change words, so it goes last: a word never arrives before its data.
-    const std::pair<runtime::Bool16*, LinkBlock> order[] = {{&link.dirty.fltp, LinkBlock::FltPlan},
-                                                            {&link.dirty.panl, LinkBlock::Panel},
-                                                            {&link.dirty.perf, LinkBlock::Performance},
-                                                            {&link.dirty.chng, LinkBlock::Change}};
-    for (auto [flag, block] : order)
-      if (runtime::from_bool16(*flag)) file_map(fmc, kFileMapWrite, key_of(block));
-    link.dirty = DirtyFlags{};
-  });
 }
 
 }  // namespace lunavex

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fmc/fmc.h"
+#include "link/protocol.h"
 #include "link/fields.h"
 
 namespace lunavex {
@@ -28,13 +29,14 @@ inline constexpr std::int16_t kFileMapUnmap = 4;
 // of the system are not reported.
 void file_map(Fmc& fmc, std::int16_t action, std::string_view key);
 
-// Links every block whose atom exists; once all five are linked after a missing one, or after
-// a block was made anew, sends the program's whole state (`resync_panel_blocks`).
-void link_panel_blocks(Fmc& fmc);
 bool all_blocks_linked(const Fmc& fmc);
 
+// The link's name of a block, its block-table key ("FltPlan", ...), and a read of it.
+fmlink::BlockId block_id_of(LinkBlock block);
+std::string_view key_of(LinkBlock block);
+void read_block(Fmc& fmc, LinkBlock block);
+
 void copy_present_position(Fmc& fmc);
-void resync_panel_blocks(Fmc& fmc);
 void refresh_sim_state(Fmc& fmc);
 
 // Queues one field of a block ("FLTP", "PANL", "PERF", "CHNG"; blanks around either text and
@@ -73,10 +75,7 @@ void queue(Fmc& fmc, const fmlink::FieldGroup<Block>& group) {
 void apply_queued_changes(Fmc& fmc);
 void build_flight_plan_block(Fmc& fmc);
 
-void update_Check_FileMaps(Fmc& fmc);
 void update_Read_FileMaps(Fmc& fmc);
-void update_Export_FlightPlan(Fmc& fmc);
-void update_Write_FileMaps(Fmc& fmc);
 
 // The number a route point's frequency text sends (MHz x 100), 0 when it is no number.
 std::int32_t exported_frequency(std::string_view text);

@@ -1,4 +1,5 @@
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/link_cycle.h"
 
 #include <gtest/gtest.h>
 

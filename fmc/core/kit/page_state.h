@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace lunavex {
+#include "fmc/core/kit/page_ids.h"
 
-// The page shown, one 16-bit number for page and sub-page (IDENT is 10, RTE 100..199, ...).
-using PageId = std::int16_t;
+namespace lunavex {
 
 // One bit per kind of change that waits for EXEC; the EXEC key carries out the bit of the
 // page shown and the EXEC light follows it.
@@ -23,7 +22,7 @@ struct PendingModifications {
   static constexpr std::uint8_t Settings = 128;
 };
 
-// The scratchpad messages, in the order of their list (the texts are in pages.cpp).
+// The scratchpad messages, in the order of their list (the texts are in page.cpp).
 enum class FmcMessage {
   InvalidEntry = 1,
   DataNotFound,
@@ -49,7 +48,7 @@ enum class FmcMessage {
 inline constexpr int kFmcMessageCount = 20;
 
 struct PageState {
-  PageId page_id = 10;                 // IDENT at start-up
+  PageId page_id = page::kIdent;       // IDENT at start-up
   std::string scratchpad;              // the line at the bottom of the screen
   std::string saved_scratchpad;        // the user's entry that a message replaced
   std::uint8_t pending_modifications = 0;

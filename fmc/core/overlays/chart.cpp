@@ -6,7 +6,6 @@
 
 #include "fmc/core/overlays/chart_canvas.h"
 #include "fmc/core/overlays/chart_symbols.h"
-#include "fmc/core/shell/render.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
 #include "platform/win/system.h"
@@ -141,13 +140,6 @@ void place_chart_picture(Fmc& fmc) {
 }
 
 void hide_chart_picture(Fmc& fmc) { chart_state(fmc).picture_visible = false; }
-
-const TerminalChart* shown_chart(const Fmc& fmc) {
-  const auto& c = fmc.core.chart;
-  if (c.chart_index < 0 || c.chart_index >= c.chart_count || static_cast<std::size_t>(c.chart_index) >= c.charts.size())
-    return nullptr;
-  return &c.charts[static_cast<std::size_t>(c.chart_index)];
-}
 
 ChartFrame chart_projection(const Fmc& fmc) {
   const PlanAirport& r = reference_airport(fmc);

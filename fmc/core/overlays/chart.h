@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "fmc/core/overlays/chart_canvas.h"
 #include "fmc/core/overlays/chart_state.h"
 
 namespace lunavex {
@@ -17,8 +18,6 @@ struct Fmc;
 // The picture's place in design units of the 508 x 768 face, and its background colour.
 inline constexpr int kChartLeft = 15, kChartTop = 140, kChartSize = 478;
 inline constexpr platform::draw::Colour kChartBackground = platform::draw::rgb(13, 13, 13);
-// The picture's font: the main window's, Arial 9.75 points, not rescaled with the CDU.
-inline const platform::draw::Font kChartFont{"Arial", 9.75, false};
 // The least distance, in degrees, from the airport to the edge of the procedure's fixes that
 // the scale is taken from: a procedure without legs, or with every fix on the airport, is
 // drawn at this extent rather than at none.
@@ -34,8 +33,6 @@ void hide_chart_picture(Fmc& fmc);
 // The projection of the record shown: the reference airport at the centre, the scale from
 // the extent of the record's fixes around it.
 ChartFrame chart_projection(const Fmc& fmc);
-// The procedure record shown, or nullptr when chart_index names none.
-const TerminalChart* shown_chart(const Fmc& fmc);
 
 // Clears the picture and draws the chart of the record shown, then copies the picture onto
 // the CDU picture. A chart_index that names no record leaves the picture empty.

@@ -6,7 +6,6 @@
 #include <numbers>
 #include <vector>
 
-#include "fmc/core/overlays/chart.h"
 #include "fmc/core/overlays/chart_canvas.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"

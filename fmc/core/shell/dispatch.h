@@ -1,5 +1,5 @@
 #pragma once
-// The line-select, PREV/NEXT and EXEC keys: each is handed to the page shown.
+// The line-select, PREV/NEXT and EXEC keys: each is handed to the descriptor of the page shown.
 
 #include <string>
 #include <string_view>
@@ -18,8 +18,5 @@ void handle_page_key(Fmc& fmc, std::string_view key);
 // EXEC: a CDU word in the scratchpad ("DAY", "POWER OFF", "TUTORIAL", ...) acts on the CDU
 // itself; otherwise the pending modification of the page shown is carried out.
 void handle_exec_key(Fmc& fmc);
-
-// Every SID, STAR, transition and runway selection that is selected becomes active.
-void promote_procedure_selections(Fmc& fmc);
 
 }  // namespace lunavex

@@ -6,15 +6,13 @@
 #include "fmc/core/shell/keys.h"
 #include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/overlays/overlay.h"
-#include "fmc/core/shell/page_dispatch.h"
+#include "fmc/core/kit/page.h"
+#include "fmc/core/shell/page_keys.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
 #include "fmc/extras/forms.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/clb_page.h"
-#include "fmc/perf/crz_page.h"
-#include "fmc/perf/des_page.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/strings.h"
 
@@ -96,70 +94,6 @@ void brightness_key(Fmc& fmc, bool brighter) {
   set_thread_priority_normal(fmc);
 }
 
-bool is_legs_page(PageId id) { return id >= 200 && id <= 299; }
-
-// The page keys typed with Shift and a function key.
-void page_key(Fmc& fmc, int number) {
-  auto& id = fmc.core.pages.page_id;
-  auto& flags = fmc.perf.entry_flags;
-  switch (number) {
-    case 0:  // INIT REF
-      if (fmc.core.link.sim_state.height_agl > 50.0f) id = 80;
-      else id = flags.ref_airport_entered != 0 ? 40 : 20;
-      break;
-    case 1:  // RTE
-      id = (id >= 100 && id <= 199) ? 800 : 100;
-      break;
-    case 2:
-      clb_page_key(fmc);
-      id = 900;
-      break;
-    case 3:
-      crz_page_key(fmc);
-      id = 1000;
-      break;
-    case 4:
-      des_page_key(fmc);
-      id = 1100;
-      break;
-    case 5:  // DIR INTC: the keyboard key does not look at the route
-      if (flags.legs_edit_state == 0) {
-        flags.legs_edit_state = 1;
-        if (!is_legs_page(id)) id = 200;
-      } else {
-        flags.legs_edit_state = 0;
-      }
-      break;
-    case 6:  // LEGS
-      fmc.perf.flight_data.legs_data_mode = 0;
-      id = fmc.perf.flight_data.route_entered != 0 ? 200 : 100;
-      break;
-    case 7:
-      id = 300;
-      break;
-    case 8:  // HOLD
-      if (flags.hold_at_pending != 0) {
-        flags.hold_at_pending = runtime::kFalse16;
-      } else if (flags.hold_exists != 0) {
-        id = static_cast<PageId>(1500 + fmc.lateral.current_hold_index);
-      } else if (is_legs_page(id) && flags.gw_entered != 0 && flags.crz_altitude_entered != 0) {
-        flags.hold_at_pending = runtime::kTrue16;
-      }
-      break;
-    case 9:
-      id = 600;
-      break;
-    case 10:
-      id = 1400;
-      break;
-    case 11:
-      id = 1200;
-      break;
-    default:
-      break;
-  }
-}
-
 void function_key(Fmc& fmc, int code, int number, int shift) {
   static constexpr const char* kLineSelect[12] = {"1L", "2L", "3L", "4L", "5L", "6L",
                                                   "1R", "2R", "3R", "4R", "5R", "6R"};
@@ -167,7 +101,7 @@ void function_key(Fmc& fmc, int code, int number, int shift) {
     handle_line_select_key(fmc, kLineSelect[number]);
     show_pressed_key(fmc, code);
   } else if (shift == win::shift_bit::shift) {
-    page_key(fmc, number);
+    if (const auto page_key = page_key_of_function_key(number)) keyboard_page_key(fmc, *page_key);
     show_pressed_key(fmc, code + kPageKeyImageOffset);
   }
 }

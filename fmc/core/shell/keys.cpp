@@ -4,14 +4,12 @@
 
 #include "fmc/core/shell/dispatch.h"
 #include "fmc/core/overlays/help_face.h"
-#include "fmc/core/shell/page_dispatch.h"
+#include "fmc/core/kit/page.h"
+#include "fmc/core/shell/page_keys.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/kit/screen.h"
 #include "fmc/extras/tutorial.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/clb_page.h"
-#include "fmc/perf/crz_page.h"
-#include "fmc/perf/des_page.h"
 #include "platform/win/system.h"
 #include "runtime/locale.h"
 #include "runtime/strings.h"
@@ -23,8 +21,6 @@ constexpr std::int16_t kSpaceCode = 57;
 constexpr std::int16_t kDelCode = 211;
 
 bool has_room(const std::string& pad) { return pad.size() < kScratchpadLimit; }
-
-bool is_legs_page(PageId id) { return id >= 200 && id <= 299; }
 
 // The two hold timers belong to the main form: made once, then enabled and disabled. Without
 // a window system (a state object with no platform) only the running flags move.
@@ -100,73 +96,14 @@ void character_key(Fmc& fmc, std::string_view name, std::int16_t code) {
   }
 }
 
-void initref_key(Fmc& fmc) {
-  auto& id = fmc.core.pages.page_id;
-  if (fmc.core.link.sim_state.height_agl > 50.0f) id = 80;
-  else if (fmc.perf.entry_flags.ref_airport_entered != 0) id = 40;
-  else id = 20;
-}
-
-void hold_key(Fmc& fmc) {
-  auto& id = fmc.core.pages.page_id;
-  auto& flags = fmc.perf.entry_flags;
-  if (fmc.perf.flight_data.route_entered == 0) {
-    id = 100;
-    return;
-  }
-  const bool on_hold_page = id >= 1500 && id <= 1504;
-  if (!on_hold_page && !is_legs_page(id)) id = 200;
-  if (flags.hold_at_pending != 0) {
-    flags.hold_at_pending = runtime::kFalse16;
-  } else if (flags.hold_exists != 0) {
-    id = 1500;
-  } else if (is_legs_page(id) && flags.gw_entered != 0 && flags.crz_altitude_entered != 0) {
-    if (fmc.lateral.hold_count <= 3) flags.hold_at_pending = runtime::kTrue16;
-    else if (fmc.lateral.hold_count == 4) id = 1500;
-  }
-}
-
-void dirinit_key(Fmc& fmc) {
-  auto& id = fmc.core.pages.page_id;
-  auto& flags = fmc.perf.entry_flags;
-  if (fmc.perf.flight_data.route_entered == 0) {
-    id = 100;
-  } else if (flags.legs_edit_state == 0) {
-    flags.legs_edit_state = 1;
-    if (!is_legs_page(id)) id = 200;
-  } else {
-    flags.legs_edit_state = 0;
-  }
-}
-
 // The action by key name. Returns true for the character family, which arms the repeat.
 bool key_by_name(Fmc& fmc, const std::string& name, std::int16_t code) {
-  auto& id = fmc.core.pages.page_id;
   if (name == "ALPHA" || name == "NUMERIC" || name == "CLR") {
     character_key(fmc, name, code);
     return true;
   }
   if (name == "EXEC") handle_exec_key(fmc);
-  else if (name == "INITREF") initref_key(fmc);
-  else if (name == "RTE") id = (id >= 100 && id <= 199) ? 800 : 100;
-  else if (name == "LEGS") {
-    fmc.perf.flight_data.legs_data_mode = 0;
-    id = fmc.perf.flight_data.route_entered != 0 ? 200 : 100;
-  } else if (name == "DEPARR") id = 300;
-  else if (name == "PROG") id = 600;
-  else if (name == "N1") id = 1400;
-  else if (name == "FIX") id = 1200;
-  else if (name == "CLB") {
-    clb_page_key(fmc);
-    id = 900;
-  } else if (name == "CRZ") {
-    crz_page_key(fmc);
-    id = 1000;
-  } else if (name == "DES") {
-    des_page_key(fmc);
-    id = 1100;
-  } else if (name == "HOLD") hold_key(fmc);
-  else if (name == "DIRINIT") dirinit_key(fmc);
+  else if (const auto page_key = page_key_named(name)) mouse_page_key(fmc, *page_key);
   else if (name == "PREV") handle_page_key(fmc, "Prev");
   else if (name == "NEXT") handle_page_key(fmc, "Next");
   else if (name.size() == 2 && name[0] >= '1' && name[0] <= '6' && (name[1] == 'L' || name[1] == 'R'))
@@ -266,7 +203,7 @@ void brightness_hold_tick(Fmc& fmc) {
   brightness_step(fmc, keys.brightness_held);
 }
 
-void start_clr_timer(Fmc& fmc, int interval_ms) {
+void shell::start_clr_timer(Fmc& fmc, int interval_ms) {
   auto& keys = fmc.core.keys;
   keys.clr_timer_interval_ms = interval_ms;
   keys.clr_timer_running = true;
@@ -282,7 +219,7 @@ void clr_timer_tick(Fmc& fmc) {
   update_screen(fmc, true);
 }
 
-void stop_clr_timer(Fmc& fmc) {
+void shell::stop_clr_timer(Fmc& fmc) {
   fmc.core.keys.clr_timer_running = false;
   disarm_form_timer(fmc, fmc.core.keys.clr_timer_id);
 }

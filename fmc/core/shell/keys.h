@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fmc/core/kit/shell_calls.h"
 #include "fmc/core/shell/key_state.h"
 
 namespace lunavex {
@@ -38,9 +39,12 @@ void brightness_hold_tick(Fmc& fmc);
 // The repeat timer of CLR: a tick while the key is still held clears the whole scratchpad.
 // While help or the chart is shown it repeats their held paging button instead.
 inline constexpr int kClrHoldMs = 500;
-void start_clr_timer(Fmc& fmc, int interval_ms);
+// (start_clr_timer and stop_clr_timer are reached through fmc/core/kit/shell_calls.h.)
 void clr_timer_tick(Fmc& fmc);
+namespace shell {
+void start_clr_timer(Fmc& fmc, int interval_ms);
 void stop_clr_timer(Fmc& fmc);
+}  // namespace shell
 
 // The tutorial step that asks for a scratchpad text gets it after a key.
 void take_tutorial_text(Fmc& fmc);

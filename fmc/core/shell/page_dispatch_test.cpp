@@ -41,11 +41,11 @@ TEST(PageTable, EachPageHasItsHelpTitleAndExecBit) {
 
 TEST(PageTable, BlankPagesDrawNothing) {
   for (PageId id : {5, 6, 7, 70, 610, 1300, -1}) {
-    const PageEntry* entry = find_page(id);
+    const PageDescriptor* entry = find_page(id);
     EXPECT_TRUE(entry == nullptr || entry->draw == nullptr) << id;
   }
   for (PageId id : {0, 10, 250, 1500, 1606, 9999}) {
-    const PageEntry* entry = find_page(id);
+    const PageDescriptor* entry = find_page(id);
     ASSERT_NE(entry, nullptr) << id;
     EXPECT_NE(entry->draw, nullptr) << id;
   }

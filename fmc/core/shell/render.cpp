@@ -243,7 +243,7 @@ void create_work_surface(Fmc& fmc) {
   s.work_surface->attach_log(s.draw_log);
 }
 
-void load_face_surface(Fmc& fmc) {
+void shell::load_face_surface(Fmc& fmc) {
   static constexpr const char* kFaces[4] = {"fmc_bg.BMP", "fmc_nt.BMP", "fmc_lt.BMP", "fmc_off.BMP"};
   auto& s = screen(fmc);
   s.face_surface.reset();
@@ -288,19 +288,13 @@ void load_knob_surface(Fmc& fmc) {
   }
 }
 
-void load_key_image_surface(Fmc& fmc, std::string& name) {
+void shell::load_key_image_surface(Fmc& fmc, std::string& name) {
   auto& s = screen(fmc);
   std::string file;
   if (help_or_chart(fmc)) {
     file = runtime::trim(name) + ".BMP";
   } else if (runtime::trim(name) == "exec" || runtime::trim(name) == "exec_lt_dn") {
-    const int id = fmc.core.pages.page_id;
-    const int bit = id == 40                               ? 1
-                    : (id >= 100 && id <= 299)             ? 2
-                    : (id >= 1000 && id <= 1099)           ? 4
-                    : id == 1400                           ? 8
-                    : (id >= 1500 && id <= 1599)           ? 16
-                                                           : 0;
+    const int bit = exec_image_bit_of_page(fmc.core.pages.page_id);
     if (runtime::trim(name) == "exec" && bit != 0 && (fmc.core.pages.pending_modifications & bit) != 0) name = "exec_lt_dn";
     static constexpr const char* kPrefix[4] = {"", "nt_", "lt_", "off_"};
     file = kPrefix[lighting_mode(fmc)] + runtime::trim(name) + ".BMP";
@@ -312,25 +306,7 @@ void load_key_image_surface(Fmc& fmc, std::string& name) {
   s.key_image_surface = load_image(fmc, "Buttons\\" + file);
 }
 
-bool show_pressed_key_image(Fmc& fmc, int x, int y, std::string name) {
-  auto& s = screen(fmc);
-  s.pressed_key_shown = 1;
-  s.pressed_key_x = x;
-  s.pressed_key_y = y;
-  s.pressed_key_image = std::move(name);
-  try {
-    load_key_image_surface(fmc, s.pressed_key_image);
-    return true;
-  } catch (const std::exception&) {
-    // A missing or unreadable image: the key works without it, and no other key's image is
-    // drawn in its place.
-    s.key_image_surface.reset();
-    s.pressed_key_shown = 0;
-    return false;
-  }
-}
-
-void update_screen(Fmc& fmc, bool redraw_page) {
+void shell::update_screen(Fmc& fmc, bool redraw_page) {
   if (cdu_hidden(fmc)) return;
   auto& s = screen(fmc);
   if (!s.picture) return;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fmc/core/kit/shell_calls.h"
 #include "platform/draw/draw.h"
 
 namespace lunavex {
@@ -26,23 +27,20 @@ int lighting_mode(const Fmc& fmc);
 // which names the file.
 void init_directx(Fmc& fmc);
 void create_work_surface(Fmc& fmc);
-void load_face_surface(Fmc& fmc);
 void load_key_light_surfaces(Fmc& fmc);
 void load_exec_light_surface(Fmc& fmc);
 void load_msg_light_surface(Fmc& fmc);
 void load_fs_light_surface(Fmc& fmc);
 void load_knob_surface(Fmc& fmc);
-// Loads the pressed image of a key. The EXEC key's name "exec" becomes "exec_lt_dn" (in the
-// caller's variable too) while the current page's modification waits for EXEC.
-void load_key_image_surface(Fmc& fmc, std::string& name);
-// Shows a key pressed: the pressed-key state takes the image's name and its design position,
-// the image is loaded, and the next update draws it. An image that cannot be loaded leaves the
-// key without one (nothing pressed is drawn); the caller's key still acts. True when shown.
-bool show_pressed_key_image(Fmc& fmc, int x, int y, std::string name);
 
-// The one drawing entry point. redraw_page true erases the recorded text and lets the page
-// draw itself again; false repaints the recorded text in the current colours.
+// The renderer's own update_screen, load_face_surface and load_key_image_surface: everyone
+// calls them through the kit's entry points of the same names (fmc/core/kit/shell_calls.h),
+// which the shell installs on the state object.
+namespace shell {
 void update_screen(Fmc& fmc, bool redraw_page);
+void load_face_surface(Fmc& fmc);
+void load_key_image_surface(Fmc& fmc, std::string& name);
+}  // namespace shell
 
 void draw_exec_light(Fmc& fmc, std::int16_t state);
 void draw_tutorial_highlight(Fmc& fmc);

@@ -10,6 +10,7 @@
 #include "fmc/core/shell/keyboard_input.h"
 #include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/kit/screen.h"
 #include "fmc/core/shell/update_cycle.h"
@@ -340,7 +341,7 @@ void set_default_state(Fmc& fmc) {
   auto& fd = fmc.perf.flight_data;
 
   // Page and screen.
-  fmc.core.pages.page_id = 10;
+  fmc.core.pages.page_id = page::kIdent;
   fmc.core.pages.scratchpad.clear();
   screen.face_drawn = kFalse16;
   screen.knob_position = 0;

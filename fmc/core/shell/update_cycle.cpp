@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/kit/sim_actions.h"
@@ -33,7 +34,7 @@ using runtime::kTrue16;
 
 constexpr std::int32_t kNoHold = fmlink::kNoHold;
 
-bool is_hold_page(std::int16_t page) { return page >= 1500 && page <= 1599; }
+bool is_hold_page(std::int16_t page) { return in_family(page, page::kHold); }
 
 std::int16_t& page_id(Fmc& fmc) { return fmc.core.pages.page_id; }
 
@@ -286,7 +287,7 @@ void update_Hold_Checks(Fmc& fmc) {
         }
       }
       if (left >= 0) {
-        if (is_hold_page(page_id(fmc))) page_id(fmc) = 200;
+        if (is_hold_page(page_id(fmc))) page_id(fmc) = page::kLegsFirst;
         std::string fix = holds[left].hold_fix_ident.str();
         delete_hold(fmc, fix);
         send(fmc, fmlink::change::hold_status, fmlink::hold_none);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/link_cycle.h"
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"

@@ -249,6 +249,25 @@ std::optional<win::Rect> find_panel_window(Fmc& fmc) {
   return rect;
 }
 
+void save_window_position(Fmc& fmc, std::int16_t& left, std::int16_t& top) {
+  const auto panel = find_panel_window(fmc);
+  if (!panel) return;
+  const long long dx = static_cast<long long>(left) - panel->left;
+  const long long dy = static_cast<long long>(top) - panel->top;
+  constexpr long long lo = std::numeric_limits<std::int16_t>::min(), hi = std::numeric_limits<std::int16_t>::max();
+  if (dx < lo || dx > hi || dy < lo || dy > hi) return;  // an offset that no longer fits: keep everything
+  left = static_cast<std::int16_t>(dx);
+  top = static_cast<std::int16_t>(dy);
+
+  auto& c = fmc.core.config;
+  const auto file = config_file_path(fmc);
+  if (!write_ini_string("FMC_POSITION", "StartPos", std::to_string(c.start_pos), file)) return;
+  if (!write_ini_string("FMC_POSITION", "FSLeft", std::to_string(left), file)) return;
+  if (!write_ini_string("FMC_POSITION", "FSTop", std::to_string(top), file)) return;
+  c.fs_left = left;
+  c.fs_top = top;
+}
+
 win::Rect popup_position(std::int16_t start_pos, const win::Rect& panel, int w, int h, std::int16_t fs_left,
                          std::int16_t fs_top) {
   double left = 0, top = 0;

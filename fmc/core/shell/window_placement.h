@@ -38,6 +38,11 @@ inline constexpr const char* kSimulatorClass = "FS98MAIN";
 // main window of class "FS98MAIN"), keeps it in sim_window and its rectangle in panel_rect, and
 // returns the rectangle; nullopt when either window is missing or there is no window system.
 std::optional<platform::win::Rect> find_panel_window(Fmc& fmc);
+// Takes the pop-up window's screen position and turns it into offsets from the simulator's
+// "Main Panel" window, which it looks up; writes StartPos, FSLeft and FSTop and keeps the
+// offsets in memory. Without the panel window, or when an offset does not fit 16 bits,
+// nothing changes.
+void save_window_position(Fmc& fmc, std::int16_t& left, std::int16_t& top);
 
 // Where the pop-up window of size w x h goes for a StartPos preset (any value outside 0..5
 // counts as 0, the centre of the panel): the top left corner, halves rounded to even.

@@ -1,0 +1,19 @@
+#pragma once
+// The update cycle's steps on the shared blocks that reach beyond the block manager: they
+// call the cycle's LNAV/VNAV rules, the window commands and the performance and route
+// predictions.
+
+namespace lunavex {
+
+struct Fmc;
+
+// Links every block whose atom exists; once all five are linked after a missing one, or after
+// a block was made anew, sends the program's whole state (`resync_panel_blocks`).
+void link_panel_blocks(Fmc& fmc);
+void resync_panel_blocks(Fmc& fmc);
+
+void update_Check_FileMaps(Fmc& fmc);
+void update_Export_FlightPlan(Fmc& fmc);
+void update_Write_FileMaps(Fmc& fmc);
+
+}  // namespace lunavex
