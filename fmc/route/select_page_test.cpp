@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "fmc/core/shell/render.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
@@ -67,13 +66,7 @@ class SelectPage : public ::testing::Test {
   }
 
   // One drawing of the page shown: its texts in drawing order.
-  std::vector<std::string> draw() {
-    update_screen(fmc(), true);
-    const auto& s = fmc().core.screen;
-    std::vector<std::string> out;
-    for (int i = 0; i < s.display_count; ++i) out.push_back(s.display_list[static_cast<std::size_t>(i)].text);
-    return out;
-  }
+  std::vector<std::string> draw() { return cockpit.screen().texts(); }
   std::string label(int row) { return cockpit.screen().label(row, Column::Left); }
   std::string data(int row, Column column = Column::Left) { return cockpit.screen().data(row, column); }
 

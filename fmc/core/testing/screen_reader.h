@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fmc/fmc.h"
 #include "platform/draw/draw.h"
@@ -38,6 +39,8 @@ class ScreenReader {
   std::optional<ScreenText> scratchpad_text() { return drawn_at(fmc_.core.screen.layout.scratchpad_slot); }
   std::optional<ScreenText> label_text(int row, Column column) { return drawn_at(label_slot(row, column)); }
   std::optional<ScreenText> data_text(int row, Column column) { return drawn_at(data_slot(row, column)); }
+  // Every text of one drawing of the page, in the order the page drew them.
+  std::vector<std::string> texts();
   // Dividers and lines the page drew.
   int lines() { redraw(); return fmc_.core.screen.line_count; }
 
