@@ -29,4 +29,15 @@ void delete_waypoint(Fmc& fmc, std::int16_t candidate, std::int16_t index);
 // later holds move down with their fixes. Does nothing while the destination index is 1 or less.
 void remove_route_loops(Fmc& fmc);
 
+// Copies every field that travels with a point (ident to wind, not the path altitude, fuel or
+// TO flag) from point `from` to point `to`; the frequency takes the user's decimal mark.
+void move_route_point(Fmc& fmc, int from, int to);
+
+// Holds on point `position` and behind it move up one index with their fixes.
+void raise_holds_from(Fmc& fmc, int position);
+
+// The route becomes modified (status 2, activation no longer pending) and the gauge module
+// hears of it.
+void mark_route_modified(Fmc& fmc);
+
 }  // namespace lunavex
