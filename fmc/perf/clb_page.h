@@ -1,10 +1,6 @@
 #pragma once
 // The CLB page: drawing and line-select keys.
 
-#include <cstdint>
-
-#include "runtime/fixed_text.h"
-
 namespace lunavex {
 
 struct Fmc;
@@ -13,14 +9,6 @@ struct PageDescriptor;
 // The page family's descriptor, in the shell's page list.
 extern const PageDescriptor kClbPage;
 
-// The CLB page's modification copy: EXEC makes it the active climb values.
-struct ClimbPageData {
-  std::int16_t status = 0;      // 0 not executed, 1 not active, 2 modified, 3 active
-  std::int16_t speed_mode = 0;  // 0 ECON, 1 MAX RATE, 2 MAX ANGLE, 3 entered speed
-  float mach = 0;
-  std::int16_t speed = 0;
-  std::int32_t crz_altitude = 0;
-};
 // The CLB key: the active climb values into the page's copy, and the CLB bit of the pending
 // modifications set while the climb is not executed or modified, cleared otherwise.
 void clb_page_key(Fmc& fmc);

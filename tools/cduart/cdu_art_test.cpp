@@ -185,7 +185,7 @@ TEST_F(Artwork, TheLightsShowAtTheirPlacesInTheRenderedPng) {
     cdu.fmc.core.pages.pending_modifications = 2;
     cdu.fmc.core.pages.scratchpad = "NOT IN DATABASE";
     cdu.fmc.core.link.blocks[4].link_flag = 0;
-    s.stand_in.scroll_lock_mode = runtime::kTrue16;
+    cdu.fmc.core.startup.scroll_lock_mode = true;
     lunavex::update_screen(cdu.fmc, true);
     auto& work = *s.work_surface;
     work.set_fore_colour(lunavex::text_colour(cdu.fmc));

@@ -147,7 +147,7 @@ TEST(UpdateScreen, AFullRepaintShowsTheFaceThenOnlyChangedRectanglesAreCopied) {
   EXPECT_EQ(c.screen_state().knob_drawn_position, 5);
 
   // Scroll Lock on: the keyboard-mode light.
-  c.screen_state().stand_in.scroll_lock_mode = runtime::kTrue16;
+  c.fmc().core.startup.scroll_lock_mode = true;
   update_screen(c.fmc(), false);
   EXPECT_EQ(c.picture_pixel_at_design(40, 5), colour_of("key_on.BMP"));
 
@@ -437,7 +437,7 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
 TEST(Tutorial, TheHighlightFramesTheKeyInYellow) {
   Cockpit c{testing::solid_colour_picture()};
   c.fmc().extras.tutorial_running = true;
-  c.screen_state().stand_in.tutorial_key_rect = {232, 500, 272, 536};
+  c.fmc().extras.tutorial_key_rect = {232, 500, 272, 536};
   c.picture().clear_presented();
   update_screen(c.fmc(), true);
   const auto yellow = platform::draw::rgb(255, 255, 0);
