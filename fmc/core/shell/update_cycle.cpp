@@ -491,7 +491,7 @@ void update_check_lighting(Fmc& fmc) {
     if (changed && mode != config.lighting_mode) {
       fmc.core.screen.face_drawn = runtime::kFalse16;
       config.lighting_mode = mode;
-      reload_lighting_surfaces(fmc);
+      shell::reload_lighting_surfaces(fmc);
       update_screen(fmc, true);
     }
   });
