@@ -22,6 +22,7 @@ struct PerfState {
   CruisePageData crz_mod_copy;    // the CRZ page's
   DescentPageData des_mod_copy;   // the DES page's
   bool descent_capture_armed = false;  // DES 6R "CAPTURE >": the next EXEC asks for the capture
+  bool tc_passed = false;  // the climb reached the cruise altitude: the CLB prediction shows dashes
 };
 
 }  // namespace lunavex

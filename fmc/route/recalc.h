@@ -11,6 +11,14 @@
 namespace lunavex {
 
 struct Fmc;
+struct AirportRecord;
+
+// The origin or destination entry takes the airport table's ident, position, elevation and
+// runways (both runway counts); its name stays.
+void copy_airport_record(PlanAirport& entry, const AirportRecord& airport);
+// Point `index` takes the airport entry's ident, name and position and a "T" constraint at its
+// elevation.
+void set_airport_point(FlightPlanRecord& plan, int index, const PlanAirport& airport);
 
 // The index of the plan's last point, held inside the point arrays whatever the record says.
 inline int last_plan_point(const FlightPlanRecord& plan) { return std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1); }
@@ -34,6 +42,18 @@ void rebuild_legs_list(Fmc& fmc);
 void rebuild_route_lines(Fmc& fmc);
 
 // "DEPT" keeps the origin, "DEST" removes the arrival side, anything else clears the whole route.
+// The text is compared trimmed and upper-cased.
 void clear_route(Fmc& fmc, std::string& which);
+
+// The arrival side of "DEST": no STAR, no arrival runway and no RWY EXT, their points deleted,
+// the destination's runways listed again, then a recalculation.
+void clear_arrival_procedure(Fmc& fmc);
+
+// The resets of the route clears, one record each, to zero bytes.
+void clear_flight_plan_record(Fmc& fmc);
+void clear_vnav_results(Fmc& fmc);
+void clear_route_line_index(Fmc& fmc);
+void clear_legs_list(Fmc& fmc);
+void clear_passed_waypoint(Fmc& fmc);
 
 }  // namespace lunavex

@@ -29,4 +29,17 @@ void delete_waypoint(Fmc& fmc, std::int16_t candidate, std::int16_t index);
 // later holds move down with their fixes. Does nothing while the destination index is 1 or less.
 void remove_route_loops(Fmc& fmc);
 
+// The index of the first point of type "RWY" from the origin to the destination; the
+// destination index when there is none. Procedure fixes of an arrival go in before it.
+std::int16_t find_runway_point_index(const Fmc& fmc);
+
+// Delete every point of type "SID" (or "STR"), walking down from the destination so that the
+// points still to be visited keep their indices.
+void remove_sid_waypoints(Fmc& fmc);
+void remove_star_waypoints(Fmc& fmc);
+
+// After the plan was put back from a copy: each hold goes to the first en-route point of its
+// fix; a hold whose fix the plan no longer holds is removed.
+void reattach_holds(Fmc& fmc);
+
 }  // namespace lunavex
