@@ -7,6 +7,7 @@
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/perf/flight_data_ops.h"
+#include "fmc/route/procedure_points.h"
 #include "fmc/route/profile.h"
 #include "fmc/route/route_edit.h"
 #include "runtime/strings.h"

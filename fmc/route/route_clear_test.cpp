@@ -1,5 +1,5 @@
-// Clearing the departure or the arrival side of the route, the point searches and removal
-// walks it relies on, and holds finding their fixes again.
+// Clearing the departure or the arrival side of the route, finding a route point by its ident,
+// and holds finding their fixes again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -161,27 +161,6 @@ TEST_F(RouteClear, AWaypointIsFoundByItsFirstEnRouteOccurrence) {
       {"a", "a", 4},                                     // case counts
   };
   for (const Case& c : cases) EXPECT_EQ(find_waypoint_index(plan(), c.first, c.second), c.index) << c.first;
-}
-
-TEST_F(RouteClear, ProcedurePointsAreRemovedByTypeAndTheRunwayPointFoundFromTheOrigin) {
-  write_plan(plan(), {{"KAAA"},
-                      {"S1", "DIRECT", "SID"},
-                      {"X"},
-                      {"S2", "DIRECT", "SID"},
-                      {"T1", "DIRECT", "STR"},
-                      {"RW36", "DIRECT", "RWY"},
-                      {"T2", "DIRECT", "STR"},
-                      {"KBBB"}});
-  EXPECT_EQ(find_runway_point_index(fmc), 5);
-  remove_sid_waypoints(fmc);
-  EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "X", "T1", "RW36", "T2", "KBBB"}));
-  remove_star_waypoints(fmc);
-  EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "X", "RW36", "KBBB"}));
-  EXPECT_EQ(find_runway_point_index(fmc), 2);
-  remove_star_waypoints(fmc);
-  EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "X", "RW36", "KBBB"}));
-  plan().type[2] = "ISC";
-  EXPECT_EQ(find_runway_point_index(fmc), 3);
 }
 
 TEST_F(RouteClear, HoldsFindTheirFixesAgainAfterThePlanWasPutBack) {

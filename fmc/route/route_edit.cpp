@@ -19,8 +19,9 @@ FixedText<6> localised(const Fmc& fmc, const FixedText<6>& frequency) {
   return localised_frequency(frequency, fmc.core.startup.decimal_separator);
 }
 
-// Copies every field that travels with a point from `from` to `to`.
-void move_point(Fmc& fmc, int from, int to) {
+}  // namespace
+
+void move_route_point(Fmc& fmc, int from, int to) {
   FlightPlanRecord& p = fmc.route.flight_plan;
   const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
   p.ident[t] = p.ident[f];
@@ -44,6 +45,8 @@ void move_point(Fmc& fmc, int from, int to) {
   p.wind_direction[t] = p.wind_direction[f];
 }
 
+namespace {
+
 int hold_count(const Fmc& fmc) { return std::clamp<int>(fmc.lateral.hold_count, 0, kHoldSlots); }
 
 // Removes the hold in `slot`: later slots move down, the freed last slot is cleared.
@@ -60,12 +63,15 @@ void note_hold_exists(Fmc& fmc) { fmc.perf.entry_flags.hold_exists = runtime::to
 
 bool route_active(const Fmc& fmc) { return fmc.perf.flight_data.route_status == static_cast<std::int16_t>(RouteStatus::Active); }
 
-// An active route becomes modified, and the gauge module hears of it.
+}  // namespace
+
 void mark_route_modified(Fmc& fmc) {
   fmc.route.activation_pending = false;
   fmc.perf.flight_data.route_status = static_cast<std::int16_t>(RouteStatus::Modified);
   send(fmc, fmlink::change::route_status, static_cast<std::int32_t>(RouteStatus::Modified));
 }
+
+namespace {
 
 bool is_special_ident(const FixedText<7>& ident) {
   const std::string t = ident.trimmed();
@@ -151,13 +157,16 @@ std::optional<NewPointFields> candidate_fields(const Fmc& fmc, std::int16_t cand
   }
 }
 
-// Insertion step 1: holds at or behind the new point move up with their fixes.
+}  // namespace
+
 void raise_holds_from(Fmc& fmc, int position) {
   for (int s = 0; s < hold_count(fmc); ++s) {
     auto& index = fmc.lateral.hold_table[static_cast<std::size_t>(s)].route_index;
     if (index >= position) ++index;
   }
 }
+
+namespace {
 
 // Insertion step 2: the first discontinuity of the LEGS list closes when the point that the
 // insertion pushes up is the one the route went on to after it. Row numbers are taken as point
@@ -227,7 +236,7 @@ void connect_new_point(Fmc& fmc, int position) {
 void close_loop(Fmc& fmc, int i, int j) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
   const int removed = j - i;
-  for (int from = j + 1; from <= plan.dest_index; ++from) move_point(fmc, from, from - removed);
+  for (int from = j + 1; from <= plan.dest_index; ++from) move_route_point(fmc, from, from - removed);
   plan.dest_index = static_cast<std::int16_t>(plan.dest_index - removed);
 
   for (int s = hold_count(fmc) - 1; s >= 0; --s) {
@@ -272,7 +281,7 @@ bool insert_waypoint(Fmc& fmc, std::int16_t candidate, std::int16_t position, st
 
   raise_holds_from(fmc, position);
   const bool discontinuity_found = close_discontinuity(fmc, position);
-  for (int i = plan.dest_index; i >= position; --i) move_point(fmc, i, i + 1);
+  for (int i = plan.dest_index; i >= position; --i) move_route_point(fmc, i, i + 1);
   fill_new_point(fmc, position, *fields, via, altitude1, altitude2, constraint);
   ++plan.dest_index;
   remove_route_loops(fmc);
@@ -298,7 +307,7 @@ void delete_waypoint(Fmc& fmc, std::int16_t /*candidate*/, std::int16_t index) {
   }
   note_hold_exists(fmc);
 
-  for (int i = index; i < dest; ++i) move_point(fmc, i + 1, i);
+  for (int i = index; i < dest; ++i) move_route_point(fmc, i + 1, i);
   const auto last = static_cast<std::size_t>(dest);
   plan.ident[last] = "";
   plan.name[last] = "";
@@ -324,27 +333,6 @@ void delete_waypoint(Fmc& fmc, std::int16_t /*candidate*/, std::int16_t index) {
   plan.dest_index = static_cast<std::int16_t>(dest - 1);
   if (!first_disconnected_row(fmc)) refresh_profile(fmc);
 }
-
-std::int16_t find_runway_point_index(const Fmc& fmc) {
-  const FlightPlanRecord& plan = fmc.route.flight_plan;
-  const int dest = std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1);
-  for (int i = 0; i <= dest; ++i)
-    if (plan.type[static_cast<std::size_t>(i)].view() == "RWY") return static_cast<std::int16_t>(i);
-  return static_cast<std::int16_t>(dest);
-}
-
-namespace {
-
-void remove_points_of_type(Fmc& fmc, std::string_view type) {
-  const FlightPlanRecord& plan = fmc.route.flight_plan;
-  for (int i = std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1); i >= 0; --i)
-    if (plan.type[static_cast<std::size_t>(i)].view() == type) delete_waypoint(fmc, 0, static_cast<std::int16_t>(i));
-}
-
-}  // namespace
-
-void remove_sid_waypoints(Fmc& fmc) { remove_points_of_type(fmc, "SID"); }
-void remove_star_waypoints(Fmc& fmc) { remove_points_of_type(fmc, "STR"); }
 
 void reattach_holds(Fmc& fmc) {
   const FlightPlanRecord& plan = fmc.route.flight_plan;

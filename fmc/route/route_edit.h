@@ -29,17 +29,19 @@ void delete_waypoint(Fmc& fmc, std::int16_t candidate, std::int16_t index);
 // later holds move down with their fixes. Does nothing while the destination index is 1 or less.
 void remove_route_loops(Fmc& fmc);
 
-// The index of the first point of type "RWY" from the origin to the destination; the
-// destination index when there is none. Procedure fixes of an arrival go in before it.
-std::int16_t find_runway_point_index(const Fmc& fmc);
+// Copies every field that travels with a point (ident to wind, not the path altitude, fuel or
+// TO flag) from point `from` to point `to`; the frequency takes the user's decimal mark.
+void move_route_point(Fmc& fmc, int from, int to);
 
-// Delete every point of type "SID" (or "STR"), walking down from the destination so that the
-// points still to be visited keep their indices.
-void remove_sid_waypoints(Fmc& fmc);
-void remove_star_waypoints(Fmc& fmc);
+// Holds on point `position` and behind it move up one index with their fixes.
+void raise_holds_from(Fmc& fmc, int position);
 
-// After the plan was put back from a copy: each hold goes to the first en-route point of its
-// fix; a hold whose fix the plan no longer holds is removed.
+// The route becomes modified (status 2, activation no longer pending) and the gauge module
+// hears of it.
+void mark_route_modified(Fmc& fmc);
+
+// After the plan was put back from a copy: each hold goes to the first point of its fix; a hold
+// whose fix the plan no longer holds is removed.
 void reattach_holds(Fmc& fmc);
 
 }  // namespace lunavex

@@ -45,6 +45,7 @@ struct RouteState {
   std::int16_t insert_position = 0;
   std::int16_t return_page = 0;
   std::array<NewPoint, 2> new_points{};  // 0 a procedure fix, 1 a latitude/longitude point
+  RunwayFix runway_fix{};                // the arrival runway's last computed RX- or MA- fix
   // Fixes of airways and procedures that the database lacks: entries 0 .. count - 1; they are
   // only appended and live as long as the program runs.
   std::array<TemporaryWaypoint, kTemporaryWaypoints> temp_waypoints{};

@@ -49,6 +49,26 @@ inline void write_plan(FlightPlanRecord& plan, std::initializer_list<PlanPoint> 
   plan.type[0] = plan.type[i - 1] = "";
 }
 
+// KAAA, W1 .. W(n-2), KBBB: n points 0.02 degrees of latitude apart on the meridian of
+// `longitude`, all connected.
+inline void write_long_plan(FlightPlanRecord& plan, int points, float longitude) {
+  plan = FlightPlanRecord();
+  for (int i = 0; i < points; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    plan.ident[at] = i == 0 ? "KAAA" : i == points - 1 ? "KBBB" : "W" + std::to_string(i);
+    plan.type[at] = "ISC";
+    plan.via[at] = "DIRECT";
+    plan.frequency[at] = "000.00";
+    plan.constraint[at] = "N";
+    plan.latitude[at] = static_cast<float>(i) * 0.02f;
+    plan.longitude[at] = longitude;
+    plan.connected[at] = runtime::kTrue16;
+  }
+  plan.dest_index = static_cast<std::int16_t>(points - 1);
+  plan.origin.ident = "KAAA";
+  plan.dest.ident = "KBBB";
+}
+
 // Two airports on the prime meridian, KAAA at 0N 0E and KBBB 150 NM north of it, and one
 // record in every other table (the loaders refuse an empty file).
 inline constexpr std::string_view kRouteAirports = R"(

@@ -1,7 +1,8 @@
 #pragma once
 // Points the route takes from outside the navigation database: the staged points that SID and
-// STAR insertion and the LEGS latitude/longitude entry hand to the insertion, and the
-// temporary fixes of airways and procedures that the database lacks.
+// STAR insertion and the LEGS latitude/longitude entry hand to the insertion, the computed
+// runway extension and missed-approach fix, and the temporary fixes of airways and procedures
+// that the database lacks.
 
 #include <array>
 #include <cstddef>
@@ -26,6 +27,19 @@ static_assert(offsetof(NewPoint, frequency) == 13);
 // NewPoint 0 holds a procedure fix, NewPoint 1 a latitude/longitude point of the LEGS page.
 inline constexpr std::size_t kProcedureNewPoint = 0;
 inline constexpr std::size_t kLatLonNewPoint = 1;
+
+// The last runway extension or missed-approach fix computed for the arrival runway; saved with
+// plans as these 19 bytes.
+#pragma pack(push, 1)
+struct RunwayFix {
+  runtime::FixedText<7> ident;  // "RX-" or "MA-" and the runway ident, cut to 7
+  float latitude = 0;
+  float longitude = 0;
+  std::int32_t altitude = 0;    // feet, a whole hundred
+};
+#pragma pack(pop)
+static_assert(sizeof(RunwayFix) == 19);
+static_assert(offsetof(RunwayFix, altitude) == 15);
 
 struct TemporaryWaypoint {
   runtime::FixedText<7> ident;
