@@ -1,6 +1,6 @@
 #pragma once
-// The flight plan's derived state: the recalculation that every route edit ends with, the
-// RTE route lines and the LEGS display list it rebuilds, and the clearing of the route.
+// The flight plan's derived state: the recalculation that every route edit ends with, and the
+// RTE route lines and the LEGS display list it rebuilds.
 
 #include <algorithm>
 #include <cstdint>
@@ -40,20 +40,5 @@ void rebuild_legs_list(Fmc& fmc);
 // The RTE route lines and their index from the active point on. Blank VIA fields of the plan
 // become "DIRECT"; the entry line keeps an airway typed into its VIA.
 void rebuild_route_lines(Fmc& fmc);
-
-// "DEPT" keeps the origin, "DEST" removes the arrival side, anything else clears the whole route.
-// The text is compared trimmed and upper-cased.
-void clear_route(Fmc& fmc, std::string& which);
-
-// The arrival side of "DEST": no STAR, no arrival runway and no RWY EXT, their points deleted,
-// the destination's runways listed again, then a recalculation.
-void clear_arrival_procedure(Fmc& fmc);
-
-// The resets of the route clears, one record each, to zero bytes.
-void clear_flight_plan_record(Fmc& fmc);
-void clear_vnav_results(Fmc& fmc);
-void clear_route_line_index(Fmc& fmc);
-void clear_legs_list(Fmc& fmc);
-void clear_passed_waypoint(Fmc& fmc);
 
 }  // namespace lunavex

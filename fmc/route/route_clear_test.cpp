@@ -10,6 +10,7 @@
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
 #include "fmc/route/recalc.h"
+#include "fmc/route/route_clear.h"
 #include "fmc/route/route_edit.h"
 #include "fmc/route/route_test_support.h"
 #include "platform/win/headless.h"

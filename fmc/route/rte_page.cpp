@@ -12,6 +12,7 @@
 #include "fmc/navdb/search.h"
 #include "fmc/perf/flight_data_ops.h"
 #include "fmc/route/recalc.h"
+#include "fmc/route/route_clear.h"
 #include "fmc/route/route_edit.h"
 #include "fmc/route/route_entry.h"
 #include "fmc/route/sim_plan_import.h"
