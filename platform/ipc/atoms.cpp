@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/ipc/shared_block.h"
@@ -69,7 +72,7 @@ bool lock(AtomTable& t) {
   return false;
 }
 
-// One mapping of the shared table for the length of one operation.
+// One mapping of the shared table.
 class TableMapping {
  public:
   ~TableMapping() {
@@ -110,6 +113,7 @@ class TableMapping {
 
   bool ok() const { return ready_; }
   AtomTable& table() { return *table_; }
+  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
@@ -117,17 +121,61 @@ class TableMapping {
   bool ready_ = false;
 };
 
+// The table stays mapped between operations: mapping it for every look-up costs a TLB flush
+// in munmap, and the FMC looks its five atoms up ten times a second. It is mapped again when
+// its name now names another object (the table was retired and made anew, removed, or the
+// session changed).
+struct MappedTable {
+  std::string name;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::unique_ptr<TableMapping> mapping;
+};
+
+std::mutex& mapped_table_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+MappedTable& mapped_table() {
+  static MappedTable t;
+  return t;
+}
+
+// The kept mapping when it is still the object the table's name names, else a new one (none
+// when the table does not exist and `create` is false).
+TableMapping* table_mapping(bool create) {
+  MappedTable& kept = mapped_table();
+  const std::string name = object_name(kTableName);
+  struct stat named {};
+  const bool exists = ::stat(("/dev/shm" + name).c_str(), &named) == 0;
+  if (kept.mapping && kept.name == name && exists && named.st_dev == kept.device && named.st_ino == kept.inode)
+    return kept.mapping.get();
+  kept.mapping.reset();
+  if (!exists && !create) return nullptr;
+  auto fresh = std::make_unique<TableMapping>(create);
+  struct stat mapped {};
+  if (!fresh->ok() || ::fstat(fresh->fd(), &mapped) != 0) return nullptr;
+  kept.name = name;
+  kept.device = mapped.st_dev;
+  kept.inode = mapped.st_ino;
+  kept.mapping = std::move(fresh);
+  return kept.mapping.get();
+}
+
 // Runs `op` on the locked table. A table left without atoms is retired (its name removed), so
 // no shared object outlives the atoms; a process that finds a retired table makes a fresh one.
 template <class Op>
 bool with_table(bool create, Op op) {
+  std::lock_guard<std::mutex> guard(mapped_table_mutex());
   for (int attempt = 0; attempt < 20; ++attempt) {
-    TableMapping m(create);
-    if (!m.ok()) return false;
-    AtomTable& t = m.table();
+    TableMapping* m = table_mapping(create);
+    if (m == nullptr) return false;
+    AtomTable& t = m->table();
     if (!lock(t)) return false;
     if (load_state(t) == kRetired) {
       pthread_mutex_unlock(&t.mutex);
+      mapped_table().mapping.reset();
       continue;
     }
     op(t);

@@ -95,6 +95,15 @@ void draw_cdu_text(Fmc& fmc, bool transparent, const Font& font, const ScreenSlo
                    std::int16_t alignment) {
   auto& s = fmc.core.screen;
   if (!s.work_surface) return;
+  if (s.record_only) {
+    if (s.recording_off || s.display_count >= kDisplayListSize) return;
+    s.display_list[s.display_count] =
+        DisplayListEntry{runtime::to_bool16(transparent), font.face, static_cast<float>(font.points),
+                         runtime::to_bool16(font.bold), slot, std::string(text), alignment};
+    ++s.display_count;
+    s.draw_order.push_back(true);
+    return;
+  }
   auto& work = *s.work_surface;
   work.set_font(font);
   work.set_transparent(transparent);
@@ -149,14 +158,22 @@ void draw_recorded_line(Fmc& fmc, std::int16_t x1, std::int16_t y1, std::int16_t
     if (s.line_count >= kLineListSize) return;  // a full list: neither recorded nor drawn
     s.line_list[s.line_count] = LineListEntry{x1, y1, x2, y2};
     ++s.line_count;
+    if (s.record_only) {
+      s.draw_order.push_back(false);
+      return;
+    }
   }
-  if (!s.work_surface) return;
+  if (!s.work_surface || s.record_only) return;
   s.work_surface->set_pen_style(PenStyle::Dot);
   s.work_surface->draw_line(x1, y1, x2, y2);
   s.work_surface->set_pen_style(PenStyle::Solid);
 }
 
 }  // namespace
+
+void draw_line_entry(Fmc& fmc, const LineListEntry& line) {
+  draw_recorded_line(fmc, line.x1, line.y1, line.x2, line.y2);
+}
 
 void draw_divider(Fmc& fmc, std::int16_t y) {
   if (cdu_hidden(fmc)) return;

@@ -39,6 +39,8 @@ void replay_display_list(Fmc& fmc, bool erase);
 void draw_divider(Fmc& fmc, std::int16_t y);
 void draw_line(Fmc& fmc, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void replay_line_list(Fmc& fmc, bool erase);
+// Records and draws a line of the line list again (pixel end points as recorded).
+void draw_line_entry(Fmc& fmc, const LineListEntry& line);
 void draw_scaled_line(Fmc& fmc, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 
 }  // namespace lunavex

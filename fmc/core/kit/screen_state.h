@@ -51,10 +51,21 @@ struct DisplayListEntry {
   ScreenSlot slot;
   std::string text;
   std::int16_t alignment = kAlignLeft;
+  bool operator==(const DisplayListEntry&) const = default;
 };
 
 struct LineListEntry {
   std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // pixels
+  bool operator==(const LineListEntry&) const = default;
+};
+
+// What a page's text was drawn with; a redraw with other colours or another scale draws again.
+struct TextLook {
+  bool valid = false;  // false: the picture does not show the lists as a page draws them
+  bool powered = false;
+  platform::draw::Colour text, dim, background;
+  float scale = 0;
+  bool operator==(const TextLook&) const = default;
 };
 
 inline constexpr int kDisplayListSize = 1000;
@@ -85,6 +96,11 @@ struct ScreenState {
   std::vector<LineListEntry> line_list = std::vector<LineListEntry>(kLineListSize);
   std::int32_t line_count = 0;
   runtime::Bool16 recording_off = runtime::kFalse16;
+  // A page drawing only into the lists (the redraw compares them with what is shown), and the
+  // order its texts (true) and lines (false) came in, to draw them in that order after.
+  bool record_only = false;
+  std::vector<bool> draw_order;
+  TextLook text_look;
 
   // The picture the CDU is shown in (its window); set by whoever shows the CDU.
   platform::draw::WindowTarget* picture = nullptr;
@@ -99,6 +115,11 @@ struct ScreenState {
   std::optional<platform::draw::Surface> fs_light_surface;
   std::array<std::optional<platform::draw::Surface>, 8> knob_surfaces;
   platform::draw::ImageCache image_cache;
+  // The image set and file each light surface holds (empty: load it again). The update loads
+  // the lights on every redraw; a surface that already holds the file is not read again.
+  struct LoadedFrom {
+    std::string key_on, key_off, msg_light, fs_light;
+  } loaded_from;
   // When set, every surface the screen makes records what is drawn on it (tests).
   platform::draw::DrawLog* draw_log = nullptr;
 

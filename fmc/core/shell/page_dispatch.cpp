@@ -8,7 +8,6 @@
 #include "runtime/strings.h"
 
 namespace lunavex {
-namespace {
 
 // Powered, the page draws in the text colour with the dim colour behind opaque texts; dark,
 // everything takes the background colour, so the page draws invisibly.
@@ -19,6 +18,8 @@ void set_page_colours(Fmc& fmc) {
   work->set_fore_colour(powered ? text_colour(fmc) : background_colour());
   work->set_text_background(powered ? dim_colour(fmc) : background_colour());
 }
+
+namespace {
 
 // After a fault in a page routine: the scale is taken from the picture again and the fonts
 // are made for it.

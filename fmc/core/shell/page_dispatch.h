@@ -16,6 +16,8 @@ struct Fmc;
 
 // Draws the page shown. Called by the renderer when it redraws the page, never by anyone else.
 void update_cdu(Fmc& fmc);
+// The text and background colours a page draws in (dark when the CDU has no power).
+void set_page_colours(Fmc& fmc);
 
 // The help title of the page shown ("" when it has none).
 std::string help_title(const Fmc& fmc);

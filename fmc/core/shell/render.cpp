@@ -1,6 +1,7 @@
 // The CDU renderer: surfaces of the face, keys, lights and knob, and the one redraw routine.
 #include "fmc/core/shell/render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string_view>
@@ -45,6 +46,17 @@ Surface load_image(Fmc& fmc, std::string_view windows_path) {
   Surface s = Surface::load_bitmap(platform::resolve_path(image_set_folder(fmc), windows_path),
                                    &fmc.core.screen.image_cache);
   return s;
+}
+
+// Loads an image into a surface unless the surface already holds that file of the image set
+// in use (the lights are loaded again on every redraw).
+void load_once(Fmc& fmc, std::optional<Surface>& surface, std::string& loaded_from, const std::string& windows_path) {
+  std::string key = fmc.app_folder.string() + '|' + fmc.core.config.image_folder + '|' + windows_path;
+  if (surface && !surface->lost() && loaded_from == key) return;
+  surface.reset();
+  loaded_from.clear();
+  surface = load_image(fmc, windows_path);
+  loaded_from = std::move(key);
 }
 
 void present(Fmc& fmc, Rect pixels) {
@@ -106,6 +118,59 @@ void erase_screen_text(Fmc& fmc) {
 void repaint_screen_text(Fmc& fmc) {
   replay_display_list(fmc, false);
   replay_line_list(fmc, false);
+  screen(fmc).text_look.valid = false;  // shown as the lists replay, not as the page drew them
+}
+
+TextLook current_text_look(Fmc& fmc) {
+  return TextLook{true, cdu_powered(fmc), text_colour(fmc), dim_colour(fmc), background_colour(),
+                  fmc.core.config.screen_scale};
+}
+
+// The current page drawn afresh: what is shown is erased and the page draws again. The page
+// first draws into the lists only; when the face was not painted again and the lists and the
+// colours are what the picture already shows, the picture would come out the same and is left
+// as it is (a linked tick redraws the page twice). True when the text was drawn again.
+bool redraw_page_text(Fmc& fmc, bool repainted) {
+  auto& s = screen(fmc);
+  std::vector<DisplayListEntry> shown_texts(s.display_list.begin(), s.display_list.begin() + s.display_count);
+  std::vector<LineListEntry> shown_lines(s.line_list.begin(), s.line_list.begin() + s.line_count);
+  s.display_count = 0;
+  s.line_count = 0;
+  s.draw_order.clear();
+  s.recording_off = runtime::kFalse16;  // a repaint in place leaves it on
+  s.record_only = true;
+  try {
+    update_cdu(fmc);
+  } catch (...) {
+    s.record_only = false;
+    throw;
+  }
+  s.record_only = false;
+
+  std::vector<DisplayListEntry> texts(s.display_list.begin(), s.display_list.begin() + s.display_count);
+  std::vector<LineListEntry> lines(s.line_list.begin(), s.line_list.begin() + s.line_count);
+  const TextLook look = current_text_look(fmc);
+  if (!repainted && s.text_look == look && texts == shown_texts && lines == shown_lines) return false;
+
+  std::copy(shown_texts.begin(), shown_texts.end(), s.display_list.begin());
+  s.display_count = static_cast<std::int32_t>(shown_texts.size());
+  std::copy(shown_lines.begin(), shown_lines.end(), s.line_list.begin());
+  s.line_count = static_cast<std::int32_t>(shown_lines.size());
+  erase_screen_text(fmc);
+
+  set_page_colours(fmc);
+  std::size_t t = 0, l = 0;
+  for (const bool is_text : s.draw_order) {
+    if (is_text) {
+      const DisplayListEntry& e = texts[t++];
+      draw_cdu_text(fmc, e.transparent != 0, platform::draw::Font{e.font_name, e.font_size, e.font_bold != 0}, e.slot,
+                    e.text, e.alignment);
+    } else {
+      draw_line_entry(fmc, lines[l++]);
+    }
+  }
+  s.text_look = look;
+  return true;
 }
 
 void present_screen_area(Fmc& fmc) {
@@ -163,20 +228,22 @@ void update_normal(Fmc& fmc, bool redraw_page) {
 
   s.face_drawn = runtime::kTrue16;
 
+  bool text_drawn = true;
   if (redraw_page) {
-    erase_screen_text(fmc);
-    update_cdu(fmc);
+    text_drawn = redraw_page_text(fmc, repainted);
   } else {
     repaint_screen_text(fmc);
   }
 
   if (fmc.extras.tutorial_running) draw_tutorial_highlight(fmc);
-  present_screen_area(fmc);
+  // The screen area is copied to the picture again only when something in it was drawn.
+  if (text_drawn || repainted) present_screen_area(fmc);
 }
 
 // Steps shared by the help and chart modes: the face, the pressed key, the recorded text.
 void update_overlay_start(Fmc& fmc, bool redraw_page) {
   auto& s = screen(fmc);
+  s.text_look.valid = false;  // the overlay draws over the page's text
   if (!s.face_drawn) full_repaint(fmc);
   draw_pressed_key(fmc);
   s.face_drawn = runtime::kTrue16;
@@ -223,6 +290,7 @@ void init_directx(Fmc& fmc) {
   // The keyboard device belongs to the window layer; the sound engine opens its device when
   // a tutorial starts.
   fmc.extras.ds_engine = std::make_unique<DS_Engine>(fmc.os);
+  fmc.core.screen.loaded_from = {};  // every image is read afresh
   create_work_surface(fmc);
   load_face_surface(fmc);
   load_knob_surface(fmc);
@@ -241,6 +309,7 @@ void create_work_surface(Fmc& fmc) {
   const int h = s.picture ? s.picture->inner_height() : 0;
   s.work_surface.emplace(w, h, background_colour());
   s.work_surface->attach_log(s.draw_log);
+  s.text_look.valid = false;  // a blank surface shows no text
 }
 
 void shell::load_face_surface(Fmc& fmc) {
@@ -254,10 +323,8 @@ void load_key_light_surfaces(Fmc& fmc) {
   static constexpr const char* kSuffix[4] = {"", "_lt", "_nt", "_nt"};
   auto& s = screen(fmc);
   const std::string suffix = kSuffix[lighting_mode(fmc)];
-  s.key_on_surface.reset();
-  s.key_off_surface.reset();
-  s.key_on_surface = load_image(fmc, "Buttons\\key_on" + suffix + ".BMP");
-  s.key_off_surface = load_image(fmc, "Buttons\\key_off" + suffix + ".BMP");
+  load_once(fmc, s.key_on_surface, s.loaded_from.key_on, "Buttons\\key_on" + suffix + ".BMP");
+  load_once(fmc, s.key_off_surface, s.loaded_from.key_off, "Buttons\\key_off" + suffix + ".BMP");
 }
 
 void load_exec_light_surface(Fmc& fmc) {
@@ -269,14 +336,12 @@ void load_exec_light_surface(Fmc& fmc) {
 
 void load_msg_light_surface(Fmc& fmc) {
   auto& s = screen(fmc);
-  s.msg_light_surface.reset();
-  s.msg_light_surface = load_image(fmc, "Buttons\\MSG_lt.BMP");
+  load_once(fmc, s.msg_light_surface, s.loaded_from.msg_light, "Buttons\\MSG_lt.BMP");
 }
 
 void load_fs_light_surface(Fmc& fmc) {
   auto& s = screen(fmc);
-  s.fs_light_surface.reset();
-  s.fs_light_surface = load_image(fmc, "Buttons\\FS_lt.BMP");
+  load_once(fmc, s.fs_light_surface, s.loaded_from.fs_light, "Buttons\\FS_lt.BMP");
 }
 
 void load_knob_surface(Fmc& fmc) {
@@ -358,6 +423,14 @@ void draw_tutorial_highlight(Fmc& fmc) {
 
 void restore_lost_surfaces(Fmc& fmc) {
   auto& s = screen(fmc);
+  // A restored surface is blank: its file is read again.
+  auto forget_if_lost = [](const std::optional<Surface>& surface, std::string& loaded_from) {
+    if (surface && surface->lost()) loaded_from.clear();
+  };
+  forget_if_lost(s.key_on_surface, s.loaded_from.key_on);
+  forget_if_lost(s.key_off_surface, s.loaded_from.key_off);
+  forget_if_lost(s.msg_light_surface, s.loaded_from.msg_light);
+  forget_if_lost(s.fs_light_surface, s.loaded_from.fs_light);
   auto lost = [](const std::optional<Surface>& surface) { return surface && surface->lost(); };
   if (lost(s.face_surface)) {
     s.face_surface->restore();

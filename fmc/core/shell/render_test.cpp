@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "fmc/core/kit/page_ids.h"
 #include "fmc/core/overlays/chart.h"
 #include "fmc/core/screen_test_fixture.h"
 
@@ -288,6 +289,51 @@ TEST(UpdateScreen, ARedrawErasesThePreviousPageText) {
     for (int x = 51; x < 461; ++x) ASSERT_EQ(c.window_pixel(x, y), kBackground) << x << "," << y;
   EXPECT_EQ(s.display_count, 0);
   EXPECT_FALSE(s.recording_off);
+}
+
+// The cycle redraws the page on every tick, twice when linked: a redraw that would show what
+// the picture already shows draws and copies nothing; any change draws the page as a first
+// draw would.
+TEST(UpdateScreen, AnUnchangedPageIsNotDrawnAgainAndAChangedOneIsDrawnWhole) {
+  const Rect screen_area{51, 31, 461, 341};
+  CduScreen c;
+  c.fmc.core.pages.page_id = page::kIdent;
+  update_screen(c.fmc, true);
+  ASSERT_FALSE(new_texts(c).empty());
+
+  c.log.clear();
+  c.window.clear_presented();
+  update_screen(c.fmc, true);
+  EXPECT_TRUE(c.log.of_kind(DrawRecord::Kind::Text).empty());
+  EXPECT_FALSE(presented(c, screen_area));
+  EXPECT_GT(c.screen().display_count, 0);  // the lists still hold what is shown
+
+  // A new scratchpad text: the page is drawn again and the picture equals a first draw of it.
+  c.fmc.core.pages.scratchpad = "KSEA";
+  c.log.clear();
+  c.window.clear_presented();
+  update_screen(c.fmc, true);
+  bool scratchpad_drawn = false;
+  for (const auto& t : new_texts(c)) scratchpad_drawn |= t.text == "KSEA";
+  EXPECT_TRUE(scratchpad_drawn);
+  EXPECT_TRUE(presented(c, screen_area));
+  CduScreen fresh;
+  fresh.fmc.core.pages.page_id = page::kIdent;
+  fresh.fmc.core.pages.scratchpad = "KSEA";
+  update_screen(fresh.fmc, true);
+  for (int y = screen_area.top; y < screen_area.bottom; ++y)
+    for (int x = screen_area.left; x < screen_area.right; ++x)
+      ASSERT_EQ(c.window_pixel(x, y), fresh.window_pixel(x, y)) << x << "," << y;
+
+  // Same text in another brightness, and same text after a repaint in place: drawn again.
+  c.config().cdu_intensity = static_cast<std::int16_t>(c.config().cdu_intensity - 40);
+  c.log.clear();
+  update_screen(c.fmc, true);
+  EXPECT_FALSE(new_texts(c).empty());
+  update_screen(c.fmc, false);
+  c.log.clear();
+  update_screen(c.fmc, true);
+  EXPECT_FALSE(new_texts(c).empty());
 }
 
 TEST(UpdateScreen, ARescaledWindowKeepsTheLayout) {

@@ -6,6 +6,7 @@ namespace lunavex::testing {
 
 void ScreenReader::redraw() {
   log_.clear();  // only this drawing counts, and the log never grows without end
+  fmc_.core.screen.text_look.valid = false;  // the page is drawn, even when the picture shows it already
   update_screen(fmc_, true);
 }
 
