@@ -32,6 +32,12 @@ void open_departures(Fmc& fmc) {
   fmc.lateral.procedure_side = "Dept";
 }
 
+void show_origin_departures(Fmc& fmc) {
+  open_departures(fmc);
+  load_side_runways(fmc, true);
+  report_procedure_file(fmc, get_sids(fmc.navdb, runtime::trim(plan_airport_ident(fmc.route.flight_plan.origin))));
+}
+
 void load_side_runways(Fmc& fmc, bool departure) {
   auto& nav = fmc.navdb;
   const PlanAirport& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;

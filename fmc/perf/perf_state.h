@@ -24,6 +24,7 @@ struct PerfState {
   DescentPageData des_mod_copy;   // the DES page's
   bool descent_capture_armed = false;  // DES 6R "CAPTURE >": the next EXEC asks for the capture
   PerformanceModels models;            // what the route predictions integrate
+  bool tc_passed = false;  // the climb reached the cruise altitude: the CLB prediction shows dashes
 };
 
 }  // namespace lunavex

@@ -334,4 +334,23 @@ void delete_waypoint(Fmc& fmc, std::int16_t /*candidate*/, std::int16_t index) {
   if (!first_disconnected_row(fmc)) refresh_profile(fmc);
 }
 
+void reattach_holds(Fmc& fmc) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const int dest = std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1);
+  for (int s = hold_count(fmc) - 1; s >= 0; --s) {
+    HoldRecord& hold = fmc.lateral.hold_table[static_cast<std::size_t>(s)];
+    const std::string fix = hold.hold_fix_ident.trimmed();
+    const auto holds_fix = [&](int i) { return i >= 0 && i <= dest && plan.ident[static_cast<std::size_t>(i)].trimmed() == fix; };
+    if (holds_fix(hold.route_index)) continue;
+    int found = -1;
+    for (int i = 0; i <= dest && found < 0; ++i)
+      if (holds_fix(i)) found = i;
+    if (found >= 0)
+      hold.route_index = static_cast<std::int16_t>(found);
+    else
+      remove_hold_slot(fmc, s);
+  }
+  note_hold_exists(fmc);
+}
+
 }  // namespace lunavex
