@@ -23,6 +23,9 @@ void set_airport_point(FlightPlanRecord& plan, int index, const PlanAirport& air
 // entered and the route ahead is continuous, the profile.
 void recalc_flight_plan(Fmc& fmc);
 
+// A plan frequency with the user's decimal separator.
+runtime::FixedText<6> localised_frequency(const Fmc& fmc, const runtime::FixedText<6>& frequency);
+
 // The LEGS rows from the point before the active point to the destination, holds after their
 // fixes and an empty row after every disconnected point; at most 100 rows.
 void rebuild_legs_list(Fmc& fmc);

@@ -8,16 +8,13 @@
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/route/profile.h"
+#include "fmc/route/recalc.h"
 
 namespace lunavex {
 
 namespace {
 
 using runtime::FixedText;
-
-FixedText<6> localised(const Fmc& fmc, const FixedText<6>& frequency) {
-  return localised_frequency(frequency, fmc.core.startup.decimal_separator);
-}
 
 }  // namespace
 
@@ -29,7 +26,7 @@ void move_route_point(Fmc& fmc, int from, int to) {
   p.latitude[t] = p.latitude[f];
   p.longitude[t] = p.longitude[f];
   p.type[t] = p.type[f];
-  p.frequency[t] = localised(fmc, p.frequency[f]);
+  p.frequency[t] = localised_frequency(fmc, p.frequency[f]);
   p.via[t] = p.via[f];
   p.altitude1[t] = p.altitude1[f];
   p.altitude2[t] = p.altitude2[f];
@@ -193,7 +190,7 @@ void fill_new_point(Fmc& fmc, int position, const NewPointFields& fields, std::s
     p.latitude[i] = fields.latitude;
     p.longitude[i] = fields.longitude;
     p.type[i] = fields.type;
-    p.frequency[i] = localised(fmc, fields.frequency);
+    p.frequency[i] = localised_frequency(fmc, fields.frequency);
   }
   p.via[i] = via;
   p.altitude1[i] = altitude1;
