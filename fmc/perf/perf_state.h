@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "fmc/perf/flight_data.h"
+#include "fmc/perf/performance_models.h"
 #include "fmc/perf/vnav_profile.h"
 #include "runtime/fixed_text.h"
 
@@ -51,6 +52,8 @@ struct PerfState {
   CruisePageData crz_mod_copy;    // the CRZ page's
   DescentPageData des_mod_copy;   // the DES page's
   bool descent_capture_armed = false;  // DES 6R "CAPTURE >": the next EXEC asks for the capture
+  PerformanceModels models;            // what the route predictions integrate
+  bool tc_passed = false;  // the climb reached the cruise altitude: the CLB prediction shows dashes
 };
 
 }  // namespace lunavex

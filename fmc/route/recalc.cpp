@@ -2,24 +2,12 @@
 
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
+#include "fmc/route/leg_geometry.h"
 #include "fmc/route/profile.h"
 
 namespace lunavex {
 
 namespace {
-
-bool on_plan(int index) { return index >= 0 && index < kPlanPoints; }
-
-// The origin or destination entry takes the airport table's values; the name stays.
-void copy_airport(PlanAirport& entry, const AirportRecord& airport) {
-  entry.ident = airport.ident.view();
-  entry.latitude = airport.lat;
-  entry.longitude = airport.lon;
-  entry.elevation = airport.elevation;
-  entry.runways_listed = airport.runway_count;
-  entry.runway_count = airport.runway_count;
-  entry.runway_position = airport.runway_position;
-}
 
 // An ident the table does not hold leaves its entry as it was. An entry that matches the
 // origin is not tested against the destination.
@@ -34,10 +22,10 @@ void refresh_airports(Fmc& fmc) {
     const AirportRecord& airport = nav.airports[static_cast<std::size_t>(i)];
     const std::string ident = airport.ident.trimmed();
     if (origin == ident) {
-      copy_airport(plan.origin, airport);
+      copy_airport_record(plan.origin, airport);
       origin_found = true;
     } else if (dest == ident) {
-      copy_airport(plan.dest, airport);
+      copy_airport_record(plan.dest, airport);
       dest_found = true;
     }
   }
@@ -54,34 +42,30 @@ bool discontinuity_ahead(const Fmc& fmc) {
 
 }  // namespace
 
-void compute_leg(Fmc& fmc, std::int16_t from, std::int16_t to) {
-  if (!on_plan(from) || !on_plan(to)) return;
-  auto& plan = fmc.route.flight_plan;
-  const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
-  plan.leg_distance[t] = great_circle_distance(fmc.navdb, plan.latitude[f], plan.longitude[f], plan.latitude[t],
-                                               plan.longitude[t]);
-  plan.course[t] = fmc.navdb.gc_course;
-  plan.total_distance += plan.leg_distance[f];
-  plan.cum_distance[f] = plan.total_distance;
+void copy_airport_record(PlanAirport& entry, const AirportRecord& airport) {
+  entry.ident = airport.ident.view();
+  entry.latitude = airport.lat;
+  entry.longitude = airport.lon;
+  entry.elevation = airport.elevation;
+  entry.runways_listed = airport.runway_count;
+  entry.runway_count = airport.runway_count;
+  entry.runway_position = airport.runway_position;
+}
+
+void set_airport_point(FlightPlanRecord& plan, int index, const PlanAirport& airport) {
+  const auto i = static_cast<std::size_t>(index);
+  plan.ident[i] = airport.ident.view();
+  plan.name[i] = airport.name.view();
+  plan.latitude[i] = airport.latitude;
+  plan.longitude[i] = airport.longitude;
+  plan.altitude1[i] = airport.elevation;
+  plan.altitude2[i] = 0;
+  plan.constraint[i] = "T";
 }
 
 void recalc_flight_plan(Fmc& fmc) {
   auto& plan = fmc.route.flight_plan;
-
-  great_circle_distance(fmc.navdb, plan.origin.latitude, plan.origin.longitude, plan.dest.latitude,
-                        plan.dest.longitude);
-  plan.direct_course = fmc.navdb.gc_course;
-
-  // Point 0 keeps its values: every plan the program builds has them at 0.
-  for (std::size_t i = 1; i < kPlanPoints; ++i) plan.course[i] = plan.leg_distance[i] = plan.elapsed_time[i] = 0;
-
-  const int last = last_plan_point(plan);
-  plan.total_distance = 0;
-  for (int i = 0; i < last; ++i) compute_leg(fmc, static_cast<std::int16_t>(i), static_cast<std::int16_t>(i + 1));
-  const auto l = static_cast<std::size_t>(last);
-  plan.cum_distance[l] = plan.total_distance + plan.leg_distance[l];
-  plan.total_distance = plan.cum_distance[l];
-
+  recompute_legs(fmc);
   rebuild_route_lines(fmc);
   refresh_airports(fmc);
 
@@ -97,8 +81,5 @@ void recalc_flight_plan(Fmc& fmc) {
     recalc_profile(fmc);
   }
 }
-
-// Stand-in: the route clear is not built yet. It keeps its name and does nothing.
-void clear_route(Fmc&, std::string&) {}
 
 }  // namespace lunavex

@@ -1,9 +1,7 @@
 #pragma once
-// The flight plan's derived state: the recalculation that every route edit ends with, the
-// RTE route lines and the LEGS display list it rebuilds, and the clearing of the route.
+// The flight plan's derived state: the recalculation that every route edit ends with, and the
+// RTE route lines and the LEGS display list it rebuilds.
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "fmc/route/flight_plan.h"
@@ -11,19 +9,22 @@
 namespace lunavex {
 
 struct Fmc;
+struct AirportRecord;
 
-// The index of the plan's last point, held inside the point arrays whatever the record says.
-inline int last_plan_point(const FlightPlanRecord& plan) { return std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1); }
-
-// Course and length of the leg from point `from` to point `to`, stored at `to`; adds the
-// length of `from`'s own leg to the running total and stores that as `from`'s distance from
-// the origin (the total lags one leg behind).
-void compute_leg(Fmc& fmc, std::int16_t from, std::int16_t to);
+// The origin or destination entry takes the airport table's ident, position, elevation and
+// runways (both runway counts); its name stays.
+void copy_airport_record(PlanAirport& entry, const AirportRecord& airport);
+// Point `index` takes the airport entry's ident, name and position and a "T" constraint at its
+// elevation.
+void set_airport_point(FlightPlanRecord& plan, int index, const PlanAirport& airport);
 
 // Brings everything derived from the route points up to date: legs, distances, the airport
 // entries, the route lines, the legs list, the export flag and, when a cruise altitude is
 // entered and the route ahead is continuous, the profile.
 void recalc_flight_plan(Fmc& fmc);
+
+// A plan frequency with the user's decimal separator.
+runtime::FixedText<6> localised_frequency(const Fmc& fmc, const runtime::FixedText<6>& frequency);
 
 // The LEGS rows from the point before the active point to the destination, holds after their
 // fixes and an empty row after every disconnected point; at most 100 rows.
@@ -32,8 +33,5 @@ void rebuild_legs_list(Fmc& fmc);
 // The RTE route lines and their index from the active point on. Blank VIA fields of the plan
 // become "DIRECT"; the entry line keeps an airway typed into its VIA.
 void rebuild_route_lines(Fmc& fmc);
-
-// "DEPT" keeps the origin, "DEST" removes the arrival side, anything else clears the whole route.
-void clear_route(Fmc& fmc, std::string& which);
 
 }  // namespace lunavex

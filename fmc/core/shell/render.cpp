@@ -469,9 +469,9 @@ void restore_lost_surfaces(Fmc& fmc) {
   if (any_knob_lost) load_knob_surface(fmc);
 }
 
-void reload_lighting_surfaces(Fmc& fmc) {
+void shell::reload_lighting_surfaces(Fmc& fmc) {
   if (cdu_hidden(fmc)) return;
-  load_face_surface(fmc);
+  shell::load_face_surface(fmc);
   load_key_light_surfaces(fmc);
   load_exec_light_surface(fmc);
   load_knob_surface(fmc);

@@ -56,7 +56,7 @@ TEST(Surfaces, EachLightingModePicksTheFilesOfItsMode) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.mode);
     c.config().lighting_mode = k.mode;
-    reload_lighting_surfaces(c.fmc());
+    shell::reload_lighting_surfaces(c.fmc());
     load_key_light_surfaces(c.fmc());
     std::string key = "key_a";
     load_key_image_surface(c.fmc(), key);

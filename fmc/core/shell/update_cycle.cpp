@@ -103,13 +103,6 @@ std::int16_t mode_for_panel_lights(std::int16_t mode, std::int32_t lts, bool& ch
 
 }  // namespace
 
-void report_overflow_once(Fmc& fmc, std::string_view routine) {
-  if (!fmc.core.cycle.reported_faults.insert(std::string(routine)).second) return;
-  if (fmc.os.win)
-    fmc.os.win->message_box("Runtime Error 6 in Sub " + std::string(routine), "Lunavex",
-                            platform::win::MessageBoxButtons::Ok);
-}
-
 void start_update_timers(Fmc& fmc) {
   auto& win = *fmc.os.win;
   auto& cycle = fmc.core.cycle;
@@ -484,7 +477,7 @@ void update_check_lighting(Fmc& fmc) {
     if (changed && mode != config.lighting_mode) {
       fmc.core.screen.face_drawn = runtime::kFalse16;
       config.lighting_mode = mode;
-      reload_lighting_surfaces(fmc);
+      shell::reload_lighting_surfaces(fmc);
       update_screen(fmc, true);
     }
   });
