@@ -1,7 +1,10 @@
 #include "fmc/perf/climb_model.h"
 
+#include <algorithm>
 #include <array>
 
+#include "fmc/fmc.h"
+#include "fmc/navdb/geodesy.h"
 #include "fmc/perf/polynomial.h"
 #include "runtime/rounding.h"
 
@@ -30,6 +33,26 @@ constexpr std::array<RateFits, 2> kRateFits = {{
 }};
 
 constexpr std::int32_t kMinimumRate = 500;  // ft/min
+constexpr float kSpeedLimitAltitude = 10000;  // ft: the lower segment ends above it
+
+std::pair<float, float> climb_segment(const Fmc& fmc, float& ground_speed, float speed, float& altitude, float target,
+                                      float& distance, double limit, std::int16_t from_point, bool below_speed_limit) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const auto j = static_cast<std::size_t>(std::clamp<int>(from_point, 0, kPlanPoints - 2));
+  const float fuel_percent = fmc.core.link.sim_state.fuel_percent;
+  const std::int16_t whole_speed = runtime::to_int16(speed);
+  float course = plan.course[j + 1];
+  const float magnetic_course = subtract_angle_360(course, fmc.core.link.sim_state.mag_var);
+  while (altitude < target && (!below_speed_limit || altitude <= kSpeedLimitAltitude) && distance <= limit) {
+    const std::int32_t rate = climb_descent_rate(fuel_percent, runtime::to_int32(altitude), 0, whole_speed);
+    altitude = static_cast<float>(altitude + rate / 60.0);
+    const float tas = true_airspeed(speed, runtime::to_int32(altitude));
+    const auto next = static_cast<float>(ground_speed_on_course(plan.wind_speed[j], plan.wind_direction[j], tas, magnetic_course));
+    distance = static_cast<float>(distance + (static_cast<double>(ground_speed) + next) / 7200);
+    ground_speed = next;
+  }
+  return {altitude, distance};
+}
 
 }  // namespace
 
@@ -50,6 +73,17 @@ std::int32_t climb_descent_rate(float fuel_percent, std::int32_t altitude, std::
   const double s = hundredths / fits.span;
   const std::int32_t rate = runtime::to_int32(lower + (s / 100) * (upper - lower));
   return rate < kMinimumRate ? kMinimumRate : rate;
+}
+
+std::pair<float, float> integrate_climb_segment(const Fmc& fmc, float& ground_speed, float speed, float& altitude,
+                                                float target, float& distance, double limit, std::int16_t from_point) {
+  return climb_segment(fmc, ground_speed, speed, altitude, target, distance, limit, from_point, true);
+}
+
+std::pair<float, float> integrate_upper_climb_segment(const Fmc& fmc, float& ground_speed, float speed,
+                                                      float& altitude, float target, float& distance, double limit,
+                                                      std::int16_t from_point) {
+  return climb_segment(fmc, ground_speed, speed, altitude, target, distance, limit, from_point, false);
 }
 
 }  // namespace lunavex

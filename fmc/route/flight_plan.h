@@ -173,6 +173,12 @@ inline runtime::FixedText<6> localised_frequency(const runtime::FixedText<6>& fr
 // The index of the plan's last point, held inside the point arrays whatever the record says.
 inline int last_plan_point(const FlightPlanRecord& plan) { return std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1); }
 
+// The altitude constraint of point i: 'N', 'A', 'B', 'T' or 'M'; ' ' when the field is empty.
+inline char constraint_letter(const FlightPlanRecord& plan, int i) {
+  const auto text = plan.constraint[static_cast<std::size_t>(i)].view();
+  return text.empty() ? ' ' : text[0];
+}
+
 // The flight-plan block carries 99 points, so a plan holds at most 99 points, origin and
 // destination included: the destination index is at most 98. Every entry asks whether the
 // points it adds fit before it changes anything, and is refused with "INVALID ENTRY" when they

@@ -23,17 +23,12 @@ int last_scanned_point(const Fmc& fmc) {
   return fmc.perf.flight_data.arr_rwy_state == 1 ? last - 2 : last - 1;
 }
 
-char letter(const FlightPlanRecord& plan, int i) {
-  const auto text = plan.constraint[static_cast<std::size_t>(i)].view();
-  return text.empty() ? ' ' : text[0];
-}
-
 // Step 7's refusal: the descent would start before the climb ends.
 void refuse_profile(Fmc& fmc) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
   reject(fmc, FmcMessage::UnableCrzAltitude);
   for (int i = 0; i <= last_plan_point(plan); ++i)
-    if (letter(plan, i) == 'N') plan.altitude1[static_cast<std::size_t>(i)] = 0;
+    if (constraint_letter(plan, i) == 'N') plan.altitude1[static_cast<std::size_t>(i)] = 0;
 }
 
 // Points between T/C and T/D without a constraint fly at the cruise altitude.
@@ -41,7 +36,7 @@ void set_cruise_points(Fmc& fmc, double tc, double td_position) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
   for (int i = 1; i < last_plan_point(plan); ++i) {
     const auto p = static_cast<std::size_t>(i);
-    if (letter(plan, i) == 'N' && plan.cum_distance[p] >= tc && plan.cum_distance[p] <= td_position)
+    if (constraint_letter(plan, i) == 'N' && plan.cum_distance[p] >= tc && plan.cum_distance[p] <= td_position)
       plan.altitude1[p] = fmc.perf.flight_data.crz_altitude;
   }
 }
@@ -64,7 +59,7 @@ void find_highest_floor(Fmc& fmc) {
   const FlightPlanRecord& plan = fmc.route.flight_plan;
   std::int32_t& floor = fmc.route.highest_floor;
   for (int i = 1; i <= last_scanned_point(fmc); ++i) {
-    const char c = letter(plan, i);
+    const char c = constraint_letter(plan, i);
     if (c == 'B' || c == 'N') continue;
     const auto p = static_cast<std::size_t>(i);
     floor = std::max({floor, plan.altitude1[p], plan.altitude2[p]});
@@ -75,7 +70,7 @@ void find_lowest_ceiling(Fmc& fmc) {
   const FlightPlanRecord& plan = fmc.route.flight_plan;
   std::int32_t& ceiling = fmc.route.lowest_ceiling;
   for (int i = 1; i <= last_scanned_point(fmc); ++i) {
-    const char c = letter(plan, i);
+    const char c = constraint_letter(plan, i);
     if (c == 'A' || c == 'N') continue;
     const auto p = static_cast<std::size_t>(i);
     for (const std::int32_t altitude : {plan.altitude1[p], plan.altitude2[p]})

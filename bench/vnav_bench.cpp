@@ -1,0 +1,62 @@
+// The vertical profile pass that every route recalculation runs: a 99-point plan of about
+// 1,500 NM to FL370 with constraints in the climb and the descent (goal: under 1 ms a pass).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "fmc/fmc.h"
+#include "fmc/perf/vertical_profile.h"
+#include "fmc/route/leg_geometry.h"
+#include "platform/win/headless.h"
+
+namespace {
+
+using namespace lunavex;
+
+// KAAA at 0N 0E, 97 points a quarter of a degree apart to the north-east, KBBB; "B" 8000 and
+// "M" 16000/14000 in the climb, "A" 24000, "T" 11000 and "B" 6000 in the descent.
+void enter_plan(Fmc& fmc) {
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  plan = FlightPlanRecord();
+  for (std::size_t i = 0; i < 99; ++i) {
+    plan.ident[i] = i == 0 ? "KAAA" : i == 98 ? "KBBB" : "P" + std::to_string(i);
+    plan.latitude[i] = static_cast<float>(i) * 0.25f;
+    plan.longitude[i] = static_cast<float>(i) * 0.05f;
+    plan.constraint[i] = "N";
+  }
+  const struct {
+    std::size_t point;
+    const char* letter;
+    std::int32_t first, second;
+  } constraints[] = {{3, "B", 8000, 0}, {6, "M", 16000, 14000}, {88, "A", 24000, 0}, {92, "T", 11000, 0}, {95, "B", 6000, 0}};
+  for (const auto& c : constraints) {
+    plan.constraint[c.point] = c.letter;
+    plan.altitude1[c.point] = c.first;
+    plan.altitude2[c.point] = c.second;
+  }
+  plan.dest_index = 98;
+  plan.dest.latitude = plan.latitude[98];
+  plan.dest.longitude = plan.longitude[98];
+  recompute_legs(fmc);
+  FlightDataRecord& fd = fmc.perf.flight_data;
+  fd.crz_altitude = 37000;
+  fd.clbspd = 290;
+  fd.desspd = 280;
+  fmc.core.link.sim_state.fuel_percent = 60;
+}
+
+void BM_VerticalProfile(benchmark::State& state) {
+  platform::win::HeadlessSystem win;
+  platform::Os os{&win, nullptr};
+  Fmc fmc{os, "."};
+  enter_plan(fmc);
+  for (auto _ : state) {
+    compute_vertical_profile(fmc);
+    benchmark::DoNotOptimize(fmc.perf.vnav_profile);
+  }
+}
+BENCHMARK(BM_VerticalProfile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
