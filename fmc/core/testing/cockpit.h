@@ -80,6 +80,10 @@ class Cockpit {
   // The CDU picture as last drawn, face and screen, written as a PNG (throws DrawError).
   void write_png(const std::filesystem::path& file) const;
 
+  // Every drawing on the screen's surfaces, in order, also those a key made before it
+  // returned; clear it to see what one action drew.
+  platform::draw::DrawLog& draw_log() { return draw_log_; }
+
   // What the screen shows now (each read draws the page afresh).
   ScreenReader screen() { return ScreenReader(*fmc_, draw_log_); }
 
