@@ -1,6 +1,8 @@
-// The route work a pilot waits for after an edit of a full plan: the recalculation (with the
-// profile as it stands) and one drawing of RTE page 1, on a 99-point plan with five holds,
-// in the program as it starts from the simulator root. Goal: both together under 0.5 ms.
+// The route work a pilot waits for after an edit of a full plan, in the program as it starts
+// from the simulator root: the recalculation without a cruise altitude and one drawing of RTE
+// page 1 on a 99-point plan with five holds (goal: both together under 0.5 ms), and the
+// recalculation with CRZ ALT entered, which adds the profile and its one-second walk, on a
+// 99-point plan of about 6,000 NM (goal: under 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -53,8 +55,35 @@ void enter_full_plan(Fmc& fmc) {
     hold.altitude = 12000;
   }
   fmc.lateral.hold_count = kHoldSlots;
-  fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;  // the profile is reached
+  fmc.perf.entry_flags.crz_altitude_entered = runtime::kFalse16;  // the profile is measured apart
   fmc.core.pages.page_id = 100;
+}
+
+// 99 points along the equator from 50W to 50E, 6,000 NM, at FL350: about 43,000 one-second
+// steps of the walk.
+void enter_long_plan(Fmc& fmc) {
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  plan = FlightPlanRecord();
+  for (std::size_t i = 0; i < 99; ++i) {
+    plan.ident[i] = "P" + std::to_string(i);
+    plan.name[i] = plan.ident[i].view();
+    plan.longitude[i] = -50.0f + 100.0f * static_cast<float>(i) / 98;
+    plan.type[i] = "ISC";
+    plan.frequency[i] = "000.00";
+    plan.via[i] = "DIRECT";
+    plan.constraint[i] = "N";
+    plan.connected[i] = runtime::kTrue16;
+  }
+  plan.origin.longitude = plan.longitude[0];
+  plan.dest.longitude = plan.longitude[98];
+  plan.dest_index = 98;
+  plan.current_point = 1;
+  FlightDataRecord& fd = fmc.perf.flight_data;
+  fd.crz_altitude = 35000;
+  fd.clbspd = 280;
+  fd.crzspd = 300;
+  fd.desspd = 280;
+  fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
 }
 
 struct Program {
@@ -103,6 +132,19 @@ void BM_Recalc(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Recalc)->Unit(benchmark::kMicrosecond);
+
+void BM_RecalcWithCruiseAltitude(benchmark::State& state) {
+  Program p(state);
+  if (!p.fmc) return;
+  enter_long_plan(*p.fmc);
+  for (auto _ : state) {
+    recalc_flight_plan(*p.fmc);
+    benchmark::DoNotOptimize(p.fmc->route.flight_plan.elapsed_time[98]);
+  }
+  state.counters["total_nm"] = p.fmc->route.flight_plan.total_distance;
+  state.counters["minutes_to_dest"] = p.fmc->route.flight_plan.elapsed_time[98];
+}
+BENCHMARK(BM_RecalcWithCruiseAltitude)->Unit(benchmark::kMillisecond);
 
 void BM_RtePageDraw(benchmark::State& state) {
   Program p(state);

@@ -169,6 +169,10 @@ double law_of_cosines_magnitude(float a, float angle, float b) {
   return std::sqrt(square > 0 ? square : 0);
 }
 
+double ground_speed_on_course(float wind_speed, float wind_direction, float true_airspeed, float course) {
+  return law_of_cosines_magnitude(wind_speed, wind_direction - course + 180, true_airspeed);
+}
+
 std::string format_latitude(float lat, char decimal_mark) {
   return format_position(lat, 'N', 'S', "00", decimal_mark);
 }

@@ -43,6 +43,10 @@ float atan2(float y, float x);
 float subtract_angle_360(float& a, float b);
 // Length of the sum of two vectors of lengths a and b that are `angle` degrees apart.
 double law_of_cosines_magnitude(float a, float angle, float b);
+// Ground speed (kt) along a course for a true airspeed and a wind given by its speed and the
+// direction it blows from, course and wind in the same reference: a head wind gives the true
+// airspeed less the wind, a tail wind the sum. Every prediction forms its ground speed here.
+double ground_speed_on_course(float wind_speed, float wind_direction, float true_airspeed, float course);
 
 float rad_to_deg(float x);
 double deg_to_rad(double x);

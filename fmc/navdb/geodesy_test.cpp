@@ -135,6 +135,24 @@ TEST(AngleArithmetic, WrapsOnceAndNormalises) {
   EXPECT_EQ(law_of_cosines_magnitude(50, 180, 50), 0);
 }
 
+TEST(GroundSpeed, AHeadWindSlowsATailWindSpeedsACrossWindBarelyMatters) {
+  // Wind speed and the direction it blows from, true airspeed, course: ground speed.
+  const struct {
+    float wind, from, tas, course;
+    double want;
+  } cases[] = {
+      {50, 90, 300, 90, 250},   // on the nose
+      {50, 270, 300, 90, 350},  // from behind
+      // a head wind 20 degrees off the nose, across north
+      {50, 10, 300, 350, std::sqrt(300.0 * 300 + 50 * 50 - 2 * 300 * 50 * std::cos(20 * kPi / 180))},
+      {40, 0, 30, 90, 50},     // a wind across the course adds at a right angle
+      {0, 123, 300, 45, 300},  // calm air
+      {300, 45, 300, 45, 0},   // a head wind as strong as the aircraft
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(ground_speed_on_course(c.wind, c.from, c.tas, c.course), c.want, 0.01) << c.from << " " << c.course;
+}
+
 TEST(InverseTrigonometry, StaysDefinedAtAndBeyondTheEnds) {
   const double xs[] = {-1.5, -1, -0.5, 0, 0.5, 1, 1.5};
   for (double x : xs) {

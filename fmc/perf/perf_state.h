@@ -7,6 +7,7 @@
 #include "fmc/perf/crz_page.h"
 #include "fmc/perf/des_page.h"
 #include "fmc/perf/flight_data.h"
+#include "fmc/perf/performance_models.h"
 #include "fmc/perf/vnav_profile.h"
 
 namespace lunavex {
@@ -22,6 +23,7 @@ struct PerfState {
   CruisePageData crz_mod_copy;    // the CRZ page's
   DescentPageData des_mod_copy;   // the DES page's
   bool descent_capture_armed = false;  // DES 6R "CAPTURE >": the next EXEC asks for the capture
+  PerformanceModels models;            // what the route predictions integrate
 };
 
 }  // namespace lunavex

@@ -2,6 +2,7 @@
 // The flight plan: origin, destination and up to 100 route points in parallel arrays, and the
 // packed image in which saved plan files hold it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -168,6 +169,9 @@ inline runtime::FixedText<6> localised_frequency(const runtime::FixedText<6>& fr
   }
   return runtime::FixedText<6>(text);
 }
+
+// The index of the plan's last point, held inside the point arrays whatever the record says.
+inline int last_plan_point(const FlightPlanRecord& plan) { return std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1); }
 
 // The flight-plan block carries 99 points, so a plan holds at most 99 points, origin and
 // destination included: the destination index is at most 98. Every entry asks whether the

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/shell/link_cycle.h"
@@ -70,6 +72,34 @@ TEST_F(PlanExport, TheTickAfterARecalculationSendsEveryPoint) {
     EXPECT_NE(dump.out.find(w + "lon = " + points[i].lon + "\n"), std::string::npos) << i;
   }
   EXPECT_TRUE(runtime::from_bool16(fmc->core.link.flight_plan_exported));
+}
+
+TEST_F(PlanExport, TheEtasReachTheChangeBlockOnTheNextLinkedTick) {
+  testing::write_plan(fmc->route.flight_plan, {{"KAAA", "", "", 0, 0}, {"ALPHA", "DIRECT", "ISC", 0.5f, 0},
+                                               {"KBBB", "", "", 1.0f, 0}});
+  recalc_flight_plan(*fmc);
+  fmc->route.flight_plan.elapsed_time[1] = 6;
+  fmc->route.flight_plan.elapsed_time[2] = 18;
+  auto& gauge_change = blocks->as<fmlink::FM_Change>();
+  auto& gauge_sim = blocks->as<fmlink::FM_FS2K>();
+  gauge_change.current_point = 1;
+  gauge_sim.hour = 12;  // no position yet: measured from the origin, 30 NM at 300 kt
+  for (int second = 1; second <= 2; ++second) {
+    gauge_sim.second = second;  // the simulator's clock runs
+    fmc_form::CurrPositionTimer_Timer(*fmc);
+  }
+  const auto dump = testing::run_tool(LINKTOOL_PATH, "dump CHNG");
+  ASSERT_EQ(dump.status, 0);
+  const auto at = dump.out.find("\neta = ");
+  ASSERT_NE(at, std::string::npos) << dump.out;
+  std::istringstream words(dump.out.substr(at + 7, dump.out.find('\n', at + 1) - at - 7));
+  std::vector<double> etas;
+  for (double v; words >> v;) etas.push_back(v);
+  ASSERT_EQ(etas.size(), 99u);
+  EXPECT_EQ(etas[0], 0);
+  EXPECT_NEAR(etas[1], 1206, 0.01);
+  EXPECT_NEAR(etas[2], 1218, 0.01);
+  EXPECT_EQ(etas[3], 0);
 }
 
 }  // namespace

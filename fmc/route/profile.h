@@ -6,8 +6,17 @@ namespace lunavex {
 
 struct Fmc;
 
-// STAND-IN until the profile is built: does nothing. Callers reset `highest_floor` and
-// `lowest_ceiling` right before they call it.
+// Brings everything that depends on the cruise altitude up to date after the route or the
+// cruise altitude changed. A cruise altitude that the route's constraints or the profile do not
+// allow posts "UNABLE CRZ ALTITUDE" and ends it early (the legs are new by then). Callers reset
+// `highest_floor` and `lowest_ceiling` right before they call it.
 void recalc_profile(Fmc& fmc);
+
+// Raise `highest_floor` to the highest altitude of the "A", "T" and "M" constraints, and lower
+// `lowest_ceiling` to the lowest non-zero altitude of the "B", "T" and "M" constraints, of the
+// points between the origin and the destination; while an arrival runway is selected and not
+// yet executed the point before the destination is left out too.
+void find_highest_floor(Fmc& fmc);
+void find_lowest_ceiling(Fmc& fmc);
 
 }  // namespace lunavex

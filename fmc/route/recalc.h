@@ -2,8 +2,6 @@
 // The flight plan's derived state: the recalculation that every route edit ends with, the
 // RTE route lines and the LEGS display list it rebuilds, and the clearing of the route.
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "fmc/route/flight_plan.h"
@@ -11,14 +9,6 @@
 namespace lunavex {
 
 struct Fmc;
-
-// The index of the plan's last point, held inside the point arrays whatever the record says.
-inline int last_plan_point(const FlightPlanRecord& plan) { return std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1); }
-
-// Course and length of the leg from point `from` to point `to`, stored at `to`; adds the
-// length of `from`'s own leg to the running total and stores that as `from`'s distance from
-// the origin (the total lags one leg behind).
-void compute_leg(Fmc& fmc, std::int16_t from, std::int16_t to);
 
 // Brings everything derived from the route points up to date: legs, distances, the airport
 // entries, the route lines, the legs list, the export flag and, when a cruise altitude is

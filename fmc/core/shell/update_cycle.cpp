@@ -109,13 +109,6 @@ void share_link_with_screen(Fmc& fmc) {
   in.scroll_lock_mode = runtime::to_bool16(fmc.core.startup.scroll_lock_mode);
 }
 
-void report_overflow_once(Fmc& fmc, std::string_view routine) {
-  if (!fmc.core.cycle.reported_faults.insert(std::string(routine)).second) return;
-  if (fmc.os.win)
-    fmc.os.win->message_box("Runtime Error 6 in Sub " + std::string(routine), "Lunavex",
-                            platform::win::MessageBoxButtons::Ok);
-}
-
 void start_update_timers(Fmc& fmc) {
   auto& win = *fmc.os.win;
   auto& cycle = fmc.core.cycle;

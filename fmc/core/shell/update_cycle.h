@@ -6,31 +6,10 @@
 // the active leg, recomputes the predictions while the simulator's clock moves, writes every
 // block with queued changes and redraws the CDU. Check_FS_Hndl (100 ms) is the watchdog.
 
-#include <exception>
-#include <string_view>
-
+#include "fmc/core/kit/periodic.h"
 #include "fmc/fmc.h"
-#include "runtime/rounding.h"
 
 namespace lunavex {
-
-// A run-time fault of a periodic routine ends that routine and nothing else. An overflow
-// shows "Runtime Error 6 in Sub <routine>" in a message box once per routine per run; any
-// other fault ends the routine silently. Returns false when the body was ended by a fault.
-void report_overflow_once(Fmc& fmc, std::string_view routine);
-
-template <class Body>
-bool run_periodic(Fmc& fmc, std::string_view routine, Body&& body) {
-  try {
-    if (fmc.core.cycle.fault_probe) fmc.core.cycle.fault_probe(routine);
-    body();
-    return true;
-  } catch (const runtime::Overflow&) {
-    report_overflow_once(fmc, routine);
-  } catch (const std::exception&) {
-  }
-  return false;
-}
 
 namespace fmc_form {
 void CurrPositionTimer_Timer(Fmc& fmc);  // the 500 ms cycle

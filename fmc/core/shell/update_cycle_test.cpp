@@ -332,6 +332,35 @@ TEST_F(Cycle, AnOverflowIsReportedOncePerRoutineAndTheCycleGoesOn) {
   EXPECT_EQ(win.message_boxes()[1].text, "Runtime Error 6 in Sub update_Gross_Weight");
 }
 
+TEST_F(Cycle, AnEtaOverflowIsReportedOnceAndStopsNeitherTheTickNorTheResynchronisation) {
+  auto& plan = fmc->route.flight_plan;
+  plan.dest_index = 2;
+  plan.latitude[1] = 1;
+  plan.latitude[2] = 2;
+  gauge_change().current_point = 1;
+  gauge_fs2k().lat = 0.0001f;
+  gauge_fs2k().ground_speed = 1e-6f;  // all but standing: the hour of the ETA leaves 16 bits
+  fmc->core.pages.scratchpad = "INVALID ENTRY";
+  for (int i = 0; i < 3; ++i) {
+    gauge_change().fmc_message = 0;
+    tick();
+    EXPECT_EQ(gauge_change().fmc_message, 1) << i;  // the message light after the ETAs ran
+  }
+  ASSERT_EQ(win.message_boxes().size(), 1u);
+  EXPECT_EQ(win.message_boxes()[0].text, "Runtime Error 6 in Sub update_eta");
+
+  link().queue_count = 0;
+  resync_panel_blocks(*fmc);
+  EXPECT_EQ(win.message_boxes().size(), 1u);
+  EXPECT_FALSE(queued("CHNG", "eta"));
+  EXPECT_TRUE(queued("FLTP", "ALL"));  // the resynchronisation's last step
+
+  gauge_fs2k().ground_speed = 300;
+  tick();
+  EXPECT_NEAR(gauge_change().eta[1], plan.eta[1], 1e-3);
+  EXPECT_GT(plan.eta[1], 0);
+}
+
 TEST_F(Cycle, AFaultInABlockRoutineIsReportedUnderItsNameAndTheRestOfTheTickRuns) {
   // The routine forced to overflow, and whether the field queued before the tick still goes
   // out in that tick (a fault inside the write keeps it for the next one).
