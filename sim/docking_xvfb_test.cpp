@@ -31,6 +31,7 @@
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
 #include "link/gauge_blocks.h"
+#include "testkit/testkit.h"
 
 extern char** environ;
 // SDL keeps its session-bus connection for the life of the process.
@@ -60,9 +61,7 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
 // its folder from its own path and writes its settings there) and the built data beside them.
 class SimulatorRoot {
  public:
-  SimulatorRoot() {
-    root_ = fs::temp_directory_path() / ("simhost_xvfb_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+  SimulatorRoot() : temp_("simhost_xvfb"), root_(temp_.path()) {
     const fs::path built = built_simroot();
     const fs::path program = "Corvane Software/737 Flight Management Computer";
     fs::create_directories(root_ / program);
@@ -75,10 +74,10 @@ class SimulatorRoot {
     // Leaks inside the X and bus libraries are theirs; ours still fail the programs' exits.
     std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\nleak:XQueryTree\n";
   }
-  ~SimulatorRoot() { fs::remove_all(root_); }
   const fs::path& path() const { return root_; }
 
  private:
+  testkit::TempFolder temp_;
   fs::path root_;
 };
 

@@ -16,6 +16,7 @@
 #include "link/blocks.h"
 #include "link/protocol.h"
 #include "platform/fsuipc/offsets.h"
+#include "platform/fsuipc/position_words.h"
 
 #include "platform/profile/profile.h"
 #include "platform/sys/paths.h"
@@ -30,11 +31,6 @@ namespace {
 namespace win = platform::win;
 namespace fsuipc = platform::fsuipc;
 namespace offsets = platform::fsuipc::offsets;
-
-constexpr double kTwoTo32 = 4294967296.0;
-constexpr double kTwoTo64 = kTwoTo32 * kTwoTo32;
-// Latitude units of the interface: the high word counts degrees x 10001750 / 90.
-constexpr double kLatitudeUnits = 10001750.0 / 90.0;
 
 constexpr std::uint32_t kMainColour = 0xFF203040;   // the simulator's scenery
 constexpr std::uint32_t kPanelColour = 0xFF505860;  // the aircraft's panel
@@ -51,31 +47,13 @@ void paint_solid(win::System& system, win::WindowHandle window, std::vector<std:
   system.present(window, view, {0, 0, rect->width, rect->height});
 }
 
-// The interface's words for a position. Latitude and longitude are 64-bit values whose high
-// half carries the whole units and the low half the fraction; longitude and heading fill
-// their words for a full turn.
-std::int64_t latitude_word(double latitude) { return std::llround(latitude * kLatitudeUnits * kTwoTo32); }
-double latitude_of(std::int64_t word) { return static_cast<double>(word) / kTwoTo32 / kLatitudeUnits; }
-
-std::int64_t longitude_word(double longitude) {
-  double turns = longitude / 360.0;
-  turns -= std::floor(turns + 0.5);  // -0.5 up to 0.5
-  double word = std::round(turns * kTwoTo64);
-  if (word >= kTwoTo64 / 2) word -= kTwoTo64;  // +180 is -180
-  return static_cast<std::int64_t>(word);
-}
-double longitude_of(std::int64_t word) { return static_cast<double>(word) / kTwoTo64 * 360.0; }
-
-double normal_heading(double heading) {
-  const double h = std::fmod(heading, 360.0);
-  const double turned = h < 0.0 ? h + 360.0 : h;
-  return turned >= 360.0 ? 0.0 : turned;
-}
-std::uint32_t heading_word(double heading) {
-  const auto word = static_cast<std::uint64_t>(std::llround(normal_heading(heading) / 360.0 * kTwoTo32));
-  return static_cast<std::uint32_t>(word & 0xFFFFFFFFu);
-}
-double heading_of(std::uint32_t word) { return static_cast<double>(word) / kTwoTo32 * 360.0; }
+using fsuipc::heading_of;
+using fsuipc::heading_word;
+using fsuipc::latitude_of;
+using fsuipc::latitude_word;
+using fsuipc::longitude_of;
+using fsuipc::longitude_word;
+using fsuipc::normal_heading;
 
 bool overlaps(const fsuipc::WriteRecord& write, std::uint32_t offset, std::uint32_t size) {
   return write.offset < offset + size && offset < write.offset + write.bytes.size();

@@ -16,6 +16,7 @@
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
 #include "platform/win/scan_codes.h"
+#include "testkit/testkit.h"
 
 using namespace platform::win;
 namespace fs = std::filesystem;
@@ -153,7 +154,8 @@ TEST_F(SimhostBlocks, TheClockShowsTheTimeOfDayAndStandsStillWhilePaused) {
 
 // The pop-up window opens at the CDU's size from the FMC program's settings.
 TEST(Simhost, ThePopupTakesTheCdusSizeFromTheProgramsSettings) {
-  const fs::path root = fs::temp_directory_path() / ("simhost_size_" + std::to_string(::getpid()));
+  const testkit::TempFolder temp("simhost_size");
+  const fs::path root = temp.path();
   const fs::path folder = root / "Corvane Software" / "737 Flight Management Computer";
   struct Case {
     const char* settings;  // nullptr: no file
@@ -174,12 +176,11 @@ TEST(Simhost, ThePopupTakesTheCdusSizeFromTheProgramsSettings) {
     ASSERT_TRUE(simhost::open_popup(sim.host));
     EXPECT_EQ(sim.s.window_rect(sim.host.popup_window), c.popup) << (c.settings ? c.settings : "no file");
   }
-  fs::remove_all(root);
 }
 
 TEST(Simhost, StartsTheFmcProgramInTheSimulatorRootWithItsArguments) {
-  const fs::path root = fs::temp_directory_path() / ("simhost_test_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testkit::TempFolder temp("simhost_test");
+  const fs::path root = temp.path();
   const fs::path folder = root / "Corvane Software" / "737 Flight Management Computer";
   fs::create_directories(folder);
   const fs::path program = folder / "lunavex";
@@ -204,5 +205,4 @@ TEST(Simhost, StartsTheFmcProgramInTheSimulatorRootWithItsArguments) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), fs::canonical(root).string() + "\n/fs\n");
-  fs::remove_all(root);
 }

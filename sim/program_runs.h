@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "testkit/testkit.h"
+
 extern char** environ;
 
 namespace simhost::testing {
@@ -48,9 +50,8 @@ inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseco
 // The files named in `without` are left out of the program's Data folder.
 class SimulatorRoot {
  public:
-  explicit SimulatorRoot(const std::string& name, const std::set<std::string>& without = {}) {
-    root_ = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+  explicit SimulatorRoot(const std::string& name, const std::set<std::string>& without = {})
+      : temp_(name), root_(temp_.path()) {
     const fs::path built = built_simroot();
     fs::create_directories(root_ / kProgramFolder);
     fs::copy_file(built / "simhost", root_ / "simhost");
@@ -68,14 +69,12 @@ class SimulatorRoot {
     // Leaks inside the X and bus libraries are theirs; ours still fail the programs' exits.
     std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\nleak:XQueryTree\n";
   }
-  ~SimulatorRoot() { fs::remove_all(root_); }
-  SimulatorRoot(const SimulatorRoot&) = delete;
-  SimulatorRoot& operator=(const SimulatorRoot&) = delete;
 
   const fs::path& path() const { return root_; }
   fs::path program_folder() const { return root_ / kProgramFolder; }
 
  private:
+  testkit::TempFolder temp_;
   fs::path root_;
 };
 

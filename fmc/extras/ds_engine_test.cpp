@@ -9,6 +9,7 @@
 
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/testing/cockpit.h"
+#include "testkit/testkit.h"
 
 namespace lunavex {
 namespace {
@@ -19,11 +20,7 @@ using platform::sound::SoundError;
 
 class SoundPlayer : public ::testing::Test {
  protected:
-  SoundPlayer() {
-    std::filesystem::create_directories(folder_);
-    engine().Initialize_Engine(0);
-  }
-  ~SoundPlayer() override { std::filesystem::remove_all(folder_); }
+  SoundPlayer() { engine().Initialize_Engine(0); }
 
   DS_Engine& engine() { return *cdu_.fmc().extras.ds_engine; }
   platform::sound::RecordingSound& sound() { return cdu_.sound(); }
@@ -38,7 +35,7 @@ class SoundPlayer : public ::testing::Test {
     return write(name, std::string(image.begin(), image.end()));
   }
   std::string write(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    testkit::write_file(folder_ / name, bytes);
     return (folder_ / name).string();
   }
 
@@ -54,9 +51,7 @@ class SoundPlayer : public ::testing::Test {
   }
 
   testing::Cockpit cdu_;
-  std::filesystem::path folder_ =
-      std::filesystem::temp_directory_path() / ("ds-engine-" + std::to_string(::getpid()) + "-" +
-                                                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  testkit::TempFolder folder_{"ds-engine"};
 };
 
 TEST_F(SoundPlayer, AChannelWithoutASoundPlaysNothing) {

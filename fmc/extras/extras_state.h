@@ -1,6 +1,7 @@
 #pragma once
 // Menus, settings page, exit dialog, tutorials: the values this subsystem keeps for the whole program.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@ struct ExtrasState {
   bool tutorial_text_request = false;  // the current step puts a text into the scratchpad
   std::int16_t tutorial_step = 0;
   std::vector<runtime::FixedText<25>> tutorial_step_text;
+  std::array<std::int32_t, 4> tutorial_key_rect{};  // the key the step points at: x1, y1, x2, y2, design units
 
   bool settings_changed = false;       // the SETTINGS page holds unsaved changes
   PageId settings_return_page = page::kIdent;   // where EXEC on SETTINGS goes back to

@@ -9,6 +9,10 @@ struct PageDescriptor;
 // The page family's descriptor, in the shell's page list.
 extern const PageDescriptor kSettingsPage;
 
+// The context menu's Settings item: remembers the page shown (EXEC goes back to it) and shows
+// FMC SETTINGS.
+void open_settings_page(Fmc& fmc);
+
 void settings_page_draw(Fmc& fmc);
 void settings_lsk_1l(Fmc& fmc);
 void settings_lsk_2l(Fmc& fmc);

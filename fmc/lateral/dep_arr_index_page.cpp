@@ -32,6 +32,12 @@ void open_departures(Fmc& fmc) {
   fmc.lateral.procedure_side = "Dept";
 }
 
+void show_origin_departures(Fmc& fmc) {
+  open_departures(fmc);
+  load_side_runways(fmc, true);
+  report_procedure_file(fmc, get_sids(fmc.navdb, runtime::trim(plan_airport_ident(fmc.route.flight_plan.origin))));
+}
+
 void load_side_runways(Fmc& fmc, bool departure) {
   auto& nav = fmc.navdb;
   const PlanAirport& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
@@ -54,32 +60,19 @@ std::string runway_ident(const std::vector<RunwayRecord>& runways, std::int16_t 
   return runways[static_cast<std::size_t>(index)].ident.str();
 }
 
-// What the procedure readers use of one side of the flight plan and the flight data.
-ProcedureSide departure_side(const Fmc& fmc) {
-  const auto& plan = fmc.route.flight_plan;
+// What the procedure readers use of one side (the origin's departures or the destination's
+// arrivals) of the flight plan and the flight data.
+ProcedureSide procedure_side(const Fmc& fmc, bool departure) {
+  const auto& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
   const auto& data = fmc.perf.flight_data;
   ProcedureSide side;
-  side.airport = runtime::trim(plan_airport_ident(plan.origin));
-  side.runway_position = plan.origin.runway_position;
-  side.full_runway_count = plan.origin.runway_count;
-  side.runway_selected = data.dep_rwy_state != 0;
-  side.runway_index = data.dep_rwy_index;
-  side.selected_procedure = data.sid_name.trimmed();
-  side.selected_index = data.sid_index;
-  return side;
-}
-
-ProcedureSide arrival_side(const Fmc& fmc) {
-  const auto& plan = fmc.route.flight_plan;
-  const auto& data = fmc.perf.flight_data;
-  ProcedureSide side;
-  side.airport = runtime::trim(plan_airport_ident(plan.dest));
-  side.runway_position = plan.dest.runway_position;
-  side.full_runway_count = plan.dest.runway_count;
-  side.runway_selected = data.arr_rwy_state != 0;
-  side.runway_index = data.arr_rwy_index;
-  side.selected_procedure = data.star_name.trimmed();
-  side.selected_index = data.star_index;
+  side.airport = runtime::trim(plan_airport_ident(airport));
+  side.runway_position = airport.runway_position;
+  side.full_runway_count = airport.runway_count;
+  side.runway_selected = (departure ? data.dep_rwy_state : data.arr_rwy_state) != 0;
+  side.runway_index = departure ? data.dep_rwy_index : data.arr_rwy_index;
+  side.selected_procedure = departure ? data.sid_name.trimmed() : data.star_name.trimmed();
+  side.selected_index = departure ? data.sid_index : data.star_index;
   return side;
 }
 
@@ -95,7 +88,7 @@ void dep_arr_departures_key(Fmc& fmc) {
     report_procedure_file(fmc, get_sids(fmc.navdb, runtime::trim(origin)));
   }
   if (data.sid_state == 0 && data.dep_rwy_state != 0)
-    report_procedure_file(fmc, filter_sids_by_runway(fmc.navdb, departure_side(fmc),
+    report_procedure_file(fmc, filter_sids_by_runway(fmc.navdb, procedure_side(fmc, true),
                                                      runway_ident(fmc.navdb.departure_runways, data.dep_rwy_index)));
 }
 
@@ -112,7 +105,7 @@ void dep_arr_arrivals_key(Fmc& fmc) {
     report_procedure_file(fmc, get_stars(fmc.navdb, runtime::trim(dest)));
   }
   if (data.star_state == 0 && data.arr_rwy_state != 0)
-    report_procedure_file(fmc, filter_stars_by_runway(fmc.navdb, arrival_side(fmc),
+    report_procedure_file(fmc, filter_stars_by_runway(fmc.navdb, procedure_side(fmc, false),
                                                       runway_ident(fmc.navdb.arrival_runways, data.arr_rwy_index)));
 }
 

@@ -22,6 +22,9 @@ void dep_arr_index_lsk_4r(Fmc& fmc);
 // and the message box for a procedure file the readers refused.
 std::string plan_airport_ident(const PlanAirport& airport);
 void open_departures(Fmc& fmc);
+// DEPARTURES page 1 of the origin with its runways and SIDs listed afresh (TAKEOFF REF 5R and
+// an empty RUNWAY entry on RTE page 1).
+void show_origin_departures(Fmc& fmc);
 // Loads the runways of the origin (departure) or the destination for its page. A list that
 // cannot be read (a runway range outside the runway file) shows no runways rather than the
 // last airport's, and the scratchpad says so.

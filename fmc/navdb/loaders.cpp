@@ -40,76 +40,21 @@ std::string read_data_file(const fs::path& path) {
   return bytes;
 }
 
-// A record at a 0-based offset that the caller has checked lies inside the bytes.
-template <class Record>
-Record record_at(const std::string& bytes, std::size_t offset) {
-  Record r;
-  std::memcpy(&r, bytes.data() + offset, sizeof(Record));
-  return r;
-}
-
 // Whole-table load: the last index is the length over the record size minus one, rounded
 // halves to even; a trailing fragment counted by the rounding reads its missing bytes as 0.
-template <class FileRecord, class Record, class Convert>
-void load_table(const fs::path& path, std::vector<Record>& table, std::int32_t& last, Convert convert) {
+template <class Image>
+void load_table(const fs::path& path, std::vector<typename Image::Record>& table, std::int32_t& last) {
   std::string bytes = read_data_file(path);
-  const double last_index = runtime::round_half_even(static_cast<double>(bytes.size()) / sizeof(FileRecord) - 1.0);
+  const double last_index = runtime::round_half_even(static_cast<double>(bytes.size()) / Image::size - 1.0);
   if (last_index < 0) throw NavDataError(path, "the file holds no whole record");
   if (last_index > 2e9) throw NavDataError(path, "the file is too large");
   const auto n = static_cast<std::size_t>(last_index) + 1;
-  bytes.resize(n * sizeof(FileRecord), '\0');
-  std::vector<Record> loaded;
+  bytes.resize(n * Image::size, '\0');
+  std::vector<typename Image::Record> loaded;
   loaded.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) loaded.push_back(convert(record_at<FileRecord>(bytes, i * sizeof(FileRecord))));
+  for (std::size_t i = 0; i < n; ++i) loaded.push_back(files::read_image<Image>(bytes.data() + i * Image::size));
   table = std::move(loaded);
   last = static_cast<std::int32_t>(n) - 1;
-}
-
-CduKeyRecord to_cdu_key(const files::CduKeyFileRecord& f) {
-  CduKeyRecord r;
-  r.left = f.left;
-  r.top = f.top;
-  r.width = f.width;
-  r.height = f.height;
-  r.key_name = f.key_name;
-  r.spare = f.spare;
-  r.pressed_x = f.pressed_x;
-  r.pressed_y = f.pressed_y;
-  r.pressed_image = f.pressed_image;
-  r.scan_code = f.scan_code;
-  return r;
-}
-
-AirportRecord to_airport(const files::AirportFileRecord& f) {
-  AirportRecord r;
-  r.ident = f.ident;
-  r.lat = f.lat;
-  r.lon = f.lon;
-  r.runway_position = f.runway_position;
-  std::memcpy(r.reserved.data(), f.reserved, 4);
-  r.reserved2 = f.reserved2;
-  r.runway_count = f.runway_count;
-  r.elevation = f.elevation;
-  return r;
-}
-
-NavaidRecord to_navaid(const files::NavaidFileRecord& f) {
-  NavaidRecord r;
-  r.ident = f.ident;
-  r.name = f.name;
-  r.lat = f.lat;
-  r.lon = f.lon;
-  r.frequency = f.frequency;
-  return r;
-}
-
-IntersectionRecord to_intersection(const files::IntersectionFileRecord& f) {
-  IntersectionRecord r;
-  r.ident = f.ident;
-  r.reserved = f.reserved;
-  r.lat = f.lat;
-  r.lon = f.lon;
-  return r;
 }
 
 // Reads bytes of the index file with every length checked against what is left.
@@ -177,7 +122,7 @@ bool load_runways(const NavDatabase& nav, std::vector<RunwayRecord>& list, std::
   const auto size = fs::file_size(path, ec);
   if (ec) return false;
   const std::uint64_t start = static_cast<std::uint64_t>(position) - 1;
-  const std::uint64_t bytes_needed = static_cast<std::uint64_t>(count) * sizeof(files::RunwayFileRecord);
+  const std::uint64_t bytes_needed = static_cast<std::uint64_t>(count) * files::RunwayImage::size;
   if (start > size || size - start < bytes_needed) return false;
   std::string bytes(bytes_needed, '\0');
   in.seekg(static_cast<std::streamoff>(start));
@@ -187,16 +132,9 @@ bool load_runways(const NavDatabase& nav, std::vector<RunwayRecord>& list, std::
   std::vector<RunwayRecord> loaded;
   loaded.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
-    const auto f = record_at<files::RunwayFileRecord>(bytes, static_cast<std::size_t>(i) * sizeof(files::RunwayFileRecord));
-    RunwayRecord r;
-    r.ident = f.ident;
-    r.lat = f.lat;
-    r.lon = f.lon;
-    std::memcpy(r.heading.data(), f.heading, 4);
-    r.front_course = f.front_course;
-    r.length = f.length;
-    r.ils_text = f.ils_text == kNoAidText ? runtime::FixedText<7>("NO ILS ") : f.ils_text;
-    r.ils_frequency = f.ils_frequency;
+    const std::size_t at = static_cast<std::size_t>(i) * files::RunwayImage::size;
+    auto r = files::read_image<files::RunwayImage>(bytes.data() + at);
+    if (r.ils_text == kNoAidText) r.ils_text = "NO ILS ";
     loaded.push_back(r);
   }
   sort_runways(loaded);
@@ -218,25 +156,24 @@ void install_magdec_file(const fs::path& data_folder, const fs::path& sim_root) 
 }
 
 void load_mouse_list(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::CduKeyFileRecord>(data_file(data_folder, "mouse_list.fmc"), nav.cdu_keys, nav.cdu_key_last, to_cdu_key);
+  load_table<files::CduKeyImage>(data_file(data_folder, "mouse_list.fmc"), nav.cdu_keys, nav.cdu_key_last);
 }
 
 void load_airports(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::AirportFileRecord>(data_file(data_folder, "fmcapt1.fmc"), nav.airports, nav.airport_last, to_airport);
+  load_table<files::AirportImage>(data_file(data_folder, "fmcapt1.fmc"), nav.airports, nav.airport_last);
   nav.data_folder = data_folder;
 }
 
 void load_vors(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::NavaidFileRecord>(data_file(data_folder, "fmcvor.fmc"), nav.vors, nav.vor_last, to_navaid);
+  load_table<files::NavaidImage>(data_file(data_folder, "fmcvor.fmc"), nav.vors, nav.vor_last);
 }
 
 void load_ndbs(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::NavaidFileRecord>(data_file(data_folder, "fmcndb.fmc"), nav.ndbs, nav.ndb_last, to_navaid);
+  load_table<files::NavaidImage>(data_file(data_folder, "fmcndb.fmc"), nav.ndbs, nav.ndb_last);
 }
 
 void load_intersections(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::IntersectionFileRecord>(data_file(data_folder, "fmcisc.fmc"), nav.intersections, nav.isc_last,
-                                            to_intersection);
+  load_table<files::IntersectionImage>(data_file(data_folder, "fmcisc.fmc"), nav.intersections, nav.isc_last);
 }
 
 void load_nav_index(NavDatabase& nav, const fs::path& data_folder) {
@@ -250,9 +187,9 @@ void load_nav_index(NavDatabase& nav, const fs::path& data_folder) {
   r.at = 2;
   r.need(static_cast<std::size_t>(h), "the header");
   r.at += static_cast<std::size_t>(h);
-  r.need(sizeof(files::NavIndexHeader), "the database name and dates");
-  const auto header = record_at<files::NavIndexHeader>(bytes, r.at);
-  r.at += sizeof(files::NavIndexHeader);
+  r.need(files::NavIndexHeaderImage::size, "the database name and dates");
+  const auto header = files::read_image<files::NavIndexHeaderImage>(bytes.data() + r.at);
+  r.at += files::NavIndexHeaderImage::size;
   std::string airports = r.slots(r.i32("the airport count"), 5, "airport index");
   std::string iscs = r.slots(r.i32("the intersection count"), 6, "intersection index");
   std::string vors = r.slots(r.i32("the VOR count"), 4, "VOR index");
@@ -305,9 +242,8 @@ void load_takeoff_speed_tables(NavDatabase& nav, const fs::path& data_folder) {
   std::size_t p = 0;
   for (auto& row : speeds)
     for (auto& cell : row) {
-      const auto f = record_at<files::TakeoffSpeedFileRecord>(bytes, p);
-      cell = {f.v1_speed, f.vr_speed, f.v2_speed, f.spare};
-      p += sizeof(files::TakeoffSpeedFileRecord);
+      cell = files::read_image<files::TakeoffSpeedsImage>(bytes.data() + p);
+      p += files::TakeoffSpeedsImage::size;
     }
   nav.takeoff_regions = grid;
   nav.takeoff_speeds = speeds;
@@ -316,21 +252,22 @@ void load_takeoff_speed_tables(NavDatabase& nav, const fs::path& data_folder) {
 void load_airway_data(NavDatabase& nav, const fs::path& data_folder) {
   const fs::path path = data_file(data_folder, "fmcrte.fmc");
   const std::string bytes = read_data_file(path);
-  if (bytes.size() < sizeof(files::AirwayFileHeader)) throw NavDataError(path, "the file ends inside its header");
-  const auto header = record_at<files::AirwayFileHeader>(bytes, 0);
-  const std::size_t after_header = bytes.size() - sizeof(files::AirwayFileHeader);
+  if (bytes.size() < files::AirwayFileHeaderImage::size) throw NavDataError(path, "the file ends inside its header");
+  const auto header = files::read_image<files::AirwayFileHeaderImage>(bytes.data());
+  const std::size_t after_header = bytes.size() - files::AirwayFileHeaderImage::size;
   if (header.airway_index_length < 0 || static_cast<std::size_t>(header.airway_index_length) > after_header)
     throw NavDataError(path, "the airway name index runs past the end of the file");
   const std::size_t entries = static_cast<std::size_t>(header.airway_index_length) / 9;
   if (entries > 0) {
-    const std::int64_t directory_end =
-        static_cast<std::int64_t>(header.airway_directory_position) - 1 + 14 * static_cast<std::int64_t>(entries);
+    const std::int64_t directory_end = static_cast<std::int64_t>(header.airway_directory_position) - 1 +
+                                       static_cast<std::int64_t>(files::AirwayDirectoryEntryImage::size * entries);
     if (header.airway_directory_position < 1 || directory_end > static_cast<std::int64_t>(bytes.size()))
       throw NavDataError(path, "the airway directory lies outside the file");
   }
   nav.airway_index_length = header.airway_index_length;
   nav.airway_directory_position = header.airway_directory_position;
-  nav.airway_index = bytes.substr(sizeof(files::AirwayFileHeader), static_cast<std::size_t>(header.airway_index_length));
+  nav.airway_index =
+      bytes.substr(files::AirwayFileHeaderImage::size, static_cast<std::size_t>(header.airway_index_length));
 }
 
 void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {

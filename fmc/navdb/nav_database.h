@@ -49,7 +49,8 @@ struct AirportRecord {
 };
 
 struct RunwayRecord {
-  FixedText<5> ident;  // "22L  "
+  std::array<std::uint8_t, 4> unused{};  // stored before the ident, never read
+  FixedText<5> ident;                    // "22L  "
   float lat = 0, lon = 0;
   std::array<std::uint8_t, 4> heading{};  // copied into the flight-plan block, never read
   float front_course = 0;

@@ -244,8 +244,8 @@ std::string padded(std::string_view s, std::size_t width) {
   return out;
 }
 
-files::NavaidFileRecord navaid_record(const SourceNavaid& n) {
-  files::NavaidFileRecord r{};
+NavaidRecord navaid_record(const SourceNavaid& n) {
+  NavaidRecord r;
   r.ident = n.ident;
   r.name = n.name;
   r.lat = n.lat;
@@ -257,25 +257,25 @@ files::NavaidFileRecord navaid_record(const SourceNavaid& n) {
 void write_airports(const NavDataSource& s, const fs::path& dir, std::string& airport_index) {
   std::string airports, runways;
   for (const auto& a : s.airports) {
-    files::AirportFileRecord r{};
+    AirportRecord r;
     r.ident = a.ident;
     r.lat = a.lat;
     r.lon = a.lon;
     r.runway_position = checked_count(runways.size() + 1, "runways");
     r.runway_count = checked_count(a.runways.size(), "runways");
     r.elevation = a.elevation;
-    append(airports, r);
+    files::append_image<files::AirportImage>(airports, r);
     for (const auto& w : a.runways) {
-      files::RunwayFileRecord rr{};
+      RunwayRecord rr;
       rr.ident = w.ident;
       rr.lat = w.lat;
       rr.lon = w.lon;
-      std::memcpy(rr.heading, &w.heading, 4);
+      std::memcpy(rr.heading.data(), &w.heading, 4);
       rr.front_course = w.front_course;
       rr.length = w.length;
       rr.ils_text = w.ils_text;
       rr.ils_frequency = w.ils_frequency;
-      append(runways, rr);
+      files::append_image<files::RunwayImage>(runways, rr);
     }
     airport_index += padded(a.ident, 4) + " ";
   }
@@ -286,7 +286,7 @@ void write_airports(const NavDataSource& s, const fs::path& dir, std::string& ai
 std::string navaid_file(const std::vector<SourceNavaid>& list, std::string& index) {
   std::string out;
   for (const auto& n : list) {
-    append(out, navaid_record(n));
+    files::append_image<files::NavaidImage>(out, navaid_record(n));
     index += padded(n.ident, 3) + "*";
   }
   return out;
@@ -298,14 +298,14 @@ void write_nav_index(const NavDataSource& s, const fs::path& dir, const std::str
   if (s.header_text.size() > 32767) throw NavSourceError("database header text is too long");
   append(out, static_cast<std::int16_t>(s.header_text.size()));
   out += s.header_text;
-  files::NavIndexHeader h{};
+  files::NavIndexHeader h;
   h.nav_db_name = s.name;
   h.nav_db_year = s.year;
   h.nav_db_month1 = s.month1;
   h.nav_db_day1 = s.day1;
   h.nav_db_month2 = s.month2;
   h.nav_db_day2 = s.day2;
-  append(out, h);
+  files::append_image<files::NavIndexHeaderImage>(out, h);
   append_i32(out, checked_count(airport_index.size() / 5, "airports") - 1);
   out += airport_index;
   append_i32(out, checked_count(isc_index.size() / 6, "intersections") - 1);
@@ -320,29 +320,29 @@ void write_nav_index(const NavDataSource& s, const fs::path& dir, const std::str
 void write_airways(const NavDataSource& s, const fs::path& dir) {
   std::string index;
   for (const auto& a : s.airways) index += padded(a.name, 8) + "*";
-  const std::size_t directory_offset = sizeof(files::AirwayFileHeader) + index.size();
-  std::size_t points_offset = directory_offset + s.airways.size() * sizeof(files::AirwayDirectoryEntry);
+  const std::size_t directory_offset = files::AirwayFileHeaderImage::size + index.size();
+  std::size_t points_offset = directory_offset + s.airways.size() * files::AirwayDirectoryEntryImage::size;
   std::string directory, points;
   for (const auto& a : s.airways) {
     if (a.points.empty() || a.points.size() > 32768) throw NavSourceError("airway " + a.name + " must have 1 to 32768 points");
-    files::AirwayDirectoryEntry e{};
+    files::AirwayDirectoryEntry e;
     e.name = a.name;
     e.last_point = static_cast<std::int16_t>(a.points.size() - 1);
     e.points_position = checked_count(points_offset + points.size() + 1, "airway points");
-    append(directory, e);
+    files::append_image<files::AirwayDirectoryEntryImage>(directory, e);
     for (const auto& p : a.points) {
-      files::AirwayPointFileRecord r{};
+      AirwayFix r;
       r.ident = p.ident;
       r.lat = p.lat;
       r.lon = p.lon;
-      append(points, r);
+      files::append_image<files::AirwayPointImage>(points, r);
     }
   }
   std::string out;
-  files::AirwayFileHeader h{};
+  files::AirwayFileHeader h;
   h.airway_index_length = checked_count(index.size(), "airways");
   h.airway_directory_position = checked_count(directory_offset + 1, "airways");
-  append(out, h);
+  files::append_image<files::AirwayFileHeaderImage>(out, h);
   out += index + directory + points;
   write_bytes(dir / "fmcrte.fmc", out);
 }
@@ -365,7 +365,7 @@ void write_takeoff(const SourceTakeoff& t, const fs::path& dir) {
         throw NavSourceError(std::string("take-off speeds: no SPEEDS line for region ") + static_cast<char>('A' + r) +
                              " column " + std::to_string(c));
       const auto& v = t.speeds[r][c];
-      append(speeds, files::TakeoffSpeedFileRecord{v.v1_speed, v.vr_speed, v.v2_speed, v.spare});
+      files::append_image<files::TakeoffSpeedsImage>(speeds, v);
     }
   write_bytes(dir / "letters.txt", letters);
   write_bytes(dir / "fmcvspd.fmc", speeds);
@@ -387,21 +387,21 @@ void write_procedure_file(const std::vector<SourceProcedure>& procedures, const 
   append(out, static_cast<std::int16_t>(procedures.size()));
   for (const auto& p : procedures) {
     if (p.legs.size() > 32767) throw NavSourceError(p.name + ": too many legs");
-    files::ProcedureFileHeader h{};
+    files::ProcedureFileHeader h;
     h.name = p.name;
     h.transition = p.transition;
     h.runway = p.runway;
     h.leg_count = static_cast<std::int16_t>(p.legs.size());
-    append(out, h);
+    files::append_image<files::ProcedureFileHeaderImage>(out, h);
     for (const auto& l : p.legs) {
-      files::ProcedureLegFileRecord r{};
+      files::ProcedureLegFileRecord r;
       r.ident = l.ident;
       r.lat = l.lat;
       r.lon = l.lon;
       r.alt1 = l.alt1;
       r.alt2 = l.alt2;
       r.constraint = std::string(1, l.constraint);
-      append(out, r);
+      files::append_image<files::ProcedureLegImage>(out, r);
     }
   }
   write_bytes(file, out);
@@ -409,20 +409,7 @@ void write_procedure_file(const std::vector<SourceProcedure>& procedures, const 
 
 void write_cdu_key_file(const std::vector<CduKeyRecord>& keys, const fs::path& file) {
   std::string out;
-  for (const auto& k : keys) {
-    files::CduKeyFileRecord r{};
-    r.left = k.left;
-    r.top = k.top;
-    r.width = k.width;
-    r.height = k.height;
-    r.key_name = k.key_name;
-    r.spare = k.spare;
-    r.pressed_x = k.pressed_x;
-    r.pressed_y = k.pressed_y;
-    r.pressed_image = k.pressed_image;
-    r.scan_code = k.scan_code;
-    append(out, r);
-  }
+  for (const auto& k : keys) files::append_image<files::CduKeyImage>(out, k);
   write_bytes(file, out);
 }
 
@@ -446,11 +433,11 @@ void write_data_folder(const NavDataSource& source, const fs::path& data_folder)
   write_bytes(data_folder / "fmcndb.fmc", navaid_file(source.ndbs, ndb_index));
   std::string iscs;
   for (const auto& f : source.intersections) {
-    files::IntersectionFileRecord r{};
+    IntersectionRecord r;
     r.ident = f.ident;
     r.lat = f.lat;
     r.lon = f.lon;
-    append(iscs, r);
+    files::append_image<files::IntersectionImage>(iscs, r);
     isc_index += padded(f.ident, 5) + "*";
   }
   write_bytes(data_folder / "fmcisc.fmc", iscs);

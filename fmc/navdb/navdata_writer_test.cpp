@@ -67,17 +67,14 @@ AIRWAY A1 east CCC 3 3
 AIRWAY A1 west DDD 4 4
 )");
   const std::string bytes = read_file(dir.path() / "fmcrte.fmc");
-  files::AirwayFileHeader h;
-  std::memcpy(&h, bytes.data(), sizeof h);
+  const auto h = files::read_image<files::AirwayFileHeaderImage>(bytes.data());
   EXPECT_EQ(+h.airway_index_length, 27);
   EXPECT_EQ(bytes.substr(12, 27), "A1      *B2      *A1      *");
   EXPECT_EQ(+h.airway_directory_position, 40);
-  files::AirwayDirectoryEntry first;
-  std::memcpy(&first, bytes.data() + h.airway_directory_position - 1, sizeof first);
+  const auto first = files::read_image<files::AirwayDirectoryEntryImage>(bytes.data() + h.airway_directory_position - 1);
   EXPECT_EQ(first.name.str(), "A1      ");
   EXPECT_EQ(+first.last_point, 1);
-  files::AirwayPointFileRecord p;
-  std::memcpy(&p, bytes.data() + first.points_position - 1 + 13, sizeof p);
+  const auto p = files::read_image<files::AirwayPointImage>(bytes.data() + first.points_position - 1 + 13);
   EXPECT_EQ(p.ident.str(), "CCC  ");
   EXPECT_FLOAT_EQ(+p.lat, 3);
 }
@@ -106,13 +103,11 @@ SID EGLL DVR1 DVR 27R
   const std::string sid = read_file(dir.path() / "SID" / "KBOS.fmc");
   ASSERT_EQ(sid.size(), 2u + 19 + 2 * 32);
   EXPECT_EQ(sid.substr(0, 2), std::string("\x01\x00", 2));
-  files::ProcedureFileHeader h;
-  std::memcpy(&h, sid.data() + 2, sizeof h);
+  const auto h = files::read_image<files::ProcedureFileHeaderImage>(sid.data() + 2);
   EXPECT_EQ(h.name.str(), "BOS1   ");
   EXPECT_EQ(h.runway.str(), "04R");
   EXPECT_EQ(+h.leg_count, 2);
-  files::ProcedureLegFileRecord leg;
-  std::memcpy(&leg, sid.data() + 2 + 19 + 32, sizeof leg);
+  const auto leg = files::read_image<files::ProcedureLegImage>(sid.data() + 2 + 19 + 32);
   EXPECT_EQ(leg.ident.str(), "DEFGHIJ");
   EXPECT_EQ(+leg.alt2, 6000);
   EXPECT_EQ(leg.constraint.str(), " ");

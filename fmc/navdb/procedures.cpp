@@ -64,12 +64,12 @@ FileState read_procedure_file(const NavDatabase& nav, const SideKind& side, std:
   records.clear();
   std::size_t q = 2;
   for (std::int16_t r = 0; r < count; ++r) {
-    if (bytes.size() - q < sizeof(files::ProcedureFileHeader)) return FileState::kBad;
+    if (bytes.size() - q < files::ProcedureFileHeaderImage::size) return FileState::kBad;
     Record rec;
-    std::memcpy(&rec.header, bytes.data() + q, sizeof rec.header);
+    rec.header = files::read_image<files::ProcedureFileHeaderImage>(bytes.data() + q);
     if (rec.header.leg_count < 0) return FileState::kBad;
-    rec.legs_offset = q + sizeof(files::ProcedureFileHeader);
-    const std::size_t legs_bytes = static_cast<std::size_t>(rec.header.leg_count) * sizeof(files::ProcedureLegFileRecord);
+    rec.legs_offset = q + files::ProcedureFileHeaderImage::size;
+    const std::size_t legs_bytes = static_cast<std::size_t>(rec.header.leg_count) * files::ProcedureLegImage::size;
     if (bytes.size() - rec.legs_offset < legs_bytes) return FileState::kBad;
     q = rec.legs_offset + legs_bytes;
     records.push_back(rec);
@@ -169,8 +169,8 @@ ProcedureResult get_segments(NavDatabase& nav, const SideKind& side, const Proce
     if (runtime::trim(r.header.transition.trimmed() + "." + r.header.runway.trimmed()) != wanted) continue;
     std::vector<ProcedureSegment> legs;
     for (std::int16_t j = 0; j < r.header.leg_count; ++j) {
-      files::ProcedureLegFileRecord leg;
-      std::memcpy(&leg, bytes.data() + r.legs_offset + static_cast<std::size_t>(j) * sizeof leg, sizeof leg);
+      const auto leg = files::read_image<files::ProcedureLegImage>(
+          bytes.data() + r.legs_offset + static_cast<std::size_t>(j) * files::ProcedureLegImage::size);
       ProcedureSegment s;
       s.ident = leg.ident.view().substr(0, 5);
       s.lat = leg.lat;

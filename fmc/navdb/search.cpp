@@ -103,20 +103,20 @@ bool read_airway_entry(const NavDatabase& nav, std::int32_t entry, std::string& 
     in.seekg(position - 1);
     return static_cast<bool>(in.read(static_cast<char*>(into), static_cast<std::streamsize>(bytes)));
   };
-  files::AirwayDirectoryEntry e;
-  if (!read_at(static_cast<std::int64_t>(nav.airway_directory_position) + 14 * static_cast<std::int64_t>(entry), &e, sizeof e))
-    return false;
+  using EntryImage = files::AirwayDirectoryEntryImage;
+  using PointImage = files::AirwayPointImage;
+  char entry_bytes[EntryImage::size];
+  const std::int64_t entry_position =
+      static_cast<std::int64_t>(nav.airway_directory_position) + static_cast<std::int64_t>(EntryImage::size) * entry;
+  if (!read_at(entry_position, entry_bytes, sizeof entry_bytes)) return false;
+  const auto e = files::read_image<EntryImage>(entry_bytes);
   if (e.last_point < 0) return false;
   const std::size_t count = static_cast<std::size_t>(e.last_point) + 1;
-  std::string bytes(count * sizeof(files::AirwayPointFileRecord), '\0');
+  std::string bytes(count * PointImage::size, '\0');
   if (!read_at(e.points_position, bytes.data(), bytes.size())) return false;
   name = e.name.str();
   points.clear();
-  for (std::size_t k = 0; k < count; ++k) {
-    files::AirwayPointFileRecord p;
-    std::memcpy(&p, bytes.data() + k * sizeof p, sizeof p);
-    points.push_back({p.ident, p.lat, p.lon});
-  }
+  for (std::size_t k = 0; k < count; ++k) points.push_back(files::read_image<PointImage>(bytes.data() + k * PointImage::size));
   return true;
 }
 

@@ -1,10 +1,6 @@
 #pragma once
 // The CLB page: drawing and line-select keys.
 
-#include <cstdint>
-
-#include "runtime/fixed_text.h"
-
 namespace lunavex {
 
 struct Fmc;
@@ -13,26 +9,9 @@ struct PageDescriptor;
 // The page family's descriptor, in the shell's page list.
 extern const PageDescriptor kClbPage;
 
-// The CLB page's modification copy: EXEC makes it the active climb values.
-struct ClimbPageData {
-  std::int16_t status = 0;      // 0 not executed, 1 not active, 2 modified, 3 active
-  std::int16_t speed_mode = 0;  // 0 ECON, 1 MAX RATE, 2 MAX ANGLE, 3 entered speed
-  float mach = 0;
-  std::int16_t speed = 0;
-  std::int32_t crz_altitude = 0;
-};
 // The CLB key: the active climb values into the page's copy, and the CLB bit of the pending
 // modifications set while the climb is not executed or modified, cleared otherwise.
 void clb_page_key(Fmc& fmc);
-
-// The climb target speed and Mach of a speed mode: ECON from the cost index (when entered),
-// MAX RATE 280/290/300 kt and MAX ANGLE 230/240/250 kt by the gross weight (when entered)
-// against the middle and the top of the configured weights, the Mach converted at the
-// crossover altitude. Without commit it recomputes the page's copy for the copy's mode. With
-// commit it recomputes the active climb target for the active mode, makes it active and
-// exports it; the page's copy follows only while it holds no modification (status 1 or 3),
-// so a cost index change never makes an un-executed CLB entry active.
-void update_climb_speed(Fmc& fmc, bool commit);
 
 void clb_page_draw(Fmc& fmc);
 void clb_lsk_1l(Fmc& fmc);

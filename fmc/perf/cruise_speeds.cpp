@@ -6,7 +6,6 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/clb_page.h"
 #include "fmc/perf/polynomial.h"
 #include "runtime/rounding.h"
 

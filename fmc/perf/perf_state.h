@@ -3,27 +3,57 @@
 
 #include <cstdint>
 
-#include "fmc/perf/clb_page.h"
-#include "fmc/perf/crz_page.h"
-#include "fmc/perf/des_page.h"
 #include "fmc/perf/flight_data.h"
 #include "fmc/perf/performance_models.h"
 #include "fmc/perf/vnav_profile.h"
+#include "runtime/fixed_text.h"
 
 namespace lunavex {
 
-// The records are packed as their file image: many fields sit at unaligned offsets, so read
-// and pass them by value (float(fd.gw)), never by reference. Each record starts aligned.
+// The CLB page's modification copy: EXEC makes it the active climb values.
+struct ClimbPageData {
+  std::int16_t status = 0;      // 0 not executed, 1 not active, 2 modified, 3 active
+  std::int16_t speed_mode = 0;  // 0 ECON, 1 MAX RATE, 2 MAX ANGLE, 3 entered speed
+  float mach = 0;
+  std::int16_t speed = 0;
+  std::int32_t crz_altitude = 0;
+};
+
+// The CRZ page's modification copy: EXEC makes it the active cruise values.
+struct CruisePageData {
+  std::int16_t status = 0;      // 0 not executed, 1 not active, 2 modified, 3 active
+  std::int16_t speed_mode = 0;  // 0 ECON, 1 entered speed, 2 LRC
+  float mach = 0;
+  std::int16_t speed = 0;
+  std::int32_t crz_altitude = 0;
+  runtime::Bool16 crz_altitude_known = 0;
+  runtime::Bool16 step_entered = 0;
+  std::int32_t step_to_altitude = 0;
+  runtime::Bool16 savings_shown = 0;
+  float savings = 0;
+  float step_distance = 0;
+  float step_eta = 0;
+};
+
+// The DES page's modification copy: EXEC makes it the active descent values.
+struct DescentPageData {
+  std::int16_t status = 0;      // 0 not executed, 1 not active, 2 modified, 3 active
+  std::int16_t speed_mode = 0;  // 0 ECON, 1 entered speed
+  std::int16_t destype = 0;     // 0 PATH DES, 1 SPD DES
+  float mach = 0;
+  std::int16_t speed = 0;
+};
 
 struct PerfState {
-  alignas(8) FlightDataRecord flight_data;  // initialisation and performance data, saved whole with a plan
-  alignas(8) EntryFlags entry_flags;        // which values of flight_data were entered
-  VnavProfile vnav_profile;      // top of climb and top of descent
+  FlightDataRecord flight_data;   // initialisation and performance data, saved whole with a plan
+  EntryFlags entry_flags;         // which values of flight_data were entered
+  VnavProfile vnav_profile;       // top of climb and top of descent
   ClimbPageData clb_mod_copy;     // the CLB page's modification copy
   CruisePageData crz_mod_copy;    // the CRZ page's
   DescentPageData des_mod_copy;   // the DES page's
   bool descent_capture_armed = false;  // DES 6R "CAPTURE >": the next EXEC asks for the capture
   PerformanceModels models;            // what the route predictions integrate
+  bool tc_passed = false;  // the climb reached the cruise altitude: the CLB prediction shows dashes
 };
 
 }  // namespace lunavex

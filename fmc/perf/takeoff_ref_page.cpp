@@ -31,9 +31,7 @@ void takeoff_ref_departures_key(Fmc& fmc) {
     return;
   }
   if (!is_airport_ident(fmc.navdb, runtime::trim(origin))) return reject(fmc, FmcMessage::NotInDatabase);
-  open_departures(fmc);
-  load_side_runways(fmc, true);
-  report_procedure_file(fmc, get_sids(fmc.navdb, runtime::trim(origin)));
+  show_origin_departures(fmc);
 }
 
 constinit const PageDescriptor kTakeoffRefPage{

@@ -3,6 +3,7 @@
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
 #include "fmc/route/recalc.h"
+#include "fmc/route/route_clear.h"
 
 // Stand-ins: the FLT PLAN IMPORT/EXPORT page is not built yet. The routines keep their names and do nothing,
 // so the page dispatch calls them where the page will be.

@@ -11,11 +11,6 @@ namespace lunavex {
 
 namespace {
 
-// A frequency as the plan's fields hold it: every "." becomes the user's decimal separator.
-runtime::FixedText<6> localised_frequency(const Fmc& fmc, const runtime::FixedText<6>& frequency) {
-  return lunavex::localised_frequency(frequency, fmc.core.startup.decimal_separator);
-}
-
 // Each writer takes the next free row and moves `row` on; a row past the last one is left out.
 bool take_row(int& row, std::size_t& r) {
   if (row >= kLegsRows) return false;
@@ -99,6 +94,10 @@ void rebuild_legs_list(Fmc& fmc) {
     if (!connected) write_discontinuity_row(list, row);
   }
   list.last_row = static_cast<std::int16_t>(row - 1);
+}
+
+runtime::FixedText<6> localised_frequency(const Fmc& fmc, const runtime::FixedText<6>& frequency) {
+  return localised_frequency(frequency, fmc.core.startup.decimal_separator);
 }
 
 }  // namespace lunavex

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fmc/route/packed_image.h"
 #include "runtime/fixed_text.h"
+#include "runtime/record_image.h"
 
 namespace lunavex {
 
@@ -42,14 +42,13 @@ struct LegsList {
   std::array<float, kLegsRows> wind_direction;
 };
 
-using LegsListImage =
-    PackedImage<&LegsList::last_row, &LegsList::ident, &LegsList::name, &LegsList::latitude, &LegsList::longitude,
-                &LegsList::type, &LegsList::frequency, &LegsList::via, &LegsList::altitude1, &LegsList::altitude2,
-                &LegsList::constraint, &LegsList::course, &LegsList::leg_distance, &LegsList::eta,
-                &LegsList::cum_distance, &LegsList::speed, &LegsList::connected, &LegsList::wind_speed,
-                &LegsList::wind_direction>;
+using LegsListImage = runtime::RecordImage<
+    &LegsList::last_row, &LegsList::ident, &LegsList::name, &LegsList::latitude, &LegsList::longitude, &LegsList::type,
+    &LegsList::frequency, &LegsList::via, &LegsList::altitude1, &LegsList::altitude2, &LegsList::constraint,
+    &LegsList::course, &LegsList::leg_distance, &LegsList::eta, &LegsList::cum_distance, &LegsList::speed,
+    &LegsList::connected, &LegsList::wind_speed, &LegsList::wind_direction>;
 
-static_assert(LegsListImage::kSize == 10902);
+static_assert(LegsListImage::size == 10902);
 static_assert(LegsListImage::offset_of<&LegsList::ident>() == 2);
 static_assert(LegsListImage::offset_of<&LegsList::name>() == 702);
 static_assert(LegsListImage::offset_of<&LegsList::latitude>() == 4302);
@@ -72,7 +71,7 @@ static_assert(LegsListImage::offset_of<&LegsList::wind_direction>() == 10502);
 inline LegsListImage::Bytes write_legs_list_image(const LegsList& list) { return LegsListImage::write(list); }
 inline LegsList read_legs_list_image(const LegsListImage::Bytes& image) {
   LegsList list;
-  LegsListImage::read(image, list);
+  LegsListImage::read(image.data(), list);
   return list;
 }
 

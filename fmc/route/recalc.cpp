@@ -9,17 +9,6 @@ namespace lunavex {
 
 namespace {
 
-// The origin or destination entry takes the airport table's values; the name stays.
-void copy_airport(PlanAirport& entry, const AirportRecord& airport) {
-  entry.ident = airport.ident.view();
-  entry.latitude = airport.lat;
-  entry.longitude = airport.lon;
-  entry.elevation = airport.elevation;
-  entry.runways_listed = airport.runway_count;
-  entry.runway_count = airport.runway_count;
-  entry.runway_position = airport.runway_position;
-}
-
 // An ident the table does not hold leaves its entry as it was. An entry that matches the
 // origin is not tested against the destination.
 void refresh_airports(Fmc& fmc) {
@@ -33,10 +22,10 @@ void refresh_airports(Fmc& fmc) {
     const AirportRecord& airport = nav.airports[static_cast<std::size_t>(i)];
     const std::string ident = airport.ident.trimmed();
     if (origin == ident) {
-      copy_airport(plan.origin, airport);
+      copy_airport_record(plan.origin, airport);
       origin_found = true;
     } else if (dest == ident) {
-      copy_airport(plan.dest, airport);
+      copy_airport_record(plan.dest, airport);
       dest_found = true;
     }
   }
@@ -52,6 +41,27 @@ bool discontinuity_ahead(const Fmc& fmc) {
 }
 
 }  // namespace
+
+void copy_airport_record(PlanAirport& entry, const AirportRecord& airport) {
+  entry.ident = airport.ident.view();
+  entry.latitude = airport.lat;
+  entry.longitude = airport.lon;
+  entry.elevation = airport.elevation;
+  entry.runways_listed = airport.runway_count;
+  entry.runway_count = airport.runway_count;
+  entry.runway_position = airport.runway_position;
+}
+
+void set_airport_point(FlightPlanRecord& plan, int index, const PlanAirport& airport) {
+  const auto i = static_cast<std::size_t>(index);
+  plan.ident[i] = airport.ident.view();
+  plan.name[i] = airport.name.view();
+  plan.latitude[i] = airport.latitude;
+  plan.longitude[i] = airport.longitude;
+  plan.altitude1[i] = airport.elevation;
+  plan.altitude2[i] = 0;
+  plan.constraint[i] = "T";
+}
 
 void recalc_flight_plan(Fmc& fmc) {
   auto& plan = fmc.route.flight_plan;
@@ -71,8 +81,5 @@ void recalc_flight_plan(Fmc& fmc) {
     recalc_profile(fmc);
   }
 }
-
-// Stand-in: the route clear is not built yet. It keeps its name and does nothing.
-void clear_route(Fmc&, std::string&) {}
 
 }  // namespace lunavex

@@ -8,16 +8,13 @@
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/route/profile.h"
+#include "fmc/route/recalc.h"
 
 namespace lunavex {
 
 namespace {
 
 using runtime::FixedText;
-
-FixedText<6> localised(const Fmc& fmc, const FixedText<6>& frequency) {
-  return localised_frequency(frequency, fmc.core.startup.decimal_separator);
-}
 
 }  // namespace
 
@@ -29,7 +26,7 @@ void move_route_point(Fmc& fmc, int from, int to) {
   p.latitude[t] = p.latitude[f];
   p.longitude[t] = p.longitude[f];
   p.type[t] = p.type[f];
-  p.frequency[t] = localised(fmc, p.frequency[f]);
+  p.frequency[t] = localised_frequency(fmc, p.frequency[f]);
   p.via[t] = p.via[f];
   p.altitude1[t] = p.altitude1[f];
   p.altitude2[t] = p.altitude2[f];
@@ -193,7 +190,7 @@ void fill_new_point(Fmc& fmc, int position, const NewPointFields& fields, std::s
     p.latitude[i] = fields.latitude;
     p.longitude[i] = fields.longitude;
     p.type[i] = fields.type;
-    p.frequency[i] = localised(fmc, fields.frequency);
+    p.frequency[i] = localised_frequency(fmc, fields.frequency);
   }
   p.via[i] = via;
   p.altitude1[i] = altitude1;
@@ -332,6 +329,25 @@ void delete_waypoint(Fmc& fmc, std::int16_t /*candidate*/, std::int16_t index) {
   }
   plan.dest_index = static_cast<std::int16_t>(dest - 1);
   if (!first_disconnected_row(fmc)) refresh_profile(fmc);
+}
+
+void reattach_holds(Fmc& fmc) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const int dest = std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1);
+  for (int s = hold_count(fmc) - 1; s >= 0; --s) {
+    HoldRecord& hold = fmc.lateral.hold_table[static_cast<std::size_t>(s)];
+    const std::string fix = hold.hold_fix_ident.trimmed();
+    const auto holds_fix = [&](int i) { return i >= 0 && i <= dest && plan.ident[static_cast<std::size_t>(i)].trimmed() == fix; };
+    if (holds_fix(hold.route_index)) continue;
+    int found = -1;
+    for (int i = 0; i <= dest && found < 0; ++i)
+      if (holds_fix(i)) found = i;
+    if (found >= 0)
+      hold.route_index = static_cast<std::int16_t>(found);
+    else
+      remove_hold_slot(fmc, s);
+  }
+  note_hold_exists(fmc);
 }
 
 }  // namespace lunavex

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fmc/route/packed_image.h"
 #include "runtime/fixed_text.h"
+#include "runtime/record_image.h"
 
 namespace lunavex {
 
@@ -37,10 +37,10 @@ struct RouteLineIndex {
   std::array<std::int16_t, kRouteLineSlots> end_point;          // plan index of its last point
 };
 
-using RouteLineIndexImage = PackedImage<&RouteLineIndex::airway, &RouteLineIndex::end_ident,
-                                        &RouteLineIndex::last_line, &RouteLineIndex::end_point>;
+using RouteLineIndexImage = runtime::RecordImage<&RouteLineIndex::airway, &RouteLineIndex::end_ident,
+                                                 &RouteLineIndex::last_line, &RouteLineIndex::end_point>;
 
-static_assert(RouteLineIndexImage::kSize == 2102);
+static_assert(RouteLineIndexImage::size == 2102);
 static_assert(RouteLineIndexImage::offset_of<&RouteLineIndex::end_ident>() == 1200);
 static_assert(RouteLineIndexImage::offset_of<&RouteLineIndex::last_line>() == 1900);
 static_assert(RouteLineIndexImage::offset_of<&RouteLineIndex::end_point>() == 1902);
@@ -50,7 +50,7 @@ inline RouteLineIndexImage::Bytes write_route_line_index_image(const RouteLineIn
 }
 inline RouteLineIndex read_route_line_index_image(const RouteLineIndexImage::Bytes& image) {
   RouteLineIndex index;
-  RouteLineIndexImage::read(image, index);
+  RouteLineIndexImage::read(image.data(), index);
   return index;
 }
 

@@ -18,6 +18,7 @@ struct RteBackup {
   FlightPlanRecord plan;
   FlightDataRecord data;
   EntryFlags flags;
+  bool taken = false;  // nothing to put back before the first
 };
 
 struct RouteState {

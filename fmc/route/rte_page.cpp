@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
+#include "fmc/lateral/dep_arr_index_page.h"
+#include "fmc/navdb/loaders.h"
+#include "fmc/navdb/search.h"
+#include "fmc/perf/flight_data_ops.h"
 #include "fmc/route/recalc.h"
+#include "fmc/route/route_clear.h"
+#include "fmc/route/route_edit.h"
+#include "fmc/route/route_entry.h"
+#include "fmc/route/sim_plan_import.h"
 #include "runtime/strings.h"
+#include "runtime/val.h"
 
 namespace lunavex {
 
@@ -193,20 +203,310 @@ void rte_page_draw(Fmc& fmc) {
   if (plan.dest_index >= 1 && !runtime::from_bool16(fd.route_entered)) fd.route_entered = runtime::kTrue16;
 }
 
-// Stand-ins: the RTE page keys are not built yet. They keep their names and do nothing, so the
-// line-select dispatch calls them where the keys will be.
-void rte_lsk_1l(Fmc&) {}
-void rte_lsk_2l(Fmc&) {}
-void rte_lsk_3l(Fmc&) {}
-void rte_lsk_4l(Fmc&) {}
-void rte_lsk_5l(Fmc&) {}
-void rte_lsk_6l(Fmc&) {}
-void rte_lsk_1r(Fmc&) {}
-void rte_lsk_2r(Fmc&) {}
-void rte_lsk_3r(Fmc&) {}
-void rte_lsk_4r(Fmc&) {}
-void rte_lsk_5r(Fmc&) {}
-void rte_lsk_6r(Fmc&) {}
+void take_rte_backups(Fmc& fmc) {
+  fmc.route.rte_backup.plan = fmc.route.flight_plan;
+  backup_flight_data(fmc);
+  fmc.route.rte_backup.taken = true;
+}
+
+namespace {
+
+bool on_first_page(const Fmc& fmc) { return fmc.core.pages.page_id == page::kRteFirst; }
+
+// What every entry key checks first; false when the entry was refused. The fields of page 1
+// (1L, 2L, 1R, 2R, 3R) work there before a route is entered; 1L and 1R refuse an empty entry.
+bool entry_checks(Fmc& fmc, bool page_one_field, bool empty_refused) {
+  const bool route_entered = runtime::from_bool16(fmc.perf.flight_data.route_entered);
+  const std::string entry = runtime::trim(fmc.core.pages.scratchpad);
+  if ((!route_entered && !(page_one_field && on_first_page(fmc))) || runtime::upper(entry) == "DELETE" ||
+      (empty_refused && entry.empty())) {
+    reject(fmc, FmcMessage::InvalidEntry);
+    return false;
+  }
+  fmc.route.erase_offered = false;
+  fmc.route.activate_armed = false;
+  return true;
+}
+
+// The display line of row 1 to 5 on the RTE page shown.
+std::int16_t display_line(const Fmc& fmc, int row) {
+  return static_cast<std::int16_t>(kRowsPerPage * (fmc.core.pages.page_id - page::kRteFirst) + row - 1);
+}
+
+void via_of_row(Fmc& fmc, int row) {
+  std::int16_t line = display_line(fmc, row);
+  enter_route_via(fmc, line);
+}
+
+void to_of_row(Fmc& fmc, int row) {
+  std::int16_t line = display_line(fmc, row);
+  enter_route_to(fmc, line);
+}
+
+bool both_airports_set(const FlightPlanRecord& plan) {
+  return !plan.origin.ident.trimmed().empty() && !plan.dest.ident.trimmed().empty();
+}
+
+void recalc_and_rebuild(Fmc& fmc) {
+  recalc_flight_plan(fmc);
+  rebuild_legs_list(fmc);
+  rebuild_route_lines(fmc);
+}
+
+// The airport a whole ident in the scratchpad names; nullptr, with the entry refused, when
+// there is none.
+const AirportRecord* entered_airport(Fmc& fmc) {
+  const std::int32_t index = find_airport_index(fmc.navdb, runtime::trim(fmc.core.pages.scratchpad));
+  if (index < 0) {
+    reject(fmc, FmcMessage::DataNotFound);
+    return nullptr;
+  }
+  if (static_cast<std::size_t>(index) >= fmc.navdb.airports.size()) {
+    reject(fmc, FmcMessage::InvalidEntry);
+    return nullptr;
+  }
+  return &fmc.navdb.airports[static_cast<std::size_t>(index)];
+}
+
+// REF AIRPORT takes the origin when it was not entered or the origin changed; GATE then
+// becomes the whole airport, where no gate jump is armed.
+void ref_airport_follows_origin(Fmc& fmc, const AirportRecord& airport, bool changed) {
+  FlightDataRecord& data = fmc.perf.flight_data;
+  EntryFlags& flags = fmc.perf.entry_flags;
+  const bool entered = runtime::from_bool16(flags.ref_airport_entered);
+  if (entered && !changed) return;
+  data.ref_airport = airport.ident.view();
+  data.ref_airport_lat = airport.lat;
+  data.ref_airport_lon = airport.lon;
+  flags.ref_airport_entered = runtime::kTrue16;
+  if (entered || !runtime::from_bool16(flags.gate_entered)) {
+    data.gate_lat = airport.lat;
+    data.gate_lon = airport.lon;
+    data.gate = "ANY GATE";
+    flags.gate_entered = runtime::kTrue16;
+    data.gate_not_chosen = runtime::kTrue16;
+  }
+}
+
+// 1L on page 1. A changed origin takes the RTE backups and clears the route behind it.
+void origin_entry(Fmc& fmc) {
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  const std::string old = runtime::trim(plan_airport_ident(plan.origin));
+  const AirportRecord* airport = entered_airport(fmc);
+  if (airport == nullptr) return;
+  const bool changed = !old.empty() && old != airport->ident.trimmed();
+  if (changed) take_rte_backups(fmc);
+
+  copy_airport_record(plan.origin, *airport);
+  set_airport_point(plan, 0, plan.origin);
+  plan.connected[static_cast<std::size_t>(last_plan_point(plan))] = runtime::kTrue16;
+  plan.via[0] = "";
+  ref_airport_follows_origin(fmc, *airport, changed);
+  fmc.core.pages.scratchpad.clear();
+
+  if (changed) {
+    std::string departure_side = "DEPT";
+    clear_route(fmc, departure_side);
+    ref_airport_follows_origin(fmc, *airport, changed);  // the clear blanked it
+    fmc.route.erase_offered = true;
+  }
+  if (both_airports_set(plan)) recalc_and_rebuild(fmc);
+}
+
+// 1R on page 1. A changed destination takes the RTE backups and clears the arrival side.
+void dest_entry(Fmc& fmc) {
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  const std::string old = runtime::trim(plan_airport_ident(plan.dest));
+  const AirportRecord* airport = entered_airport(fmc);
+  if (airport == nullptr) return;
+  if (plan.dest_index < 0 || plan.dest_index >= kPlanPoints) return reject(fmc, FmcMessage::InvalidEntry);
+  const bool changed = !old.empty() && old != airport->ident.trimmed();
+  if (changed) take_rte_backups(fmc);
+
+  copy_airport_record(plan.dest, *airport);
+  if (plan.dest_index == 0) plan.dest_index = 1;
+  const auto at = static_cast<std::size_t>(plan.dest_index);
+  set_airport_point(plan, plan.dest_index, plan.dest);
+  plan.connected[at] = runtime::kTrue16;
+  plan.via[at] = "";
+  fmc.core.pages.scratchpad.clear();
+
+  if (changed) {
+    std::string arrival_side = "DEST";
+    clear_route(fmc, arrival_side);
+    fmc.route.erase_offered = true;
+  }
+  if (both_airports_set(plan)) recalc_and_rebuild(fmc);
+}
+
+// 2L on page 1: a simulator plan of that name; else the IMPORT / EXPORT page.
+void co_route_entry(Fmc& fmc) {
+  std::string name = fmc.core.pages.scratchpad;
+  if (load_co_route(fmc, name)) return;
+  reject(fmc, FmcMessage::DataNotFound);
+  fmc.core.pages.page_id = page::kImportExport;
+}
+
+// 3L on page 1: "RW" and a runway of the origin selects it for departure; nothing typed opens
+// the origin's DEPARTURES.
+void runway_entry(Fmc& fmc) {
+  const PlanAirport& origin = fmc.route.flight_plan.origin;
+  if (!is_airport_ident(fmc.navdb, runtime::trim(plan_airport_ident(origin))))
+    return reject(fmc, FmcMessage::NotInDatabase);
+  const std::string entry = runtime::trim(fmc.core.pages.scratchpad);
+  if (entry.empty()) return show_origin_departures(fmc);
+  if (!load_departure_runways(fmc.navdb, origin.runway_position, origin.runway_count))
+    return reject(fmc, FmcMessage::InvalidEntry);
+  if (entry.rfind("RW", 0) != 0) return reject(fmc, FmcMessage::InvalidEntry);
+
+  const std::string wanted = runtime::trim(entry.substr(2));
+  const auto& runways = fmc.navdb.departure_runways;
+  const std::size_t count = std::min<std::size_t>(runways.size(), static_cast<std::size_t>(std::max(origin.runway_count, 0)));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (runways[i].ident.trimmed() != wanted) continue;
+    fmc.perf.flight_data.dep_rwy_index = static_cast<std::int16_t>(i);
+    fmc.perf.flight_data.dep_rwy_state = 1;
+    fmc.core.pages.scratchpad.clear();
+    return;
+  }
+  reject(fmc, FmcMessage::NotInDatabase);
+}
+
+// 2R on page 1: a whole number 0 to 9999 (a fraction is cut off).
+void flight_number_entry(Fmc& fmc) {
+  const std::string& mark = fmc.core.startup.decimal_separator;
+  const auto number = runtime::parse_locale_number(fmc.core.pages.scratchpad, mark.empty() ? '.' : mark[0]);
+  const double value = number ? std::trunc(*number) : -1;
+  if (!(value >= 0 && value <= 9999)) return reject(fmc, FmcMessage::InvalidEntry);
+  fmc.perf.flight_data.flt_no = static_cast<std::int16_t>(value);
+  fmc.perf.entry_flags.flt_no_entered = runtime::kTrue16;
+  fmc.core.pages.scratchpad.clear();
+}
+
+// The first display line from the first route line on whose TO is blank: ERASE blanks the
+// lines from there. All filled: it stays.
+void mark_backup_line_end(RouteLines& lines) {
+  for (int n = kFirstRouteLine; n < kDisplayLines; ++n) {
+    if (!lines.to[static_cast<std::size_t>(n)].trimmed().empty()) continue;
+    lines.backup_line_end = static_cast<std::int16_t>(n);
+    return;
+  }
+}
+
+// ACTIVATE: the backups of the route that EXEC will make active; EXEC lights.
+void arm_activation(Fmc& fmc, bool unless_lit) {
+  RouteState& route = fmc.route;
+  auto& pending = fmc.core.pages.pending_modifications;
+  const bool lit = (pending & PendingModifications::Route) != 0;
+  route.activate_armed = false;
+  take_rte_backups(fmc);
+  mark_backup_line_end(route.route_lines);
+  if (unless_lit && lit) return;
+  route.activation_pending = true;
+  route.erase_offered = false;
+  pending = static_cast<std::uint8_t>(pending | PendingModifications::Route);
+}
+
+}  // namespace
+
+void rte_lsk_1l(Fmc& fmc) {
+  if (!entry_checks(fmc, true, true)) return;
+  if (on_first_page(fmc)) return origin_entry(fmc);
+  via_of_row(fmc, 1);
+}
+
+void rte_lsk_2l(Fmc& fmc) {
+  if (!entry_checks(fmc, true, false)) return;
+  if (on_first_page(fmc)) return co_route_entry(fmc);
+  via_of_row(fmc, 2);
+}
+
+void rte_lsk_3l(Fmc& fmc) {
+  if (!entry_checks(fmc, false, false)) return;
+  if (on_first_page(fmc)) return runway_entry(fmc);
+  via_of_row(fmc, 3);
+}
+
+void rte_lsk_4l(Fmc& fmc) {
+  if (!entry_checks(fmc, false, false)) return;
+  if (!on_first_page(fmc)) via_of_row(fmc, 4);  // the first route line's VIA is not entered
+}
+
+void rte_lsk_5l(Fmc& fmc) {
+  if (entry_checks(fmc, false, false)) via_of_row(fmc, 5);
+}
+
+void rte_lsk_1r(Fmc& fmc) {
+  if (!entry_checks(fmc, true, true)) return;
+  if (on_first_page(fmc)) return dest_entry(fmc);
+  to_of_row(fmc, 1);
+}
+
+void rte_lsk_2r(Fmc& fmc) {
+  if (!entry_checks(fmc, true, false)) return;
+  if (on_first_page(fmc)) return flight_number_entry(fmc);
+  to_of_row(fmc, 2);
+}
+
+void rte_lsk_3r(Fmc& fmc) {
+  if (!entry_checks(fmc, true, false)) return;
+  if (on_first_page(fmc)) {
+    fmc.core.pages.page_id = page::kImportExport;
+    return;
+  }
+  to_of_row(fmc, 3);
+}
+
+void rte_lsk_4r(Fmc& fmc) {
+  if (entry_checks(fmc, false, false)) to_of_row(fmc, 4);
+}
+
+void rte_lsk_5r(Fmc& fmc) {
+  if (entry_checks(fmc, false, false)) to_of_row(fmc, 5);
+}
+
+// ERASE: back to the route of the last airport change, ACTIVATE or EXEC. Before any of them
+// there is nothing to go back to, and the prompt only goes away.
+void rte_lsk_6l(Fmc& fmc) {
+  RouteState& route = fmc.route;
+  if (!route.erase_offered) return;
+  route.erase_offered = false;
+  if (!route.rte_backup.taken) return;
+
+  const std::int16_t status_before = fmc.perf.flight_data.route_status;
+  route.flight_plan = route.rte_backup.plan;
+  restore_flight_data(fmc);
+  reattach_holds(fmc);
+  for (int n = std::max<int>(route.route_lines.backup_line_end, 0); n < kDisplayLines; ++n) {
+    route.route_lines.to[static_cast<std::size_t>(n)] = "";
+    route.route_lines.via[static_cast<std::size_t>(n)] = "";
+  }
+  recalc_and_rebuild(fmc);
+  // The gauge module heard of the modification; it hears of the status put back as well.
+  const std::int16_t status = fmc.perf.flight_data.route_status;
+  if (status != status_before) send(fmc, fmlink::change::route_status, status);
+}
+
+// ACTIVATE, or the page the activation still needs.
+void rte_lsk_6r(Fmc& fmc) {
+  if (fmc.route.activate_armed) return arm_activation(fmc, true);
+  const FlightDataRecord& data = fmc.perf.flight_data;
+  if (!runtime::from_bool16(data.pos_init_complete)) {
+    fmc.core.pages.page_id = page::kPosInit;
+    return;
+  }
+  if (!runtime::from_bool16(data.perf_init_complete)) {
+    fmc.core.pages.page_id = page::kPerfInit;
+    return;
+  }
+  const std::int16_t status = data.route_status;
+  const bool ready = (status == static_cast<std::int16_t>(RouteStatus::Modified) ||
+                      status == static_cast<std::int16_t>(RouteStatus::NoRoute)) &&
+                     runtime::from_bool16(data.route_entered) &&
+                     runtime::from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
+                     !legs_have_discontinuity(fmc.route.legs_list);
+  if (ready) arm_activation(fmc, false);
+}
 
 void rte_page_step(Fmc& fmc, PageStep step) {
   step_in_family(fmc.core.pages.page_id, step, page::kRteFirst, fmc.route.rte_page_count);
@@ -229,6 +529,7 @@ void activate_route(Fmc& fmc) {
   fmc.core.pages.pending_modifications -= PendingModifications::Route;
   fmc.perf.entry_flags.route_executed = runtime::kTrue16;
   promote_procedure_selections(fmc);
+  take_rte_backups(fmc);  // ERASE goes back to the route executed last
 }
 
 // EXEC on an RTE page: the route becomes active and the page offers neither ERASE nor ACTIVATE.

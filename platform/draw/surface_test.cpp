@@ -1,6 +1,7 @@
 #include "platform/draw/draw.h"
 #include "platform/draw/system_window.h"
 #include "platform/win/headless.h"
+#include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@ constexpr Colour kBlack = rgb(0, 0, 0);
 constexpr Colour kGreen = rgb(13, 255, 13);
 constexpr Colour kGrey = rgb(13, 13, 13);
 constexpr Colour kRed = rgb(200, 0, 0);
-
-std::filesystem::path temp_folder() {
-  auto p = std::filesystem::temp_directory_path() /
-           ("draw_test_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p;
-}
 
 int count_pixels(const Surface& s, Rect r, Colour c) {
   int n = 0;
@@ -130,7 +123,8 @@ TEST(DrawLines, SolidDottedAndWide) {
 }
 
 TEST(Bitmaps, BmpAndPngRoundTripAndStretchedCopies) {
-  const auto dir = temp_folder();
+  const testkit::TempFolder temp("draw_test");
+  const auto& dir = temp.path();
   Surface art(4, 3, kBlack);
   art.fill_rect(Rect{0, 0, 2, 3}, kRed);
   art.fill_rect(Rect{3, 2, 4, 3}, kGreen);
@@ -161,11 +155,11 @@ TEST(Bitmaps, BmpAndPngRoundTripAndStretchedCopies) {
   clip.stretch_from(art, Rect{2, 0, 6, 3}, Rect{0, 0, 4, 3});
   EXPECT_EQ(clip.pixel(0, 0), kBlack);
   EXPECT_EQ(clip.pixel(2, 0), kGrey);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Bitmaps, AMissingOrBadFileIsAnErrorThatNamesIt) {
-  const auto dir = temp_folder();
+  const testkit::TempFolder temp("draw_test");
+  const auto& dir = temp.path();
   std::ofstream(dir / "broken.BMP") << "BM not really a bitmap";
   for (const char* name : {"missing.BMP", "broken.BMP"}) {
     try {
@@ -177,11 +171,11 @@ TEST(Bitmaps, AMissingOrBadFileIsAnErrorThatNamesIt) {
     }
   }
   EXPECT_THROW(Surface(4, 4).write_bmp(dir / "no_such_folder" / "x.BMP"), DrawError);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Bitmaps, TheCacheFollowsAChangedFile) {
-  const auto dir = temp_folder();
+  const testkit::TempFolder temp("draw_test");
+  const auto& dir = temp.path();
   ImageCache cache;
   Surface(2, 2, kRed).write_bmp(dir / "light.BMP");
   EXPECT_EQ(Surface::load_bitmap(dir / "light.BMP", &cache).pixel(0, 0), kRed);
@@ -191,7 +185,6 @@ TEST(Bitmaps, TheCacheFollowsAChangedFile) {
   EXPECT_EQ(again.width(), 3);
   std::filesystem::remove(dir / "light.BMP");
   EXPECT_THROW((void)Surface::load_bitmap(dir / "light.BMP", &cache), DrawError);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Recording, TheLogKeepsWhatWasDrawnWhereInWhichColourAndFont) {

@@ -13,6 +13,7 @@
 
 #include "platform/sound/sound.h"
 #include "platform/win/headless.h"
+#include "testkit/testkit.h"
 
 namespace platform::sound {
 namespace {
@@ -35,7 +36,8 @@ Wave ramp() {
 }
 
 TEST(SdlSound, TheDiskDriverReceivesThePlayedSamples) {
-  const auto file = std::filesystem::temp_directory_path() / ("sound-disk-" + std::to_string(::getpid()) + ".raw");
+  const testkit::TempFolder temp("sound-disk");
+  const auto file = temp / "disk.raw";
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   win::HeadlessSystem clock;
@@ -59,7 +61,6 @@ TEST(SdlSound, TheDiskDriverReceivesThePlayedSamples) {
 
   std::ifstream in(file, std::ios::binary);
   std::vector<char> raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::filesystem::remove(file);
   std::vector<std::int16_t> written(raw.size() / 2);
   std::memcpy(written.data(), raw.data(), written.size() * 2);
   // The mono ramp, at full volume and centre pan, on both sides of consecutive frames.

@@ -8,6 +8,7 @@
 
 #include "platform/sound/recording.h"
 #include "platform/win/headless.h"
+#include "testkit/testkit.h"
 
 namespace platform::sound {
 namespace {
@@ -192,8 +193,8 @@ TEST_F(SoundTest, DeviceObjectSettings) {
 }
 
 TEST_F(SoundTest, LoadsFilesWithTheStrictReader) {
-  const auto folder = std::filesystem::temp_directory_path() / ("sound-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const testkit::TempFolder temp("sound-test");
+  const auto& folder = temp.path();
   const auto good = wave_image(tone(400));
   auto lying = good;
   lying[40] = 0xFF;  // the data chunk claims more than the file holds
@@ -216,7 +217,6 @@ TEST_F(SoundTest, LoadsFilesWithTheStrictReader) {
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].name, (folder / "good.wav").string());
   EXPECT_EQ(loads[0].value, 400);
-  std::filesystem::remove_all(folder);
 
   // Waves made elsewhere obey the same rules.
   Wave odd = tone(10);

@@ -1,4 +1,5 @@
 #include "platform/sound/wave.h"
+#include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -169,15 +170,14 @@ TEST(WaveReader, WriterAndReaderAgree) {
 }
 
 TEST(WaveReader, FilesThatCannotBeReadAreWaveErrors) {
-  const auto folder = std::filesystem::temp_directory_path() / ("wave-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const testkit::TempFolder temp("wave-test");
+  const auto& folder = temp.path();
   EXPECT_THROW(read_wave_file(folder / "missing.wav"), WaveError);
   EXPECT_THROW(read_wave_file(folder), WaveError);  // a folder
   {
     std::ofstream(folder / "text.wav") << "hello, not a sound";
   }
   EXPECT_THROW(read_wave_file(folder / "text.wav"), WaveError);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

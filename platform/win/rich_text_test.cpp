@@ -7,6 +7,7 @@
 
 #include "platform/win/text_box.h"
 #include "runtime/strings.h"
+#include "testkit/testkit.h"
 
 namespace platform::win {
 namespace {
@@ -72,16 +73,11 @@ class TextBoxTest : public ::testing::Test {
     return doc;
   }
   std::filesystem::path temp_file(const std::string& name, const std::string& bytes) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    files_.push_back(path);
+    const auto path = temp_ / name;
+    testkit::write_file(path, bytes);
     return path;
   }
-  ~TextBoxTest() override {
-    for (const auto& f : files_) std::filesystem::remove(f);
-  }
-  std::vector<std::filesystem::path> files_;
+  testkit::TempFolder temp_{"rich_text"};
 };
 
 TEST_F(TextBoxTest, PagesDownAndUpAndStopsAtEitherEnd) {
@@ -171,7 +167,7 @@ TEST_F(TextBoxTest, AnUnreadableFileLeavesTheBoxEmpty) {
   EXPECT_FALSE(box.load_file(temp_file("bad.rtf", "{\\rtf1 never closed")));
   EXPECT_EQ(box.text(), "");
   EXPECT_EQ(box.line_count(), 0);
-  EXPECT_FALSE(box.load_file(std::filesystem::temp_directory_path() / "no such help file.rtf"));
+  EXPECT_FALSE(box.load_file(temp_file("", "").parent_path() / "no such help file.rtf"));
   EXPECT_EQ(box.scroll(ScrollRequest::PageDown), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "fmc/fmc.h"
 #include "fmc/navdb/loaders.h"
 #include "platform/os.h"
+#include "testkit/testkit.h"
 
 namespace cduart {
 namespace {
@@ -18,13 +19,6 @@ namespace {
 using lunavex::CduKeyRecord;
 using platform::draw::Rect;
 using platform::draw::rgb;
-
-std::filesystem::path temp_folder(const std::string& name) {
-  auto p = std::filesystem::temp_directory_path() / ("cduart_test_" + std::to_string(::getpid()) + "_" + name);
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p;
-}
 
 bool overlap(const KeySpec& a, const KeySpec& b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
@@ -93,15 +87,18 @@ class Artwork : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // Each test runs in its own process, so each process draws its own copy.
-    folder_ = new std::filesystem::path(temp_folder("artwork_" + std::to_string(::getpid())));
+    temp_ = new testkit::TempFolder("artwork");
+    folder_ = new std::filesystem::path(temp_->path());
     write_artwork(*folder_, "Default");
   }
   static void TearDownTestSuite() {
-    std::filesystem::remove_all(*folder_);
     delete folder_;
+    delete temp_;
   }
+  static testkit::TempFolder* temp_;
   static std::filesystem::path* folder_;
 };
+testkit::TempFolder* Artwork::temp_ = nullptr;
 std::filesystem::path* Artwork::folder_ = nullptr;
 
 struct Cdu {
@@ -188,7 +185,7 @@ TEST_F(Artwork, TheLightsShowAtTheirPlacesInTheRenderedPng) {
     cdu.fmc.core.pages.pending_modifications = 2;
     cdu.fmc.core.pages.scratchpad = "NOT IN DATABASE";
     cdu.fmc.core.link.blocks[4].link_flag = 0;
-    s.stand_in.scroll_lock_mode = runtime::kTrue16;
+    cdu.fmc.core.startup.scroll_lock_mode = true;
     lunavex::update_screen(cdu.fmc, true);
     auto& work = *s.work_surface;
     work.set_fore_colour(lunavex::text_colour(cdu.fmc));

@@ -1,4 +1,5 @@
 #include "tools/navdata/xplane.h"
+#include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -14,14 +15,6 @@ namespace fs = std::filesystem;
 // Source folders written by the tests, in FlightGear's layout or flat.
 class XplaneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("xplane_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
 
   void write(const fs::path& rel, const std::string& text) {
     fs::create_directories((root / rel).parent_path());
@@ -42,7 +35,8 @@ class XplaneTest : public ::testing::Test {
     write("awy.dat", "I\n640 Version - test\n" + awy + "99\n");
   }
 
-  fs::path root;
+  testkit::TempFolder temp{"xplane_test"};
+  const fs::path root = temp.path();
 };
 
 // Two runways on the equator, 0.03 degrees (1.8 NM) long; 27R has its threshold displaced by

@@ -77,6 +77,10 @@ void load_key_image_surface(Fmc& fmc, std::string& name) {
   if (fmc.core.shell.load_key_image_surface != nullptr) fmc.core.shell.load_key_image_surface(fmc, name);
 }
 
+void reload_lighting_surfaces(Fmc& fmc) {
+  if (fmc.core.shell.reload_lighting_surfaces != nullptr) fmc.core.shell.reload_lighting_surfaces(fmc);
+}
+
 bool show_pressed_key_image(Fmc& fmc, int x, int y, std::string name) {
   auto& s = fmc.core.screen;
   s.pressed_key_shown = 1;

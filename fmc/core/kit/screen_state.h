@@ -71,14 +71,6 @@ struct TextLook {
 inline constexpr int kDisplayListSize = 1000;
 inline constexpr int kLineListSize = 100;
 
-// Values of parts of the program that are not built yet, which the screen reads. Each moves
-// to its owner's state when that lands, and the screen then reads it there.
-struct ScreenStandIns {
-  // Keyboard, help, chart and tutorial.
-  runtime::Bool16 scroll_lock_mode = runtime::kFalse16;
-  std::array<std::int32_t, 4> tutorial_key_rect{};  // x1, y1, x2, y2, design units
-};
-
 // The design scale (screen_scale), brightness (cdu_intensity), lighting mode and image set
 // are settings and live in ConfigState.
 struct ScreenState {
@@ -139,7 +131,6 @@ struct ScreenState {
   // Brightness knob position 0 to 7.
   std::int16_t knob_position = 0;
 
-  ScreenStandIns stand_in;
 };
 
 }  // namespace lunavex

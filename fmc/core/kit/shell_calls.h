@@ -18,6 +18,7 @@ struct ShellCalls {
   void (*update_screen)(Fmc&, bool) = nullptr;
   void (*load_face_surface)(Fmc&) = nullptr;
   void (*load_key_image_surface)(Fmc&, std::string&) = nullptr;
+  void (*reload_lighting_surfaces)(Fmc&) = nullptr;
   void (*start_clr_timer)(Fmc&, int) = nullptr;
   void (*stop_clr_timer)(Fmc&) = nullptr;
   std::span<const PageDescriptor* const> pages;  // in dispatch order
@@ -32,6 +33,9 @@ void load_face_surface(Fmc& fmc);
 // Loads the pressed image of a key. The EXEC key's name "exec" becomes "exec_lt_dn" (in the
 // caller's variable too) while the current page's modification waits for EXEC.
 void load_key_image_surface(Fmc& fmc, std::string& name);
+// Loads the face, key lights, EXEC light and knob of the current lighting mode again (nothing
+// while the CDU is hidden).
+void reload_lighting_surfaces(Fmc& fmc);
 // Shows a key pressed: the pressed-key state takes the image's name and its design position,
 // the image is loaded, and the next update draws it. An image that cannot be loaded leaves the
 // key without one (nothing pressed is drawn); the caller's key still acts. True when shown.

@@ -6,6 +6,7 @@
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offsets.h"
+#include "platform/fsuipc/position_words.h"
 #include "platform/win/system.h"
 #include "runtime/rounding.h"
 
@@ -19,17 +20,6 @@ constexpr std::string_view kUnableGateJump = "UNABLE GATE JUMP";
 constexpr std::string_view kResetMcpAltitude = "RESET MCP ALTITUDE";
 constexpr std::string_view kFailed = "Failed";
 constexpr std::string_view kProgramTitle = "Lunavex";  // the title of the program's message boxes
-
-constexpr double kTwoTo32 = 4294967296.0;
-
-// Latitude and longitude go out as 64-bit values whose high half carries the position.
-#pragma pack(push, 1)
-struct PositionValue {
-  std::uint32_t low;
-  std::int32_t high;
-};
-#pragma pack(pop)
-static_assert(sizeof(PositionValue) == 8);
 
 // Each action closes the link and opens it afresh for any simulator.
 bool reopen(fsuipc::Client& link) {
@@ -72,9 +62,9 @@ std::optional<GateJumpWords> gate_jump_words(float latitude, float longitude, fl
   const double folded_longitude = lon >= 180.0 ? lon - 360.0 : lon;
   const double folded_heading = hdg >= 180.0 ? hdg - 360.0 : hdg;
   try {
-    return GateJumpWords{runtime::to_int32(lat * 10001750.0 / 90.0),
-                         runtime::to_int32(folded_longitude * kTwoTo32 / 360.0),
-                         runtime::to_int32(folded_heading * kTwoTo32 / 360.0)};
+    return GateJumpWords{runtime::to_int32(fsuipc::latitude_units(lat)),
+                         runtime::to_int32(fsuipc::turn_units(folded_longitude)),
+                         runtime::to_int32(fsuipc::turn_units(folded_heading))};
   } catch (const runtime::Overflow&) {
     return std::nullopt;
   }
@@ -90,8 +80,9 @@ void gate_jump(Fmc& fmc, SimActionServices& services) {
     return;
   }
 
-  const PositionValue latitude{0, words->latitude_high};
-  const PositionValue longitude{0, words->longitude_high};
+  // Latitude and longitude go out as 64-bit values whose high half carries the position.
+  const std::int64_t latitude = fsuipc::high_half_value(words->latitude_high);
+  const std::int64_t longitude = fsuipc::high_half_value(words->longitude_high);
   const std::int32_t heading = words->heading;
   const std::int16_t slew_on = 1;
   const std::int16_t slew_off = 0;

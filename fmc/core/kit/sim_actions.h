@@ -13,6 +13,10 @@ namespace lunavex {
 struct Fmc;
 
 // What the simulator actions need of the program around them: its scratchpad and its speaker.
+// It stays an interface because the two callers differ: a page's action saves whatever the
+// scratchpad holds before its message (as reject does), the cycle's notice saves only a user's
+// text, never another message; and the beep of each jump step has no sound of the program yet,
+// so the tests count the beeps here.
 class SimActionServices {
  public:
   virtual ~SimActionServices() = default;

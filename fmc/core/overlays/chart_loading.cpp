@@ -40,21 +40,19 @@ ChartFileRead read_terminal_charts(Fmc& fmc, std::int16_t kind) {
   std::vector<TerminalChart> charts(static_cast<std::size_t>(count));
   std::size_t at = 2;
   for (auto& chart : charts) {
-    files::ProcedureFileHeader header;
-    if (bytes.size() - at < sizeof header) return ChartFileRead::Bad;
-    std::memcpy(&header, bytes.data() + at, sizeof header);
-    at += sizeof header;
+    if (bytes.size() - at < files::ProcedureFileHeaderImage::size) return ChartFileRead::Bad;
+    const auto header = files::read_image<files::ProcedureFileHeaderImage>(bytes.data() + at);
+    at += files::ProcedureFileHeaderImage::size;
     if (header.leg_count < 0) return ChartFileRead::Bad;
     const std::size_t legs = static_cast<std::size_t>(header.leg_count);
-    if ((bytes.size() - at) / sizeof(files::ProcedureLegFileRecord) < legs) return ChartFileRead::Bad;
+    if ((bytes.size() - at) / files::ProcedureLegImage::size < legs) return ChartFileRead::Bad;
     chart.name = header.name.view();
     chart.transition = header.transition.view();
     chart.runway = header.runway.view();
     chart.leg_count = static_cast<std::int16_t>(std::min<std::size_t>(legs, kChartLegSlots));
-    for (std::size_t j = 0; j < legs; ++j, at += sizeof(files::ProcedureLegFileRecord)) {
+    for (std::size_t j = 0; j < legs; ++j, at += files::ProcedureLegImage::size) {
       if (j >= kChartLegSlots) continue;
-      files::ProcedureLegFileRecord record;
-      std::memcpy(&record, bytes.data() + at, sizeof record);
+      const auto record = files::read_image<files::ProcedureLegImage>(bytes.data() + at);
       TerminalChartLeg& leg = chart.legs[j];
       leg.ident = record.ident.view();
       leg.latitude = record.lat;

@@ -10,7 +10,7 @@
 #include "fmc/core/overlays/chart_loading.h"
 #include "fmc/core/overlays/chart_symbols.h"
 #include "fmc/core/shell/mouse_input.h"
-#include "fmc/core/screen_test_fixture.h"
+#include "fmc/core/testing/cockpit.h"
 #include "fmc/navdb/navdata_writer.h"
 #include "platform/win/headless.h"
 
@@ -20,7 +20,7 @@ namespace {
 using platform::draw::Colour;
 using platform::draw::DrawRecord;
 using platform::draw::rgb;
-using testing::CduScreen;
+using testing::Cockpit;
 
 constexpr Colour kGreen = rgb(0, 255, 0);
 constexpr Colour kPurple = rgb(196, 0, 196);
@@ -57,7 +57,7 @@ class ChartCockpit {
     show_square_display(fmc());
   }
 
-  Fmc& fmc() { return screen.fmc; }
+  Fmc& fmc() { return screen.fmc(); }
   TerminalChartState& chart() { return fmc().core.chart; }
 
   // Route points 0 .. N with their type texts ("VOR", "ISC", ...).
@@ -96,16 +96,16 @@ class ChartCockpit {
 
   // Draws the chart alone and keeps what it drew.
   std::vector<DrawRecord> draw() {
-    screen.log.clear();
+    screen.draw_log().clear();
     draw_terminal_chart(fmc());
-    return screen.log.records;
+    return screen.draw_log().records;
   }
 
   // Picture pixels of a chart position in the projection of the last draw.
-  int px(double lon) const { return int(std::lround(screen.fmc.core.chart.frame.x_pixels(lon))); }
-  int py(double lat) const { return int(std::lround(screen.fmc.core.chart.frame.y_pixels(lat))); }
+  int px(double lon) const { return int(std::lround(screen.fmc().core.chart.frame.x_pixels(lon))); }
+  int py(double lat) const { return int(std::lround(screen.fmc().core.chart.frame.y_pixels(lat))); }
 
-  CduScreen screen;
+  Cockpit screen{testing::solid_colour_picture()};
 };
 
 std::vector<DrawRecord> of(const std::vector<DrawRecord>& records, DrawRecord::Kind kind, Colour colour) {
@@ -187,7 +187,7 @@ TEST(ChartDrawing, ASidIsDrawnWhereTheProjectionPutsIt) {
   EXPECT_EQ(purple, 2);
   // The picture lands on the CDU picture at (15, 140) design units.
   EXPECT_EQ(c.chart().picture_rect, (platform::draw::Rect{15, 140, 493, 618}));
-  EXPECT_EQ(c.screen.window_pixel(20, 145), kChartBackground);
+  EXPECT_EQ(c.screen.picture_pixel(20, 145), kChartBackground);
 }
 
 TEST(ChartDrawing, AStarRunsFromItsFirstFixToTheDestination) {
@@ -256,13 +256,13 @@ TEST(ChartCorners, TheNorthMarkerTakesTheFirstFreeCorner) {
     points.push_back({"KPDX", 45.6f, -122.6f});
     c.set_route(points);
     c.chart().frame = f;
-    c.screen.log.clear();
+    c.screen.draw_log().clear();
     EXPECT_EQ(draw_north_marker(c.fmc()), std::min(taken, 3));
-    const DrawRecord* north = find_text(c.screen.log.records, "NORTH");
+    const DrawRecord* north = find_text(c.screen.draw_log().records, "NORTH");
     ASSERT_NE(north, nullptr);
     EXPECT_EQ(north->fore, rgb(225, 225, 225));
     // The arrow stands left of the text in a left corner, right of it in a right corner.
-    const auto lines = of(c.screen.log.records, DrawRecord::Kind::Line, rgb(225, 225, 225));
+    const auto lines = of(c.screen.draw_log().records, DrawRecord::Kind::Line, rgb(225, 225, 225));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].pen_width, 2);
     const int shaft_x = lines[2].box.left;
@@ -307,12 +307,12 @@ TEST(ChartCorners, TheDataBoxAvoidsPointsAndNeverTakesTheTopLeft) {
     c.chart().frame = f;
     c.chart().selected_source = 0;
     c.chart().selected_index = 0;
-    c.screen.log.clear();
+    c.screen.draw_log().clear();
     EXPECT_EQ(draw_point_data_box(c.fmc()), expected[taken]);
-    const DrawRecord* first = find_text(c.screen.log.records, "ID - KSEA");
+    const DrawRecord* first = find_text(c.screen.draw_log().records, "ID - KSEA");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->fore, rgb(225, 225, 0));
-    EXPECT_NE(find_text(c.screen.log.records, "AT 05000"), nullptr);
+    EXPECT_NE(find_text(c.screen.draw_log().records, "AT 05000"), nullptr);
     if (expected[taken] >= 2)
       EXPECT_GT(first->box.left, 239);
     else
@@ -444,10 +444,10 @@ TEST(ChartPicture, TheChartViewAsAPicture) {
   c.chart().selected_source = 1;
   c.chart().selected_index = 1;
   load_face_surface(c.fmc());
-  c.screen.screen().face_drawn = runtime::kFalse16;
+  c.screen.screen_state().face_drawn = runtime::kFalse16;
   update_screen(c.fmc(), true);
   const auto out = std::filesystem::current_path() / "chart_view.png";
-  c.screen.window.pixels().write_png(out);
+  c.screen.picture().pixels().write_png(out);
   EXPECT_TRUE(std::filesystem::exists(out));
   // Green legs and the yellow picked fix are on the window.
   const auto& f = c.chart().frame;
@@ -455,7 +455,7 @@ TEST(ChartPicture, TheChartViewAsAPicture) {
   bool yellow_near = false;
   for (int dx = -10; dx <= 10; ++dx)
     for (int dy = -10; dy <= 10; ++dy)
-      if (c.screen.window_pixel(x + dx, y + dy) == kYellow) yellow_near = true;
+      if (c.screen.picture_pixel(x + dx, y + dy) == kYellow) yellow_near = true;
   EXPECT_TRUE(yellow_near);
 }
 

@@ -8,7 +8,7 @@
 
 #include "fmc/core/overlays/chart.h"
 #include "fmc/core/shell/keys.h"
-#include "fmc/core/screen_test_fixture.h"
+#include "fmc/core/testing/cockpit.h"
 #include "fmc/navdb/navdata_writer.h"
 #include "platform/win/headless.h"
 
@@ -17,13 +17,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::colour_of;
-using testing::CduScreen;
+using testing::Cockpit;
 
 // A CDU picture on a headless clock, with a flight plan from KSEA to KPDX.
 class HelpFace : public ::testing::Test {
  protected:
   HelpFace() {
-    screen.fmc.os.win = &win;
+    screen.fmc().os.win = &win;
     auto& plan = fmc().route.flight_plan;
     plan.origin.ident = "KSEA";
     plan.dest.ident = "KPDX";
@@ -31,7 +31,7 @@ class HelpFace : public ::testing::Test {
     plan.origin.longitude = -122.0f;
     plan.dest_index = 1;
   }
-  Fmc& fmc() { return screen.fmc; }
+  Fmc& fmc() { return screen.fmc(); }
 
   // A press of a help face button with the left button, held for `held`, then released.
   void press(HelpButton button, std::chrono::milliseconds held = 0ms) {
@@ -52,7 +52,7 @@ class HelpFace : public ::testing::Test {
   }
 
   platform::win::HeadlessSystem win;
-  CduScreen screen;
+  Cockpit screen{testing::solid_colour_picture()};
 };
 
 TEST_F(HelpFace, TheButtonsAreFoundByTheirDesignRectanglesEdgesIncluded) {
@@ -77,11 +77,11 @@ TEST_F(HelpFace, HelpPagesWhileTheButtonIsHeldAndStopsAtTheEnd) {
   std::string rtf = "{\\rtf1 ";
   for (int i = 1; i <= 200; ++i) rtf += "Line " + std::to_string(i) + "\\par ";
   std::ofstream(screen.folder() / "Help" / "Legs.rtf") << rtf << "}";
-  fmc().core.pages.page_id = 200;
+  fmc().core.pages.page_id = page::kLegsFirst;
   enter_help(fmc(), false);
   auto& box = fmc().core.help.help_text;
   EXPECT_TRUE(box.visible());
-  EXPECT_EQ(screen.window_pixel(5, 5), colour_of("help_bg.BMP"));
+  EXPECT_EQ(screen.picture_pixel(5, 5), colour_of("help_bg.BMP"));
 
   // A click pages down once; the CDU keys are not pressed.
   press(HelpButton::Next);
@@ -103,7 +103,7 @@ TEST_F(HelpFace, HelpPagesWhileTheButtonIsHeldAndStopsAtTheEnd) {
   press(HelpButton::Close);
   EXPECT_EQ(fmc().core.help.help_shown, runtime::kFalse16);
   EXPECT_FALSE(box.visible());
-  EXPECT_EQ(screen.window_pixel(5, 5), colour_of("fmc_bg.BMP"));
+  EXPECT_EQ(screen.picture_pixel(5, 5), colour_of("fmc_bg.BMP"));
   // Outside the buttons a press is not the help face's.
   enter_help(fmc(), true);
   EXPECT_FALSE(help_face_mouse_down(fmc(), 100, 300));
@@ -118,7 +118,7 @@ TEST_F(HelpFace, TheChartViewPagesThroughTheProceduresAndClosesWithTheEntryBack)
   EXPECT_EQ(chart.chart_index, 0);
   EXPECT_EQ(chart_counter(fmc()), "SID 1 of 7");
   EXPECT_EQ(fmc().core.pages.scratchpad, "LOADING SIDS STANDBY...");
-  EXPECT_EQ(screen.window_pixel(5, 5), colour_of("help_bg.BMP"));
+  EXPECT_EQ(screen.picture_pixel(5, 5), colour_of("help_bg.BMP"));
 
   press(HelpButton::Previous);  // already at the first
   EXPECT_EQ(chart.chart_index, 0);
@@ -131,7 +131,7 @@ TEST_F(HelpFace, TheChartViewPagesThroughTheProceduresAndClosesWithTheEntryBack)
   press(HelpButton::Close);
   EXPECT_EQ(chart.chart_shown, runtime::kFalse16);
   EXPECT_EQ(fmc().core.pages.scratchpad, "ABC");
-  EXPECT_EQ(screen.window_pixel(5, 5), colour_of("fmc_bg.BMP"));
+  EXPECT_EQ(screen.picture_pixel(5, 5), colour_of("fmc_bg.BMP"));
 }
 
 TEST_F(HelpFace, NoFileOpensNothingAndABadFileSaysSo) {

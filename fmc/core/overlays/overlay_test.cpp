@@ -5,28 +5,28 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fmc/core/screen_test_fixture.h"
+#include "fmc/core/testing/cockpit.h"
 #include "platform/win/headless.h"
 
 namespace lunavex {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::CduScreen;
+using testing::Cockpit;
 
 // A CDU picture whose program folder may hold tutorials, on a headless clock.
 class Overlays : public ::testing::Test {
  protected:
-  Overlays() { screen.fmc.os.win = &win; }
+  Overlays() { screen.fmc().os.win = &win; }
   void add_tutorial_file(const std::string& name) {
     std::filesystem::create_directories(screen.folder() / "Tutorials");
     std::ofstream(screen.folder() / "Tutorials" / name) << "tutorial";
   }
-  Fmc& fmc() { return screen.fmc; }
-  OverlayState& o() { return screen.fmc.core.overlays; }
+  Fmc& fmc() { return screen.fmc(); }
+  OverlayState& o() { return screen.fmc().core.overlays; }
 
   platform::win::HeadlessSystem win;
-  CduScreen screen;
+  Cockpit screen{testing::solid_colour_picture()};
 };
 
 TEST_F(Overlays, TheTutorialListHoldsTheFmcFilesWithoutTheirExtension) {
@@ -57,7 +57,7 @@ TEST_F(Overlays, ThePickerIsCentredOnTheCduPicture) {
 }
 
 TEST_F(Overlays, TheFirstExpiryOnlyMarksTheSecondEndsTheTutorial) {
-  auto& running = screen.fmc.extras.tutorial_running;
+  auto& running = screen.fmc().extras.tutorial_running;
   struct Case {
     const char* name;
     std::vector<std::chrono::milliseconds> keys;  // tutorial keys, from the start
@@ -107,11 +107,11 @@ TEST_F(Overlays, MenuItemsFollowTheSimulatorWindowAndDocking) {
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.simulator) + std::to_string(k.docked) + std::to_string(k.tutorials));
     platform::win::HeadlessSystem system;
-    screen.fmc.os.win = &system;
+    screen.fmc().os.win = &system;
     if (k.simulator) system.add_foreign_window(2000, "FS98MAIN", "Simulator", {0, 0, 800, 600});
     if (k.tutorials) add_tutorial_file("Approach.fmc");
     else std::filesystem::remove_all(screen.folder() / "Tutorials");
-    screen.fmc.core.startup.docked = k.docked;
+    screen.fmc().core.startup.docked = k.docked;
     refresh_menu_items(fmc());
     const auto& items = o().menu_items;
     auto enabled = [&](int i) {
@@ -123,8 +123,8 @@ TEST_F(Overlays, MenuItemsFollowTheSimulatorWindowAndDocking) {
     EXPECT_EQ(enabled(kMenuUndock), k.simulator && k.docked);
     EXPECT_EQ(enabled(kMenuTutorial), k.tutorials);
     EXPECT_EQ(items[kMenuDock].caption, "Dock FMC to FltSim");
-    EXPECT_EQ(screen.fmc.core.startup.sim_window != 0, k.simulator);
-    screen.fmc.os.win = &win;
+    EXPECT_EQ(screen.fmc().core.startup.sim_window != 0, k.simulator);
+    screen.fmc().os.win = &win;
   }
 }
 

@@ -43,10 +43,6 @@ struct CycleState {
   platform::win::TimerId position_timer = 0;  // CurrPositionTimer, 500 ms
   platform::win::TimerId watchdog_timer = 0;  // Check_FS_Hndl, 100 ms
 
-  // STAND-IN until the page framework keeps it: the user's scratchpad text that a message of
-  // the top-of-descent notice replaced, put back when the notice is over.
-  std::string saved_scratchpad;
-
   // Periodic routines whose run-time fault has been reported in this run.
   std::set<std::string> reported_faults;
   // Called with the routine's name as each periodic routine starts, when set. Tests throw from

@@ -30,7 +30,7 @@ bool exec_cdu_word(Fmc& fmc) {
     fmc.core.config.lighting_override = true;
     fmc.core.pages.scratchpad.clear();
     fmc.core.screen.face_drawn = runtime::kFalse16;  // the whole face of the new mode, knob included
-    reload_lighting_surfaces(fmc);
+    shell::reload_lighting_surfaces(fmc);
     update_screen(fmc, true);
     return true;
   }

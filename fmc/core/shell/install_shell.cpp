@@ -17,6 +17,7 @@ void install_cdu_shell(Fmc& fmc) {
   shell.update_screen = shell::update_screen;
   shell.load_face_surface = shell::load_face_surface;
   shell.load_key_image_surface = shell::load_key_image_surface;
+  shell.reload_lighting_surfaces = shell::reload_lighting_surfaces;
   shell.start_clr_timer = shell::start_clr_timer;
   shell.stop_clr_timer = shell::stop_clr_timer;
   shell.pages = page_list();

@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "fmc/core/input_test_fixture.h"
+#include "fmc/core/testing/cockpit.h"
+#include "fmc/navdb/loaders.h"
 #include "fmc/core/overlays/overlay_state.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/shell/startup.h"
@@ -21,45 +22,47 @@ namespace {
 
 namespace scan = platform::win::scan;
 using platform::win::shift_bit::shift;
-using testing::InputCdu;
+using testing::Cockpit;
+
+const testing::CockpitOptions kMouseAndKeyboard{.mouse_and_keyboard = true};
 
 // F1 to F10 lie side by side; the letter B's code.
 constexpr int f_key(int n) { return scan::f1 + n - 1; }
 constexpr int kB = 48;
 
 // A CDU with Scroll Lock on and the simulator's window focused, the usual way of typing.
-struct KeyboardCdu : InputCdu {
-  KeyboardCdu() {
-    win().set_scroll_lock(true);
+struct KeyboardCdu : Cockpit {
+  KeyboardCdu() : Cockpit(kMouseAndKeyboard) {
+    window_system().set_scroll_lock(true);
     focus_simulator();
   }
 };
 
 TEST(KeyboardInput, WithScrollLockOnTypedKeysReachTheScratchpadAndAreWithheld) {
   KeyboardCdu cdu;
-  for (int code : {scan::a, scan::digit_1, scan::keypad_7, scan::slash, scan::space, scan::z}) cdu.type_key(code);
+  for (int code : {scan::a, scan::digit_1, scan::keypad_7, scan::slash, scan::space, scan::z}) cdu.keystroke(code);
   EXPECT_EQ(cdu.scratchpad(), "A17/ Z");
-  EXPECT_TRUE(cdu.win().keys_passed().empty());  // the simulator saw none of them
+  EXPECT_TRUE(cdu.window_system().keys_passed().empty());  // the simulator saw none of them
 
   // Keys typed into the CDU's own picture are withheld from it as well.
-  cdu.win().set_focus(cdu.picture());
-  cdu.type_key(kB);
+  cdu.window_system().set_focus(cdu.picture_window());
+  cdu.keystroke(kB);
   EXPECT_EQ(cdu.scratchpad(), "A17/ ZB");
-  EXPECT_TRUE(cdu.picture_keys.empty());
+  EXPECT_TRUE(cdu.picture_keys().empty());
 
   // A key without a function is still withheld.
   cdu.focus_simulator();
-  cdu.type_key(scan::left_ctrl);
-  EXPECT_TRUE(cdu.win().keys_passed().empty());
+  cdu.keystroke(scan::left_ctrl);
+  EXPECT_TRUE(cdu.window_system().keys_passed().empty());
   EXPECT_EQ(cdu.scratchpad(), "A17/ ZB");
 }
 
 TEST(KeyboardInput, TheKeyboardLightFollowsScrollLockAtTheWatchdogsNextLook) {
-  InputCdu cdu;
+  Cockpit cdu{kMouseAndKeyboard};
   auto& f = cdu.fmc();
   update_screen(f, true);
   const auto& screen = f.core.screen;
-  const auto& shown = cdu.cockpit().picture().pixels();
+  const auto& shown = cdu.picture().pixels();
   // The middle of the light on the picture, and the same point of the light's images.
   const auto light = [&](bool on) {
     const auto& image = on ? *screen.key_on_surface : *screen.key_off_surface;
@@ -69,7 +72,7 @@ TEST(KeyboardInput, TheKeyboardLightFollowsScrollLockAtTheWatchdogsNextLook) {
   ASSERT_NE(screen.key_on_surface->pixel(screen.key_on_surface->width() / 2, screen.key_on_surface->height() / 2),
             screen.key_off_surface->pixel(screen.key_off_surface->width() / 2, screen.key_off_surface->height() / 2));
   for (bool on : {true, false}) {
-    cdu.win().set_scroll_lock(on);
+    cdu.window_system().set_scroll_lock(on);
     fmc_form::Check_FS_Hndl_Timer(f);  // the 100 ms watchdog, not the 500 ms cycle
     const auto [picture, image] = light(on);
     EXPECT_EQ(picture, image) << on;
@@ -77,71 +80,71 @@ TEST(KeyboardInput, TheKeyboardLightFollowsScrollLockAtTheWatchdogsNextLook) {
 }
 
 TEST(KeyboardInput, WithScrollLockOffKeysGoToTheirWindow) {
-  InputCdu cdu;
+  Cockpit cdu{kMouseAndKeyboard};
   cdu.focus_simulator();
-  cdu.type_key(scan::a);
+  cdu.keystroke(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "");
-  ASSERT_EQ(cdu.win().keys_passed().size(), 2u);  // down and up reached the simulator
-  EXPECT_EQ(cdu.win().keys_passed()[0].window, cdu.simulator());
+  ASSERT_EQ(cdu.window_system().keys_passed().size(), 2u);  // down and up reached the simulator
+  EXPECT_EQ(cdu.window_system().keys_passed()[0].window, cdu.simulator_window());
 
   // The Scroll Lock key turns the keyboard mode on; the mode follows the key.
-  cdu.type_key(scan::scroll_lock);
-  cdu.type_key(scan::a);
+  cdu.keystroke(scan::scroll_lock);
+  cdu.keystroke(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "A");
   EXPECT_TRUE(cdu.fmc().core.startup.scroll_lock_mode);
-  cdu.type_key(scan::scroll_lock);
-  cdu.type_key(scan::a);
+  cdu.keystroke(scan::scroll_lock);
+  cdu.keystroke(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "A");
   EXPECT_FALSE(cdu.fmc().core.startup.scroll_lock_mode);
 }
 
 TEST(KeyboardInput, AfterShutdownKeysGoToTheirWindow) {
   KeyboardCdu cdu;
-  cdu.type_key(scan::a);
+  cdu.keystroke(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "A");
   shutdown_program(cdu.fmc());
-  cdu.type_key(kB);
+  cdu.keystroke(kB);
   EXPECT_EQ(cdu.scratchpad(), "A");
-  EXPECT_EQ(cdu.win().keys_passed().size(), 2u);  // down and up reached the simulator
+  EXPECT_EQ(cdu.window_system().keys_passed().size(), 2u);  // down and up reached the simulator
 }
 
 TEST(KeyboardInput, KeysOfOtherProgramsAndOfAHiddenCduPassBy) {
   KeyboardCdu cdu;
-  const auto editor = cdu.win().add_foreign_window(4000, "Editor", "notes", {0, 0, 300, 300});
-  cdu.win().set_focus(editor);
-  cdu.type_key(scan::a);
+  const auto editor = cdu.window_system().add_foreign_window(4000, "Editor", "notes", {0, 0, 300, 300});
+  cdu.window_system().set_focus(editor);
+  cdu.keystroke(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "");
-  EXPECT_EQ(cdu.win().keys_passed().size(), 2u);
+  EXPECT_EQ(cdu.window_system().keys_passed().size(), 2u);
 
   cdu.fmc().core.placement.cdu_hidden = true;
   cdu.focus_simulator();
-  cdu.type_key(scan::a);
+  cdu.keystroke(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "");
-  EXPECT_EQ(cdu.win().keys_passed().size(), 4u);
+  EXPECT_EQ(cdu.window_system().keys_passed().size(), 4u);
 }
 
 TEST(KeyboardInput, AHeldKeyActsOnceTheBrightnessKeysRepeat) {
   KeyboardCdu cdu;
   auto& f = cdu.fmc();
-  cdu.win().key_down(scan::a);
-  cdu.win().key_down(scan::a);  // the keyboard's own repeat
-  cdu.win().key_down(scan::a);
+  cdu.window_system().key_down(scan::a);
+  cdu.window_system().key_down(scan::a);  // the keyboard's own repeat
+  cdu.window_system().key_down(scan::a);
   EXPECT_EQ(f.core.input.key_state_table[scan::a], -1);
-  cdu.win().key_up(scan::a);
+  cdu.window_system().key_up(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "A");
   EXPECT_EQ(f.core.input.key_state_table[scan::a], 0);
 
   f.core.config.cdu_intensity = 200;
   f.core.screen.knob_position = 6;
-  for (int i = 0; i < 10; ++i) cdu.win().key_down(scan::up);
-  cdu.win().key_up(scan::up);
+  for (int i = 0; i < 10; ++i) cdu.window_system().key_down(scan::up);
+  cdu.window_system().key_up(scan::up);
   EXPECT_EQ(f.core.config.cdu_intensity, 250);  // five steps of 10, then no room for another
   EXPECT_EQ(f.core.screen.knob_position, 4);     // 6 -> 0, 1, 2, 3, 4
   EXPECT_EQ(f.core.input.key_state_table[scan::up], 0);
   f.core.config.cdu_intensity = 30;
   f.core.screen.knob_position = 1;
-  for (int i = 0; i < 3; ++i) cdu.win().key_down(scan::down);
-  cdu.win().key_up(scan::down);
+  for (int i = 0; i < 3; ++i) cdu.window_system().key_down(scan::down);
+  cdu.window_system().key_up(scan::down);
   EXPECT_EQ(f.core.config.cdu_intensity, 20);  // 23 is the least that steps down
   EXPECT_EQ(f.core.screen.knob_position, 7);
 }
@@ -149,27 +152,27 @@ TEST(KeyboardInput, AHeldKeyActsOnceTheBrightnessKeysRepeat) {
 TEST(KeyboardInput, TheKeyStateReadsTheHighestKeyDownLeavingOutShiftAndAlt) {
   KeyboardCdu cdu;
   // Shift held with A enters A: Shift is not a key of its own here.
-  cdu.win().key_down(scan::left_shift, shift);
-  cdu.win().key_down(scan::a, shift);
-  cdu.win().key_up(scan::a, shift);
-  cdu.win().key_up(scan::left_shift);
+  cdu.window_system().key_down(scan::left_shift, shift);
+  cdu.window_system().key_down(scan::a, shift);
+  cdu.window_system().key_up(scan::a, shift);
+  cdu.window_system().key_up(scan::left_shift);
   EXPECT_EQ(cdu.scratchpad(), "A");
   // With K still down, L pressed reads L (the higher code); K does not act again.
-  cdu.win().key_down(scan::a + 7);  // K
-  cdu.win().key_down(scan::l);
-  cdu.win().key_up(scan::l);
-  cdu.win().key_up(scan::a + 7);
+  cdu.window_system().key_down(scan::a + 7);  // K
+  cdu.window_system().key_down(scan::l);
+  cdu.window_system().key_up(scan::l);
+  cdu.window_system().key_up(scan::a + 7);
   EXPECT_EQ(cdu.scratchpad(), "AKL");
 }
 
 TEST(KeyboardInput, ThePressedImageShowsFromKeyDownToKeyUp) {
   KeyboardCdu cdu;
-  const auto& s = cdu.screen();
-  cdu.win().key_down(scan::a);
+  const auto& s = cdu.screen_state();
+  cdu.window_system().key_down(scan::a);
   EXPECT_EQ(s.pressed_key_shown, 1);
   EXPECT_EQ(s.pressed_key_image, "key_a");
   EXPECT_EQ(cdu.scratchpad(), "A");
-  cdu.win().key_up(scan::a);
+  cdu.window_system().key_up(scan::a);
   EXPECT_EQ(s.pressed_key_shown, 0);
 
   // A code whose record has no image, or no record at all, shows nothing.
@@ -188,33 +191,33 @@ TEST(KeyboardInput, FunctionKeysAreLineSelectKeysAndWithShiftPageKeys) {
     const char* image;  // "" for none
   };
   const Case cases[] = {
-      {scan::f1, 0, 0, 10, "lsk_1l"},            // 1L on INIT/REF INDEX: IDENT
-      {f_key(3), 0, 0, 40, "lsk_3l"},
-      {f_key(7), 0, 0, 0, "lsk_1r"},             // 1R there does nothing
-      {scan::f12, 0, 10, 20, "lsk_6r"},          // IDENT 6R: POS INIT
-      {scan::f1, shift, 10, 20, "InitRef"},      // on the ground without a reference airport
-      {f_key(2), shift, 100, 800, "rte"},
-      {f_key(2), shift, 10, 100, "rte"},
-      {f_key(6), shift, 10, 200, "dirintc"},     // opens the edit on LEGS, route or not
-      {f_key(7), shift, 10, 100, "legs"},        // no route: RTE
-      {f_key(8), shift, 10, 300, "deparr"},
-      {f_key(9), shift, 100, 100, "hold"},       // no hold, nothing pending: nothing
-      {scan::f10, shift, 10, 600, "prog"},
-      {scan::f11, shift, 10, 1400, "n1limit"},
-      {scan::f12, shift, 10, 1200, "fix"},
-      {scan::f1, platform::win::shift_bit::ctrl, 0, 0, ""},  // other shift states: nothing
-      {scan::f1, shift | platform::win::shift_bit::ctrl, 0, 0, ""},
+      {scan::f1, 0, page::kInitRef, page::kIdent, "lsk_1l"},            // 1L on INIT/REF INDEX: IDENT
+      {f_key(3), 0, page::kInitRef, page::kPerfInit, "lsk_3l"},
+      {f_key(7), 0, page::kInitRef, page::kInitRef, "lsk_1r"},             // 1R there does nothing
+      {scan::f12, 0, page::kIdent, page::kPosInit, "lsk_6r"},          // IDENT 6R: POS INIT
+      {scan::f1, shift, page::kIdent, page::kPosInit, "InitRef"},      // on the ground without a reference airport
+      {f_key(2), shift, page::kRteFirst, page::kImportExport, "rte"},
+      {f_key(2), shift, page::kIdent, page::kRteFirst, "rte"},
+      {f_key(6), shift, page::kIdent, page::kLegsFirst, "dirintc"},     // opens the edit on LEGS, route or not
+      {f_key(7), shift, page::kIdent, page::kRteFirst, "legs"},        // no route: RTE
+      {f_key(8), shift, page::kIdent, page::kDepArrIndex, "deparr"},
+      {f_key(9), shift, page::kRteFirst, page::kRteFirst, "hold"},       // no hold, nothing pending: nothing
+      {scan::f10, shift, page::kIdent, page::kProgress, "prog"},
+      {scan::f11, shift, page::kIdent, page::kN1Limit, "n1limit"},
+      {scan::f12, shift, page::kIdent, page::kFixInfo, "fix"},
+      {scan::f1, platform::win::shift_bit::ctrl, page::kInitRef, page::kInitRef, ""},  // other shift states: nothing
+      {scan::f1, shift | platform::win::shift_bit::ctrl, page::kInitRef, page::kInitRef, ""},
   };
   for (const Case& c : cases) {
     KeyboardCdu cdu;
-    cdu.page() = c.from;
-    cdu.win().key_down(c.code, c.shift);
+    cdu.show_page(c.from);
+    cdu.window_system().key_down(c.code, c.shift);
     EXPECT_EQ(cdu.page(), c.to) << c.code << " shift " << c.shift;
-    EXPECT_EQ(cdu.screen().pressed_key_shown, c.image[0] ? 1 : 0) << c.code << " shift " << c.shift;
+    EXPECT_EQ(cdu.screen_state().pressed_key_shown, c.image[0] ? 1 : 0) << c.code << " shift " << c.shift;
     if (c.image[0]) {
-      EXPECT_EQ(cdu.screen().pressed_key_image, c.image) << c.code;
+      EXPECT_EQ(cdu.screen_state().pressed_key_image, c.image) << c.code;
     }
-    cdu.win().key_up(c.code, c.shift);
+    cdu.window_system().key_up(c.code, c.shift);
   }
 }
 
@@ -223,15 +226,15 @@ TEST(KeyboardInput, ShiftF9OnLegsArmsAHoldAndShowsAnExistingOne) {
   auto& flags = cdu.fmc().perf.entry_flags;
   flags.gw_entered = runtime::kTrue16;
   flags.crz_altitude_entered = runtime::kTrue16;
-  cdu.page() = 201;
-  cdu.type_key(f_key(9), shift);
+  cdu.show_page(page::kLegsFirst + 1);
+  cdu.keystroke(f_key(9), shift);
   EXPECT_NE(flags.hold_at_pending, 0);
-  cdu.type_key(f_key(9), shift);  // again: cancelled
+  cdu.keystroke(f_key(9), shift);  // again: cancelled
   EXPECT_EQ(flags.hold_at_pending, 0);
   flags.hold_exists = runtime::kTrue16;
   cdu.fmc().lateral.current_hold_index = 2;
-  cdu.type_key(f_key(9), shift);
-  EXPECT_EQ(cdu.page(), 1502);
+  cdu.keystroke(f_key(9), shift);
+  EXPECT_EQ(cdu.page(), page::kHoldFirst + 2);
 }
 
 TEST(KeyboardInput, ScratchpadKeysOfTheKeyboard) {
@@ -264,36 +267,36 @@ TEST(KeyboardInput, ScratchpadKeysOfTheKeyboard) {
   for (const Case& c : cases) {
     KeyboardCdu cdu;
     cdu.fmc().core.pages.saved_scratchpad = "SAVED";
-    cdu.scratchpad() = c.before;
-    cdu.type_key(c.code, c.shift);
+    cdu.set_scratchpad(c.before);
+    cdu.keystroke(c.code, c.shift);
     EXPECT_EQ(cdu.scratchpad(), c.after) << c.code << " on \"" << c.before << '"';
   }
 }
 
 TEST(KeyboardInput, TheScratchpadTakesThirtyCharactersFromTheKeyboard) {
   KeyboardCdu cdu;
-  for (int i = 0; i < 35; ++i) cdu.type_key(scan::q);
+  for (int i = 0; i < 35; ++i) cdu.keystroke(scan::q);
   EXPECT_EQ(cdu.scratchpad(), std::string(30, 'Q'));
-  cdu.type_key(scan::minus);
+  cdu.keystroke(scan::minus);
   EXPECT_EQ(cdu.scratchpad(), std::string(30, 'Q'));
-  cdu.scratchpad() = std::string(29, 'Q') + "+";
-  cdu.type_key(scan::minus);  // a trailing sign is still exchanged
+  cdu.set_scratchpad(std::string(29, 'Q') + "+");
+  cdu.keystroke(scan::minus);  // a trailing sign is still exchanged
   EXPECT_EQ(cdu.scratchpad(), std::string(29, 'Q') + "-");
 }
 
 TEST(KeyboardInput, PagingEnterAndEscape) {
   KeyboardCdu cdu;
   auto& f = cdu.fmc();
-  cdu.page() = 20;
-  cdu.type_key(scan::page_down);
-  EXPECT_EQ(cdu.page(), 30);
-  cdu.type_key(scan::page_up);
-  EXPECT_EQ(cdu.page(), 20);
-  cdu.scratchpad() = "NIGHT";
-  cdu.type_key(scan::keypad_enter);
+  cdu.show_page(page::kPosInit);
+  cdu.keystroke(scan::page_down);
+  EXPECT_EQ(cdu.page(), page::kPosRef);
+  cdu.keystroke(scan::page_up);
+  EXPECT_EQ(cdu.page(), page::kPosInit);
+  cdu.set_scratchpad("NIGHT");
+  cdu.keystroke(scan::keypad_enter);
   EXPECT_EQ(f.core.config.lighting_mode, 1);
   EXPECT_EQ(cdu.scratchpad(), "");
-  cdu.type_key(scan::escape);
+  cdu.keystroke(scan::escape);
   EXPECT_EQ(f.core.overlays.exit_yes.colour, kLabelHighlighted);
 }
 
@@ -302,27 +305,27 @@ TEST(KeyboardInput, KeyboardKeysActWhileTheCduIsUnpowered) {
   auto& panel = cdu.fmc().core.link.incoming.panel;
   panel.cdu_power_1 = 0;
   panel.cdu_power_2 = 0;
-  cdu.type_key(scan::a);
+  cdu.keystroke(scan::a);
   EXPECT_EQ(cdu.scratchpad(), "A");
 }
 
 TEST(KeyboardInput, TabHidesAndShowsTheDockedCduInEitherMode) {
-  InputCdu cdu;
+  Cockpit cdu{kMouseAndKeyboard};
   auto& f = cdu.fmc();
-  auto& w = cdu.win();
-  const auto popup = w.add_foreign_window(InputCdu::kSimulatorProcess, "RZ518FMC", "Corvane 737 FMC Pop",
+  auto& w = cdu.window_system();
+  const auto popup = w.add_foreign_window(Cockpit::kSimulatorProcess, "RZ518FMC", "Corvane 737 FMC Pop",
                                           {100, 50, 254, 384});
   f.core.startup.fmc_form = w.create_window({"LunavexFMC", "", {0, 0, 508, 768}, false}, {});
   f.core.startup.docked = true;
   cdu.focus_simulator();
 
-  cdu.type_key(scan::tab);  // Scroll Lock off
+  cdu.keystroke(scan::tab);  // Scroll Lock off
   EXPECT_TRUE(f.core.placement.cdu_hidden);
   EXPECT_EQ(w.window_rect(popup)->width, 1);
   EXPECT_EQ(w.keys_passed().size(), 2u);  // the simulator still gets Tab
 
   w.set_scroll_lock(true);
-  cdu.type_key(scan::tab);
+  cdu.keystroke(scan::tab);
   EXPECT_FALSE(f.core.placement.cdu_hidden);
   EXPECT_EQ(w.window_rect(popup)->left, 100);
   EXPECT_EQ(w.keys_passed().size(), 4u);
@@ -334,14 +337,14 @@ TEST(KeyboardInput, TabHidesAndShowsTheDockedCduInEitherMode) {
   EXPECT_TRUE(f.core.placement.cdu_hidden);
 
   // In its own window the CDU ignores Tab.
-  InputCdu own;
+  Cockpit own{kMouseAndKeyboard};
   own.focus_simulator();
-  own.type_key(scan::tab);
+  own.keystroke(scan::tab);
   EXPECT_FALSE(own.fmc().core.placement.cdu_hidden);
 }
 
 TEST(KeyboardInput, TheScanCodeTableHoldsTheCharactersOfThePcKeys) {
-  InputCdu cdu;
+  Cockpit cdu{kMouseAndKeyboard};
   const auto& table = cdu.fmc().core.input.scan_code_table;
   const std::pair<int, const char*> cases[] = {
       {scan::digit_1, "1"}, {scan::digit_0, "0"}, {scan::q, "Q"},       {scan::p, "P"},

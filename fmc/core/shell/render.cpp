@@ -200,7 +200,7 @@ void update_normal(Fmc& fmc, bool redraw_page) {
   draw_pressed_key(fmc);
 
   load_key_light_surfaces(fmc);
-  draw_image_at(fmc, s.stand_in.scroll_lock_mode ? *s.key_on_surface : *s.key_off_surface, kKeyLightX, kKeyLightY);
+  draw_image_at(fmc, fmc.core.startup.scroll_lock_mode ? *s.key_on_surface : *s.key_off_surface, kKeyLightX, kKeyLightY);
 
   if (cdu_powered(fmc)) {
     switch (exec_light_rule(fmc)) {
@@ -409,7 +409,7 @@ void draw_tutorial_highlight(Fmc& fmc) {
   work.set_pen_width(static_cast<int>(runtime::round_half_even(5 * fmc.core.config.screen_scale)));
   work.set_fore_colour(platform::draw::rgb(255, 255, 0));
   work.set_pen_style(platform::draw::PenStyle::Solid);
-  const auto& k = s.stand_in.tutorial_key_rect;
+  const auto& k = fmc.extras.tutorial_key_rect;
   const int x1 = to_pixels(fmc, k[0]), y1 = to_pixels(fmc, k[1]), x2 = to_pixels(fmc, k[2]), y2 = to_pixels(fmc, k[3]);
   work.draw_line(x1, y1, x2, y1);
   work.draw_line(x2, y1, x2, y2);
@@ -469,9 +469,9 @@ void restore_lost_surfaces(Fmc& fmc) {
   if (any_knob_lost) load_knob_surface(fmc);
 }
 
-void reload_lighting_surfaces(Fmc& fmc) {
+void shell::reload_lighting_surfaces(Fmc& fmc) {
   if (cdu_hidden(fmc)) return;
-  load_face_surface(fmc);
+  shell::load_face_surface(fmc);
   load_key_light_surfaces(fmc);
   load_exec_light_surface(fmc);
   load_knob_surface(fmc);

@@ -33,19 +33,19 @@ void load_msg_light_surface(Fmc& fmc);
 void load_fs_light_surface(Fmc& fmc);
 void load_knob_surface(Fmc& fmc);
 
-// The renderer's own update_screen, load_face_surface and load_key_image_surface: everyone
-// calls them through the kit's entry points of the same names (fmc/core/kit/shell_calls.h),
-// which the shell installs on the state object.
+// The renderer's own update_screen, load_face_surface, load_key_image_surface and
+// reload_lighting_surfaces: everyone calls them through the kit's entry points of the same
+// names (fmc/core/kit/shell_calls.h), which the shell installs on the state object.
 namespace shell {
 void update_screen(Fmc& fmc, bool redraw_page);
 void load_face_surface(Fmc& fmc);
 void load_key_image_surface(Fmc& fmc, std::string& name);
+void reload_lighting_surfaces(Fmc& fmc);
 }  // namespace shell
 
 void draw_exec_light(Fmc& fmc, std::int16_t state);
 void draw_tutorial_highlight(Fmc& fmc);
 void restore_lost_surfaces(Fmc& fmc);
-void reload_lighting_surfaces(Fmc& fmc);
 
 namespace fmc_form {
 // The picture's paint event: every paint is a full repaint with the page drawn again.

@@ -195,7 +195,6 @@ void show_cdu(Fmc& fmc, bool docked_request) {
     fmc.core.screen.face_drawn = kFalse16;
     w.show_window(st.fmc_form, false);
     w.move_window(st.fmc_form, {0, 0, twips_to_pixels_x(fmc, 1), twips_to_pixels_y(fmc, 1)});
-    share_link_with_screen(fmc);
     update_screen(fmc, true);
     position_popup(fmc, 0);
     w.move_window(st.bg_picture, {0, 0, twips_to_pixels_x(fmc, config.cdu_width), twips_to_pixels_y(fmc, config.cdu_height)});
@@ -255,7 +254,6 @@ void run_main(Fmc& fmc, std::string_view command_line) {
 
   show_cdu(fmc, docked_request);
   st.scroll_lock_mode = is_scroll_lock_on(fmc);
-  share_link_with_screen(fmc);
   offer_tutorials(fmc);
   set_thread_priority_normal(fmc);
   w.set_process_priority_normal();
@@ -437,7 +435,6 @@ bool sample_scroll_lock(Fmc& fmc) {
   if (on != st.scroll_lock_mode) {
     st.scroll_lock_mode = on;
     // The keyboard-mode light shows the change now, not at the next cycle.
-    share_link_with_screen(fmc);
     update_screen(fmc, false);
   }
   return on;

@@ -57,11 +57,11 @@ class CycleSimActionServices final : public SimActionServices {
   explicit CycleSimActionServices(Fmc& fmc) : fmc_(fmc) {}
   void show_message(std::string_view message) override {
     auto& pad = fmc_.core.pages.scratchpad;
-    if (!is_fmc_message(pad)) fmc_.core.cycle.saved_scratchpad = pad;
+    if (!is_fmc_message(pad)) fmc_.core.pages.saved_scratchpad = pad;
     pad = std::string(message);
   }
   std::string scratchpad() const override { return fmc_.core.pages.scratchpad; }
-  void restore_scratchpad() override { fmc_.core.pages.scratchpad = fmc_.core.cycle.saved_scratchpad; }
+  void restore_scratchpad() override { fmc_.core.pages.scratchpad = fmc_.core.pages.saved_scratchpad; }
   void beep() override {}
 
  private:
@@ -102,12 +102,6 @@ std::int16_t mode_for_panel_lights(std::int16_t mode, std::int32_t lts, bool& ch
 }
 
 }  // namespace
-
-void share_link_with_screen(Fmc& fmc) {
-  // The power words and link flags the screen reads from the link itself.
-  auto& in = fmc.core.screen.stand_in;
-  in.scroll_lock_mode = runtime::to_bool16(fmc.core.startup.scroll_lock_mode);
-}
 
 void start_update_timers(Fmc& fmc) {
   auto& win = *fmc.os.win;
@@ -193,7 +187,6 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
     update_Write_FileMaps(fmc);
     cycle.point_set_by_fmc = false;
   }
-  share_link_with_screen(fmc);
   update_screen(fmc, true);
 }
 
@@ -484,7 +477,7 @@ void update_check_lighting(Fmc& fmc) {
     if (changed && mode != config.lighting_mode) {
       fmc.core.screen.face_drawn = runtime::kFalse16;
       config.lighting_mode = mode;
-      reload_lighting_surfaces(fmc);
+      shell::reload_lighting_surfaces(fmc);
       update_screen(fmc, true);
     }
   });

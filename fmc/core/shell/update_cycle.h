@@ -16,11 +16,6 @@ void CurrPositionTimer_Timer(Fmc& fmc);  // the 500 ms cycle
 void Check_FS_Hndl_Timer(Fmc& fmc);      // the 100 ms watchdog
 }  // namespace fmc_form
 
-// The screen reads the link flags, the CDU power words and the Scroll Lock mode from its own
-// copies (fmc.core.screen.stand_in) until it reads them where they live; this brings them up
-// to date before a redraw.
-void share_link_with_screen(Fmc& fmc);
-
 // Starts both timers of the main form on fmc.os.win.
 void start_update_timers(Fmc& fmc);
 

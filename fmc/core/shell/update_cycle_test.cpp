@@ -367,6 +367,11 @@ TEST_F(Cycle, AFaultInABlockRoutineIsReportedUnderItsNameAndTheRestOfTheTickRuns
   const std::pair<const char*, bool> cases[] = {
       {"update_Check_FileMaps", true}, {"update_Export_FlightPlan", true}, {"update_Write_FileMaps", false}};
   std::int32_t message = 40;
+  // The tick's last step redraws the CDU after the write step has cleared point_set_by_fmc.
+  static bool redrawn_at_the_end;
+  fmc->core.shell.update_screen = [](Fmc& f, bool) {
+    if (!f.core.cycle.point_set_by_fmc) redrawn_at_the_end = true;
+  };
   for (const auto& [routine, sent_at_once] : cases) {
     win.clear_message_boxes();
     fmc->core.cycle.reported_faults.clear();
@@ -378,14 +383,13 @@ TEST_F(Cycle, AFaultInABlockRoutineIsReportedUnderItsNameAndTheRestOfTheTickRuns
     link().staging.change.spd_alt_rest = message;
     queue_change(*fmc, "CHNG", "spd_alt_rest");
     fmc->core.cycle.point_set_by_fmc = true;
-    fmc->core.startup.scroll_lock_mode = true;
-    fmc->core.screen.stand_in.scroll_lock_mode = runtime::kFalse16;
+    redrawn_at_the_end = false;
 
     tick();
     ASSERT_EQ(win.message_boxes().size(), 1u) << routine;
     EXPECT_EQ(win.message_boxes()[0].text, std::string("Runtime Error 6 in Sub ") + routine);
     EXPECT_FALSE(fmc->core.cycle.point_set_by_fmc) << routine;
-    EXPECT_TRUE(from_bool16(fmc->core.screen.stand_in.scroll_lock_mode)) << routine;  // the tick's end ran
+    EXPECT_TRUE(redrawn_at_the_end) << routine;  // the tick's end ran
     EXPECT_EQ(gauge_change().spd_alt_rest == message, sent_at_once) << routine;
     EXPECT_EQ(queued("CHNG", "spd_alt_rest"), !sent_at_once) << routine;
 

@@ -7,11 +7,14 @@
 
 #include <unistd.h>
 
+#include "fmc/core/shell/keyboard_input.h"
 #include "fmc/core/shell/keys.h"
+#include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/kit/screen.h"
+#include "fmc/navdb/loaders.h"
 #include "runtime/strings.h"
 
 namespace lunavex::testing {
@@ -65,28 +68,91 @@ std::filesystem::path built_artwork_folder() {
   return folder;
 }
 
-// A program folder of its own whose images and data are those of the build.
-std::filesystem::path make_program_folder(const void* owner) {
-  const auto built = built_artwork_folder();
+// An empty program folder of its own.
+std::filesystem::path make_empty_folder(const void* owner) {
   auto folder = std::filesystem::temp_directory_path() /
                 ("cockpit-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A program folder of its own whose images and data are those of the build, or whose images
+// are the solid-colour set.
+std::filesystem::path make_program_folder(const void* owner, bool solid_colour_images) {
+  if (solid_colour_images) {
+    auto folder = make_empty_folder(owner);
+    write_solid_colour_images(folder);
+    return folder;
+  }
+  const auto built = built_artwork_folder();
+  auto folder = make_empty_folder(owner);
   std::filesystem::create_directory_symlink(built / "Images.Default", folder / "Images.Default");
   std::filesystem::create_directory_symlink(built / "Data", folder / "Data");
   return folder;
 }
 
+// Faces are 508 x 768 with the screen area in the screen background colour.
+void write_face(const std::filesystem::path& file) {
+  platform::draw::Surface s(508, 768, colour_of(file.filename().string()));
+  s.fill_rect(kScreenArea, platform::draw::rgb(13, 13, 13));
+  s.write_bmp(file);
+}
+
 }  // namespace
 
-Cockpit::Cockpit() : folder_(make_program_folder(this)) {
+platform::draw::Colour colour_of(const std::string& file) {
+  const std::size_t h = std::hash<std::string>{}(file);
+  return platform::draw::rgb(40 + int(h % 200), 40 + int((h / 200) % 200), 40 + int((h / 40000) % 200));
+}
+
+void write_solid_colour_image(const std::filesystem::path& file, int w, int h) {
+  platform::draw::Surface s(w, h, colour_of(file.filename().string()));
+  s.write_bmp(file);
+}
+
+void write_solid_colour_images(const std::filesystem::path& program_folder) {
+  const auto images = program_folder / "Images.Default";
+  const auto buttons = images / "Buttons";
+  std::filesystem::create_directories(buttons);
+  for (const char* f : {"fmc_bg.BMP", "fmc_nt.BMP", "fmc_lt.BMP", "fmc_off.BMP", "help_bg.BMP"}) write_face(images / f);
+  for (const char* suffix : {"", "_lt", "_nt"}) {
+    write_solid_colour_image(buttons / (std::string("key_on") + suffix + ".BMP"), 44, 20);
+    write_solid_colour_image(buttons / (std::string("key_off") + suffix + ".BMP"), 44, 20);
+  }
+  for (const char* prefix : {"", "nt_", "lt_", "off_"}) {
+    write_solid_colour_image(buttons / (std::string(prefix) + "exec_lt.BMP"), 60, 8);
+    write_solid_colour_image(buttons / (std::string(prefix) + "exec.BMP"), 62, 38);
+    write_solid_colour_image(buttons / (std::string(prefix) + "exec_lt_dn.BMP"), 62, 38);
+  }
+  write_solid_colour_image(buttons / "MSG_lt.BMP", 30, 18);
+  write_solid_colour_image(buttons / "FS_lt.BMP", 30, 18);
+  for (int i = 0; i < 8; ++i)
+    for (const char* suffix : {"", "_nt", "_lt"})
+      write_solid_colour_image(buttons / ("knob_" + std::to_string(i) + suffix + ".BMP"), 36, 36);
+  for (const char* suffix : {"", "_nt", "_lt", "_off"}) {
+    write_solid_colour_image(buttons / (std::string("InitRef") + suffix + ".BMP"), 62, 38);
+    write_solid_colour_image(buttons / (std::string("key_a") + suffix + ".BMP"), 42, 38);
+  }
+  for (const char* help : {"help_prev.BMP", "help_next.BMP", "help_x.BMP"}) write_solid_colour_image(buttons / help, 60, 45);
+}
+
+CockpitOptions solid_colour_picture(int width, int height) {
+  return CockpitOptions{.picture_width = width, .picture_height = height, .solid_colour_images = true, .blocks_linked = true};
+}
+
+Cockpit::Cockpit() : Cockpit(CockpitOptions{}) {}
+
+Cockpit::Cockpit(const CockpitOptions& options)
+    : folder_(make_program_folder(this, options.solid_colour_images)),
+      picture_(options.picture_width, options.picture_height) {
   os_.win = &win_;
   os_.fsuipc = &fsuipc_;
   os_.sound = &sound_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
   auto& config = fmc_->core.config;
   config.image_folder = "Default";
-  config.screen_scale = 1.0f;
+  config.screen_scale = static_cast<float>(options.picture_height) / 768.0f;
   fmc_->core.screen.picture = &picture_;
   fmc_->core.screen.draw_log = &draw_log_;
   create_fonts(*fmc_);
@@ -95,6 +161,68 @@ Cockpit::Cockpit() : folder_(make_program_folder(this)) {
   // The gauge module powers the CDU.
   fmc_->core.link.incoming.panel.cdu_power_1 = 1;
   fmc_->core.link.incoming.panel.cdu_power_2 = 1;
+  if (options.blocks_linked)
+    for (auto& block : fmc_->core.link.blocks) block.link_flag = 1;
+  if (options.mouse_and_keyboard) connect_mouse_and_keyboard();
+}
+
+void Cockpit::connect_mouse_and_keyboard() {
+  auto& f = *fmc_;
+  load_mouse_list(f.navdb, f.app_folder / "Data");
+  init_scan_code_table(f);
+  platform::win::WindowHandlers handlers;
+  handlers.key_down = [this](const platform::win::KeyEvent& k) { picture_keys_.push_back(k.scan_code); };
+  connect_mouse_input(f, handlers);
+  picture_window_ = win_.create_window({"LunavexCDU", "", {0, 0, 508, 768}, true}, handlers);
+  f.core.startup.bg_picture = picture_window_;
+  simulator_window_ = win_.add_foreign_window(kSimulatorProcess, "FS98MAIN", "Sim", {0, 0, 800, 600});
+  install_keyboard_hook(f);
+}
+
+platform::draw::Colour Cockpit::picture_pixel_at_design(int x, int y) const {
+  const float s = fmc_->core.config.screen_scale;
+  return picture_.pixels().pixel(int((x + 1) * s) + 1, int((y + 1) * s) + 1);
+}
+
+const CduKeyRecord& Cockpit::key_record(std::string_view image_or_name) const {
+  for (const auto& k : fmc_->navdb.cdu_keys)
+    if (k.pressed_image.trimmed() == image_or_name || runtime::trim(k.key_name.view()) == image_or_name) return k;
+  throw std::invalid_argument("no key " + std::string(image_or_name));
+}
+
+int Cockpit::centre_x(const CduKeyRecord& key) const {
+  return static_cast<int>((key.left + key.width / 2.0) * fmc_->core.config.screen_scale);
+}
+int Cockpit::centre_y(const CduKeyRecord& key) const {
+  return static_cast<int>((key.top + key.height / 2.0) * fmc_->core.config.screen_scale);
+}
+
+void Cockpit::mouse_down(std::string_view key) {
+  const auto& k = key_record(key);
+  win_.mouse_down(picture_window_, 1, centre_x(k), centre_y(k));
+}
+void Cockpit::mouse_up(std::string_view key) {
+  const auto& k = key_record(key);
+  win_.mouse_up(picture_window_, 1, centre_x(k), centre_y(k));
+}
+void Cockpit::click(std::string_view key) {
+  const auto& k = key_record(key);
+  click_at(centre_x(k), centre_y(k));
+}
+void Cockpit::click_at(int x, int y) {
+  win_.click(picture_window_, 1, x, y);
+  win_.advance(std::chrono::seconds(1));
+}
+void Cockpit::double_click_on(std::string_view key) {
+  const auto& k = key_record(key);
+  const int x = centre_x(k), y = centre_y(k);
+  win_.click(picture_window_, 1, x, y);
+  win_.click(picture_window_, 1, x, y);
+  win_.advance(std::chrono::seconds(1));
+}
+void Cockpit::keystroke(int code, int shift) {
+  win_.key_down(code, shift);
+  win_.key_up(code, shift);
 }
 
 Cockpit::Cockpit(const std::filesystem::path& program_folder) : folder_(program_folder), owns_folder_(false) {

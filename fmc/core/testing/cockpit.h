@@ -32,9 +32,40 @@ class StartupFailed : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The colour of a bitmap of the solid-colour image set, by its file name ("fmc_bg.BMP"):
+// never the screen background, never black.
+platform::draw::Colour colour_of(const std::string& file);
+// Writes one bitmap of w x h pixels in the colour of its file name.
+void write_solid_colour_image(const std::filesystem::path& file, int w, int h);
+// Writes the solid-colour image set (faces, keys, lights, knobs, help buttons) into
+// `program_folder`/Images.Default, each file in its own colour_of(file).
+void write_solid_colour_images(const std::filesystem::path& program_folder);
+
+// How a test cockpit is built; the defaults give what Cockpit() gives.
+struct CockpitOptions {
+  // The CDU picture's size in pixels; the screen scale follows its height (768 is 1.0).
+  int picture_width = 508;
+  int picture_height = 768;
+  // The CDU drawn from the solid-colour image set written into the program folder, in place
+  // of the build's artwork, so that a pixel tells which file was drawn. The folder then holds
+  // no navigation data of the build (a test writes what it needs).
+  bool solid_colour_images = false;
+  // The six blocks count as linked to the gauge module (the FS light stays dark).
+  bool blocks_linked = false;
+  // The CDU worked with the mouse and the keyboard: the key rectangles of the build's
+  // mouse_list.fmc loaded, the picture in a window of the window system taking the mouse
+  // events, the keyboard hook installed, and the simulator's main window in another process.
+  bool mouse_and_keyboard = false;
+};
+
+// A cockpit for tests of the CDU picture itself: the solid-colour images, the blocks linked,
+// a picture of the given size.
+CockpitOptions solid_colour_picture(int width = 508, int height = 768);
+
 class Cockpit {
  public:
   Cockpit();
+  explicit Cockpit(const CockpitOptions& options);
   // The FMC started in `program_folder` as the program starts (settings, navigation database,
   // the CDU in its own window on the IDENT page), its timers on the headless clock. The folder
   // is the caller's and stays. Throws StartupFailed with the start-up's message.
@@ -44,6 +75,7 @@ class Cockpit {
   Cockpit& operator=(const Cockpit&) = delete;
 
   Fmc& fmc() { return *fmc_; }
+  const Fmc& fmc() const { return *fmc_; }
 
   // One press and release of a CDU key, as a click on it does. Throws std::invalid_argument
   // for a name that is no key of the CDU.
@@ -87,7 +119,44 @@ class Cockpit {
   // What the screen shows now (each read draws the page afresh).
   ScreenReader screen() { return ScreenReader(*fmc_, draw_log_); }
 
+  // The program folder and the folder of the key images in it.
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path buttons() const { return folder_ / "Images.Default" / "Buttons"; }
+  ScreenState& screen_state() { return fmc_->core.screen; }
+  ConfigState& config() { return fmc_->core.config; }
+  // What was drawn on the CDU's surfaces since the log was last cleared.
+  platform::draw::DrawLog& draw_log() { return draw_log_; }
+  platform::draw::MemoryWindow& picture() { return picture_; }
+  platform::draw::Colour picture_pixel(int x, int y) const { return picture_.pixels().pixel(x, y); }
+  // The picture pixel one unit inside the top-left corner of a design position.
+  platform::draw::Colour picture_pixel_at_design(int x, int y) const;
+
+  // With the mouse and the keyboard (CockpitOptions::mouse_and_keyboard):
+  static constexpr platform::win::ProcessId kSimulatorProcess = 2000;
+  platform::win::WindowHandle picture_window() const { return picture_window_; }
+  platform::win::WindowHandle simulator_window() const { return simulator_window_; }
+  // The first key record with this pressed image ("key_a", "clr") or, for keys without one,
+  // this name ("BRT"). Throws std::invalid_argument when there is none.
+  const CduKeyRecord& key_record(std::string_view image_or_name) const;
+  // The centre of a key's rectangle in picture pixels at the current scale.
+  int centre_x(const CduKeyRecord& key) const;
+  int centre_y(const CduKeyRecord& key) const;
+  // The user's hand on the picture: presses, releases and whole clicks. Between two separate
+  // clicks the clock moves on, so they never make a double click.
+  void mouse_down(std::string_view key);
+  void mouse_up(std::string_view key);
+  void click(std::string_view key);
+  void click_at(int x, int y);
+  void double_click_on(std::string_view key);
+  // A key typed while another window has the focus; `shift` holds the modifier bits.
+  void keystroke(int code, int shift = 0);
+  void focus_simulator() { win_.set_focus(simulator_window_); }
+  // Scan codes that reached the CDU picture's own key handler.
+  const std::vector<int>& picture_keys() const { return picture_keys_; }
+  void clear_picture_keys() { picture_keys_.clear(); }
+
  private:
+  void connect_mouse_and_keyboard();
   void key_down(std::string_view key);
   void key_up();
 
@@ -101,6 +170,9 @@ class Cockpit {
   platform::sound::RecordingSound sound_{win_};
   platform::Os os_;
   std::unique_ptr<Fmc> fmc_;
+  platform::win::WindowHandle picture_window_ = 0;
+  platform::win::WindowHandle simulator_window_ = 0;
+  std::vector<int> picture_keys_;
 };
 
 }  // namespace lunavex::testing
