@@ -37,6 +37,8 @@ inline constexpr std::size_t kAltnSlots = 5;
 
 struct LateralState {
   FixInfoRecord fix_info;  // FIX INFO page
+  // The aircraft's radial and distance from the fix have been computed ("< ERASE" shows).
+  bool fix_info_set = false;
   std::array<HoldRecord, kHoldSlots> hold_table{};
   std::int16_t hold_count = 0;
   std::int16_t current_hold_index = 0;

@@ -313,7 +313,10 @@ TEST_F(InitPages, GateKeyJumpsOnlyToAChosenGateNearby) {
   EXPECT_FALSE(screen.opaque(3, 'L'));
   EXPECT_EQ(cockpit.page(), 20);
 
-  // The next 3L opens the gate list of the reference airport.
+  // The next 3L opens the gate list of the reference airport (a gate file without gates).
+  TempFolder sim_root;
+  fmc().core.config.sim_root = sim_root.path();
+  testing::write_file(sim_root.path() / "Gatrix" / "Positions" / "EGKK.pf2", "");
   cockpit.press("3L");
   EXPECT_EQ(cockpit.page(), 700);
   EXPECT_EQ(fmc().core.pages.selection_mode, "Gatrix");

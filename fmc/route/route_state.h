@@ -6,6 +6,7 @@
 
 #include "fmc/perf/flight_data.h"
 #include "fmc/route/flight_plan.h"
+#include "fmc/route/gate_positions.h"
 #include "fmc/route/legs_list.h"
 #include "fmc/route/route_lines.h"
 #include "fmc/route/staged_points.h"
@@ -28,6 +29,10 @@ struct RouteState {
   FlightPlanRecord procedure_snapshot;   // before DEPARTURES or ARRIVALS opens; saved with plans
   std::int16_t rte_page_count = 1;       // kept by the RTE page drawing
   std::int16_t select_page_count = 1;    // kept by the selection list drawing
+  // The gate list of the REF AIRPORT as the selection list last read it: records 0 to
+  // gate_count - 1 of its gate position file.
+  GateList gate_list{};
+  std::int32_t gate_count = 0;
   bool erase_offered = false;            // the RTE page offers "< ERASE"
   bool activate_armed = false;           // the RTE page offers "ACTIVATE >"
 

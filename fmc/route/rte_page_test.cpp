@@ -54,13 +54,7 @@ class RtePage : public ::testing::Test {
   FlightPlanRecord& plan() { return fmc().route.flight_plan; }
 
   // One drawing of the page shown: its texts in drawing order.
-  std::vector<std::string> draw() {
-    update_screen(fmc(), true);
-    const auto& s = fmc().core.screen;
-    std::vector<std::string> out;
-    for (int i = 0; i < s.display_count; ++i) out.push_back(s.display_list[static_cast<std::size_t>(i)].text);
-    return out;
-  }
+  std::vector<std::string> draw() { return cockpit.screen().texts(); }
   std::string data(int row, testing::Column column) { return cockpit.screen().data(row, column); }
 
   // Ready to activate: POS INIT and PERF INIT complete and a cruise altitude entered.

@@ -14,6 +14,7 @@
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
+#include "testkit/testkit.h"
 
 namespace lunavex {
 namespace {
@@ -101,6 +102,11 @@ TEST(LineSelect, PosInitGateKeyUsesAPickedGateOnceThenOpensTheGateList) {
   c.press("3L");  // no gate picked, no REF AIRPORT: nothing
   EXPECT_EQ(c.page(), 20);
 
+  // KSEA with a gate file that lists no gate.
+  testkit::TempFolder sim_root;
+  testkit::write_file(sim_root.path() / "Gatrix" / "Positions" / "KSEA.pf2", "");
+  c.fmc().core.config.sim_root = sim_root.path();
+  data.ref_airport = "KSEA";
   c.fmc().perf.entry_flags.ref_airport_entered = runtime::kTrue16;
   data.gate_not_chosen = runtime::kFalse16;  // a gate was picked from the list
   c.press("3L");

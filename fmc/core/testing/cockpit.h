@@ -124,8 +124,6 @@ class Cockpit {
   std::filesystem::path buttons() const { return folder_ / "Images.Default" / "Buttons"; }
   ScreenState& screen_state() { return fmc_->core.screen; }
   ConfigState& config() { return fmc_->core.config; }
-  // What was drawn on the CDU's surfaces since the log was last cleared.
-  platform::draw::DrawLog& draw_log() { return draw_log_; }
   platform::draw::MemoryWindow& picture() { return picture_; }
   platform::draw::Colour picture_pixel(int x, int y) const { return picture_.pixels().pixel(x, y); }
   // The picture pixel one unit inside the top-left corner of a design position.

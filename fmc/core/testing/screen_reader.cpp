@@ -24,6 +24,14 @@ ScreenSlot ScreenReader::data_slot(int row, Column column) const {
   return column == Column::Left ? l.line_left[r] : column == Column::Right ? l.line_right[r] : l.line_centre[r];
 }
 
+std::vector<std::string> ScreenReader::texts() {
+  redraw();
+  const auto& s = fmc_.core.screen;
+  std::vector<std::string> out;
+  for (std::int32_t i = 0; i < s.display_count; ++i) out.push_back(s.display_list[static_cast<std::size_t>(i)].text);
+  return out;
+}
+
 std::optional<ScreenText> ScreenReader::drawn_at(ScreenSlot slot) {
   redraw();
   const auto& s = fmc_.core.screen;

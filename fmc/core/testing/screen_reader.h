@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fmc/fmc.h"
 #include "platform/draw/draw.h"
@@ -41,6 +42,8 @@ class ScreenReader {
   // The text drawn at any slot of the design face (columns other than the row's three).
   std::string text_at_slot(ScreenSlot slot) { return text_at(slot); }
   std::optional<ScreenText> drawn_at_slot(ScreenSlot slot) { return drawn_at(slot); }
+  // Every text of one drawing of the page, in the order the page drew them.
+  std::vector<std::string> texts();
   // Dividers and lines the page drew.
   int lines() { redraw(); return fmc_.core.screen.line_count; }
 
