@@ -54,6 +54,10 @@ struct PerfState {
   bool descent_capture_armed = false;  // DES 6R "CAPTURE >": the next EXEC asks for the capture
   PerformanceModels models;            // what the route predictions integrate
   bool tc_passed = false;  // the climb reached the cruise altitude: the CLB prediction shows dashes
+  // The speed restriction of the CLB and DES pages and the waypoint speeds: speed (kt) at or
+  // below altitude (ft).
+  std::int32_t spd_rest_speed = 250;
+  std::int32_t spd_rest_altitude = 10000;
 };
 
 }  // namespace lunavex

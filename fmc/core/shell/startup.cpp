@@ -369,6 +369,10 @@ void set_default_state(Fmc& fmc) {
   fd.destype = 0;
   fd.des_spd_mode = 0;
 
+  // 250 kt at or below 10000 ft.
+  fmc.perf.spd_rest_speed = 250;
+  fmc.perf.spd_rest_altitude = 10000;
+
   // Speed restriction, transition altitude, PERF LIMITS, CG, cost index, TRIP/MAX, thrust
   // reduction, any gate, phase statuses, no route, the entered flags; the ECON speeds last.
   set_flight_data_startup_values(fmc);
