@@ -81,6 +81,21 @@ std::optional<double> descent_target_at(const Fmc& fmc, int k) {
   return std::nullopt;
 }
 
+struct Target {
+  int point;
+  double altitude;
+};
+
+// The first point from `start` to `last` that lies in the phase and has a target there.
+template <class InPhase, class TargetAt>
+std::optional<Target> first_target(int start, int last, InPhase in_phase, TargetAt target_at) {
+  for (int k = start; k <= last; ++k) {
+    if (!in_phase(k)) continue;
+    if (const auto altitude = target_at(k)) return Target{k, *altitude};
+  }
+  return std::nullopt;
+}
+
 // The route index of the selected arrival runway's "RW" point; none when no runway of the
 // list is selected or no point carries its ident and name.
 std::optional<int> runway_point_index(const Fmc& fmc) {
@@ -151,15 +166,14 @@ void update_climb_target_altitude(Fmc& fmc, std::int16_t active_point, bool expo
   if (start > last) return;
 
   const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const float tc = fmc.perf.vnav_profile.tc_distance;
   double target = fd.crz_altitude;
-  for (int k = start; k <= last; ++k) {
-    if (plan.cum_distance[at(k)] > fmc.perf.vnav_profile.tc_distance) continue;
-    if (const auto found = climb_target_at(fmc, k)) {
-      target = *found;
-      fd.clb_tgt_point = static_cast<std::int16_t>(k);
-      fd.clb_tgt_altitude = runtime::to_int32(target);
-      break;
-    }
+  const auto found = first_target(
+      start, last, [&](int k) { return plan.cum_distance[at(k)] <= tc; }, [&](int k) { return climb_target_at(fmc, k); });
+  if (found) {
+    target = found->altitude;
+    fd.clb_tgt_point = static_cast<std::int16_t>(found->point);
+    fd.clb_tgt_altitude = runtime::to_int32(target);
   }
   if (export_target) send(fmc, fmlink::perf::tgt_altitude, static_cast<float>(target));
 }
@@ -175,14 +189,12 @@ void update_descent_target_altitude(Fmc& fmc, std::int16_t active_point, bool ex
 
   const float td = td_along_track(fmc);
   double target = fd.des_tgt_altitude;
-  for (int k = start; k <= last; ++k) {
-    if (plan.cum_distance[at(k)] < td) continue;
-    if (const auto found = descent_target_at(fmc, k)) {
-      target = *found;
-      fd.des_tgt_point = static_cast<std::int16_t>(k);
-      fd.des_tgt_altitude = runtime::to_int32(target);
-      break;
-    }
+  const auto found = first_target(
+      start, last, [&](int k) { return plan.cum_distance[at(k)] >= td; }, [&](int k) { return descent_target_at(fmc, k); });
+  if (found) {
+    target = found->altitude;
+    fd.des_tgt_point = static_cast<std::int16_t>(found->point);
+    fd.des_tgt_altitude = runtime::to_int32(target);
   }
   if (export_target) send(fmc, fmlink::perf::tgt_altitude, static_cast<float>(target));
 

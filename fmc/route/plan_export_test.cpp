@@ -1,4 +1,5 @@
-// A recalculated plan reaches the gauge module's flight-plan block on the next linked tick.
+// A recalculated plan reaches the gauge module's flight-plan block on the next linked tick, and
+// the VNAV target follows the active point.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -100,6 +101,33 @@ TEST_F(PlanExport, TheEtasReachTheChangeBlockOnTheNextLinkedTick) {
   EXPECT_NEAR(etas[1], 1206, 0.01);
   EXPECT_NEAR(etas[2], 1218, 0.01);
   EXPECT_EQ(etas[3], 0);
+}
+
+TEST_F(PlanExport, AChangeOfTheActivePointSendsItsClimbTargetAtTheNextTick) {
+  // KAAA, P1 "B" 12000, P2 "B" 16000, KBBB, 20 NM apart; the T/C 50 NM out.
+  FlightPlanRecord& plan = fmc->route.flight_plan;
+  const char* letters[] = {"N", "B", "B", "T"};
+  const std::int32_t altitudes[] = {0, 12000, 16000, 0};
+  for (std::size_t i = 0; i < 4; ++i) {
+    plan.constraint[i] = letters[i];
+    plan.altitude1[i] = altitudes[i];
+    plan.cum_distance[i] = static_cast<float>(20 * i);
+  }
+  plan.dest_index = 3;
+  plan.total_distance = 60;
+  fmc->perf.vnav_profile.tc_distance = 50;
+  fmc->perf.flight_data.crz_altitude = 30000;
+
+  auto& gauge_change = blocks->as<fmlink::FM_Change>();
+  const auto& gauge_perf = blocks->as<fmlink::FM_Performance>();
+  gauge_change.current_point = 1;
+  fmc_form::CurrPositionTimer_Timer(*fmc);
+  EXPECT_EQ(gauge_perf.tgt_altitude, 12000);
+
+  gauge_change.current_point = 2;  // the gauge module has passed P1
+  fmc_form::CurrPositionTimer_Timer(*fmc);
+  EXPECT_EQ(fmc->perf.flight_data.clb_tgt_point, 2);
+  EXPECT_EQ(gauge_perf.tgt_altitude, 16000);
 }
 
 }  // namespace
