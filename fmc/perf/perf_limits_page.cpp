@@ -145,8 +145,10 @@ void perf_limits_lsk_2r(Fmc& fmc) { enter_limit(fmc, kClbMaxLine); }
 void perf_limits_lsk_3r(Fmc& fmc) { enter_limit(fmc, kCrzMaxLine); }
 void perf_limits_lsk_4r(Fmc& fmc) { enter_limit(fmc, kDesMaxLine); }
 
-// PREV and NEXT lead back to PERF INIT.
-void perf_limits_page_step(Fmc& fmc, PageStep) { fmc.core.pages.page_id = page::kPerfInit; }
+// PREV leads back to PERF INIT.
+void perf_limits_page_step(Fmc& fmc, PageStep step) {
+  if (step == PageStep::Prev) fmc.core.pages.page_id = page::kPerfInit;
+}
 
 constinit const PageDescriptor kPerfLimitsPage{
     .name = "PERF LIMITS",
