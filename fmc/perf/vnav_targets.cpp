@@ -6,7 +6,7 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
-#include "fmc/route/runway_points.h"
+#include "fmc/navdb/arrival_runway.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {
@@ -99,7 +99,7 @@ std::optional<Target> first_target(int start, int last, InPhase in_phase, Target
 // The route index of the selected arrival runway's "RW" point; none when no runway of the
 // list is selected or no point carries its ident and name.
 std::optional<int> runway_point_index(const Fmc& fmc) {
-  const RunwayRecord* runway = selected_arrival_runway(fmc);
+  const RunwayRecord* runway = arrival_runway_at(fmc.navdb, fmc.perf.flight_data.arr_rwy_index);
   if (runway == nullptr) return std::nullopt;
   const std::string ident = "RW" + runway->ident.trimmed();
   const FlightPlanRecord& plan = fmc.route.flight_plan;

@@ -8,23 +8,21 @@
 
 #include "fmc/core/kit/page_ids.h"
 #include "fmc/fmc.h"
+#include "fmc/navdb/arrival_runway.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/route/route_edit.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {
 
-const RunwayRecord* selected_arrival_runway(const Fmc& fmc) {
-  const auto index = fmc.perf.flight_data.arr_rwy_index;
-  const auto& runways = fmc.navdb.arrival_runways;
-  if (index < 0 || static_cast<std::size_t>(index) >= runways.size()) return nullptr;
-  return &runways[static_cast<std::size_t>(index)];
-}
-
 namespace {
 
 constexpr double kFeetPerNm = 6076.12;
 constexpr double kGlidePathDegrees = 3.0;
+
+const RunwayRecord* selected_runway(const Fmc& fmc) {
+  return arrival_runway_at(fmc.navdb, fmc.perf.flight_data.arr_rwy_index);
+}
 
 // The runway record keeps its heading as a 32-bit float in four bytes.
 double runway_heading(const RunwayRecord& runway) {
@@ -130,13 +128,13 @@ std::string runway_frequency_text(float mhz, std::string_view separator) {
 }
 
 void compute_runway_extension_fix(Fmc& fmc) {
-  const RunwayRecord* runway = selected_arrival_runway(fmc);
+  const RunwayRecord* runway = selected_runway(fmc);
   if (!runway) return;
   compute_fix(fmc, *runway, "RX-", course_in_range(runway_heading(*runway) - 180), fmc.perf.flight_data.rwy_ext);
 }
 
 void compute_missed_approach_fix(Fmc& fmc) {
-  const RunwayRecord* runway = selected_arrival_runway(fmc);
+  const RunwayRecord* runway = selected_runway(fmc);
   if (!runway) return;
   const double distance = runway->length / kFeetPerNm + fmc.perf.flight_data.rwy_ext;
   compute_fix(fmc, *runway, "MA-", course_in_range(runway_heading(*runway)), distance);
@@ -144,7 +142,7 @@ void compute_missed_approach_fix(Fmc& fmc) {
 
 bool insert_runway_waypoint(Fmc& fmc) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
-  const RunwayRecord* runway = selected_arrival_runway(fmc);
+  const RunwayRecord* runway = selected_runway(fmc);
   const int d = plan.dest_index;
   if (!runway || d < 1 || !route_has_room(plan, 3)) return false;
 
@@ -160,7 +158,7 @@ bool insert_runway_waypoint(Fmc& fmc) {
 
 bool insert_runway_extension_waypoint(Fmc& fmc) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
-  const RunwayRecord* runway = selected_arrival_runway(fmc);
+  const RunwayRecord* runway = selected_runway(fmc);
   const int d = plan.dest_index;
   if (!runway || d < 2) return false;
   const std::string ident = runway->ident.trimmed();
@@ -183,7 +181,7 @@ bool insert_runway_extension_waypoint(Fmc& fmc) {
 
 bool insert_missed_approach_waypoint(Fmc& fmc) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
-  const RunwayRecord* runway = selected_arrival_runway(fmc);
+  const RunwayRecord* runway = selected_runway(fmc);
   const int d = plan.dest_index;
   if (!runway || d < 1) return false;
   const auto existing = find_point(plan, "MA-" + runway->ident.trimmed());

@@ -13,10 +13,6 @@
 namespace lunavex {
 
 struct Fmc;
-struct RunwayRecord;
-
-// The selected entry of the arrival runway list; none when the index lies outside the list.
-const RunwayRecord* selected_arrival_runway(const Fmc& fmc);
 
 // Inserts the runway point before the destination and closes route loops; ARRIVALS page 1
 // shows. Asks for room for the whole arrival end (three points) that
