@@ -231,28 +231,36 @@ void rebind_airport(const NavDatabase& nav, PlanAirport& airport) {
   airport.runway_position = record.runway_position;
 }
 
-// The index of the runway named `ident` among the first `listed` of `runways`; -1 when none.
-int runway_index(const std::vector<RunwayRecord>& runways, std::int32_t listed, const std::string& ident) {
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(listed, 0)), runways.size());
-  for (std::size_t i = 0; i < count; ++i)
-    if (runways[i].ident.trimmed() == ident) return static_cast<int>(i);
+// The index of the first of the first `count` entries whose trimmed text (`Entry::*text`)
+// equals `name`; -1 when there is none.
+template <class Entry, class Text>
+int index_of(const std::vector<Entry>& entries, int count, Text Entry::*text, const std::string& name) {
+  const auto listed = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), entries.size());
+  for (std::size_t i = 0; i < listed; ++i)
+    if ((entries[i].*text).trimmed() == name) return static_cast<int>(i);
   return -1;
 }
 
 int procedure_index(const ProcedureLists& lists, const std::string& name) {
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(lists.procedure_count, 0)),
-                                           lists.procedures.size());
-  for (std::size_t i = 0; i < count; ++i)
-    if (lists.procedures[i].name.trimmed() == name) return static_cast<int>(i);
-  return -1;
+  return index_of(lists.procedures, lists.procedure_count, &ProcedureName::name, name);
 }
 
 int transition_index(const ProcedureLists& lists, const std::string& name) {
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(lists.transition_count, 0)),
-                                           lists.transitions.size());
-  for (std::size_t i = 0; i < count; ++i)
-    if (lists.transitions[i].transition.trimmed() == name) return static_cast<int>(i);
-  return -1;
+  return index_of(lists.transitions, lists.transition_count, &ProcedureTransition::transition, name);
+}
+
+// A selected runway keeps its place in the reloaded list, or is blanked with index 0 when the
+// list no longer has it.
+void refresh_runway(const std::vector<RunwayRecord>& runways, std::int32_t listed, const std::string& ident,
+                    runtime::FixedText<5>& text, std::int16_t& index) {
+  if (ident.empty()) return;
+  const int found = index_of(runways, listed, &RunwayRecord::ident, ident);
+  if (found >= 0) {
+    index = static_cast<std::int16_t>(found);
+    return;
+  }
+  text = "";
+  index = 0;
 }
 
 void clear_sid_selection(FlightDataRecord& data) {
@@ -467,24 +475,8 @@ void refresh_loaded_plan(Fmc& fmc) {
   load_departure_runways(nav, plan.origin.runway_position, plan.origin.runway_count);
   load_arrival_runways(nav, plan.dest.runway_position, plan.dest.runway_count);
 
-  if (!departure_runway.empty()) {
-    const int index = runway_index(nav.departure_runways, plan.origin.runways_listed, departure_runway);
-    if (index >= 0) {
-      data.dep_rwy_index = static_cast<std::int16_t>(index);
-    } else {
-      data.dep_rwy = "";
-      data.dep_rwy_index = 0;
-    }
-  }
-  if (!arrival_runway.empty()) {
-    const int index = runway_index(nav.arrival_runways, plan.dest.runways_listed, arrival_runway);
-    if (index >= 0) {
-      data.arr_rwy_index = static_cast<std::int16_t>(index);
-    } else {
-      data.arr_rwy = "";
-      data.arr_rwy_index = 0;
-    }
-  }
+  refresh_runway(nav.departure_runways, plan.origin.runways_listed, departure_runway, data.dep_rwy, data.dep_rwy_index);
+  refresh_runway(nav.arrival_runways, plan.dest.runways_listed, arrival_runway, data.arr_rwy, data.arr_rwy_index);
 
   get_sids(nav, plan.origin.ident.trimmed());
   get_stars(nav, plan.dest.ident.trimmed());

@@ -308,6 +308,63 @@ TEST_F(SavedPlans, RefreshBindsTheAirportsAndSelectionsToTheDatabase) {
   EXPECT_EQ(data.arr_rwy_index, 0);
 }
 
+// Procedures of the database the plan is bound to again: one SID and one STAR with a transition each.
+constexpr std::string_view kProcedureAirports = R"(
+AIRPORT KAAA 0.0 0.0 100
+RUNWAY  KAAA 18 0.01 0.0 180 180 9000 -
+AIRPORT KBBB 2.5 0.0 250
+VOR  AAV 0.5 0.0 113.60 ALPHA VOR
+NDB  AA 0.6 0.0 365 ALPHA NDB
+FIX  ALPHA 1.0 0.0
+AIRWAY J12 1 AAV 0.5 0.0
+AIRWAY J12 1 ALPHA 1.0 0.0
+SID  KAAA OTHER1 TRANX ALL
+LEG  AAV 0.5 0.0 0 0 -
+SID  KAAA DEP1 TRANA ALL
+LEG  ALPHA 1.0 0.0 0 0 -
+STAR KBBB ARR1 TRANB ALL
+LEG  ALPHA 1.0 0.0 0 0 -
+)";
+
+TEST(SavedPlanRefresh, ProceduresTheDatabaseLacksAreDropped) {
+  struct Case {
+    const char *sid, *sid_trans, *star, *star_trans;
+    const char *want_sid, *want_sid_trans, *want_star, *want_star_trans;
+    int sid_index, star_index;
+  };
+  const Case cases[] = {
+      {"DEP1", "TRANA", "ARR1", "TRANB", "DEP1", "TRANA", "ARR1", "TRANB", 1, 0},
+      {"DEP1", "GONE", "ARR1", "GONE", "DEP1", "GONE", "", "", 1, 0},  // only a STAR goes with its transition
+      {"GONE1", "TRANA", "GONE1", "", "", "", "", "", 0, 0},
+  };
+  testing::TempFolder nav_data;
+  testing::build_data(nav_data.path(), kProcedureAirports);
+  Cockpit cockpit;
+  Fmc& fmc = cockpit.fmc();
+  load_navigation_tables(fmc.navdb, nav_data.path());
+  for (const Case& c : cases) {
+    testing::write_plan(fmc.route.flight_plan, {{"KAAA"}, {"KBBB", "DIRECT", "", 2.5f, 0.0f}});
+    FlightDataRecord& data = fmc.perf.flight_data;
+    data.sid_name = c.sid;
+    data.sid_trans = c.sid_trans;
+    data.sid_index = 7;
+    data.sid_state = 2;
+    data.star_name = c.star;
+    data.star_trans = c.star_trans;
+    data.star_index = 7;
+    data.star_state = 2;
+    refresh_loaded_plan(fmc);
+    EXPECT_EQ(data.sid_name.trimmed(), c.want_sid) << c.sid << " " << c.sid_trans;
+    EXPECT_EQ(data.sid_trans.trimmed(), c.want_sid_trans) << c.sid << " " << c.sid_trans;
+    EXPECT_EQ(data.star_name.trimmed(), c.want_star) << c.star << " " << c.star_trans;
+    EXPECT_EQ(data.star_trans.trimmed(), c.want_star_trans) << c.star << " " << c.star_trans;
+    EXPECT_EQ(data.sid_index, c.sid_index) << c.sid;
+    EXPECT_EQ(data.star_index, c.star_index) << c.star;
+    EXPECT_EQ(data.sid_state, std::string_view(c.want_sid).empty() ? 0 : 2) << c.sid;
+    EXPECT_EQ(data.star_state, std::string_view(c.want_star).empty() ? 0 : 2) << c.star;
+  }
+}
+
 TEST_F(SavedPlans, ABadFileIsRefusedAndChangesNothing) {
   enter_route_with_hold_and_fix();
   save_as("GOOD");
