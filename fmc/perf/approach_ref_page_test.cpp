@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "fmc/core/testing/cockpit.h"
-#include "fmc/core/testing/program_folder.h"
+#include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
 #include "fmc/perf/approach_ref.h"
-#include "link/gauge_blocks.h"
-#include "platform/ipc/ipc_test_support.h"
 
 namespace lunavex {
 namespace {
@@ -198,34 +196,16 @@ TEST_F(ApproachRef, GoAroundN1AndTheWeightUnit) {
   }
 }
 
-class ApproachRefWithGauge : public platform::ipc::testing::OwnSession {
- protected:
-  void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
-  }
-  void TearDown() override {
-    cockpit.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
-  std::unique_ptr<Cockpit> cockpit;
-};
+using ApproachRefWithGauge = testing::GaugeCockpitTest;
 
 TEST_F(ApproachRefWithGauge, EveryLinkedCycleKeepsThePanelsVrefCurrent) {
-  testing::ProgramFolder folder("approach-ref");
-  cockpit = std::make_unique<Cockpit>(folder.program());
-  Cockpit& c = *cockpit;
-  c.advance(1s);
+  Cockpit& c = start("approach-ref");
   auto& data = c.fmc().perf.flight_data;
   data.gw = 130.0f;
   c.fmc().perf.entry_flags.gw_entered = kTrue16;
   data.vref_flap = 30;
-  blocks->as<fmlink::FM_Panel>().vref = 0;
-  auto& panel = blocks->as<fmlink::FM_Panel>();
+  auto& panel = block<fmlink::FM_Panel>();
+  panel.vref = 0;
   c.advance(500ms);
   EXPECT_EQ(panel.vref, 146);
   // A heavier aircraft: the next cycle follows.

@@ -10,11 +10,9 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/core/testing/cockpit.h"
-#include "fmc/core/testing/program_folder.h"
+#include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
 #include "fmc/perf/thrust_model.h"
-#include "link/gauge_blocks.h"
-#include "platform/ipc/ipc_test_support.h"
 
 namespace lunavex {
 namespace {
@@ -210,35 +208,17 @@ TEST_F(N1Limit, TheAirFace) {
   EXPECT_EQ(right(4), want);
 }
 
-class N1LimitWithGauge : public platform::ipc::testing::OwnSession {
- protected:
-  void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
-  }
-  void TearDown() override {
-    cockpit.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
-  std::unique_ptr<Cockpit> cockpit;
-};
+using N1LimitWithGauge = testing::GaugeCockpitTest;
 
 TEST_F(N1LimitWithGauge, ExecutedRatingsReachThePerformanceBlock) {
-  testing::ProgramFolder folder("n1-limit");
-  cockpit = std::make_unique<Cockpit>(folder.program());
-  Cockpit& c = *cockpit;
-  c.advance(1s);
+  Cockpit& c = start("n1-limit");
   c.fmc().core.link.sim_state.height_agl = 0;
   c.press("N1");
   c.press("3L");
   c.press("4R");
   c.press("EXEC");
   c.advance(500ms);
-  const auto& perf = blocks->as<fmlink::FM_Performance>();
+  const auto& perf = block<fmlink::FM_Performance>();
   EXPECT_EQ(perf.eng_rating, 22);
   EXPECT_EQ(perf.clbtype, 2);
   EXPECT_EQ(perf.tr_alt, 1500);

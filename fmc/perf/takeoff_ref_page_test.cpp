@@ -8,14 +8,12 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/core/testing/cockpit.h"
-#include "fmc/core/testing/program_folder.h"
+#include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
 #include "fmc/perf/takeoff_speeds.h"
 #include "fmc/perf/thrust_model.h"
-#include "link/gauge_blocks.h"
-#include "platform/ipc/ipc_test_support.h"
 #include "runtime/format.h"
 
 namespace lunavex {
@@ -239,33 +237,15 @@ TEST_F(TakeoffRef, PreflightCompleteNeedsEverything) {
   EXPECT_EQ(c.screen().label(4, Column::Centre), "PRE-FLT STATUS");
 }
 
-class TakeoffRefWithGauge : public platform::ipc::testing::OwnSession {
- protected:
-  void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
-    cockpit = std::make_unique<Cockpit>(folder.program());
-    cockpit->advance(1s);
-  }
-  void TearDown() override {
-    cockpit.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
-  testing::ProgramFolder folder{"takeoff-ref"};
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
-  std::unique_ptr<Cockpit> cockpit;
-};
+using TakeoffRefWithGauge = testing::GaugeCockpitTest;
 
 TEST_F(TakeoffRefWithGauge, EveryLinkedCycleSendsTheGoAroundN1AndV2Plus20) {
-  Cockpit& c = *cockpit;
+  Cockpit& c = start("takeoff-ref");
   auto& data = c.fmc().perf.flight_data;
   auto& flags = c.fmc().perf.entry_flags;
-  blocks->as<fmlink::FM_FS2K>().altitude = 0;
+  block<fmlink::FM_FS2K>().altitude = 0;
   c.fmc().route.flight_plan.origin.elevation = 0;
-  auto& panel = blocks->as<fmlink::FM_Panel>();
+  auto& panel = block<fmlink::FM_Panel>();
 
   // Without OAT or GW nothing is sent.
   c.fmc().core.link.queue_count = 0;
