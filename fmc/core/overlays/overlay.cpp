@@ -105,11 +105,11 @@ namespace fmc_form {
 void tut_timer_Timer(Fmc& fmc) {
   auto& o = overlays(fmc);
   if (!o.tut_timer_mark) {
-    o.tut_timer_mark = runtime::kTrue16;
+    o.tut_timer_mark = true;
     return;
   }
   if (fmc.os.win != nullptr && o.tut_timer != 0) fmc.os.win->set_timer_enabled(o.tut_timer, false);
-  o.tut_timer_mark = runtime::kFalse16;
+  o.tut_timer_mark = false;
   fmc.extras.tutorial_running = false;
   reset_tut_end_labels(fmc);
   show_centred(fmc, o.tutorial_end_question);

@@ -64,7 +64,7 @@ struct OverlayState {
 
   // Tutorial inactivity timer (45 s): made on first use; the mark tells a first expiry from a second.
   std::uint32_t tut_timer = 0;
-  runtime::Bool16 tut_timer_mark = runtime::kFalse16;
+  bool tut_timer_mark = false;
 };
 
 }  // namespace lunavex

@@ -25,8 +25,8 @@ namespace win = platform::win;
 constexpr float kSizingBorder = 4;
 constexpr float kResizeBorder = 10;
 
-bool help_shown(const Fmc& fmc) { return fmc.core.help.help_shown != 0; }
-bool chart_shown(const Fmc& fmc) { return fmc.core.chart.chart_shown != 0; }
+bool help_shown(const Fmc& fmc) { return fmc.core.help.help_shown; }
+bool chart_shown(const Fmc& fmc) { return fmc.core.chart.chart_shown; }
 
 float scale(const Fmc& fmc) { return fmc.core.config.screen_scale; }
 

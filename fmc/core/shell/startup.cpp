@@ -192,7 +192,7 @@ void show_cdu(Fmc& fmc, bool docked_request) {
   if (docked_request && find_docking_windows(fmc)) {
     w.set_parent(st.splash_picture, st.splash_form, 0, 0);
     unload_splash_form(fmc);
-    fmc.core.screen.face_drawn = kFalse16;
+    fmc.core.screen.face_drawn = false;
     w.show_window(st.fmc_form, false);
     w.move_window(st.fmc_form, {0, 0, twips_to_pixels_x(fmc, 1), twips_to_pixels_y(fmc, 1)});
     update_screen(fmc, true);
@@ -341,7 +341,7 @@ void set_default_state(Fmc& fmc) {
   // Page and screen.
   fmc.core.pages.page_id = page::kIdent;
   fmc.core.pages.scratchpad.clear();
-  screen.face_drawn = kFalse16;
+  screen.face_drawn = false;
   screen.knob_position = 0;
   screen.knob_drawn_position = 1;
   fmc.lateral.map_plan_mode = false;
@@ -349,13 +349,13 @@ void set_default_state(Fmc& fmc) {
   fmc.lateral.fix_info.ref_ident = "     ";
   fd.co_route = "";
   for (auto& name : fmc.route.latlon_waypoint_names) name = "     ";
-  screen.fs_lit = kFalse16;
+  screen.fs_lit = false;
 
   // Update cycle.
   fmc.core.cycle.update_tick_counter = -1;
   fmc.lateral.hold_count = 0;
 
-  for (auto& block : fmc.core.link.blocks) block.remap_on_next_read = kTrue16;
+  for (auto& block : fmc.core.link.blocks) block.remap_on_next_read = true;
 
   // The performance record's own fields of the take-off and phase values that are 0.
   fd.to_rating = 0;

@@ -340,7 +340,7 @@ void relayout_cdu(Fmc& fmc, double width_twips, double height_twips) {
   config.cdu_width = saturate16(width_twips);
   config.cdu_height = saturate16(height_twips);
   save_settings(fmc);
-  screen.face_drawn = runtime::kFalse16;
+  screen.face_drawn = false;
   update_screen(fmc, true);
 }
 
@@ -372,7 +372,7 @@ void show_docked_cdu(Fmc& fmc) {
   const auto& config = fmc.core.config;
   find_sim_window(fmc);
   const auto popup = find_popup(fmc);
-  fmc.core.screen.face_drawn = runtime::kFalse16;
+  fmc.core.screen.face_drawn = false;
   update_screen(fmc, true);
   shrink_form(fmc);
   const int width = to_pixels_x(w, config.cdu_width), height = to_pixels_y(w, config.cdu_height);
@@ -399,7 +399,7 @@ void update_Panel_Window_Command(Fmc& fmc) {
   } else if (!st.docked && command == fmlink::popup_ready) {
     for (const char* key : {"FltPlan", "Panel", "Performance", "Change", "FS2K"}) file_map(fmc, kFileMapRead, key);
     if (find_sim_window(fmc)) {
-      fmc.core.screen.face_drawn = runtime::kFalse16;
+      fmc.core.screen.face_drawn = false;
       const win::Rect form_was = placement_of(*fmc.os.win, st.fmc_form);
       shrink_form(fmc);
       update_screen(fmc, true);
@@ -502,11 +502,11 @@ void FormResize(Fmc& fmc, std::int16_t side, std::int32_t hit_code) {
   }
   w.set_cursor(st.bg_picture, win::PointerShape::Arrow);
   // What lies over the screen follows the new scale.
-  if (runtime::from_bool16(fmc.core.help.help_shown)) {
+  if (fmc.core.help.help_shown) {
     place_help_box(fmc);
     style_help_text(fmc);
   }
-  if (runtime::from_bool16(fmc.core.chart.chart_shown)) place_chart_picture(fmc);
+  if (fmc.core.chart.chart_shown) place_chart_picture(fmc);
 }
 
 void FormDrag(Fmc& fmc, float, float) {

@@ -271,7 +271,7 @@ TEST_F(Docking, AReadyPopupWithoutTheSimulatorWaitsForIt) {
 TEST_F(Docking, UndockedAResizeKeepsTheFaceAspectByTheLeadingSide) {
   start("");
   const auto form = st().fmc_form;
-  fmc->core.help.help_shown = runtime::kTrue16;
+  fmc->core.help.help_shown = true;
   win.move_window(form, {100, 50, 254, 500});
   place().resize_side = 0;  // as the mouse handler sets them on the right edge
   place().resize_pending = true;
