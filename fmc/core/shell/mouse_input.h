@@ -35,6 +35,9 @@ struct PanelPlace {
   int left = 0, top = 0;
   bool operator==(const PanelPlace&) const = default;
 };
+// Sets the pointer shape shown over the CDU picture.
+void set_cdu_pointer(Fmc& fmc, platform::win::PointerShape shape);
+
 PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h);
 
 // Gives the picture's mouse handlers to the window the CDU is shown in.

@@ -10,6 +10,7 @@
 #include "fmc/core/overlays/help.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/kit/screen.h"
+#include "fmc/core/overlays/panels.h"
 #include "fmc/fmc.h"
 #include "platform/sys/paths.h"
 #include "runtime/rounding.h"
@@ -384,6 +385,7 @@ void shell::update_screen(Fmc& fmc, bool redraw_page) {
       update_chart(fmc, redraw_page);
     else
       update_normal(fmc, redraw_page);
+    paint_overlay_panels(fmc);  // the open menu or question stays over the page
   } catch (const std::exception&) {
     // A bitmap that cannot be loaded, a surface that cannot be restored or a page id
     // without its record ends the update; what was drawn stays and the next update tries again.

@@ -15,6 +15,7 @@
 #include "fmc/core/kit/screen.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/shell/window_placement.h"
+#include "fmc/core/shell/context_menu.h"
 #include "fmc/extras/forms.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/navdb/loaders.h"
@@ -317,7 +318,24 @@ void Form_Unload(Fmc& fmc) { shutdown_program(fmc); }
 namespace splashForm {
 
 void Form_Load(Fmc& fmc) {
-  scale_form_controls(fmc);
+  // The form and its picture are laid out in twips for 96 pixels per inch; scaled to the
+  // desktop they keep their pixel size.
+  auto& st = fmc.core.startup;
+  auto& w = system_of(fmc);
+  float form_w = kSplashWidth * 15.0f, form_h = kSplashHeight * 15.0f;
+  float picture_w = form_w, picture_h = form_h, picture_top = 0, picture_left = 0;
+  float scale_w = form_w, scale_h = form_h;
+  FormLayout form{&form_w, &form_h,
+                  {FormControl{FormControl::Kind::PictureBox, nullptr, &picture_w, &picture_h, &picture_top,
+                               &picture_left, &scale_w, &scale_h}}};
+  scale_form_controls(fmc, form);
+  if (st.splash_form) {
+    const win::Rect at = w.window_rect(st.splash_form).value_or(win::Rect{});
+    w.move_window(st.splash_form, {at.left, at.top, twips_to_pixels_x(fmc, form_w), twips_to_pixels_y(fmc, form_h)});
+  }
+  if (st.splash_picture)
+    w.move_window(st.splash_picture, {twips_to_pixels_x(fmc, picture_left), twips_to_pixels_y(fmc, picture_top),
+                                      twips_to_pixels_x(fmc, picture_w), twips_to_pixels_y(fmc, picture_h)});
   fmc.core.startup.splash_version_label = std::string(program_version_label());
 }
 
