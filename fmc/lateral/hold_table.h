@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/fixed_text.h"
+#include "runtime/record_image.h"
 
 namespace lunavex {
 
@@ -37,4 +38,28 @@ struct HoldRecord {
 
 inline constexpr int kHoldSlots = 5;
 
+// The record's 162-byte image: every member in order, nothing between them.
+using HoldRecordImage = runtime::RecordImage<
+    &HoldRecord::hold_fix_ident, &HoldRecord::turn_dir, &HoldRecord::inbound_course, &HoldRecord::leg_time,
+    &HoldRecord::leg_distance, &HoldRecord::target_speed, &HoldRecord::fix_eta, &HoldRecord::efc_time,
+    &HoldRecord::hold_available, &HoldRecord::best_speed, &HoldRecord::hold_fix_lat, &HoldRecord::hold_fix_lon,
+    &HoldRecord::corner1_lat, &HoldRecord::corner1_lon, &HoldRecord::corner2_lat, &HoldRecord::corner2_lon,
+    &HoldRecord::corner3_lat, &HoldRecord::corner3_lon, &HoldRecord::executed, &HoldRecord::active,
+    &HoldRecord::route_index, &HoldRecord::altitude, &HoldRecord::exit_pending, &HoldRecord::exit_armed,
+    &HoldRecord::entry_type, &HoldRecord::entry_count, &HoldRecord::entry_lat, &HoldRecord::entry_lon,
+    &HoldRecord::lead_lat, &HoldRecord::lead_lon>;
+static_assert(HoldRecordImage::size == 162);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::inbound_course>() == 8);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::hold_fix_lat>() == 38);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::executed>() == 70);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::route_index>() == 74);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::entry_type>() == 84);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::entry_lat>() == 90);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::lead_lon>() == 150);
+
 }  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::HoldRecord> {
+  using type = lunavex::HoldRecordImage;
+};

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "link/blocks.h"
 #include "platform/ipc/atoms.h"
@@ -66,6 +68,10 @@ struct LinkState {
   bool cruise_reached = false;
   // The flight plan has been sent since its last recalculation (saved with a plan).
   bool flight_plan_exported = false;
+
+  // Called with each `file_map` action and block key before it acts, when set. Tests record
+  // the order of the block reads and writes through it; the program never sets it.
+  std::function<void(std::int16_t action, std::string_view key)> file_map_probe;
 };
 
 }  // namespace lunavex
