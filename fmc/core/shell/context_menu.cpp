@@ -7,7 +7,6 @@
 #include "fmc/core/overlays/help_face.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/core/overlays/panels.h"
-#include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
@@ -98,6 +97,16 @@ void close_exit_dialog(Fmc& fmc) {
 }
 
 }  // namespace
+
+PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h) {
+  return {x + w <= inner_w ? x : inner_w - w, y + h <= inner_h ? y : inner_h - h};
+}
+
+void set_cdu_pointer(Fmc& fmc, win::PointerShape shape) {
+  fmc.core.input.pointer = shape;
+  const auto picture = fmc.core.startup.bg_picture;
+  if (fmc.os.win && picture) fmc.os.win->set_cursor(picture, shape);
+}
 
 void load_menu_form(Fmc& fmc) {
   auto& o = overlays(fmc);

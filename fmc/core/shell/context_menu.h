@@ -3,9 +3,22 @@
 // the exit question, both panels painted inside the CDU picture; their forms, the clicks and
 // the hover of their labels.
 
+#include "platform/win/system.h"
+
 namespace lunavex {
 
 struct Fmc;
+
+// Where a panel of size w x h goes when opened at (x, y) inside a picture of inner size
+// inner_w x inner_h: at the pointer, moved left and up as far as it must to lie inside.
+struct PanelPlace {
+  int left = 0, top = 0;
+  bool operator==(const PanelPlace&) const = default;
+};
+PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h);
+
+// Sets the pointer shape shown over the CDU picture.
+void set_cdu_pointer(Fmc& fmc, platform::win::PointerShape shape);
 
 // Loads the context menu's form: its nine items at their places, scaled to the desktop, and
 // its background picture (none: a plain panel).

@@ -122,12 +122,6 @@ void face_button_down(Fmc& fmc, int button, int shift, float x, float y) {
 
 }  // namespace
 
-void set_cdu_pointer(Fmc& fmc, win::PointerShape shape) {
-  fmc.core.input.pointer = shape;
-  const auto picture = fmc.core.startup.bg_picture;
-  if (fmc.os.win && picture) fmc.os.win->set_cursor(picture, shape);
-}
-
 bool usable_cdu_key(const CduKeyRecord& k) {
   constexpr int kFaceWidth = 508, kFaceHeight = 768;
   const bool on_face = k.width > 0 && k.height > 0 && k.left >= 0 && k.top >= 0 && k.left + k.width <= kFaceWidth &&
@@ -162,10 +156,6 @@ win::PointerShape pointer_shape_at(const Fmc& fmc, float x, float y) {
   if (name == "BRT") return win::PointerShape::HandPlus;
   if (name == "DIM") return win::PointerShape::HandMinus;
   return win::PointerShape::Hand;
-}
-
-PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h) {
-  return {x + w <= inner_w ? x : inner_w - w, y + h <= inner_h ? y : inner_h - h};
 }
 
 void connect_mouse_input(Fmc& fmc, win::WindowHandlers& handlers) {

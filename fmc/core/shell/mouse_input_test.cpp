@@ -1,6 +1,7 @@
 // The CDU worked with the mouse on the headless window system, with the key rectangles of the
 // mouse_list.fmc the build generates.
 #include "fmc/core/shell/mouse_input.h"
+#include "fmc/core/shell/context_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,7 @@ void lose_key_images(Cockpit& cdu, std::initializer_list<std::string_view> gone)
   auto& f = cdu.fmc();
   const fs::path built = image_set_folder(f);
   const fs::path own = f.app_folder / "Images.Lost";
+  fs::create_directories(own);
   for (const auto& entry : fs::recursive_directory_iterator(built)) {
     const fs::path to = own / fs::relative(entry.path(), built);
     if (entry.is_directory()) {
