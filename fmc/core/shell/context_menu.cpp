@@ -51,6 +51,12 @@ FormControl picture_control(OverlayPanel& p) {
                      nullptr, nullptr, &p.scale_width, &p.scale_height};
 }
 
+// A form's design size in twips: the form, its picture box and the box's scale size.
+void start_form(OverlayPanel& p, float width, float height) {
+  p.form_width = p.twips_width = p.scale_width = width;
+  p.form_height = p.twips_height = p.scale_height = height;
+}
+
 // The panel's pixel size from its scaled size, and its picture from the image set (a file
 // that cannot be read leaves the panel plain).
 void finish_panel(Fmc& fmc, OverlayPanel& p, const char* picture) {
@@ -111,10 +117,7 @@ void set_cdu_pointer(Fmc& fmc, win::PointerShape shape) {
 void load_menu_form(Fmc& fmc) {
   auto& o = overlays(fmc);
   auto& m = o.menu;
-  m.form_width = m.twips_width = kMenuWidth;
-  m.form_height = m.twips_height = kMenuHeight;
-  m.scale_width = kMenuWidth;
-  m.scale_height = kMenuHeight;
+  start_form(m, kMenuWidth, kMenuHeight);
   FormLayout form{&m.form_width, &m.form_height, {picture_control(m)}};
   for (int i = 0; i < kMenuItemCount; ++i) {
     auto& item = o.menu_items[static_cast<std::size_t>(i)];
@@ -129,10 +132,7 @@ void load_menu_form(Fmc& fmc) {
 void load_exit_form(Fmc& fmc) {
   auto& o = overlays(fmc);
   auto& d = o.exit_dialog;
-  d.form_width = d.twips_width = kExitWidth;
-  d.form_height = d.twips_height = kExitHeight;
-  d.scale_width = kExitWidth;
-  d.scale_height = kExitHeight;
+  start_form(d, kExitWidth, kExitHeight);
   o.exit_question_shadow.caption = o.exit_question.caption = kExitQuestion;
   o.exit_question_shadow.colour = draw::rgb(0, 0, 0);
   o.exit_question.colour = kLabelWhite;
