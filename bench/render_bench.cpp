@@ -51,7 +51,7 @@ struct Bench {
 void BM_FullRepaint(benchmark::State& state) {
   Bench b;
   for (auto _ : state) {
-    b.fmc.core.screen.face_drawn = runtime::kFalse16;
+    b.fmc.core.screen.face_drawn = false;
     update_screen(b.fmc, true);
     draw_page(b.fmc);
     benchmark::DoNotOptimize(b.window.pixels().pixel(254, 40));

@@ -82,6 +82,7 @@ const std::set<Pair> kKnownShellPairs = {
     {"fmc/core/shell/startup", "fmc/core/shell/window_placement"},
     {"fmc/core/shell/startup", "fmc/core/shell/mouse_input"},
     {"fmc/core/shell/startup", "fmc/core/shell/keyboard_input"},
+    {"fmc/core/shell/startup", "fmc/core/shell/context_menu"},
     {"fmc/core/shell/link_cycle", "fmc/core/shell/update_cycle"},
 };
 

@@ -23,6 +23,8 @@ struct ExtrasState {
   PageId settings_return_page = page::kIdent;   // where EXEC on SETTINGS goes back to
   std::int16_t lock_fmc_position = 0;  // LOCK FMC POSITION: not 0 keeps a drag from moving the CDU
 
+  float form_scale_factor = 1.0f;  // 96 / the desktop's pixels per inch, as the forms were last scaled
+
   std::unique_ptr<DS_Engine> ds_engine;  // the sound player, made by init_directx
 };
 

@@ -1,5 +1,10 @@
 #pragma once
-// The desktop's pixels per inch and the scaling of forms to it; the context menu form.
+// The desktop's pixels per inch and the scaling of the program's small forms to it, so that
+// the splash, the context menu and the dialogs keep their pixel size on a desktop of another
+// resolution.
+
+#include <cstdint>
+#include <vector>
 
 #include "fmc/fmc.h"
 
@@ -12,23 +17,34 @@ inline bool is_small_fonts(Fmc& fmc) {
   return fmc.core.startup.dpi_x == 96;
 }
 
-// STAND-IN until the forms of the menus and dialogs are built: their scaling by 96 / dpi_x.
-// Does nothing.
-inline void scale_form_controls(Fmc&) {}
-
-// STAND-IN until the context menu is built: loading `menu_form`. Does nothing.
-inline void load_menu_form(Fmc&) {}
-
-// STAND-IN until the context menu is built: the size of its picture `menuBG` (pixels), and
-// showing it inside the CDU picture at (left, top). Shows nothing yet.
-struct MenuPictureSize {
-  int width = 0, height = 0;
+// A control of a form as the scaling sees it: the properties it has (a null pointer is a
+// property the control lacks, as a timer has no font or size).
+struct FormControl {
+  enum class Kind { PictureBox, Other };
+  Kind kind = Kind::Other;
+  float* font_points = nullptr;
+  float* width = nullptr;
+  float* height = nullptr;
+  float* top = nullptr;
+  float* left = nullptr;
+  float* scale_width = nullptr;   // picture boxes
+  float* scale_height = nullptr;
 };
-inline MenuPictureSize menu_picture_size(const Fmc&) { return {200, 180}; }
-inline void show_menu_picture(Fmc&, int /*left*/, int /*top*/) {}
 
-// STAND-IN until the exit dialog is built: `ExitForm` centred over the CDU picture, asking
-// whether to end the program. Shows nothing yet.
-inline void show_exit_dialog(Fmc&) {}
+// A form: its outer size in twips and its controls in collection order (also those inside a
+// picture box).
+struct FormLayout {
+  float* width = nullptr;
+  float* height = nullptr;
+  std::vector<FormControl> controls;
+};
+
+// Multiplies the form's size (only when the factor is not 1) and every control's font size,
+// size and position (a picture box also its scale size, after its size) by 96 / the
+// desktop's pixels per inch. A property the control lacks is passed over.
+void scale_form_controls(Fmc& fmc, FormLayout& form);
+
+// The factor of the last scale_form_controls call (1 before any).
+float form_scale_factor(const Fmc& fmc);
 
 }  // namespace lunavex

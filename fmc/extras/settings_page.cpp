@@ -74,7 +74,7 @@ void current_lighting(Fmc& fmc) {
   auto& config = fmc.core.config;
   cycle(config.lighting_mode, 4);
   config.lighting_override = true;
-  fmc.core.screen.face_drawn = runtime::kFalse16;
+  fmc.core.screen.face_drawn = false;
   reload_lighting_surfaces(fmc);
   update_screen(fmc, true);
 }

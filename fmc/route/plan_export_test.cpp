@@ -72,7 +72,7 @@ TEST_F(PlanExport, TheTickAfterARecalculationSendsEveryPoint) {
     EXPECT_NE(dump.out.find(w + "lat = " + points[i].lat + "\n"), std::string::npos) << i;
     EXPECT_NE(dump.out.find(w + "lon = " + points[i].lon + "\n"), std::string::npos) << i;
   }
-  EXPECT_TRUE(runtime::from_bool16(fmc->core.link.flight_plan_exported));
+  EXPECT_TRUE(fmc->core.link.flight_plan_exported);
 }
 
 TEST_F(PlanExport, TheEtasReachTheChangeBlockOnTheNextLinkedTick) {

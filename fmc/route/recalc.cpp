@@ -70,7 +70,7 @@ void recalc_flight_plan(Fmc& fmc) {
   refresh_airports(fmc);
 
   fmc.perf.flight_data.route_entered = runtime::kTrue16;
-  fmc.core.link.flight_plan_exported = runtime::kFalse16;  // the next linked tick sends the plan
+  fmc.core.link.flight_plan_exported = false;  // the next linked tick sends the plan
   if (plan.current_point == 0) plan.current_point = 1;
 
   rebuild_legs_list(fmc);

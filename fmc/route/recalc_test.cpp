@@ -44,7 +44,7 @@ double angle_apart(double a, double b) { return std::fabs(std::remainder(a - b, 
 TEST_F(Recalc, LegsAndDistancesFollowThePointsAndTheTotalLagsOneLeg) {
   // 60 NM per degree: 1 deg 40' is 100 NM from the origin, 2 deg 30' another 50.
   write_plan(plan(), {{"KAAA"}, {"FIX", "DIRECT", "ISC", 1.0f + 40.0f / 60.0f, 0}, {"KBBB", "DIRECT", "", 2.5f, 0}});
-  fmc.core.link.flight_plan_exported = runtime::kTrue16;
+  fmc.core.link.flight_plan_exported = true;
   recalc_flight_plan(fmc);
 
   const float legs[] = {0, 100, 50}, cumulative[] = {0, 100, 150};
@@ -57,7 +57,7 @@ TEST_F(Recalc, LegsAndDistancesFollowThePointsAndTheTotalLagsOneLeg) {
   EXPECT_LT(angle_apart(plan().direct_course, 0), 1e-3);
   EXPECT_EQ(plan().current_point, 1);
   EXPECT_TRUE(runtime::from_bool16(fmc.perf.flight_data.route_entered));
-  EXPECT_FALSE(runtime::from_bool16(fmc.core.link.flight_plan_exported));
+  EXPECT_FALSE(fmc.core.link.flight_plan_exported);
   EXPECT_EQ(fmc.core.link.queue_count, 0);  // the update cycle sends the plan, not the recalculation
 }
 

@@ -138,7 +138,7 @@ TEST_F(RtePage, LabelsAreSmallDataLargeAndACompanyRouteSmall) {
   EXPECT_EQ(list[2].font_size, 14.0f);
   for (std::size_t i = 3; i < 15; ++i) EXPECT_EQ(list[i].font_size, 10.0f) << list[i].text;
   for (std::size_t i = 15; i < 27; ++i) EXPECT_EQ(list[i].font_size, 14.0f) << list[i].text;
-  for (std::size_t i = 0; i < 27; ++i) EXPECT_NE(list[i].transparent, 0) << i;
+  for (std::size_t i = 0; i < 27; ++i) EXPECT_TRUE(list[i].transparent) << i;
 
   const std::pair<const char*, float> co_routes[] = {{"KAAKBB1", 10.0f}, {"   ", 14.0f}};
   for (auto [co_route, size] : co_routes) {

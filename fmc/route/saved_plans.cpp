@@ -130,16 +130,16 @@ void take_saved_plan(Fmc& fmc, const SavedPlanFile& file) {
 
   if (core.screen.picture) core.config.screen_scale = static_cast<float>(core.screen.picture->inner_height()) / 768.0f;
   core.placement.cdu_hidden = file.cdu_hidden;
-  core.screen.pressed_key_drawn = runtime::to_bool16(file.pressed_key_drawn);
-  core.screen.face_drawn = runtime::to_bool16(file.face_drawn);
-  core.screen.msg_lit = runtime::to_bool16(file.msg_lit);
-  core.screen.fs_lit = runtime::to_bool16(file.fs_lit);
+  core.screen.pressed_key_drawn = file.pressed_key_drawn;
+  core.screen.face_drawn = file.face_drawn;
+  core.screen.msg_lit = file.msg_lit;
+  core.screen.fs_lit = file.fs_lit;
   core.screen.knob_position = file.knob_position;
   core.screen.knob_drawn_position = file.knob_drawn_position;
   core.config.cdu_intensity = std::clamp<std::int16_t>(file.cdu_intensity, 13, 255);
   core.startup.scroll_lock_mode = file.keyboard_entry;
   core.pages.pending_modifications = file.pending_modifications;
-  core.link.flight_plan_exported = runtime::to_bool16(file.plan_exported);
+  core.link.flight_plan_exported = file.plan_exported;
   core.cycle.update_tick_counter = file.update_tick_counter;
   core.cycle.hold_picked_at_start = file.hold_picked_at_start;
   core.cycle.sim_seconds_unchanged = file.sim_seconds_unchanged;
@@ -183,7 +183,7 @@ void take_saved_plan(Fmc& fmc, const SavedPlanFile& file) {
   core.link.outgoing.panel = file.panel_block;
   core.link.outgoing.perf = file.perf_block;
   core.link.outgoing.fltplan = file.fltplan_block;
-  core.link.link_missing = runtime::to_bool16(!all_blocks_linked(fmc));
+  core.link.link_missing = !all_blocks_linked(fmc);
 }
 
 enum class PlanKind { Saved, Empty };
@@ -361,15 +361,15 @@ std::unique_ptr<SavedPlanFile> capture_saved_plan(const Fmc& fmc) {
   f.flight_file_name = "";
   f.description = description_of(route.flight_plan);
   f.marker = kSavedPlanMarker;
-  f.link_lost = runtime::from_bool16(core.link.link_missing);
+  f.link_lost = core.link.link_missing;
   f.reserved_71 = route.saved_plan_reserved.word_71;
   f.screen_scale = core.config.screen_scale;
   f.reserved_77 = route.saved_plan_reserved.word_77;
   f.reserved_table = route.saved_plan_reserved.table;
   f.cdu_hidden = core.placement.cdu_hidden;
-  f.pressed_key_drawn = runtime::from_bool16(core.screen.pressed_key_drawn);
-  f.face_drawn = runtime::from_bool16(core.screen.face_drawn);
-  f.msg_lit = runtime::from_bool16(core.screen.msg_lit);
+  f.pressed_key_drawn = core.screen.pressed_key_drawn;
+  f.face_drawn = core.screen.face_drawn;
+  f.msg_lit = core.screen.msg_lit;
   f.docked = core.startup.docked;
   f.knob_position = core.screen.knob_position;
   f.knob_drawn_position = core.screen.knob_drawn_position;
@@ -380,9 +380,9 @@ std::unique_ptr<SavedPlanFile> capture_saved_plan(const Fmc& fmc) {
   f.fix_info_last_line = lateral.fix_info_last_line;
   f.legs_step_mode = lateral.map_plan_mode;
   f.pending_modifications = core.pages.pending_modifications;
-  f.plan_exported = runtime::from_bool16(core.link.flight_plan_exported);
+  f.plan_exported = core.link.flight_plan_exported;
   f.update_tick_counter = core.cycle.update_tick_counter;
-  f.fs_lit = runtime::from_bool16(core.screen.fs_lit);
+  f.fs_lit = core.screen.fs_lit;
   f.reserved_4112 = route.saved_plan_reserved.word_4112;
   f.current_hold_index = lateral.current_hold_index;
   f.hold_count = lateral.hold_count;

@@ -279,7 +279,7 @@ TEST_F(SavedPlans, APlanComesBackWholeFromTheList) {
   EXPECT_EQ(change.perf_change, fmlink::kChangedByFmc);
   EXPECT_EQ(change.fltplan_change, fmlink::kChangedByFmc);
   // Not linked: the link stays lost whatever the file says.
-  EXPECT_TRUE(runtime::from_bool16(fmc().core.link.link_missing));
+  EXPECT_TRUE(fmc().core.link.link_missing);
 }
 
 TEST_F(SavedPlans, RefreshBindsTheAirportsAndSelectionsToTheDatabase) {
@@ -564,7 +564,7 @@ TEST_F(SavedPlansLinked, ALoadPushesTheBlocksAndReadsThemBack) {
   EXPECT_EQ(block_actions, kPushAndReadBack);
   EXPECT_EQ(gauge_change().current_point, 2);  // the image as the gauge module held it at the save
   EXPECT_EQ(gauge_change().fltplan_change, fmlink::kChangedByFmc);
-  EXPECT_FALSE(runtime::from_bool16(fmc().core.link.link_missing));
+  EXPECT_FALSE(fmc().core.link.link_missing);
 }
 
 TEST_F(SavedPlansLinked, ClearRouteResetsTheGaugeModuleAndGivesBackItsPopupAndLighting) {

@@ -338,6 +338,24 @@ Surface draw_pressed_key(const KeySpec& k, Lighting mode, bool exec_light_lit) {
   return s;
 }
 
+// A dark panel with a bevelled frame, darker towards the bottom.
+Surface draw_panel(int width, int height) {
+  Surface s(width, height, rgb(8, 10, 14));
+  s.fill_round_rect_gradient(1, 1, width - 2, height - 2, 6, rgb(44, 50, 62), rgb(14, 16, 22));
+  s.stroke_round_rect(1.5, 1.5, width - 3, height - 3, 6, 1.5, rgb(110, 120, 138));
+  s.stroke_round_rect(4.5, 4.5, width - 9, height - 9, 4, 1, rgb(30, 34, 42));
+  return s;
+}
+
+Surface draw_menu_background() { return draw_panel(kMenuBackgroundWidth, kMenuBackgroundHeight); }
+
+Surface draw_exit_background() {
+  Surface s = draw_panel(kExitBackgroundWidth, kExitBackgroundHeight);
+  // A band behind the question.
+  s.fill_round_rect(10, 60, kExitBackgroundWidth - 20, 80, 4, rgb(22, 26, 34));
+  return s;
+}
+
 void write_artwork(const std::filesystem::path& program_folder, std::string_view set_name) {
   const std::filesystem::path images = program_folder / ("Images." + std::string(set_name));
   const std::filesystem::path buttons = images / "Buttons";
@@ -392,6 +410,10 @@ void write_artwork(const std::filesystem::path& program_folder, std::string_view
   // The help face and its three buttons.
   write(draw_help_face(), images / "help_bg.BMP");
   for (const KeySpec& b : help_buttons()) write(draw_pressed_key(b, kDay, false), buttons / (b.image + ".BMP"));
+
+  // The context menu's and the exit question's backgrounds.
+  write(draw_menu_background(), images / "menu_bg.bmp");
+  write(draw_exit_background(), images / "fmcexit.bmp");
 
   lunavex::write_cdu_key_file(key_records(), data / "mouse_list.fmc");
 }

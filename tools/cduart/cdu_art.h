@@ -46,6 +46,11 @@ inline constexpr int kPressedMargin = 2;
 
 platform::draw::Surface draw_face(Lighting mode);
 platform::draw::Surface draw_help_face();
+// The backgrounds of the context menu (217 x 248) and of the exit question (320 x 200).
+inline constexpr int kMenuBackgroundWidth = 217, kMenuBackgroundHeight = 248;
+inline constexpr int kExitBackgroundWidth = 320, kExitBackgroundHeight = 200;
+platform::draw::Surface draw_menu_background();
+platform::draw::Surface draw_exit_background();
 platform::draw::Surface draw_pressed_key(const KeySpec& key, Lighting mode, bool exec_light_lit);
 
 // Writes Images.<set_name> (faces and Buttons) and Data\mouse_list.fmc below the program

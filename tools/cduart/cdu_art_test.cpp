@@ -144,7 +144,7 @@ TEST_F(Artwork, EveryFileTheProgramAsksForIsThere) {
     ASSERT_NO_THROW(lunavex::load_key_image_surface(cdu.fmc, exec));
     EXPECT_EQ(exec, "exec_lt_dn");
   }
-  cdu.fmc.core.help.help_shown = runtime::kTrue16;
+  cdu.fmc.core.help.help_shown = true;
   ASSERT_NO_THROW(lunavex::load_face_surface(cdu.fmc));
   for (std::string name : {"help_prev", "help_next", "help_x"}) ASSERT_NO_THROW(lunavex::load_key_image_surface(cdu.fmc, name));
 }

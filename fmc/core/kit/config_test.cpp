@@ -364,7 +364,7 @@ TEST_F(ConfigTest, AircraftWeightsFillZeroFuelAndGrossWeightAndGoToTheGauge) {
   ASSERT_EQ(link.queue_count, 1);
   EXPECT_EQ(link.change_queue[0].block.view(), "PERF");
   EXPECT_EQ(link.change_queue[0].field, "gw");
-  EXPECT_EQ(link.dirty.perf, runtime::kTrue16);
+  EXPECT_TRUE(link.dirty.perf);
 
   // Without the aircraft's file the gross weight is the fuel alone; both still count as entered.
   fs::remove_all(root / "Aircraft");

@@ -86,7 +86,7 @@ std::optional<LinkBlock> block_of_code(std::string_view code) {
   return std::nullopt;
 }
 
-runtime::Bool16* dirty_flag(DirtyFlags& d, LinkBlock b) {
+bool* dirty_flag(DirtyFlags& d, LinkBlock b) {
   switch (b) {
     case LinkBlock::FltPlan: return &d.fltp;
     case LinkBlock::Panel: return &d.panl;
@@ -240,15 +240,15 @@ void file_map(Fmc& fmc, std::int16_t action, std::string_view key) {
     case kFileMapOpen: {
       // Views of one object stay coherent, so a view is mapped again only for a new object.
       auto fresh = platform::ipc::SharedBlock::open(info.mapping_name);
-      if (!fresh.same_object(h.handle)) h.remap_on_next_read = kTrue16;
+      if (!fresh.same_object(h.handle)) h.remap_on_next_read = true;
       h.handle = std::move(fresh);
       break;
     }
     case kFileMapRead:
-      if (runtime::from_bool16(h.remap_on_next_read) || !h.view.valid()) {
+      if (h.remap_on_next_read || !h.view.valid()) {
         if (h.view.valid()) h.view.unmap();
         h.view = platform::ipc::BlockView::map(h.handle, info.size);
-        h.remap_on_next_read = runtime::to_bool16(!h.view.valid());
+        h.remap_on_next_read = !h.view.valid();
       }
       if (h.view.valid()) std::memcpy(images.incoming, h.view.data(), images.size);
       break;
@@ -259,7 +259,7 @@ void file_map(Fmc& fmc, std::int16_t action, std::string_view key) {
       }
       break;
     case kFileMapUnmap:
-      h.remap_on_next_read = runtime::to_bool16(h.view.unmap());
+      h.remap_on_next_read = h.view.unmap();
       break;
     default:
       break;
@@ -298,7 +298,7 @@ bool queue_change(Fmc& fmc, std::string_view block, std::string_view field) {
   const std::string name = runtime::trim(field);
   const auto target = block_of_code(code.view());
   if (target)
-    if (runtime::Bool16* flag = dirty_flag(link.dirty, *target)) *flag = kTrue16;
+    if (bool* flag = dirty_flag(link.dirty, *target)) *flag = true;
 
   // Applying an entry twice writes the same value twice, so one entry per field is enough;
   // this keeps the queue bounded while the link is down.

@@ -102,7 +102,7 @@ class Link : public platform::ipc::testing::OwnSession {
 
 TEST_F(Link, ALateLinkResendsEverything) {
   link_panel_blocks(fmc);
-  EXPECT_TRUE(runtime::from_bool16(link.link_missing));
+  EXPECT_TRUE(link.link_missing);
   EXPECT_FALSE(all_blocks_linked(fmc));
 
   auto& fd = fmc.perf.flight_data;
@@ -123,7 +123,7 @@ TEST_F(Link, ALateLinkResendsEverything) {
   gauge_writes<fmlink::FM_FS2K>(BlockId::FS2K, [](auto& b) { b.fuel_weight = 20.25f; });
   link_panel_blocks(fmc);
   ASSERT_TRUE(all_blocks_linked(fmc));
-  EXPECT_FALSE(runtime::from_bool16(link.link_missing));
+  EXPECT_FALSE(link.link_missing);
   EXPECT_EQ(fmc.route.flight_plan.current_point, 1);
   const float gw = fd.gw;  // the record is packed: read the field, never bind it
   EXPECT_FLOAT_EQ(gw, 115.75f);
@@ -209,7 +209,7 @@ TEST_F(Link, CodesIgnoreCaseAndBlanksWhileFieldNamesAreExact) {
   link.staging.perf.gw = 150000;
 
   queue_change(fmc, " perf ", "GW");
-  EXPECT_TRUE(runtime::from_bool16(link.dirty.perf));
+  EXPECT_TRUE(link.dirty.perf);
   update_Write_FileMaps(fmc);
   EXPECT_EQ(gauge_reads<fmlink::FM_Performance>(BlockId::Performance).gw, 77000);  // re-read, nothing copied
 
@@ -496,7 +496,7 @@ TEST_F(Link, ABlockMadeAnewIsLinkedAgain) {
   ASSERT_EQ(run_child([] { return fmlink::remove_blocks() == 6 ? 0 : 1; }), 0);
   link_panel_blocks(fmc);
   EXPECT_FALSE(all_blocks_linked(fmc));
-  EXPECT_TRUE(runtime::from_bool16(link.link_missing));
+  EXPECT_TRUE(link.link_missing);
   gauge_creates_blocks();
   gauge_writes<fmlink::FM_Performance>(BlockId::Performance, [](auto& b) { b.clbspd = 310; });
   link_panel_blocks(fmc);
@@ -573,7 +573,7 @@ TEST_F(Link, FileMapOnlyActsOnKnownKeysAndMappedViews) {
     file_map(fmc, kFileMapOpen, "Panel");
     file_map(fmc, kFileMapRead, "Panel");
     EXPECT_FALSE(link.blocks[1].view.valid());
-    EXPECT_TRUE(runtime::from_bool16(link.blocks[1].remap_on_next_read));
+    EXPECT_TRUE(link.blocks[1].remap_on_next_read);
     platform::ipc::remove_shared_block("FM_Panel");
   }
 
@@ -624,14 +624,14 @@ TEST_F(Link, TheCruiseFlagIsSetOnceNearTheCruiseAltitude) {
   fmc.perf.flight_data.crz_altitude = 35000;
   link.sim_state.altitude = 36000;
   update_Write_FileMaps(fmc);
-  EXPECT_FALSE(runtime::from_bool16(link.cruise_reached)) << "no cruise altitude entered yet";
+  EXPECT_FALSE(link.cruise_reached) << "no cruise altitude entered yet";
 
   fmc.perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
   const std::pair<float, bool> steps[] = {{34000, false}, {34749, false}, {34750, true}, {20000, true}};
   for (auto [altitude, reached] : steps) {
     link.sim_state.altitude = altitude;
     update_Write_FileMaps(fmc);
-    EXPECT_EQ(runtime::from_bool16(link.cruise_reached), reached) << altitude;
+    EXPECT_EQ(link.cruise_reached, reached) << altitude;
   }
 }
 

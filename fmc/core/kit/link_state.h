@@ -23,7 +23,7 @@ inline constexpr int kChangeQueueSize = 1000;
 struct BlockHandle {
   platform::ipc::SharedBlock handle;  // open handle of the block
   platform::ipc::BlockView view;      // mapped view, none while unmapped
-  runtime::Bool16 remap_on_next_read = runtime::kTrue16;
+  bool remap_on_next_read = true;
   platform::ipc::Atom atom = 0;         // the atom last found, 0 = none
   platform::ipc::Atom linked_atom = 0;  // the atom the block was opened under
   std::int16_t link_flag = 0;           // this block's entry of the panel link flags: 1 linked
@@ -43,10 +43,10 @@ struct ChangeQueueEntry {
 };
 
 struct DirtyFlags {
-  runtime::Bool16 panl = runtime::kFalse16;
-  runtime::Bool16 perf = runtime::kFalse16;
-  runtime::Bool16 fltp = runtime::kFalse16;
-  runtime::Bool16 chng = runtime::kFalse16;
+  bool panl = false;
+  bool perf = false;
+  bool fltp = false;
+  bool chng = false;
 };
 
 struct LinkState {
@@ -57,17 +57,17 @@ struct LinkState {
   BlockImages outgoing;           // what the next write puts into the blocks
   BlockImages staging;            // values set by their senders before they queue the field
 
-  runtime::Bool16 link_missing = runtime::kTrue16;     // some block is not linked
-  runtime::Bool16 resync_pending = runtime::kFalse16;  // send everything once all are linked
+  bool link_missing = true;     // some block is not linked
+  bool resync_pending = false;  // send everything once all are linked
 
   std::array<ChangeQueueEntry, kChangeQueueSize> change_queue;
   std::int16_t queue_count = 0;
   DirtyFlags dirty;
 
   // Set once the aircraft has come within 250 ft of the cruise altitude; never cleared.
-  runtime::Bool16 cruise_reached = runtime::kFalse16;
+  bool cruise_reached = false;
   // The flight plan has been sent since its last recalculation (saved with a plan).
-  runtime::Bool16 flight_plan_exported = runtime::kFalse16;
+  bool flight_plan_exported = false;
 
   // Called with each `file_map` action and block key before it acts, when set. Tests record
   // the order of the block reads and writes through it; the program never sets it.

@@ -113,8 +113,8 @@ void draw_cdu_text(Fmc& fmc, bool transparent, const Font& font, const ScreenSlo
   if (s.record_only) {
     if (s.recording_off || s.display_count >= kDisplayListSize) return;
     s.display_list[s.display_count] =
-        DisplayListEntry{runtime::to_bool16(transparent), font.face, static_cast<float>(font.points),
-                         runtime::to_bool16(font.bold), slot, std::string(text), alignment};
+        DisplayListEntry{transparent, font.face, static_cast<float>(font.points),
+                         font.bold, slot, std::string(text), alignment};
     ++s.display_count;
     s.draw_order.push_back(true);
     return;
@@ -128,8 +128,8 @@ void draw_cdu_text(Fmc& fmc, bool transparent, const Font& font, const ScreenSlo
   if (!s.recording_off) {
     if (s.display_count >= kDisplayListSize) return;  // a full list: neither recorded nor drawn
     s.display_list[s.display_count] =
-        DisplayListEntry{runtime::to_bool16(transparent), font.face, static_cast<float>(font.points),
-                         runtime::to_bool16(font.bold), slot, std::string(text), alignment};
+        DisplayListEntry{transparent, font.face, static_cast<float>(font.points),
+                         font.bold, slot, std::string(text), alignment};
     ++s.display_count;
   }
 
@@ -152,10 +152,10 @@ void replay_display_list(Fmc& fmc, bool erase) {
     set_colours(fmc, text_colour(fmc), background_colour());
   else
     set_colours(fmc, background_colour(), background_colour());
-  s.recording_off = runtime::kTrue16;
+  s.recording_off = true;
   for (std::int32_t i = 0; i < s.display_count; ++i) {
     const DisplayListEntry& e = s.display_list[i];
-    draw_cdu_text(fmc, false, Font{e.font_name, e.font_size, e.font_bold != 0}, e.slot, e.text, e.alignment);
+    draw_cdu_text(fmc, false, Font{e.font_name, e.font_size, e.font_bold}, e.slot, e.text, e.alignment);
   }
   if (erase) s.display_count = 0;
 }

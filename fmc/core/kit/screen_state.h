@@ -44,10 +44,10 @@ struct ScreenFont {
 };
 
 struct DisplayListEntry {
-  runtime::Bool16 transparent = runtime::kTrue16;
+  bool transparent = true;
   std::string font_name;
   float font_size = 0;
-  runtime::Bool16 font_bold = runtime::kFalse16;
+  bool font_bold = false;
   ScreenSlot slot;
   std::string text;
   std::int16_t alignment = kAlignLeft;
@@ -87,7 +87,7 @@ struct ScreenState {
   std::int32_t display_count = 0;
   std::vector<LineListEntry> line_list = std::vector<LineListEntry>(kLineListSize);
   std::int32_t line_count = 0;
-  runtime::Bool16 recording_off = runtime::kFalse16;
+  bool recording_off = false;
   // A page drawing only into the lists (the redraw compares them with what is shown), and the
   // order its texts (true) and lines (false) came in, to draw them in that order after.
   bool record_only = false;
@@ -116,12 +116,12 @@ struct ScreenState {
   platform::draw::DrawLog* draw_log = nullptr;
 
   // What is on the picture.
-  runtime::Bool16 face_drawn = runtime::kFalse16;
-  runtime::Bool16 pressed_key_drawn = runtime::kFalse16;
+  bool face_drawn = false;
+  bool pressed_key_drawn = false;
   std::array<std::int32_t, 4> pressed_key_rect{};  // left, top, right, bottom, design units
   std::int16_t knob_drawn_position = 1;
-  runtime::Bool16 msg_lit = runtime::kFalse16;
-  runtime::Bool16 fs_lit = runtime::kFalse16;
+  bool msg_lit = false;
+  bool fs_lit = false;
 
   // The key shown pressed, set by the mouse and keyboard input.
   std::int16_t pressed_key_shown = 0;

@@ -135,7 +135,7 @@ TEST(DisplayList, RecordsTextsAndScaledLinesButNotWhileRecordingIsOff) {
   EXPECT_EQ(e.text, "280/");
   EXPECT_EQ(e.font_name, "Arial");
   EXPECT_EQ(e.font_size, 9.0f);
-  EXPECT_EQ(e.transparent, runtime::kFalse16);
+  EXPECT_FALSE(e.transparent);
   EXPECT_EQ(e.slot, s.layout.line_right[3]);
   EXPECT_EQ(e.alignment, kAlignRight);
 
@@ -150,7 +150,7 @@ TEST(DisplayList, RecordsTextsAndScaledLinesButNotWhileRecordingIsOff) {
   EXPECT_EQ(lines[0].style, platform::draw::PenStyle::Dot);
   EXPECT_EQ(s.work_surface->pen_style(), platform::draw::PenStyle::Solid);
 
-  s.recording_off = runtime::kTrue16;
+  s.recording_off = true;
   draw_cdu_text(c.fmc(), true, s.data_font, s.layout.line_left[1], "DRAWN ONLY", kAlignLeft);
   draw_line(c.fmc(), 60, 100, 200, 100);
   EXPECT_EQ(s.display_count, 1);
@@ -198,7 +198,7 @@ TEST(ErasePass, LeavesOnlyTheBackgroundWhereTextAndLinesWere) {
     s.work_surface->fill_rect(screen, kBackground);
     draw_sample_page(c);
     ASSERT_GT(non_background_pixels(*s.work_surface, screen), 200);
-    s.recording_off = runtime::kTrue16;
+    s.recording_off = true;
     replay_display_list(c.fmc(), true);
     replay_line_list(c.fmc(), true);
     EXPECT_EQ(non_background_pixels(*s.work_surface, screen), 0);
@@ -248,7 +248,7 @@ TEST(Replay, EraseThenRedrawDrawsNothingAndUnpoweredDrawsInTheBackground) {
   EXPECT_TRUE(c.draw_log().records.empty());
 
   // Unpowered: a repaint paints every recorded item in the background colour.
-  s.recording_off = runtime::kFalse16;
+  s.recording_off = false;
   draw_sample_page(c);
   c.fmc().core.link.incoming.panel.cdu_power_1 = 0;
   c.fmc().core.link.incoming.panel.cdu_power_2 = 0;

@@ -46,7 +46,7 @@ void draw_route_points(Fmc& fmc) {
   const auto& c = chart_state(fmc);
   const int n = last_plan_point(fmc);
   for (int i = 1; i <= n - 1; ++i) {
-    const runtime::Bool16 selected = runtime::to_bool16(c.selected_source == 0 && c.selected_index == i);
+    const bool selected = c.selected_source == 0 && c.selected_index == i;
     const std::string_view type = plan.type[i].view();
     const float lat = plan.latitude[i], lon = plan.longitude[i];
     if (type == "VOR")
@@ -64,7 +64,7 @@ void draw_procedure_fixes(Fmc& fmc, const TerminalChart& chart) {
   const auto& c = chart_state(fmc);
   for (int j = 0; j < leg_count_of(chart); ++j) {
     const TerminalChartLeg& leg = chart.legs[j];
-    const runtime::Bool16 selected = runtime::to_bool16(c.selected_source == 1 && c.selected_index == j);
+    const bool selected = c.selected_source == 1 && c.selected_index == j;
     const std::size_t length = leg.ident.trimmed().size();
     if (length == 3)
       draw_chart_vor_symbol(fmc, leg.latitude, leg.longitude, selected);

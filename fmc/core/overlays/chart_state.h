@@ -58,7 +58,7 @@ struct ChartFrame {
 };
 
 struct TerminalChartState {
-  runtime::Bool16 chart_shown = runtime::kFalse16;
+  bool chart_shown = false;
   std::vector<TerminalChart> charts;  // every record of the loaded file, in file order
   std::int16_t chart_count = 0;
   std::int16_t chart_index = 0;

@@ -124,7 +124,7 @@ void draw_shape(Fmc& fmc, Shape shape, float latitude, float longitude, Colour c
   pic.set_pen_width(1);
 }
 
-Colour pick(runtime::Bool16 selected, Colour normal) { return selected == -1 ? kSelected : normal; }
+Colour pick(bool selected, Colour normal) { return selected ? kSelected : normal; }
 
 // The plan's destination index, held inside the point arrays.
 int last_plan_point(const Fmc& fmc) {
@@ -137,25 +137,25 @@ bool inside(const ChartBox& box, double lat, double lon) {
 
 }  // namespace
 
-void draw_route_vor_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected) {
+void draw_route_vor_symbol(Fmc& fmc, float latitude, float longitude, bool selected) {
   draw_shape(fmc, Shape::Vor, latitude, longitude, pick(selected, kRouteVor));
 }
-void draw_route_intersection_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected) {
+void draw_route_intersection_symbol(Fmc& fmc, float latitude, float longitude, bool selected) {
   draw_shape(fmc, Shape::Intersection, latitude, longitude, pick(selected, kRouteIntersection));
 }
-void draw_route_ndb_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected) {
+void draw_route_ndb_symbol(Fmc& fmc, float latitude, float longitude, bool selected) {
   draw_shape(fmc, Shape::Ndb, latitude, longitude, pick(selected, kRouteNdb));
 }
-void draw_route_point_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected) {
+void draw_route_point_symbol(Fmc& fmc, float latitude, float longitude, bool selected) {
   draw_shape(fmc, Shape::Point, latitude, longitude, pick(selected, kRoutePoint));
 }
-void draw_chart_vor_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected) {
+void draw_chart_vor_symbol(Fmc& fmc, float latitude, float longitude, bool selected) {
   draw_shape(fmc, Shape::Vor, latitude, longitude, pick(selected, kProcedureFix));
 }
-void draw_chart_intersection_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected) {
+void draw_chart_intersection_symbol(Fmc& fmc, float latitude, float longitude, bool selected) {
   draw_shape(fmc, Shape::Intersection, latitude, longitude, pick(selected, kProcedureFix));
 }
-void draw_chart_ndb_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected) {
+void draw_chart_ndb_symbol(Fmc& fmc, float latitude, float longitude, bool selected) {
   draw_shape(fmc, Shape::Ndb, latitude, longitude, pick(selected, kProcedureFix));
 }
 

@@ -16,13 +16,13 @@ struct Fmc;
 
 // Symbol routines: the shape around (latitude, longitude); `selected` draws yellow only when
 // it is exactly -1.
-void draw_route_vor_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected);
-void draw_route_intersection_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected);
-void draw_route_ndb_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected);
-void draw_route_point_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected);
-void draw_chart_vor_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected);
-void draw_chart_intersection_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected);
-void draw_chart_ndb_symbol(Fmc& fmc, float latitude, float longitude, runtime::Bool16 selected);
+void draw_route_vor_symbol(Fmc& fmc, float latitude, float longitude, bool selected);
+void draw_route_intersection_symbol(Fmc& fmc, float latitude, float longitude, bool selected);
+void draw_route_ndb_symbol(Fmc& fmc, float latitude, float longitude, bool selected);
+void draw_route_point_symbol(Fmc& fmc, float latitude, float longitude, bool selected);
+void draw_chart_vor_symbol(Fmc& fmc, float latitude, float longitude, bool selected);
+void draw_chart_intersection_symbol(Fmc& fmc, float latitude, float longitude, bool selected);
+void draw_chart_ndb_symbol(Fmc& fmc, float latitude, float longitude, bool selected);
 
 // A corner box in chart coordinates.
 struct ChartBox {

@@ -53,7 +53,7 @@ class ChartCockpit {
     auto& c = chart();
     c.chart_kind = 0;
     c.chart_index = 0;
-    c.chart_shown = runtime::kTrue16;
+    c.chart_shown = true;
     show_square_display(fmc());
   }
 
@@ -444,7 +444,7 @@ TEST(ChartPicture, TheChartViewAsAPicture) {
   c.chart().selected_source = 1;
   c.chart().selected_index = 1;
   load_face_surface(c.fmc());
-  c.screen.screen_state().face_drawn = runtime::kFalse16;
+  c.screen.screen_state().face_drawn = false;
   update_screen(c.fmc(), true);
   const auto out = std::filesystem::current_path() / "chart_view.png";
   c.screen.picture().pixels().write_png(out);

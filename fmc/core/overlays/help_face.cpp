@@ -62,8 +62,8 @@ HelpButton help_button_at(const Fmc& fmc, int x, int y) {
 }
 
 bool help_face_mouse_down(Fmc& fmc, int x, int y) {
-  const bool help = fmc.core.help.help_shown != 0;
-  if (!help && fmc.core.chart.chart_shown == 0) return false;
+  const bool help = fmc.core.help.help_shown;
+  if (!help && !fmc.core.chart.chart_shown) return false;
   auto& keys = fmc.core.keys;
   keys.key_held = true;
   keys.repeat_armed = false;
@@ -95,8 +95,8 @@ bool help_face_mouse_down(Fmc& fmc, int x, int y) {
 
 bool help_repeat_tick(Fmc& fmc) {
   auto& s = fmc.core.screen;
-  const bool help = fmc.core.help.help_shown != 0;
-  if (!help && fmc.core.chart.chart_shown == 0) return false;
+  const bool help = fmc.core.help.help_shown;
+  if (!help && !fmc.core.chart.chart_shown) return false;
   if (s.pressed_key_shown != 1) return true;
   const std::string pressed = runtime::trim(s.pressed_key_image);
   const HelpButton button = pressed == "help_prev"   ? HelpButton::Previous
@@ -119,9 +119,9 @@ bool help_repeat_tick(Fmc& fmc) {
 
 void enter_help(Fmc& fmc, bool general) {
   auto& help = fmc.core.help;
-  help.general_help_shown = runtime::to_bool16(general);
-  help.help_shown = runtime::kTrue16;
-  fmc.core.screen.face_drawn = runtime::kFalse16;
+  help.general_help_shown = general;
+  help.help_shown = true;
+  fmc.core.screen.face_drawn = false;
   if (general)
     show_general_help(fmc);
   else
@@ -132,9 +132,9 @@ void enter_help(Fmc& fmc, bool general) {
 
 void close_help(Fmc& fmc) {
   auto& help = fmc.core.help;
-  help.help_shown = runtime::kFalse16;
+  help.help_shown = false;
   help.help_text.set_visible(false);
-  fmc.core.screen.face_drawn = runtime::kFalse16;
+  fmc.core.screen.face_drawn = false;
   load_face_surface(fmc);
   update_screen(fmc, true);
 }
@@ -142,8 +142,8 @@ void close_help(Fmc& fmc) {
 void close_chart(Fmc& fmc) {
   auto& c = fmc.core.chart;
   hide_chart_picture(fmc);
-  c.chart_shown = runtime::kFalse16;
-  fmc.core.screen.face_drawn = runtime::kFalse16;
+  c.chart_shown = false;
+  fmc.core.screen.face_drawn = false;
   fmc.core.pages.scratchpad = fmc.core.pages.saved_scratchpad;
   load_face_surface(fmc);
   update_screen(fmc, true);
@@ -162,8 +162,8 @@ void load_terminal_chart_view(Fmc& fmc, std::int16_t kind) {
     update_screen(fmc, true);
     return;
   }
-  fmc.core.screen.face_drawn = runtime::kFalse16;
-  fmc.core.chart.chart_shown = runtime::kTrue16;
+  fmc.core.screen.face_drawn = false;
+  fmc.core.chart.chart_shown = true;
   show_square_display(fmc);
   load_face_surface(fmc);
   update_screen(fmc, true);

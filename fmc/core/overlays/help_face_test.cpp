@@ -101,7 +101,7 @@ TEST_F(HelpFace, HelpPagesWhileTheButtonIsHeldAndStopsAtTheEnd) {
   EXPECT_LT(box.first_visible_line(), box.line_count() - box.visible_line_count());
 
   press(HelpButton::Close);
-  EXPECT_EQ(fmc().core.help.help_shown, runtime::kFalse16);
+  EXPECT_FALSE(fmc().core.help.help_shown);
   EXPECT_FALSE(box.visible());
   EXPECT_EQ(screen.picture_pixel(5, 5), colour_of("fmc_bg.BMP"));
   // Outside the buttons a press is not the help face's.
@@ -114,7 +114,7 @@ TEST_F(HelpFace, TheChartViewPagesThroughTheProceduresAndClosesWithTheEntryBack)
   fmc().core.pages.scratchpad = "ABC";
   load_terminal_chart_view(fmc(), 0);
   auto& chart = fmc().core.chart;
-  ASSERT_EQ(chart.chart_shown, runtime::kTrue16);
+  ASSERT_TRUE(chart.chart_shown);
   EXPECT_EQ(chart.chart_index, 0);
   EXPECT_EQ(chart_counter(fmc()), "SID 1 of 7");
   EXPECT_EQ(fmc().core.pages.scratchpad, "LOADING SIDS STANDBY...");
@@ -129,7 +129,7 @@ TEST_F(HelpFace, TheChartViewPagesThroughTheProceduresAndClosesWithTheEntryBack)
   press(HelpButton::Next, 10s);  // stops at the last
   EXPECT_EQ(chart.chart_index, 6);
   press(HelpButton::Close);
-  EXPECT_EQ(chart.chart_shown, runtime::kFalse16);
+  EXPECT_FALSE(chart.chart_shown);
   EXPECT_EQ(fmc().core.pages.scratchpad, "ABC");
   EXPECT_EQ(screen.picture_pixel(5, 5), colour_of("fmc_bg.BMP"));
 }
@@ -137,13 +137,13 @@ TEST_F(HelpFace, TheChartViewPagesThroughTheProceduresAndClosesWithTheEntryBack)
 TEST_F(HelpFace, NoFileOpensNothingAndABadFileSaysSo) {
   fmc().core.pages.scratchpad = "ABC";
   load_terminal_chart_view(fmc(), 1);  // no STAR file for KPDX
-  EXPECT_EQ(fmc().core.chart.chart_shown, runtime::kFalse16);
+  EXPECT_FALSE(fmc().core.chart.chart_shown);
   EXPECT_EQ(fmc().core.pages.scratchpad, "ABC");
   write_sids(2);
   const auto file = screen.folder() / "Data" / "SID" / "KSEA.fmc";
   std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);
   load_terminal_chart_view(fmc(), 0);
-  EXPECT_EQ(fmc().core.chart.chart_shown, runtime::kFalse16);
+  EXPECT_FALSE(fmc().core.chart.chart_shown);
   EXPECT_EQ(fmc().core.pages.scratchpad, "DATA NOT FOUND");
   EXPECT_EQ(fmc().core.pages.saved_scratchpad, "ABC");
 }

@@ -8,8 +8,8 @@
 namespace lunavex {
 
 struct HelpState {
-  runtime::Bool16 help_shown = runtime::kFalse16;
-  runtime::Bool16 general_help_shown = runtime::kFalse16;  // the general help, not a page's
+  bool help_shown = false;
+  bool general_help_shown = false;  // the general help, not a page's
   platform::win::RichTextBox help_text;  // the box laid over the screen; hidden at start
 };
 

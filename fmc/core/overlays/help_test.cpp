@@ -40,8 +40,8 @@ class Help : public ::testing::Test {
   }
   // Help mode as the menu's help item enters it.
   void enter_help() {
-    help().help_shown = runtime::kTrue16;
-    screen.screen_state().face_drawn = runtime::kFalse16;
+    help().help_shown = true;
+    screen.screen_state().face_drawn = false;
     load_face_surface(screen.fmc());
     update_screen(screen.fmc(), true);
   }

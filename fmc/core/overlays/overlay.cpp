@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fmc/core/overlays/panels.h"
 #include "fmc/fmc.h"
 #include "platform/sys/paths.h"
 #include "platform/win/system.h"
@@ -21,15 +22,6 @@ OverlayState& overlays(Fmc& fmc) { return fmc.core.overlays; }
 void set_label(OverlayLabel& label, bool enabled) {
   label.colour = enabled ? kLabelEnabled : kLabelDisabled;
   label.tag = enabled ? "1" : "0";
-}
-
-// Centres a panel on the CDU picture and shows it there.
-void show_centred(Fmc& fmc, OverlayPanel& panel) {
-  const auto* picture = fmc.core.screen.picture;
-  const int width = picture ? picture->inner_width() : 0, height = picture ? picture->inner_height() : 0;
-  panel.left = width / 2 - panel.width / 2;
-  panel.top = height / 2 - panel.height / 2;
-  panel.shown = true;
 }
 
 bool has_fmc_extension(const fs::path& file) {
@@ -62,7 +54,7 @@ bool fill_tutorial_list(Fmc& fmc) {
   return true;
 }
 
-void place_tutorial_picker(Fmc& fmc) { show_centred(fmc, overlays(fmc).tutorial_picker); }
+void place_tutorial_picker(Fmc& fmc) { show_panel_centred(fmc, overlays(fmc).tutorial_picker); }
 
 void restart_tut_timer(Fmc& fmc) {
   auto* win = fmc.os.win;
@@ -105,14 +97,14 @@ namespace fmc_form {
 void tut_timer_Timer(Fmc& fmc) {
   auto& o = overlays(fmc);
   if (!o.tut_timer_mark) {
-    o.tut_timer_mark = runtime::kTrue16;
+    o.tut_timer_mark = true;
     return;
   }
   if (fmc.os.win != nullptr && o.tut_timer != 0) fmc.os.win->set_timer_enabled(o.tut_timer, false);
-  o.tut_timer_mark = runtime::kFalse16;
+  o.tut_timer_mark = false;
   fmc.extras.tutorial_running = false;
   reset_tut_end_labels(fmc);
-  show_centred(fmc, o.tutorial_end_question);
+  show_panel_centred(fmc, o.tutorial_end_question);
 }
 
 }  // namespace fmc_form

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,34 @@ inline constexpr platform::draw::Colour kLabelDisabled = platform::draw::rgb(0, 
 inline constexpr platform::draw::Colour kLabelHighlighted = platform::draw::rgb(255, 255, 0);
 inline constexpr platform::draw::Colour kLabelWhite = platform::draw::rgb(255, 255, 255);
 
-// A label of a panel. The click handlers act only on a label whose tag is "1".
+// A label of a panel. The click handlers act only on a label whose tag is "1". Its place
+// within the panel and its font size are in the form's units (twips, points), as the form's
+// scaling leaves them; the panel turns them into pixels when it paints.
 struct OverlayLabel {
   std::string caption;
   platform::draw::Colour colour = kLabelEnabled;
   std::string tag = "1";
+  float left = 0, top = 0, width = 0, height = 0;
+  float font_points = 8.25f;
+  bool bold = true;
+  bool centred = false;
 };
 
-// A panel of an otherwise hidden form, shown inside the CDU picture at (left, top) pixels.
+// A panel of an otherwise hidden form, shown inside the CDU picture at (left, top) pixels,
+// width x height pixels. The form's own size and the panel's size and scale size are kept
+// in twips for the form's scaling; the background is the form's picture (none: a plain
+// dark panel).
 struct OverlayPanel {
   bool shown = false;
   int left = 0, top = 0;
   int width = 0, height = 0;
+  float form_width = 0, form_height = 0;
+  float twips_width = 0, twips_height = 0;
+  float scale_width = 0, scale_height = 0;
+  std::optional<platform::draw::Surface> background{};
 };
+
+inline constexpr platform::draw::Colour kPanelPlain = platform::draw::rgb(24, 28, 36);
 
 enum MenuItem : int {
   kMenuClose, kMenuResize, kMenuDock, kMenuUndock, kMenuSettings, kMenuHelp, kMenuHelpGeneral, kMenuTutorial,
@@ -48,6 +64,10 @@ struct OverlayState {
                                                        {"Select Tutorial"},
                                                        {"EXIT FMC"}}};
 
+  // Context menu (`menu_form`, picture `menuBG`).
+  OverlayPanel menu;
+  bool menu_form_loaded = false;
+
   // Tutorial picker: its list of tutorial names, the item selected, START and EXIT.
   OverlayPanel tutorial_picker{false, 0, 0, 300, 150};
   std::vector<std::string> tutorial_names;
@@ -55,7 +75,11 @@ struct OverlayState {
   OverlayLabel tutorial_start{"START", kLabelDisabled, "0"};
   OverlayLabel tutorial_exit{"EXIT", kLabelEnabled, "1"};
 
-  // Exit question.
+  // Exit question (`ExitForm`, picture `BG`): the question in white over its black shadow,
+  // YES and NO.
+  OverlayPanel exit_dialog;
+  bool exit_form_loaded = false;
+  OverlayLabel exit_question, exit_question_shadow;
   OverlayLabel exit_yes{"YES"}, exit_no{"NO"};
 
   // Tutorial-end question, shown when a tutorial has seen no key for too long.
@@ -64,7 +88,7 @@ struct OverlayState {
 
   // Tutorial inactivity timer (45 s): made on first use; the mark tells a first expiry from a second.
   std::uint32_t tut_timer = 0;
-  runtime::Bool16 tut_timer_mark = runtime::kFalse16;
+  bool tut_timer_mark = false;
 };
 
 }  // namespace lunavex

@@ -66,7 +66,7 @@ TEST_F(Overlays, TheFirstExpiryOnlyMarksTheSecondEndsTheTutorial) {
   const Case cases[] = {{"no key", {}, 90s}, {"a key at 40 s", {40s}, 130s}, {"keys at 40 and 100 s", {40s, 100s}, 145s}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    o().tut_timer_mark = runtime::kFalse16;
+    o().tut_timer_mark = false;
     o().tutorial_end_question.shown = false;
     o().tutorial_end_yes.colour = kLabelHighlighted;
     running = true;
@@ -82,7 +82,7 @@ TEST_F(Overlays, TheFirstExpiryOnlyMarksTheSecondEndsTheTutorial) {
     EXPECT_FALSE(o().tutorial_end_question.shown);
     win.advance(1ms);
     EXPECT_FALSE(running);
-    EXPECT_EQ(o().tut_timer_mark, runtime::kFalse16);
+    EXPECT_FALSE(o().tut_timer_mark);
     const auto& question = o().tutorial_end_question;
     EXPECT_TRUE(question.shown);
     EXPECT_EQ(question.left, 508 / 2 - question.width / 2);
@@ -90,7 +90,7 @@ TEST_F(Overlays, TheFirstExpiryOnlyMarksTheSecondEndsTheTutorial) {
     EXPECT_FALSE(win.timer_enabled(o().tut_timer));
   }
   // A tutorial key after the first expiry does not clear the mark: the next quiet countdown ends it.
-  o().tut_timer_mark = runtime::kFalse16;
+  o().tut_timer_mark = false;
   running = true;
   restart_tut_timer(fmc());
   win.advance(45s);

@@ -29,7 +29,7 @@ bool exec_cdu_word(Fmc& fmc) {
     fmc.core.config.lighting_mode = static_cast<std::int16_t>(mode);
     fmc.core.config.lighting_override = true;
     fmc.core.pages.scratchpad.clear();
-    fmc.core.screen.face_drawn = runtime::kFalse16;  // the whole face of the new mode, knob included
+    fmc.core.screen.face_drawn = false;  // the whole face of the new mode, knob included
     shell::reload_lighting_surfaces(fmc);
     update_screen(fmc, true);
     return true;

@@ -11,7 +11,7 @@
 #include "fmc/core/shell/render.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/extras/forms.h"
+#include "fmc/core/shell/context_menu.h"
 #include "fmc/fmc.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/strings.h"

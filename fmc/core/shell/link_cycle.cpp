@@ -39,7 +39,7 @@ void link_panel_blocks(Fmc& fmc) {
     } else if (h.link_flag == 0 || h.atom != h.linked_atom) {
       // A new atom under a linked block means the gauge module made the block anew between
       // two looks: open the new object and send everything again.
-      if (h.link_flag != 0) link.resync_pending = kTrue16;
+      if (h.link_flag != 0) link.resync_pending = true;
       file_map(fmc, kFileMapOpen, key_of(b));
       file_map(fmc, kFileMapRead, key_of(b));
       h.link_flag = 1;
@@ -48,14 +48,14 @@ void link_panel_blocks(Fmc& fmc) {
   }
 
   if (all_blocks_linked(fmc)) {
-    link.link_missing = kFalse16;
-    if (runtime::from_bool16(link.resync_pending)) {
+    link.link_missing = false;
+    if (link.resync_pending) {
       resync_panel_blocks(fmc);
-      link.resync_pending = kFalse16;
+      link.resync_pending = false;
     }
   } else {
-    link.resync_pending = kTrue16;
-    link.link_missing = kTrue16;
+    link.resync_pending = true;
+    link.link_missing = true;
   }
 }
 
@@ -150,13 +150,13 @@ void update_Check_FileMaps(Fmc& fmc) {
 void update_Export_FlightPlan(Fmc& fmc) {
   run_periodic(fmc, "update_Export_FlightPlan", [&] {
     LinkState& link = fmc.core.link;
-    if (!runtime::from_bool16(fmc.perf.flight_data.route_entered) || runtime::from_bool16(link.flight_plan_exported))
+    if (!runtime::from_bool16(fmc.perf.flight_data.route_entered) || link.flight_plan_exported)
       return;
     update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
     queue(fmc, fmlink::fltplan::all);
     send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
     send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
-    link.flight_plan_exported = kTrue16;
+    link.flight_plan_exported = true;
   });
 }
 
@@ -165,11 +165,11 @@ void update_Write_FileMaps(Fmc& fmc) {
   run_periodic(fmc, "update_Write_FileMaps", [&] {
     LinkState& link = fmc.core.link;
     const FlightDataRecord& fd = fmc.perf.flight_data;
-    if (!runtime::from_bool16(link.cruise_reached) && runtime::from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
+    if (!link.cruise_reached && runtime::from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
         link.sim_state.altitude >= static_cast<float>(fd.crz_altitude) - 250.0f)
-      link.cruise_reached = kTrue16;
+      link.cruise_reached = true;
 
-    if (runtime::from_bool16(link.cruise_reached))
+    if (link.cruise_reached)
       update_descent_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
     else
       update_climb_target_altitude(fmc, fmc.route.flight_plan.current_point, true);
@@ -177,12 +177,12 @@ void update_Write_FileMaps(Fmc& fmc) {
     apply_queued_changes(fmc);
 
     // FM_Change carries the change words, so it goes last: a word never arrives before its data.
-    const std::pair<runtime::Bool16*, LinkBlock> order[] = {{&link.dirty.fltp, LinkBlock::FltPlan},
-                                                            {&link.dirty.panl, LinkBlock::Panel},
-                                                            {&link.dirty.perf, LinkBlock::Performance},
-                                                            {&link.dirty.chng, LinkBlock::Change}};
-    for (auto [flag, block] : order)
-      if (runtime::from_bool16(*flag)) file_map(fmc, kFileMapWrite, key_of(block));
+    const std::pair<bool, LinkBlock> order[] = {{link.dirty.fltp, LinkBlock::FltPlan},
+                                                {link.dirty.panl, LinkBlock::Panel},
+                                                {link.dirty.perf, LinkBlock::Performance},
+                                                {link.dirty.chng, LinkBlock::Change}};
+    for (auto [dirty, block] : order)
+      if (dirty) file_map(fmc, kFileMapWrite, key_of(block));
     link.dirty = DirtyFlags{};
   });
 }

@@ -6,12 +6,12 @@
 
 #include "fmc/core/overlays/chart.h"
 #include "fmc/core/overlays/help_face.h"
+#include "fmc/core/shell/context_menu.h"
 #include "fmc/core/shell/keys.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/extras/forms.h"
 #include "fmc/fmc.h"
 #include "runtime/strings.h"
 
@@ -25,8 +25,8 @@ namespace win = platform::win;
 constexpr float kSizingBorder = 4;
 constexpr float kResizeBorder = 10;
 
-bool help_shown(const Fmc& fmc) { return fmc.core.help.help_shown != 0; }
-bool chart_shown(const Fmc& fmc) { return fmc.core.chart.chart_shown != 0; }
+bool help_shown(const Fmc& fmc) { return fmc.core.help.help_shown; }
+bool chart_shown(const Fmc& fmc) { return fmc.core.chart.chart_shown; }
 
 float scale(const Fmc& fmc) { return fmc.core.config.screen_scale; }
 
@@ -53,12 +53,6 @@ void release_pressed_image(Fmc& fmc) {
   if (s.pressed_key_shown != 1) return;
   s.pressed_key_shown = 0;
   update_screen(fmc, true);
-}
-
-void set_pointer(Fmc& fmc, win::PointerShape shape) {
-  fmc.core.input.pointer = shape;
-  const auto picture = fmc.core.startup.bg_picture;
-  if (fmc.os.win && picture) fmc.os.win->set_cursor(picture, shape);
 }
 
 // A press near an edge while the pointer shows a sizing shape starts a resize on that edge.
@@ -88,14 +82,6 @@ bool start_edge_resize(Fmc& fmc, int button, int shift, float x, float y, bool r
   return true;
 }
 
-void open_context_menu(Fmc& fmc, float x, float y) {
-  refresh_menu_items(fmc);
-  const MenuPictureSize size = menu_picture_size(fmc);
-  const PanelPlace at = context_menu_place(static_cast<int>(x), static_cast<int>(y), size.width, size.height,
-                                           inner_width(fmc), inner_height(fmc));
-  show_menu_picture(fmc, at.left, at.top);
-}
-
 // A press while the help text or the chart covers the screen: only the face's three buttons
 // work; elsewhere a sizing edge may start a resize (the side is not remembered).
 void overlay_button_down(Fmc& fmc, int button, int shift, float x, float y) {
@@ -103,7 +89,7 @@ void overlay_button_down(Fmc& fmc, int button, int shift, float x, float y) {
     start_edge_resize(fmc, button, shift, x, y, false);
     return;
   }
-  if (!help_shown(fmc) && !chart_shown(fmc)) set_pointer(fmc, win::PointerShape::Arrow);  // closed
+  if (!help_shown(fmc) && !chart_shown(fmc)) set_cdu_pointer(fmc, win::PointerShape::Arrow);  // closed
   if (fmc.extras.tutorial_text_request) {
     take_tutorial_text(fmc);
     update_screen(fmc, true);
@@ -172,10 +158,6 @@ win::PointerShape pointer_shape_at(const Fmc& fmc, float x, float y) {
   return win::PointerShape::Hand;
 }
 
-PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h) {
-  return {x + w <= inner_w ? x : inner_w - w, y + h <= inner_h ? y : inner_h - h};
-}
-
 void connect_mouse_input(Fmc& fmc, win::WindowHandlers& handlers) {
   handlers.mouse_down = [&fmc](const win::MouseEvent& e) {
     fmc_form::BGpicture_MouseDown(fmc, e.button, e.shift, float(e.x), float(e.y));
@@ -193,6 +175,9 @@ void connect_mouse_input(Fmc& fmc, win::WindowHandlers& handlers) {
 namespace fmc_form {
 
 void BGpicture_MouseDown(Fmc& fmc, int button, int shift, float x, float y) {
+  // An open panel (the menu, the exit question) lies over everything else: a left press on it
+  // is the panel's.
+  if (button == win::button::left && panel_mouse_down(fmc, static_cast<int>(x), static_cast<int>(y))) return;
   // The chart picture lies over the face: a press on it is the chart's own, in its own
   // coordinates (longitude, latitude).
   float lon = 0, lat = 0;
@@ -205,7 +190,7 @@ void BGpicture_MouseDown(Fmc& fmc, int button, int shift, float x, float y) {
   if (fmc.os.win && fmc.core.startup.bg_picture) fmc.os.win->set_focus(fmc.core.startup.bg_picture);
 
   if (button == win::button::right) {
-    open_context_menu(fmc, x, y);
+    open_context_menu(fmc, static_cast<int>(x), static_cast<int>(y));
     return;
   }
   if (help_shown(fmc) || chart_shown(fmc)) return overlay_button_down(fmc, button, shift, x, y);
@@ -222,6 +207,7 @@ void BGpicture_MouseMove(Fmc& fmc, int button, int, float x, float y) {
   // held CLR no longer clears the scratchpad.
   fmc.core.keys.key_held = false;
   release_pressed_image(fmc);
+  if (button != win::button::left && panel_mouse_move(fmc, static_cast<int>(x), static_cast<int>(y))) return;
 
   const float threshold = fmc.core.config.required_mouse_move;
   if (button == win::button::left && fmc.extras.lock_fmc_position == 0 &&
@@ -236,7 +222,7 @@ void BGpicture_MouseMove(Fmc& fmc, int button, int, float x, float y) {
     in.drag_started = false;
   }
   const auto shape = pointer_shape_at(fmc, x, y);
-  if (shape != in.pointer) set_pointer(fmc, shape);
+  if (shape != in.pointer) set_cdu_pointer(fmc, shape);
 }
 
 void BGpicture_MouseUp(Fmc& fmc, int, int, float, float) {

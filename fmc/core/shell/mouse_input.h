@@ -29,14 +29,6 @@ int cdu_key_at(const Fmc& fmc, float x, float y);
 // button of the help face (help_face.h, which also handles the presses there).
 platform::win::PointerShape pointer_shape_at(const Fmc& fmc, float x, float y);
 
-// Where a panel of size w x h goes when opened at (x, y) inside a picture of inner size
-// inner_w x inner_h: at the pointer, moved left and up as far as it must to lie inside.
-struct PanelPlace {
-  int left = 0, top = 0;
-  bool operator==(const PanelPlace&) const = default;
-};
-PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h);
-
 // Gives the picture's mouse handlers to the window the CDU is shown in.
 void connect_mouse_input(Fmc& fmc, platform::win::WindowHandlers& handlers);
 

@@ -1,6 +1,7 @@
 // The CDU worked with the mouse on the headless window system, with the key rectangles of the
 // mouse_list.fmc the build generates.
 #include "fmc/core/shell/mouse_input.h"
+#include "fmc/core/shell/context_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,7 @@ void lose_key_images(Cockpit& cdu, std::initializer_list<std::string_view> gone)
   auto& f = cdu.fmc();
   const fs::path built = image_set_folder(f);
   const fs::path own = f.app_folder / "Images.Lost";
+  fs::create_directories(own);
   for (const auto& entry : fs::recursive_directory_iterator(built)) {
     const fs::path to = own / fs::relative(entry.path(), built);
     if (entry.is_directory()) {
@@ -294,13 +296,13 @@ TEST(MouseInput, AKeyWhoseImageCannotBeLoadedActsWithoutIt) {
 
   // The help face's NEXT button without its image still pages; the close button closes.
   auto& f = cdu.fmc();
-  f.core.help.help_shown = runtime::kTrue16;
+  f.core.help.help_shown = true;
   f.core.help.help_text.set_visible(true);
   cdu.click_at(int(290 * cdu.config().screen_scale), int(725 * cdu.config().screen_scale));
   EXPECT_EQ(cdu.screen_state().pressed_key_shown, 0);
-  EXPECT_EQ(f.core.help.help_shown, runtime::kTrue16);
+  EXPECT_TRUE(f.core.help.help_shown);
   cdu.click_at(int(470 * cdu.config().screen_scale), int(740 * cdu.config().screen_scale));
-  EXPECT_EQ(f.core.help.help_shown, runtime::kFalse16);
+  EXPECT_FALSE(f.core.help.help_shown);
 }
 
 TEST(MouseInput, ButtonDownRaisesTheThreadPriorityUntilTheRelease) {
@@ -515,7 +517,7 @@ TEST(MouseInput, OverTheChartOnlyItsButtonsWork) {
   Cockpit cdu{kMouseAndKeyboard};
   auto& f = cdu.fmc();
   auto& chart = f.core.chart;
-  chart.chart_shown = runtime::kTrue16;
+  chart.chart_shown = true;
   chart.chart_count = 3;
   chart.chart_index = 0;
   f.core.pages.saved_scratchpad = "KSEA";
@@ -541,7 +543,7 @@ TEST(MouseInput, OverTheChartOnlyItsButtonsWork) {
   cdu.window_system().mouse_move(cdu.picture_window(), close_x, close_y);
   EXPECT_EQ(cdu.window_system().cursor(cdu.picture_window()), PointerShape::Hand);
   cdu.click_at(close_x, close_y);
-  EXPECT_EQ(chart.chart_shown, runtime::kFalse16);
+  EXPECT_FALSE(chart.chart_shown);
   EXPECT_EQ(cdu.scratchpad(), "KSEA");  // the saved text comes back
   EXPECT_EQ(cdu.window_system().cursor(cdu.picture_window()), PointerShape::Arrow);
 }
@@ -549,13 +551,13 @@ TEST(MouseInput, OverTheChartOnlyItsButtonsWork) {
 TEST(MouseInput, TheHelpCloseButtonClosesTheHelp) {
   Cockpit cdu{kMouseAndKeyboard};
   auto& f = cdu.fmc();
-  f.core.help.help_shown = runtime::kTrue16;
+  f.core.help.help_shown = true;
   f.core.help.help_text.set_visible(true);
   cdu.set_scratchpad("");
   cdu.click("key_a");
   EXPECT_EQ(cdu.scratchpad(), "");
   cdu.click_at(470, 740);
-  EXPECT_EQ(f.core.help.help_shown, runtime::kFalse16);
+  EXPECT_FALSE(f.core.help.help_shown);
   EXPECT_FALSE(f.core.help.help_text.visible());
   cdu.click("key_a");
   EXPECT_EQ(cdu.scratchpad(), "A");

@@ -166,7 +166,7 @@ TEST(Messages, ARejectedKeyLightsMsgOnTheScreenAndClrBringsTheEntryBack) {
   c.type("ABC");
   c.press("1R");
   EXPECT_EQ(c.scratchpad(), "KEY FUNCTION INOP");
-  EXPECT_NE(c.fmc().core.screen.msg_lit, 0);
+  EXPECT_TRUE(c.fmc().core.screen.msg_lit);
   c.press("CLR");
   EXPECT_EQ(c.scratchpad(), "ABC");
   EXPECT_EQ(c.fmc().core.screen.msg_lit, 0);

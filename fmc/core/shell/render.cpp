@@ -10,6 +10,7 @@
 #include "fmc/core/overlays/help.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/kit/screen.h"
+#include "fmc/core/overlays/panels.h"
 #include "fmc/fmc.h"
 #include "platform/sys/paths.h"
 #include "runtime/rounding.h"
@@ -32,7 +33,7 @@ constexpr int kKnobX = 406, kKnobY = 349;
 ScreenState& screen(Fmc& fmc) { return fmc.core.screen; }
 
 bool help_or_chart(const Fmc& fmc) {
-  return fmc.core.help.help_shown != 0 || fmc.core.chart.chart_shown != 0;
+  return fmc.core.help.help_shown || fmc.core.chart.chart_shown;
 }
 
 // Design units to whole pixels.
@@ -99,20 +100,20 @@ void draw_pressed_key(Fmc& fmc) {
     draw_image_at(fmc, image, s.pressed_key_x, s.pressed_key_y);
     s.pressed_key_rect = {s.pressed_key_x, s.pressed_key_y, s.pressed_key_x + image.width(),
                           s.pressed_key_y + image.height()};
-    s.pressed_key_drawn = runtime::kTrue16;
+    s.pressed_key_drawn = true;
   } else if (s.pressed_key_drawn) {
     const auto& r = s.pressed_key_rect;
     draw_face_patch(fmc, r[0], r[1], r[2], r[3]);
-    s.pressed_key_drawn = runtime::kFalse16;
+    s.pressed_key_drawn = false;
   }
 }
 
 void erase_screen_text(Fmc& fmc) {
   auto& s = screen(fmc);
-  s.recording_off = runtime::kTrue16;
+  s.recording_off = true;
   replay_display_list(fmc, true);
   replay_line_list(fmc, true);
-  s.recording_off = runtime::kFalse16;
+  s.recording_off = false;
 }
 
 void repaint_screen_text(Fmc& fmc) {
@@ -137,7 +138,7 @@ bool redraw_page_text(Fmc& fmc, bool repainted) {
   s.display_count = 0;
   s.line_count = 0;
   s.draw_order.clear();
-  s.recording_off = runtime::kFalse16;  // a repaint in place leaves it on
+  s.recording_off = false;  // a repaint in place leaves it on
   s.record_only = true;
   try {
     update_cdu(fmc);
@@ -163,7 +164,7 @@ bool redraw_page_text(Fmc& fmc, bool repainted) {
   for (const bool is_text : s.draw_order) {
     if (is_text) {
       const DisplayListEntry& e = texts[t++];
-      draw_cdu_text(fmc, e.transparent != 0, platform::draw::Font{e.font_name, e.font_size, e.font_bold != 0}, e.slot,
+      draw_cdu_text(fmc, e.transparent, platform::draw::Font{e.font_name, e.font_size, e.font_bold}, e.slot,
                     e.text, e.alignment);
     } else {
       draw_line_entry(fmc, lines[l++]);
@@ -208,8 +209,8 @@ void update_normal(Fmc& fmc, bool redraw_page) {
       case ExecLight::Dark: draw_exec_light(fmc, 0); break;
       case ExecLight::Keep: break;
     }
-    s.fs_lit = runtime::to_bool16(fs_light_rule(fmc));
-    s.msg_lit = runtime::to_bool16(msg_light_rule(fmc.core.pages.scratchpad));
+    s.fs_lit = fs_light_rule(fmc);
+    s.msg_lit = msg_light_rule(fmc.core.pages.scratchpad);
 
     load_msg_light_surface(fmc);
     const Surface& msg = *s.msg_light_surface;
@@ -226,7 +227,7 @@ void update_normal(Fmc& fmc, bool redraw_page) {
       draw_face_patch(fmc, kFsLightX, kFsLightY, kFsLightX + fs.width(), kFsLightY + fs.height());
   }
 
-  s.face_drawn = runtime::kTrue16;
+  s.face_drawn = true;
 
   bool text_drawn = true;
   if (redraw_page) {
@@ -246,7 +247,7 @@ void update_overlay_start(Fmc& fmc, bool redraw_page) {
   s.text_look.valid = false;  // the overlay draws over the page's text
   if (!s.face_drawn) full_repaint(fmc);
   draw_pressed_key(fmc);
-  s.face_drawn = runtime::kTrue16;
+  s.face_drawn = true;
   if (redraw_page)
     erase_screen_text(fmc);
   else
@@ -384,6 +385,7 @@ void shell::update_screen(Fmc& fmc, bool redraw_page) {
       update_chart(fmc, redraw_page);
     else
       update_normal(fmc, redraw_page);
+    paint_overlay_panels(fmc);  // the open menu or question stays over the page
   } catch (const std::exception&) {
     // A bitmap that cannot be loaded, a surface that cannot be restored or a page id
     // without its record ends the update; what was drawn stays and the next update tries again.
@@ -480,7 +482,7 @@ void shell::reload_lighting_surfaces(Fmc& fmc) {
 namespace fmc_form {
 
 void BGpicture_Paint(Fmc& fmc) {
-  fmc.core.screen.face_drawn = runtime::kFalse16;
+  fmc.core.screen.face_drawn = false;
   update_screen(fmc, true);
 }
 

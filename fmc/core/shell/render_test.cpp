@@ -68,12 +68,12 @@ TEST(Surfaces, EachLightingModePicksTheFilesOfItsMode) {
     EXPECT_EQ(file_name(s.knob_surfaces[3]), k.knob3);
     EXPECT_EQ(file_name(s.key_image_surface), k.key_a);
     // The face drawn is the one of the mode.
-    s.face_drawn = runtime::kFalse16;
+    s.face_drawn = false;
     update_screen(c.fmc(), true);
     EXPECT_EQ(c.picture_pixel(2, 700), colour_of(k.face));
   }
   // Help and chart modes use the help face and unsuffixed key images.
-  c.fmc().core.help.help_shown = runtime::kTrue16;
+  c.fmc().core.help.help_shown = true;
   load_face_surface(c.fmc());
   std::string button = "help_x";
   load_key_image_surface(c.fmc(), button);
@@ -188,8 +188,8 @@ TEST(UpdateScreen, AnnunciatorsLightAtTheirPlaces) {
     EXPECT_EQ(c.picture_pixel_at_design(393, 400), k.exec ? colour_of("exec_lt.BMP") : face);
     EXPECT_EQ(c.picture_pixel_at_design(470, 525), k.msg ? colour_of("MSG_lt.BMP") : face);
     EXPECT_EQ(c.picture_pixel_at_design(24, 579), k.fs ? colour_of("FS_lt.BMP") : face);
-    EXPECT_EQ(c.screen_state().msg_lit != 0, k.msg);
-    EXPECT_EQ(c.screen_state().fs_lit != 0, k.fs);
+    EXPECT_EQ(c.screen_state().msg_lit, k.msg);
+    EXPECT_EQ(c.screen_state().fs_lit, k.fs);
   }
 }
 
@@ -413,13 +413,13 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
   };
   const HelpCase help[] = {{page::kCrzFirst, false, "Cruise"},    {page::kCrzFirst + 1, false, ""},         {page::kLegsFirst + 50, false, "Route Legs"},
                            {page::kIdent, false, "Indentification"}, {page::kPosRef, false, ""},       {kNoPage, true, "FMC General Information"}};
-  c.fmc().core.help.help_shown = runtime::kTrue16;
+  c.fmc().core.help.help_shown = true;
   load_face_surface(c.fmc());
   for (const auto& k : help) {
     SCOPED_TRACE(k.page);
     c.fmc().core.pages.page_id = k.page;
-    c.fmc().core.help.general_help_shown = runtime::to_bool16(k.general);
-    s.face_drawn = runtime::kFalse16;
+    c.fmc().core.help.general_help_shown = k.general;
+    s.face_drawn = false;
     c.draw_log().clear();
     update_screen(c.fmc(), true);
     EXPECT_EQ(c.picture_pixel(5, 5), colour_of("help_bg.BMP"));
@@ -430,10 +430,10 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
     EXPECT_EQ(texts[0].font, s.scratchpad_font.font);
   }
 
-  c.fmc().core.help.help_shown = runtime::kFalse16;
+  c.fmc().core.help.help_shown = false;
   auto& chart = c.fmc().core.chart;
   auto& plan = c.fmc().route.flight_plan;
-  chart.chart_shown = runtime::kTrue16;
+  chart.chart_shown = true;
   plan.origin.ident = "KSEA";
   chart.chart_kind = 0;
   chart.chart_index = 1;

@@ -15,6 +15,7 @@
 #include "fmc/core/kit/screen.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/shell/window_placement.h"
+#include "fmc/core/shell/context_menu.h"
 #include "fmc/extras/forms.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/navdb/loaders.h"
@@ -192,7 +193,7 @@ void show_cdu(Fmc& fmc, bool docked_request) {
   if (docked_request && find_docking_windows(fmc)) {
     w.set_parent(st.splash_picture, st.splash_form, 0, 0);
     unload_splash_form(fmc);
-    fmc.core.screen.face_drawn = kFalse16;
+    fmc.core.screen.face_drawn = false;
     w.show_window(st.fmc_form, false);
     w.move_window(st.fmc_form, {0, 0, twips_to_pixels_x(fmc, 1), twips_to_pixels_y(fmc, 1)});
     update_screen(fmc, true);
@@ -317,7 +318,24 @@ void Form_Unload(Fmc& fmc) { shutdown_program(fmc); }
 namespace splashForm {
 
 void Form_Load(Fmc& fmc) {
-  scale_form_controls(fmc);
+  // The form and its picture are laid out in twips for 96 pixels per inch; scaled to the
+  // desktop they keep their pixel size.
+  auto& st = fmc.core.startup;
+  auto& w = system_of(fmc);
+  float form_w = kSplashWidth * 15.0f, form_h = kSplashHeight * 15.0f;
+  float picture_w = form_w, picture_h = form_h, picture_top = 0, picture_left = 0;
+  float scale_w = form_w, scale_h = form_h;
+  FormLayout form{&form_w, &form_h,
+                  {FormControl{FormControl::Kind::PictureBox, nullptr, &picture_w, &picture_h, &picture_top,
+                               &picture_left, &scale_w, &scale_h}}};
+  scale_form_controls(fmc, form);
+  if (st.splash_form) {
+    const win::Rect at = w.window_rect(st.splash_form).value_or(win::Rect{});
+    w.move_window(st.splash_form, {at.left, at.top, twips_to_pixels_x(fmc, form_w), twips_to_pixels_y(fmc, form_h)});
+  }
+  if (st.splash_picture)
+    w.move_window(st.splash_picture, {twips_to_pixels_x(fmc, picture_left), twips_to_pixels_y(fmc, picture_top),
+                                      twips_to_pixels_x(fmc, picture_w), twips_to_pixels_y(fmc, picture_h)});
   fmc.core.startup.splash_version_label = std::string(program_version_label());
 }
 
@@ -341,7 +359,7 @@ void set_default_state(Fmc& fmc) {
   // Page and screen.
   fmc.core.pages.page_id = page::kIdent;
   fmc.core.pages.scratchpad.clear();
-  screen.face_drawn = kFalse16;
+  screen.face_drawn = false;
   screen.knob_position = 0;
   screen.knob_drawn_position = 1;
   fmc.lateral.map_plan_mode = false;
@@ -349,13 +367,13 @@ void set_default_state(Fmc& fmc) {
   fmc.lateral.fix_info.ref_ident = "     ";
   fd.co_route = "";
   for (auto& name : fmc.route.latlon_waypoint_names) name = "     ";
-  screen.fs_lit = kFalse16;
+  screen.fs_lit = false;
 
   // Update cycle.
   fmc.core.cycle.update_tick_counter = -1;
   fmc.lateral.hold_count = 0;
 
-  for (auto& block : fmc.core.link.blocks) block.remap_on_next_read = kTrue16;
+  for (auto& block : fmc.core.link.blocks) block.remap_on_next_read = true;
 
   // The performance record's own fields of the take-off and phase values that are 0.
   fd.to_rating = 0;

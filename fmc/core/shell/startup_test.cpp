@@ -382,7 +382,7 @@ TEST_F(Program, StartUpLeavesTheIdentPageAndACycleWaitingForItsFirstLinkedTick) 
   EXPECT_EQ(fmc->lateral.fix_info.ref_ident.str(), "     ");
   EXPECT_EQ(fmc->route.latlon_waypoint_names[9].str(), "     ");
   EXPECT_EQ(fmc->core.cycle.update_tick_counter, -1);
-  for (const auto& block : fmc->core.link.blocks) EXPECT_TRUE(runtime::from_bool16(block.remap_on_next_read));
+  for (const auto& block : fmc->core.link.blocks) EXPECT_TRUE(block.remap_on_next_read);
   const auto& fd = fmc->perf.flight_data;
   EXPECT_EQ(fd.route_status, -1);
   EXPECT_EQ(fd.cost_index, 80);

@@ -316,9 +316,9 @@ void update_CurrentPoint_Change(Fmc& fmc) {
     const auto& plan = fmc.route.flight_plan;
     // Without an entered cruise altitude every aircraft would count as at cruise, and the
     // flag is never cleared: it waits for the altitude, as the block writer does.
-    if (!from_bool16(link.cruise_reached) && from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
+    if (!link.cruise_reached && from_bool16(fmc.perf.entry_flags.crz_altitude_entered) &&
         sim.altitude >= static_cast<float>(fd.crz_altitude) - 250.0f)
-      link.cruise_reached = kTrue16;
+      link.cruise_reached = true;
 
     const std::int16_t active = plan.current_point;
     const std::int16_t passed = fmc.core.cycle.tick_start_point;
@@ -331,7 +331,7 @@ void update_CurrentPoint_Change(Fmc& fmc) {
     record.from_time = static_cast<float>(sim.hour * 100 + sim.minute);
     record.from_fuel = sim.fuel_weight;
 
-    if (!from_bool16(link.cruise_reached)) {
+    if (!link.cruise_reached) {
       update_climb_target_altitude(fmc, active, true);
     } else {
       update_descent_target_altitude(fmc, active, true);
@@ -475,7 +475,7 @@ void update_check_lighting(Fmc& fmc) {
     }
 
     if (changed && mode != config.lighting_mode) {
-      fmc.core.screen.face_drawn = runtime::kFalse16;
+      fmc.core.screen.face_drawn = false;
       config.lighting_mode = mode;
       shell::reload_lighting_surfaces(fmc);
       update_screen(fmc, true);

@@ -340,8 +340,57 @@ void relayout_cdu(Fmc& fmc, double width_twips, double height_twips) {
   config.cdu_width = saturate16(width_twips);
   config.cdu_height = saturate16(height_twips);
   save_settings(fmc);
-  screen.face_drawn = runtime::kFalse16;
+  screen.face_drawn = false;
   update_screen(fmc, true);
+}
+
+void resize_cdu_to_default(Fmc& fmc) {
+  if (!fmc.os.win) return;
+  constexpr double kDefaultWidth = 7620, kDefaultHeight = 11520;
+  auto& w = *fmc.os.win;
+  auto& st = fmc.core.startup;
+  fmc.core.screen.face_drawn = false;
+  fmc.core.screen.pressed_key_drawn = false;
+  if (!st.docked) {
+    TwipsBox form = box_of(w, st.fmc_form);
+    form.width = kDefaultWidth;
+    form.height = kDefaultHeight;
+    put_box(w, st.fmc_form, form);
+    place_picture(fmc, {0, 0, to_pixels_x(w, kDefaultWidth), to_pixels_y(w, kDefaultHeight)});
+    fit_cdu_window(fmc);
+    const TwipsBox fitted = box_of(w, st.fmc_form);
+    relayout_cdu(fmc, fitted.width, fitted.height);
+  } else {
+    const auto popup = find_popup(fmc);
+    relayout_cdu(fmc, kDefaultWidth, kDefaultHeight);
+    if (const auto at = popup ? w.window_rect(popup) : std::nullopt) {
+      const win::Rect picture = rect_of(w, st.bg_picture);
+      w.move_window(popup, {at->left, at->top, picture.width, picture.height});
+    }
+  }
+  if (fmc.core.help.help_shown) {
+    place_help_box(fmc);
+    style_help_text(fmc);
+  }
+  if (fmc.core.chart.chart_shown) place_chart_picture(fmc);
+}
+
+void undock_cdu(Fmc& fmc) {
+  if (!fmc.os.win) return;
+  auto& w = *fmc.os.win;
+  auto& st = fmc.core.startup;
+  fmc.core.screen.face_drawn = false;
+  fmc.core.screen.pressed_key_drawn = false;
+  w.set_parent(st.bg_picture, st.fmc_form);
+  // The pop-up window's messages no longer move or size the CDU: they are handled only while
+  // docked, which ends below.
+  find_popup(fmc);
+  const win::Rect picture = rect_of(w, st.bg_picture);
+  const win::Rect form = placement_of(w, st.fmc_form);
+  w.move_window(st.fmc_form, {form.left, form.top, picture.width, picture.height});
+  place_picture(fmc, {0, 0, picture.width, picture.height});
+  w.show_window(st.fmc_form, true);
+  st.docked = false;
 }
 
 void send_popup_state(Fmc& fmc, std::int32_t state) {
@@ -372,7 +421,7 @@ void show_docked_cdu(Fmc& fmc) {
   const auto& config = fmc.core.config;
   find_sim_window(fmc);
   const auto popup = find_popup(fmc);
-  fmc.core.screen.face_drawn = runtime::kFalse16;
+  fmc.core.screen.face_drawn = false;
   update_screen(fmc, true);
   shrink_form(fmc);
   const int width = to_pixels_x(w, config.cdu_width), height = to_pixels_y(w, config.cdu_height);
@@ -399,7 +448,7 @@ void update_Panel_Window_Command(Fmc& fmc) {
   } else if (!st.docked && command == fmlink::popup_ready) {
     for (const char* key : {"FltPlan", "Panel", "Performance", "Change", "FS2K"}) file_map(fmc, kFileMapRead, key);
     if (find_sim_window(fmc)) {
-      fmc.core.screen.face_drawn = runtime::kFalse16;
+      fmc.core.screen.face_drawn = false;
       const win::Rect form_was = placement_of(*fmc.os.win, st.fmc_form);
       shrink_form(fmc);
       update_screen(fmc, true);
@@ -502,11 +551,11 @@ void FormResize(Fmc& fmc, std::int16_t side, std::int32_t hit_code) {
   }
   w.set_cursor(st.bg_picture, win::PointerShape::Arrow);
   // What lies over the screen follows the new scale.
-  if (runtime::from_bool16(fmc.core.help.help_shown)) {
+  if (fmc.core.help.help_shown) {
     place_help_box(fmc);
     style_help_text(fmc);
   }
-  if (runtime::from_bool16(fmc.core.chart.chart_shown)) place_chart_picture(fmc);
+  if (fmc.core.chart.chart_shown) place_chart_picture(fmc);
 }
 
 void FormDrag(Fmc& fmc, float, float) {

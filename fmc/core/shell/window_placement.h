@@ -64,6 +64,17 @@ void fit_cdu_window(Fmc& fmc);
 // follow, the size is saved and the page is drawn again.
 void relayout_cdu(Fmc& fmc, double width_twips, double height_twips);
 
+// The context menu's Resize: the CDU back to its design size of 7620 x 11520 twips (508 x 768
+// pixels at 15 twips per pixel). Undocked the form and the picture take it, kept on the
+// screen; docked the picture takes it and the pop-up window keeps its top-left corner and
+// takes the picture's size. The size is saved; the help text and the chart follow the scale.
+void resize_cdu_to_default(Fmc& fmc);
+
+// The context menu's Undock: the CDU picture back into its own form, shown at the picture's
+// size, no longer docked (telling the gauge module is the caller's). Without a pop-up window
+// only the steps that need its handle are left out.
+void undock_cdu(Fmc& fmc);
+
 // Tells the gauge module the pop-up state (`fmc_visible`), with `panel_change` 2.
 void send_popup_state(Fmc& fmc, std::int32_t state);
 

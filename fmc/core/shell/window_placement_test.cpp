@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fmc/core/kit/config.h"
+#include "fmc/core/shell/context_menu.h"
 #include "fmc/core/shell/startup.h"
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
@@ -271,7 +272,7 @@ TEST_F(Docking, AReadyPopupWithoutTheSimulatorWaitsForIt) {
 TEST_F(Docking, UndockedAResizeKeepsTheFaceAspectByTheLeadingSide) {
   start("");
   const auto form = st().fmc_form;
-  fmc->core.help.help_shown = runtime::kTrue16;
+  fmc->core.help.help_shown = true;
   win.move_window(form, {100, 50, 254, 500});
   place().resize_side = 0;  // as the mouse handler sets them on the right edge
   place().resize_pending = true;
@@ -409,6 +410,65 @@ TEST_F(Docking, ClosingTheUndockedWindowEndsTheProgram) {
   win.request_close(st().fmc_form);
   EXPECT_TRUE(st().ending);
   EXPECT_TRUE(win.quit_requested());
+}
+
+
+TEST_F(Docking, TheMenuDocksAndUndocksThroughTheGaugeModule) {
+  simulator();
+  start("");
+  ASSERT_FALSE(st().docked);
+  menu_dock(*fmc);
+  tick();
+  EXPECT_EQ(panel_block().fmc_visible, fmlink::popup_dock_request);
+  EXPECT_EQ(blocks->as<fmlink::FM_Change>().panel_change, fmlink::kChangedByFmc);
+
+  // The gauge module makes its pop-up window and answers 6: the CDU moves in and says 1.
+  popup_appears();
+  gauge_command(fmlink::popup_ready);
+  tick();
+  ASSERT_TRUE(st().docked);
+  EXPECT_EQ(win.parent_of(st().bg_picture), popup);
+  EXPECT_EQ(panel_block().fmc_visible, fmlink::popup_shown);
+
+  menu_undock(*fmc);
+  EXPECT_FALSE(st().docked);
+  EXPECT_EQ(win.parent_of(st().bg_picture), st().fmc_form);
+  EXPECT_TRUE(win.window_visible(st().fmc_form));
+  EXPECT_EQ(rect(st().bg_picture).left - rect(st().fmc_form).left, 0);
+  EXPECT_EQ(rect(st().fmc_form).width, rect(st().bg_picture).width);
+  tick();
+  EXPECT_EQ(panel_block().fmc_visible, fmlink::popup_close_request);
+}
+
+TEST_F(Docking, ResizeGivesTheDesignSizeUndockedAndDocked) {
+  simulator();
+  start("");
+  win.move_window(st().fmc_form, {100, 50, 254, 384});
+  relayout_cdu(*fmc, 254 * 15, 384 * 15);
+  menu_resize(*fmc);
+  EXPECT_EQ(rect(st().fmc_form), (Rect{100, 50, 508, 768}));
+  EXPECT_EQ(rect(st().bg_picture).width, 508);
+  EXPECT_EQ(rect(st().bg_picture).height, 768);
+  EXPECT_FLOAT_EQ(fmc->core.config.screen_scale, 1.0f);
+  EXPECT_EQ(stored("FMC_SIZE", "Width"), 7620);
+  EXPECT_EQ(stored("FMC_SIZE", "Height"), 11520);
+  EXPECT_EQ(stored("FMC_SIZE", "Scale"), 1000);
+
+  // Docked: the pop-up keeps its corner and takes the picture's size.
+  popup_appears();
+  gauge_command(fmlink::popup_ready);
+  tick();
+  ASSERT_TRUE(st().docked);
+  win.move_window(popup, {40, 60, 300, 400});
+  relayout_cdu(*fmc, 300 * 15, 400 * 15);
+  menu_resize(*fmc);
+  EXPECT_EQ(rect(popup), (Rect{40, 60, 508, 768}));
+
+  // Without a pop-up window of that title the docked Resize still resizes the CDU.
+  win.set_title(popup, "gone");
+  relayout_cdu(*fmc, 300 * 15, 400 * 15);
+  menu_resize(*fmc);
+  EXPECT_EQ(rect(st().bg_picture).width, 508);
 }
 
 }  // namespace

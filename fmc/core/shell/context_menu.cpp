@@ -1,0 +1,295 @@
+// The context menu and the exit question: panels painted inside the CDU picture.
+#include "fmc/core/shell/context_menu.h"
+
+#include <array>
+#include <filesystem>
+
+#include "fmc/core/overlays/help_face.h"
+#include "fmc/core/overlays/overlay.h"
+#include "fmc/core/overlays/panels.h"
+#include "fmc/core/shell/render.h"
+#include "fmc/core/shell/startup.h"
+#include "fmc/core/shell/window_placement.h"
+#include "fmc/extras/forms.h"
+#include "fmc/extras/settings_page.h"
+#include "fmc/fmc.h"
+#include "link/protocol.h"
+
+namespace lunavex {
+
+namespace {
+
+namespace win = platform::win;
+namespace draw = platform::draw;
+
+// The menu's picture and items, twips.
+constexpr float kMenuWidth = 3255, kMenuHeight = 3720;
+constexpr float kItemLeft = 195, kItemWidth = 2865, kItemHeight = 285;
+constexpr std::array<float, kMenuItemCount> kItemTops{203, 571, 939, 1307, 1675, 2043, 2411, 2779, 3150};
+
+// The exit question's picture and labels, twips.
+constexpr float kExitWidth = 4800, kExitHeight = 3000;
+
+OverlayState& overlays(Fmc& fmc) { return fmc.core.overlays; }
+
+void place_label(OverlayLabel& l, float left, float top, float width, float height, float points, bool centred) {
+  l.left = left;
+  l.top = top;
+  l.width = width;
+  l.height = height;
+  l.font_points = points;
+  l.bold = true;
+  l.centred = centred;
+}
+
+FormControl label_control(OverlayLabel& l) {
+  return FormControl{FormControl::Kind::Other, &l.font_points, &l.width, &l.height, &l.top, &l.left};
+}
+
+FormControl picture_control(OverlayPanel& p) {
+  return FormControl{FormControl::Kind::PictureBox, nullptr, &p.twips_width, &p.twips_height,
+                     nullptr, nullptr, &p.scale_width, &p.scale_height};
+}
+
+// A form's design size in twips: the form, its picture box and the box's scale size.
+void start_form(OverlayPanel& p, float width, float height) {
+  p.form_width = p.twips_width = p.scale_width = width;
+  p.form_height = p.twips_height = p.scale_height = height;
+}
+
+// The panel's pixel size from its scaled size, and its picture from the image set (a file
+// that cannot be read leaves the panel plain).
+void finish_panel(Fmc& fmc, OverlayPanel& p, const char* picture) {
+  p.width = twips_to_pixels_x(fmc, p.twips_width);
+  p.height = twips_to_pixels_y(fmc, p.twips_height);
+  p.background.reset();
+  try {
+    p.background = draw::Surface::load_bitmap(image_set_folder(fmc) / picture);
+  } catch (const std::exception&) {
+  }
+}
+
+void set_pointer_over_panel(Fmc& fmc, win::PointerShape shape) {
+  if (fmc.core.input.pointer != shape) set_cdu_pointer(fmc, shape);
+}
+
+// The label under the pointer among those that answer it, or null.
+OverlayLabel* label_at(Fmc& fmc, const PanelView& v, int x, int y) {
+  for (OverlayLabel* l : v.clickable)
+    if (label_rect(fmc, *v.panel, *l).contains(x, y)) return l;
+  return nullptr;
+}
+
+bool enabled(const OverlayLabel& l) { return l.tag == "1"; }
+
+void run_menu_item(Fmc& fmc, int item) {
+  switch (item) {
+    case kMenuClose: return menu_close(fmc);
+    case kMenuResize: return menu_resize(fmc);
+    case kMenuDock: return menu_dock(fmc);
+    case kMenuUndock: return menu_undock(fmc);
+    case kMenuSettings: return menu_settings(fmc);
+    case kMenuHelp: return menu_help(fmc, false);
+    case kMenuHelpGeneral: return menu_help(fmc, true);
+    case kMenuTutorial: return menu_tutorial(fmc);
+    case kMenuExit: return menu_exit(fmc);
+    default: return;
+  }
+}
+
+void close_exit_dialog(Fmc& fmc) {
+  set_pointer_over_panel(fmc, win::PointerShape::Arrow);
+  close_panel(fmc, overlays(fmc).exit_dialog);
+}
+
+}  // namespace
+
+PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h) {
+  return {x + w <= inner_w ? x : inner_w - w, y + h <= inner_h ? y : inner_h - h};
+}
+
+void set_cdu_pointer(Fmc& fmc, win::PointerShape shape) {
+  fmc.core.input.pointer = shape;
+  const auto picture = fmc.core.startup.bg_picture;
+  if (fmc.os.win && picture) fmc.os.win->set_cursor(picture, shape);
+}
+
+void load_menu_form(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  auto& m = o.menu;
+  start_form(m, kMenuWidth, kMenuHeight);
+  FormLayout form{&m.form_width, &m.form_height, {picture_control(m)}};
+  for (int i = 0; i < kMenuItemCount; ++i) {
+    auto& item = o.menu_items[static_cast<std::size_t>(i)];
+    place_label(item, kItemLeft, kItemTops[static_cast<std::size_t>(i)], kItemWidth, kItemHeight, 8.25f, false);
+    form.controls.push_back(label_control(item));
+  }
+  scale_form_controls(fmc, form);
+  finish_panel(fmc, m, "menu_bg.bmp");
+  o.menu_form_loaded = true;
+}
+
+void load_exit_form(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  auto& d = o.exit_dialog;
+  start_form(d, kExitWidth, kExitHeight);
+  o.exit_question_shadow.caption = o.exit_question.caption = kExitQuestion;
+  o.exit_question_shadow.colour = draw::rgb(0, 0, 0);
+  o.exit_question.colour = kLabelWhite;
+  o.exit_question_shadow.tag = o.exit_question.tag = "0";
+  place_label(o.exit_question_shadow, 180, 1065, 4485, 990, 14.25f, true);
+  place_label(o.exit_question, 158, 1035, 4485, 990, 14.25f, true);
+  place_label(o.exit_yes, 912, 2280, 1170, 435, 18, true);
+  place_label(o.exit_no, 2719, 2280, 1170, 435, 18, true);
+  FormLayout form{&d.form_width, &d.form_height,
+                  {picture_control(d), label_control(o.exit_question_shadow), label_control(o.exit_question),
+                   label_control(o.exit_yes), label_control(o.exit_no)}};
+  scale_form_controls(fmc, form);
+  finish_panel(fmc, d, "fmcexit.bmp");
+  o.exit_form_loaded = true;
+}
+
+void open_context_menu(Fmc& fmc, int x, int y) {
+  auto& o = overlays(fmc);
+  if (!o.menu_form_loaded) load_menu_form(fmc);
+  refresh_menu_items(fmc);
+  if (o.menu.shown) {  // a second right press moves it: the old place is painted over first
+    close_panel(fmc, o.menu);
+    update_screen(fmc, false);
+  }
+  const auto* picture = fmc.core.screen.picture;
+  const PanelPlace at = context_menu_place(x, y, o.menu.width, o.menu.height, picture ? picture->inner_width() : 0,
+                                           picture ? picture->inner_height() : 0);
+  o.menu.left = at.left;
+  o.menu.top = at.top;
+  o.menu.shown = true;
+  paint_overlay_panels(fmc);
+}
+
+void close_context_menu(Fmc& fmc) {
+  set_pointer_over_panel(fmc, win::PointerShape::Arrow);
+  close_panel(fmc, overlays(fmc).menu);
+}
+
+void show_exit_dialog(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  if (!o.exit_form_loaded) load_exit_form(fmc);
+  highlight_exit_labels(fmc);
+  show_panel_centred(fmc, o.exit_dialog);
+  paint_overlay_panels(fmc);
+}
+
+void menu_close(Fmc& fmc) {
+  close_context_menu(fmc);
+  update_screen(fmc, true);
+}
+
+void menu_resize(Fmc& fmc) {
+  close_context_menu(fmc);
+  resize_cdu_to_default(fmc);
+}
+
+void menu_dock(Fmc& fmc) {
+  auto& st = fmc.core.startup;
+  if (st.docked || !fmc.os.win) return;
+  st.sim_window = fmc.os.win->find_window(kSimulatorClass, "");
+  if (st.sim_window == 0) return;  // no simulator: the menu stays open
+  send_popup_state(fmc, fmlink::popup_dock_request);
+  close_context_menu(fmc);
+  update_screen(fmc, true);
+}
+
+void menu_undock(Fmc& fmc) {
+  if (!fmc.core.startup.docked) return;
+  undock_cdu(fmc);
+  close_context_menu(fmc);
+  send_popup_state(fmc, fmlink::popup_close_request);
+  update_screen(fmc, true);
+}
+
+void menu_settings(Fmc& fmc) {
+  close_context_menu(fmc);
+  open_settings_page(fmc);
+}
+
+void menu_help(Fmc& fmc, bool general) {
+  close_context_menu(fmc);
+  enter_help(fmc, general);
+}
+
+void menu_tutorial(Fmc& fmc) {
+  close_context_menu(fmc);
+  update_screen(fmc, true);
+  if (fill_tutorial_list(fmc)) place_tutorial_picker(fmc);
+  fmc.core.pages.scratchpad.clear();
+  update_screen(fmc, true);
+}
+
+void menu_exit(Fmc& fmc) {
+  close_context_menu(fmc);
+  update_screen(fmc, true);
+  if (fmc.core.config.prompt_on_exit == 0)
+    show_exit_dialog(fmc);
+  else
+    shutdown_program(fmc);
+}
+
+void exit_yes(Fmc& fmc) {
+  close_exit_dialog(fmc);
+  update_screen(fmc, true);
+  shutdown_program(fmc);
+}
+
+void exit_no(Fmc& fmc) {
+  close_exit_dialog(fmc);
+  update_screen(fmc, true);
+}
+
+bool panel_mouse_down(Fmc& fmc, int x, int y) {
+  for (const PanelView& v : open_panels(fmc)) {
+    if (!panel_contains(*v.panel, x, y)) continue;
+    OverlayLabel* l = label_at(fmc, v, x, y);
+    if (l == nullptr || !enabled(*l)) return true;
+    auto& o = overlays(fmc);
+    if (l == &o.exit_yes) {
+      exit_yes(fmc);
+    } else if (l == &o.exit_no) {
+      exit_no(fmc);
+    } else {
+      for (int i = 0; i < kMenuItemCount; ++i)
+        if (l == &o.menu_items[static_cast<std::size_t>(i)]) run_menu_item(fmc, i);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool panel_mouse_move(Fmc& fmc, int x, int y) {
+  for (const PanelView& v : open_panels(fmc)) {
+    if (!panel_contains(*v.panel, x, y)) continue;
+    OverlayLabel* l = label_at(fmc, v, x, y);
+    if (l != nullptr) {
+      if (enabled(*l)) {
+        set_pointer_over_panel(fmc, win::PointerShape::Hand);
+        if (l->colour != kLabelHighlighted) {
+          l->colour = kLabelHighlighted;
+          paint_overlay_panels(fmc);
+        }
+      }
+      return true;
+    }
+    // The background: the arrow and every label at its rest colour.
+    set_pointer_over_panel(fmc, win::PointerShape::Arrow);
+    bool changed = false;
+    for (OverlayLabel* c : v.clickable) {
+      const draw::Colour rest = enabled(*c) ? kLabelEnabled : kLabelDisabled;
+      changed = changed || c->colour != rest;
+      c->colour = rest;
+    }
+    if (changed) paint_overlay_panels(fmc);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace lunavex
