@@ -47,7 +47,16 @@ struct LateralState {
   std::string procedure_side = "Dept";
   PassedWaypointRecord passed_waypoint;  // PROGRESS page: the last point passed
 
-  bool intc_course_entered = false;  // LEGS intercept course entered
+  // The LEGS direct-to and intercept edit (its state number is the entry flags'
+  // `legs_edit_state`, its copy of the plan the route's `legs_backup`).
+  bool intc_course_entered = false;      // INTC CRS used in the open edit: the preset stays
+  std::int16_t legs_saved_active_point = 0;  // the active point ERASE puts back with the copy
+  std::string legs_last_entry;           // the ident last entered on 1L, trimmed
+  // Magnetic degrees: below 1000 a preset course, from 1000 on an entered course + 1000.
+  float intc_course = 0;
+  float direct_true_course = 0;          // the true course behind the preset
+  float intc_point_lat = 0;              // where the "*INTC" point goes
+  float intc_point_lon = 0;
 };
 
 }  // namespace lunavex

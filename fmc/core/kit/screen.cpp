@@ -49,7 +49,22 @@ void set_colours(Fmc& fmc, Colour fore, Colour back) {
   work->set_text_background(back);
 }
 
+// The measuring box of a screen font: the one of its size in use.
+const Font& measuring_box(const ScreenState& s, const Font& font) {
+  return font.points == s.pic10.points   ? s.pic10
+         : font.points == s.pic12.points ? s.pic12
+         : font.points == s.pic14.points ? s.pic14
+                                         : s.pic10;
+}
+
 }  // namespace
+
+double text_width(const Fmc& fmc, const Font& font, std::string_view text) {
+  const auto& s = fmc.core.screen;
+  const double scale = fmc.core.config.screen_scale;
+  if (!s.work_surface || scale <= 0) return 0;
+  return s.work_surface->measure_text(measuring_box(s, font), text).width / scale;
+}
 
 void create_fonts(Fmc& fmc) {
   auto& s = fmc.core.screen;
@@ -108,11 +123,7 @@ void draw_cdu_text(Fmc& fmc, bool transparent, const Font& font, const ScreenSlo
   work.set_font(font);
   work.set_transparent(transparent);
 
-  const Font& box = font.points == s.pic10.points   ? s.pic10
-                    : font.points == s.pic12.points ? s.pic12
-                    : font.points == s.pic14.points ? s.pic14
-                                                    : s.pic10;
-  const platform::draw::TextSize size = work.measure_text(box, text);
+  const platform::draw::TextSize size = work.measure_text(measuring_box(s, font), text);
 
   if (!s.recording_off) {
     if (s.display_count >= kDisplayListSize) return;  // a full list: neither recorded nor drawn

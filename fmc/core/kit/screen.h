@@ -36,6 +36,13 @@ inline void draw_cdu_text(Fmc& fmc, bool transparent, const ScreenFont& font, co
 }
 void replay_display_list(Fmc& fmc, bool erase);
 
+// The width of a text in a screen font, in design units: measured on the font's measuring box
+// (pic10, pic12 or pic14) and divided by the screen scale; 0 before the screen has a surface.
+double text_width(const Fmc& fmc, const platform::draw::Font& font, std::string_view text);
+inline double text_width(const Fmc& fmc, const ScreenFont& font, std::string_view text) {
+  return text_width(fmc, font.font, text);
+}
+
 void draw_divider(Fmc& fmc, std::int16_t y);
 void draw_line(Fmc& fmc, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void replay_line_list(Fmc& fmc, bool erase);
