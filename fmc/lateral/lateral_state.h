@@ -9,6 +9,7 @@
 #include "fmc/lateral/fix_info.h"
 #include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/passed_waypoint.h"
+#include "runtime/fixed_text.h"
 
 namespace lunavex {
 
@@ -20,6 +21,19 @@ struct UserWaypoint {
 };
 
 inline constexpr std::size_t kUserWaypoints = 100;
+
+// One airport of the ALTERNATE DESTS or NEAREST ARPTS list, with its distance and ETA from
+// the moment it was entered or found. A blank ident is an empty slot.
+struct AltnDestRecord {
+  runtime::FixedText<4> altn_ident;
+  float altn_lat = 0;
+  float altn_lon = 0;
+  runtime::FixedText<1> altn_via;  // "D": direct
+  float altn_distance = 0;         // NM
+  float altn_eta = 0;              // hours x 100 + minutes (the minutes keep their fraction)
+};
+
+inline constexpr std::size_t kAltnSlots = 5;
 
 struct LateralState {
   FixInfoRecord fix_info;  // FIX INFO page
@@ -38,7 +52,11 @@ struct LateralState {
   std::array<UserWaypoint, kUserWaypoints> user_waypoints{};
   std::int16_t user_waypoint_count = 0;
 
-  std::int16_t altn_count = 0;       // entered alternates, 0..5
+  // ALTERNATE DESTS (memory only): slots 0 .. altn_count - 1 of altn_dests are shown; the
+  // nearest airports of the last search, nearest first.
+  std::array<AltnDestRecord, kAltnSlots> altn_dests{};
+  std::int16_t altn_count = 0;  // entered alternates, 0..5
+  std::array<AltnDestRecord, kAltnSlots> nearest_arpts{};
 
   // True while the gauge module's map is centred on a route point (`MapCtrMode` 1): the LEGS
   // page then steps that point (the flight data's `legs_step_index`).

@@ -56,7 +56,7 @@ inline constexpr PageId kHoldFirst = 1500;
 inline constexpr PageId kHoldLast = 1599;
 inline constexpr PageId kAltnDest = 1600;
 inline constexpr PageId kAltnDetailFirst = 1601;
-inline constexpr PageId kAltnDetailLast = 1606;
+inline constexpr PageId kAltnDetailLast = 1605;
 inline constexpr PageId kSettings = 9999;
 
 // The families of more than one id, and the single pages as families of one.

@@ -28,7 +28,7 @@ TEST(PageTable, EachPageHasItsHelpTitleAndExecBit) {
       {900, "Climb", 64},                       {901, "", 0},               {1000, "Cruise", 4},
       {1001, "", 4},                            {1100, "Descent", 32},      {1101, "", 0},
       {1400, "N1 Limits", 8},                   {1502, "Route Hold", 16},   {1600, "", 0},
-      {1606, "", 0},                            {9999, "FMC Settings", 128}, {5, "", 0},
+      {1605, "", 0},                            {9999, "FMC Settings", 128}, {5, "", 0},
       {70, "", 0},                              {610, "", 0},               {1300, "", 0},
   };
   Cockpit c;
@@ -40,11 +40,11 @@ TEST(PageTable, EachPageHasItsHelpTitleAndExecBit) {
 }
 
 TEST(PageTable, BlankPagesDrawNothing) {
-  for (PageId id : {5, 6, 7, 70, 610, 1300, -1}) {
+  for (PageId id : {5, 6, 7, 70, 610, 1300, 1606, -1}) {
     const PageDescriptor* entry = find_page(id);
     EXPECT_TRUE(entry == nullptr || entry->draw == nullptr) << id;
   }
-  for (PageId id : {0, 10, 250, 1500, 1606, 9999}) {
+  for (PageId id : {0, 10, 250, 1500, 1605, 9999}) {
     const PageDescriptor* entry = find_page(id);
     ASSERT_NE(entry, nullptr) << id;
     EXPECT_NE(entry->draw, nullptr) << id;

@@ -112,6 +112,10 @@ class Cockpit {
   // The CDU picture as last drawn, face and screen, written as a PNG (throws DrawError).
   void write_png(const std::filesystem::path& file) const;
 
+  // Every drawing on the screen's surfaces, in order, also those a key made before it
+  // returned; clear it to see what one action drew.
+  platform::draw::DrawLog& draw_log() { return draw_log_; }
+
   // What the screen shows now (each read draws the page afresh).
   ScreenReader screen() { return ScreenReader(*fmc_, draw_log_); }
 
@@ -120,8 +124,6 @@ class Cockpit {
   std::filesystem::path buttons() const { return folder_ / "Images.Default" / "Buttons"; }
   ScreenState& screen_state() { return fmc_->core.screen; }
   ConfigState& config() { return fmc_->core.config; }
-  // What was drawn on the CDU's surfaces since the log was last cleared.
-  platform::draw::DrawLog& draw_log() { return draw_log_; }
   platform::draw::MemoryWindow& picture() { return picture_; }
   platform::draw::Colour picture_pixel(int x, int y) const { return picture_.pixels().pixel(x, y); }
   // The picture pixel one unit inside the top-left corner of a design position.

@@ -60,6 +60,9 @@ class ScreenReader {
   std::optional<ScreenText> scratchpad_text() { return drawn_at(fmc_.core.screen.layout.scratchpad_slot); }
   std::optional<ScreenText> label_text(int row, Column column) { return drawn_at(label_slot(row, column)); }
   std::optional<ScreenText> data_text(int row, Column column) { return drawn_at(data_slot(row, column)); }
+  // The text drawn at any slot of the design face (columns other than the row's three).
+  std::string text_at_slot(ScreenSlot slot) { return text_at(slot); }
+  std::optional<ScreenText> drawn_at_slot(ScreenSlot slot) { return drawn_at(slot); }
   // Every text of one drawing of the page, in the order the page drew them.
   std::vector<std::string> texts();
   // Dividers and lines the page drew.
