@@ -4,7 +4,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/perf_init_page.h"
+#include "fmc/perf/cruise_wind.h"
 #include "fmc/perf/vnav_targets.h"
 #include "fmc/route/predictions.h"
 #include "fmc/route/leg_geometry.h"

@@ -10,7 +10,15 @@ namespace {
 
 constexpr std::int16_t kRow6LabelY = 269;
 
-std::int16_t alignment_of(Side side) { return side == Side::Left ? kAlignLeft : kAlignRight; }
+std::int16_t alignment_of(Side side) {
+  return side == Side::Left ? kAlignLeft : side == Side::Right ? kAlignRight : kAlignCentre;
+}
+
+template <class Slots>
+const ScreenSlot& slot_of(const Slots& left, const Slots& right, const Slots& centre, int row, Side side) {
+  const Slots& slots = side == Side::Left ? left : side == Side::Right ? right : centre;
+  return slots.at(static_cast<std::size_t>(row));
+}
 
 }  // namespace
 
@@ -22,14 +30,16 @@ void draw_page_heading(Fmc& fmc, std::string_view title, std::string_view page_n
 
 void draw_row_label(Fmc& fmc, int row, Side side, std::string_view text) {
   auto& s = fmc.core.screen;
-  const auto& slots = side == Side::Left ? s.layout.label_left : s.layout.label_right;
-  draw_cdu_text(fmc, true, s.label_font, slots.at(static_cast<std::size_t>(row)), text, alignment_of(side));
+  const auto& l = s.layout;
+  draw_cdu_text(fmc, true, s.label_font, slot_of(l.label_left, l.label_right, l.label_centre, row, side), text,
+                alignment_of(side));
 }
 
 void draw_row_data(Fmc& fmc, int row, Side side, std::string_view text, bool opaque) {
   auto& s = fmc.core.screen;
-  const auto& slots = side == Side::Left ? s.layout.line_left : s.layout.line_right;
-  draw_cdu_text(fmc, !opaque, s.data_font, slots.at(static_cast<std::size_t>(row)), text, alignment_of(side));
+  const auto& l = s.layout;
+  draw_cdu_text(fmc, !opaque, s.data_font, slot_of(l.line_left, l.line_right, l.line_centre, row, side), text,
+                alignment_of(side));
 }
 
 void draw_row_6_divider(Fmc& fmc) { draw_divider(fmc, kRow6LabelY); }

@@ -9,7 +9,8 @@ namespace lunavex {
 
 struct Fmc;
 
-enum class Side { Left, Right };
+// Where a row's text stands: left-aligned on the left, right-aligned on the right, or centred.
+enum class Side { Left, Right, Centre };
 
 // Title (large font, centred) and page number (small font, centred, "1 / 2").
 void draw_page_heading(Fmc& fmc, std::string_view title, std::string_view page_number);

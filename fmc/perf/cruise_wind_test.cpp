@@ -1,5 +1,5 @@
 // The cruise wind spread over the flight plan's points by their altitudes.
-#include "fmc/perf/perf_init_page.h"
+#include "fmc/perf/cruise_wind.h"
 
 #include <gtest/gtest.h>
 
