@@ -1,11 +1,13 @@
 #pragma once
 // The FIX INFO reference fix with its radial/distance lines and abeam point. Plan files hold
-// these fields in this order, packed (167 bytes); a reset makes every field 0 and the ident blank.
+// these fields in this order, packed (167 bytes); a reset (clear_fix_info) makes every field 0,
+// the ident blank and the export radials and distances 99999 (no line).
 
 #include <array>
 #include <cstdint>
 
 #include "runtime/fixed_text.h"
+#include "runtime/record_image.h"
 
 namespace lunavex {
 
@@ -35,5 +37,23 @@ struct FixInfoRecord {
   std::array<float, 3> export_radial{};    // true radial for the gauge module; 99999 for a circle
   std::array<float, 3> export_distance{};  // distance for the gauge module; 99999 for a radial
 };
+
+using FixInfoRecordImage = runtime::RecordImage<
+    &FixInfoRecord::ref_ident, &FixInfoRecord::ref_lat, &FixInfoRecord::ref_lon, &FixInfoRecord::aircraft_radial,
+    &FixInfoRecord::aircraft_distance, &FixInfoRecord::line_count, &FixInfoRecord::line_radial,
+    &FixInfoRecord::line_distance, &FixInfoRecord::line_eta, &FixInfoRecord::line_dtg, &FixInfoRecord::line_alt,
+    &FixInfoRecord::line_lat, &FixInfoRecord::line_lon, &FixInfoRecord::line_leg_index, &FixInfoRecord::abeam_set,
+    &FixInfoRecord::abeam_radial, &FixInfoRecord::abeam_distance, &FixInfoRecord::abeam_eta, &FixInfoRecord::abeam_dtg,
+    &FixInfoRecord::abeam_alt, &FixInfoRecord::abeam_lat, &FixInfoRecord::abeam_lon, &FixInfoRecord::export_radial,
+    &FixInfoRecord::export_distance>;
+static_assert(FixInfoRecordImage::size == 167);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::ref_lat>() == 5);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::line_count>() == 21);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::line_radial>() == 23);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::line_leg_index>() == 107);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::abeam_set>() == 113);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::abeam_lon>() == 139);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::export_radial>() == 143);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::export_distance>() == 155);
 
 }  // namespace lunavex

@@ -39,6 +39,10 @@ struct LateralState {
   FixInfoRecord fix_info;  // FIX INFO page
   // The aircraft's radial and distance from the fix have been computed ("< ERASE" shows).
   bool fix_info_set = false;
+  float fix_entered_radial = 0;    // the radial and distance last entered on 2L-4L
+  float fix_entered_distance = 0;
+  std::string fix_copy_text;       // what 2L-5L last copied into the scratchpad
+  std::int16_t fix_copy_line = 0;  // its line: 0-2 lines 1-3, 3 the abeam point
   std::array<HoldRecord, kHoldSlots> hold_table{};
   std::int16_t hold_count = 0;
   std::int16_t current_hold_index = 0;

@@ -1,12 +1,19 @@
 #include "fmc/lateral/legs_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
+#include "fmc/lateral/direct_to.h"
+#include "fmc/lateral/hold_table.h"
+#include "fmc/lateral/route_points.h"
 #include "fmc/navdb/geodesy.h"
+#include "fmc/navdb/search.h"
+#include "fmc/route/route_edit.h"
+#include "link/protocol.h"
 #include "fmc/route/recalc.h"
 #include "fmc/route/rte_page.h"
 #include "runtime/cp1252.h"
@@ -332,12 +339,271 @@ void legs_page_draw(Fmc& fmc) {
   update_route_bit(fmc, discontinuity);
 }
 
-// Stand-ins until the LEGS keys are built: they do nothing.
-void legs_lsk_1l(Fmc&) {}
-void legs_lsk_2l(Fmc&) {}
-void legs_lsk_3l(Fmc&) {}
-void legs_lsk_4l(Fmc&) {}
-void legs_lsk_5l(Fmc&) {}
+// ---- the point entry keys 1L to 5L ----------------------------------------------------------
+
+namespace {
+
+// A plan change the keys end with: the recalculation and the rebuilt legs list.
+void recalculate(Fmc& fmc) {
+  recalc_flight_plan(fmc);
+  rebuild_legs_list(fmc);
+}
+
+std::string row_ident(const LegsList& list, int r) {
+  return r >= 0 && r < kLegsRows ? list.ident[static_cast<std::size_t>(r)].trimmed() : std::string();
+}
+
+bool is_hold_row(const LegsList& list, int r) {
+  if (r < 0 || r >= kLegsRows) return false;
+  const auto i = static_cast<std::size_t>(r);
+  return list.course[i] == kHoldRowMark && list.leg_distance[i] == kHoldRowMark;
+}
+
+// Where a point entered beside row r goes: in front of the row's point, or after the point
+// before a discontinuity row.
+std::int16_t row_position(const Fmc& fmc, int r, std::string_view second_ident) {
+  const LegsList& list = fmc.route.legs_list;
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const std::string ident = row_ident(list, r);
+  if (!ident.empty()) return find_waypoint_index(plan, ident, second_ident);
+  const std::string before = row_ident(list, r - 1);
+  if (before.empty()) return 1;
+  return static_cast<std::int16_t>(find_waypoint_index(plan, before, second_ident) + 1);
+}
+
+// Candidate 0 of the selection list goes in DIRECT at position p; false when it could not.
+bool insert_direct(Fmc& fmc, std::int16_t p) {
+  RouteState& route = fmc.route;
+  route.selected_candidate = 0;
+  route.insert_position = p;
+  route.return_page = fmc.core.pages.page_id;
+  return insert_waypoint(fmc, route.selected_candidate, route.insert_position, "DIRECT", 0, 0, "N");
+}
+
+// The hold being flown: the record of FM_Flight_Plan cur_hold, when the gauge module reports one
+// within the table.
+const HoldRecord* hold_being_flown(const Fmc& fmc) {
+  const std::int32_t cur_hold = fmc.core.link.incoming.fltplan.cur_hold;
+  if (cur_hold == fmlink::kNoHold || cur_hold < 0 || cur_hold >= kHoldSlots || cur_hold >= fmc.lateral.hold_count)
+    return nullptr;
+  return &fmc.lateral.hold_table[static_cast<std::size_t>(cur_hold)];
+}
+
+// The slot of the hold a hold row shows: the holds on its fix's point in slot order, as the
+// legs list lays them out after the point.
+int hold_slot_of_row(const Fmc& fmc, int r) {
+  const LegsList& list = fmc.route.legs_list;
+  const std::string fix = row_ident(list, r);
+  int before = 0;  // hold rows of the same fix just above this one
+  while (is_hold_row(list, r - 1 - before) && row_ident(list, r - 1 - before) == fix) ++before;
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const std::int16_t point = find_waypoint_index(plan, fix, "");
+  int seen = 0;
+  for (int s = 0; s < std::clamp<int>(fmc.lateral.hold_count, 0, kHoldSlots); ++s) {
+    const HoldRecord& h = fmc.lateral.hold_table[static_cast<std::size_t>(s)];
+    if (h.hold_fix_ident.trimmed() != fix || h.route_index != point) continue;
+    if (seen++ == before) return s;
+  }
+  return -1;
+}
+
+// "DELETE" beside row r: the hold a hold row shows, else the row's point. False: refused.
+bool delete_beside_row(Fmc& fmc, int k, int r) {
+  const LegsList& list = fmc.route.legs_list;
+  const std::string ident = row_ident(list, r);
+  // Nothing to delete beside a discontinuity, the end mark or past the list.
+  if (r < 1 || r >= list.last_row || ident.empty()) return false;
+  if (is_hold_row(list, r)) {
+    const int slot = hold_slot_of_row(fmc, r);
+    if (slot < 0) return false;
+    const HoldRecord* flown = hold_being_flown(fmc);
+    if ((k == 1 || k == 2) && flown != nullptr && runtime::from_bool16(flown->active) &&
+        flown == &fmc.lateral.hold_table[static_cast<std::size_t>(slot)])
+      return false;
+    delete_hold_slot(fmc, slot);
+    fmc.core.pages.scratchpad.clear();
+    return true;
+  }
+  const std::int16_t point = find_waypoint_index(fmc.route.flight_plan, ident, "");
+  // LNAV flies the gauge module's active point: 1L does not delete it from under it.
+  const auto& in = fmc.core.link.incoming;
+  if (k == 1 && all_blocks_linked(fmc) && in.panel.lnav == 1 && point == in.change.current_point) return false;
+  if (point >= fmc.route.flight_plan.dest_index) return false;
+  delete_waypoint(fmc, 0, point);
+  fmc.perf.entry_flags.legs_edit_state = 0;
+  fmc.core.pages.scratchpad.clear();
+  recalculate(fmc);
+  return true;
+}
+
+// A FIX INFO point copied into the scratchpad becomes user waypoint "<fix>NN" in front of row r.
+bool enter_fix_info_point(Fmc& fmc, int r) {
+  LateralState& lateral = fmc.lateral;
+  const int number = lateral.user_waypoint_count + 1;
+  if (number > static_cast<int>(kUserWaypoints) - 1 || !route_has_room(fmc.route.flight_plan)) return false;
+  const std::string fix = lateral.fix_info.ref_ident.trimmed();
+  const auto name = [&](int n) { return (fix + (n < 10 ? "0" : "") + std::to_string(n)).substr(0, 7); };
+  int n = 1;
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (int w = 0; w <= lateral.user_waypoint_count && !taken; ++w)
+      if (lateral.user_waypoints[static_cast<std::size_t>(w)].ident.trimmed() == name(n)) taken = true;
+    if (taken) ++n;
+  }
+  const FixInfoRecord& info = lateral.fix_info;
+  const int line = lateral.fix_copy_line;
+  const bool on_line = line >= 0 && line <= 2;
+  const float lat = on_line ? info.line_lat[static_cast<std::size_t>(line)] : info.abeam_lat;
+  const float lon = on_line ? info.line_lon[static_cast<std::size_t>(line)] : info.abeam_lon;
+  const std::int16_t record = add_user_waypoint(fmc, name(n), lat, lon);
+  NavDatabase& nav = fmc.navdb;
+  nav.selection_list[0] = SelectionCandidate{record, table_kind::kNewUserWaypoint};
+  nav.selection_count = 1;
+  if (!insert_direct(fmc, row_position(fmc, r, ""))) return false;
+  fmc.core.pages.scratchpad.clear();
+  recalculate(fmc);
+  return true;
+}
+
+// 1L's "DATA NOT FOUND" in an open edit: the plan before the edit comes back, the active point
+// stays where this press found it, and the edit ends.
+void undo_direct_to_edit(Fmc& fmc) {
+  auto& state = fmc.perf.entry_flags.legs_edit_state;
+  if (state == 2 || state == 3) {
+    FlightPlanRecord& plan = fmc.route.flight_plan;
+    plan = fmc.route.legs_backup;
+    fmc.lateral.intc_course_entered = false;
+    plan.current_point = fmc.lateral.legs_saved_active_point;
+    send(fmc, fmlink::change::current_point, static_cast<std::int32_t>(plan.current_point));
+    fmc.core.cycle.point_set_by_fmc = true;
+    recalculate(fmc);
+  }
+  state = 0;
+}
+
+// The database lookup of an entry that is no plan point, FIX INFO point or lat/lon entry.
+void look_up_entry(Fmc& fmc, int k, int r, const std::string& entry, bool direct_opened) {
+  NavDatabase& nav = fmc.navdb;
+  find_ident_in_databases(nav, entry, fmc.route.temp_waypoints, fmc.route.temp_waypoint_count, fmc.lateral.user_waypoints,
+                          fmc.lateral.user_waypoint_count);
+  const std::int32_t found = nav.selection_count;
+  auto& pages = fmc.core.pages;
+  pages.scratchpad.clear();
+  const bool edit_open = k == 1 && fmc.perf.entry_flags.legs_edit_state != 0;
+  if (found == 0) {
+    pages.scratchpad = entry;
+    reject(fmc, FmcMessage::DataNotFound);
+    if (k == 1) undo_direct_to_edit(fmc);
+    return;
+  }
+  if (found < 0) return recalculate(fmc);
+  if (!route_has_room(fmc.route.flight_plan)) {
+    pages.scratchpad = entry;
+    return reject(fmc, FmcMessage::InvalidEntry);
+  }
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  if (found >= 2) {
+    pages.selection_mode = "Waypoint";
+    fmc.route.insert_position = edit_open ? plan.current_point : row_position(fmc, r, entry);
+    fmc.route.return_page = pages.page_id;
+    pages.page_id = page::kSelectFirst;
+    return recalculate(fmc);
+  }
+  bool inserted;
+  if (edit_open) {
+    if (!direct_opened) set_direct_course_to_candidate(fmc, 0);
+    fmc.route.insert_position = plan.current_point;
+    set_active_waypoint(fmc, fmc.route.insert_position);
+    inserted = insert_direct(fmc, plan.current_point);
+  } else {
+    inserted = insert_direct(fmc, row_position(fmc, r, entry));
+  }
+  if (!inserted) {
+    pages.scratchpad = entry;
+    return reject(fmc, FmcMessage::InvalidEntry);
+  }
+  recalculate(fmc);
+}
+
+void legs_point_key(Fmc& fmc, int k) {
+  NavDatabase& nav = fmc.navdb;
+  std::fill(nav.selection_list.begin(), nav.selection_list.end(), SelectionCandidate{});
+  nav.selection_count = 0;
+  auto& pages = fmc.core.pages;
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  const std::string entry = runtime::trim(pages.scratchpad);
+  if (k == 1) {
+    fmc.lateral.legs_last_entry = entry;
+    fmc.lateral.legs_saved_active_point = plan.current_point;
+  }
+  const int r = static_cast<std::int16_t>((pages.page_id - page::kLegsFirst) * kRowsPerPage + k);
+  if (fmc.perf.flight_data.legs_data_mode != 0) return recalculate(fmc);
+
+  const LegsList& list = fmc.route.legs_list;
+  const std::string ident = row_ident(list, r);
+  if (entry.empty()) {
+    if (r <= list.last_row - 1) pages.scratchpad = ident;
+    return recalculate(fmc);
+  }
+  if (entry == "DELETE") {
+    if (!delete_beside_row(fmc, k, r)) reject(fmc, FmcMessage::InvalidEntry);
+    return;
+  }
+  if (k == 1) {
+    const HoldRecord* flown = hold_being_flown(fmc);
+    if (flown != nullptr && fmc.core.link.incoming.change.hold_status != fmlink::hold_none &&
+        entry == flown->hold_fix_ident.trimmed()) {
+      fmc.perf.entry_flags.legs_edit_state = 0;
+      return reject(fmc, FmcMessage::InvalidEntry);
+    }
+  }
+  const std::string copied = runtime::trim(fmc.lateral.fix_copy_text);
+  if (!copied.empty() && entry == copied) {
+    if (!enter_fix_info_point(fmc, r)) reject(fmc, FmcMessage::InvalidEntry);
+    return;
+  }
+
+  const bool runway = connect_runway_waypoint(fmc, entry);
+  const bool direct_opened = k == 1 && pages.page_id == page::kLegsFirst && open_direct_to_edit(fmc, entry);
+  if (runway && entry.rfind("MA-", 0) == 0) {
+    recalculate(fmc);
+    pages.scratchpad.clear();
+    return;
+  }
+  if (k == 1 && fmc.perf.entry_flags.legs_edit_state != 0 && !ident.empty() && direct_opened) {
+    if (!activate_direct_to(fmc, entry)) return reject(fmc, FmcMessage::InvalidEntry);
+    recalculate(fmc);
+    pages.scratchpad.clear();
+    return;
+  }
+  if (entry.size() == 15) {
+    if (!route_has_room(plan) || !make_latlon_waypoint(fmc)) return reject(fmc, FmcMessage::InvalidEntry);
+    if (!insert_direct(fmc, row_position(fmc, r, ""))) return reject(fmc, FmcMessage::InvalidEntry);
+    pages.scratchpad.clear();
+    return recalculate(fmc);
+  }
+  if (runway) {
+    const std::string beside = ident == "*INTC" ? row_ident(list, r + 1) : ident;
+    for (int j = 0; j <= plan.dest_index && j < kPlanPoints; ++j) {
+      if (plan.ident[static_cast<std::size_t>(j)].trimmed() != beside) continue;
+      move_waypoint_up(fmc, entry, static_cast<std::int16_t>(j));
+      break;
+    }
+    pages.scratchpad.clear();
+    return recalculate(fmc);
+  }
+  look_up_entry(fmc, k, r, entry, direct_opened);
+}
+
+}  // namespace
+
+void legs_lsk_1l(Fmc& fmc) { legs_point_key(fmc, 1); }
+void legs_lsk_2l(Fmc& fmc) { legs_point_key(fmc, 2); }
+void legs_lsk_3l(Fmc& fmc) { legs_point_key(fmc, 3); }
+void legs_lsk_4l(Fmc& fmc) { legs_point_key(fmc, 4); }
+void legs_lsk_5l(Fmc& fmc) { legs_point_key(fmc, 5); }
+
+// Stand-ins until the LEGS 6L, 6R and right keys are built: they do nothing.
 void legs_lsk_6l(Fmc&) {}
 void legs_lsk_1r(Fmc&) {}
 void legs_lsk_2r(Fmc&) {}
