@@ -116,8 +116,8 @@ TEST_F(DirectTo, CourseWindowOfThreeDegrees) {
   };
   const Case cases[] = {
       {0, 1, 90, true},   {0, 1, 87, true},    {0, 1, 93, true},     {0, 1, 86.9f, false},
-      {0, 1, 93.1f, false}, {1, -0.035f, 0, true}, {1, -0.035f, 357, true}, {1, -0.035f, 2, true},
-      {1, -0.035f, 4, false}, {1, 0.035f, 358, true}, {1, 0.035f, 355, false},
+      {0, 1, 93.1f, false}, {1, -0.035f, 0, true}, {1, -0.035f, 357, true}, {1, -0.035f, 0.9f, true},
+      {1, -0.035f, 4, false}, {1, 0.035f, 359.5f, true}, {1, 0.035f, 358, false}, {1, 0.035f, 355, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(course_within_3_degrees(fmc(), 0, 0, c.lat2, c.lon2, c.heading), c.within)

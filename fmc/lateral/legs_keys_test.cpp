@@ -90,25 +90,29 @@ TEST_F(LegsKeys, LatLonEntriesDeletionsAndRefusals) {
   enter("N4727.5W12218.0", "2L");
   EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "ALPHA", "LTLN0", "BRAVO", "CHARL", "DELTA", "KBBB"}));
   EXPECT_EQ(pad(), "");
-  enter("DELETE", "4L");  // row 4: CHARL
-  EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "ALPHA", "LTLN0", "BRAVO", "DELTA", "KBBB"}));
-  EXPECT_EQ(pad(), "");
-
-  const std::vector<std::string> now = idents();
-  enter("DELETE", "5L");  // the end mark
+  // A point put into an active route is followed by a discontinuity: nothing to delete there.
+  ASSERT_EQ(cockpit.screen().label(3, Column::Left), "THEN");
+  std::vector<std::string> now = idents();
+  enter("DELETE", "3L");
   EXPECT_EQ(pad(), "INVALID ENTRY");
   EXPECT_EQ(idents(), now);
   cockpit.set_scratchpad("");
-  enter("ABCDEFGHIJKLMNOP", "3L");  // 16 characters: no lat/lon, and the search refuses it
-  EXPECT_EQ(pad(), "");
-  EXPECT_EQ(idents(), now);
 
-  // Beside a discontinuity row.
-  plan().connected[2] = runtime::kFalse16;
-  cockpit.screen().texts();
-  ASSERT_EQ(cockpit.screen().label(3, Column::Left), "THEN");
-  enter("DELETE", "3L");
+  enter("DELETE", "4L");  // row 4: BRAVO
+  EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "ALPHA", "LTLN0", "CHARL", "DELTA", "KBBB"}));
+  EXPECT_EQ(pad(), "");
+
+  now = idents();
+  int end_mark = 0;
+  for (int row = 1; row <= 5 && end_mark == 0; ++row)
+    if (cockpit.screen().data(row, Column::Left) == "-----") end_mark = row;
+  ASSERT_NE(end_mark, 0);
+  enter("DELETE", std::to_string(end_mark) + "L");  // the end mark
   EXPECT_EQ(pad(), "INVALID ENTRY");
+  EXPECT_EQ(idents(), now);
+  cockpit.set_scratchpad("");
+  enter("ABCDEFGHIJKLMNOP", "1L");  // 16 characters: no lat/lon, and the search refuses it
+  EXPECT_EQ(pad(), "");
   EXPECT_EQ(idents(), now);
 }
 
