@@ -2,11 +2,13 @@
 // from the simulator root: the recalculation without a cruise altitude and one drawing of RTE
 // page 1 on a 99-point plan with five holds (goal: both together under 0.5 ms), and the
 // recalculation with CRZ ALT entered, which adds the profile and its one-second walk, on a
-// 99-point plan of about 6,000 NM (goal: under 50 ms).
+// 99-point plan of about 6,000 NM (goal: under 50 ms); and one drawing of the saved-plan list
+// over a folder of 600 plans, which opens every file for its head (goal: under 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,8 @@
 #include "fmc/fmc.h"
 #include "fmc/route/recalc.h"
 #include "fmc/route/rte_page.h"
+#include "fmc/route/saved_plans.h"
+#include "fmc/route/select_page.h"
 #include "platform/sys/environment.h"
 #include "platform/win/headless.h"
 
@@ -120,6 +124,30 @@ void BM_RtePageDraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RtePageDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SavedPlanListDraw(benchmark::State& state) {
+  Program p(state);
+  if (!p.fmc) return;
+  enter_full_plan(*p.fmc);
+  std::string folder_template = (std::filesystem::temp_directory_path() / "plan-bench-XXXXXX").string();
+  if (::mkdtemp(folder_template.data()) == nullptr) return state.SkipWithError("no temporary folder");
+  const std::filesystem::path folder = folder_template;
+  std::filesystem::create_directory(folder / "Saved Plans");
+  for (int i = 0; i < 600; ++i)
+    write_saved_plan_file(*p.fmc, folder / "Saved Plans" / ("PLAN" + std::to_string(1000 + i) + ".fmc"));
+  p.fmc->app_folder = folder;
+  p.fmc->core.pages.page_id = page::kSelectFirst + 99;  // the last page: the whole list is read
+  std::string mode = "FMCPLANS";
+  for (auto _ : state) {
+    p.fmc->core.screen.display_count = 0;
+    p.fmc->core.screen.line_count = 0;
+    select_page_draw(*p.fmc, mode);
+    benchmark::DoNotOptimize(p.fmc->route.select_page_count);
+  }
+  state.counters["pages"] = p.fmc->route.select_page_count;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SavedPlanListDraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
+#include "runtime/record_image.h"
+
 namespace runtime {
 namespace {
 
@@ -24,6 +29,27 @@ TEST(Bool16, MinusOneIsTrue) {
   EXPECT_EQ(to_bool16(true), -1);
   EXPECT_EQ(to_bool16(false), 0);
   EXPECT_TRUE(from_bool16(1));  // any non-zero reads as true
+}
+
+struct Flags {
+  std::int16_t count = 0;
+  bool armed = false;
+  bool shown = false;
+};
+
+// A memory flag takes a 16-bit word in an image: -1 true, 0 false; any other word reads true.
+TEST(Bool16, MemoryFlagsTakeAWordInAnImage) {
+  using Image = RecordImage<&Flags::count, &Flags::armed, &Flags::shown>;
+  static_assert(Image::size == 6);
+  const auto bytes = Image::write(Flags{7, true, false});
+  const std::array<std::byte, 6> want{std::byte{7}, std::byte{0}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0}, std::byte{0}};
+  EXPECT_EQ(bytes, want);
+  std::array<std::byte, 6> odd{std::byte{1}, std::byte{0}, std::byte{0}, std::byte{0}, std::byte{1}, std::byte{0}};
+  Flags back{0, true, false};
+  Image::read(odd.data(), back);
+  EXPECT_EQ(back.count, 1);
+  EXPECT_FALSE(back.armed);
+  EXPECT_TRUE(back.shown);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -33,6 +34,22 @@ struct MemberCodec {
   static constexpr std::size_t size = sizeof(T);
   static void write(const T& value, std::byte* out) { std::memcpy(out, &value, sizeof value); }
   static void read(const std::byte* in, T& value) { std::memcpy(static_cast<void*>(&value), in, sizeof value); }
+};
+
+// A flag kept as `bool` in memory goes into an image as a 16-bit word: -1 for true, 0 for
+// false; any word other than 0 reads as true.
+template <>
+struct MemberCodec<bool> {
+  static constexpr std::size_t size = 2;
+  static void write(const bool& value, std::byte* out) {
+    const std::int16_t word = value ? -1 : 0;
+    std::memcpy(out, &word, sizeof word);
+  }
+  static void read(const std::byte* in, bool& value) {
+    std::int16_t word = 0;
+    std::memcpy(&word, in, sizeof word);
+    value = word != 0;
+  }
 };
 
 template <HasImage T>

@@ -52,16 +52,6 @@ void report_procedure_file(Fmc& fmc, const ProcedureResult& result) {
   if (!result.ok() && fmc.os.win != nullptr) fmc.os.win->message_box(result.error, "Lunavex");
 }
 
-namespace {
-
-// The ident of a runway list entry; blank for an index outside the list.
-std::string runway_ident(const std::vector<RunwayRecord>& runways, std::int16_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= runways.size()) return "     ";
-  return runways[static_cast<std::size_t>(index)].ident.str();
-}
-
-// What the procedure readers use of one side (the origin's departures or the destination's
-// arrivals) of the flight plan and the flight data.
 ProcedureSide procedure_side(const Fmc& fmc, bool departure) {
   const auto& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
   const auto& data = fmc.perf.flight_data;
@@ -74,6 +64,14 @@ ProcedureSide procedure_side(const Fmc& fmc, bool departure) {
   side.selected_procedure = departure ? data.sid_name.trimmed() : data.star_name.trimmed();
   side.selected_index = departure ? data.sid_index : data.star_index;
   return side;
+}
+
+namespace {
+
+// The ident of a runway list entry; blank for an index outside the list.
+std::string runway_ident(const std::vector<RunwayRecord>& runways, std::int16_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= runways.size()) return "     ";
+  return runways[static_cast<std::size_t>(index)].ident.str();
 }
 
 // 1L: the departures, keeping the choices already made on them.

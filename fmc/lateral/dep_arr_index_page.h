@@ -8,6 +8,7 @@ namespace lunavex {
 struct Fmc;
 struct PlanAirport;
 struct ProcedureResult;
+struct ProcedureSide;
 struct PageDescriptor;
 
 // The page family's descriptor, in the shell's page list.
@@ -30,5 +31,8 @@ void show_origin_departures(Fmc& fmc);
 // last airport's, and the scratchpad says so.
 void load_side_runways(Fmc& fmc, bool departure);
 void report_procedure_file(Fmc& fmc, const ProcedureResult& result);
+// What the procedure readers use of one side (the origin's departures or the destination's
+// arrivals) of the flight plan and the flight data.
+ProcedureSide procedure_side(const Fmc& fmc, bool departure);
 
 }  // namespace lunavex

@@ -57,3 +57,8 @@ static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::export_radial>() == 
 static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::export_distance>() == 155);
 
 }  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::FixInfoRecord> {
+  using type = lunavex::FixInfoRecordImage;
+};

@@ -43,6 +43,7 @@ struct HoldRecord {
 
 inline constexpr int kHoldSlots = 5;
 
+// The record's 162-byte image: every member in order, nothing between them.
 using HoldRecordImage = runtime::RecordImage<
     &HoldRecord::hold_fix_ident, &HoldRecord::turn_dir, &HoldRecord::inbound_course, &HoldRecord::leg_time,
     &HoldRecord::leg_distance, &HoldRecord::target_speed, &HoldRecord::fix_eta, &HoldRecord::efc_time,
@@ -86,3 +87,8 @@ float wrap_angle_360(float& angle);
 void holds_follow_plan(Fmc& fmc);
 
 }  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::HoldRecord> {
+  using type = lunavex::HoldRecordImage;
+};

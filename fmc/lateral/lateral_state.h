@@ -10,6 +10,7 @@
 #include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/passed_waypoint.h"
 #include "runtime/fixed_text.h"
+#include "runtime/record_image.h"
 
 namespace lunavex {
 
@@ -19,6 +20,21 @@ struct UserWaypoint {
   float latitude = 0;
   float longitude = 0;
 };
+
+// Its 15-byte image in a saved plan.
+using UserWaypointImage =
+    runtime::RecordImage<&UserWaypoint::ident, &UserWaypoint::latitude, &UserWaypoint::longitude>;
+static_assert(UserWaypointImage::size == 15);
+static_assert(UserWaypointImage::offset_of<&UserWaypoint::longitude>() == 11);
+
+}  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::UserWaypoint> {
+  using type = lunavex::UserWaypointImage;
+};
+
+namespace lunavex {
 
 inline constexpr std::size_t kUserWaypoints = 100;
 
@@ -43,6 +59,11 @@ struct LateralState {
   float fix_entered_distance = 0;
   std::string fix_copy_text;       // what 2L-5L last copied into the scratchpad
   std::int16_t fix_copy_line = 0;  // its line: 0-2 lines 1-3, 3 the abeam point
+  // The FIX INFO line (0 to 2) of the last radial/distance point, and that point's flag and
+  // 32-bit value; saved with a plan.
+  std::int16_t fix_info_last_line = 0;
+  bool fix_radial_distance_set = false;
+  std::int32_t fix_radial_distance_value = 0;
   std::array<HoldRecord, kHoldSlots> hold_table{};
   std::int16_t hold_count = 0;
   std::int16_t current_hold_index = 0;
@@ -67,7 +88,7 @@ struct LateralState {
   bool map_plan_mode = false;
   // Which airport DEPARTURES and ARRIVALS serve: "Dept" or "Dest".
   std::string procedure_side = "Dept";
-  PassedWaypointRecord passed_waypoint;  // PROGRESS page: the last point passed
+  ProgressRecord progress_record;  // PROGRESS page: the last point passed, TO, NEXT, destination
 
   // The LEGS direct-to and intercept edit (its state number is the entry flags'
   // `legs_edit_state`, its copy of the plan the route's `legs_backup`).

@@ -1,11 +1,20 @@
 #pragma once
-// STAND-IN until the approach reference is built: the routine the link calls.
+// The landing reference speeds: Vref by flap setting from the gross weight, and the Vref sent
+// to the gauge module.
 
-#include "fmc/fmc.h"
+#include <cstdint>
 
 namespace lunavex {
 
-// Recomputes Vref and stages and queues FM_Panel `vref`. Not built yet: does nothing.
-inline void update_Vref(Fmc&) {}
+struct Fmc;
+
+// Vref (kt) for flaps 15, 30 or 40 at a gross weight in thousands of pounds; 0 for any other
+// flap setting. Weights above 70 t mirror those below.
+std::int16_t vref_for_flap(float gross_weight, std::int16_t flap);
+
+// Recomputes the three Vref values while a gross weight is entered, and sends the Vref in force
+// (the one entered by hand, else the selected flap's) with `panel_change` when it differs from
+// the gauge module's. An overflow is reported once per run.
+void update_Vref(Fmc& fmc);
 
 }  // namespace lunavex

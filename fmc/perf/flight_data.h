@@ -309,6 +309,15 @@ using FlightDataImage = runtime::RecordImage<
     &FlightDataRecord::vref_flap>;
 
 static_assert(FlightDataImage::size == 1174);
+
+}  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::FlightDataRecord> {
+  using type = lunavex::FlightDataImage;
+};
+
+namespace lunavex {
 static_assert(FlightDataImage::offset_of<&FlightDataRecord::panel_active>() == 0);
 static_assert(FlightDataImage::offset_of<&FlightDataRecord::status_text>() == 2);
 static_assert(FlightDataImage::offset_of<&FlightDataRecord::last_pos_lat>() == 258);

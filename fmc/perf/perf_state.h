@@ -7,6 +7,7 @@
 #include "fmc/perf/performance_models.h"
 #include "fmc/perf/vnav_profile.h"
 #include "runtime/fixed_text.h"
+#include "runtime/record_image.h"
 
 namespace lunavex {
 
@@ -44,6 +45,25 @@ struct DescentPageData {
   std::int16_t speed = 0;
 };
 
+// The three copies' images in a saved plan.
+using ClimbPageDataImage = runtime::RecordImage<&ClimbPageData::status, &ClimbPageData::speed_mode, &ClimbPageData::mach,
+                                                &ClimbPageData::speed, &ClimbPageData::crz_altitude>;
+using CruisePageDataImage = runtime::RecordImage<
+    &CruisePageData::status, &CruisePageData::speed_mode, &CruisePageData::mach, &CruisePageData::speed,
+    &CruisePageData::crz_altitude, &CruisePageData::crz_altitude_known, &CruisePageData::step_entered,
+    &CruisePageData::step_to_altitude, &CruisePageData::savings_shown, &CruisePageData::savings,
+    &CruisePageData::step_distance, &CruisePageData::step_eta>;
+using DescentPageDataImage = runtime::RecordImage<&DescentPageData::status, &DescentPageData::speed_mode,
+                                                  &DescentPageData::destype, &DescentPageData::mach,
+                                                  &DescentPageData::speed>;
+static_assert(ClimbPageDataImage::size == 14);
+static_assert(ClimbPageDataImage::offset_of<&ClimbPageData::crz_altitude>() == 10);
+static_assert(CruisePageDataImage::size == 36);
+static_assert(CruisePageDataImage::offset_of<&CruisePageData::step_to_altitude>() == 18);
+static_assert(CruisePageDataImage::offset_of<&CruisePageData::step_eta>() == 32);
+static_assert(DescentPageDataImage::size == 12);
+static_assert(DescentPageDataImage::offset_of<&DescentPageData::speed>() == 10);
+
 struct PerfState {
   FlightDataRecord flight_data;   // initialisation and performance data, saved whole with a plan
   EntryFlags entry_flags;         // which values of flight_data were entered
@@ -57,3 +77,16 @@ struct PerfState {
 };
 
 }  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::ClimbPageData> {
+  using type = lunavex::ClimbPageDataImage;
+};
+template <>
+struct runtime::ImageOf<lunavex::CruisePageData> {
+  using type = lunavex::CruisePageDataImage;
+};
+template <>
+struct runtime::ImageOf<lunavex::DescentPageData> {
+  using type = lunavex::DescentPageDataImage;
+};

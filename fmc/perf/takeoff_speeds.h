@@ -1,11 +1,21 @@
 #pragma once
-// STAND-IN until the take-off speeds are built: the routine the link calls.
+// The take-off N1 of the take-off rating in force and the go-around values the update cycle
+// sends to the gauge module.
 
-#include "fmc/fmc.h"
+#include <cstdint>
 
 namespace lunavex {
 
-// Stages and queues FM_Panel `v2_plus_20`. Not built yet: does nothing.
-inline void get_v2_plus_20(Fmc&) {}
+struct Fmc;
+
+// `to_n1` and `to_n1_2` for a take-off rating (24, 22 or 20) at the aircraft's altitude: the
+// assumed-temperature N1 while SEL TEMP is entered above the OAT, else the N1 at SEL TEMP (when
+// entered) or the OAT.
+void update_takeoff_n1(Fmc& fmc, std::int16_t rating);
+
+// While OAT and GW are entered: FM_Panel `max_ga_1`, `max_ga_2` (the go-around N1 at SEL TEMP
+// when entered, else the OAT), `v2_plus_20` (the table's V2 + 20) and `panel_change`, queued in
+// that order. An overflow is reported once per run.
+void get_v2_plus_20(Fmc& fmc);
 
 }  // namespace lunavex

@@ -150,6 +150,15 @@ static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::reserved_c>() 
 static_assert(FlightPlanRecordImage::offset_of<&FlightPlanRecord::current_point>() == 12947);
 using FlightPlanImage = FlightPlanRecordImage::Bytes;
 
+}  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::FlightPlanRecord> {
+  using type = lunavex::FlightPlanRecordImage;
+};
+
+namespace lunavex {
+
 inline FlightPlanImage write_flight_plan_image(const FlightPlanRecord& plan) { return FlightPlanRecordImage::write(plan); }
 
 inline FlightPlanRecord read_flight_plan_image(const FlightPlanImage& image) {

@@ -9,6 +9,8 @@
 #include "fmc/route/procedure_points.h"
 #include "fmc/route/recalc.h"
 #include "fmc/route/route_edit.h"
+#include "fmc/route/saved_plans.h"
+#include "fmc/core/kit/link_blocks.h"
 #include "runtime/strings.h"
 
 namespace lunavex {
@@ -18,7 +20,7 @@ void clear_vnav_results(Fmc& fmc) { std::memset(static_cast<void*>(&fmc.perf.vna
 void clear_route_line_index(Fmc& fmc) { fmc.route.route_line_index = RouteLineIndex(); }
 void clear_legs_list(Fmc& fmc) { fmc.route.legs_list = LegsList(); }
 void clear_passed_waypoint(Fmc& fmc) {
-  std::memset(static_cast<void*>(&fmc.lateral.passed_waypoint), 0, sizeof(PassedWaypointRecord));
+  std::memset(static_cast<void*>(&fmc.lateral.progress_record), 0, sizeof(ProgressRecord));
 }
 
 namespace {
@@ -110,14 +112,39 @@ void clear_arrival_procedure(Fmc& fmc) {
   reset_arrival_flight_data(fmc);
 }
 
-// "DEPT" and "DEST" are built; the whole clear loads the stored empty plan, which comes with
-// the saved plans: until then it does nothing.
+namespace {
+
+// Everything: the stored empty plan replaces the whole state. While linked, the gauge module
+// gets the empty plan's blocks with the active point 7777 (it then restores its own defaults),
+// and the pop-up state and CDU lighting it held before go back to it a few ticks later. They
+// are read before the empty plan's images overwrite them in the block.
+void clear_everything(Fmc& fmc) {
+  const bool linked = all_blocks_linked(fmc);
+  if (linked) file_map(fmc, kFileMapRead, "Panel");
+  const fmlink::FM_Panel panel = fmc.core.link.incoming.panel;
+  if (!load_empty_plan(fmc)) return;
+  fmc.perf.tc_passed = false;
+  if (!linked) return;
+
+  CycleState& cycle = fmc.core.cycle;
+  cycle.resend_fmc_visible = panel.fmc_visible;
+  cycle.resend_lts = panel.lts;
+  cycle.resend_wait = 0;
+  cycle.popup_resend_pending = true;
+  fmc.core.link.outgoing.change.current_point = fmlink::kRouteCleared;
+  send_plan_blocks(fmc);
+}
+
+}  // namespace
+
 void clear_route(Fmc& fmc, std::string& which) {
   const std::string extent = runtime::upper(runtime::trim(which));
   if (extent == "DEPT")
     clear_departure_side(fmc);
   else if (extent == "DEST")
     clear_arrival_side(fmc);
+  else
+    clear_everything(fmc);
 }
 
 }  // namespace lunavex

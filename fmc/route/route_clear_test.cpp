@@ -60,7 +60,7 @@ TEST_F(RouteClear, DeptKeepsTheOriginAloneAndResetsTheRouteRecords) {
   fmc.lateral.fix_info.ref_ident = "ALPHA";
   fmc.lateral.fix_info.line_count = 2;
   fmc.lateral.fix_info.export_radial = {10, 20, 30};
-  fmc.lateral.passed_waypoint.ident = "ALPHA";
+  fmc.lateral.progress_record.from_ident = "ALPHA";
   fmc.perf.vnav_profile.tc_distance = 50;
   fmc.perf.tc_passed = true;
   fmc.route.activate_armed = true;
@@ -90,7 +90,7 @@ TEST_F(RouteClear, DeptKeepsTheOriginAloneAndResetsTheRouteRecords) {
     EXPECT_EQ(fmc.lateral.fix_info.export_radial[i], 99999.0f);
     EXPECT_EQ(fmc.lateral.fix_info.export_distance[i], 99999.0f);
   }
-  EXPECT_EQ(fmc.lateral.passed_waypoint.ident.trimmed(), "");
+  EXPECT_EQ(fmc.lateral.progress_record.from_ident.trimmed(), "");
   EXPECT_EQ(fmc.perf.vnav_profile.tc_distance, 0.0f);
   EXPECT_FALSE(fmc.perf.tc_passed);
   EXPECT_EQ(fmc.route.legs_list.last_row, 0);

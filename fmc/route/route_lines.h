@@ -45,6 +45,15 @@ static_assert(RouteLineIndexImage::offset_of<&RouteLineIndex::end_ident>() == 12
 static_assert(RouteLineIndexImage::offset_of<&RouteLineIndex::last_line>() == 1900);
 static_assert(RouteLineIndexImage::offset_of<&RouteLineIndex::end_point>() == 1902);
 
+}  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::RouteLineIndex> {
+  using type = lunavex::RouteLineIndexImage;
+};
+
+namespace lunavex {
+
 inline RouteLineIndexImage::Bytes write_route_line_index_image(const RouteLineIndex& index) {
   return RouteLineIndexImage::write(index);
 }

@@ -10,6 +10,7 @@
 #include "fmc/route/legs_list.h"
 #include "fmc/route/route_lines.h"
 #include "fmc/route/staged_points.h"
+#include "runtime/fixed_text.h"
 
 namespace lunavex {
 
@@ -20,6 +21,18 @@ struct RteBackup {
   FlightDataRecord data;
   EntryFlags flags;
   bool taken = false;  // nothing to put back before the first
+};
+
+// Words and a table of the saved plan file that nothing else uses: a load keeps them and the
+// next save writes them back, so they travel from file to file.
+struct SavedPlanReserved {
+  std::int16_t word_71 = 0;
+  std::int16_t word_77 = 0;
+  std::array<runtime::ZeroText<8>, 500> table{};
+  std::int16_t word_4097 = 0;
+  std::int16_t word_4112 = 0;
+  std::int16_t word_4136 = 0;
+  std::int16_t word_4138 = 0;
 };
 
 struct RouteState {
@@ -57,6 +70,7 @@ struct RouteState {
   std::int32_t temp_waypoint_count = 0;
   // Names of the latitude/longitude waypoints made on the LEGS page ("N51W0"...), ten slots.
   std::array<runtime::FixedText<5>, 10> latlon_waypoint_names{};
+  SavedPlanReserved saved_plan_reserved;
 };
 
 }  // namespace lunavex

@@ -16,6 +16,7 @@
 #include "fmc/lateral/fix_info_reset.h"
 #include "fmc/route/recalc.h"
 #include "fmc/route/route_edit.h"
+#include "fmc/route/saved_plans.h"
 #include "platform/sys/paths.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"
@@ -158,6 +159,21 @@ int list_gates(Fmc& fmc, SelectScreen& s) {
   return n;
 }
 
+// ---- the saved plans ("FMCPLANS") ----------------------------------------------------------
+
+int list_saved_plan_rows(const Fmc& fmc, SelectScreen& s) {
+  const auto plans = list_saved_plans(fmc);
+  const int n = static_cast<int>(plans.size());
+  for (int row = 1; row <= kRowsPerPage; ++row) {
+    const int k = item_of_row(fmc, row);
+    if (k < 0 || k >= n) continue;
+    const SavedPlanEntry& plan = plans[static_cast<std::size_t>(k)];
+    s.label_left[static_cast<std::size_t>(row)] = plan.description;
+    s.data_left[static_cast<std::size_t>(row)] = "< " + plan.name;
+  }
+  return n;
+}
+
 // ---- the frame ----------------------------------------------------------------------------
 
 void draw_select_screen(Fmc& fmc, const SelectScreen& s) {
@@ -236,12 +252,21 @@ void choose_gate(Fmc& fmc, int k) {
   fmc.core.pages.page_id = page::kPosInit;
 }
 
+// The plan of the listing of this moment is loaded; RTE page 1 shows whatever its outcome.
+void choose_saved_plan(Fmc& fmc, int k) {
+  const auto plans = list_saved_plans(fmc);
+  if (k < 0 || k >= static_cast<int>(plans.size())) return;
+  load_plan(fmc, plans[static_cast<std::size_t>(k)].name);
+  fmc.core.pages.page_id = page::kRteFirst;
+}
+
 void choose_row(Fmc& fmc, int row) {
   const std::string& mode = fmc.core.pages.selection_mode;
   const int k = item_of_row(fmc, row);
   if (mode == "Waypoint") return choose_waypoint(fmc, k);
   if (mode == "Fix") return choose_fix(fmc, k);
   if (mode == "Gatrix") return choose_gate(fmc, k);
+  if (mode == "FMCPLANS") return choose_saved_plan(fmc, k);
 }
 
 }  // namespace
@@ -254,7 +279,8 @@ void select_page_draw(Fmc& fmc, std::string& selection_mode) {
     n = list_candidates(fmc, s);
   else if (selection_mode == "Gatrix")
     n = list_gates(fmc, s);
-  // The file modes list nothing yet: their title, "1 / 1" and no rows.
+  else if (selection_mode == "FMCPLANS")
+    n = list_saved_plan_rows(fmc, s);
 
   const int pages = std::clamp((n + kRowsPerPage - 1) / kRowsPerPage, 1, kMostPages);
   fmc.route.select_page_count = static_cast<std::int16_t>(pages);

@@ -47,6 +47,15 @@ static_assert(RunwayFixImage::size == 19);
 static_assert(RunwayFixImage::offset_of<&RunwayFix::latitude>() == 7);
 static_assert(RunwayFixImage::offset_of<&RunwayFix::altitude>() == 15);
 
+}  // namespace lunavex
+
+template <>
+struct runtime::ImageOf<lunavex::RunwayFix> {
+  using type = lunavex::RunwayFixImage;
+};
+
+namespace lunavex {
+
 struct TemporaryWaypoint {
   runtime::FixedText<7> ident;
   float latitude = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,11 @@ std::filesystem::path resolve_path(const std::filesystem::path& folder, std::str
 // Finds an existing entry of `folder` whose name equals `name` ignoring letter case; the exact
 // name wins when both exist. Empty when there is none.
 std::filesystem::path find_entry_nocase(const std::filesystem::path& folder, std::string_view name);
+
+// The names (without folder) of the files of `folder` that match `pattern` ("*.pln": '*' any
+// run of characters, '?' any one character, letter case ignored), in ascending order of name
+// with letter case ignored. Empty when the folder does not exist or cannot be listed.
+std::vector<std::string> list_files(const std::filesystem::path& folder, std::string_view pattern);
 
 // The folder that holds the running program (from its real executable path).
 std::filesystem::path program_folder();

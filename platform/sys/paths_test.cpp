@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "testkit/testkit.h"
 
@@ -45,6 +47,19 @@ TEST_F(PathsTest, AtomicWriteReplacesWholeFile) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(root)) ++entries;
   EXPECT_EQ(entries, 2);  // no temporary left behind
+}
+
+TEST_F(PathsTest, ListsMatchingFilesInNameOrderIgnoringCase) {
+  const fs::path plans = root / "Pilots";
+  fs::create_directories(plans / "folder.pln");  // a folder is no file
+  for (const char* name : {"kseakpdx.pln", "EGLLEHAM.PLN", "KBFIKSEA.pln", "notes.txt", "plan.pln.bak", "Zed.pln"})
+    std::ofstream(plans / name) << "x";
+  EXPECT_EQ(list_files(plans, "*.pln"), (std::vector<std::string>{"EGLLEHAM.PLN", "KBFIKSEA.pln", "kseakpdx.pln", "Zed.pln"}));
+  EXPECT_EQ(list_files(plans, "k???k*.PLN"), (std::vector<std::string>{"KBFIKSEA.pln", "kseakpdx.pln"}));
+  EXPECT_EQ(list_files(plans, "*"), (std::vector<std::string>{"EGLLEHAM.PLN", "KBFIKSEA.pln", "kseakpdx.pln", "notes.txt",
+                                                              "plan.pln.bak", "Zed.pln"}));
+  EXPECT_TRUE(list_files(root / "NoSuchFolder", "*.pln").empty());
+  EXPECT_TRUE(list_files(root / "Corvane" / "Data" / "navaid.fmc", "*").empty());  // a file is no folder
 }
 
 TEST(PlainFileName, RefusesFolderParts) {

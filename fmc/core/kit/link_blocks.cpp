@@ -232,6 +232,7 @@ void file_map(Fmc& fmc, std::int16_t action, std::string_view key) {
   const auto block = block_of_key(key);
   if (!block) return;
   LinkState& link = fmc.core.link;
+  if (link.file_map_probe) link.file_map_probe(action, key);
   BlockHandle& h = handle_of(link, *block);
   const auto& info = fmlink::block_info(kLinkOrder[static_cast<int>(*block)].id);
   const Images images = images_of(link, *block);

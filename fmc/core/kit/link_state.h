@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "link/blocks.h"
 #include "platform/ipc/atoms.h"
@@ -66,6 +68,10 @@ struct LinkState {
   runtime::Bool16 cruise_reached = runtime::kFalse16;
   // The flight plan has been sent since its last recalculation (saved with a plan).
   runtime::Bool16 flight_plan_exported = runtime::kFalse16;
+
+  // Called with each `file_map` action and block key before it acts, when set. Tests record
+  // the order of the block reads and writes through it; the program never sets it.
+  std::function<void(std::int16_t action, std::string_view key)> file_map_probe;
 };
 
 }  // namespace lunavex

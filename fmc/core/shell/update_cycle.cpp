@@ -324,11 +324,11 @@ void update_CurrentPoint_Change(Fmc& fmc) {
     if (active == passed) return;
     if (active < 0 || active >= kPlanPoints || passed < 0 || passed >= kPlanPoints) return;
 
-    auto& record = fmc.lateral.passed_waypoint;
-    record.ident = plan.ident[passed];
-    record.altitude = runtime::to_int32(sim.altitude);
-    record.time = static_cast<float>(sim.hour * 100 + sim.minute);
-    record.fuel = sim.fuel_weight;
+    auto& record = fmc.lateral.progress_record;
+    record.from_ident = plan.ident[passed];
+    record.from_altitude = runtime::to_int32(sim.altitude);
+    record.from_time = static_cast<float>(sim.hour * 100 + sim.minute);
+    record.from_fuel = sim.fuel_weight;
 
     if (!from_bool16(link.cruise_reached)) {
       update_climb_target_altitude(fmc, active, true);

@@ -252,11 +252,11 @@ TEST_F(Cycle, ALegSequencedByTheGaugeModuleRecordsThePassedPoint) {
   tick();
   gauge_change().current_point = 5;
   tick();
-  const auto& passed = fmc->lateral.passed_waypoint;
-  EXPECT_EQ(passed.ident.trimmed(), "DET");
-  EXPECT_EQ(passed.altitude, 12000);
-  EXPECT_FLOAT_EQ(passed.time, 1407.0f);
-  EXPECT_FLOAT_EQ(passed.fuel, 21.5f);
+  const auto& passed = fmc->lateral.progress_record;
+  EXPECT_EQ(passed.from_ident.trimmed(), "DET");
+  EXPECT_EQ(passed.from_altitude, 12000);
+  EXPECT_FLOAT_EQ(passed.from_time, 1407.0f);
+  EXPECT_FLOAT_EQ(passed.from_fuel, 21.5f);
   EXPECT_EQ(fd().descent_status, 1);  // still climbing
   EXPECT_EQ(gauge_change().fltplan_change, fmlink::kChangedByFmc);
   EXPECT_EQ(gauge_change().perf_change, fmlink::kChangedByFmc);
@@ -267,7 +267,7 @@ TEST_F(Cycle, ALegSequencedByTheGaugeModuleRecordsThePassedPoint) {
   tick();
   EXPECT_EQ(fd().descent_status, 3);
   EXPECT_EQ(fmc->perf.des_mod_copy.status, 3);
-  EXPECT_EQ(fmc->lateral.passed_waypoint.altitude, 34800);
+  EXPECT_EQ(fmc->lateral.progress_record.from_altitude, 34800);
 }
 
 TEST_F(Cycle, LnavAndVnavAreOfferedOnceEverythingIsIn) {
