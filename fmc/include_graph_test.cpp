@@ -26,7 +26,7 @@ int layer_of(const std::string& path) {
   const std::pair<const char*, int> layers[] = {
       {"fmc/navdb/", 0},         {"fmc/core/kit/", 1},    {"fmc/core/overlays/", 2}, {"fmc/route/", 2},
       {"fmc/lateral/", 2},       {"fmc/perf/", 2},        {"fmc/extras/", 2},        {"fmc/core/shell/", 3},
-      {"fmc/core/testing/", 4},  {"fmc/", 4},
+      {"fmc/core/testing/", 4},  {"fmc/lateral/testing/", 4}, {"fmc/", 4},
   };
   for (const auto& [prefix, layer] : layers)
     if (path.rfind(prefix, 0) == 0) return layer;
@@ -40,7 +40,7 @@ const char* layer_name(int layer) {
 
 bool is_test_file(const std::string& path) {
   return path.find("_test.") != std::string::npos || path.find("_fixture.h") != std::string::npos ||
-         path.find("test_support.h") != std::string::npos || path.rfind("fmc/core/testing/", 0) == 0;
+         path.find("test_support.h") != std::string::npos || path.rfind("fmc/core/testing/", 0) == 0 || path.rfind("fmc/lateral/testing/", 0) == 0;
 }
 
 // The headers every layer may include: the state object and everything it includes.

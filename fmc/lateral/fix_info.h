@@ -1,6 +1,7 @@
 #pragma once
 // The FIX INFO reference fix with its radial/distance lines and abeam point. Plan files hold
-// these fields in this order, packed (167 bytes); a reset makes every field 0 and the ident blank.
+// these fields in this order, packed (167 bytes); a reset (clear_fix_info) makes every field 0,
+// the ident blank and the export radials and distances 99999 (no line).
 
 #include <array>
 #include <cstdint>
@@ -48,9 +49,12 @@ using FixInfoRecordImage = runtime::RecordImage<
 static_assert(FixInfoRecordImage::size == 167);
 static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::ref_lat>() == 5);
 static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::line_count>() == 21);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::line_radial>() == 23);
 static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::line_leg_index>() == 107);
 static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::abeam_set>() == 113);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::abeam_lon>() == 139);
 static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::export_radial>() == 143);
+static_assert(FixInfoRecordImage::offset_of<&FixInfoRecord::export_distance>() == 155);
 
 }  // namespace lunavex
 

@@ -1,13 +1,18 @@
 #pragma once
-// The holding patterns: at most five hold records, slots 0 to hold_count - 1 in use.
+// The holding patterns: at most five hold records, slots 0 to hold_count - 1 in use, their
+// 162-byte image (a saved plan gives each a 164-byte slot), their deletion, their copy into the
+// flight-plan block the gauge module flies, and the angle wrap the hold computations share.
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/fixed_text.h"
 #include "runtime/record_image.h"
 
 namespace lunavex {
+
+struct Fmc;
 
 struct HoldRecord {
   runtime::FixedText<7> hold_fix_ident;
@@ -49,13 +54,37 @@ using HoldRecordImage = runtime::RecordImage<
     &HoldRecord::entry_type, &HoldRecord::entry_count, &HoldRecord::entry_lat, &HoldRecord::entry_lon,
     &HoldRecord::lead_lat, &HoldRecord::lead_lon>;
 static_assert(HoldRecordImage::size == 162);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::turn_dir>() == 7);
 static_assert(HoldRecordImage::offset_of<&HoldRecord::inbound_course>() == 8);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::leg_time>() == 12);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::leg_distance>() == 14);
 static_assert(HoldRecordImage::offset_of<&HoldRecord::hold_fix_lat>() == 38);
 static_assert(HoldRecordImage::offset_of<&HoldRecord::executed>() == 70);
 static_assert(HoldRecordImage::offset_of<&HoldRecord::route_index>() == 74);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::altitude>() == 76);
 static_assert(HoldRecordImage::offset_of<&HoldRecord::entry_type>() == 84);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::entry_count>() == 86);
 static_assert(HoldRecordImage::offset_of<&HoldRecord::entry_lat>() == 90);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::entry_lon>() == 114);
+static_assert(HoldRecordImage::offset_of<&HoldRecord::lead_lat>() == 138);
 static_assert(HoldRecordImage::offset_of<&HoldRecord::lead_lon>() == 150);
+// A saved plan's hold slot: the image and two zero bytes.
+inline constexpr std::size_t kSavedHoldSlot = 164;
+
+// Removes every hold on the fix of that ident (trimmed, exact), then tells the gauge module:
+// the hold count and patterns, and the plan changed.
+void delete_hold(Fmc& fmc, std::string_view fix_ident);
+// Removes the hold in slot k (later holds move down) and tells the gauge module as above; a
+// slot outside the holds in use removes nothing but still tells it.
+void delete_hold_slot(Fmc& fmc, int slot);
+// Copies holds 0 to hold_count - 1 into the patterns of the FMC's flight-plan block image;
+// queues nothing.
+void rebuild_hold_exports(Fmc& fmc);
+// Adds 360 once to a negative angle, then takes 360 once from one above 360 (360 stays).
+float wrap_angle_360(float& angle);
+// After a whole plan was put back: each hold's route index becomes its fix's index among
+// points 1 to N - 1; a hold whose fix is gone is deleted.
+void holds_follow_plan(Fmc& fmc);
 
 }  // namespace lunavex
 

@@ -55,6 +55,10 @@ struct LateralState {
   FixInfoRecord fix_info;  // FIX INFO page
   // The aircraft's radial and distance from the fix have been computed ("< ERASE" shows).
   bool fix_info_set = false;
+  float fix_entered_radial = 0;    // the radial and distance last entered on 2L-4L
+  float fix_entered_distance = 0;
+  std::string fix_copy_text;       // what 2L-5L last copied into the scratchpad
+  std::int16_t fix_copy_line = 0;  // its line: 0-2 lines 1-3, 3 the abeam point
   // The FIX INFO line (0 to 2) of the last radial/distance point, and that point's flag and
   // 32-bit value; saved with a plan.
   std::int16_t fix_info_last_line = 0;
@@ -86,7 +90,16 @@ struct LateralState {
   std::string procedure_side = "Dept";
   ProgressRecord progress_record;  // PROGRESS page: the last point passed, TO, NEXT, destination
 
-  bool intc_course_entered = false;  // LEGS intercept course entered
+  // The LEGS direct-to and intercept edit (its state number is the entry flags'
+  // `legs_edit_state`, its copy of the plan the route's `legs_backup`).
+  bool intc_course_entered = false;      // INTC CRS used in the open edit: the preset stays
+  std::int16_t legs_saved_active_point = 0;  // the active point ERASE puts back with the copy
+  std::string legs_last_entry;           // the ident last entered on 1L, trimmed
+  // Magnetic degrees: below 1000 a preset course, from 1000 on an entered course + 1000.
+  float intc_course = 0;
+  float direct_true_course = 0;          // the true course behind the preset
+  float intc_point_lat = 0;              // where the "*INTC" point goes
+  float intc_point_lon = 0;
 };
 
 }  // namespace lunavex

@@ -225,6 +225,22 @@ PenStyle Surface::pen_style() const { return d_->style; }
 void Surface::set_pen_width(int width) { d_->pen_width = std::max(1, width); }
 int Surface::pen_width() const { return d_->pen_width; }
 
+namespace {
+// The screen's texts in Cairo's encoding; a character of code 0 shows as an empty box, as the
+// screen font of the original draws it (a required entry without a value).
+std::string screen_utf8(std::string_view text) {
+  if (text.find('\0') == std::string_view::npos) return runtime::cp1252_to_utf8(text);
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t nul = text.find('\0'); nul != std::string_view::npos; nul = text.find('\0', from)) {
+    out += runtime::cp1252_to_utf8(text.substr(from, nul - from));
+    out += "\u25A1";
+    from = nul + 1;
+  }
+  return out + runtime::cp1252_to_utf8(text.substr(from));
+}
+}  // namespace
+
 TextSize Surface::measure_text(const Font& font, std::string_view text) const {
   cairo_scaled_font_t* sf = d_->scaled_font(font);
   cairo_font_extents_t fe;
@@ -232,7 +248,7 @@ TextSize Surface::measure_text(const Font& font, std::string_view text) const {
   TextSize size;
   size.height = static_cast<int>(std::lround(fe.ascent + fe.descent));
   if (!text.empty()) {
-    const std::string utf8 = runtime::cp1252_to_utf8(text);
+    const std::string utf8 = screen_utf8(text);
     cairo_text_extents_t te;
     cairo_scaled_font_text_extents(sf, utf8.c_str(), &te);
     size.width = static_cast<int>(std::lround(te.x_advance));
@@ -253,7 +269,7 @@ void Surface::draw_text(int x, int y, std::string_view text) {
     cairo_scaled_font_t* sf = d_->scaled_font(d_->font);
     cairo_font_extents_t fe;
     cairo_scaled_font_extents(sf, &fe);
-    const std::string utf8 = runtime::cp1252_to_utf8(text);
+    const std::string utf8 = screen_utf8(text);
     // Ink stays inside the measured box, so an opaque box drawn over the same text later
     // leaves no trace of it.
     cairo_save(cr);

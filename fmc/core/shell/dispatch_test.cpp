@@ -311,7 +311,10 @@ TEST(Exec, LegsAndArrivalsExecuteOnlyAModifiedRoute) {
     c.show_page(k.page);
     c.press("EXEC");
     EXPECT_EQ(c.fmc().perf.flight_data.route_status, k.executes ? 1 : k.status) << k.page;
-    EXPECT_EQ(c.fmc().core.pages.pending_modifications, k.executes ? 0 : PendingModifications::Route) << k.page;
+    // Without a route the LEGS page's drawing puts the bit out as well: its empty list counts as
+    // discontinuous.
+    const bool bit_stays = !k.executes && !(k.page >= 200 && k.page <= 299);
+    EXPECT_EQ(c.fmc().core.pages.pending_modifications, bit_stays ? PendingModifications::Route : 0) << k.page;
     const bool legs = k.page >= 200 && k.page <= 299 && k.executes;
     EXPECT_EQ(c.fmc().perf.entry_flags.legs_edit_state, legs ? 0 : 2) << k.page;
     EXPECT_EQ(c.fmc().lateral.intc_course_entered, !legs) << k.page;

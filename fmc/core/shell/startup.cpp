@@ -16,6 +16,7 @@
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/shell/window_placement.h"
 #include "fmc/core/shell/context_menu.h"
+#include "fmc/lateral/fix_info_reset.h"
 #include "fmc/extras/forms.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/navdb/loaders.h"
@@ -364,7 +365,7 @@ void set_default_state(Fmc& fmc) {
   screen.knob_drawn_position = 1;
   fmc.lateral.map_plan_mode = false;
   fmc.lateral.procedure_side = "Dept";
-  fmc.lateral.fix_info.ref_ident = "     ";
+  clear_fix_info(fmc);
   fd.co_route = "";
   for (auto& name : fmc.route.latlon_waypoint_names) name = "     ";
   screen.fs_lit = false;

@@ -14,7 +14,7 @@
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
 #include "fmc/lateral/fix_intersections.h"
-#include "fmc/lateral/hold_edit.h"
+#include "fmc/lateral/hold_table.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/perf/approach_ref.h"
 #include "fmc/perf/cruise_speeds.h"
@@ -274,8 +274,7 @@ void update_Hold_Checks(Fmc& fmc) {
       }
       if (left >= 0) {
         if (is_hold_page(page_id(fmc))) page_id(fmc) = page::kLegsFirst;
-        std::string fix = holds[left].hold_fix_ident.str();
-        delete_hold(fmc, fix);
+        delete_hold_slot(fmc, left);
         send(fmc, fmlink::change::hold_status, fmlink::hold_none);
       }
     }

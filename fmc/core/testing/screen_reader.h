@@ -23,6 +23,27 @@ struct ScreenText {
   bool large = false;
 };
 
+// The four screen fonts by size: labels small, data large, the right column's medium.
+enum class FontSize { Small, Medium, Large, Other };
+
+// One text of the display list with where and how it was drawn.
+struct PlacedText {
+  std::string text;
+  ScreenSlot slot;
+  std::int16_t alignment = 0;
+  FontSize size = FontSize::Other;
+  bool opaque = false;
+  bool operator==(const PlacedText&) const = default;
+};
+
+// A line the page drew, end points in design units.
+struct DrawnLine {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const DrawnLine&) const = default;
+};
+
+enum class RowLine { Label, Data };
+
 class ScreenReader {
  public:
   // `log` is the drawing log attached to the screen's surfaces (for the colours).
@@ -46,6 +67,12 @@ class ScreenReader {
   std::vector<std::string> texts();
   // Dividers and lines the page drew.
   int lines() { redraw(); return fmc_.core.screen.line_count; }
+  // Every text of one drawing, with slot, alignment, font size and opacity, in drawing order.
+  std::vector<PlacedText> placed();
+  // The texts drawn on the label or data line of row 1 to 6, in drawing order.
+  std::vector<PlacedText> on_row(int row, RowLine line);
+  // The lines of one drawing, in design units (pixels over the screen scale, rounded).
+  std::vector<DrawnLine> drawn_lines();
 
  private:
   void redraw();
