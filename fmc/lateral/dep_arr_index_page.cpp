@@ -1,12 +1,14 @@
 #include "fmc/lateral/dep_arr_index_page.h"
 
 #include "fmc/fmc.h"
+#include "fmc/navdb/arrival_runway.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/procedures.h"
 #include "fmc/navdb/search.h"
 #include "runtime/strings.h"
 #include "platform/win/system.h"
 #include "fmc/core/kit/page.h"
+#include "fmc/lateral/procedure_pages.h"
 
 #include "fmc/core/overlays/help_face.h"
 
@@ -34,18 +36,19 @@ void open_departures(Fmc& fmc) {
 
 void show_origin_departures(Fmc& fmc) {
   open_departures(fmc);
-  load_side_runways(fmc, true);
+  reload_full_runways(fmc, true);
   report_procedure_file(fmc, get_sids(fmc.navdb, runtime::trim(plan_airport_ident(fmc.route.flight_plan.origin))));
 }
 
-void load_side_runways(Fmc& fmc, bool departure) {
+bool load_side_runways(Fmc& fmc, bool departure) {
   auto& nav = fmc.navdb;
   const PlanAirport& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
   const bool loaded = departure ? load_departure_runways(nav, airport.runway_position, airport.runway_count)
                                 : load_arrival_runways(nav, airport.runway_position, airport.runway_count);
-  if (loaded) return;
+  if (loaded) return true;
   (departure ? nav.departure_runways : nav.arrival_runways).clear();
   reject(fmc, FmcMessage::DataNotFound);
+  return false;
 }
 
 void report_procedure_file(Fmc& fmc, const ProcedureResult& result) {
@@ -59,8 +62,12 @@ ProcedureSide procedure_side(const Fmc& fmc, bool departure) {
   side.airport = runtime::trim(plan_airport_ident(airport));
   side.runway_position = airport.runway_position;
   side.full_runway_count = airport.runway_count;
-  side.runway_selected = (departure ? data.dep_rwy_state : data.arr_rwy_state) != 0;
-  side.runway_index = departure ? data.dep_rwy_index : data.arr_rwy_index;
+  // A chosen runway that its list no longer holds narrows nothing.
+  const auto& runways = departure ? fmc.navdb.departure_runways : fmc.navdb.arrival_runways;
+  const std::string ident = departure ? data.dep_rwy.trimmed() : data.arr_rwy.trimmed();
+  side.runway_selected = (departure ? data.dep_rwy_state : data.arr_rwy_state) != 0 &&
+                         listed_runway_index(runways, airport.runways_listed, ident) >= 0;
+  if (side.runway_selected) side.runway_ident = ident;
   side.selected_procedure = departure ? data.sid_name.trimmed() : data.star_name.trimmed();
   side.selected_index = departure ? data.sid_index : data.star_index;
   return side;

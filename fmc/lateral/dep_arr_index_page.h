@@ -28,8 +28,8 @@ void open_departures(Fmc& fmc);
 void show_origin_departures(Fmc& fmc);
 // Loads the runways of the origin (departure) or the destination for its page. A list that
 // cannot be read (a runway range outside the runway file) shows no runways rather than the
-// last airport's, and the scratchpad says so.
-void load_side_runways(Fmc& fmc, bool departure);
+// last airport's, and the scratchpad says so (false).
+bool load_side_runways(Fmc& fmc, bool departure);
 void report_procedure_file(Fmc& fmc, const ProcedureResult& result);
 // What the procedure readers use of one side (the origin's departures or the destination's
 // arrivals) of the flight plan and the flight data.

@@ -56,6 +56,9 @@ class LateralCockpit {
   void enter_route(std::string_view origin, const std::vector<RoutePoint>& points, std::string_view destination,
                    const std::vector<RouteHold>& holds = {}, std::int16_t active = 1, std::int16_t status = 1);
 
+  // A hold, as entered and executed on the HOLD page, at the first route point of its fix.
+  void add_hold(const RouteHold& hold);
+
   // The aircraft as FM_FS2K reports it, and whether all five blocks count as linked.
   void set_aircraft(float lat, float lon, float mag_var = 0);
   void set_linked(bool linked);
