@@ -26,7 +26,7 @@ using testing::LateralCockpit;
 // KAAA with runways 04, 09R, 22 and 27L, each pair facing the other; seven SIDs, ALPHA1 with
 // nine transitions for 27L, 04 and "ALL". KCCC has one runway without its other end and no SID
 // file.
-constexpr std::string_view kDepartureData = R"(
+const std::string kDepartureData = std::string(testing::kLateralFixes) + R"(
 AIRPORT KAAA 0.0 0.0 100
 RUNWAY  KAAA 04  -0.01 -0.01 40 40 9000 -
 RUNWAY  KAAA 27L 0.0 0.02 270 270 9000 110.3 ILS
@@ -36,16 +36,6 @@ AIRPORT KBBB 3.0 0.0 250
 RUNWAY  KBBB 18 3.01 0.0 180 180 9000 -
 AIRPORT KCCC 0.0 1.0 50
 RUNWAY  KCCC 13 0.0 1.0 90 90 6076 -
-FIX  ALPHA 0.3 0.05
-FIX  BRAVO 0.6 -0.05
-FIX  CHARL 0.9 0.05
-FIX  DELTA 1.2 -0.05
-FIX  ECHOO 1.5 0.05
-FIX  FOXTR 1.8 -0.05
-FIX  GOLFF 2.1 0.05
-FIX  HOTEL 2.4 -0.05
-VOR  ABC 1.0 0.5 113.60 ABC EAST
-NDB  KB 2.9 0.0 365 BRAVO NDB
 SID KAAA ALPHA1 TRNA 27L
 LEG ALPHA 0.3 0.05 3000 0 A
 LEG BRAVO 0.6 -0.05 0 0 -

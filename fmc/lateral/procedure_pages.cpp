@@ -6,7 +6,10 @@
 #include "fmc/fmc.h"
 #include "fmc/lateral/dep_arr_index_page.h"
 #include "fmc/navdb/arrival_runway.h"
+#include "fmc/lateral/hold_table.h"
 #include "fmc/navdb/procedures.h"
+#include "fmc/route/procedure_points.h"
+#include "fmc/route/recalc.h"
 #include "runtime/strings.h"
 
 namespace lunavex {
@@ -22,6 +25,116 @@ constexpr int kRunwaysPerPage = 5;
 int column_pages(std::int16_t state, int count, int per_page) {
   if (state != 0 || count <= 0) return 1;
   return (count - 1) / per_page + 1;
+}
+
+// What the twin sides read and change: the SID readers and the route's "SID" points, or the
+// STAR readers and its "STR" points.
+struct SideKind {
+  ProcedureResult (*get_transitions)(NavDatabase&, const ProcedureSide&, std::string_view);
+  ProcedureResult (*get_segments)(NavDatabase&, const ProcedureSide&, std::string_view, bool&);
+  ProcedureResult (*filter_procedures)(NavDatabase&, const ProcedureSide&, std::string_view);
+  ProcedureResult (*filter_runways)(NavDatabase&, const ProcedureSide&, std::string_view, std::int32_t&);
+  ProcedureResult (*restrict_runways)(NavDatabase&, const ProcedureSide&, std::string_view, std::int32_t&);
+  bool (*insert_points)(Fmc&);
+  void (*remove_points)(Fmc&);
+};
+
+constexpr SideKind kSids{get_transition_sid,       get_sid_segments,           filter_sids_by_runway,
+                         filter_departure_runways_by_sid, restrict_departure_runways, insert_sid_waypoints,
+                         remove_sid_waypoints};
+constexpr SideKind kStars{get_transition,          get_star_segments,          filter_stars_by_runway,
+                          filter_arrival_runways_by_star, restrict_arrival_runways, insert_star_waypoints,
+                          remove_star_waypoints};
+
+const SideKind& kind_of(bool departure) { return departure ? kSids : kStars; }
+
+// Procedure row `i`: the procedure is chosen; the runways narrow to those its transitions serve
+// (only the chosen runway's and "ALL" ones while a runway is chosen) and its transitions are
+// listed. Nothing enters the route yet.
+bool choose_procedure(Fmc& fmc, bool departure, int i) {
+  const ProcedureLists& lists = side_procedures(fmc, departure);
+  if (i >= lists.procedure_count || i >= static_cast<int>(lists.procedures.size())) return true;
+  const ProcedureName entry = lists.procedures[static_cast<std::size_t>(i)];
+  const SideKind& kind = kind_of(departure);
+  ProcedureKeyUndo undo(fmc, departure);
+  PlanAirport& airport = side_airport(fmc, departure);
+  const ProcedureSide side = procedure_side(fmc, departure);
+  airport.runways_listed = airport.runway_count;
+  if (!reader_ok(fmc, kind.filter_runways(fmc.navdb, side, entry.full_name.view(), airport.runways_listed)) ||
+      !reader_ok(fmc, kind.get_transitions(fmc.navdb, side, entry.full_name.view())))
+    return undo.refuse();
+  const ProcedureChoice choice = procedure_choice(fmc, departure);
+  choice.procedure_index = static_cast<std::int16_t>(i);
+  choice.procedure_state = 1;
+  choice.procedure_name = entry.name.view();
+  refind_chosen_runway(fmc, departure);
+  return true;
+}
+
+// Transition row `t`: the procedure's fixes for it go into the route (a SID's after the origin,
+// a STAR's before the runway points or the destination) and the runways narrow to the
+// transition's. Fixes that do not fit are refused with nothing changed.
+bool choose_transition(Fmc& fmc, bool departure, int t) {
+  const ProcedureLists& lists = side_procedures(fmc, departure);
+  if (t < 0 || t >= lists.transition_count || t >= static_cast<int>(lists.transitions.size())) return true;
+  const ProcedureTransition transition = lists.transitions[static_cast<std::size_t>(t)];
+  const SideKind& kind = kind_of(departure);
+  ProcedureKeyUndo undo(fmc, departure, true);
+  const ProcedureSide side = procedure_side(fmc, departure);
+  bool found = false;
+  const std::string key = transition.transition.trimmed() + "." + transition.runway.trimmed();
+  if (!reader_ok(fmc, kind.get_segments(fmc.navdb, side, key, found))) return undo.refuse();
+  rebuild_legs_list(fmc);
+  if (!kind.insert_points(fmc)) return undo.refuse();
+  recalc_flight_plan(fmc);
+  PlanAirport& airport = side_airport(fmc, departure);
+  airport.runways_listed = airport.runway_count;
+  if (!reader_ok(fmc, kind.restrict_runways(fmc.navdb, side, transition.runway.view(), airport.runways_listed))) {
+    undo.refuse();
+    recalc_flight_plan(fmc);
+    return false;
+  }
+  const ProcedureChoice choice = procedure_choice(fmc, departure);
+  choice.transition_index = static_cast<std::int16_t>(t);
+  choice.transition_state = 1;
+  choice.transition_name = transition.transition.view();
+  refind_chosen_runway(fmc, departure);
+  return true;
+}
+
+// 2L on a selected transition: its points go (DEPARTURES first puts back the plan as it was
+// when the page opened, the holds following their fixes); the procedure stays chosen with its
+// transitions listed again, and without a runway the runways narrow to it again.
+bool deselect_transition(Fmc& fmc, bool departure) {
+  const SideKind& kind = kind_of(departure);
+  ProcedureKeyUndo undo(fmc, departure);
+  const ProcedureChoice choice = procedure_choice(fmc, departure);
+  const std::string procedure = chosen_procedure(fmc, departure);
+  PlanAirport& airport = side_airport(fmc, departure);
+  const std::int32_t listed = airport.runways_listed;
+  if (choice.runway_state == 0) {
+    airport.runways_listed = airport.runway_count;
+    if (!reader_ok(fmc, kind.filter_runways(fmc.navdb, procedure_side(fmc, departure), procedure, airport.runways_listed)))
+      return undo.refuse();
+  }
+  if (!reader_ok(fmc, kind.get_transitions(fmc.navdb, procedure_side(fmc, departure), procedure))) return undo.refuse();
+  // The runway count as the lists left it: the recalculations count every runway again.
+  const std::int32_t narrowed = choice.runway_state == 0 ? airport.runways_listed : listed;
+
+  if (departure) {
+    fmc.route.flight_plan = fmc.route.procedure_snapshot;
+    holds_follow_plan(fmc);
+    rebuild_legs_list(fmc);
+    recalc_flight_plan(fmc);
+  }
+  choice.transition_state = 0;
+  choice.transition_name = "";
+  kind.remove_points(fmc);
+  recalc_if_route_entered(fmc);
+  rebuild_legs_list(fmc);
+  side_airport(fmc, departure).runways_listed = narrowed;
+  refind_chosen_runway(fmc, departure);
+  return true;
 }
 
 }  // namespace
@@ -137,6 +250,10 @@ bool reader_ok(Fmc& fmc, const ProcedureResult& result) {
   return result.ok();
 }
 
+void recalc_if_route_entered(Fmc& fmc) {
+  if (runtime::from_bool16(fmc.perf.flight_data.route_entered)) recalc_flight_plan(fmc);
+}
+
 ProcedureKeyUndo::ProcedureKeyUndo(Fmc& fmc, bool departure, bool with_route)
     : fmc_(fmc),
       departure_(departure),
@@ -163,6 +280,58 @@ void ProcedureKeyUndo::put_back() {
   side_runways(fmc_, departure_) = runways_;
   side_airport(fmc_, departure_).runways_listed = listed_;
   procedure_choice(fmc_, departure_).runway_index = runway_index_;
+}
+
+std::string chosen_procedure(Fmc& fmc, bool departure) {
+  return selected_full_name(side_procedures(fmc, departure), procedure_side(fmc, departure));
+}
+
+bool deselect_procedure(Fmc& fmc, bool departure) {
+  const SideKind& kind = kind_of(departure);
+  ProcedureKeyUndo undo(fmc, departure);
+  if (!reload_full_runways(fmc, departure)) return undo.refuse();
+  const ProcedureSide side = procedure_side(fmc, departure);
+  if (side.runway_selected && !reader_ok(fmc, kind.filter_procedures(fmc.navdb, side, side.runway_ident)))
+    return undo.refuse();
+  const ProcedureChoice choice = procedure_choice(fmc, departure);
+  choice.procedure_state = choice.transition_state = 0;
+  choice.procedure_name = "";
+  choice.transition_name = "";
+  kind.remove_points(fmc);
+  recalc_if_route_entered(fmc);
+  rebuild_legs_list(fmc);
+  return true;
+}
+
+ProcedureResult narrow_to_runway(Fmc& fmc, bool departure, const RunwayRecord& runway) {
+  ProcedureSide side = procedure_side(fmc, departure);
+  side.runway_selected = true;
+  side.runway_ident = runway.ident.trimmed();
+  const ProcedureChoice choice = procedure_choice(fmc, departure);
+  const SideKind& kind = kind_of(departure);
+  if (side_procedures(fmc, departure).procedure_count == 0) return {};
+  if (choice.procedure_state == 1 && choice.transition_state == 0)
+    return kind.get_transitions(fmc.navdb, side, chosen_procedure(fmc, departure));
+  if (choice.procedure_state == 0) return kind.filter_procedures(fmc.navdb, side, side.runway_ident);
+  return {};
+}
+
+bool procedure_key(Fmc& fmc, bool departure, int n, int page) {
+  const ProcedureChoice choice = procedure_choice(fmc, departure);
+  const bool listed = side_procedures(fmc, departure).procedure_count != 0;
+  // ARRIVALS deselects only while its STAR list is not empty.
+  const bool may_deselect = departure || listed;
+  if (choice.procedure_state == 0 && listed) return choose_procedure(fmc, departure, page * 5 + n - 1);
+  if (n >= 2 && choice.transition_state == 0 && listed) return choose_transition(fmc, departure, page * 4 + n - 2);
+  if (n == 1 && choice.procedure_state == 1 && may_deselect) return deselect_procedure(fmc, departure);
+  if (n == 2 && choice.transition_state == 1 && may_deselect) return deselect_transition(fmc, departure);
+  return true;
+}
+
+bool ProcedureKeyUndo::refuse() {
+  put_back();
+  reject(fmc_, FmcMessage::InvalidEntry);
+  return false;
 }
 
 }  // namespace lunavex

@@ -70,8 +70,25 @@ bool any_choice_active(Fmc& fmc, bool departure);
 // Every active choice becomes selected again.
 void erase_active_choices(Fmc& fmc, bool departure);
 
+// The procedure and transition keys 1L-5L: line n on page `page` (0 the first). With no
+// procedure chosen a procedure row chooses it; with none of its transitions chosen a row 2-5
+// chooses that transition and brings its fixes into the route; 1L deselects a selected
+// procedure (its transition and points with it), 2L a selected transition. False when a step
+// failed ("INVALID ENTRY", nothing changed); the page then stays where it is.
+bool procedure_key(Fmc& fmc, bool departure, int n, int page);
+// A selected procedure deselected (also by the runway key of DEPARTURES).
+bool deselect_procedure(Fmc& fmc, bool departure);
+// The chosen procedure's whole name, by which its file records are found.
+std::string chosen_procedure(Fmc& fmc, bool departure);
+// A runway about to be chosen: a selected procedure without transition lists only the
+// transitions for it (and "ALL"); without a procedure the procedures narrow to it.
+ProcedureResult narrow_to_runway(Fmc& fmc, bool departure, const RunwayRecord& runway);
+
 // A reader's result: its failure shows the report (message box); true when it completed.
 bool reader_ok(Fmc& fmc, const ProcedureResult& result);
+
+// The deselections recalculate the plan only while a route has been entered.
+void recalc_if_route_entered(Fmc& fmc);
 
 // What a key of these pages may change before one of its steps fails: the side's lists, its
 // listed runway count, the chosen runway's index, and the route with its holds. `put_back`
@@ -80,6 +97,8 @@ class ProcedureKeyUndo {
  public:
   ProcedureKeyUndo(Fmc& fmc, bool departure, bool with_route = false);
   void put_back();
+  // The key fails: put_back, and "INVALID ENTRY" (the user's text kept for CLR). False.
+  bool refuse();
 
  private:
   Fmc& fmc_;

@@ -12,11 +12,7 @@
 
 namespace lunavex::testing {
 
-const std::string_view kLateralData = R"(
-AIRPORT KAAA 0.0 0.0 100
-RUNWAY  KAAA 36 -0.01 0.0 0 0 9000 -
-AIRPORT KBBB 3.0 0.0 250
-RUNWAY  KBBB 18 3.01 0.0 180 180 9000 -
+const std::string_view kLateralFixes = R"(
 FIX  ALPHA 0.3 0.05
 FIX  BRAVO 0.6 -0.05
 FIX  CHARL 0.9 0.05
@@ -31,6 +27,13 @@ NDB  KB 2.9 0.0 365 BRAVO NDB
 AIRWAY J1 1 ALPHA 0.3 0.05
 AIRWAY J1 1 BRAVO 0.6 -0.05
 )";
+
+const std::string kLateralData = std::string(R"(
+AIRPORT KAAA 0.0 0.0 100
+RUNWAY  KAAA 36 -0.01 0.0 0 0 9000 -
+AIRPORT KBBB 3.0 0.0 250
+RUNWAY  KBBB 18 3.01 0.0 180 180 9000 -
+)") + std::string(kLateralFixes);
 
 namespace {
 

@@ -15,10 +15,12 @@
 
 namespace lunavex::testing {
 
-// KAAA at 0N 0E and KBBB 3 degrees north; eight fixes between them about 18 NM apart,
-// alternately a little east and west of the meridian; two VORs ABC far apart, an NDB KB and
-// airway J1 from ALPHA to BRAVO; no XYZZY.
-extern const std::string_view kLateralData;
+// Eight fixes between 0N and 3N about 18 NM apart, alternately a little east and west of the
+// meridian (ALPHA to HOTEL); two VORs ABC far apart, an NDB KB and airway J1 from ALPHA to
+// BRAVO; no XYZZY. Fixtures with airports of their own add them to these.
+extern const std::string_view kLateralFixes;
+// KAAA at 0N 0E and KBBB 3 degrees north, each with one runway, and the fixes between them.
+extern const std::string kLateralData;
 // The variation of the fixture's grid, degrees east (a whole number of grid units).
 inline constexpr float kFixtureVariation = 5.5f;
 
