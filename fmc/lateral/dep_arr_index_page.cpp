@@ -21,58 +21,6 @@ void dep_arr_index_page_draw(Fmc&) {}
 void dep_arr_index_lsk_4l(Fmc& fmc) { load_terminal_chart_view(fmc, 0); }
 void dep_arr_index_lsk_4r(Fmc& fmc) { load_terminal_chart_view(fmc, 1); }
 
-std::string plan_airport_ident(const PlanAirport& airport) {
-  std::string ident = airport.ident.str();
-  for (char& ch : ident)
-    if (ch == '\0') ch = ' ';
-  return ident;
-}
-
-void open_departures(Fmc& fmc) {
-  fmc.core.pages.page_id = page::kDeparturesFirst;
-  fmc.route.procedure_snapshot = fmc.route.flight_plan;
-  fmc.lateral.procedure_side = "Dept";
-}
-
-void show_origin_departures(Fmc& fmc) {
-  open_departures(fmc);
-  reload_full_runways(fmc, true);
-  report_procedure_file(fmc, get_sids(fmc.navdb, runtime::trim(plan_airport_ident(fmc.route.flight_plan.origin))));
-}
-
-bool load_side_runways(Fmc& fmc, bool departure) {
-  auto& nav = fmc.navdb;
-  const PlanAirport& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
-  const bool loaded = departure ? load_departure_runways(nav, airport.runway_position, airport.runway_count)
-                                : load_arrival_runways(nav, airport.runway_position, airport.runway_count);
-  if (loaded) return true;
-  (departure ? nav.departure_runways : nav.arrival_runways).clear();
-  reject(fmc, FmcMessage::DataNotFound);
-  return false;
-}
-
-void report_procedure_file(Fmc& fmc, const ProcedureResult& result) {
-  if (!result.ok() && fmc.os.win != nullptr) fmc.os.win->message_box(result.error, "Lunavex");
-}
-
-ProcedureSide procedure_side(const Fmc& fmc, bool departure) {
-  const auto& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
-  const auto& data = fmc.perf.flight_data;
-  ProcedureSide side;
-  side.airport = runtime::trim(plan_airport_ident(airport));
-  side.runway_position = airport.runway_position;
-  side.full_runway_count = airport.runway_count;
-  // A chosen runway that its list no longer holds narrows nothing.
-  const auto& runways = departure ? fmc.navdb.departure_runways : fmc.navdb.arrival_runways;
-  const std::string ident = departure ? data.dep_rwy.trimmed() : data.arr_rwy.trimmed();
-  side.runway_selected = (departure ? data.dep_rwy_state : data.arr_rwy_state) != 0 &&
-                         listed_runway_index(runways, airport.runways_listed, ident) >= 0;
-  if (side.runway_selected) side.runway_ident = ident;
-  side.selected_procedure = departure ? data.sid_name.trimmed() : data.star_name.trimmed();
-  side.selected_index = departure ? data.sid_index : data.star_index;
-  return side;
-}
-
 namespace {
 
 // The ident of a runway list entry; blank for an index outside the list.

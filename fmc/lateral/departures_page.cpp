@@ -4,7 +4,6 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/dep_arr_index_page.h"
 #include "fmc/lateral/procedure_pages.h"
 #include "fmc/lateral/runway_setup.h"
 #include "fmc/navdb/procedures.h"

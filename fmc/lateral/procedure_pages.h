@@ -1,5 +1,6 @@
 #pragma once
-// What DEPARTURES and ARRIVALS share: the three choices of a side (procedure, transition,
+// What the procedure pages share. The opening of DEPARTURES (DEP/ARR INDEX 1L, TAKEOFF REF 5R,
+// RTE page 1) and what DEPARTURES and ARRIVALS share: the three choices of a side (procedure, transition,
 // runway) in the flight data, the page count, the marks, the procedure and transition column,
 // the runway list as the page shows it, and a key's way back when one of its steps fails.
 //
@@ -21,6 +22,23 @@ namespace lunavex {
 struct Fmc;
 struct ProcedureResult;
 struct ProcedureSide;
+
+// An airport ident of the flight plan with zero bytes read as blanks; the opening of
+// DEPARTURES page 1 with the plan's snapshot; the message box for a procedure file the readers
+// refused.
+std::string plan_airport_ident(const PlanAirport& airport);
+void open_departures(Fmc& fmc);
+// DEPARTURES page 1 of the origin with its runways and SIDs listed afresh (TAKEOFF REF 5R and
+// an empty RUNWAY entry on RTE page 1).
+void show_origin_departures(Fmc& fmc);
+// Loads the runways of the origin (departure) or the destination for its page. A list that
+// cannot be read (a runway range outside the runway file) shows no runways rather than the
+// last airport's, and the scratchpad says so (false).
+bool load_side_runways(Fmc& fmc, bool departure);
+void report_procedure_file(Fmc& fmc, const ProcedureResult& result);
+// What the procedure readers use of one side (the origin's departures or the destination's
+// arrivals) of the flight plan and the flight data.
+ProcedureSide procedure_side(const Fmc& fmc, bool departure);
 
 // The choices of one side, in the flight data. States: 0 none, 1 selected, 2 active.
 struct ProcedureChoice {
