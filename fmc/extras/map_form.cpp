@@ -284,31 +284,21 @@ void pen(Fmc& fmc, Colour colour, int width) {
   pic.set_pen_width(width);
 }
 
-// An airport of either view: teal with its label when its entry is chosen, else black.
-void draw_airport(Fmc& fmc, std::string_view ident, std::int32_t elevation, double lat, double lon) {
-  const MapFormState& m = state(fmc);
-  const std::string label = map_point_label(ident, elevation);
-  if (label == current_entry(m)) {
-    pen(fmc, kTeal, map_picture(fmc).pen_width());
-    label_at(fmc, lat, lon, label);
-  } else {
-    pen(fmc, kBlack, map_picture(fmc).pen_width());
-  }
-  circle_at(fmc, lat, lon, m.radius_60);
-}
-
-// A route point of either view: teal with its label when its entry is chosen, else magenta.
-void draw_route_point(Fmc& fmc, std::string_view ident, std::int32_t altitude, double lat, double lon) {
+// A point of either view, labelled by its ident and altitude: teal with its label printed at
+// it when its entry is chosen, else in its own colour; then its circle.
+enum class PointKind { Airport, RoutePoint };
+void draw_point(Fmc& fmc, PointKind kind, std::string_view ident, std::int32_t altitude, double lat, double lon) {
   const MapFormState& m = state(fmc);
   const std::string label = map_point_label(ident, altitude);
+  const bool airport = kind == PointKind::Airport;
   if (label == current_entry(m)) {
     pen(fmc, kTeal, map_picture(fmc).pen_width());
     label_at(fmc, lat, lon, label);
   } else {
-    pen(fmc, kMagenta, map_picture(fmc).pen_width());
+    pen(fmc, airport ? kBlack : kMagenta, map_picture(fmc).pen_width());
   }
-  circle_at(fmc, lat, lon, m.radius_80);
-  dot_at(fmc, lat, lon);
+  circle_at(fmc, lat, lon, airport ? m.radius_60 : m.radius_80);
+  if (!airport) dot_at(fmc, lat, lon);
 }
 
 // A runway entry of the flight-plan block, from the selected end to the opposite one.
@@ -705,11 +695,11 @@ void draw_route(Fmc& fmc) {
   const int n = last_plan_point(fmc);
   step([&] { clear_map(fmc); });
   step([&] {
-    draw_airport(fmc, plan.origin.ident.trimmed(), plan.origin.elevation, plan.origin.latitude, plan.origin.longitude);
+    draw_point(fmc, PointKind::Airport, plan.origin.ident.trimmed(), plan.origin.elevation, plan.origin.latitude, plan.origin.longitude);
   });
-  step([&] { draw_airport(fmc, plan.dest.ident.trimmed(), plan.dest.elevation, plan.dest.latitude, plan.dest.longitude); });
+  step([&] { draw_point(fmc, PointKind::Airport, plan.dest.ident.trimmed(), plan.dest.elevation, plan.dest.latitude, plan.dest.longitude); });
   for (int k = 1; k <= n - 1; ++k)
-    step([&] { draw_route_point(fmc, plan.ident[k].trimmed(), plan.altitude1[k], plan.latitude[k], plan.longitude[k]); });
+    step([&] { draw_point(fmc, PointKind::RoutePoint, plan.ident[k].trimmed(), plan.altitude1[k], plan.latitude[k], plan.longitude[k]); });
   step([&] {
     if (flight.arr_rwy_state != 0) draw_runway(fmc, block.rwy[1]);
     if (flight.dep_rwy_state != 0) draw_runway(fmc, block.rwy[0]);
@@ -744,11 +734,11 @@ void draw_shared_route(Fmc& fmc) {
   step([&] { file_map(fmc, kFileMapRead, "FltPlan"); });
   const auto& block = fmc.core.link.incoming.fltplan;
   const int n = last_block_point(block);
-  step([&] { draw_airport(fmc, block.dept_id.trimmed(), block.dept_alt, block.dept_lat, block.dept_lon); });
-  step([&] { draw_airport(fmc, block.dest_id.trimmed(), block.dest_alt, block.dest_lat, block.dest_lon); });
+  step([&] { draw_point(fmc, PointKind::Airport, block.dept_id.trimmed(), block.dept_alt, block.dept_lat, block.dept_lon); });
+  step([&] { draw_point(fmc, PointKind::Airport, block.dest_id.trimmed(), block.dest_alt, block.dest_lat, block.dest_lon); });
   for (int k = 1; k <= n - 1; ++k) {
     const auto& p = block.wpt[k];
-    step([&] { draw_route_point(fmc, p.ident.trimmed(), p.alt_1, p.lat, p.lon); });
+    step([&] { draw_point(fmc, PointKind::RoutePoint, p.ident.trimmed(), p.alt_1, p.lat, p.lon); });
   }
   step([&] {
     if (block.rwy[1].lat != 0) draw_runway(fmc, block.rwy[1]);
