@@ -22,26 +22,17 @@ namespace {
 
 constexpr std::int16_t kEntered = 1;  // speed mode of an entered speed; 0 ECON, 2 LRC
 constexpr std::int16_t kLongRange = 2;
-constexpr float kMachTitleAltitude = 26000;   // ft: an entered cruise speed is titled as a Mach from here
 constexpr float kAtCruiseAltitude = 100;      // ft: the predictions are shown this close to it
 constexpr std::int32_t kMinCruiseSpeed = 180;  // kt, an entered target speed
 constexpr std::int32_t kMaxCruiseSpeed = 340;
 constexpr double kMinCruiseMach = 0.40;
 constexpr double kMaxCruiseMach = 0.82;
 
-std::string status_prefix(std::int16_t status) {
-  if (status == 2) return "MOD ";
-  if (status == 3) return "ACT ";
-  return "";
-}
-
 std::string mode_title(const Fmc& fmc) {
   const auto& page = fmc.perf.crz_mod_copy;
   switch (page.speed_mode) {
     case 0: return "ECON ";
-    case kEntered:
-      if (fmc.core.link.sim_state.altitude < kMachTitleAltitude) return runtime::format_number(page.speed, "000") + " KT ";
-      return "M" + format_entry_number(page.mach, ".000") + " ";
+    case kEntered: return entered_speed_title(fmc, page.speed, page.mach);
     case kLongRange: return "LRC ";
     default: return "";
   }
@@ -91,17 +82,9 @@ std::string destination_fuel_text(Fmc& fmc) {
   }
 }
 
-// An edit of the cruise: an active cruise becomes modified (and the gauge module is told),
-// anything else not executed.
 void mark_cruise_modified(Fmc& fmc) {
-  auto& page = fmc.perf.crz_mod_copy;
-  if (page.status == 3) {
-    page.status = 2;
-    send(fmc, fmlink::change::cruise_status, 2);
-  } else {
-    page.status = 0;
-  }
-  fmc.perf.flight_data.cruise_status = page.status;
+  mark_phase_modified(fmc, fmc.perf.crz_mod_copy.status, fmc.perf.flight_data.cruise_status,
+                      fmlink::change::cruise_status);
 }
 
 // The copy's speed and Mach for its speed mode at its cruise altitude.
@@ -117,7 +100,7 @@ void crz_page_draw(Fmc& fmc) {
   auto& page = fmc.perf.crz_mod_copy;
   auto& data = fmc.perf.flight_data;
   const auto& flags = fmc.perf.entry_flags;
-  draw_page_heading(fmc, status_prefix(page.status) + mode_title(fmc) + "CRZ", "1 / 1");
+  draw_page_heading(fmc, phase_status_prefix(page.status) + mode_title(fmc) + "CRZ", "1 / 1");
 
   draw_row_label(fmc, 1, Side::Left, "CRZ ALT");
   draw_row_data(fmc, 1, Side::Left,
@@ -158,8 +141,7 @@ void crz_page_draw(Fmc& fmc) {
   if (page.speed_mode != kLongRange) draw_row_data(fmc, 6, Side::Left, "< LRC");
 
   draw_line(fmc, 60, 231, 450, 231);
-  auto& pending = fmc.core.pages.pending_modifications;
-  if (page.status == 0 || page.status == 2) pending = static_cast<std::uint8_t>(pending | PendingModifications::Crz);
+  light_while_pending(fmc, page.status, PendingModifications::Crz);
 }
 
 // CRZ ALT: a flight level of three digits or feet of five, not above MAX. An entry of another
