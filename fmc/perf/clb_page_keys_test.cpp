@@ -261,16 +261,20 @@ TEST_F(ClbPage, TheClimbToTheTopOfClimb) {
   EXPECT_NEAR(nm, 36.7, 0.1);
 }
 
-TEST_F(ClbPage, TimesOfDayCarryIntoTheHour) {
+TEST(TimeOfDay, MinutesCarryIntoTheHourAndTheDay) {
   const struct {
     int hour;
     double minute;
-    bool tenths;
+    bool whole_minute;
+    double time;
     const char* text;
-  } cases[] = {{14, 59.7, false, "1500"}, {14, 59.4, false, "1459"}, {23, 59.6, false, "0000"},
-               {23, 55 + 5.0, true, "0000.0"}, {14, 50 + 12.3, true, "1502.3"}, {10, 59 + 2.96, true, "1102.0"},
-               {9, 125, false, "1105"}};
-  for (const auto& k : cases) EXPECT_EQ(time_of_day_text(k.hour, k.minute, k.tenths), k.text) << k.hour << ":" << k.minute;
+  } cases[] = {{14, 59.7, true, 1500, "1500"},   {14, 59.4, true, 1459, "1459"}, {23, 59.6, true, 0, "0000"},
+               {23, 60.0, false, 0, "0000"},     {14, 62.5, false, 1502.5, "1502"}, {9, 125, true, 1105, "1105"},
+               {14, 59.5, true, 1500, "1500"},   {14, 58.5, true, 1458, "1458"}};
+  for (const auto& k : cases) {
+    EXPECT_NEAR(time_of_day(k.hour, k.minute, k.whole_minute), k.time, 1e-9) << k.hour << ":" << k.minute;
+    EXPECT_EQ(time_of_day_text(k.hour, k.minute), k.text) << k.hour << ":" << k.minute;
+  }
 }
 
 TEST_F(ClbPage, ToAConstraintPointTheRouteTimeIsAdded) {
