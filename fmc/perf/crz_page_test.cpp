@@ -18,6 +18,7 @@
 #include "fmc/navdb/loaders.h"
 #include "fmc/perf/cruise_speeds.h"
 #include "fmc/perf/perf_entry.h"
+#include "fmc/perf/perf_page_test_support.h"
 #include "fmc/perf/vnav_predictions.h"
 #include "fmc/route/leg_geometry.h"
 #include "fmc/route/route_test_support.h"
@@ -33,10 +34,6 @@ using runtime::kTrue16;
 using testing::Cockpit;
 using testing::Column;
 
-constexpr const char* kSettings =
-    "[FMC_MAIN]\nTransitionAltitude=18000\n"
-    "[FMC_WEIGHTS]\nMin_GW_lbs=90.0\nMax_GW_lbs=160.0\n";
-
 // KAAA at 0N 0E, N1 and KBBB 150 and 300 NM north of it.
 void write_300_nm_route(Fmc& fmc) {
   testing::write_plan(fmc.route.flight_plan,
@@ -45,11 +42,10 @@ void write_300_nm_route(Fmc& fmc) {
   fmc.perf.flight_data.route_entered = kTrue16;
 }
 
-class CrzPage : public ::testing::Test {
+class CrzPage : public testing::PerfPageTest {
  protected:
   CrzPage() {
-    testkit::write_file(config_file_path(fmc()), kSettings);
-    read_settings(fmc());
+    use_perf_page_settings();
     set_default_state(fmc());
     write_300_nm_route(fmc());
     sim().height_agl = 0;
@@ -61,18 +57,7 @@ class CrzPage : public ::testing::Test {
     update_Calc_Optimum_and_Trip_Altitude(fmc());
     c.press("CRZ");
   }
-  Fmc& fmc() { return c.fmc(); }
-  fmlink::FM_FS2K& sim() { return fmc().core.link.sim_state; }
-  FlightDataRecord& data() { return fmc().perf.flight_data; }
   CruisePageData& page() { return fmc().perf.crz_mod_copy; }
-  std::string left(int row) { return c.screen().data(row, Column::Left); }
-  std::string right(int row) { return c.screen().data(row, Column::Right); }
-  std::string title() { return c.screen().title(); }
-  void enter(const std::string& text, const char* key) {
-    c.set_scratchpad(text);
-    c.press(key);
-  }
-  void clear_queue() { fmc().core.link.queue_count = 0; }
   // Level at `altitude` on a true heading of north at a true airspeed of `tas`, calm, the T/D
   // `to_descent` NM ahead.
   void cruising(float altitude, float tas, double to_descent) {
@@ -86,8 +71,6 @@ class CrzPage : public ::testing::Test {
     fmc().core.link.incoming.fltplan.vpt[2] = static_cast<float>(to_descent / 60);
     fmc().core.link.incoming.fltplan.vpt[3] = 0;
   }
-
-  Cockpit c;
 };
 
 TEST_F(CrzPage, TheEconCruise) {

@@ -14,6 +14,7 @@
 #include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
 #include "fmc/perf/des_page.h"
+#include "fmc/perf/perf_page_test_support.h"
 #include "fmc/route/leg_geometry.h"
 #include "fmc/route/route_test_support.h"
 #include "link/protocol.h"
@@ -34,7 +35,7 @@ void write_route(Fmc& fmc) {
   recompute_legs(fmc);
 }
 
-class DesPage : public ::testing::Test {
+class DesPage : public testing::PerfPageTest {
  protected:
   DesPage() {
     set_default_state(fmc());
@@ -46,18 +47,7 @@ class DesPage : public ::testing::Test {
     enter("80", "5L");
     c.press("DES");
   }
-  Fmc& fmc() { return c.fmc(); }
-  fmlink::FM_FS2K& sim() { return fmc().core.link.sim_state; }
-  FlightDataRecord& data() { return fmc().perf.flight_data; }
   DescentPageData& page() { return fmc().perf.des_mod_copy; }
-  std::string left(int row) { return c.screen().data(row, Column::Left); }
-  std::string right(int row) { return c.screen().data(row, Column::Right); }
-  std::string title() { return c.screen().title(); }
-  void enter(const std::string& text, const char* key) {
-    c.set_scratchpad(text);
-    c.press(key);
-  }
-  void clear_queue() { fmc().core.link.queue_count = 0; }
   // "T" 11000 at CONST, the descent target; the aircraft at 35000 ft at the origin, 14:50.
   void descending_to_the_constraint() {
     auto& plan = fmc().route.flight_plan;
@@ -75,8 +65,6 @@ class DesPage : public ::testing::Test {
     sim().hour = 14;
     sim().minute = 50;
   }
-
-  Cockpit c;
 };
 
 TEST_F(DesPage, TheEconPathDescentToTheDestination) {
