@@ -92,6 +92,10 @@ void rebuild_hold_exports(Fmc& fmc) {
   }
 }
 
+std::int32_t hold_altitude_at(std::int32_t fix_altitude) {
+  return runtime::to_int32(runtime::round_half_even(fix_altitude / 1000.0) * 1000);
+}
+
 float wrap_angle_360(float& angle) {
   if (angle < 0) angle += 360;
   if (angle > 360) angle -= 360;

@@ -83,6 +83,9 @@ void delete_hold_slot(Fmc& fmc, int slot);
 // Copies holds 0 to hold_count - 1 into the patterns of the FMC's flight-plan block image;
 // queues nothing.
 void rebuild_hold_exports(Fmc& fmc);
+// The altitude a hold at a fix flies: the fix's altitude to the nearest thousand feet, halves
+// to even (33400 gives 33000, 12500 gives 12000).
+std::int32_t hold_altitude_at(std::int32_t fix_altitude);
 // Adds 360 once to a negative angle, then takes 360 once from one above 360 (360 stays).
 float wrap_angle_360(float& angle);
 // After a whole plan was put back: each hold's route index becomes its fix's index among

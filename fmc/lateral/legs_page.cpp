@@ -7,6 +7,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
+#include "fmc/lateral/constraint_entry.h"
 #include "fmc/lateral/direct_to.h"
 #include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/route_points.h"
@@ -613,12 +614,56 @@ void legs_lsk_3l(Fmc& fmc) { legs_point_key(fmc, 3); }
 void legs_lsk_4l(Fmc& fmc) { legs_point_key(fmc, 4); }
 void legs_lsk_5l(Fmc& fmc) { legs_point_key(fmc, 5); }
 
-// Stand-ins until the LEGS right keys 1R to 5R are built: they do nothing.
-void legs_lsk_1r(Fmc&) {}
-void legs_lsk_2r(Fmc&) {}
-void legs_lsk_3r(Fmc&) {}
-void legs_lsk_4r(Fmc&) {}
-void legs_lsk_5r(Fmc&) {}
+// ---- 1R to 5R: speed and altitude constraints, hold altitudes and winds -----------------------
+
+namespace {
+
+// The LEGS view hands the entry to the speed part and then always to the altitude part for the
+// row's point (a hold row: its hold); either taking it clears the scratchpad. The RTE DATA view
+// enters the point's wind.
+void legs_constraint_key(Fmc& fmc, int k) {
+  auto& pages = fmc.core.pages;
+  const auto r = static_cast<std::int16_t>((pages.page_id - page::kLegsFirst) * kRowsPerPage + k);
+  const std::int16_t view = fmc.perf.flight_data.legs_data_mode;
+  if (view == 1) return enter_leg_wind(fmc, r);
+  const LegsList& list = fmc.route.legs_list;
+  const std::string ident = row_ident(list, r);
+  if (view != 0 || ident.empty()) return reject(fmc, FmcMessage::InvalidEntry);
+
+  const bool hold_row = is_hold_row(list, r);
+  const int hold_slot = hold_row ? hold_slot_of_row(fmc, r) : -1;
+  const std::int16_t point = find_waypoint_index(fmc.route.flight_plan, ident, "");
+  // Both parts read the entry as typed: a message that the recalculation after the speed part
+  // posts is not an altitude.
+  const std::string entry = pages.scratchpad;
+  bool taken = false;
+  try {
+    const bool speed = enter_speed_constraint(fmc, entry, point, hold_row);
+    const bool altitude = enter_altitude_constraint(fmc, entry, point, hold_row, hold_slot);
+    taken = speed || altitude;
+  } catch (const UnreadableEntry&) {
+    taken = false;  // a speed stored before stays
+  } catch (const runtime::Overflow&) {
+    taken = false;
+  }
+  if (!taken) {
+    pages.scratchpad = entry;
+    return reject(fmc, FmcMessage::InvalidEntry);
+  }
+  // A message of the recalculation ("UNABLE CRZ ALTITUDE") stays, with nothing for CLR to bring back.
+  if (pages.scratchpad == entry)
+    pages.scratchpad.clear();
+  else
+    pages.saved_scratchpad.clear();
+}
+
+}  // namespace
+
+void legs_lsk_1r(Fmc& fmc) { legs_constraint_key(fmc, 1); }
+void legs_lsk_2r(Fmc& fmc) { legs_constraint_key(fmc, 2); }
+void legs_lsk_3r(Fmc& fmc) { legs_constraint_key(fmc, 3); }
+void legs_lsk_4r(Fmc& fmc) { legs_constraint_key(fmc, 4); }
+void legs_lsk_5r(Fmc& fmc) { legs_constraint_key(fmc, 5); }
 
 // ---- 6L and 6R: the edit prompts, HOLD AT, STEP and the views --------------------------------
 
@@ -686,7 +731,7 @@ void hold_at(Fmc& fmc, const std::string& entry) {
   hold.target_speed = fmc.perf.models.holding_speed(altitude, fmc.perf.flight_data.gw);
   hold.best_speed = hold.target_speed;
   hold.route_index = static_cast<std::int16_t>(point);
-  hold.altitude = runtime::to_int32(runtime::round_half_even(altitude / 1000.0) * 1000);
+  hold.altitude = hold_altitude_at(altitude);
   // The outbound leg flown at the hold's true airspeed in the point's wind.
   const float tas = fmc.perf.models.true_airspeed(hold.target_speed, hold.altitude);
   float outbound = i + 1 < kPlanPoints ? plan.course[i + 1] : 0.0f;

@@ -8,7 +8,6 @@
 #include "fmc/perf/vnav_targets.h"
 #include "fmc/route/predictions.h"
 #include "fmc/route/leg_geometry.h"
-#include "runtime/rounding.h"
 
 namespace lunavex {
 namespace {
@@ -48,8 +47,7 @@ void set_hold_altitudes(Fmc& fmc) {
   for (int h = 0; h < count; ++h) {
     HoldRecord& hold = fmc.lateral.hold_table[static_cast<std::size_t>(h)];
     if (hold.route_index < 0 || hold.route_index >= kPlanPoints) continue;
-    const double thousands = plan.altitude1[static_cast<std::size_t>(hold.route_index)] / 1000.0;
-    hold.altitude = static_cast<std::int32_t>(runtime::round_half_even(thousands)) * 1000;
+    hold.altitude = hold_altitude_at(plan.altitude1[static_cast<std::size_t>(hold.route_index)]);
   }
 }
 
