@@ -82,6 +82,27 @@ void BM_DistTimeClimb(benchmark::State& state) {
 }
 BENCHMARK(BM_DistTimeClimb)->Unit(benchmark::kMicrosecond);
 
+// The CRZ page's T/D prediction with the T/D 1000 NM ahead at FL370: about 7500 steps.
+void BM_DistanceTimeCrz(benchmark::State& state) {
+  platform::win::HeadlessSystem win;
+  platform::Os os{&win, nullptr};
+  Fmc fmc{os, "."};
+  enter_plan(fmc);
+  auto& sim = fmc.core.link.sim_state;
+  sim.altitude = 37000;
+  sim.height_agl = 37000;
+  sim.ias = 260;
+  sim.hour = 14;
+  sim.true_heading = 0;
+  fmc.core.link.incoming.fltplan.vpt[2] = 1000 / 60.0f;
+  fmc.core.link.incoming.fltplan.vpt[3] = 0;
+  for (auto _ : state) {
+    distance_time_crz(fmc);
+    benchmark::DoNotOptimize(fmc.perf.flight_data.tod_distance);
+  }
+}
+BENCHMARK(BM_DistanceTimeCrz)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

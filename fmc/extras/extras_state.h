@@ -1,5 +1,5 @@
 #pragma once
-// Menus, settings page, exit dialog, tutorials: the values this subsystem keeps for the whole program.
+// Menus, settings page, exit dialog, tutorials, the route map window: the values this subsystem keeps for the whole program.
 
 #include <array>
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "fmc/core/kit/page_state.h"
 #include "fmc/extras/ds_engine.h"
+#include "fmc/extras/map_form_state.h"
 #include "runtime/fixed_text.h"
 
 namespace lunavex {
@@ -26,6 +27,8 @@ struct ExtrasState {
   float form_scale_factor = 1.0f;  // 96 / the desktop's pixels per inch, as the forms were last scaled
 
   std::unique_ptr<DS_Engine> ds_engine;  // the sound player, made by init_directx
+
+  MapFormState map_form;  // the route map window
 };
 
 }  // namespace lunavex

@@ -16,8 +16,9 @@ namespace {
 
 int holds_in_use(const Fmc& fmc) { return std::clamp<int>(fmc.lateral.hold_count, 0, kHoldSlots); }
 
-// Slot k goes; later holds move down and the last slot is blank again.
-void remove_slot(Fmc& fmc, int slot) {
+}  // namespace
+
+void remove_hold_slot(Fmc& fmc, int slot) {
   auto& lateral = fmc.lateral;
   const int n = holds_in_use(fmc);
   if (slot < 0 || slot >= n) return;
@@ -30,6 +31,8 @@ void remove_slot(Fmc& fmc, int slot) {
   if (lateral.current_hold_index < 0) lateral.current_hold_index = 0;
   rebuild_hold_exports(fmc);
 }
+
+namespace {
 
 // What every deletion tells the gauge module, found hold or not.
 void send_hold_deletion(Fmc& fmc) {
@@ -47,14 +50,14 @@ void delete_hold(Fmc& fmc, std::string_view fix_ident) {
   // The record that moves into slot i is not looked at again, as the scan goes on from i + 1.
   for (int i = 0, removed = 0; i + removed < n && i < kHoldSlots; ++i) {
     if (fmc.lateral.hold_table[static_cast<std::size_t>(i)].hold_fix_ident.trimmed() != wanted) continue;
-    remove_slot(fmc, i);
+    remove_hold_slot(fmc, i);
     ++removed;
   }
   send_hold_deletion(fmc);
 }
 
 void delete_hold_slot(Fmc& fmc, int slot) {
-  remove_slot(fmc, slot);
+  remove_hold_slot(fmc, slot);
   send_hold_deletion(fmc);
 }
 
@@ -105,7 +108,7 @@ void holds_follow_plan(Fmc& fmc) {
       hold.route_index = index;
       continue;
     }
-    remove_slot(fmc, s);
+    remove_hold_slot(fmc, s);
     removed = true;
   }
   if (removed) send_hold_deletion(fmc);

@@ -74,6 +74,9 @@ inline constexpr std::size_t kSavedHoldSlot = 164;
 // Removes every hold on the fix of that ident (trimmed, exact), then tells the gauge module:
 // the hold count and patterns, and the plan changed.
 void delete_hold(Fmc& fmc, std::string_view fix_ident);
+// Removes the hold in slot k: later holds move down, the last slot is blank again, the HOLD
+// page's hold stays among those in use and the exported patterns follow; queues nothing.
+void remove_hold_slot(Fmc& fmc, int slot);
 // Removes the hold in slot k (later holds move down) and tells the gauge module as above; a
 // slot outside the holds in use removes nothing but still tells it.
 void delete_hold_slot(Fmc& fmc, int slot);

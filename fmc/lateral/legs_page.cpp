@@ -11,6 +11,7 @@
 #include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/route_points.h"
 #include "fmc/navdb/geodesy.h"
+#include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
 #include "fmc/route/route_edit.h"
 #include "link/protocol.h"
@@ -55,6 +56,12 @@ std::string time_of_day(float eta) {
 double course_0_360(double course) {
   const double c = std::fmod(course, 360.0);
   return c < 0 ? c + 360.0 : c;
+}
+
+// The intercept course as INTC CRS shows it: an entered course is stored plus 1000.
+double shown_intercept_course(const Fmc& fmc) {
+  const float course = fmc.lateral.intc_course;
+  return course_0_360(course >= 1000 ? course - 1000.0 : course);
 }
 
 // The texts of one drawing. Rows 1 to 6; the right column of rows 1 to 5 is a speed part and an
@@ -183,10 +190,8 @@ Row6 row_6(const Fmc& fmc, bool discontinuity, LegsScreen& s) {
   } else if (flags.legs_edit_state == 2 || flags.legs_edit_state == 3) {
     s.data_left[6] = "< ERASE";
     s.label_right[6] = "INTC CRS";
-    const float course = fmc.lateral.intc_course;
-    const bool entered = course >= 1000;
-    row.right = runtime::format_number(course_0_360(entered ? course - 1000.0 : course), "000") + " >";
-    row.right_small = !entered;
+    row.right = runtime::format_number(shown_intercept_course(fmc), "000") + " >";
+    row.right_small = fmc.lateral.intc_course < 1000;
     row.lines = Row6::Lines::EditCourse;
   } else if (runtime::from_bool16(flags.hold_at_pending)) {
     s.label_centre[6] = "HOLD AT";
@@ -465,19 +470,24 @@ bool enter_fix_info_point(Fmc& fmc, int r) {
   return true;
 }
 
+// The plan of before the open edit comes back with the saved active point, which the gauge
+// module is told; the holds follow their fixes into the plan put back.
+void restore_legs_backup(Fmc& fmc) {
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  plan = fmc.route.legs_backup;
+  fmc.lateral.intc_course_entered = false;
+  plan.current_point = fmc.lateral.legs_saved_active_point;
+  send(fmc, fmlink::change::current_point, static_cast<std::int32_t>(plan.current_point));
+  fmc.core.cycle.point_set_by_fmc = true;
+  holds_follow_plan(fmc);
+  recalculate(fmc);
+}
+
 // 1L's "DATA NOT FOUND" in an open edit: the plan before the edit comes back, the active point
 // stays where this press found it, and the edit ends.
 void undo_direct_to_edit(Fmc& fmc) {
   auto& state = fmc.perf.entry_flags.legs_edit_state;
-  if (state == 2 || state == 3) {
-    FlightPlanRecord& plan = fmc.route.flight_plan;
-    plan = fmc.route.legs_backup;
-    fmc.lateral.intc_course_entered = false;
-    plan.current_point = fmc.lateral.legs_saved_active_point;
-    send(fmc, fmlink::change::current_point, static_cast<std::int32_t>(plan.current_point));
-    fmc.core.cycle.point_set_by_fmc = true;
-    recalculate(fmc);
-  }
+  if (state == 2 || state == 3) restore_legs_backup(fmc);
   state = 0;
 }
 
@@ -603,14 +613,223 @@ void legs_lsk_3l(Fmc& fmc) { legs_point_key(fmc, 3); }
 void legs_lsk_4l(Fmc& fmc) { legs_point_key(fmc, 4); }
 void legs_lsk_5l(Fmc& fmc) { legs_point_key(fmc, 5); }
 
-// Stand-ins until the LEGS 6L, 6R and right keys are built: they do nothing.
-void legs_lsk_6l(Fmc&) {}
+// Stand-ins until the LEGS right keys 1R to 5R are built: they do nothing.
 void legs_lsk_1r(Fmc&) {}
 void legs_lsk_2r(Fmc&) {}
 void legs_lsk_3r(Fmc&) {}
 void legs_lsk_4r(Fmc&) {}
 void legs_lsk_5r(Fmc&) {}
-void legs_lsk_6r(Fmc&) {}
+
+// ---- 6L and 6R: the edit prompts, HOLD AT, STEP and the views --------------------------------
+
+namespace {
+
+const std::int16_t kNotFound = -1;
+
+// The first point from 0 to the destination whose ident is `ident` (both trimmed).
+std::int16_t plan_point_of(const FlightPlanRecord& plan, std::string_view ident) {
+  const std::string wanted = runtime::trim(ident);
+  for (int i = 0; i <= plan.dest_index && i < kPlanPoints; ++i)
+    if (plan.ident[static_cast<std::size_t>(i)].trimmed() == wanted) return static_cast<std::int16_t>(i);
+  return kNotFound;
+}
+
+// The intercept just made ends the edit as a modified route.
+void route_modified_by_intercept(Fmc& fmc) {
+  if (fmc.perf.flight_data.route_status == static_cast<std::int16_t>(RouteStatus::Active)) mark_route_modified(fmc);
+}
+
+void not_on_intercept_heading(Fmc& fmc) { reject(fmc, FmcMessage::NotOnInterceptHeading); }
+
+// The intercept point computed for point i on its inbound true course: kept when the crossing is
+// ahead of the point; `far` when it lies more than 500 NM from it.
+enum class Crossing { None, Far, Ahead };
+Crossing intercept_crossing(Fmc& fmc, std::int16_t i, float inbound) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const auto at = static_cast<std::size_t>(i);
+  const auto& aircraft = fmc.core.link.sim_state;
+  float back = inbound + 180;
+  if (back >= 360) back -= 360;
+  if (!intersect_courses(fmc, aircraft.lat, aircraft.lon, aircraft.true_heading, plan.latitude[at], plan.longitude[at], back))
+    return Crossing::None;
+  const LateralState& l = fmc.lateral;
+  if (great_circle_distance(fmc.navdb, l.intc_point_lat, l.intc_point_lon, plan.latitude[at], plan.longitude[at]) > 500)
+    return Crossing::Far;
+  if (!course_within_3_degrees(fmc, l.intc_point_lat, l.intc_point_lon, plan.latitude[at], plan.longitude[at], inbound))
+    return Crossing::None;
+  return Crossing::Ahead;
+}
+
+// HOLD AT: a hold at the first point between origin and destination of that ident, on the
+// point's inbound leg, waiting for EXEC on its own HOLD page.
+void hold_at(Fmc& fmc, const std::string& entry) {
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  LateralState& lateral = fmc.lateral;
+  auto& pages = fmc.core.pages;
+  int point = kNotFound;
+  for (int i = 1; i < plan.dest_index && i < kPlanPoints && point == kNotFound; ++i)
+    if (plan.ident[static_cast<std::size_t>(i)].trimmed() == entry) point = i;
+  if (point == kNotFound) {
+    pages.scratchpad.clear();
+    return;
+  }
+  if (lateral.hold_count >= kHoldSlots || lateral.hold_count < 0) return reject(fmc, FmcMessage::InvalidEntry);
+  const auto i = static_cast<std::size_t>(point);
+  HoldRecord hold;
+  hold.hold_fix_ident = plan.ident[i].trimmed();
+  hold.hold_fix_lat = plan.latitude[i];
+  hold.hold_fix_lon = plan.longitude[i];
+  hold.turn_dir = "R";
+  hold.inbound_course = plan.course[i] - get_magnetic_variation(fmc.navdb, plan.latitude[i], plan.longitude[i]);
+  const std::int32_t altitude = plan.altitude1[i];
+  hold.leg_time = altitude <= 14000 ? 60 : 90;
+  hold.target_speed = fmc.perf.models.holding_speed(altitude, fmc.perf.flight_data.gw);
+  hold.best_speed = hold.target_speed;
+  hold.route_index = static_cast<std::int16_t>(point);
+  hold.altitude = runtime::to_int32(runtime::round_half_even(altitude / 1000.0) * 1000);
+  // The outbound leg flown at the hold's true airspeed in the point's wind.
+  const float tas = fmc.perf.models.true_airspeed(hold.target_speed, hold.altitude);
+  float outbound = i + 1 < kPlanPoints ? plan.course[i + 1] : 0.0f;
+  subtract_angle_360(outbound, fmc.core.link.sim_state.mag_var);
+  const double ground_speed = ground_speed_on_course(plan.wind_speed[i], plan.wind_direction[i], tas, outbound);
+  hold.leg_distance = static_cast<float>(ground_speed * hold.leg_time / 3600);
+
+  const auto slot = static_cast<std::size_t>(lateral.hold_count);
+  lateral.hold_table[slot] = hold;
+  ++lateral.hold_count;
+  lateral.current_hold_index = static_cast<std::int16_t>(slot);
+  pages.page_id = static_cast<PageId>(page::kHoldFirst + static_cast<PageId>(slot));
+  fmc.perf.entry_flags.hold_at_pending = runtime::kFalse16;
+  pages.scratchpad.clear();
+}
+
+// STEP: the map centre moves to the next row, back to row 1 at the destination (or beyond it,
+// after points were deleted), and the gauge module centres its map on that point.
+void step_map_centre(Fmc& fmc) {
+  auto& step = fmc.perf.flight_data.legs_step_index;
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  int next = step + 1;
+  if (next >= plan.dest_index || next < 1) next = 1;
+  step = static_cast<std::int16_t>(next);
+  const std::string ident = row_ident(fmc.route.legs_list, next);
+  for (int i = 0; i <= plan.dest_index && i < kPlanPoints; ++i) {
+    if (plan.ident[static_cast<std::size_t>(i)].trimmed() != ident) continue;
+    send(fmc, fmlink::panel::MapCtrPoint, static_cast<std::int32_t>(i));
+    send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
+  }
+}
+
+}  // namespace
+
+void enter_intercept_leg_to(Fmc& fmc, const std::string& ident) {
+  auto& state = fmc.perf.entry_flags.legs_edit_state;
+  if (!all_blocks_linked(fmc)) {
+    state = 0;
+    return reject(fmc, FmcMessage::NotContactedToFltsim);
+  }
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  fmc.route.legs_backup = plan;
+  auto& pages = fmc.core.pages;
+  const std::int16_t i = plan_point_of(plan, ident);
+  if (i != kNotFound) {
+    switch (intercept_crossing(fmc, i, plan.course[static_cast<std::size_t>(i)])) {
+      case Crossing::Far: return;
+      case Crossing::None:
+        state = 0;
+        return not_on_intercept_heading(fmc);
+      case Crossing::Ahead: break;
+    }
+    state = 3;
+    pages.page_id = page::kLegsFirst;
+    legs_lsk_1l(fmc);
+    return route_modified_by_intercept(fmc);
+  }
+  if (state != 1) return;
+  // Not a point of the plan: a plain direct-to, unless it names the active point.
+  if (runtime::trim(pages.scratchpad) == row_ident(fmc.route.legs_list, 1)) return not_on_intercept_heading(fmc);
+  state = 2;
+  fmc.route.legs_backup = plan;
+  pages.page_id = page::kLegsFirst;
+  legs_lsk_1l(fmc);
+}
+
+void enter_intercept_course(Fmc& fmc, float course) {
+  if (!all_blocks_linked(fmc)) return not_on_intercept_heading(fmc);
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  // The target of the open edit; a target gone from the plan has no course to intercept.
+  const std::int16_t i = plan_point_of(plan, fmc.lateral.legs_last_entry);
+  if (i == kNotFound) return not_on_intercept_heading(fmc);
+  const auto at = static_cast<std::size_t>(i);
+  const float inbound = get_magnetic_variation(fmc.navdb, plan.latitude[at], plan.longitude[at]) + course;
+  switch (intercept_crossing(fmc, i, inbound)) {
+    case Crossing::Far: return;
+    case Crossing::None: return not_on_intercept_heading(fmc);
+    case Crossing::Ahead: break;
+  }
+  fmc.perf.entry_flags.legs_edit_state = 3;
+  auto& pages = fmc.core.pages;
+  pages.scratchpad = runtime::trim(fmc.lateral.legs_last_entry);
+  pages.page_id = page::kLegsFirst;
+  legs_lsk_1l(fmc);
+  fmc.lateral.intc_course = course + 1000;
+  route_modified_by_intercept(fmc);
+}
+
+void legs_lsk_6l(Fmc& fmc) {
+  auto& flags = fmc.perf.entry_flags;
+  auto& pages = fmc.core.pages;
+  const std::string entry = runtime::trim(pages.scratchpad);
+  if (flags.legs_edit_state == 1) {
+    // DIRECT TO: the entry goes to 1L of the first page in a direct-to edit.
+    if (entry.empty()) return;
+    flags.legs_edit_state = 2;
+    fmc.route.legs_backup = fmc.route.flight_plan;
+    pages.page_id = page::kLegsFirst;
+    return legs_lsk_1l(fmc);
+  }
+  if (flags.legs_edit_state == 2 || flags.legs_edit_state == 3) {
+    // ERASE: the plan and the active point of before the edit.
+    restore_legs_backup(fmc);
+    flags.legs_edit_state = 0;
+    return;
+  }
+  if (runtime::from_bool16(flags.hold_at_pending) && fmc.perf.flight_data.legs_data_mode == 0) hold_at(fmc, entry);
+}
+
+void legs_lsk_6r(Fmc& fmc) {
+  auto& flags = fmc.perf.entry_flags;
+  auto& pages = fmc.core.pages;
+  const std::string entry = runtime::trim(pages.scratchpad);
+  if (flags.legs_edit_state == 1) {
+    if (!entry.empty()) enter_intercept_leg_to(fmc, entry);
+    return;
+  }
+  if (flags.legs_edit_state == 2 || flags.legs_edit_state == 3) {
+    if (row_ident(fmc.route.legs_list, 1).empty()) return reject(fmc, FmcMessage::InvalidEntry);
+    fmc.lateral.intc_course_entered = true;
+    double course = shown_intercept_course(fmc);
+    if (!entry.empty()) {
+      const auto typed = read_entry_number(fmc, entry);
+      // A course is 0 to 360: below 0 it would read back as a preset course.
+      if (!typed || *typed < 0 || *typed > 360) return reject(fmc, FmcMessage::InvalidEntry);
+      course = *typed;
+    }
+    return enter_intercept_course(fmc, static_cast<float>(course));
+  }
+  auto& data = fmc.perf.flight_data;
+  const bool discontinuity = list_has_discontinuity(fmc.route.legs_list);
+  if (fmc.lateral.map_plan_mode && !discontinuity) return step_map_centre(fmc);
+  if (!runtime::from_bool16(data.pos_init_complete)) {
+    pages.page_id = page::kPosInit;
+  } else if (!runtime::from_bool16(data.perf_init_complete)) {
+    pages.page_id = page::kPerfInit;
+  } else if (data.route_status == 1 && runtime::from_bool16(data.route_entered) && !discontinuity) {
+    if (data.legs_data_mode == 0)
+      data.legs_data_mode = 1;
+    else if (data.legs_data_mode == 1)
+      data.legs_data_mode = 0;
+  }
+}
 
 namespace {
 

@@ -23,6 +23,12 @@ std::string format_altitude_constraint(const Fmc& fmc, std::int16_t row);
 // The Mach number of a calibrated airspeed (kt) at a pressure altitude (ft), standard atmosphere.
 float cas_to_mach(float speed, float altitude);
 
+// INTC LEG TO: the aircraft's track meets the leg into the plan's point `ident`; an "*INTC"
+// point there becomes the active point in front of it. Reports in the scratchpad.
+void enter_intercept_leg_to(Fmc& fmc, const std::string& ident);
+// INTC CRS: the aircraft's track meets the magnetic `course` into the target of the open edit.
+void enter_intercept_course(Fmc& fmc, float course);
+
 void legs_lsk_1l(Fmc& fmc);
 void legs_lsk_2l(Fmc& fmc);
 void legs_lsk_3l(Fmc& fmc);

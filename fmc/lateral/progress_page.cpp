@@ -8,6 +8,7 @@
 namespace lunavex {
 
 void progress_page_draw(Fmc&) {}
+void calc_progress(Fmc&) {}
 
 constinit const PageDescriptor kProgressPage{
     .name = "PROGRESS",

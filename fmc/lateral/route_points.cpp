@@ -26,9 +26,8 @@ bool plan_has_ident(const FlightPlanRecord& plan, std::string_view ident) {
 
 // One number column of the entry: nothing when it is not a number or is negative.
 std::optional<double> column(const Fmc& fmc, std::string_view text) {
-  const std::string& separator = fmc.core.startup.decimal_separator;
-  const auto value = runtime::parse_locale_number(text, separator.empty() ? '.' : separator[0]);
-  if (!value || !std::isfinite(*value) || *value < 0) return std::nullopt;
+  const auto value = read_entry_number(fmc, text);
+  if (!value || *value < 0) return std::nullopt;
   return value;
 }
 
@@ -49,6 +48,13 @@ std::optional<std::string> latlon_ident(Fmc& fmc) {
 }
 
 }  // namespace
+
+std::optional<double> read_entry_number(const Fmc& fmc, std::string_view text) {
+  const std::string& separator = fmc.core.startup.decimal_separator;
+  const auto value = runtime::parse_locale_number(text, separator.empty() ? '.' : separator[0]);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
 
 std::int16_t find_waypoint_index(const FlightPlanRecord& plan, std::string_view ident1, std::string_view ident2) {
   const int dest = last_point(plan);

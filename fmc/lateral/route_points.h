@@ -4,12 +4,17 @@
 // the user waypoints the LEGS and FIX INFO pages make.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace lunavex {
 
 struct Fmc;
 struct FlightPlanRecord;
+
+// A number typed into the scratchpad, in the user's number format (blanks around it allowed);
+// nothing for an empty text, a text that is no number, or an infinite one.
+std::optional<double> read_entry_number(const Fmc& fmc, std::string_view text);
 
 // The first en-route point (1 to destination - 1) whose trimmed ident is the trimmed ident1;
 // failing that the first that is ident2; failing that the destination index. The origin is

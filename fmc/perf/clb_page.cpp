@@ -81,23 +81,15 @@ namespace {
 
 constexpr std::int16_t kEnteredSpeed = 3;  // the speed mode of a speed or Mach typed in 2L
 constexpr std::int32_t kMaxCruiseAltitude = 37000;
-constexpr float kMachTitleAltitude = 26000;  // ft: an entered climb speed is titled as a Mach from here
 
 const char* const kModeTitles[] = {"ECON ", "MAX RATE ", "MAX ANGLE "};
 const char* const kModePrompts[] = {"< ECON", "< MAX RATE", "< MAX ANGLE"};
-
-std::string status_prefix(std::int16_t status) {
-  if (status == 2) return "MOD ";
-  if (status == 3) return "ACT ";
-  return "";
-}
 
 std::string mode_title(const Fmc& fmc) {
   const auto& page = fmc.perf.clb_mod_copy;
   if (page.speed_mode >= 0 && page.speed_mode <= 2) return kModeTitles[page.speed_mode];
   if (page.speed_mode != kEnteredSpeed) return "";
-  if (fmc.core.link.sim_state.altitude < kMachTitleAltitude) return runtime::format_number(page.speed, "000") + " KT ";
-  return "M" + format_entry_number(page.mach, ".000") + " ";
+  return entered_speed_title(fmc, page.speed, page.mach);
 }
 
 // The upper-case ident of a route point; empty for an index outside the plan.
@@ -107,37 +99,21 @@ std::string point_ident(const Fmc& fmc, std::int16_t point) {
   return runtime::upper(plan.ident[static_cast<std::size_t>(point)].trimmed());
 }
 
-void light_exec_while_pending(Fmc& fmc) {
-  const std::int16_t status = fmc.perf.clb_mod_copy.status;
-  auto& pending = fmc.core.pages.pending_modifications;
-  if (status == 0 || status == 2) pending = static_cast<std::uint8_t>(pending | PendingModifications::Clb);
-}
-
-// An edit of the climb: an active climb becomes modified (and the gauge module is told),
-// anything else not executed.
-void mark_climb_modified(Fmc& fmc) {
-  auto& page = fmc.perf.clb_mod_copy;
-  auto& data = fmc.perf.flight_data;
-  if (page.status == 3) {
-    page.status = 2;
-    send(fmc, fmlink::change::climb_status, 2);
-  } else {
-    page.status = 0;
-  }
-  data.climb_status = page.status;
-}
-
 // The speed restriction to the gauge module: speed x 1000 + altitude / 100.
 void send_speed_restriction(Fmc& fmc) {
   const double value = fmc.perf.spd_rest_speed * 1000.0 + fmc.perf.spd_rest_altitude / 100.0;
   send(fmc, fmlink::change::spd_alt_rest, runtime::to_int32(value));
 }
 
+void mark_climb_modified(Fmc& fmc, ClimbPageData& page) {
+  mark_phase_modified(fmc, page.status, fmc.perf.flight_data.climb_status, fmlink::change::climb_status);
+}
+
 void select_climb_mode(Fmc& fmc, std::int16_t mode) {
   auto& page = fmc.perf.clb_mod_copy;
   if (page.speed_mode != mode) {
     page.speed_mode = mode;
-    mark_climb_modified(fmc);
+    mark_climb_modified(fmc, page);
   }
   update_climb_speed(fmc, false);
 }
@@ -147,7 +123,7 @@ void select_climb_mode(Fmc& fmc, std::int16_t mode) {
 void clb_page_draw(Fmc& fmc) {
   const auto& page = fmc.perf.clb_mod_copy;
   const auto& data = fmc.perf.flight_data;
-  draw_page_heading(fmc, status_prefix(page.status) + mode_title(fmc) + "CLB", "1 / 1");
+  draw_page_heading(fmc, phase_status_prefix(page.status) + mode_title(fmc) + "CLB", "1 / 1");
 
   draw_row_label(fmc, 1, Side::Left, "CRZ ALT");
   draw_row_data(fmc, 1, Side::Left, altitude_format_a(page.crz_altitude, data.trans_alt));
@@ -173,7 +149,7 @@ void clb_page_draw(Fmc& fmc) {
 
   draw_line(fmc, 60, 193, 254, 193);
   draw_line(fmc, 254, 231, 450, 231);
-  light_exec_while_pending(fmc);
+  light_while_pending(fmc, page.status, PendingModifications::Clb);
 }
 
 // CRZ ALT: a flight level of three digits or feet of five, above the origin and at most
@@ -189,7 +165,7 @@ void clb_lsk_1l(Fmc& fmc) {
     fmc.core.pages.scratchpad.clear();
     if (data.clb_tgt_point == kCruiseTargetPoint) data.clb_tgt_altitude = page.crz_altitude;
     page.speed_mode = kEnteredSpeed;
-    mark_climb_modified(fmc);
+    mark_climb_modified(fmc, page);
   });
 }
 
@@ -225,7 +201,7 @@ void clb_lsk_2l(Fmc& fmc) {
     page.mach = static_cast<float>(mach);
     fmc.core.pages.scratchpad.clear();
     page.speed_mode = kEnteredSpeed;
-    mark_climb_modified(fmc);
+    mark_climb_modified(fmc, page);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
 #include "fmc/perf/climb_model.h"
+#include "fmc/perf/perf_page_test_support.h"
 #include "fmc/perf/vnav_predictions.h"
 #include "fmc/route/leg_geometry.h"
 #include "fmc/route/route_clear.h"
@@ -28,10 +29,6 @@ using runtime::kTrue16;
 using testing::Cockpit;
 using testing::Column;
 
-constexpr const char* kSettings =
-    "[FMC_MAIN]\nTransitionAltitude=18000\n"
-    "[FMC_WEIGHTS]\nMin_GW_lbs=90.0\nMax_GW_lbs=160.0\n";
-
 // KAAA at 0N 0E, N1 60 NM north, KBBB 150 NM north: a northbound route.
 void write_northbound_route(Fmc& fmc) {
   testing::write_plan(fmc.route.flight_plan,
@@ -39,11 +36,10 @@ void write_northbound_route(Fmc& fmc) {
   recompute_legs(fmc);
 }
 
-class ClbPage : public ::testing::Test {
+class ClbPage : public testing::PerfPageTest {
  protected:
   ClbPage() {
-    testkit::write_file(config_file_path(fmc()), kSettings);
-    read_settings(fmc());
+    use_perf_page_settings();
     set_default_state(fmc());
     sim().height_agl = 0;
     sim().altitude = 0;
@@ -52,18 +48,7 @@ class ClbPage : public ::testing::Test {
     enter("80", "5L");
     c.press("CLB");
   }
-  Fmc& fmc() { return c.fmc(); }
-  fmlink::FM_FS2K& sim() { return fmc().core.link.sim_state; }
-  FlightDataRecord& data() { return fmc().perf.flight_data; }
   ClimbPageData& page() { return fmc().perf.clb_mod_copy; }
-  std::string left(int row) { return c.screen().data(row, Column::Left); }
-  std::string right(int row) { return c.screen().data(row, Column::Right); }
-  std::string title() { return c.screen().title(); }
-  void enter(const std::string& text, const char* key) {
-    c.set_scratchpad(text);
-    c.press(key);
-  }
-  void clear_queue() { fmc().core.link.queue_count = 0; }
   // In the air at `altitude`, 50 % fuel, calm, 14:00, heading north.
   void airborne(float altitude) {
     sim().altitude = altitude;
@@ -73,8 +58,6 @@ class ClbPage : public ::testing::Test {
     sim().minute = 0;
     sim().true_heading = 0;
   }
-
-  Cockpit c;
 };
 
 TEST_F(ClbPage, TheEconClimbOnTheGround) {
@@ -261,16 +244,20 @@ TEST_F(ClbPage, TheClimbToTheTopOfClimb) {
   EXPECT_NEAR(nm, 36.7, 0.1);
 }
 
-TEST_F(ClbPage, TimesOfDayCarryIntoTheHour) {
+TEST(TimeOfDay, MinutesCarryIntoTheHourAndTheDay) {
   const struct {
     int hour;
     double minute;
-    bool tenths;
+    bool whole_minute;
+    double time;
     const char* text;
-  } cases[] = {{14, 59.7, false, "1500"}, {14, 59.4, false, "1459"}, {23, 59.6, false, "0000"},
-               {23, 55 + 5.0, true, "0000.0"}, {14, 50 + 12.3, true, "1502.3"}, {10, 59 + 2.96, true, "1102.0"},
-               {9, 125, false, "1105"}};
-  for (const auto& k : cases) EXPECT_EQ(time_of_day_text(k.hour, k.minute, k.tenths), k.text) << k.hour << ":" << k.minute;
+  } cases[] = {{14, 59.7, true, 1500, "1500"},   {14, 59.4, true, 1459, "1459"}, {23, 59.6, true, 0, "0000"},
+               {23, 60.0, false, 0, "0000"},     {14, 62.5, false, 1502.5, "1502"}, {9, 125, true, 1105, "1105"},
+               {14, 59.5, true, 1500, "1500"},   {14, 58.5, true, 1458, "1458"}};
+  for (const auto& k : cases) {
+    EXPECT_NEAR(time_of_day(k.hour, k.minute, k.whole_minute), k.time, 1e-9) << k.hour << ":" << k.minute;
+    EXPECT_EQ(time_of_day_text(k.hour, k.minute), k.text) << k.hour << ":" << k.minute;
+  }
 }
 
 TEST_F(ClbPage, ToAConstraintPointTheRouteTimeIsAdded) {

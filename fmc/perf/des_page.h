@@ -1,6 +1,9 @@
 #pragma once
 // The DES page: drawing and line-select keys.
 
+#include <cstdint>
+#include <string>
+
 namespace lunavex {
 
 struct Fmc;
@@ -18,5 +21,11 @@ void des_lsk_3l(Fmc& fmc);
 void des_lsk_5l(Fmc& fmc);
 void des_lsk_5r(Fmc& fmc);
 void des_lsk_6r(Fmc& fmc);
+
+// The DES page's 2R text to the descent constraint `target_point`: its time of day and
+// distance along the route at the present ground speed (300 kt while standing), "1505 Z /
+// 100.0 NM"; also the vertical bearing to it into `des_vertical_bearing` (0 at the point).
+// Empty for an index outside the route.
+std::string dist_time_descent(Fmc& fmc, std::int16_t target_point);
 
 }  // namespace lunavex

@@ -73,6 +73,7 @@ struct PerfState {
   DescentPageData des_mod_copy;   // the DES page's
   bool descent_capture_armed = false;  // DES 6R "CAPTURE >": the next EXEC asks for the capture
   PerformanceModels models;            // what the route predictions integrate
+  float des_vertical_bearing = 0;  // degrees down to the descent constraint, the DES page's V/B
   bool tc_passed = false;  // the climb reached the cruise altitude: the CLB prediction shows dashes
   // The speed restriction of the CLB and DES pages and the waypoint speeds: speed (kt) at or
   // below altitude (ft).

@@ -1,7 +1,8 @@
 #pragma once
-// The performance models that the route predictions integrate, reached through the state
-// object. Each starts as this subsystem's model; a test puts fixed models in their place (a
-// constant true airspeed, climb rate or fuel flow, a profile with a chosen T/C and T/D).
+// The performance models that the route predictions and the hold pages use, reached through
+// the state object. Each starts as this subsystem's model; a test puts fixed models in their
+// place (a constant true airspeed, climb rate, fuel flow or holding speed, a profile with a
+// chosen T/C and T/D).
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@ struct PerformanceModels {
       climb_descent_rate = lunavex::climb_descent_rate;
   std::function<float(float temperature, float altitude)> cruise_n1_limit = lunavex::cruise_n1_limit;
   std::function<float(std::int32_t altitude, float n1)> fuel_flow = lunavex::fuel_flow;
+  std::function<float(std::int32_t altitude, float gross_weight)> holding_speed = lunavex::holding_speed;
   std::function<void(Fmc&)> vertical_profile = compute_vertical_profile;
 };
 

@@ -1,11 +1,13 @@
 // The vertical profile of a route the pilot enters on the RTE pages of the test cockpit.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "fmc/core/kit/page_ids.h"
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
 
@@ -30,6 +32,25 @@ std::string meridian_data() {
   return text;
 }
 
+// The airports, then each fix DIRECT in the next free TO field: rows 4 and 5 of page 1, rows
+// 1 to 5 of the pages after it.
+void enter_meridian_route(Cockpit& cockpit) {
+  cockpit.show_page(page::kRteFirst);
+  auto enter = [&](const std::string& text, const std::string& key) {
+    cockpit.type(text);
+    cockpit.press(key.c_str());
+    ASSERT_EQ(cockpit.scratchpad(), "") << text;
+  };
+  enter("KAAA", "1L");
+  enter("KBBB", "1R");
+  for (int line = 0; line < 19; ++line) {
+    const int page_offset = (line + 3) / 5;
+    cockpit.show_page(static_cast<PageId>(page::kRteFirst + page_offset));
+    const int row = line < 2 ? line + 4 : (line + 3) % 5 + 1;
+    enter(fix_name(line + 1), std::to_string(row) + "R");
+  }
+}
+
 TEST(VerticalProfileOnTheRoute, TheFixesTakeTheClimbTheCruiseAndThe3DegreePath) {
   testing::TempFolder nav_data;
   testing::build_data(nav_data.path(), meridian_data());
@@ -42,23 +63,7 @@ TEST(VerticalProfileOnTheRoute, TheFixesTakeTheClimbTheCruiseAndThe3DegreePath) 
   fd.clbspd = 280;
   fd.desspd = 280;
   fmc.core.link.sim_state.fuel_percent = 50;
-
-  // The airports, then each fix DIRECT in the next free TO field: rows 4 and 5 of page 1, rows
-  // 1 to 5 of the pages after it.
-  cockpit.show_page(page::kRteFirst);
-  auto enter = [&](const std::string& text, const char* key) {
-    cockpit.type(text);
-    cockpit.press(key);
-    ASSERT_EQ(cockpit.scratchpad(), "") << text;
-  };
-  enter("KAAA", "1L");
-  enter("KBBB", "1R");
-  for (int line = 0; line < 19; ++line) {
-    const int page_offset = (line + 3) / 5;
-    cockpit.show_page(static_cast<PageId>(page::kRteFirst + page_offset));
-    const int row = line < 2 ? line + 4 : (line + 3) % 5 + 1;
-    enter(fix_name(line + 1), (std::to_string(row) + "R").c_str());
-  }
+  ASSERT_NO_FATAL_FAILURE(enter_meridian_route(cockpit));
   const FlightPlanRecord& plan = fmc.route.flight_plan;
   ASSERT_EQ(plan.dest_index, 20);
   ASSERT_EQ(plan.ident[19].trimmed(), "MER19");
@@ -74,6 +79,62 @@ TEST(VerticalProfileOnTheRoute, TheFixesTakeTheClimbTheCruiseAndThe3DegreePath) 
   for (std::size_t i = 7; i <= 12; ++i) EXPECT_EQ(plan.altitude1[i], 35000) << i;
   EXPECT_LT(plan.altitude1[5], 35000);
   EXPECT_LT(plan.altitude1[13], 35000);
+}
+
+// The main road from an empty FMC to a profile the gauge module flies: the route entered on the
+// RTE pages, PERF INIT completed, the route activated, and after the next cycles the gauge's
+// blocks hold the performance entries, the top of climb and descent and each point's phase.
+using MainRoad = testing::GaugeCockpitTest;
+
+TEST_F(MainRoad, PerfInitAndAnActiveRouteGiveTheGaugeItsProfile) {
+  using namespace std::chrono_literals;
+  Cockpit& c = start("main-road");
+  Fmc& fmc = c.fmc();
+  testing::TempFolder nav_data;
+  testing::build_data(nav_data.path(), meridian_data());
+  load_navigation_tables(fmc.navdb, nav_data.path());
+  fmc.core.link.sim_state.fuel_percent = 50;
+  ASSERT_NO_FATAL_FAILURE(enter_meridian_route(c));
+
+  c.press("INITREF");
+  c.press("3L");
+  ASSERT_EQ(c.page(), page::kPerfInit);
+  auto enter = [&](const char* text, const char* key) {
+    c.type(text);
+    c.press(key);
+    ASSERT_EQ(c.scratchpad(), "") << text;
+  };
+  ASSERT_NO_FATAL_FAILURE(enter("140.0", "1L"));
+  ASSERT_NO_FATAL_FAILURE(enter("5.0", "4L"));
+  ASSERT_NO_FATAL_FAILURE(enter("350", "1R"));
+  ASSERT_TRUE(c.exec_lit());
+  c.press("EXEC");
+  ASSERT_FALSE(c.exec_lit());
+
+  c.press("RTE");
+  c.press("6R");
+  ASSERT_TRUE(c.exec_lit());
+  c.press("EXEC");
+  ASSERT_EQ(c.screen().title(), "ACT RTE");
+  c.advance(1500ms);
+
+  const auto& perf = block<fmlink::FM_Performance>();
+  EXPECT_EQ(perf.gw, 140000);
+  EXPECT_EQ(perf.crz_altitude, 35000.0f);
+  EXPECT_EQ(perf.crzspd, 249);
+  EXPECT_EQ(perf.tgt_altitude, 35000.0f);
+
+  // T/C 97.3 NM from the origin at the start-up climb speed of 311 kt; T/D 112.67 NM before
+  // the destination (5.9 NM plus 34000 ft at 318.436 ft per NM), 60 NM to a degree.
+  const auto& plan = block<fmlink::FM_Flight_Plan>();
+  EXPECT_NEAR(plan.vpt[0], 97.3f / 60.0f, 0.005f);
+  EXPECT_NEAR(plan.vpt[2], 5.0f - 112.67f / 60.0f, 0.0005f);
+  ASSERT_EQ(plan.num_wpt, 20);
+  for (int i = 1; i < plan.num_wpt; ++i) {
+    const float along = static_cast<float>(i) * 15.0f;
+    const int phase = along < 97.3f ? 1 : along < 300.0f - 112.67f ? 2 : 3;
+    EXPECT_EQ(plan.wpt[i].phase, phase) << fix_name(i);
+  }
 }
 
 }  // namespace

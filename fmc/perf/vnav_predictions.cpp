@@ -9,6 +9,7 @@
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/perf/perf_entry.h"
+#include "fmc/perf/vertical_profile.h"
 #include "link/protocol.h"
 #include "runtime/rounding.h"
 
@@ -23,6 +24,9 @@ constexpr std::int16_t kSpeedLimit = 250;  // kt below the speed-limit altitude
 // A climb integration never runs longer than a day of one-second steps.
 constexpr long kMaxClimbSteps = 86400;
 constexpr float kNoPointLatitude = -90;
+constexpr float kAtCruiseAltitude = 100;     // ft: the cruise predictions run this close to it
+constexpr double kSlowestCruise = 100;       // kt: at or below it no T/D is predicted
+constexpr double kStandingGroundSpeed = 300;  // kt, for a step descent while the aircraft stands
 
 // A route index checked against the plan: a prediction never reads past the destination.
 std::size_t route_point(const FlightPlanRecord& plan, long index) {
@@ -37,24 +41,26 @@ float distance_from_aircraft(Fmc& fmc, std::size_t point) {
   return great_circle_distance(fmc.navdb, sim.lat, sim.lon, plan.latitude[point], plan.longitude[point]);
 }
 
-// The climb from the aircraft's altitude in one-second steps: the ground speed along the
-// aircraft's heading under the wind of the origin point, the distance by the mean of the
-// ground speeds of a step.
+// A climb from the aircraft's altitude in one-second steps under one wind: the distance grows by
+// the mean of the ground speeds before and after each step.
 class ClimbIntegration {
  public:
-  explicit ClimbIntegration(Fmc& fmc) : fmc_(fmc), altitude_(fmc.core.link.sim_state.altitude) {}
+  ClimbIntegration(Fmc& fmc, float wind_speed, float wind_direction)
+      : fmc_(fmc), altitude_(fmc.core.link.sim_state.altitude), wind_speed_(wind_speed), wind_direction_(wind_direction) {}
 
-  // Climbs at `speed` while `go_on` holds (tested before each step) and the altitude is below
-  // the target; the ground speed is taken afresh at the start.
+  // The ground speed at `speed` along `course` at the present altitude, taken afresh.
+  void regauge(std::int16_t speed, float course) { ground_speed_ = ground_speed(speed, course); }
+
+  // Climbs at `speed` along `course` while the altitude is below `target` and `go_on` holds
+  // (both tested before each step), a day of steps at most.
   template <class Condition>
-  void climb(std::int16_t speed, float target, Condition go_on) {
-    ground_speed_ = ground_speed(speed);
+  void climb(std::int16_t speed, float target, float course, Condition go_on) {
     while (altitude_ < target && go_on() && steps_ < kMaxClimbSteps) {
       const auto& sim = fmc_.core.link.sim_state;
       const std::int32_t rate =
           fmc_.perf.models.climb_descent_rate(sim.fuel_percent, runtime::to_int32(altitude_), 0, speed);
       altitude_ = static_cast<float>(altitude_ + rate / 60.0);
-      const double next = ground_speed(speed);
+      const double next = ground_speed(speed, course);
       distance_ += (next + ground_speed_) / 7200;
       ground_speed_ = next;
       ++steps_;
@@ -66,15 +72,15 @@ class ClimbIntegration {
   long steps() const { return steps_; }
 
  private:
-  double ground_speed(std::int16_t speed) const {
-    const auto& sim = fmc_.core.link.sim_state;
-    const FlightPlanRecord& plan = fmc_.route.flight_plan;
+  double ground_speed(std::int16_t speed, float course) const {
     const float tas = fmc_.perf.models.true_airspeed(speed, runtime::to_int32(altitude_));
-    return ground_speed_on_course(plan.wind_speed[0], plan.wind_direction[0], tas, sim.true_heading);
+    return ground_speed_on_course(wind_speed_, wind_direction_, tas, course);
   }
 
   Fmc& fmc_;
   float altitude_;
+  float wind_speed_;
+  float wind_direction_;
   double distance_ = 0;
   double ground_speed_ = 0;
   long steps_ = 0;
@@ -156,29 +162,103 @@ std::string climb_prediction(Fmc& fmc, std::int16_t target_point) {
     minutes = plan.elapsed_time[point] - plan.elapsed_time[active];
   }
 
-  ClimbIntegration climb(fmc);
+  // Under the wind of the origin point, along the aircraft's heading.
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  ClimbIntegration climb(fmc, plan.wind_speed[0], plan.wind_direction[0]);
   const std::int16_t page_speed = fmc.perf.clb_mod_copy.speed;
-  climb.climb(std::min(kSpeedLimit, page_speed), target,
+  const std::int16_t low_speed = std::min(kSpeedLimit, page_speed);
+  climb.regauge(low_speed, sim.true_heading);
+  climb.climb(low_speed, target, sim.true_heading,
               [&] { return climb.altitude() <= kSpeedLimitAltitude && climb.distance() <= first_leg; });
-  climb.climb(page_speed, target, [] { return true; });
+  climb.regauge(page_speed, sim.true_heading);
+  climb.climb(page_speed, target, sim.true_heading, [] { return true; });
 
   if (to_cruise) distance = climb.distance();
   minutes += climb.steps() / 60.0;
-  const std::string text = time_of_day_text(sim.hour, sim.minute + minutes, false) + " Z / " +
+  const std::string text = time_of_day_text(sim.hour, sim.minute + minutes) + " Z / " +
                            format_entry_number(distance, "#.0") + " NM";
   if (to_cruise) place_top_of_climb(fmc, distance);
   return text;
 }
 
+// The T/D ahead at the present speed: level flight under the simulator's wind along the
+// heading until past the T/D, or at once on a ground speed of 100 kt or less.
+void predict_top_of_descent(Fmc& fmc) {
+  const auto& sim = fmc.core.link.sim_state;
+  auto& fd = fmc.perf.flight_data;
+  const auto& vpt = fmc.core.link.incoming.fltplan.vpt;
+  if (vpt[2] == kNoPointLatitude) return;  // no T/D
+  const double to_descent = great_circle_distance(fmc.navdb, sim.lat, sim.lon, vpt[2], vpt[3]);
+  const auto ground_speed = [&] {
+    const float tas = fmc.perf.models.true_airspeed(sim.ias, runtime::to_int32(sim.altitude));
+    return ground_speed_on_course(sim.wind_speed, sim.wind_direction, tas, sim.true_heading);
+  };
+  double flown = 0;
+  double speed = ground_speed();
+  long steps = 0;
+  while (flown <= to_descent && std::isfinite(speed) && speed > kSlowestCruise && steps < kMaxClimbSteps) {
+    const double next = ground_speed();
+    flown += (speed + next) / 7200;
+    speed = next;
+    ++steps;
+  }
+  fd.tod_distance = static_cast<float>(flown);
+  fd.tod_eta = static_cast<float>(time_of_day(sim.hour, sim.minute + steps / 60.0, false));
+}
+
+// A step climb: up to the step altitude at the climb speed, first along the heading below
+// 10000 ft, then along the active leg's course, at most as far as the T/D.
+void predict_step_climb(Fmc& fmc) {
+  const auto& sim = fmc.core.link.sim_state;
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  auto& page = fmc.perf.crz_mod_copy;
+  const auto& vpt = fmc.core.link.incoming.fltplan.vpt;
+  const double to_descent = great_circle_distance(fmc.navdb, sim.lat, sim.lon, vpt[2], vpt[3]);
+  const float leg_course = plan.course[route_point(plan, plan.current_point)];
+  const std::int16_t speed = fmc.perf.flight_data.clbspd;
+  const auto step_altitude = static_cast<float>(page.step_to_altitude);
+
+  ClimbIntegration climb(fmc, sim.wind_speed, sim.wind_direction);
+  climb.regauge(speed, sim.true_heading);
+  climb.climb(speed, step_altitude, sim.true_heading,
+              [&] { return climb.altitude() <= kSpeedLimitAltitude && climb.distance() <= to_descent; });
+  climb.regauge(speed, sim.true_heading);
+  climb.climb(speed, step_altitude, leg_course, [&] { return climb.distance() <= to_descent; });
+  page.step_distance = static_cast<float>(climb.distance());
+  page.step_eta = static_cast<float>(time_of_day(sim.hour, sim.minute + climb.steps() / 60.0, false));
+}
+
+// A step descent on the 3-degree path at the present ground speed (300 kt while standing).
+void predict_step_descent(Fmc& fmc) {
+  const auto& sim = fmc.core.link.sim_state;
+  auto& page = fmc.perf.crz_mod_copy;
+  const double distance = (sim.altitude - page.step_to_altitude) / descent_path_gradient();
+  const double speed = sim.ground_speed > 0 ? sim.ground_speed : kStandingGroundSpeed;
+  page.step_distance = static_cast<float>(distance);
+  page.step_eta = static_cast<float>(time_of_day(sim.hour, sim.minute + distance / speed * 60, true));
+}
+
+void cruise_prediction(Fmc& fmc) {
+  const auto& sim = fmc.core.link.sim_state;
+  const auto& page = fmc.perf.crz_mod_copy;
+  if (!(std::fabs(sim.altitude - static_cast<float>(fmc.perf.flight_data.crz_altitude)) < kAtCruiseAltitude)) return;
+  if (page.step_entered == 0) return predict_top_of_descent(fmc);
+  const auto step_altitude = static_cast<float>(page.step_to_altitude);
+  if (step_altitude > sim.altitude) predict_step_climb(fmc);
+  else if (step_altitude < sim.altitude) predict_step_descent(fmc);
+}
+
 }  // namespace
 
-std::string time_of_day_text(std::int32_t hour, double minute, bool tenths) {
-  const double scale = tenths ? 10 : 1;
-  const double rounded = runtime::round_half_even(minute * scale) / scale;
-  const double hours_on = std::floor(rounded / 60);
-  const double minutes = rounded - 60 * hours_on;
+double time_of_day(std::int32_t hour, double minute, bool whole_minute) {
+  if (whole_minute) minute = runtime::round_half_even(minute);
+  const double hours_on = std::floor(minute / 60);
   const double day_hour = std::fmod(std::fmod(hour + hours_on, 24) + 24, 24);
-  return format_entry_number(day_hour * 100 + minutes, tenths ? "0000.0" : "0000");
+  return day_hour * 100 + (minute - 60 * hours_on);
+}
+
+std::string time_of_day_text(std::int32_t hour, double minute) {
+  return format_entry_number(time_of_day(hour, minute, true), "0000");
 }
 
 std::string dist_time_climb(Fmc& fmc, std::int16_t target_point) {
@@ -187,6 +267,8 @@ std::string dist_time_climb(Fmc& fmc, std::int16_t target_point) {
   return text;
 }
 
-void distance_time_crz(Fmc&) {}
+void distance_time_crz(Fmc& fmc) {
+  run_periodic(fmc, "distance_time_crz", [&] { cruise_prediction(fmc); });
+}
 
 }  // namespace lunavex

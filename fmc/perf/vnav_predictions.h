@@ -12,10 +12,12 @@ struct Fmc;
 // The route index that stands for the cruise altitude as a climb target (the T/C).
 inline constexpr std::int16_t kCruiseTargetPoint = 888;
 
-// A time of day as the predictions show it: `hour` and `minute` (minutes, fractional, the
-// time ahead added) as hours x 100 + minutes in "0000" (`tenths` false) or "0000.0", rounded
-// first and then carried, so 14:59.7 reads "1500" and 23:59.96 reads "0000.0".
-std::string time_of_day_text(std::int32_t hour, double minute, bool tenths);
+// The time of day `minute` minutes (fractional) after `hour` o'clock as hours x 100 + minutes,
+// carried into the hour and the day; `whole_minute` rounds to the minute first, so 14:59.7
+// gives 1500 and 23:59.6 gives 0.
+double time_of_day(std::int32_t hour, double minute, bool whole_minute);
+// The same rounded to the minute as "0000".
+std::string time_of_day_text(std::int32_t hour, double minute);
 
 // The CLB page's 2R text to the climb target `target_point` (888 the cruise altitude): its
 // time of day and distance ("1405 Z / 36.7 NM"), from a climb integrated second by second at
@@ -25,8 +27,11 @@ std::string time_of_day_text(std::int32_t hour, double minute, bool tenths);
 // (reported once per run) with the text set so far.
 std::string dist_time_climb(Fmc& fmc, std::int16_t target_point);
 
-// The CRZ page's T/D (or step point) prediction into the page's copy. Not built yet: does
-// nothing.
+// The CRZ page's predictions, only within 100 ft of the cruise altitude: without a step the
+// time of day and distance to the T/D (FM_Flight_Plan `vpt`[2..3] as last read; none while it
+// is -90) at the present speed into `tod_eta` and `tod_distance`; with a step entered the step
+// point of a climb at the climb speed or of a 3-degree descent into the page copy's
+// `step_eta` and `step_distance`. A fault ends it (an overflow reported once per run).
 void distance_time_crz(Fmc& fmc);
 
 }  // namespace lunavex

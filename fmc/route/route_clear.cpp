@@ -4,6 +4,7 @@
 
 #include "fmc/fmc.h"
 #include "fmc/lateral/fix_info_reset.h"
+#include "fmc/lateral/hold_table.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/perf/flight_data_ops.h"
 #include "fmc/route/procedure_points.h"
@@ -71,7 +72,7 @@ void clear_departure_side(Fmc& fmc) {
   reset_route_entry_flags(fmc);
   clear_passed_waypoint(fmc);
   // The holds went with their fixes.
-  reattach_holds(fmc);
+  holds_follow_plan(fmc);
   fmc.perf.tc_passed = false;
   blank_route_lines(fmc);
 }

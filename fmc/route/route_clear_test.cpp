@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fmc/fmc.h"
+#include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/route_points.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
@@ -168,13 +169,11 @@ TEST_F(RouteClear, HoldsFindTheirFixesAgainAfterThePlanWasPutBack) {
   write_plan(plan(), {{"KAAA"}, {"ALPHA"}, {"BRAVO"}, {"KBBB"}});
   add_hold("BRAVO", 5);  // where BRAVO was in the plan that was thrown away
   add_hold("CHARL", 3);  // a fix the plan no longer holds
-  add_hold("KBBB", 3);   // still on its fix
-  reattach_holds(fmc);
-  ASSERT_EQ(fmc.lateral.hold_count, 2);
+  add_hold("KBBB", 3);   // the destination is not a point a hold stays on
+  holds_follow_plan(fmc);
+  ASSERT_EQ(fmc.lateral.hold_count, 1);
   EXPECT_EQ(fmc.lateral.hold_table[0].hold_fix_ident.trimmed(), "BRAVO");
   EXPECT_EQ(fmc.lateral.hold_table[0].route_index, 2);
-  EXPECT_EQ(fmc.lateral.hold_table[1].hold_fix_ident.trimmed(), "KBBB");
-  EXPECT_EQ(fmc.lateral.hold_table[1].route_index, 3);
   EXPECT_TRUE(runtime::from_bool16(fmc.perf.entry_flags.hold_exists));
 }
 

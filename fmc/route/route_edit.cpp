@@ -6,6 +6,7 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
+#include "fmc/lateral/hold_table.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/route/profile.h"
 #include "fmc/route/recalc.h"
@@ -45,16 +46,6 @@ void move_route_point(Fmc& fmc, int from, int to) {
 namespace {
 
 int hold_count(const Fmc& fmc) { return std::clamp<int>(fmc.lateral.hold_count, 0, kHoldSlots); }
-
-// Removes the hold in `slot`: later slots move down, the freed last slot is cleared.
-void remove_hold_slot(Fmc& fmc, int slot) {
-  auto& holds = fmc.lateral.hold_table;
-  const int count = hold_count(fmc);
-  if (slot < 0 || slot >= count) return;
-  for (int s = slot; s + 1 < count; ++s) holds[static_cast<std::size_t>(s)] = holds[static_cast<std::size_t>(s) + 1];
-  holds[static_cast<std::size_t>(count - 1)] = HoldRecord{};
-  fmc.lateral.hold_count = static_cast<std::int16_t>(count - 1);
-}
 
 void note_hold_exists(Fmc& fmc) { fmc.perf.entry_flags.hold_exists = runtime::to_bool16(hold_count(fmc) > 0); }
 
@@ -329,25 +320,6 @@ void delete_waypoint(Fmc& fmc, std::int16_t /*candidate*/, std::int16_t index) {
   }
   plan.dest_index = static_cast<std::int16_t>(dest - 1);
   if (!first_disconnected_row(fmc)) refresh_profile(fmc);
-}
-
-void reattach_holds(Fmc& fmc) {
-  const FlightPlanRecord& plan = fmc.route.flight_plan;
-  const int dest = std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1);
-  for (int s = hold_count(fmc) - 1; s >= 0; --s) {
-    HoldRecord& hold = fmc.lateral.hold_table[static_cast<std::size_t>(s)];
-    const std::string fix = hold.hold_fix_ident.trimmed();
-    const auto holds_fix = [&](int i) { return i >= 0 && i <= dest && plan.ident[static_cast<std::size_t>(i)].trimmed() == fix; };
-    if (holds_fix(hold.route_index)) continue;
-    int found = -1;
-    for (int i = 0; i <= dest && found < 0; ++i)
-      if (holds_fix(i)) found = i;
-    if (found >= 0)
-      hold.route_index = static_cast<std::int16_t>(found);
-    else
-      remove_hold_slot(fmc, s);
-  }
-  note_hold_exists(fmc);
 }
 
 }  // namespace lunavex

@@ -40,8 +40,4 @@ void raise_holds_from(Fmc& fmc, int position);
 // hears of it.
 void mark_route_modified(Fmc& fmc);
 
-// After the plan was put back from a copy: each hold goes to the first point of its fix; a hold
-// whose fix the plan no longer holds is removed.
-void reattach_holds(Fmc& fmc);
-
 }  // namespace lunavex

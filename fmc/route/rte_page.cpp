@@ -7,6 +7,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
+#include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/procedure_pages.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
@@ -482,7 +483,7 @@ void rte_lsk_6l(Fmc& fmc) {
   const std::int16_t status_before = fmc.perf.flight_data.route_status;
   route.flight_plan = route.rte_backup.plan;
   restore_flight_data(fmc);
-  reattach_holds(fmc);
+  holds_follow_plan(fmc);
   for (int n = std::max<int>(route.route_lines.backup_line_end, 0); n < kDisplayLines; ++n) {
     route.route_lines.to[static_cast<std::size_t>(n)] = "";
     route.route_lines.via[static_cast<std::size_t>(n)] = "";

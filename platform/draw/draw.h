@@ -58,6 +58,10 @@ struct TextSize {
 
 enum class PenStyle { Solid, Dot };
 
+// How the pen meets what is on the surface: copied over it, or exclusive-or'ed with it, so that
+// drawing the same figure twice leaves the surface as it was (a rubber band).
+enum class DrawMode { Copy, Xor };
+
 // A drawing fault: a bitmap that cannot be read or written, a surface that cannot be made.
 // The message names the file (when there is one) and the fault.
 class DrawError : public std::runtime_error {
@@ -72,15 +76,20 @@ class DrawError : public std::runtime_error {
 
 // One drawing operation as the recording canvas keeps it.
 struct DrawRecord {
-  enum class Kind { Text, Line, Fill, Copy };
+  enum class Kind { Text, Line, Fill, Copy, Ellipse, Dot };
   Kind kind = Kind::Text;
-  Rect box;              // text: its box; line: x1, y1, x2, y2; fill and copy: the destination
+  // text: its box; line: x1, y1, x2, y2; fill and copy: the destination; ellipse: its bounding
+  // box; dot: the pixel at left, top
+  Rect box;
   std::string text;      // text: as given (Windows-1252); copy: the source's name
   Font font;             // text
   Colour fore, back;     // text and line: fore and text-background colours; fill: fore
   bool transparent = true;
   PenStyle style = PenStyle::Solid;
   int pen_width = 1;
+  bool filled = false;   // ellipse: its inside painted in `fill`
+  Colour fill;
+  DrawMode mode = DrawMode::Copy;  // line, ellipse and dot
 };
 
 // What was drawn on the surfaces it is attached to, in order.
@@ -155,6 +164,12 @@ class Surface {
   PenStyle pen_style() const;
   void set_pen_width(int width);
   int pen_width() const;
+  // The colour inside filled circles; black until set.
+  void set_fill_colour(Colour c);
+  Colour fill_colour() const;
+  // Lines, circles and dots are copied (the default) or exclusive-or'ed with the surface.
+  void set_draw_mode(DrawMode mode);
+  DrawMode draw_mode() const;
 
   // Pixel extents of a Windows-1252 text in a font.
   TextSize measure_text(const Font& font, std::string_view text) const;
@@ -167,6 +182,11 @@ class Surface {
   // opaque mode and stay untouched in transparent mode.
   void draw_line(int x1, int y1, int x2, int y2);
   void fill_rect(Rect r, Colour c);
+  // A circle around (cx, cy) of `radius` pixels, outlined in the fore colour, current pen
+  // style and width; `filled` paints its inside in the fill colour first.
+  void draw_circle(double cx, double cy, double radius, bool filled = false);
+  // A dot at (x, y) as wide as the pen, in the fore colour.
+  void draw_dot(int x, int y);
   // Copies `src_rect` of `source` onto `dst_rect` of this surface, stretching as needed.
   void stretch_from(const Surface& source, Rect src_rect, Rect dst_rect);
 

@@ -99,6 +99,8 @@ struct SurfaceData {
   Colour back = rgb(255, 255, 255);
   PenStyle style = PenStyle::Solid;
   int pen_width = 1;
+  Colour fill = rgb(0, 0, 0);
+  DrawMode mode = DrawMode::Copy;
   DrawLog* log = nullptr;
   std::vector<CachedFont> fonts;  // scaled fonts in use on this surface
 
@@ -148,6 +150,52 @@ struct SurfaceData {
 
   void record(DrawRecord r) {
     if (log) log->records.push_back(std::move(r));
+  }
+
+  // Runs `figure` on a Cairo context in the current draw mode. Cairo has no exclusive-or
+  // operator: in that mode the figure is drawn on a clear scratch surface first and every
+  // pixel it covered is exclusive-or'ed into this surface.
+  template <class Figure>
+  void draw_figure(Figure&& figure) {
+    if (mode == DrawMode::Copy) {
+      figure(cr);
+      return;
+    }
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* sc = cairo_create(scratch);
+    figure(sc);
+    cairo_destroy(sc);
+    cairo_surface_flush(scratch);
+    cairo_surface_flush(surface);
+    const unsigned char* src = cairo_image_surface_get_data(scratch);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    const int src_stride = cairo_image_surface_get_stride(scratch);
+    const int dst_stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+      const auto* s = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * src_stride);
+      auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dst_stride);
+      for (int x = 0; x < w; ++x)
+        if ((s[x] >> 24) != 0) d[x] ^= s[x] & 0x00FFFFFFu;
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_surface_destroy(scratch);
+  }
+
+  // A record of what was just drawn with the current state.
+  DrawRecord state_record(DrawRecord::Kind kind, Rect box) const {
+    DrawRecord r;
+    r.kind = kind;
+    r.box = box;
+    r.font = font;
+    r.fore = fore;
+    r.back = back;
+    r.transparent = transparent;
+    r.style = style;
+    r.pen_width = pen_width;
+    r.fill = fill;
+    r.mode = mode;
+    return r;
   }
 };
 
@@ -224,6 +272,10 @@ void Surface::set_pen_style(PenStyle style) { d_->style = style; }
 PenStyle Surface::pen_style() const { return d_->style; }
 void Surface::set_pen_width(int width) { d_->pen_width = std::max(1, width); }
 int Surface::pen_width() const { return d_->pen_width; }
+void Surface::set_fill_colour(Colour c) { d_->fill = c; }
+Colour Surface::fill_colour() const { return d_->fill; }
+void Surface::set_draw_mode(DrawMode mode) { d_->mode = mode; }
+DrawMode Surface::draw_mode() const { return d_->mode; }
 
 namespace {
 // The screen's texts in Cairo's encoding; a character of code 0 shows as an empty box, as the
@@ -282,45 +334,101 @@ void Surface::draw_text(int x, int y, std::string_view text) {
     cairo_new_path(cr);
     cairo_restore(cr);
   }
-  d_->record({DrawRecord::Kind::Text, Rect{x, y, x + size.width, y + size.height}, std::string(text), d_->font,
-              d_->fore, d_->back, d_->transparent, d_->style, d_->pen_width});
+  DrawRecord r = d_->state_record(DrawRecord::Kind::Text, Rect{x, y, x + size.width, y + size.height});
+  r.text = std::string(text);
+  r.mode = DrawMode::Copy;
+  d_->record(std::move(r));
 }
 
 void Surface::draw_line(int x1, int y1, int x2, int y2) {
-  cairo_t* cr = d_->cr;
-  cairo_save(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cr, d_->pen_width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  // Pixel centres: a pen of odd width sits on the half pixel, so a one-pixel line covers
-  // exactly one row or column of pixels.
-  const double off = (d_->pen_width % 2 == 1) ? 0.5 : 0.0;
-  double ax = x1 + off, ay = y1 + off, bx = x2 + off, by = y2 + off;
-  // Horizontal and vertical lines stop short of their end point, as GDI's do.
-  if (y1 == y2) {
-    ax = x1 < x2 ? x1 : x1 + 1;
-    bx = x2 < x1 ? x2 + 1 : x2;
-  } else if (x1 == x2) {
-    ay = y1 < y2 ? y1 : y1 + 1;
-    by = y2 < y1 ? y2 + 1 : y2;
-  }
-  if (d_->style == PenStyle::Dot) {
-    if (!d_->transparent) {
-      set_source(cr, d_->back);
-      cairo_move_to(cr, ax, ay);
-      cairo_line_to(cr, bx, by);
-      cairo_stroke(cr);
+  SurfaceData& d = *d_;
+  // A line to its own start point draws nothing, as GDI's.
+  if (x1 != x2 || y1 != y2) d.draw_figure([&](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, d.pen_width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    // Pixel centres: a pen of odd width sits on the half pixel, so a one-pixel line covers
+    // exactly one row or column of pixels.
+    const double off = (d.pen_width % 2 == 1) ? 0.5 : 0.0;
+    double ax = x1 + off, ay = y1 + off, bx = x2 + off, by = y2 + off;
+    // Horizontal and vertical lines stop short of their end point, as GDI's do.
+    if (y1 == y2) {
+      ax = x1 < x2 ? x1 : x1 + 1;
+      bx = x2 < x1 ? x2 + 1 : x2;
+    } else if (x1 == x2) {
+      ay = y1 < y2 ? y1 : y1 + 1;
+      by = y2 < y1 ? y2 + 1 : y2;
     }
-    const double dashes[] = {2.0, 2.0};
-    cairo_set_dash(cr, dashes, 2, 0);
-  }
-  set_source(cr, d_->fore);
-  cairo_move_to(cr, ax, ay);
-  cairo_line_to(cr, bx, by);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-  d_->record({DrawRecord::Kind::Line, Rect{x1, y1, x2, y2}, {}, d_->font, d_->fore, d_->back, d_->transparent,
-              d_->style, d_->pen_width});
+    if (d.style == PenStyle::Dot) {
+      if (!d.transparent) {
+        set_source(cr, d.back);
+        cairo_move_to(cr, ax, ay);
+        cairo_line_to(cr, bx, by);
+        cairo_stroke(cr);
+      }
+      const double dashes[] = {2.0, 2.0};
+      cairo_set_dash(cr, dashes, 2, 0);
+    }
+    set_source(cr, d.fore);
+    cairo_move_to(cr, ax, ay);
+    cairo_line_to(cr, bx, by);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  });
+  d.record(d.state_record(DrawRecord::Kind::Line, Rect{x1, y1, x2, y2}));
+}
+
+void Surface::draw_circle(double cx, double cy, double radius, bool filled) {
+  SurfaceData& d = *d_;
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius)) return;
+  radius = std::abs(radius);
+  d.draw_figure([&](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const double off = (d.pen_width % 2 == 1) ? 0.5 : 0.0;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx + off, cy + off, radius, 0, 2 * M_PI);
+    if (filled) {
+      set_source(cr, d.fill);
+      cairo_fill_preserve(cr);
+    }
+    cairo_set_line_width(cr, d.pen_width);
+    if (d.style == PenStyle::Dot) {
+      if (!d.transparent) {
+        set_source(cr, d.back);
+        cairo_stroke_preserve(cr);
+      }
+      const double dashes[] = {2.0, 2.0};
+      cairo_set_dash(cr, dashes, 2, 0);
+    }
+    set_source(cr, d.fore);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  });
+  auto edge = [](double v) {
+    return static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6)));
+  };
+  DrawRecord r = d.state_record(DrawRecord::Kind::Ellipse,
+                                 Rect{edge(cx - radius), edge(cy - radius), edge(cx + radius), edge(cy + radius)});
+  r.filled = filled;
+  r.fill = d.fill;
+  d.record(std::move(r));
+}
+
+void Surface::draw_dot(int x, int y) {
+  SurfaceData& d = *d_;
+  d.draw_figure([&](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    // A dot of width n covers n x n pixels around the point (the point itself for n = 1).
+    const int half = (d.pen_width - 1) / 2;
+    set_source(cr, d.fore);
+    cairo_rectangle(cr, x - half, y - half, d.pen_width, d.pen_width);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  });
+  d.record(d.state_record(DrawRecord::Kind::Dot, Rect{x, y, x + 1, y + 1}));
 }
 
 void Surface::fill_rect(Rect r, Colour c) {
@@ -331,7 +439,13 @@ void Surface::fill_rect(Rect r, Colour c) {
   cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
   cairo_fill(cr);
   cairo_restore(cr);
-  d_->record({DrawRecord::Kind::Fill, r, {}, d_->font, c, c, false, PenStyle::Solid, 1});
+  DrawRecord rec = d_->state_record(DrawRecord::Kind::Fill, r);
+  rec.fore = rec.back = c;
+  rec.transparent = false;
+  rec.style = PenStyle::Solid;
+  rec.pen_width = 1;
+  rec.mode = DrawMode::Copy;
+  d_->record(std::move(rec));
 }
 
 void Surface::stretch_from(const Surface& source, Rect src_rect, Rect dst_rect) {
@@ -374,7 +488,13 @@ void Surface::stretch_from(const Surface& source, Rect src_rect, Rect dst_rect) 
     cairo_surface_destroy(part);
   }
   cairo_restore(cr);
-  d_->record({DrawRecord::Kind::Copy, dst_rect, source.name(), d_->font, d_->fore, d_->back, false, PenStyle::Solid, 1});
+  DrawRecord rec = d_->state_record(DrawRecord::Kind::Copy, dst_rect);
+  rec.text = source.name();
+  rec.transparent = false;
+  rec.style = PenStyle::Solid;
+  rec.pen_width = 1;
+  rec.mode = DrawMode::Copy;
+  d_->record(std::move(rec));
 }
 
 namespace {

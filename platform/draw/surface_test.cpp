@@ -122,6 +122,61 @@ TEST(DrawLines, SolidDottedAndWide) {
   }
 }
 
+TEST(DrawFigures, CirclesOutlinedInThePenAndFilledInTheFillColour) {
+  DrawLog log;
+  Surface s(60, 60, kGrey);
+  s.attach_log(&log);
+  s.set_fore_colour(kGreen);
+  s.set_pen_width(1);
+  s.draw_circle(30, 30, 10);
+  // The ring passes 10 pixels from the centre; inside and outside stay as they were.
+  EXPECT_EQ(s.pixel(30, 30), kGrey);
+  EXPECT_EQ(s.pixel(40, 30), kGreen);
+  EXPECT_EQ(s.pixel(30, 20), kGreen);
+  EXPECT_EQ(s.pixel(45, 30), kGrey);
+  s.set_fill_colour(kRed);
+  s.draw_circle(30, 30, 10, true);
+  EXPECT_EQ(s.pixel(30, 30), kRed);
+  EXPECT_EQ(s.pixel(40, 30), kGreen);
+  ASSERT_EQ(log.records.size(), 2u);
+  EXPECT_EQ(log.records[0].kind, DrawRecord::Kind::Ellipse);
+  EXPECT_EQ(log.records[0].box, (Rect{20, 20, 40, 40}));
+  EXPECT_FALSE(log.records[0].filled);
+  EXPECT_TRUE(log.records[1].filled);
+  EXPECT_EQ(log.records[1].fill, kRed);
+  // A dot as wide as the pen.
+  Surface d(10, 10, kBlack);
+  d.set_fore_colour(kGreen);
+  d.draw_dot(4, 4);
+  EXPECT_EQ(count_pixels(d, d.rect(), kGreen), 1);
+  d.set_pen_width(3);
+  d.draw_dot(4, 4);
+  EXPECT_EQ(count_pixels(d, d.rect(), kGreen), 9);
+  EXPECT_EQ(d.pixel(3, 5), kGreen);
+}
+
+TEST(DrawFigures, ExclusiveOrTwiceLeavesThePictureAsItWas) {
+  Surface s(40, 40, kGrey);
+  s.fill_rect(Rect{0, 0, 20, 40}, kBlack);
+  s.set_fore_colour(kRed);
+  s.set_draw_mode(DrawMode::Xor);
+  s.draw_line(5, 10, 35, 10);
+  // Each pixel takes the pen's colour exclusive-or'ed with what was there.
+  EXPECT_EQ(s.pixel(10, 10), kRed);
+  EXPECT_EQ(s.pixel(25, 10), rgb(13 ^ 200, 13, 13));
+  s.draw_circle(20, 20, 8, false);
+  s.draw_dot(2, 30);
+  s.draw_circle(20, 20, 8, false);
+  s.draw_dot(2, 30);
+  s.draw_line(5, 10, 35, 10);
+  EXPECT_EQ(count_pixels(s, Rect{0, 0, 20, 40}, kBlack), 20 * 40);
+  EXPECT_EQ(count_pixels(s, Rect{20, 0, 40, 40}, kGrey), 20 * 40);
+  // Back in copy mode the pen covers what is there.
+  s.set_draw_mode(DrawMode::Copy);
+  s.draw_line(5, 10, 35, 10);
+  EXPECT_EQ(s.pixel(25, 10), kRed);
+}
+
 TEST(Bitmaps, BmpAndPngRoundTripAndStretchedCopies) {
   const testkit::TempFolder temp("draw_test");
   const auto& dir = temp.path();

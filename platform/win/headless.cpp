@@ -149,6 +149,7 @@ void HeadlessSystem::remove_tree(WindowHandle h, ProcessId dying) {
   }
   windows_.erase(h);
   if (focus_ == h) focus_ = 0;
+  if (front_ == h) front_ = 0;
   notify(w, WindowNotice::Destroyed);
 }
 
@@ -349,6 +350,14 @@ std::vector<WindowHandle> HeadlessSystem::child_windows(WindowHandle parent) con
   for (const auto& [h, w] : windows_)
     if (w->parent == parent) out.push_back(h);
   return out;
+}
+
+void HeadlessSystem::bring_to_front(WindowHandle window) {
+  auto w = find(window);
+  if (!w || !w->ours) return;
+  w->visible = true;
+  front_ = window;
+  set_focus(window);
 }
 
 void HeadlessSystem::set_focus(WindowHandle window) {

@@ -134,6 +134,9 @@ class HeadlessSystem final : public System {
   void add_to_save_set(WindowHandle window) override { add_to_save_set_of(pid_, window); }
   void set_focus(WindowHandle window) override;
   WindowHandle focused_window() const override { return focus_; }
+  void bring_to_front(WindowHandle window) override;
+  // The window last brought to the front; 0 when none was.
+  WindowHandle front_window() const { return front_; }
   void watch_window(WindowHandle window, WindowWatcher watcher) override;
 
   void set_key_hook(KeyHook hook) override { hook_ = std::move(hook); }
@@ -178,6 +181,7 @@ class HeadlessSystem final : public System {
   std::map<WindowHandle, std::shared_ptr<Window>> windows_;
   WindowHandle last_handle_ = 0x100;
   WindowHandle focus_ = 0;
+  WindowHandle front_ = 0;
   Rect screen_{0, 0, 1920, 1080};
   int twips_x_ = 15, twips_y_ = 15;
   std::vector<Interaction> interactions_;

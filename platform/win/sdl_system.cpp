@@ -495,6 +495,13 @@ class SdlSystem final : public System {
     XFlush(d);
   }
 
+  void bring_to_front(WindowHandle window) override {
+    if (auto w = ours(window)) {
+      SDL_ShowWindow(w->sdl);
+      SDL_RaiseWindow(w->sdl);
+    }
+  }
+
   WindowHandle focused_window() const override {
     Display* d = display();
     if (!d) return 0;

@@ -35,18 +35,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
-// Lets the loop run until `done` holds or two seconds pass.
-template <class F>
-bool pump_until(System& s, F done, std::chrono::milliseconds limit = 2s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    s.do_events();
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
-
 // Another client of the X server, standing for another process.
 struct OtherClient {
   Display* d = XOpenDisplay(nullptr);

@@ -232,6 +232,8 @@ class System {
   virtual void add_to_save_set(WindowHandle window) = 0;
   virtual void set_focus(WindowHandle window) = 0;
   virtual WindowHandle focused_window() const = 0;
+  // Shows one of our top-level windows above the others and gives it the focus.
+  virtual void bring_to_front(WindowHandle window) = 0;
   // Notices of a window's moves, size changes, paints and end; one watcher per window,
   // a new one replaces the old, an empty one stops watching.
   virtual void watch_window(WindowHandle window, WindowWatcher watcher) = 0;

@@ -3,9 +3,11 @@
 // it for this process, and stops it at the end. available() is false (with the reason in
 // why_not()) when Xvfb is not installed or does not start.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace platform::win {
@@ -50,5 +52,17 @@ class XvfbDisplay {
   std::string name_;
   std::string why_not_;
 };
+
+// Lets a window system's loop run until `done()` holds or `limit` passes; whether it held.
+template <class WindowSystem, class Done>
+bool pump_until(WindowSystem& system, Done done, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    system.do_events();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
 
 }  // namespace platform::win

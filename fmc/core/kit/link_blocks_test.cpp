@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "fmc/lateral/fix_info_reset.h"
 #include "link/protocol.h"
 #include "testkit/testkit.h"
 #include "platform/ipc/ipc_test_support.h"
@@ -456,6 +457,25 @@ TEST_F(Link, TheFlightPlanGoesOutAtTheOffsetsTheGaugeReads) {
   const auto after = gauge_reads<fmlink::FM_Flight_Plan>(F);
   EXPECT_EQ(after.hold_pt[0].speed, 230);
   EXPECT_EQ(after.hold_pt[1].speed, 0);
+}
+
+TEST_F(Link, AFixInfoLineLeftEmptyGoesOutAsNoLine) {
+  link_now();
+  clear_fix_info(fmc);
+  auto& fix = fmc.lateral.fix_info;
+  fix.ref_ident = "BPK";
+  fix.line_count = 2;  // only the second line was entered
+  fix.export_radial[1] = 90.0f;
+  fix.export_distance[1] = 25.0f;
+  queue(fmc, fmlink::fltplan::fix_info);
+  linked_tick();
+  const auto plan = gauge_reads<fmlink::FM_Flight_Plan>(BlockId::FlightPlan);
+  EXPECT_EQ(plan.fix_count, 2);
+  const float radials[] = {99999.0f, 90.0f, 99999.0f}, distances[] = {99999.0f, 25.0f, 99999.0f};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(plan.fix_radial[i], radials[i]) << i;
+    EXPECT_EQ(plan.fix_distance[i], distances[i]) << i;
+  }
 }
 
 TEST_F(Link, ARouteOf99PointsExportsWholeAndA100thIsRefused) {

@@ -99,7 +99,7 @@ void draw_procedure_lines(Fmc& fmc, const TerminalChart& chart) {
   const bool selected = c.selected_source == 1 && c.selected_index == labelled;
   pic.set_fore_colour(selected ? rgb(255, 255, 0) : rgb(0, 255, 0));
   const TerminalChartLeg& leg = legs[labelled];
-  chart_canvas::text(pic, f, leg.longitude, leg.latitude - q, leg.ident.trimmed());
+  chart_canvas::text(pic, f, kChartFont, leg.longitude, leg.latitude - q, leg.ident.trimmed());
 }
 
 void draw_route_lines(Fmc& fmc) {
@@ -143,9 +143,6 @@ void hide_chart_picture(Fmc& fmc) { chart_state(fmc).picture_visible = false; }
 
 ChartFrame chart_projection(const Fmc& fmc) {
   const PlanAirport& r = reference_airport(fmc);
-  ChartFrame frame;
-  frame.centre_lat = r.latitude;
-  frame.centre_lon = r.longitude;
   double extent = 0;
   if (const TerminalChart* chart = shown_chart(fmc); chart != nullptr && leg_count_of(*chart) > 0) {
     double greatest_lat = -99999, least_lat = 99999, greatest_lon = -99999, least_lon = 99999;
@@ -159,10 +156,8 @@ ChartFrame chart_projection(const Fmc& fmc) {
                        std::abs(r.longitude - greatest_lon), std::abs(r.longitude - least_lon)});
   }
   if (!(extent >= kMinChartExtent) || !std::isfinite(extent)) extent = kMinChartExtent;
-  frame.half_width = 1.15 * extent;
   const auto& pic = fmc.core.chart.picture;
-  frame.pixels = pic ? pic->width() : 1;
-  return frame;
+  return ChartFrame::square(r.latitude, r.longitude, 1.15 * extent, pic ? pic->width() : 1);
 }
 
 void draw_terminal_chart(Fmc& fmc) {
@@ -182,7 +177,7 @@ void draw_terminal_chart(Fmc& fmc) {
   const PlanAirport& r = reference_airport(fmc);
   pic.set_pen_width(1);
   pic.set_fore_colour(rgb(255, 255, 255));
-  chart_canvas::text(pic, f, r.longitude, r.latitude - q, r.ident.view());
+  chart_canvas::text(pic, f, kChartFont, r.longitude, r.latitude - q, r.ident.view());
   chart_canvas::circle(pic, f, r.longitude, r.latitude, q);
 
   draw_route_points(fmc);
@@ -218,8 +213,8 @@ bool chart_position_at(const Fmc& fmc, int x, int y, float& lon, float& lat) {
   const auto& c = fmc.core.chart;
   if (!c.chart_shown || !c.picture_visible || !c.picture_rect.contains(x, y)) return false;
   const ChartFrame f = c.frame;
-  lon = static_cast<float>(f.left() + f.units(x - c.picture_rect.left));
-  lat = static_cast<float>(f.top() - f.units(y - c.picture_rect.top));
+  lon = static_cast<float>(f.lon_at(x - c.picture_rect.left));
+  lat = static_cast<float>(f.lat_at(y - c.picture_rect.top));
   return true;
 }
 

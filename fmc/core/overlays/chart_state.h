@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "fmc/core/kit/chart_frame.h"
 #include "platform/draw/draw.h"
 #include "runtime/fixed_text.h"
 
@@ -37,24 +38,6 @@ struct TerminalChart {
   runtime::FixedText<3> runway;  // "ALL" for every runway
   std::int16_t leg_count = 0;
   std::array<TerminalChartLeg, kChartLegSlots> legs;
-};
-
-// How the picture maps latitude and longitude: x is longitude, y latitude, north up, with the
-// reference airport at the centre and `half_width` degrees from the centre to each edge.
-struct ChartFrame {
-  double centre_lat = 0, centre_lon = 0;
-  double half_width = 1;
-  int pixels = 1;  // the picture's width and height in pixels
-
-  double width() const { return 2 * half_width; }  // W, degrees
-  double top() const { return centre_lat + half_width; }
-  double bottom() const { return centre_lat - half_width; }
-  double left() const { return centre_lon - half_width; }
-  double right() const { return centre_lon + half_width; }
-  // Picture pixels of a chart position, and chart units of a pixel size.
-  double x_pixels(double lon) const { return (lon - left()) / width() * pixels; }
-  double y_pixels(double lat) const { return (top() - lat) / width() * pixels; }
-  double units(double pixel_size) const { return pixel_size * width() / pixels; }
 };
 
 struct TerminalChartState {

@@ -17,50 +17,6 @@ using platform::draw::Colour;
 using platform::draw::rgb;
 using platform::draw::Surface;
 
-namespace chart_canvas {
-namespace {
-
-// Pixel coordinates far outside the picture are held at a distance that keeps the clipped
-// line's direction and stays well inside the integer range.
-int pixel(double v) {
-  constexpr double kFar = 1e6;
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::lround(std::clamp(v, -kFar, kFar)));
-}
-
-}  // namespace
-
-void line(Surface& picture, const ChartFrame& frame, double lon1, double lat1, double lon2, double lat2) {
-  picture.draw_line(pixel(frame.x_pixels(lon1)), pixel(frame.y_pixels(lat1)), pixel(frame.x_pixels(lon2)),
-                    pixel(frame.y_pixels(lat2)));
-}
-
-void circle(Surface& picture, const ChartFrame& frame, double lon, double lat, double r) {
-  constexpr int kSegments = 36;
-  for (int i = 0; i < kSegments; ++i) {
-    const double a1 = 2 * std::numbers::pi * i / kSegments;
-    const double a2 = 2 * std::numbers::pi * (i + 1) / kSegments;
-    line(picture, frame, lon + r * std::cos(a1), lat + r * std::sin(a1), lon + r * std::cos(a2),
-         lat + r * std::sin(a2));
-  }
-}
-
-void text(Surface& picture, const ChartFrame& frame, double lon, double lat, std::string_view s) {
-  picture.set_font(kChartFont);
-  picture.set_transparent(true);
-  picture.draw_text(pixel(frame.x_pixels(lon)), pixel(frame.y_pixels(lat)), s);
-}
-
-double text_width(const Surface& picture, const ChartFrame& frame, std::string_view s) {
-  return frame.units(picture.measure_text(kChartFont, s).width);
-}
-
-double text_height(const Surface& picture, const ChartFrame& frame, std::string_view s) {
-  return frame.units(picture.measure_text(kChartFont, s).height);
-}
-
-}  // namespace chart_canvas
-
 namespace {
 
 constexpr Colour kSelected = rgb(255, 255, 0);
@@ -179,7 +135,7 @@ int draw_north_marker(Fmc& fmc) {
   const double q = f.width() / 60;
   const double T = f.top(), B = f.bottom(), L = f.left(), E = f.right();
   const std::string label = "NORTH";
-  const double tw = chart_canvas::text_width(pic, f, label);
+  const double tw = chart_canvas::text_width(pic, f, kChartFont, label);
   const ChartBox corners[4] = {{T - q, T - 13 * q, L + q, L + 4 * q + tw},
                                {B + 12 * q, B, L + q, L + 4 * q + tw},
                                {T - q, T - 13 * q, E - 3 * q - tw, E},
@@ -205,9 +161,9 @@ int draw_north_marker(Fmc& fmc) {
   line(pic, f, x2, y0 - 12 * q, x1, y0 - 10 * q);
   line(pic, f, x2, y0 - 10 * q, x1, y0 - 8 * q);
   pic.set_pen_width(1);
-  const double th = chart_canvas::text_height(pic, f, label);
+  const double th = chart_canvas::text_height(pic, f, kChartFont, label);
   const double text_x = left_side ? box.left + 3 * q : box.left;
-  chart_canvas::text(pic, f, text_x, box.bottom + th, label);
+  chart_canvas::text(pic, f, kChartFont, text_x, box.bottom + th, label);
   return corner;
 }
 
@@ -261,8 +217,8 @@ int draw_point_data_box(Fmc& fmc) {
   double bw = 0, bh = 0;
   double heights[4];
   for (int i = 0; i < 4; ++i) {
-    bw = std::max(bw, chart_canvas::text_width(pic, f, lines[i]));
-    heights[i] = 1.25 * chart_canvas::text_height(pic, f, lines[i]);
+    bw = std::max(bw, chart_canvas::text_width(pic, f, kChartFont, lines[i]));
+    heights[i] = 1.25 * chart_canvas::text_height(pic, f, kChartFont, lines[i]);
     bh += heights[i];
   }
   const double T = f.top(), B = f.bottom(), L = f.left(), E = f.right();
@@ -280,7 +236,7 @@ int draw_point_data_box(Fmc& fmc) {
   pic.set_fore_colour(kDataBox);
   double y = tops[corner];
   for (int i = 0; i < 4; ++i) {
-    chart_canvas::text(pic, f, lefts[corner], y, lines[i]);
+    chart_canvas::text(pic, f, kChartFont, lefts[corner], y, lines[i]);
     y -= heights[i];
   }
   return corner;

@@ -131,25 +131,26 @@ TEST(ChartProjection, TheScaleComesFromTheFixFarthestFromTheAirport) {
   ChartCockpit c;
   // Fixes reach 0.4 north and 0.5 east of KSEA: the half width is 1.15 x 0.5 degrees.
   const ChartFrame f = chart_projection(c.fmc());
-  EXPECT_DOUBLE_EQ(f.centre_lat, 47.0f);
-  EXPECT_DOUBLE_EQ(f.centre_lon, -122.0f);
-  EXPECT_NEAR(f.half_width, 1.15 * 0.5, 1e-5);
-  EXPECT_EQ(f.pixels, 478);
+  EXPECT_DOUBLE_EQ(f.centre_lat(), 47.0f);
+  EXPECT_DOUBLE_EQ(f.centre_lon(), -122.0f);
+  EXPECT_NEAR(f.width() / 2, 1.15 * 0.5, 1e-5);
+  EXPECT_EQ(f.pixel_width, 478);
+  EXPECT_EQ(f.pixel_height, 478);
   // North up, the airport in the middle, a degree of longitude as long as one of latitude.
   EXPECT_NEAR(f.x_pixels(-122.0), 239, 1e-3);
   EXPECT_NEAR(f.y_pixels(47.0), 239, 1e-3);
-  EXPECT_NEAR(f.y_pixels(47.0 + f.half_width), 0, 1e-3);
-  EXPECT_NEAR(f.x_pixels(-122.0 + f.half_width), 478, 1e-3);
+  EXPECT_NEAR(f.y_pixels(47.0 + f.width() / 2), 0, 1e-3);
+  EXPECT_NEAR(f.x_pixels(-122.0 + f.width() / 2), 478, 1e-3);
   // A STAR takes the destination as its centre.
   c.chart().chart_kind = 1;
-  EXPECT_DOUBLE_EQ(chart_projection(c.fmc()).centre_lat, 45.6f);
+  EXPECT_DOUBLE_EQ(chart_projection(c.fmc()).centre_lat(), 45.6f);
 }
 
 TEST(ChartProjection, NoLegsOrAllFixesOnTheAirportDrawAtTheLeastExtent) {
   ChartCockpit c({{"KSEA", 47.0f, -122.0f}});
-  EXPECT_NEAR(chart_projection(c.fmc()).half_width, 1.15 * kMinChartExtent, 1e-9);
+  EXPECT_NEAR(chart_projection(c.fmc()).width() / 2, 1.15 * kMinChartExtent, 1e-9);
   c.chart().charts[0].leg_count = 0;
-  EXPECT_NEAR(chart_projection(c.fmc()).half_width, 1.15 * kMinChartExtent, 1e-9);
+  EXPECT_NEAR(chart_projection(c.fmc()).width() / 2, 1.15 * kMinChartExtent, 1e-9);
   const auto drawn = c.draw();
   // The airport is still drawn in the middle of the picture.
   const DrawRecord* ident = find_text(drawn, "KSEA");
@@ -167,7 +168,10 @@ TEST(ChartDrawing, ASidIsDrawnWhereTheProjectionPutsIt) {
   const double q = c.chart().frame.width() / 60;
   EXPECT_EQ(ident->box.left, c.px(-122.0));
   EXPECT_EQ(ident->box.top, c.py(47.0 - q));
-  EXPECT_GE(of(drawn, DrawRecord::Kind::Line, kWhite).size(), 36u);
+  const auto rings = of(drawn, DrawRecord::Kind::Ellipse, kWhite);
+  ASSERT_EQ(rings.size(), 1u);
+  EXPECT_NEAR(rings[0].box.left, c.px(-122.0 - q), 1);
+  EXPECT_NEAR(rings[0].box.right, c.px(-122.0 + q), 1);
   // Green legs: airport to the first fix, then fix to fix.
   EXPECT_TRUE(has_line(drawn, kGreen, c.px(-122.0), c.py(47.0), c.px(-122.2), c.py(47.2)));
   EXPECT_TRUE(has_line(drawn, kGreen, c.px(-122.2), c.py(47.2), c.px(-121.8), c.py(47.4)));
@@ -383,7 +387,7 @@ TEST(ChartPick, APixelOfThePictureIsAChartPosition) {
   EXPECT_NEAR(lon, -122.0, 1e-4);
   EXPECT_NEAR(lat, 47.0, 1e-4);
   ASSERT_TRUE(chart_position_at(c.fmc(), 15, 140, lon, lat));
-  EXPECT_NEAR(lat, 47.0 + c.chart().frame.half_width, 1e-4);
+  EXPECT_NEAR(lat, 47.0 + c.chart().frame.width() / 2, 1e-4);
   EXPECT_FALSE(chart_position_at(c.fmc(), 14, 300, lon, lat));
 }
 

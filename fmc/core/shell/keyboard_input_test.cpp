@@ -232,6 +232,7 @@ TEST(KeyboardInput, ShiftF9OnLegsArmsAHoldAndShowsAnExistingOne) {
   cdu.keystroke(f_key(9), shift);  // again: cancelled
   EXPECT_EQ(flags.hold_at_pending, 0);
   flags.hold_exists = runtime::kTrue16;
+  cdu.fmc().lateral.hold_count = 3;
   cdu.fmc().lateral.current_hold_index = 2;
   cdu.keystroke(f_key(9), shift);
   EXPECT_EQ(cdu.page(), page::kHoldFirst + 2);

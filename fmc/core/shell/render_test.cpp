@@ -216,6 +216,7 @@ TEST(UpdateScreen, UnpoweredTheLightsKeepWhatThePictureShowed) {
 
 TEST(UpdateScreen, TheHoldPagesExecutedMarkKeepsTheExecLight) {
   Cockpit c{testing::solid_colour_picture()};
+  c.fmc().lateral.hold_count = 3;
   c.fmc().core.pages.page_id = page::kHoldFirst + 2;
   c.fmc().core.pages.pending_modifications = 16;
   c.fmc().lateral.hold_table[2].executed = runtime::kTrue16;
@@ -227,8 +228,8 @@ TEST(UpdateScreen, TheHoldPagesExecutedMarkKeepsTheExecLight) {
   c.fmc().lateral.hold_table[2].executed = runtime::kTrue16;
   update_screen(c.fmc(), true);
   EXPECT_EQ(c.picture_pixel_at_design(393, 400), colour_of("exec_lt.BMP"));  // kept lit
-  // A HOLD page beyond the five holds has no hold to keep the light: its bit lights EXEC,
-  // and the rest of the update goes on.
+  // A HOLD page beyond the five holds gives way to the first hold's page, which waits for
+  // EXEC, and the rest of the update goes on.
   c.fmc().core.pages.page_id = page::kHoldFirst + 7;
   c.fmc().core.pages.scratchpad = "INVALID ENTRY";
   EXPECT_NO_THROW(update_screen(c.fmc(), true));
