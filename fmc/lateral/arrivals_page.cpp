@@ -36,14 +36,15 @@ void star_key(Fmc& fmc, int n) {
 
 // Runway row `r`: all or nothing. The STAR's transitions or the STARs narrow to the runway, the
 // runway is exported, and the route gains its extension fix (RWY EXT 12.0), runway point and
-// missed-approach point; a plan without room for the three or a runway without an opposite
-// ident is refused with nothing changed.
+// missed-approach point; a plan without a destination point or without room for the three, or
+// a runway without an opposite ident, is refused with nothing changed. The points are asked for
+// first, so that the export is queued only for a runway that is then chosen.
 bool choose_runway(Fmc& fmc, int r) {
   if (r > shown_runway_count(fmc, kArrival) - 1) return true;
   FlightDataRecord& data = fmc.perf.flight_data;
   EntryFlags& flags = fmc.perf.entry_flags;
   const RunwayRecord runway = fmc.navdb.arrival_runways[static_cast<std::size_t>(r)];
-  if (!route_has_room(fmc.route.flight_plan, 3)) {
+  if (fmc.route.flight_plan.dest_index < 1 || !route_has_room(fmc.route.flight_plan, 3)) {
     reject(fmc, FmcMessage::InvalidEntry);
     return false;
   }

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "fmc/core/kit/page.h"
+#include "fmc/core/testing/program_folder.h"
 #include "fmc/lateral/dep_arr_index_page.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
 #include "fmc/navdb/geodesy.h"
+#include "fmc/route/route_edit.h"
 
 namespace lunavex {
 namespace {
@@ -23,24 +25,15 @@ using testing::Column;
 using testing::LateralCockpit;
 
 // KBBB (elevation 250 ft) with runways 09 and 27 facing each other; STARs: ARR1 with a 27 and
-// an "ALL" transition, ARR2 for 09 alone, ARR3 with five "ALL" transitions. KAAA has SIDs.
-constexpr std::string_view kArrivalData = R"(
+// an "ALL" transition, ARR2 for 09 alone, ARR3 with five "ALL" transitions. KAAA has SIDs. The
+// fixes are the lateral pages' own.
+const std::string kArrivalData = std::string(R"(
 AIRPORT KAAA 0.0 0.0 100
 RUNWAY  KAAA 36 -0.01 0.0 0 0 9000 -
 RUNWAY  KAAA 18 0.01 0.0 180 180 9000 -
 AIRPORT KBBB 3.0 0.0 250
 RUNWAY  KBBB 27 3.0 0.02 270 270 8000 109.9 ILS
 RUNWAY  KBBB 09 3.0 -0.02 90 90 8000 -
-FIX  ALPHA 0.3 0.05
-FIX  BRAVO 0.6 -0.05
-FIX  CHARL 0.9 0.05
-FIX  DELTA 1.2 -0.05
-FIX  ECHOO 1.5 0.05
-FIX  FOXTR 1.8 -0.05
-FIX  GOLFF 2.1 0.05
-FIX  HOTEL 2.4 -0.05
-VOR  ABC 1.0 0.5 113.60 ABC EAST
-NDB  KB 2.9 0.0 365 BRAVO NDB
 SID  KAAA DEP1 DTRA 36
 LEG  ALPHA 0.3 0.05 0 0 -
 SID  KAAA DEP2 DTRB ALL
@@ -62,7 +55,7 @@ STAR KBBB ARR3 T4 ALL
 LEG  GOLFF 2.1 0.05 0 0 -
 STAR KBBB ARR3 T5 ALL
 LEG  GOLFF 2.1 0.05 0 0 -
-)";
+)") + std::string(testing::kLateralFixes);
 
 class Arrivals : public ::testing::Test, public LateralCockpit {
  protected:
@@ -84,6 +77,19 @@ class Arrivals : public ::testing::Test, public LateralCockpit {
     return at == all.end() ? -1 : static_cast<int>(at - all.begin());
   }
   std::int32_t altitude_of(const std::string& ident) { return plan().altitude1[static_cast<std::size_t>(index_of(ident))]; }
+  // The route made `points` long: made-up points after ECHOO, each a copy of it a little
+  // further north, then the destination.
+  void lengthen_route(int points) {
+    FlightPlanRecord& p = plan();
+    const int dest = p.dest_index;
+    move_route_point(fmc(), dest, points - 1);
+    for (int i = dest; i < points - 1; ++i) {
+      move_route_point(fmc(), 2, i);
+      p.ident[static_cast<std::size_t>(i)] = "W" + std::to_string(i);
+      p.latitude[static_cast<std::size_t>(i)] = 1.5f + 0.01f * static_cast<float>(i);
+    }
+    p.dest_index = static_cast<std::int16_t>(points - 1);
+  }
   double distance_from_runway(const std::string& ident) {
     const auto i = static_cast<std::size_t>(index_of(ident));
     return great_circle_distance(fmc().navdb, 3.0f, 0.02f, plan().latitude[i], plan().longitude[i]);
@@ -245,36 +251,85 @@ TEST_F(Arrivals, ExecOnTheFirstPageOnlyMakesTheChoicesActive) {
   EXPECT_EQ(left(6), "< INDEX");
 }
 
-TEST_F(Arrivals, ARunwayOnAFullPlanIsRefusedWithNothingChanged) {
+TEST_F(Arrivals, WhatDoesNotFitTheRouteIsRefusedWithNothingChanged) {
   open_arrivals();
-  FlightPlanRecord& p = plan();
-  for (std::size_t i = 3; i < 96; ++i) {
-    p.ident[i] = i % 2 ? "DELTA" : "ECHOO";
-    p.latitude[i] = 1.2f + 0.01f * static_cast<float>(i);
-  }
-  p.ident[96] = "KBBB";
-  p.dest_index = 96;
+  // A runway brings three points: refused on a plan of 97.
+  lengthen_route(97);
   const auto route = idents();
   fmc().core.link.queue_count = 0;
   cockpit.press("2R");
   EXPECT_EQ(pad(), "INVALID ENTRY");
+  EXPECT_EQ(cockpit.page(), page::kArrivalsFirst);
   EXPECT_EQ(data().arr_rwy_state, 0);
   EXPECT_EQ(data().arr_rwy.trimmed(), "");
   EXPECT_FALSE(runtime::from_bool16(fmc().perf.entry_flags.rwy_ext_entered));
   EXPECT_EQ(idents(), route);
   EXPECT_TRUE(cockpit.queued().empty());
+  EXPECT_EQ(fmc().core.link.staging.fltplan.rwy[1].ident.trimmed(), "");
+  EXPECT_EQ(right(1), "09");
   EXPECT_EQ(right(2), "27");
+  cockpit.press("CLR");
+
+  // The transition TRA brings two STAR points: refused on a plan of 98.
+  cockpit.press("1L");  // ARR1
+  lengthen_route(98);
+  const auto longer = idents();
+  cockpit.press("2L");
+  EXPECT_EQ(pad(), "INVALID ENTRY");
+  EXPECT_EQ(idents(), longer);
+  EXPECT_EQ(data().star_trans_state, 0);
+  EXPECT_EQ(left(2), "TRA - 27");
+  EXPECT_EQ(left(3), "TRB");
+  cockpit.press("CLR");
+
+  // The runway fills a plan of 96 to 99; a new RWY EXT moves its points through one more.
+  lengthen_route(96);
+  cockpit.press("2R");
+  ASSERT_EQ(right(1), "<SEL> 27");
+  ASSERT_EQ(static_cast<int>(idents().size()), 99);
+  const auto full = idents();
+  const float extension_lat = plan().latitude[static_cast<std::size_t>(index_of("RX-27"))];
+  enter("5.5", "3R");
+  EXPECT_EQ(pad(), "INVALID ENTRY");
+  EXPECT_EQ(right(3), "12.0 NM");
+  EXPECT_FLOAT_EQ(data().rwy_ext, 12.0f);
+  EXPECT_EQ(idents(), full);
+  EXPECT_FLOAT_EQ(plan().latitude[static_cast<std::size_t>(index_of("RX-27"))], extension_lat);
+}
+
+TEST_F(Arrivals, TheRouteLightFollowsTheRouteDiscontinuities) {
+  for (const bool discontinuity : {false, true}) {
+    enter_route("KAAA", {{.ident = "DELTA", .discontinuity_after = discontinuity}, {"ECHOO"}}, "KBBB", {}, 1, -1);
+    fmc().perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
+    fmc().core.pages.pending_modifications = discontinuity ? PendingModifications::Route : 0;
+    fmc().route.activation_pending = true;
+    cockpit.press("DEPARR");
+    cockpit.press("2R");
+    cockpit.screen();
+    EXPECT_EQ(cockpit.exec_lit(), !discontinuity) << discontinuity;
+    EXPECT_EQ(fmc().core.pages.pending_modifications & PendingModifications::Route, discontinuity ? 0 : PendingModifications::Route)
+        << discontinuity;
+    EXPECT_EQ(fmc().route.activation_pending, !discontinuity) << discontinuity;
+  }
 }
 
 class DepArrIndex : public Arrivals {
  protected:
-  // The program folder's procedure files, which the chart prompts look for.
-  void give_chart_file(const char* kind, const char* airport) {
-    const auto folder = cockpit.folder() / "Data" / kind;
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(nav_data.path() / kind / (std::string(airport) + ".fmc"), folder / (std::string(airport) + ".fmc"),
-                               std::filesystem::copy_options::overwrite_existing);
+  // A program folder of the test's own: the build's artwork, and a Data folder that holds only
+  // the procedure files the test gives it.
+  DepArrIndex() {
+    std::filesystem::create_directory_symlink(testing::built_program_folder() / "Images.Default",
+                                              program / "Images.Default");
+    std::filesystem::create_directories(program / "Data");
+    fmc().app_folder = program.path();
   }
+  // A procedure file of the fixture put where the chart prompts look for it.
+  void give_chart_file(const char* kind, const char* airport) {
+    const auto folder = program / "Data" / kind;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(nav_data / kind / (std::string(airport) + ".fmc"), folder / (std::string(airport) + ".fmc"));
+  }
+  testing::TempFolder program{"dep_arr_index"};
   std::vector<int> divider_heights() {
     std::vector<int> out;
     for (const auto& line : cockpit.screen().drawn_lines())
@@ -289,39 +344,43 @@ TEST_F(DepArrIndex, ShowsTheAirportsAndTheChartPromptsOfTheirProcedureFiles) {
   ASSERT_EQ(cockpit.page(), page::kDepArrIndex);
   std::vector<int> plain;
   {
-  auto screen = cockpit.screen();
-  EXPECT_EQ(screen.title(), "DEP/ARR INDEX");
-  EXPECT_EQ(screen.page_number(), "1 / 1");
-  EXPECT_EQ(screen.data(1, Column::Left), "< DEP");
-  EXPECT_EQ(screen.data(1, Column::Centre), "KAAA");
-  EXPECT_EQ(screen.data(1, Column::Right), "ARR >");
-  EXPECT_EQ(screen.data(2, Column::Centre), "KBBB");
-  EXPECT_EQ(screen.data(2, Column::Right), "ARR >");
-  EXPECT_EQ(screen.label(6, Column::Centre), "OTHER");
-  EXPECT_EQ(screen.data(6, Column::Left), "< -----");
-  EXPECT_EQ(screen.data(6, Column::Right), "----- >");
-  // No chart file: no prompts, no dividers but row 6's.
-  EXPECT_EQ(screen.data(4, Column::Left), kNothing);
-  EXPECT_EQ(screen.data(3, Column::Centre), kNothing);
-  plain = divider_heights();
-
+    auto screen = cockpit.screen();
+    EXPECT_EQ(screen.title(), "DEP/ARR INDEX");
+    EXPECT_EQ(screen.page_number(), "1 / 1");
+    EXPECT_EQ(screen.data(1, Column::Left), "< DEP");
+    EXPECT_EQ(screen.data(1, Column::Centre), "KAAA");
+    EXPECT_EQ(screen.data(1, Column::Right), "ARR >");
+    EXPECT_EQ(screen.data(2, Column::Centre), "KBBB");
+    EXPECT_EQ(screen.data(2, Column::Right), "ARR >");
+    EXPECT_EQ(screen.label(6, Column::Centre), "OTHER");
+    EXPECT_EQ(screen.data(6, Column::Left), "< -----");
+    EXPECT_EQ(screen.data(6, Column::Right), "----- >");
+    // No chart file: no prompts, no dividers but row 6's.
+    EXPECT_EQ(screen.data(4, Column::Left), kNothing);
+    EXPECT_EQ(screen.data(3, Column::Centre), kNothing);
+    plain = divider_heights();
   }
   give_chart_file("SID", "KAAA");
   {
-  auto screen = cockpit.screen();
-  EXPECT_EQ(screen.label(4, Column::Left), "VIEW SID CHARTS");
-  EXPECT_EQ(screen.data(4, Column::Left), "< KAAA");
-  EXPECT_EQ(screen.data(4, Column::Right), kNothing);
-  EXPECT_EQ(screen.data(3, Column::Centre), "TERMINAL PROCEDURE CHARTS");
-  EXPECT_EQ(divider_heights().size(), plain.size() + 2);
-
+    auto screen = cockpit.screen();
+    EXPECT_EQ(screen.label(4, Column::Left), "VIEW SID CHARTS");
+    EXPECT_EQ(screen.data(4, Column::Left), "< KAAA");
+    EXPECT_EQ(screen.data(4, Column::Right), kNothing);
+    EXPECT_EQ(screen.data(3, Column::Centre), "TERMINAL PROCEDURE CHARTS");
+    // Two more dividers, over label rows 3 and 5.
+    std::vector<int> added = divider_heights();
+    for (int y : plain)
+      if (const auto at = std::find(added.begin(), added.end(), y); at != added.end()) added.erase(at);
+    std::sort(added.begin(), added.end());
+    const auto& layout = fmc().core.screen.layout;
+    EXPECT_EQ(added, (std::vector<int>{layout.label_left[3].y, layout.label_left[5].y}));
   }
   give_chart_file("STAR", "KBBB");
   {
-  auto screen = cockpit.screen();
-  EXPECT_EQ(screen.label(4, Column::Right), "VIEW STAR CHARTS");
-  EXPECT_EQ(screen.data(4, Column::Right), "KBBB >");
-  EXPECT_EQ(divider_heights().size(), plain.size() + 2);
+    auto screen = cockpit.screen();
+    EXPECT_EQ(screen.label(4, Column::Right), "VIEW STAR CHARTS");
+    EXPECT_EQ(screen.data(4, Column::Right), "KBBB >");
+    EXPECT_EQ(divider_heights().size(), plain.size() + 2);
   }
   cockpit.press("1R");
   EXPECT_EQ(pad(), "KEY FUNCTION INOP");
