@@ -272,7 +272,11 @@ TEST_F(Tutorials, ThePickerStartsTheChosenTutorialAndAnEmptyOneKeepsIt) {
   EXPECT_EQ(extras().tutorial_step_count, 2);
 }
 
-TEST(TutorialPicker, TheCheckBoxHidesTheStartUpOfferAtOnce) {
+// A started program runs in a session of its own, so that no other test's program counts as a
+// copy already running.
+class TutorialProgram : public platform::ipc::testing::OwnSession {};
+
+TEST_F(TutorialProgram, TheCheckBoxHidesTheStartUpOfferAtOnce) {
   testing::ProgramFolder folder("tutorial-hide");
   testkit::write_file(folder.program() / "Tutorials" / "One.fmc", step_record("rte", -1));
   const fs::path cfg = folder.program() / "Lunavex.cfg";
@@ -408,7 +412,7 @@ TEST_F(TutorialWithGauge, TheGaugeModuleHearsOfTheClearedRoute) {
 
 // The tutorials the build makes run to their end in a started program, each step's key pressed
 // on its page, every entry they teach taken.
-TEST(ShippedTutorials, RunToTheirEnd) {
+TEST_F(TutorialProgram, TheShippedTutorialsRunToTheirEnd) {
   testing::ProgramFolder folder("tutorial-shipped");
   fs::create_directory_symlink(testing::built_program_folder() / "Tutorials", folder.program() / "Tutorials");
   Cockpit c(folder.program());
