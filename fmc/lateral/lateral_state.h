@@ -8,7 +8,7 @@
 
 #include "fmc/lateral/fix_info.h"
 #include "fmc/lateral/hold_table.h"
-#include "fmc/lateral/passed_waypoint.h"
+#include "fmc/lateral/progress_record.h"
 #include "runtime/fixed_text.h"
 #include "runtime/record_image.h"
 
