@@ -16,6 +16,7 @@
 #include "fmc/route/route_edit.h"
 #include "fmc/route/route_entry.h"
 #include "fmc/route/sim_plan_import.h"
+#include "platform/sys/paths.h"
 #include "runtime/strings.h"
 #include "runtime/val.h"
 
@@ -339,9 +340,12 @@ void dest_entry(Fmc& fmc) {
   if (both_airports_set(plan)) recalc_and_rebuild(fmc);
 }
 
-// 2L on page 1: a simulator plan of that name; else the IMPORT / EXPORT page.
+// 2L on page 1: a simulator plan of that name; else the IMPORT / EXPORT page. A name with
+// folder parts never reaches the file system.
 void co_route_entry(Fmc& fmc) {
   std::string name = fmc.core.pages.scratchpad;
+  const std::string plan_name = runtime::trim(name);
+  if (!plan_name.empty() && !platform::is_plain_file_name(plan_name)) return reject(fmc, FmcMessage::InvalidEntry);
   if (load_co_route(fmc, name)) return;
   reject(fmc, FmcMessage::DataNotFound);
   fmc.core.pages.page_id = page::kImportExport;

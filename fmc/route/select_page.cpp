@@ -17,6 +17,7 @@
 #include "fmc/route/recalc.h"
 #include "fmc/route/route_edit.h"
 #include "fmc/route/saved_plans.h"
+#include "fmc/route/sim_plan_import.h"
 #include "platform/sys/paths.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kRowsPerPage = 6;
 constexpr int kMostPages = 100;
+constexpr std::size_t kMostFiles = 600;
+constexpr std::size_t kNameField = 44;
 
 // The 27 texts of the page, rows 1 to 6; a cell without an item stays empty.
 struct SelectScreen {
@@ -159,6 +162,29 @@ int list_gates(Fmc& fmc, SelectScreen& s) {
   return n;
 }
 
+// ---- the simulator's flight plans ("FS2000") -----------------------------------------------
+
+// The plan files of the simulator's folder, at most 600, in name order.
+std::vector<std::string> list_sim_plans(const Fmc& fmc) {
+  auto files = platform::list_files(sim_plan_folder(fmc), "*.pln");
+  if (files.size() > kMostFiles) files.resize(kMostFiles);
+  return files;
+}
+
+// A file name without its extension (the last four characters).
+std::string without_extension(const std::string& file) { return file.substr(0, file.size() >= 4 ? file.size() - 4 : 0); }
+
+int list_sim_plan_rows(const Fmc& fmc, SelectScreen& s) {
+  const auto files = list_sim_plans(fmc);
+  const int n = static_cast<int>(files.size());
+  for (int row = 1; row <= kRowsPerPage; ++row) {
+    const int k = item_of_row(fmc, row);
+    if (k < 0 || k >= n) continue;
+    s.data_left[static_cast<std::size_t>(row)] = without_extension(files[static_cast<std::size_t>(k)]).substr(0, kNameField);
+  }
+  return n;
+}
+
 // ---- the saved plans ("FMCPLANS") ----------------------------------------------------------
 
 int list_saved_plan_rows(const Fmc& fmc, SelectScreen& s) {
@@ -260,12 +286,25 @@ void choose_saved_plan(Fmc& fmc, int k) {
   fmc.core.pages.page_id = page::kRteFirst;
 }
 
+// The plan file becomes the route and its name the company route; RTE page 1 shows. A file
+// that cannot be used changes nothing and says so there.
+void choose_sim_plan(Fmc& fmc, int k) {
+  const auto files = list_sim_plans(fmc);
+  if (k < 0 || static_cast<std::size_t>(k) >= files.size()) return;
+  const std::string& file = files[static_cast<std::size_t>(k)];
+  const bool imported = import_sim_plan(fmc, sim_plan_folder(fmc) / file);
+  fmc.core.pages.page_id = page::kRteFirst;
+  if (!imported) return reject(fmc, FmcMessage::InvalidEntry);
+  fmc.perf.flight_data.co_route = without_extension(file);
+}
+
 void choose_row(Fmc& fmc, int row) {
   const std::string& mode = fmc.core.pages.selection_mode;
   const int k = item_of_row(fmc, row);
   if (mode == "Waypoint") return choose_waypoint(fmc, k);
   if (mode == "Fix") return choose_fix(fmc, k);
   if (mode == "Gatrix") return choose_gate(fmc, k);
+  if (mode == "FS2000") return choose_sim_plan(fmc, k);
   if (mode == "FMCPLANS") return choose_saved_plan(fmc, k);
 }
 
@@ -279,6 +318,8 @@ void select_page_draw(Fmc& fmc, std::string& selection_mode) {
     n = list_candidates(fmc, s);
   else if (selection_mode == "Gatrix")
     n = list_gates(fmc, s);
+  else if (selection_mode == "FS2000")
+    n = list_sim_plan_rows(fmc, s);
   else if (selection_mode == "FMCPLANS")
     n = list_saved_plan_rows(fmc, s);
 
