@@ -1,11 +1,13 @@
-// The vertical profile pass that every route recalculation runs: a 99-point plan of about
-// 1,500 NM to FL370 with constraints in the climb and the descent (goal: under 1 ms a pass).
+// The vertical profile pass that every route recalculation runs, on a 99-point plan of about
+// 1,500 NM to FL370 with constraints in the climb and the descent, and the page predictions
+// that integrate along it (goal: under 1 ms each).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "fmc/fmc.h"
 #include "fmc/perf/vertical_profile.h"
+#include "fmc/perf/vnav_predictions.h"
 #include "fmc/route/leg_geometry.h"
 #include "platform/win/headless.h"
 
@@ -56,6 +58,29 @@ void BM_VerticalProfile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VerticalProfile)->Unit(benchmark::kMicrosecond);
+
+// The CLB page's prediction from 1000 ft above the ground to FL370 (goal: under 1 ms a call).
+void BM_DistTimeClimb(benchmark::State& state) {
+  platform::win::HeadlessSystem win;
+  platform::Os os{&win, nullptr};
+  Fmc fmc{os, "."};
+  enter_plan(fmc);
+  auto& sim = fmc.core.link.sim_state;
+  sim.altitude = 1000;
+  sim.height_agl = 1000;
+  sim.lat = 0.1f;
+  sim.lon = 0.02f;
+  sim.hour = 14;
+  fmc.core.link.incoming.change.current_point = 1;
+  fmc.perf.flight_data.clb_tgt_point = kCruiseTargetPoint;
+  fmc.perf.flight_data.clb_tgt_altitude = 37000;
+  fmc.perf.clb_mod_copy.speed = 290;
+  for (auto _ : state) {
+    fmc.core.link.queue_count = 0;
+    benchmark::DoNotOptimize(dist_time_climb(fmc, kCruiseTargetPoint));
+  }
+}
+BENCHMARK(BM_DistTimeClimb)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -64,6 +64,12 @@ std::string altitude_format_b(std::int32_t altitude, std::int32_t trans_alt) {
   return altitude_text(altitude, altitude > trans_alt);
 }
 
+SlashEntry split_at_slash(std::string_view text) {
+  const auto at = text.find('/');
+  if (at == std::string_view::npos) return {std::string(text), "", false};
+  return {std::string(text.substr(0, at)), std::string(text.substr(at + 1)), true};
+}
+
 std::string format_entry_number(double value, std::string_view pattern) {
   return runtime::format_number(value, pattern, user_decimal_mark());
 }

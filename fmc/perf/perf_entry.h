@@ -64,6 +64,15 @@ double fahrenheit_to_celsius(double fahrenheit);
 std::string altitude_format_a(std::int32_t altitude, std::int32_t trans_alt);
 std::string altitude_format_b(std::int32_t altitude, std::int32_t trans_alt);
 
+// An entry of two values split at its first "/": "280/.78" is {"280", ".78", true}, "/.78"
+// {"", ".78", true}, "280" {"280", "", false}.
+struct SlashEntry {
+  std::string first;
+  std::string second;
+  bool slash = false;
+};
+SlashEntry split_at_slash(std::string_view text);
+
 // A number in a picture format with the user's decimal mark.
 std::string format_entry_number(double value, std::string_view pattern);
 

@@ -325,6 +325,10 @@ TEST(Exec, WithoutThePagesBitNothingHappens) {
   for (PageId page : {40, 100, 900, 1000, 1100, 1400, 1500, 9999, 50, 600}) {
     Cockpit c;
     c.fmc().lateral.hold_count = 1;
+    // Executed climb, cruise and descent copies: their pages' drawings light nothing.
+    c.fmc().perf.clb_mod_copy.status = 1;
+    c.fmc().perf.crz_mod_copy.status = 1;
+    c.fmc().perf.des_mod_copy.status = 1;
     c.show_page(page);
     c.fmc().core.pages.pending_modifications = static_cast<std::uint8_t>(~exec_bit_of_page(page));
     c.set_scratchpad("ABC");

@@ -170,7 +170,7 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
     advancing = second_checker(fmc);
     if (advancing) {
       update_eta(fmc);
-      if (link.incoming.perf.tgt_altitude > link.sim_state.altitude) dist_time_climb(fmc, fd.clb_tgt_altitude);
+      if (link.incoming.perf.tgt_altitude > link.sim_state.altitude) dist_time_climb(fmc, fd.clb_tgt_point);
       const std::int16_t page = page_id(fmc);
       if (page == 1200)
         update_fix_intersections(fmc);
