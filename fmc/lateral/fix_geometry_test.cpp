@@ -83,8 +83,10 @@ LatLon abeam_on_leg(LatLon fix, LatLon a, LatLon b) {
 
 // ---- the fixture --------------------------------------------------------------------------
 
-// Fixes of the routes below; the FIX INFO fix is set by position, so needs none.
+// Fixes of the routes below; the FIX INFO fix is set by position.
 const std::string_view kGeometryData = R"(
+VOR  ABC 0.0 0.0 113.60 ABC FIX
+NDB  KB 2.9 0.0 365 KB NDB
 AIRPORT KSSS -3.0 0.5 100
 AIRPORT KNNN 4.0 0.5 200
 AIRPORT KWWW 0.5 -3.0 100
@@ -258,6 +260,7 @@ TEST_F(FixGeometry, WithoutAPointAheadTheEntryComesBackWithClr) {
     g.aircraft = c.aircraft;
     g.active = c.active;
     fly(g);
+    plan().current_point = c.active;
     fix().line_count = 1;  // an earlier line stays as it is
     fix().line_radial[0] = 45;
     const FixInfoRecord before = fix();
@@ -306,8 +309,11 @@ TEST_F(FixGeometry, RemovingALineMovesTheLaterOnesUp) {
   EXPECT_EQ(lateral.cockpit.queued(), (std::vector<std::string>{"FLTP fix_info", "CHNG fltplan_change"}));
   EXPECT_EQ(fmc().core.link.staging.change.fltplan_change, fmlink::kChangedByFmc);
 
-  // The last line: only the clearing; a line that does not exist changes nothing.
+  // The last line: only the clearing (the count counts it only while it reaches it); a line
+  // that does not exist changes nothing.
   remove_fix_line(fmc(), 2);
+  EXPECT_EQ(fix().line_count, 2);
+  remove_fix_line(fmc(), 1);
   EXPECT_EQ(fix().line_count, 1);
   const FixInfoRecord before = fix();
   remove_fix_line(fmc(), 3);
