@@ -1,12 +1,14 @@
 #include "fmc/lateral/dep_arr_index_page.h"
 
 #include "fmc/fmc.h"
+#include "fmc/navdb/arrival_runway.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/procedures.h"
 #include "fmc/navdb/search.h"
 #include "runtime/strings.h"
 #include "platform/win/system.h"
 #include "fmc/core/kit/page.h"
+#include "fmc/lateral/procedure_pages.h"
 
 #include "fmc/core/overlays/help_face.h"
 
@@ -18,53 +20,6 @@ namespace lunavex {
 void dep_arr_index_page_draw(Fmc&) {}
 void dep_arr_index_lsk_4l(Fmc& fmc) { load_terminal_chart_view(fmc, 0); }
 void dep_arr_index_lsk_4r(Fmc& fmc) { load_terminal_chart_view(fmc, 1); }
-
-std::string plan_airport_ident(const PlanAirport& airport) {
-  std::string ident = airport.ident.str();
-  for (char& ch : ident)
-    if (ch == '\0') ch = ' ';
-  return ident;
-}
-
-void open_departures(Fmc& fmc) {
-  fmc.core.pages.page_id = page::kDeparturesFirst;
-  fmc.route.procedure_snapshot = fmc.route.flight_plan;
-  fmc.lateral.procedure_side = "Dept";
-}
-
-void show_origin_departures(Fmc& fmc) {
-  open_departures(fmc);
-  load_side_runways(fmc, true);
-  report_procedure_file(fmc, get_sids(fmc.navdb, runtime::trim(plan_airport_ident(fmc.route.flight_plan.origin))));
-}
-
-void load_side_runways(Fmc& fmc, bool departure) {
-  auto& nav = fmc.navdb;
-  const PlanAirport& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
-  const bool loaded = departure ? load_departure_runways(nav, airport.runway_position, airport.runway_count)
-                                : load_arrival_runways(nav, airport.runway_position, airport.runway_count);
-  if (loaded) return;
-  (departure ? nav.departure_runways : nav.arrival_runways).clear();
-  reject(fmc, FmcMessage::DataNotFound);
-}
-
-void report_procedure_file(Fmc& fmc, const ProcedureResult& result) {
-  if (!result.ok() && fmc.os.win != nullptr) fmc.os.win->message_box(result.error, "Lunavex");
-}
-
-ProcedureSide procedure_side(const Fmc& fmc, bool departure) {
-  const auto& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
-  const auto& data = fmc.perf.flight_data;
-  ProcedureSide side;
-  side.airport = runtime::trim(plan_airport_ident(airport));
-  side.runway_position = airport.runway_position;
-  side.full_runway_count = airport.runway_count;
-  side.runway_selected = (departure ? data.dep_rwy_state : data.arr_rwy_state) != 0;
-  side.runway_index = departure ? data.dep_rwy_index : data.arr_rwy_index;
-  side.selected_procedure = departure ? data.sid_name.trimmed() : data.star_name.trimmed();
-  side.selected_index = departure ? data.sid_index : data.star_index;
-  return side;
-}
 
 namespace {
 

@@ -104,13 +104,6 @@ ProcedureResult get_procedures(NavDatabase& nav, const SideKind& side, std::stri
   return {};
 }
 
-// The ident of the selected runway, or empty when the index is outside the list.
-std::string selected_runway_ident(const NavDatabase& nav, const SideKind& side, const ProcedureSide& ctx) {
-  const auto& runways = nav.*side.runways;
-  if (ctx.runway_index < 0 || static_cast<std::size_t>(ctx.runway_index) >= runways.size()) return {};
-  return runways[static_cast<std::size_t>(ctx.runway_index)].ident.trimmed();
-}
-
 ProcedureResult get_transitions(NavDatabase& nav, const SideKind& side, const ProcedureSide& ctx, std::string_view name) {
   std::string bytes;
   std::vector<Record> records;
@@ -123,7 +116,7 @@ ProcedureResult get_transitions(NavDatabase& nav, const SideKind& side, const Pr
   }
   if (auto failure = file_failure(state, side.get_transitions)) return *failure;
   const std::string wanted = runtime::trim(name);
-  const std::string selected_runway = ctx.runway_selected ? selected_runway_ident(nav, side, ctx) : std::string();
+  const std::string selected_runway = ctx.runway_selected ? runtime::trim(ctx.runway_ident) : std::string();
   std::vector<ProcedureTransition> taken;
   for (const auto& r : records) {
     if (r.header.name.trimmed() != wanted) continue;
@@ -135,18 +128,6 @@ ProcedureResult get_transitions(NavDatabase& nav, const SideKind& side, const Pr
   lists.transitions = std::move(taken);
   lists.transition_count = static_cast<std::int16_t>(lists.transitions.size());
   return {};
-}
-
-// The whole name of the selected procedure. The lists keep 6 characters of a name, so a
-// selection made there names a 7-character procedure by its list entry, whose whole name the
-// records are matched by.
-std::string selected_full_name(const ProcedureLists& lists, const ProcedureSide& ctx) {
-  const std::string selected = runtime::trim(ctx.selected_procedure);
-  if (ctx.selected_index >= 0 && static_cast<std::size_t>(ctx.selected_index) < lists.procedures.size()) {
-    const ProcedureName& entry = lists.procedures[static_cast<std::size_t>(ctx.selected_index)];
-    if (entry.name.trimmed() == selected) return entry.full_name.trimmed();
-  }
-  return selected;
 }
 
 ProcedureResult get_segments(NavDatabase& nav, const SideKind& side, const ProcedureSide& ctx, std::string_view key,
@@ -234,6 +215,7 @@ ProcedureResult filter_runways_by_procedure(NavDatabase& nav, const SideKind& si
     }
     if (keep) copy[static_cast<std::size_t>(kept++)] = runways[static_cast<std::size_t>(i)];
   }
+  copy.resize(static_cast<std::size_t>(kept));  // a later full count never shows stale entries
   runways = std::move(copy);
   current_runway_count = kept;
   lists.transitions.clear();
@@ -256,12 +238,22 @@ ProcedureResult restrict_runways(NavDatabase& nav, const SideKind& side, const P
   for (std::int32_t i = 0; i < current_runway_count && static_cast<std::size_t>(i) < runways.size(); ++i)
     if (runways[static_cast<std::size_t>(i)].ident.trimmed() == wanted)
       copy[static_cast<std::size_t>(kept++)] = runways[static_cast<std::size_t>(i)];
+  copy.resize(static_cast<std::size_t>(kept));
   runways = std::move(copy);
   current_runway_count = kept;
   return {};
 }
 
 }  // namespace
+
+std::string selected_full_name(const ProcedureLists& lists, const ProcedureSide& ctx) {
+  const std::string selected = runtime::trim(ctx.selected_procedure);
+  if (ctx.selected_index >= 0 && static_cast<std::size_t>(ctx.selected_index) < lists.procedures.size()) {
+    const ProcedureName& entry = lists.procedures[static_cast<std::size_t>(ctx.selected_index)];
+    if (entry.name.trimmed() == selected) return entry.full_name.trimmed();
+  }
+  return selected;
+}
 
 ProcedureResult get_sids(NavDatabase& nav, std::string_view airport) { return get_procedures(nav, kSid, airport); }
 ProcedureResult get_stars(NavDatabase& nav, std::string_view airport) { return get_procedures(nav, kStar, airport); }

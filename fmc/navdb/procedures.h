@@ -23,8 +23,8 @@ struct ProcedureSide {
   std::string airport;                    // ident of the origin or destination
   std::int32_t runway_position = 0;       // of its airport record, for the runway loaders
   std::int32_t full_runway_count = 0;
-  bool runway_selected = false;           // departure_runway_selected / arrival_runway_selected
-  std::int16_t runway_index = 0;          // into departure_runways / arrival_runways
+  bool runway_selected = false;           // a runway of the side is chosen
+  std::string runway_ident;               // the chosen runway's ident (the lists may not hold it)
   std::string selected_procedure;         // selected_sid / selected_star
   // Where the selection was made in the side's procedure list (sid_index / star_index);
   // -1 when the selected name is given whole.
@@ -43,6 +43,11 @@ inline constexpr int kErrorSubscriptOutOfRange = 9;
 inline constexpr int kErrorInputPastEndOfFile = 62;
 inline constexpr int kErrorFileAccess = 75;
 inline constexpr std::size_t kProcedureWorkingCapacity = 1000;
+
+// The whole name of the selected procedure. The lists keep 6 characters of a name, so a
+// selection made there names a 7-character procedure by its list entry, whose whole name the
+// records are matched by.
+std::string selected_full_name(const ProcedureLists& lists, const ProcedureSide& ctx);
 
 // Procedure lists: the distinct names of the airport's file in order of first appearance.
 ProcedureResult get_sids(NavDatabase& nav, std::string_view airport);

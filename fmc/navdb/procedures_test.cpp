@@ -100,11 +100,10 @@ TEST_F(Procedures, TransitionsNarrowToTheSelectedRunway) {
   ASSERT_TRUE(get_transition(nav, side, "ROBUC1").ok());
   EXPECT_EQ(transitions(), (std::vector<std::string>{"ROBUC/22L  ", "ROBUC/04R  ", "BOSOX/ALL  ", "ROBUC/22L  "}));
   side.runway_selected = true;
-  side.runway_index = 2;  // 04L, 04R, 22L, 22R after sorting
-  ASSERT_EQ(nav.arrival_runways[2].ident.trimmed(), "22L");
+  side.runway_ident = "22L  ";
   ASSERT_TRUE(get_transition(nav, side, "ROBUC1").ok());
   EXPECT_EQ(transitions(), (std::vector<std::string>{"ROBUC/22L  ", "BOSOX/ALL  ", "ROBUC/22L  "}));
-  side.runway_index = 40;  // outside the list: only "ALL" fits
+  side.runway_ident = "";  // selected but without an ident: only "ALL" fits
   ASSERT_TRUE(get_transition(nav, side, "ROBUC1").ok());
   EXPECT_EQ(transitions(), (std::vector<std::string>{"BOSOX/ALL  "}));
 }
@@ -144,6 +143,7 @@ TEST_F(Procedures, FilterProceduresByRunway) {
 TEST_F(Procedures, FilterAndRestrictRunways) {
   ASSERT_TRUE(filter_arrival_runways_by_star(nav, side, "LONGNM2", current_runway_count).ok());
   EXPECT_EQ(runways(), (std::vector<std::string>{"22R"}));
+  EXPECT_EQ(nav.arrival_runways.size(), 1u);  // no stale entry behind the kept ones
   EXPECT_EQ(nav.stars.transition_count, 0);
 
   current_runway_count = side.full_runway_count;
@@ -152,6 +152,7 @@ TEST_F(Procedures, FilterAndRestrictRunways) {
 
   ASSERT_TRUE(restrict_arrival_runways(nav, side, "22L", current_runway_count).ok());
   EXPECT_EQ(runways(), (std::vector<std::string>{"22L"}));
+  EXPECT_EQ(nav.arrival_runways.size(), 1u);
   ASSERT_TRUE(restrict_arrival_runways(nav, side, " ALL ", current_runway_count).ok());
   EXPECT_EQ(runways(), (std::vector<std::string>{"04L", "04R", "22L", "22R"}));
 

@@ -7,7 +7,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/dep_arr_index_page.h"
+#include "fmc/lateral/procedure_pages.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
 #include "fmc/perf/flight_data_ops.h"
@@ -354,11 +354,12 @@ void co_route_entry(Fmc& fmc) {
 // 3L on page 1: "RW" and a runway of the origin selects it for departure; nothing typed opens
 // the origin's DEPARTURES.
 void runway_entry(Fmc& fmc) {
-  const PlanAirport& origin = fmc.route.flight_plan.origin;
+  PlanAirport& origin = fmc.route.flight_plan.origin;
   if (!is_airport_ident(fmc.navdb, runtime::trim(plan_airport_ident(origin))))
     return reject(fmc, FmcMessage::NotInDatabase);
   const std::string entry = runtime::trim(fmc.core.pages.scratchpad);
   if (entry.empty()) return show_origin_departures(fmc);
+  origin.runways_listed = origin.runway_count;  // the whole list is loaded: all of it counts
   if (!load_departure_runways(fmc.navdb, origin.runway_position, origin.runway_count))
     return reject(fmc, FmcMessage::InvalidEntry);
   if (entry.rfind("RW", 0) != 0) return reject(fmc, FmcMessage::InvalidEntry);
@@ -370,6 +371,7 @@ void runway_entry(Fmc& fmc) {
     if (runways[i].ident.trimmed() != wanted) continue;
     fmc.perf.flight_data.dep_rwy_index = static_cast<std::int16_t>(i);
     fmc.perf.flight_data.dep_rwy_state = 1;
+    fmc.perf.flight_data.dep_rwy = runways[i].ident.view();  // the runway is held by its ident
     fmc.core.pages.scratchpad.clear();
     return;
   }

@@ -23,13 +23,6 @@ const RunwayRecord* selected_runway(const Fmc& fmc) {
   return arrival_runway_at(fmc.navdb, fmc.perf.flight_data.arr_rwy_index);
 }
 
-// The runway record keeps its heading as a 32-bit float in four bytes.
-double runway_heading(const RunwayRecord& runway) {
-  float heading = 0;
-  std::memcpy(&heading, runway.heading.data(), sizeof heading);
-  return heading;
-}
-
 // Courses lie in (0, 360]: a course that comes out 0 or less goes round once.
 double course_in_range(double course) { return course <= 0 ? course + 360 : course; }
 

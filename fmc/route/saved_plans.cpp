@@ -8,7 +8,7 @@
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/dep_arr_index_page.h"
+#include "fmc/lateral/procedure_pages.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/procedures.h"
 #include "fmc/navdb/search.h"

@@ -12,11 +12,7 @@
 
 namespace lunavex::testing {
 
-const std::string_view kLateralData = R"(
-AIRPORT KAAA 0.0 0.0 100
-RUNWAY  KAAA 36 -0.01 0.0 0 0 9000 -
-AIRPORT KBBB 3.0 0.0 250
-RUNWAY  KBBB 18 3.01 0.0 180 180 9000 -
+const std::string_view kLateralFixes = R"(
 FIX  ALPHA 0.3 0.05
 FIX  BRAVO 0.6 -0.05
 FIX  CHARL 0.9 0.05
@@ -31,6 +27,13 @@ NDB  KB 2.9 0.0 365 BRAVO NDB
 AIRWAY J1 1 ALPHA 0.3 0.05
 AIRWAY J1 1 BRAVO 0.6 -0.05
 )";
+
+const std::string kLateralData = std::string(R"(
+AIRPORT KAAA 0.0 0.0 100
+RUNWAY  KAAA 36 -0.01 0.0 0 0 9000 -
+AIRPORT KBBB 3.0 0.0 250
+RUNWAY  KBBB 18 3.01 0.0 180 180 9000 -
+)") + std::string(kLateralFixes);
 
 namespace {
 
@@ -92,32 +95,36 @@ void LateralCockpit::enter_route(std::string_view origin, const std::vector<Rout
     if (points[n].discontinuity_after) p.connected[n + 1] = runtime::kFalse16;
   f.core.pages.page_id = shown;
 
-  for (const RouteHold& h : holds) {
-    const auto slot = static_cast<std::size_t>(f.lateral.hold_count);
-    if (slot >= kHoldSlots) throw std::invalid_argument("more than five holds");
-    int index = -1;
-    for (int i = 1; i < p.dest_index && index < 0; ++i)
-      if (p.ident[static_cast<std::size_t>(i)].trimmed() == h.fix) index = i;
-    if (index < 0) throw std::invalid_argument("no route point " + h.fix + " for a hold");
-    HoldRecord& hold = f.lateral.hold_table[slot];
-    hold = HoldRecord{};
-    hold.hold_fix_ident = h.fix;
-    hold.turn_dir = "R";
-    hold.route_index = static_cast<std::int16_t>(index);
-    hold.hold_fix_lat = p.latitude[static_cast<std::size_t>(index)];
-    hold.hold_fix_lon = p.longitude[static_cast<std::size_t>(index)];
-    hold.altitude = h.altitude;
-    hold.target_speed = h.speed;
-    hold.executed = runtime::kTrue16;
-    ++f.lateral.hold_count;
-    f.perf.entry_flags.hold_exists = runtime::kTrue16;
-  }
+  for (const RouteHold& h : holds) add_hold(h);
 
   p.current_point = active;
   f.perf.flight_data.route_status = status;
   recalc_flight_plan(f);
   f.perf.flight_data.route_entered = runtime::kTrue16;
   f.core.link.queue_count = 0;  // the test starts with nothing waiting for the gauge module
+}
+
+void LateralCockpit::add_hold(const RouteHold& h) {
+  Fmc& f = fmc();
+  FlightPlanRecord& p = plan();
+  const auto slot = static_cast<std::size_t>(f.lateral.hold_count);
+  if (slot >= kHoldSlots) throw std::invalid_argument("more than five holds");
+  int index = -1;
+  for (int i = 1; i < p.dest_index && index < 0; ++i)
+    if (p.ident[static_cast<std::size_t>(i)].trimmed() == h.fix) index = i;
+  if (index < 0) throw std::invalid_argument("no route point " + h.fix + " for a hold");
+  HoldRecord& hold = f.lateral.hold_table[slot];
+  hold = HoldRecord{};
+  hold.hold_fix_ident = h.fix;
+  hold.turn_dir = "R";
+  hold.route_index = static_cast<std::int16_t>(index);
+  hold.hold_fix_lat = p.latitude[static_cast<std::size_t>(index)];
+  hold.hold_fix_lon = p.longitude[static_cast<std::size_t>(index)];
+  hold.altitude = h.altitude;
+  hold.target_speed = h.speed;
+  hold.executed = runtime::kTrue16;
+  ++f.lateral.hold_count;
+  f.perf.entry_flags.hold_exists = runtime::kTrue16;
 }
 
 void LateralCockpit::set_aircraft(float lat, float lon, float mag_var) {

@@ -15,10 +15,12 @@
 
 namespace lunavex::testing {
 
-// KAAA at 0N 0E and KBBB 3 degrees north; eight fixes between them about 18 NM apart,
-// alternately a little east and west of the meridian; two VORs ABC far apart, an NDB KB and
-// airway J1 from ALPHA to BRAVO; no XYZZY.
-extern const std::string_view kLateralData;
+// Eight fixes between 0N and 3N about 18 NM apart, alternately a little east and west of the
+// meridian (ALPHA to HOTEL); two VORs ABC far apart, an NDB KB and airway J1 from ALPHA to
+// BRAVO; no XYZZY. Fixtures with airports of their own add them to these.
+extern const std::string_view kLateralFixes;
+// KAAA at 0N 0E and KBBB 3 degrees north, each with one runway, and the fixes between them.
+extern const std::string kLateralData;
 // The variation of the fixture's grid, degrees east (a whole number of grid units).
 inline constexpr float kFixtureVariation = 5.5f;
 
@@ -55,6 +57,9 @@ class LateralCockpit {
   // (0: none); the route is entered and has the given status (1 active, 2 modified, -1 none).
   void enter_route(std::string_view origin, const std::vector<RoutePoint>& points, std::string_view destination,
                    const std::vector<RouteHold>& holds = {}, std::int16_t active = 1, std::int16_t status = 1);
+
+  // A hold, as entered and executed on the HOLD page, at the first route point of its fix.
+  void add_hold(const RouteHold& hold);
 
   // The aircraft as FM_FS2K reports it, and whether all five blocks count as linked.
   void set_aircraft(float lat, float lon, float mag_var = 0);
