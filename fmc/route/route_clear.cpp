@@ -20,7 +20,7 @@ void clear_flight_plan_record(Fmc& fmc) { fmc.route.flight_plan = FlightPlanReco
 void clear_vnav_results(Fmc& fmc) { std::memset(static_cast<void*>(&fmc.perf.vnav_profile), 0, sizeof(VnavProfile)); }
 void clear_route_line_index(Fmc& fmc) { fmc.route.route_line_index = RouteLineIndex(); }
 void clear_legs_list(Fmc& fmc) { fmc.route.legs_list = LegsList(); }
-void clear_passed_waypoint(Fmc& fmc) {
+void clear_progress_record(Fmc& fmc) {
   std::memset(static_cast<void*>(&fmc.lateral.progress_record), 0, sizeof(ProgressRecord));
 }
 
@@ -70,7 +70,7 @@ void clear_departure_side(Fmc& fmc) {
   clear_legs_list(fmc);
   reset_route_flight_data(fmc);
   reset_route_entry_flags(fmc);
-  clear_passed_waypoint(fmc);
+  clear_progress_record(fmc);
   // The holds went with their fixes.
   holds_follow_plan(fmc);
   fmc.perf.tc_passed = false;
@@ -84,7 +84,7 @@ void clear_arrival_side(Fmc& fmc) {
   make_airport_point(plan, last_plan_point(plan), plan.dest);
   clear_route_line_index(fmc);
   clear_legs_list(fmc);
-  clear_passed_waypoint(fmc);
+  clear_progress_record(fmc);
   blank_route_lines(fmc);
 }
 

@@ -24,6 +24,6 @@ void clear_flight_plan_record(Fmc& fmc);
 void clear_vnav_results(Fmc& fmc);
 void clear_route_line_index(Fmc& fmc);
 void clear_legs_list(Fmc& fmc);
-void clear_passed_waypoint(Fmc& fmc);
+void clear_progress_record(Fmc& fmc);
 
 }  // namespace lunavex

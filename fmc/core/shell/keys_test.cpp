@@ -358,7 +358,8 @@ TEST(DoubleClick, OnlyAfterACharacterKey) {
 TEST(Tutorial, StepTextTakesTheScratchpadAfterTheKey) {
   Cockpit c;
   auto& extras = c.fmc().extras;
-  extras.tutorial_step_text = {runtime::FixedText<25>("kjfk"), runtime::FixedText<25>(" 12.5 ")};
+  extras.tutorial_steps[0].text = "kjfk";
+  extras.tutorial_steps[1].text = " 12.5 ";
   extras.tutorial_step = 1;
   extras.tutorial_text_request = true;
   c.press("LEGS");
