@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core fonts-dseg
   xvfb xdotool x11-utils openbox
+  espeak-ng sox
 )
 
 missing=()

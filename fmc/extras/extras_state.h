@@ -9,15 +9,17 @@
 #include "fmc/core/kit/page_state.h"
 #include "fmc/extras/ds_engine.h"
 #include "fmc/extras/map_form_state.h"
+#include "fmc/extras/tutorial_step.h"
 #include "runtime/fixed_text.h"
 
 namespace lunavex {
 
 struct ExtrasState {
-  bool tutorial_running = false;
+  bool tutorial_running = false;       // the highlight shows and clicked keys are reported
   bool tutorial_text_request = false;  // the current step puts a text into the scratchpad
   std::int16_t tutorial_step = 0;
-  std::vector<runtime::FixedText<25>> tutorial_step_text;
+  std::int16_t tutorial_step_count = 0;
+  TutorialStepTable tutorial_steps{};  // the last tutorial's steps, kept until the next start
   std::array<std::int32_t, 4> tutorial_key_rect{};  // the key the step points at: x1, y1, x2, y2, design units
 
   bool settings_changed = false;       // the SETTINGS page holds unsaved changes

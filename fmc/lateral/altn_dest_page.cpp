@@ -8,6 +8,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
+#include "fmc/lateral/clock_eta.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/search.h"
 #include "runtime/format.h"
@@ -46,15 +47,7 @@ void fill_slot(Fmc& fmc, AltnDestRecord& slot, std::int32_t airport, float stand
   const double d = great_circle_distance(fmc.navdb, sim.lat, sim.lon, a.lat, a.lon);
   slot.altn_distance = static_cast<float>(d);
   const double speed = sim.ground_speed > 0 ? sim.ground_speed : standing_speed;
-  const double m = sim.minute + 60.0 * d / speed;
-  if (m >= 60) {
-    const double hours = runtime::truncate_toward_zero(m / 60);
-    double h = hours + sim.hour;
-    while (h >= 24) h -= 24;
-    slot.altn_eta = static_cast<float>((m - 60 * hours) + 100 * h);
-  } else {
-    slot.altn_eta = static_cast<float>(100.0 * sim.hour + m);
-  }
+  slot.altn_eta = eta_from_clock(sim.hour, sim.minute, 60.0 * d / speed);
 }
 
 // The airport's ident and position in a slot, routed direct.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/lateral/testing/hand_geodesy.h"
 #include "fmc/fmc.h"
 
 namespace lunavex {
@@ -19,19 +20,12 @@ namespace {
 
 using testing::Cockpit;
 using testing::Column;
+using testing::hand_distance;
 
 struct Airport {
   std::string ident;
   float lat, lon;
 };
-
-// Great-circle distance in NM on the sphere of 60 NM per degree, by the haversine.
-double hand_distance(double lat1, double lon1, double lat2, double lon2) {
-  constexpr double r = std::numbers::pi / 180;
-  const double a = std::pow(std::sin((lat2 - lat1) * r / 2), 2) +
-                   std::cos(lat1 * r) * std::cos(lat2 * r) * std::pow(std::sin((lon2 - lon1) * r / 2), 2);
-  return 2 * std::asin(std::sqrt(a)) / r * 60;
-}
 
 struct AltnPages : ::testing::Test {
   Cockpit c;

@@ -168,7 +168,7 @@ bool set_direct_course_to_candidate(Fmc& fmc, std::int16_t candidate) {
   return true;
 }
 
-bool intersect_courses(Fmc& fmc, float lat1, float lon1, float course1, float lat2, float lon2, float course2) {
+std::optional<CourseCrossing> course_crossing(float lat1, float lon1, float course1, float lat2, float lon2, float course2) {
   // Radians, longitudes positive west.
   const auto phi1 = static_cast<float>(deg_to_rad(lat1)), lambda1 = static_cast<float>(-deg_to_rad(lon1));
   const auto phi2 = static_cast<float>(deg_to_rad(lat2)), lambda2 = static_cast<float>(-deg_to_rad(lon2));
@@ -176,31 +176,37 @@ bool intersect_courses(Fmc& fmc, float lat1, float lon1, float course1, float la
   const double d12 = radian_distance(phi1, lambda1, phi2, lambda2);
 
   const double below1 = std::sin(d12) * std::cos(phi1), below2 = std::sin(d12) * std::cos(phi2);
-  if (below1 == 0 || below2 == 0) return false;
+  if (below1 == 0 || below2 == 0) return std::nullopt;
   const auto theta12 = initial_course((std::sin(phi2) - std::sin(phi1) * std::cos(d12)) / below1, std::sin(lambda2 - lambda1));
   const auto theta21 = initial_course((std::sin(phi1) - std::sin(phi2) * std::cos(d12)) / below2, std::sin(lambda1 - lambda2));
-  if (!theta12 || !theta21) return false;
+  if (!theta12 || !theta21) return std::nullopt;
 
   double alpha1 = mod_real(theta13 - *theta12 + kPi, kTwoPi) - kPi;
   double alpha2 = mod_real(*theta21 - theta23 + kPi, kTwoPi) - kPi;
-  if (std::sin(alpha1) * std::sin(alpha2) <= std::sqrt(1e-15)) return false;
+  if (std::sin(alpha1) * std::sin(alpha2) <= std::sqrt(1e-15)) return std::nullopt;
   alpha1 = std::fabs(alpha1);
   alpha2 = std::fabs(alpha2);
 
   const auto alpha3 = checked_arccos(std::sin(alpha1) * std::sin(alpha2) * std::cos(d12) - std::cos(alpha1) * std::cos(alpha2));
-  if (!alpha3 || std::sin(*alpha3) == 0) return false;
+  if (!alpha3 || std::sin(*alpha3) == 0) return std::nullopt;
   const auto d13 = checked_arcsin(std::sin(d12) * std::sin(alpha2) / std::sin(*alpha3));
-  if (!d13) return false;
+  if (!d13) return std::nullopt;
   const auto phi3_wide = checked_arcsin(std::sin(phi1) * std::cos(*d13) + std::cos(phi1) * std::sin(*d13) * std::cos(theta13));
-  if (!phi3_wide) return false;
+  if (!phi3_wide) return std::nullopt;
   const auto phi3 = static_cast<float>(*phi3_wide);
-  if (std::cos(phi3) == 0) return false;
+  if (std::cos(phi3) == 0) return std::nullopt;
   const auto dlambda = checked_arcsin(std::sin(theta13) * std::sin(*d13) / std::cos(phi3));
-  if (!dlambda) return false;
+  if (!dlambda) return std::nullopt;
   const auto lambda3 = static_cast<float>(mod_real(lambda1 - *dlambda + kPi, kTwoPi) - kPi);
 
-  fmc.lateral.intc_point_lat = rad_to_deg(phi3);
-  fmc.lateral.intc_point_lon = -rad_to_deg(lambda3);
+  return CourseCrossing{rad_to_deg(phi3), -rad_to_deg(lambda3)};
+}
+
+bool intersect_courses(Fmc& fmc, float lat1, float lon1, float course1, float lat2, float lon2, float course2) {
+  const auto crossing = course_crossing(lat1, lon1, course1, lat2, lon2, course2);
+  if (!crossing) return false;
+  fmc.lateral.intc_point_lat = crossing->lat;
+  fmc.lateral.intc_point_lon = crossing->lon;
   return true;
 }
 

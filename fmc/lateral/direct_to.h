@@ -4,6 +4,7 @@
 // plan the active (direct-to) point, with an "*INTC" point in front of it in the intercept edit.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace lunavex {
@@ -25,6 +26,16 @@ bool open_direct_to_edit(Fmc& fmc, std::string_view ident);
 // selection-list candidate `candidate`. False, with nothing changed, for a candidate that is
 // not in the list or names no record.
 bool set_direct_course_to_candidate(Fmc& fmc, std::int16_t candidate);
+
+// Where two great circles cross, degrees, east positive.
+struct CourseCrossing {
+  float lat = 0, lon = 0;
+};
+
+// The crossing of the great circle through point 1 on true course course1 (degrees) and the
+// one through point 2 on course2, ahead on both; nothing when there is no unique crossing ahead
+// or the arithmetic fails.
+std::optional<CourseCrossing> course_crossing(float lat1, float lon1, float course1, float lat2, float lon2, float course2);
 
 // The intersection of the great circle through point 1 on true course course1 and the one
 // through point 2 on course2 (degrees), into the LEGS state's intc_point_lat/lon. False, with

@@ -8,7 +8,7 @@
 
 #include "fmc/lateral/fix_info.h"
 #include "fmc/lateral/hold_table.h"
-#include "fmc/lateral/passed_waypoint.h"
+#include "fmc/lateral/progress_record.h"
 #include "runtime/fixed_text.h"
 #include "runtime/record_image.h"
 
@@ -64,6 +64,14 @@ struct LateralState {
   std::int16_t fix_info_last_line = 0;
   bool fix_radial_distance_set = false;
   std::int32_t fix_radial_distance_value = 0;
+  // The FIX INFO geometry's working values: the last line/circle solutions in the flat picture
+  // (x, y of the first, then of the second), the last leg/circle positions and the last radial
+  // crossing.
+  std::array<float, 4> plane_hits{};
+  std::array<float, 2> circle_hit_lat{};
+  std::array<float, 2> circle_hit_lon{};
+  float radial_hit_lat = 0;
+  float radial_hit_lon = 0;
   std::array<HoldRecord, kHoldSlots> hold_table{};
   std::int16_t hold_count = 0;
   std::int16_t current_hold_index = 0;

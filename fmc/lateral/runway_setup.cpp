@@ -16,7 +16,6 @@ namespace lunavex {
 
 namespace {
 
-constexpr double kFeetPerNm = 6076.12;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kDirectionPairs{{
     {"S/N", "N/S"}, {"N/S", "S/N"}, {"W/E", "E/W"}, {"E/W", "W/E"},

@@ -98,10 +98,14 @@ TEST_F(CrzPage, TheEconCruise) {
 
 // FUEL AT shows what the PROGRESS values predict at the destination, in the unit set.
 TEST_F(CrzPage, TheFuelAtTheDestinationInTheUnitSet) {
-  calc_progress(fmc());
+  sim().fuel_weight = 20.0f;  // thousands of pounds
+  sim().total_fuel_flow = 2.4f;
   fmc().lateral.progress_record.dest_fuel = 12.34f;
   c.screen().texts();  // the drawing asks for the PROGRESS values afresh
   const float predicted = fmc().lateral.progress_record.dest_fuel;
+  EXPECT_NE(predicted, 12.34f);
+  EXPECT_GT(predicted, 10.0f);  // 20 000 lb aboard, less what the route burns
+  EXPECT_LT(predicted, 20.0f);
   char pounds[16];
   std::snprintf(pounds, sizeof pounds, "%04.1f", predicted);
   EXPECT_EQ(left(4), pounds);

@@ -24,7 +24,6 @@ constexpr std::int16_t kSpeedDescent = 1;  // descent type; 0 PATH DES
 constexpr std::int16_t kDestinationTarget = 999;
 constexpr float kCaptureOffered = 250;         // ft from the cruise altitude: CAPTURE is offered
 constexpr double kStandingGroundSpeed = 300;   // kt, while the aircraft stands
-constexpr double kFeetPerNm = 6076.12;
 constexpr double kRadiansPerDegree = 0.017453292519943278;
 
 std::string speed_title(const Fmc& fmc) {

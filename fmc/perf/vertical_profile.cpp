@@ -11,7 +11,6 @@
 namespace lunavex {
 namespace {
 
-constexpr double kFeetPerNm = 6076.12;
 constexpr double kSpeedLimitAltitude = 10000;     // ft
 constexpr std::int16_t kClimbSpeedLimit = 250;    // kt below 10000 ft
 constexpr std::int16_t kDecelerationBase = 240;   // kt: the descent speed below 10000 ft

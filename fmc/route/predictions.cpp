@@ -21,7 +21,6 @@ constexpr double kSpeedLimitAltitude = 10000;     // ft: the speed limit and the
 constexpr std::int16_t kClimbSpeedLimit = 250;    // kt below the boundary in the climb
 constexpr float kDescentSpeedBelowLimit = 240;    // kt at or below the boundary in the descent
 constexpr double kDescentPathAngle = 0.0523598775598;  // 3 degrees, in radians
-constexpr double kFeetPerNm = 6076.12;
 constexpr double kDescentFuelFlow = 700;          // per hour
 constexpr double kLegFuelFactor = 2;
 constexpr double kCruiseTemperatureUnknown = -32;  // deg C while no T/C OAT is entered

@@ -20,7 +20,7 @@ void clear_flight_plan_record(Fmc& fmc) { fmc.route.flight_plan = FlightPlanReco
 void clear_vnav_results(Fmc& fmc) { std::memset(static_cast<void*>(&fmc.perf.vnav_profile), 0, sizeof(VnavProfile)); }
 void clear_route_line_index(Fmc& fmc) { fmc.route.route_line_index = RouteLineIndex(); }
 void clear_legs_list(Fmc& fmc) { fmc.route.legs_list = LegsList(); }
-void clear_passed_waypoint(Fmc& fmc) {
+void clear_progress_record(Fmc& fmc) {
   std::memset(static_cast<void*>(&fmc.lateral.progress_record), 0, sizeof(ProgressRecord));
 }
 
@@ -70,7 +70,7 @@ void clear_departure_side(Fmc& fmc) {
   clear_legs_list(fmc);
   reset_route_flight_data(fmc);
   reset_route_entry_flags(fmc);
-  clear_passed_waypoint(fmc);
+  clear_progress_record(fmc);
   // The holds went with their fixes.
   holds_follow_plan(fmc);
   fmc.perf.tc_passed = false;
@@ -84,11 +84,20 @@ void clear_arrival_side(Fmc& fmc) {
   make_airport_point(plan, last_plan_point(plan), plan.dest);
   clear_route_line_index(fmc);
   clear_legs_list(fmc);
-  clear_passed_waypoint(fmc);
+  clear_progress_record(fmc);
   blank_route_lines(fmc);
 }
 
 }  // namespace
+
+void remove_runway_waypoints(Fmc& fmc) {
+  // Each deletion moves the later points down: look again from the origin until none is left.
+  for (int i = first_runway_point(fmc.route.flight_plan); i >= 0; i = first_runway_point(fmc.route.flight_plan)) {
+    const std::int16_t before = fmc.route.flight_plan.dest_index;
+    delete_waypoint(fmc, 0, static_cast<std::int16_t>(i));
+    if (fmc.route.flight_plan.dest_index == before) break;  // a point that cannot go ends the walk
+  }
+}
 
 void clear_arrival_procedure(Fmc& fmc) {
   FlightDataRecord& data = fmc.perf.flight_data;
@@ -101,12 +110,7 @@ void clear_arrival_procedure(Fmc& fmc) {
   data.arr_rwy_state = 0;
   data.arr_rwy = "";
   reload_arrival_runways(fmc);
-  // Each deletion moves the later points down: look again from the origin until none is left.
-  for (int i = first_runway_point(fmc.route.flight_plan); i >= 0; i = first_runway_point(fmc.route.flight_plan)) {
-    const std::int16_t before = fmc.route.flight_plan.dest_index;
-    delete_waypoint(fmc, 0, static_cast<std::int16_t>(i));
-    if (fmc.route.flight_plan.dest_index == before) break;  // a point that cannot go ends the walk
-  }
+  remove_runway_waypoints(fmc);
   fmc.perf.entry_flags.rwy_ext_entered = runtime::kFalse16;
   data.rwy_ext = 0;
   recalc_flight_plan(fmc);

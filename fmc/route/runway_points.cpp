@@ -17,7 +17,6 @@ namespace lunavex {
 
 namespace {
 
-constexpr double kFeetPerNm = 6076.12;
 constexpr double kGlidePathDegrees = 3.0;
 
 const RunwayRecord* selected_runway(const Fmc& fmc) {

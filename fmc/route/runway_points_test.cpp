@@ -35,7 +35,6 @@ NDB  AA 0.6 0.0 365 ALPHA NDB
 FIX  ALPHA 1.0 0.0
 )";
 
-constexpr double kFeetPerNm = 6076.12;
 
 class RunwayPoints : public ::testing::Test {
  protected:

@@ -17,7 +17,7 @@
 #include "fmc/lateral/fix_info.h"
 #include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/lateral_state.h"
-#include "fmc/lateral/passed_waypoint.h"
+#include "fmc/lateral/progress_record.h"
 #include "fmc/perf/flight_data.h"
 #include "fmc/perf/perf_state.h"
 #include "fmc/perf/vnav_profile.h"

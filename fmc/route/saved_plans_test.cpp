@@ -178,6 +178,12 @@ TEST_F(SavedPlans, ThePageShowsItsPromptsAndItsKeysLeadOn) {
 TEST_F(SavedPlans, SaveWritesEveryFieldAtItsPosition) {
   enter_route_with_hold_and_fix();
   fmc().route.saved_plan_reserved.word_4138 = 4138;
+  ProgressRecord& progress = fmc().lateral.progress_record;
+  progress.from_ident = "DET";
+  progress.dest_ident = "KBBB";
+  progress.from_altitude = 34000;
+  progress.to_bearing = 123.5f;
+  progress.dest_fuel = 12.5f;
   save_as("TRIP1");
   EXPECT_EQ(cockpit.scratchpad(), "SAVE COMPLETED");
   EXPECT_EQ(cockpit.page(), kImportExport);
@@ -194,6 +200,13 @@ TEST_F(SavedPlans, SaveWritesEveryFieldAtItsPosition) {
   EXPECT_EQ(bytes.substr(6251, 5), "AAV  ");                           // FIX INFO fix
   EXPECT_EQ(bytes.substr(22156 + 132, 7), "KAAA   ");                  // live plan, point 0
   EXPECT_EQ(get<std::int16_t>(bytes, 22156 + 12936), 2);                // its destination index
+  // The progress record: four texts of 7, 7, 7 and 4 bytes, then sixteen 4-byte values.
+  const std::size_t progress_at = 36000;
+  EXPECT_EQ(bytes.substr(progress_at, 7), "DET    ");
+  EXPECT_EQ(bytes.substr(progress_at + 21, 4), "KBBB");
+  EXPECT_EQ(get<std::int32_t>(bytes, progress_at + 25), 34000);
+  EXPECT_EQ(get<float>(bytes, progress_at + 37), 123.5f);
+  EXPECT_EQ(get<float>(bytes, progress_at + 85), 12.5f);
   const std::size_t hold = 35105;
   EXPECT_EQ(bytes.substr(hold, 8), "ALPHA  L");
   EXPECT_EQ(get<float>(bytes, hold + 8), 270.0f);

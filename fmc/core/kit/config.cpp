@@ -132,6 +132,10 @@ void read_settings(Fmc& fmc) {
   c.max_fuel_kgs = read_weight("Max_FUEL_kgs", file);
 }
 
+std::filesystem::path image_set_folder(const Fmc& fmc) {
+  return platform::resolve_path(fmc.app_folder, "Images." + runtime::trim(fmc.core.config.image_folder));
+}
+
 bool save_settings(Fmc& fmc) {
   auto& c = fmc.core.config;
   const auto file = config_file_path(fmc);

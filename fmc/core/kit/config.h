@@ -37,6 +37,9 @@ void read_settings(Fmc& fmc);
 // change at run time. False when a write failed (the writes before it stay written).
 bool save_settings(Fmc& fmc);
 
+// The image set folder: <program folder>\Images.<ImageFolder>.
+std::filesystem::path image_set_folder(const Fmc& fmc);
+
 // Loads StartPos, FSLeft and FSTop of [FMC_POSITION] into fmc.core.config.
 void read_window_position(Fmc& fmc);
 

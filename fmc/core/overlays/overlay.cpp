@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "fmc/core/kit/shell_calls.h"
 #include "fmc/core/overlays/panels.h"
+#include "fmc/extras/forms.h"
 #include "fmc/fmc.h"
 #include "platform/sys/paths.h"
 #include "platform/win/system.h"
@@ -23,6 +25,10 @@ void set_label(OverlayLabel& label, bool enabled) {
   label.colour = enabled ? kLabelEnabled : kLabelDisabled;
   label.tag = enabled ? "1" : "0";
 }
+
+// The two tutorial forms' pictures and labels, twips.
+constexpr float kTutFormWidth = 4800, kTutFormHeight = 3000;
+constexpr float kShadowOffset = 30;
 
 bool has_fmc_extension(const fs::path& file) {
   const std::string name = file.filename().string();
@@ -54,7 +60,44 @@ bool fill_tutorial_list(Fmc& fmc) {
   return true;
 }
 
-void place_tutorial_picker(Fmc& fmc) { show_panel_centred(fmc, overlays(fmc).tutorial_picker); }
+void place_tutorial_picker(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  if (!o.tut_form_loaded) load_tut_form(fmc);
+  o.tutorial_list_open = false;
+  show_panel_centred(fmc, o.tutorial_picker);
+}
+
+void load_tut_form(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  auto& p = o.tutorial_picker;
+  start_form(p, kTutFormWidth, kTutFormHeight);
+  place_label(o.tutorial_title, 2580, 315, 2085, 360, 14.25f, true);
+  place_label(o.tutorial_title_shadow, 2580 + kShadowOffset, 315 + kShadowOffset, 2085, 360, 14.25f, true);
+  place_label(o.tutorial_prompt, 225, 1095, 3345, 225, 8.25f, false);
+  place_label(o.tutorial_list, 225, 1335, 4350, 330, 8.25f, false);
+  o.tutorial_list.look = OverlayLabel::Look::ListBox;
+  place_label(o.tutorial_start, 1770, 1800, 1245, 435, 18, true);
+  place_label(o.tutorial_start_shadow, 1770 + kShadowOffset, 1800 + kShadowOffset, 1245, 435, 18, true);
+  place_label(o.tutorial_hide, 210, 2640, 210, 210, 8.25f, false);
+  o.tutorial_hide.look = OverlayLabel::Look::CheckBox;
+  o.tutorial_hide.checked = false;
+  place_label(o.tutorial_hide_caption, 525, 2633, 3345, 225, 8.25f, false);
+  place_label(o.tutorial_exit, 3810, 2430, 870, 435, 18, true);
+  place_label(o.tutorial_exit_shadow, 3810 + kShadowOffset, 2430 + kShadowOffset, 870, 435, 18, true);
+  FormLayout form{&p.form_width, &p.form_height, {picture_control(p)}};
+  for (OverlayLabel* l : tutorial_picker_panel(fmc).labels) form.controls.push_back(label_control(*l));
+  scale_form_controls(fmc, form);
+  finish_panel(fmc, p, "fmcexit.bmp");
+  fill_tutorial_list(fmc);
+  o.tut_form_loaded = true;
+}
+
+void load_tut_end_form(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  load_question_form(fmc, tutorial_end_panel(fmc), kTutorialEndQuestion);
+  reset_tut_end_labels(fmc);
+  o.tut_end_form_loaded = true;
+}
 
 void restart_tut_timer(Fmc& fmc) {
   auto* win = fmc.os.win;
@@ -103,8 +146,10 @@ void tut_timer_Timer(Fmc& fmc) {
   if (fmc.os.win != nullptr && o.tut_timer != 0) fmc.os.win->set_timer_enabled(o.tut_timer, false);
   o.tut_timer_mark = false;
   fmc.extras.tutorial_running = false;
+  if (!o.tut_end_form_loaded) load_tut_end_form(fmc);
   reset_tut_end_labels(fmc);
   show_panel_centred(fmc, o.tutorial_end_question);
+  update_screen(fmc, true);
 }
 
 }  // namespace fmc_form

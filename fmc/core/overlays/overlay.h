@@ -18,8 +18,15 @@ inline constexpr const char* kTutorialEndQuestion = "No tutorial activity.  Do y
 bool fill_tutorial_list(Fmc& fmc);
 
 // Centres the tutorial picker's panel on the CDU picture and shows it there (start-up's
-// tutorial offer, the menu, EXEC with "TUTORIAL").
+// tutorial offer, the menu, EXEC with "TUTORIAL", the end of a tutorial); its form is loaded
+// on first use.
 void place_tutorial_picker(Fmc& fmc);
+
+// Load the picker's and the tutorial-end question's forms: their labels at their places,
+// scaled to the desktop, and their background picture (none: a plain panel). The picker's
+// check box starts unchecked and its list is filled.
+void load_tut_form(Fmc& fmc);
+void load_tut_end_form(Fmc& fmc);
 
 // Starts the 45 s countdown afresh (a tutorial starts, or a tutorial step takes its key).
 void restart_tut_timer(Fmc& fmc);

@@ -30,6 +30,11 @@ struct OverlayLabel {
   float font_points = 8.25f;
   bool bold = true;
   bool centred = false;
+  // A text, a drop-down list box (the chosen text on its own dark field, with its button) or
+  // a check box (no caption; `checked` tells its state).
+  enum class Look { Text, ListBox, CheckBox };
+  Look look = Look::Text;
+  bool checked = false;
 };
 
 // A panel of an otherwise hidden form, shown inside the CDU picture at (left, top) pixels,
@@ -68,12 +73,23 @@ struct OverlayState {
   OverlayPanel menu;
   bool menu_form_loaded = false;
 
-  // Tutorial picker: its list of tutorial names, the item selected, START and EXIT.
+  // Tutorial picker (`tut_form`, picture `BG`): its title over a shadow, the list of tutorial
+  // names with the item selected (the drop-down opened under it or not), START and EXIT over
+  // their shadows, and the check box that hides the start-up offer.
   OverlayPanel tutorial_picker{false, 0, 0, 300, 150};
+  bool tut_form_loaded = false;
   std::vector<std::string> tutorial_names;
   int tutorial_selected = -1;
+  bool tutorial_list_open = false;
+  OverlayLabel tutorial_title{"FMC Tutorials", kLabelWhite, "0"}, tutorial_title_shadow{"FMC Tutorials", {}, "0"};
+  OverlayLabel tutorial_prompt{"Select a Tutorial from the List", kLabelWhite, "0"};
+  OverlayLabel tutorial_list{"", kLabelWhite, "1"};
   OverlayLabel tutorial_start{"START", kLabelDisabled, "0"};
+  OverlayLabel tutorial_start_shadow{"START", {}, "0"};
+  OverlayLabel tutorial_hide{"", kLabelWhite, "1"};
+  OverlayLabel tutorial_hide_caption{"Do not show this screen again", kLabelWhite, "0"};
   OverlayLabel tutorial_exit{"EXIT", kLabelEnabled, "1"};
+  OverlayLabel tutorial_exit_shadow{"EXIT", {}, "0"};
 
   // Exit question (`ExitForm`, picture `BG`): the question in white over its black shadow,
   // YES and NO.
@@ -82,8 +98,11 @@ struct OverlayState {
   OverlayLabel exit_question, exit_question_shadow;
   OverlayLabel exit_yes{"YES"}, exit_no{"NO"};
 
-  // Tutorial-end question, shown when a tutorial has seen no key for too long.
+  // Tutorial-end question (`tut_end_form`), shown when a tutorial has seen no key for too
+  // long: the question in white over its black shadow, YES and NO.
   OverlayPanel tutorial_end_question{false, 0, 0, 300, 120};
+  bool tut_end_form_loaded = false;
+  OverlayLabel tutorial_end_text{"", kLabelWhite, "0"}, tutorial_end_shadow{"", {}, "0"};
   OverlayLabel tutorial_end_yes{"YES"}, tutorial_end_no{"NO"};
 
   // Tutorial inactivity timer (45 s): made on first use; the mark tells a first expiry from a second.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "fmc/core/kit/config.h"
 #include "fmc/fmc.h"
 #include "runtime/rounding.h"
 
@@ -55,8 +56,73 @@ std::vector<std::string> wrapped_lines(const draw::Surface& work, const draw::Fo
   return lines;
 }
 
+constexpr draw::Colour kListField = draw::rgb(0, 0, 64);
+constexpr draw::Colour kListChosen = draw::rgb(0, 0, 160);
+constexpr draw::Colour kBoxFrame = draw::rgb(128, 128, 128);
+
+void frame_rect(draw::Surface& work, const draw::Rect& r, draw::Colour colour) {
+  work.set_fore_colour(colour);
+  work.draw_line(r.left, r.top, r.right - 1, r.top);
+  work.draw_line(r.right - 1, r.top, r.right - 1, r.bottom - 1);
+  work.draw_line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1);
+  work.draw_line(r.left, r.bottom - 1, r.left, r.top);
+}
+
+// One line of text on a dark field, from a little inside its left edge, centred in height.
+void paint_field_text(Fmc& fmc, draw::Surface& work, const draw::Rect& r, const OverlayLabel& label,
+                      const std::string& text) {
+  const draw::Font font = label_font(fmc, label);
+  work.set_font(font);
+  work.set_transparent(true);
+  work.set_fore_colour(label.colour);
+  const draw::TextSize size = work.measure_text(font, text);
+  work.draw_text(r.left + 3, r.top + (r.height() - size.height) / 2, text);
+}
+
+// The list box: the chosen name on the dark field, and the button with its arrow at the right.
+void paint_list_box(Fmc& fmc, draw::Surface& work, const draw::Rect& r, const OverlayLabel& label) {
+  work.fill_rect(r, kListField);
+  paint_field_text(fmc, work, r, label, label.caption);
+  const int side = r.height();
+  const draw::Rect button{r.right - side, r.top, r.right, r.bottom};
+  work.fill_rect(button, kBoxFrame);
+  work.set_fore_colour(kLabelWhite);
+  const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+  for (int i = 0; i < side / 4; ++i) work.draw_line(cx - side / 4 + i, cy - side / 8 + i, cx + side / 4 - i, cy - side / 8 + i);
+  frame_rect(work, r, kBoxFrame);
+}
+
+// The check box: a white square, ticked when checked.
+void paint_check_box(draw::Surface& work, const draw::Rect& r, bool checked) {
+  work.fill_rect(r, kLabelWhite);
+  frame_rect(work, r, kBoxFrame);
+  if (!checked) return;
+  work.set_fore_colour(draw::rgb(0, 0, 0));
+  const int w = r.width(), h = r.height();
+  work.draw_line(r.left + w / 5, r.top + h / 2, r.left + w * 2 / 5, r.bottom - h / 5);
+  work.draw_line(r.left + w * 2 / 5, r.bottom - h / 5, r.right - w / 5, r.top + h / 5);
+}
+
+// The open drop-down list of the picker: every name on its row, the chosen one lighter.
+void paint_tutorial_list(Fmc& fmc, draw::Surface& work) {
+  const auto& o = fmc.core.overlays;
+  const auto rows = tutorial_list_rows(fmc);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    work.fill_rect(rows[i], static_cast<int>(i) == o.tutorial_selected ? kListChosen : kListField);
+    paint_field_text(fmc, work, rows[i], o.tutorial_list, o.tutorial_names[i]);
+  }
+}
+
+// The rectangle of the list rows, or of nothing.
+draw::Rect rows_rect(const std::vector<draw::Rect>& rows) {
+  if (rows.empty()) return {0, 0, 0, 0};
+  return {rows.front().left, rows.front().top, rows.back().right, rows.back().bottom};
+}
+
 void paint_label(Fmc& fmc, draw::Surface& work, const OverlayPanel& panel, const OverlayLabel& label) {
   const draw::Rect r = label_rect(fmc, panel, label);
+  if (label.look == OverlayLabel::Look::ListBox) return paint_list_box(fmc, work, r, label);
+  if (label.look == OverlayLabel::Look::CheckBox) return paint_check_box(work, r, label.checked);
   const draw::Font font = label_font(fmc, label);
   work.set_font(font);
   work.set_transparent(true);
@@ -91,11 +157,82 @@ PanelView exit_panel(Fmc& fmc) {
                    {&o.exit_yes, &o.exit_no}};
 }
 
+PanelView tutorial_picker_panel(Fmc& fmc) {
+  auto& o = fmc.core.overlays;
+  const bool chosen = o.tutorial_selected >= 0 && o.tutorial_selected < static_cast<int>(o.tutorial_names.size());
+  o.tutorial_list.caption = chosen ? o.tutorial_names[static_cast<std::size_t>(o.tutorial_selected)] : "";
+  return PanelView{&o.tutorial_picker,
+                   {&o.tutorial_title_shadow, &o.tutorial_title, &o.tutorial_prompt, &o.tutorial_list,
+                    &o.tutorial_start_shadow, &o.tutorial_start, &o.tutorial_hide, &o.tutorial_hide_caption,
+                    &o.tutorial_exit_shadow, &o.tutorial_exit},
+                   {&o.tutorial_list, &o.tutorial_start, &o.tutorial_hide, &o.tutorial_exit}};
+}
+
+PanelView tutorial_end_panel(Fmc& fmc) {
+  auto& o = fmc.core.overlays;
+  return PanelView{&o.tutorial_end_question,
+                   {&o.tutorial_end_shadow, &o.tutorial_end_text, &o.tutorial_end_yes, &o.tutorial_end_no},
+                   {&o.tutorial_end_yes, &o.tutorial_end_no}};
+}
+
 std::vector<PanelView> open_panels(Fmc& fmc) {
   std::vector<PanelView> open;
-  for (PanelView v : {exit_panel(fmc), menu_panel(fmc)})
+  for (PanelView v : {exit_panel(fmc), menu_panel(fmc), tutorial_end_panel(fmc), tutorial_picker_panel(fmc)})
     if (v.panel->shown) open.push_back(std::move(v));
   return open;
+}
+
+void place_label(OverlayLabel& l, float left, float top, float width, float height, float points, bool centred) {
+  l.left = left;
+  l.top = top;
+  l.width = width;
+  l.height = height;
+  l.font_points = points;
+  l.bold = true;
+  l.centred = centred;
+}
+
+FormControl label_control(OverlayLabel& l) {
+  return FormControl{FormControl::Kind::Other, &l.font_points, &l.width, &l.height, &l.top, &l.left};
+}
+
+FormControl picture_control(OverlayPanel& p) {
+  return FormControl{FormControl::Kind::PictureBox, nullptr, &p.twips_width, &p.twips_height,
+                     nullptr, nullptr, &p.scale_width, &p.scale_height};
+}
+
+void start_form(OverlayPanel& p, float width, float height) {
+  p.form_width = p.twips_width = p.scale_width = width;
+  p.form_height = p.twips_height = p.scale_height = height;
+}
+
+void load_question_form(Fmc& fmc, const PanelView& question, const char* caption) {
+  OverlayPanel& p = *question.panel;
+  OverlayLabel& shadow = *question.labels.at(0);
+  OverlayLabel& text = *question.labels.at(1);
+  start_form(p, 4800, 3000);
+  shadow.caption = text.caption = caption;
+  shadow.colour = draw::rgb(0, 0, 0);
+  text.colour = kLabelWhite;
+  shadow.tag = text.tag = "0";
+  place_label(shadow, 180, 1065, 4485, 990, 14.25f, true);
+  place_label(text, 158, 1035, 4485, 990, 14.25f, true);
+  place_label(*question.labels.at(2), 912, 2280, 1170, 435, 18, true);
+  place_label(*question.labels.at(3), 2719, 2280, 1170, 435, 18, true);
+  FormLayout form{&p.form_width, &p.form_height, {picture_control(p)}};
+  for (OverlayLabel* l : question.labels) form.controls.push_back(label_control(*l));
+  scale_form_controls(fmc, form);
+  finish_panel(fmc, p, "fmcexit.bmp");
+}
+
+void finish_panel(Fmc& fmc, OverlayPanel& p, const char* picture) {
+  p.width = twips_to_pixels_x(fmc, p.twips_width);
+  p.height = twips_to_pixels_y(fmc, p.twips_height);
+  p.background.reset();
+  try {
+    p.background = draw::Surface::load_bitmap(image_set_folder(fmc) / picture);
+  } catch (const std::exception&) {
+  }
 }
 
 int twips_to_pixels_x(const Fmc& fmc, float twips) { return whole(twips / tpp_x(fmc)); }
@@ -109,6 +246,18 @@ draw::Rect label_rect(const Fmc& fmc, const OverlayPanel& panel, const OverlayLa
 
 bool panel_contains(const OverlayPanel& p, int x, int y) {
   return p.shown && x >= p.left && x < p.left + p.width && y >= p.top && y < p.top + p.height;
+}
+
+std::vector<draw::Rect> tutorial_list_rows(const Fmc& fmc) {
+  const auto& o = fmc.core.overlays;
+  std::vector<draw::Rect> rows;
+  if (!o.tutorial_picker.shown || !o.tutorial_list_open) return rows;
+  const draw::Rect box = label_rect(fmc, o.tutorial_picker, o.tutorial_list);
+  for (std::size_t i = 0; i < o.tutorial_names.size(); ++i) {
+    const int top = box.bottom + static_cast<int>(i) * box.height();
+    rows.push_back({box.left, top, box.right, top + box.height()});
+  }
+  return rows;
 }
 
 void paint_overlay_panels(Fmc& fmc) {
@@ -126,6 +275,10 @@ void paint_overlay_panels(Fmc& fmc) {
       work.fill_rect(r, kPanelPlain);
     for (const OverlayLabel* label : v.labels) paint_label(fmc, work, p, *label);
     if (s.picture) s.picture->present(work, r);
+    if (v.panel == &fmc.core.overlays.tutorial_picker && fmc.core.overlays.tutorial_list_open) {
+      paint_tutorial_list(fmc, work);
+      if (s.picture) s.picture->present(work, rows_rect(tutorial_list_rows(fmc)));
+    }
   }
 }
 

@@ -10,8 +10,10 @@
 #include "fmc/core/shell/render.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
+#include "fmc/core/kit/config.h"
 #include "fmc/extras/forms.h"
 #include "fmc/extras/settings_page.h"
+#include "fmc/extras/tutorial.h"
 #include "fmc/fmc.h"
 #include "link/protocol.h"
 
@@ -27,47 +29,7 @@ constexpr float kMenuWidth = 3255, kMenuHeight = 3720;
 constexpr float kItemLeft = 195, kItemWidth = 2865, kItemHeight = 285;
 constexpr std::array<float, kMenuItemCount> kItemTops{203, 571, 939, 1307, 1675, 2043, 2411, 2779, 3150};
 
-// The exit question's picture and labels, twips.
-constexpr float kExitWidth = 4800, kExitHeight = 3000;
-
 OverlayState& overlays(Fmc& fmc) { return fmc.core.overlays; }
-
-void place_label(OverlayLabel& l, float left, float top, float width, float height, float points, bool centred) {
-  l.left = left;
-  l.top = top;
-  l.width = width;
-  l.height = height;
-  l.font_points = points;
-  l.bold = true;
-  l.centred = centred;
-}
-
-FormControl label_control(OverlayLabel& l) {
-  return FormControl{FormControl::Kind::Other, &l.font_points, &l.width, &l.height, &l.top, &l.left};
-}
-
-FormControl picture_control(OverlayPanel& p) {
-  return FormControl{FormControl::Kind::PictureBox, nullptr, &p.twips_width, &p.twips_height,
-                     nullptr, nullptr, &p.scale_width, &p.scale_height};
-}
-
-// A form's design size in twips: the form, its picture box and the box's scale size.
-void start_form(OverlayPanel& p, float width, float height) {
-  p.form_width = p.twips_width = p.scale_width = width;
-  p.form_height = p.twips_height = p.scale_height = height;
-}
-
-// The panel's pixel size from its scaled size, and its picture from the image set (a file
-// that cannot be read leaves the panel plain).
-void finish_panel(Fmc& fmc, OverlayPanel& p, const char* picture) {
-  p.width = twips_to_pixels_x(fmc, p.twips_width);
-  p.height = twips_to_pixels_y(fmc, p.twips_height);
-  p.background.reset();
-  try {
-    p.background = draw::Surface::load_bitmap(image_set_folder(fmc) / picture);
-  } catch (const std::exception&) {
-  }
-}
 
 void set_pointer_over_panel(Fmc& fmc, win::PointerShape shape) {
   if (fmc.core.input.pointer != shape) set_cdu_pointer(fmc, shape);
@@ -102,6 +64,71 @@ void close_exit_dialog(Fmc& fmc) {
   close_panel(fmc, overlays(fmc).exit_dialog);
 }
 
+void close_tutorial_picker(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  set_pointer_over_panel(fmc, win::PointerShape::Arrow);
+  o.tutorial_list_open = false;
+  close_panel(fmc, o.tutorial_picker);
+}
+
+void close_tutorial_end_question(Fmc& fmc) {
+  set_pointer_over_panel(fmc, win::PointerShape::Arrow);
+  close_panel(fmc, overlays(fmc).tutorial_end_question);
+}
+
+// While the picker's drop-down list is open a click anywhere closes it; on a row it chooses
+// that tutorial. True when the list was open.
+bool tutorial_list_click(Fmc& fmc, int x, int y) {
+  auto& o = overlays(fmc);
+  if (!o.tutorial_list_open) return false;
+  const auto rows = tutorial_list_rows(fmc);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].contains(x, y)) o.tutorial_selected = static_cast<int>(i);
+  o.tutorial_list_open = false;
+  fmc.core.screen.face_drawn = false;  // the rows below the panel go
+  update_screen(fmc, true);
+  return true;
+}
+
+// The picker's labels at rest: START cyan, EXIT white. True when a colour changed.
+bool rest_tutorial_picker_labels(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  const bool changed = o.tutorial_start.colour != kLabelEnabled || o.tutorial_exit.colour != kLabelWhite;
+  o.tutorial_start.colour = kLabelEnabled;
+  o.tutorial_exit.colour = kLabelWhite;
+  return changed;
+}
+
+// Hover over the picker: START (when enabled) or EXIT yellow under the pointer with the hand,
+// the other at rest; elsewhere the arrow and both at rest.
+void tutorial_picker_hover(Fmc& fmc, const OverlayLabel* l) {
+  auto& o = overlays(fmc);
+  bool changed = rest_tutorial_picker_labels(fmc);
+  if (l == &o.tutorial_start && enabled(o.tutorial_start)) {
+    set_pointer_over_panel(fmc, win::PointerShape::Hand);
+    o.tutorial_start.colour = kLabelHighlighted;
+    changed = true;
+  } else if (l == &o.tutorial_exit) {
+    set_pointer_over_panel(fmc, win::PointerShape::Hand);
+    o.tutorial_exit.colour = kLabelHighlighted;
+    changed = true;
+  } else {
+    set_pointer_over_panel(fmc, win::PointerShape::Arrow);
+  }
+  if (changed) paint_overlay_panels(fmc);
+}
+
+void run_tutorial_picker_label(Fmc& fmc, const OverlayLabel* l) {
+  auto& o = overlays(fmc);
+  if (l == &o.tutorial_start) return tutorial_start(fmc);
+  if (l == &o.tutorial_exit) return tutorial_exit(fmc);
+  if (l == &o.tutorial_hide) return tutorial_hide(fmc);
+  if (l == &o.tutorial_list) {
+    o.tutorial_list_open = !o.tutorial_names.empty();
+    paint_overlay_panels(fmc);
+  }
+}
+
 }  // namespace
 
 PanelPlace context_menu_place(int x, int y, int w, int h, int inner_w, int inner_h) {
@@ -131,21 +158,7 @@ void load_menu_form(Fmc& fmc) {
 
 void load_exit_form(Fmc& fmc) {
   auto& o = overlays(fmc);
-  auto& d = o.exit_dialog;
-  start_form(d, kExitWidth, kExitHeight);
-  o.exit_question_shadow.caption = o.exit_question.caption = kExitQuestion;
-  o.exit_question_shadow.colour = draw::rgb(0, 0, 0);
-  o.exit_question.colour = kLabelWhite;
-  o.exit_question_shadow.tag = o.exit_question.tag = "0";
-  place_label(o.exit_question_shadow, 180, 1065, 4485, 990, 14.25f, true);
-  place_label(o.exit_question, 158, 1035, 4485, 990, 14.25f, true);
-  place_label(o.exit_yes, 912, 2280, 1170, 435, 18, true);
-  place_label(o.exit_no, 2719, 2280, 1170, 435, 18, true);
-  FormLayout form{&d.form_width, &d.form_height,
-                  {picture_control(d), label_control(o.exit_question_shadow), label_control(o.exit_question),
-                   label_control(o.exit_yes), label_control(o.exit_no)}};
-  scale_form_controls(fmc, form);
-  finish_panel(fmc, d, "fmcexit.bmp");
+  load_question_form(fmc, exit_panel(fmc), kExitQuestion);
   o.exit_form_loaded = true;
 }
 
@@ -245,7 +258,50 @@ void exit_no(Fmc& fmc) {
   update_screen(fmc, true);
 }
 
+void tutorial_start(Fmc& fmc) {
+  auto& o = overlays(fmc);
+  if (!enabled(o.tutorial_start)) return;
+  const int k = o.tutorial_selected;
+  if (k < 0 || k >= static_cast<int>(o.tutorial_names.size())) return;
+  // The name comes from the folder's listing, never from anything typed.
+  std::string name = o.tutorial_names[static_cast<std::size_t>(k)];
+  close_tutorial_picker(fmc);
+  update_screen(fmc, true);
+  if (start_tutorial(fmc, name)) return;
+  // A file without a whole step starts nothing: the picker stays.
+  show_panel_centred(fmc, o.tutorial_picker);
+  update_screen(fmc, true);
+}
+
+void tutorial_exit(Fmc& fmc) {
+  close_tutorial_picker(fmc);
+  auto& o = overlays(fmc);
+  if (fmc.os.win && o.tut_timer != 0) fmc.os.win->set_timer_enabled(o.tut_timer, false);
+  update_screen(fmc, true);
+}
+
+void tutorial_hide(Fmc& fmc) {
+  auto& box = overlays(fmc).tutorial_hide;
+  box.checked = !box.checked;
+  fmc.core.config.hide_tutorials = box.checked ? 1 : 0;
+  save_settings(fmc);
+  paint_overlay_panels(fmc);
+}
+
+void tutorial_end_yes(Fmc& fmc) {
+  end_tutorial(fmc);
+  close_tutorial_end_question(fmc);
+  update_screen(fmc, true);
+}
+
+void tutorial_end_no(Fmc& fmc) {
+  close_tutorial_end_question(fmc);
+  resume_tutorial(fmc);
+  update_screen(fmc, true);
+}
+
 bool panel_mouse_down(Fmc& fmc, int x, int y) {
+  if (tutorial_list_click(fmc, x, y)) return true;
   for (const PanelView& v : open_panels(fmc)) {
     if (!panel_contains(*v.panel, x, y)) continue;
     OverlayLabel* l = label_at(fmc, v, x, y);
@@ -255,6 +311,12 @@ bool panel_mouse_down(Fmc& fmc, int x, int y) {
       exit_yes(fmc);
     } else if (l == &o.exit_no) {
       exit_no(fmc);
+    } else if (l == &o.tutorial_end_yes) {
+      tutorial_end_yes(fmc);
+    } else if (l == &o.tutorial_end_no) {
+      tutorial_end_no(fmc);
+    } else if (v.panel == &o.tutorial_picker) {
+      run_tutorial_picker_label(fmc, l);
     } else {
       for (int i = 0; i < kMenuItemCount; ++i)
         if (l == &o.menu_items[static_cast<std::size_t>(i)]) run_menu_item(fmc, i);
@@ -268,6 +330,10 @@ bool panel_mouse_move(Fmc& fmc, int x, int y) {
   for (const PanelView& v : open_panels(fmc)) {
     if (!panel_contains(*v.panel, x, y)) continue;
     OverlayLabel* l = label_at(fmc, v, x, y);
+    if (v.panel == &overlays(fmc).tutorial_picker) {
+      tutorial_picker_hover(fmc, l);
+      return true;
+    }
     if (l != nullptr) {
       if (enabled(*l)) {
         set_pointer_over_panel(fmc, win::PointerShape::Hand);

@@ -1,7 +1,7 @@
 #pragma once
 // The CDU's context menu (close, resize, dock, undock, settings, helps, tutorials, exit) and
 // the exit question, both panels painted inside the CDU picture; their forms, the clicks and
-// the hover of their labels.
+// the hover of their labels, and those of the tutorial picker and the tutorial-end question.
 
 #include "platform/win/system.h"
 
@@ -46,6 +46,15 @@ void menu_tutorial(Fmc& fmc);
 void menu_exit(Fmc& fmc);
 void exit_yes(Fmc& fmc);
 void exit_no(Fmc& fmc);
+
+// The tutorial picker's START (the tutorial chosen in its list), EXIT (the picker closes and
+// the inactivity timer stops; a running tutorial goes on) and check box (Hide_Tutorials
+// written at once), and the tutorial-end question's YES and NO.
+void tutorial_start(Fmc& fmc);
+void tutorial_exit(Fmc& fmc);
+void tutorial_hide(Fmc& fmc);
+void tutorial_end_yes(Fmc& fmc);
+void tutorial_end_no(Fmc& fmc);
 
 // A left press on an open panel: runs the enabled label under the pointer. True when a panel
 // lay under the pointer (the face then takes no part).

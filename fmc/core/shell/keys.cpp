@@ -117,17 +117,8 @@ bool key_by_name(Fmc& fmc, const std::string& name, std::int16_t code) {
 void take_tutorial_text(Fmc& fmc) {
   auto& extras = fmc.extras;
   if (!extras.tutorial_text_request) return;
-  const auto step = static_cast<std::size_t>(extras.tutorial_step);
-  std::string text = step < extras.tutorial_step_text.size() ? extras.tutorial_step_text[step].trimmed() : "";
-  if (!text.empty()) {
-    text = runtime::trim(runtime::upper(text));
-    std::string with_separator;
-    for (char ch : text) {
-      if (ch == '.') with_separator += runtime::decimal_separator();
-      else with_separator += ch;
-    }
-    fmc.core.pages.scratchpad = with_separator.substr(0, kScratchpadLimit);
-  }
+  const std::string text = runtime::upper(tutorial_step_text(fmc));
+  if (!text.empty()) fmc.core.pages.scratchpad = text.substr(0, kScratchpadLimit);
   extras.tutorial_text_request = false;
 }
 

@@ -134,6 +134,9 @@ TEST(PageKeyActions, SelectTheirPages) {
   };
   for (const auto& k : cases) {
     Cockpit c;
+    // DEP/ARR INDEX shows only with both airports of the plan (else RTE page 1).
+    c.fmc().route.flight_plan.origin.ident = "EGLL";
+    c.fmc().route.flight_plan.dest.ident = "EHAM";
     c.show_page(k.from);
     c.press(k.key);
     EXPECT_EQ(c.page(), k.to) << k.key << " from " << k.from;
@@ -355,7 +358,8 @@ TEST(DoubleClick, OnlyAfterACharacterKey) {
 TEST(Tutorial, StepTextTakesTheScratchpadAfterTheKey) {
   Cockpit c;
   auto& extras = c.fmc().extras;
-  extras.tutorial_step_text = {runtime::FixedText<25>("kjfk"), runtime::FixedText<25>(" 12.5 ")};
+  extras.tutorial_steps[0].text = "kjfk";
+  extras.tutorial_steps[1].text = " 12.5 ";
   extras.tutorial_step = 1;
   extras.tutorial_text_request = true;
   c.press("LEGS");

@@ -278,10 +278,6 @@ void update_chart(Fmc& fmc, bool redraw_page) {
 
 }  // namespace
 
-std::filesystem::path image_set_folder(const Fmc& fmc) {
-  return platform::resolve_path(fmc.app_folder, "Images." + runtime::trim(fmc.core.config.image_folder));
-}
-
 int lighting_mode(const Fmc& fmc) {
   const int mode = fmc.core.config.lighting_mode;
   return (mode >= 0 && mode <= 2) ? mode : 3;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fmc/core/kit/config.h"
 #include "fmc/core/kit/shell_calls.h"
 #include "platform/draw/draw.h"
 
@@ -18,8 +19,6 @@ struct Fmc;
 // Design rectangle of the screen text, (51, 31)-(461, 341).
 inline constexpr platform::draw::Rect kScreenArea{51, 31, 461, 341};
 
-// The image set folder: <program folder>\Images.<ImageFolder>.
-std::filesystem::path image_set_folder(const Fmc& fmc);
 // The lighting mode in use: 0 DAY, 1 NIGHT, 2 NIGHT LIGHT, anything else 3 NIGHT OFF.
 int lighting_mode(const Fmc& fmc);
 

@@ -16,8 +16,8 @@
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/shell/window_placement.h"
 #include "fmc/core/shell/context_menu.h"
-#include "fmc/lateral/fix_info_reset.h"
 #include "fmc/extras/forms.h"
+#include "fmc/extras/start_values.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/perf/flight_data_ops.h"
@@ -354,27 +354,10 @@ void get_international_settings(Fmc& fmc) {
 }
 
 void set_default_state(Fmc& fmc) {
-  auto& screen = fmc.core.screen;
   auto& fd = fmc.perf.flight_data;
 
-  // Page and screen.
-  fmc.core.pages.page_id = page::kIdent;
-  fmc.core.pages.scratchpad.clear();
-  screen.face_drawn = false;
-  screen.knob_position = 0;
-  screen.knob_drawn_position = 1;
-  fmc.lateral.map_plan_mode = false;
-  fmc.lateral.procedure_side = "Dept";
-  clear_fix_info(fmc);
-  fd.co_route = "";
-  for (auto& name : fmc.route.latlon_waypoint_names) name = "     ";
-  screen.fs_lit = false;
-
-  // Update cycle.
-  fmc.core.cycle.update_tick_counter = -1;
-  fmc.lateral.hold_count = 0;
-
-  for (auto& block : fmc.core.link.blocks) block.remap_on_next_read = true;
+  // Page and screen, FIX INFO, holds, and the update cycle reading the blocks afresh.
+  set_page_and_cycle_start_values(fmc);
 
   // The performance record's own fields of the take-off and phase values that are 0.
   fd.to_rating = 0;

@@ -54,6 +54,17 @@ FaceKey face_key(std::string_view label) {
   throw std::invalid_argument("no CDU key is named " + std::string(label));
 }
 
+// The pressed-image name a click reports for the key: that of the first key record of its name
+// (and scan code, for the character keys); the label itself without a key table.
+std::string pressed_image_of(const Fmc& fmc, const FaceKey& face, std::string_view label) {
+  for (const CduKeyRecord& k : fmc.navdb.cdu_keys) {
+    if (runtime::upper(k.key_name.trimmed()) != face.key_name) continue;
+    if (face.scan_code != 0 && k.scan_code != face.scan_code) continue;
+    return k.pressed_image.trimmed();
+  }
+  return std::string(label);
+}
+
 BrightnessKey brightness_key(std::string_view label) {
   if (label == "BRT") return BrightnessKey::Brt;
   if (label == "DIM") return BrightnessKey::Dim;
@@ -259,7 +270,7 @@ void Cockpit::key_down(std::string_view key) {
     start_brightness_hold(*fmc_, brightness);
   } else {
     const FaceKey face = face_key(key);
-    cdu_key_action(*fmc_, face.key_name, std::string(key), face.scan_code);
+    cdu_key_action(*fmc_, face.key_name, pressed_image_of(*fmc_, face, key), face.scan_code);
   }
 }
 
