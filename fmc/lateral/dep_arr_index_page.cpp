@@ -1,71 +1,99 @@
 #include "fmc/lateral/dep_arr_index_page.h"
 
+#include <string>
+
+#include "fmc/core/kit/page.h"
+#include "fmc/core/overlays/chart_loading.h"
+#include "fmc/core/overlays/help_face.h"
 #include "fmc/fmc.h"
-#include "fmc/navdb/arrival_runway.h"
-#include "fmc/navdb/loaders.h"
+#include "fmc/lateral/procedure_pages.h"
 #include "fmc/navdb/procedures.h"
 #include "fmc/navdb/search.h"
 #include "runtime/strings.h"
-#include "platform/win/system.h"
-#include "fmc/core/kit/page.h"
-#include "fmc/lateral/procedure_pages.h"
-
-#include "fmc/core/overlays/help_face.h"
-
-// Stand-ins: the DEP/ARR INDEX page is not built yet. Its drawing does nothing; 4L and 4R
-// already open the terminal chart view of the origin's SIDs and the destination's STARs.
 
 namespace lunavex {
 
-void dep_arr_index_page_draw(Fmc&) {}
-void dep_arr_index_lsk_4l(Fmc& fmc) { load_terminal_chart_view(fmc, 0); }
-void dep_arr_index_lsk_4r(Fmc& fmc) { load_terminal_chart_view(fmc, 1); }
-
 namespace {
 
-// The ident of a runway list entry; blank for an index outside the list.
-std::string runway_ident(const std::vector<RunwayRecord>& runways, std::int16_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= runways.size()) return "     ";
-  return runways[static_cast<std::size_t>(index)].ident.str();
+constexpr bool kDeparture = true;
+constexpr bool kArrival = false;
+
+// Opens a side's page (1L: DEPARTURES with the plan's snapshot; 2R: ARRIVALS). Its lists are
+// read afresh, with every runway counted, only while nothing is chosen on that side; a chosen
+// runway without a chosen procedure narrows the procedures to it.
+void open_side(Fmc& fmc, bool departure) {
+  const std::string airport = runtime::trim(plan_airport_ident(side_airport(fmc, departure)));
+  if (!is_airport_ident(fmc.navdb, airport)) return reject(fmc, FmcMessage::NotInDatabase);
+  if (departure) {
+    open_departures(fmc);
+  } else {
+    fmc.core.pages.page_id = page::kArrivalsFirst;
+    fmc.lateral.procedure_side = "Dest";
+  }
+  const ProcedureChoice choice = procedure_choice(fmc, departure);
+  if (choice.procedure_state == 0 && choice.transition_state == 0 && choice.runway_state == 0) {
+    reload_full_runways(fmc, departure);
+    report_procedure_file(fmc, departure ? get_sids(fmc.navdb, airport) : get_stars(fmc.navdb, airport));
+  }
+  if (choice.procedure_state == 0 && choice.runway_state != 0) {
+    const ProcedureSide side = procedure_side(fmc, departure);
+    if (side.runway_selected)
+      report_procedure_file(fmc, departure ? filter_sids_by_runway(fmc.navdb, side, side.runway_ident)
+                                           : filter_stars_by_runway(fmc.navdb, side, side.runway_ident));
+  }
 }
 
-// 1L: the departures, keeping the choices already made on them.
-void dep_arr_departures_key(Fmc& fmc) {
-  const auto& plan = fmc.route.flight_plan;
-  const auto& data = fmc.perf.flight_data;
-  const std::string origin = plan_airport_ident(plan.origin);
-  if (!is_airport_ident(fmc.navdb, runtime::trim(origin))) return reject(fmc, FmcMessage::NotInDatabase);
-  open_departures(fmc);
-  if (data.dep_rwy_index == 0 && data.sid_index == 0) {
-    load_side_runways(fmc, true);
-    report_procedure_file(fmc, get_sids(fmc.navdb, runtime::trim(origin)));
-  }
-  if (data.sid_state == 0 && data.dep_rwy_state != 0)
-    report_procedure_file(fmc, filter_sids_by_runway(fmc.navdb, procedure_side(fmc, true),
-                                                     runway_ident(fmc.navdb.departure_runways, data.dep_rwy_index)));
-}
-
-// 2R: the arrivals of the destination.
-void dep_arr_arrivals_key(Fmc& fmc) {
-  const auto& plan = fmc.route.flight_plan;
-  const auto& data = fmc.perf.flight_data;
-  const std::string dest = plan_airport_ident(plan.dest);
-  if (!is_airport_ident(fmc.navdb, runtime::trim(dest))) return reject(fmc, FmcMessage::NotInDatabase);
-  fmc.core.pages.page_id = page::kArrivalsFirst;
-  fmc.lateral.procedure_side = "Dest";
-  if (data.arr_rwy_index == 0 && data.star_index == 0) {
-    load_side_runways(fmc, false);
-    report_procedure_file(fmc, get_stars(fmc.navdb, runtime::trim(dest)));
-  }
-  if (data.star_state == 0 && data.arr_rwy_state != 0)
-    report_procedure_file(fmc, filter_stars_by_runway(fmc.navdb, procedure_side(fmc, false),
-                                                      runway_ident(fmc.navdb.arrival_runways, data.arr_rwy_index)));
-}
+void dep_arr_departures_key(Fmc& fmc) { open_side(fmc, kDeparture); }
+void dep_arr_arrivals_key(Fmc& fmc) { open_side(fmc, kArrival); }
 
 // 1R: not available on this CDU.
 void dep_arr_inop_key(Fmc& fmc) { reject(fmc, FmcMessage::KeyFunctionInop); }
 
 }  // namespace
+
+// Origin and destination with the departure and arrival prompts, and the chart prompts of the
+// airports that have a procedure file. Without both airports RTE page 1 shows instead.
+void dep_arr_index_page_draw(Fmc& fmc) {
+  const std::string origin = runtime::trim(plan_airport_ident(fmc.route.flight_plan.origin));
+  const std::string dest = runtime::trim(plan_airport_ident(fmc.route.flight_plan.dest));
+  if (origin.empty() || dest.empty()) {
+    reject(fmc, FmcMessage::AirportsNotSet);
+    fmc.core.pages.page_id = page::kRteFirst;
+    return;
+  }
+  draw_page_heading(fmc, "DEP/ARR INDEX", "1 / 1");
+  draw_row_data(fmc, 1, Side::Left, "< DEP");
+  draw_row_data(fmc, 1, Side::Centre, origin);
+  draw_row_data(fmc, 1, Side::Right, "ARR >");
+  draw_row_data(fmc, 2, Side::Centre, dest);
+  draw_row_data(fmc, 2, Side::Right, "ARR >");
+  draw_row_label(fmc, 6, Side::Left, "DEP");
+  draw_row_label(fmc, 6, Side::Centre, "OTHER");
+  draw_row_label(fmc, 6, Side::Right, "ARR");
+  draw_row_data(fmc, 6, Side::Left, "< -----");
+  draw_row_data(fmc, 6, Side::Right, "----- >");
+
+  const bool sid_charts = !terminal_chart_file(fmc, 0).empty();
+  const bool star_charts = !terminal_chart_file(fmc, 1).empty();
+  if (sid_charts) {
+    draw_row_label(fmc, 4, Side::Left, "VIEW SID CHARTS");
+    draw_row_data(fmc, 4, Side::Left, "< " + origin);
+  }
+  if (star_charts) {
+    draw_row_label(fmc, 4, Side::Right, "VIEW STAR CHARTS");
+    draw_row_data(fmc, 4, Side::Right, dest + " >");
+  }
+  if (sid_charts || star_charts) {
+    const ScreenState& s = fmc.core.screen;
+    draw_cdu_text(fmc, true, s.label_font, s.layout.line_centre[3], "TERMINAL PROCEDURE CHARTS", kAlignCentre);
+    draw_divider(fmc, s.layout.label_left[3].y);
+    draw_divider(fmc, s.layout.label_left[5].y);
+  }
+  draw_scratchpad_line(fmc);
+}
+
+void dep_arr_index_lsk_4l(Fmc& fmc) { load_terminal_chart_view(fmc, 0); }
+void dep_arr_index_lsk_4r(Fmc& fmc) { load_terminal_chart_view(fmc, 1); }
 
 constinit const PageDescriptor kDepArrIndexPage{
     .name = "DEP/ARR INDEX",

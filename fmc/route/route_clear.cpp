@@ -90,6 +90,15 @@ void clear_arrival_side(Fmc& fmc) {
 
 }  // namespace
 
+void remove_runway_waypoints(Fmc& fmc) {
+  // Each deletion moves the later points down: look again from the origin until none is left.
+  for (int i = first_runway_point(fmc.route.flight_plan); i >= 0; i = first_runway_point(fmc.route.flight_plan)) {
+    const std::int16_t before = fmc.route.flight_plan.dest_index;
+    delete_waypoint(fmc, 0, static_cast<std::int16_t>(i));
+    if (fmc.route.flight_plan.dest_index == before) break;  // a point that cannot go ends the walk
+  }
+}
+
 void clear_arrival_procedure(Fmc& fmc) {
   FlightDataRecord& data = fmc.perf.flight_data;
   data.star_state = 0;
@@ -101,12 +110,7 @@ void clear_arrival_procedure(Fmc& fmc) {
   data.arr_rwy_state = 0;
   data.arr_rwy = "";
   reload_arrival_runways(fmc);
-  // Each deletion moves the later points down: look again from the origin until none is left.
-  for (int i = first_runway_point(fmc.route.flight_plan); i >= 0; i = first_runway_point(fmc.route.flight_plan)) {
-    const std::int16_t before = fmc.route.flight_plan.dest_index;
-    delete_waypoint(fmc, 0, static_cast<std::int16_t>(i));
-    if (fmc.route.flight_plan.dest_index == before) break;  // a point that cannot go ends the walk
-  }
+  remove_runway_waypoints(fmc);
   fmc.perf.entry_flags.rwy_ext_entered = runtime::kFalse16;
   data.rwy_ext = 0;
   recalc_flight_plan(fmc);

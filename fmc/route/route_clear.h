@@ -16,6 +16,9 @@ void clear_route(Fmc& fmc, std::string& which);
 // the destination's runways listed again, then a recalculation.
 void clear_arrival_procedure(Fmc& fmc);
 
+// Deletes every point of type "RWY" (the arrival runway's three points).
+void remove_runway_waypoints(Fmc& fmc);
+
 // The resets of the route clears, one record each, to zero bytes.
 void clear_flight_plan_record(Fmc& fmc);
 void clear_vnav_results(Fmc& fmc);

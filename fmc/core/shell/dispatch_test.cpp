@@ -73,6 +73,8 @@ TEST(LineSelect, TakeoffRefToDeparturesNeedsBothAirports) {
 
 TEST(LineSelect, DepArrIndexRejectsWhatIsNotThere) {
   Cockpit c;
+  c.fmc().route.flight_plan.origin.ident = "EGLL";  // the page shows only with both airports
+  c.fmc().route.flight_plan.dest.ident = "EHAM";
   c.show_page(300);
   c.press("1R");
   EXPECT_EQ(c.scratchpad(), "KEY FUNCTION INOP");

@@ -134,6 +134,9 @@ TEST(PageKeyActions, SelectTheirPages) {
   };
   for (const auto& k : cases) {
     Cockpit c;
+    // DEP/ARR INDEX shows only with both airports of the plan (else RTE page 1).
+    c.fmc().route.flight_plan.origin.ident = "EGLL";
+    c.fmc().route.flight_plan.dest.ident = "EHAM";
     c.show_page(k.from);
     c.press(k.key);
     EXPECT_EQ(c.page(), k.to) << k.key << " from " << k.from;

@@ -62,6 +62,8 @@ std::map<std::string, Expected> face_actions() {
       {"lsk_1l", page::kIdent}, {"lsk_2l", page::kPosInit}, {"lsk_3l", page::kPerfInit}, {"lsk_4l", page::kTakeoffRef}, {"lsk_5l", page::kInitRef}, {"lsk_6l", page::kInitRef},
       {"lsk_1r", page::kInitRef},  {"lsk_2r", page::kInitRef},  {"lsk_3r", page::kInitRef},  {"lsk_4r", page::kInitRef},  {"lsk_5r", page::kInitRef},  {"lsk_6r", page::kInitRef}};
   for (auto [image, to] : pages) m[image] = {page::kInitRef, "AB", to, "AB"};
+  // DEP/ARR INDEX without the plan's airports says so and shows RTE page 1.
+  m["deparr"] = {page::kInitRef, "AB", page::kRteFirst, "AIRPORTS NOT SET"};
   m["prev"] = {page::kPosRef, "AB", page::kPosInit, "AB"};  // POS REF back to POS INIT
   m["next"] = {page::kPosInit, "AB", page::kPosRef, "AB"};
   return m;

@@ -162,6 +162,8 @@ TEST(FsLight, LitUntilAllFiveBlocksAreLinked) {
 
 TEST(Messages, ARejectedKeyLightsMsgOnTheScreenAndClrBringsTheEntryBack) {
   Cockpit c;
+  c.fmc().route.flight_plan.origin.ident = "EGLL";  // DEP/ARR INDEX shows with both airports
+  c.fmc().route.flight_plan.dest.ident = "EHAM";
   c.show_page(300);
   c.type("ABC");
   c.press("1R");
