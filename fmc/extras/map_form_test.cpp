@@ -530,7 +530,7 @@ using MapWindowWithGauge = testing::GaugeCockpitTest;
 TEST_F(MapWindowWithGauge, TheFileMapViewFollowsTheBlockAndTheAircraft) {
   Cockpit& c = start("map-window");
   ASSERT_TRUE(all_blocks_linked(c.fmc()));
-  auto& plan = block<fmlink::FM_Flight_Plan>();
+  auto& plan = gauge<fmlink::FM_Flight_Plan>();
   plan.dept_id = "KAAA";
   plan.dept_lat = 0, plan.dept_lon = 0;
   plan.dest_id = "KBBB";
@@ -546,7 +546,7 @@ TEST_F(MapWindowWithGauge, TheFileMapViewFollowsTheBlockAndTheAircraft) {
   plan.rwy[1].lon = 10.0f;
   plan.rwy[0].lat = 0.01f, plan.rwy[0].opposite_lat = -0.01f;
   plan.vpt[0] = -90, plan.vpt[2] = -90;
-  auto& sim = block<fmlink::FM_FS2K>();
+  auto& sim = gauge<fmlink::FM_FS2K>();
   sim.lat = 0.5f;
   sim.lon = 2.0f;
   testing::write_plan(c.fmc().route.flight_plan, {{"KAAA", "DIRECT", "APT", 0, 0}, {"KBBB", "DIRECT", "APT", 0, 10}});

@@ -15,10 +15,9 @@
 #include "fmc/core/kit/page_ids.h"
 #include "fmc/core/kit/screen.h"
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "fmc/core/testing/program_folder.h"
-#include "link/gauge_blocks.h"
 #include "link/protocol.h"
-#include "platform/ipc/ipc_test_support.h"
 #include "platform/profile/profile.h"
 
 namespace lunavex {
@@ -255,20 +254,9 @@ TEST(SettingsPage, ExitQuestionFromTheFile) {
   EXPECT_EQ(c.screen().data(4, Column::Left), "< YES");
 }
 
-class SettingsWithGauge : public platform::ipc::testing::OwnSession {
+class SettingsWithGauge : public testing::GaugeSessionTest {
  protected:
-  void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
-  }
-  void TearDown() override {
-    cockpit.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
+  void close_fmc() override { cockpit.reset(); }
   std::unique_ptr<Cockpit> cockpit;
 };
 

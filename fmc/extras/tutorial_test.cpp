@@ -19,15 +19,15 @@
 #include "fmc/core/shell/keyboard_input.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/render.h"
-#include "platform/win/scan_codes.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/navdb/loaders.h"
-#include "link/gauge_blocks.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/sound/wave.h"
+#include "platform/win/scan_codes.h"
 #include "runtime/strings.h"
 #include "testkit/testkit.h"
 
@@ -379,23 +379,16 @@ TEST_P(TutorialHighlight, FramesTheStepKeyInYellowAtTheScale) {
 INSTANTIATE_TEST_SUITE_P(Scales, TutorialHighlight, ::testing::Values(2, 3));
 
 // With the gauge module's blocks: the start clears the route for it too.
-class TutorialWithGauge : public platform::ipc::testing::OwnSession {
+class TutorialWithGauge : public testing::GaugeSessionTest {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    GaugeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     cockpit = std::make_unique<Cockpit>();
     load_mouse_list(cockpit->fmc().navdb, cockpit->folder() / "Data");
     link_panel_blocks(cockpit->fmc());
   }
-  void TearDown() override {
-    cockpit.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
+  void close_fmc() override { cockpit.reset(); }
   std::unique_ptr<Cockpit> cockpit;
 };
 

@@ -12,10 +12,9 @@
 #include "fmc/core/kit/page.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "fmc/lateral/runway_setup.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
-#include "link/gauge_blocks.h"
-#include "platform/ipc/ipc_test_support.h"
 
 namespace lunavex {
 namespace {
@@ -309,23 +308,16 @@ TEST_F(Departures, RefusedEntriesChangeNothing) {
 }
 
 // With the gauge module's blocks linked: the runway reaches the flight-plan block.
-class DeparturesLinked : public platform::ipc::testing::OwnSession {
+class DeparturesLinked : public testing::GaugeSessionTest {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    GaugeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     c = std::make_unique<LateralCockpit>(kDepartureData);
     link_panel_blocks(c->fmc());
     ASSERT_TRUE(all_blocks_linked(c->fmc()));
   }
-  void TearDown() override {
-    c.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
+  void close_fmc() override { c.reset(); }
   std::unique_ptr<LateralCockpit> c;
 };
 

@@ -204,7 +204,7 @@ TEST_F(ApproachRefWithGauge, EveryLinkedCycleKeepsThePanelsVrefCurrent) {
   data.gw = 130.0f;
   c.fmc().perf.entry_flags.gw_entered = kTrue16;
   data.vref_flap = 30;
-  auto& panel = block<fmlink::FM_Panel>();
+  auto& panel = gauge<fmlink::FM_Panel>();
   panel.vref = 0;
   c.advance(500ms);
   EXPECT_EQ(panel.vref, 146);

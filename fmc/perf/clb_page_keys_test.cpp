@@ -290,15 +290,15 @@ TEST_F(ClbWithGauge, TheTopOfClimbReachesTheGaugeAndGoesAtTheCruiseAltitude) {
   fmc.perf.flight_data.crz_altitude = 31000;
   fmc.perf.entry_flags.crz_altitude_entered = kTrue16;
   fmc.perf.clb_mod_copy.speed = 280;
-  auto& fs2k = block<fmlink::FM_FS2K>();
+  auto& fs2k = gauge<fmlink::FM_FS2K>();
   fs2k.altitude = 20000;
   fs2k.height_agl = 20000;
   fs2k.fuel_percent = 50;
   fs2k.lat = 0.1f;
   fs2k.hour = 14;
-  block<fmlink::FM_Change>().current_point = 1;
-  block<fmlink::FM_Performance>().tgt_altitude = 31000;
-  auto& plan_block = block<fmlink::FM_Flight_Plan>();
+  gauge<fmlink::FM_Change>().current_point = 1;
+  gauge<fmlink::FM_Performance>().tgt_altitude = 31000;
+  auto& plan_block = gauge<fmlink::FM_Flight_Plan>();
 
   // Each cycle with the simulator's seconds moving predicts the climb and sends the T/C.
   for (int s = 1; s <= 3; ++s) {
@@ -309,21 +309,21 @@ TEST_F(ClbWithGauge, TheTopOfClimbReachesTheGaugeAndGoesAtTheCruiseAltitude) {
   ASSERT_EQ(fmc.perf.flight_data.clb_tgt_altitude, 31000);
   EXPECT_NEAR(plan_block.vpt[0], 0.1 + 36.7 / 60, 0.002);
   EXPECT_NEAR(plan_block.vpt[1], 0, 0.003);
-  EXPECT_EQ(block<fmlink::FM_Change>().fltplan_change, 2);
+  EXPECT_EQ(gauge<fmlink::FM_Change>().fltplan_change, 2);
 
   // Within 500 ft of the cruise altitude the T/C goes, once.
   fs2k.altitude = 30600;
-  block<fmlink::FM_Change>().fltplan_change = 1;
+  gauge<fmlink::FM_Change>().fltplan_change = 1;
   fs2k.second = 4;
   c.advance(500ms);
   EXPECT_EQ(plan_block.vpt[0], -90.0f);
   EXPECT_EQ(plan_block.vpt[1], 0.0f);
-  EXPECT_EQ(block<fmlink::FM_Change>().fltplan_change, 2);
+  EXPECT_EQ(gauge<fmlink::FM_Change>().fltplan_change, 2);
   EXPECT_TRUE(fmc.perf.tc_passed);
-  block<fmlink::FM_Change>().fltplan_change = 1;
+  gauge<fmlink::FM_Change>().fltplan_change = 1;
   fs2k.second = 5;
   c.advance(500ms);
-  EXPECT_EQ(block<fmlink::FM_Change>().fltplan_change, 1) << "sent once";
+  EXPECT_EQ(gauge<fmlink::FM_Change>().fltplan_change, 1) << "sent once";
 
   // Dashes until the route is cleared, even back below the cruise altitude.
   fs2k.altitude = 25000;

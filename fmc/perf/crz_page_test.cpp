@@ -323,8 +323,8 @@ TEST_F(CrzWithGauge, ExecAtTheCruiseLevelTriggersAStep) {
   Fmc& fmc = c.fmc();
   fmc.perf.flight_data.crz_altitude = 35000;
   fmc.perf.entry_flags.crz_altitude_entered = kTrue16;
-  auto& fs2k = block<fmlink::FM_FS2K>();
-  auto& perf = block<fmlink::FM_Performance>();
+  auto& fs2k = gauge<fmlink::FM_FS2K>();
+  auto& perf = gauge<fmlink::FM_Performance>();
   fs2k.altitude = 35050;
   fs2k.height_agl = 35050;
   perf.crz_altitude = 35000;

@@ -217,7 +217,7 @@ using DesWithGauge = testing::GaugeCockpitTest;
 TEST_F(DesWithGauge, TheCaptureHandShake) {
   Cockpit& c = start("des-capture");
   Fmc& fmc = c.fmc();
-  auto& change = block<fmlink::FM_Change>();
+  auto& change = gauge<fmlink::FM_Change>();
   c.press("DES");
   c.press("6R");
   c.press("EXEC");

@@ -321,11 +321,13 @@ TEST_F(InitPages, GateKeyJumpsOnlyToAChosenGateNearby) {
   EXPECT_EQ(cockpit.page(), 700);
   EXPECT_EQ(fmc().core.pages.selection_mode, "Gatrix");
 
-  // A gate 3 NM away is jumped to.
+  // A gate 3 NM away is jumped to; the desktop's bell rings after each of the five steps.
+  EXPECT_EQ(cockpit.window_system().beeps(), 0);
   cockpit.show_page(20);
   choose_gate(fmc(), "EGKK03", 51.1981f, -0.1903f);
   cockpit.press("3L");
   EXPECT_FALSE(cockpit.simulator_writes().empty());
+  EXPECT_EQ(cockpit.window_system().beeps(), 5);
   EXPECT_EQ(fmc().perf.flight_data.gate_not_chosen, kTrue16);
   EXPECT_EQ(cockpit.page(), 20);
 }

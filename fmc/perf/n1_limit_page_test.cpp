@@ -218,7 +218,7 @@ TEST_F(N1LimitWithGauge, ExecutedRatingsReachThePerformanceBlock) {
   c.press("4R");
   c.press("EXEC");
   c.advance(500ms);
-  const auto& perf = block<fmlink::FM_Performance>();
+  const auto& perf = gauge<fmlink::FM_Performance>();
   EXPECT_EQ(perf.eng_rating, 22);
   EXPECT_EQ(perf.clbtype, 2);
   EXPECT_EQ(perf.tr_alt, 1500);

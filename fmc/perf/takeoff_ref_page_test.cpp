@@ -243,9 +243,9 @@ TEST_F(TakeoffRefWithGauge, EveryLinkedCycleSendsTheGoAroundN1AndV2Plus20) {
   Cockpit& c = start("takeoff-ref");
   auto& data = c.fmc().perf.flight_data;
   auto& flags = c.fmc().perf.entry_flags;
-  block<fmlink::FM_FS2K>().altitude = 0;
+  gauge<fmlink::FM_FS2K>().altitude = 0;
   c.fmc().route.flight_plan.origin.elevation = 0;
-  auto& panel = block<fmlink::FM_Panel>();
+  auto& panel = gauge<fmlink::FM_Panel>();
 
   // Without OAT or GW nothing is sent.
   c.fmc().core.link.queue_count = 0;

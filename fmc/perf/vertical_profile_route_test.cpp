@@ -118,7 +118,7 @@ TEST_F(MainRoad, PerfInitAndAnActiveRouteGiveTheGaugeItsProfile) {
   ASSERT_EQ(c.screen().title(), "ACT RTE");
   c.advance(1500ms);
 
-  const auto& perf = block<fmlink::FM_Performance>();
+  const auto& perf = gauge<fmlink::FM_Performance>();
   EXPECT_EQ(perf.gw, 140000);
   EXPECT_EQ(perf.crz_altitude, 35000.0f);
   EXPECT_EQ(perf.crzspd, 249);
@@ -126,7 +126,7 @@ TEST_F(MainRoad, PerfInitAndAnActiveRouteGiveTheGaugeItsProfile) {
 
   // T/C 97.3 NM from the origin at the start-up climb speed of 311 kt; T/D 112.67 NM before
   // the destination (5.9 NM plus 34000 ft at 318.436 ft per NM), 60 NM to a degree.
-  const auto& plan = block<fmlink::FM_Flight_Plan>();
+  const auto& plan = gauge<fmlink::FM_Flight_Plan>();
   EXPECT_NEAR(plan.vpt[0], 97.3f / 60.0f, 0.005f);
   EXPECT_NEAR(plan.vpt[2], 5.0f - 112.67f / 60.0f, 0.0005f);
   ASSERT_EQ(plan.num_wpt, 20);

@@ -10,38 +10,30 @@
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/test_support.h"
 #include "fmc/route/recalc.h"
 #include "fmc/route/route_test_support.h"
-#include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
-#include "link/gauge_blocks.h"
 
 namespace lunavex {
 namespace {
 
-class PlanExport : public platform::ipc::testing::OwnSession {
+class PlanExport : public testing::GaugeSessionTest {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    GaugeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     fmc = std::make_unique<Fmc>(os, ".");
     link_panel_blocks(*fmc);
     ASSERT_TRUE(all_blocks_linked(*fmc));
   }
-  void TearDown() override {
-    fmc.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
+  void close_fmc() override { fmc.reset(); }
 
   platform::win::HeadlessSystem win;
   platform::Os os{&win, nullptr};
   std::unique_ptr<Fmc> fmc;
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
 };
 
 TEST_F(PlanExport, TheTickAfterARecalculationSendsEveryPoint) {

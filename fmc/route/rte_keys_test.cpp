@@ -13,12 +13,11 @@
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
 #include "fmc/route/recalc.h"
 #include "fmc/route/route_test_support.h"
-#include "link/gauge_blocks.h"
-#include "platform/ipc/ipc_test_support.h"
 
 namespace lunavex {
 namespace {
@@ -574,24 +573,17 @@ TEST_F(AirwayEntry, LongEntriesAreCutToTheirCells) {
 }
 
 // With the gauge module's blocks linked: EXEC tells the gauge module, the next tick sends the plan.
-class RteKeysLinked : public platform::ipc::testing::OwnSession {
+class RteKeysLinked : public testing::GaugeSessionTest {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    GaugeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     rte = std::make_unique<RteCockpit>();
     link_panel_blocks(rte->fmc());
     ASSERT_TRUE(all_blocks_linked(rte->fmc()));
   }
-  void TearDown() override {
-    rte.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
+  void close_fmc() override { rte.reset(); }
 
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
   std::unique_ptr<RteCockpit> rte;
 };
 

@@ -18,11 +18,10 @@
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
 #include "fmc/route/route_test_support.h"
-#include "link/gauge_blocks.h"
-#include "platform/ipc/ipc_test_support.h"
 
 namespace lunavex {
 namespace {
@@ -525,12 +524,11 @@ TEST_F(SavedPlans, ClearRouteWithoutTheEmptyPlanSaysSoAndKeepsTheRoute) {
 }
 
 // With the gauge module's blocks: a load and CLEAR ROUTE push the four blocks and read them back.
-class SavedPlansLinked : public platform::ipc::testing::OwnSession {
+class SavedPlansLinked : public testing::GaugeSessionTest {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    GaugeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     cockpit = std::make_unique<Cockpit>();
     link_panel_blocks(fmc());
     ASSERT_TRUE(all_blocks_linked(fmc()));
@@ -540,12 +538,7 @@ class SavedPlansLinked : public platform::ipc::testing::OwnSession {
                               std::string(key));
     };
   }
-  void TearDown() override {
-    cockpit.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
+  void close_fmc() override { cockpit.reset(); }
   Fmc& fmc() { return cockpit->fmc(); }
   fmlink::FM_Change& gauge_change() { return blocks->as<fmlink::FM_Change>(); }
   fmlink::FM_Panel& gauge_panel() { return blocks->as<fmlink::FM_Panel>(); }
@@ -555,7 +548,6 @@ class SavedPlansLinked : public platform::ipc::testing::OwnSession {
     fmc_form::CurrPositionTimer_Timer(fmc());
   }
 
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
   std::unique_ptr<Cockpit> cockpit;
   std::vector<std::string> block_actions;
 };

@@ -143,6 +143,8 @@ class HeadlessSystem final : public System {
   void deliver_key(KeyHookEvent& event) override;
   KeyState key_state() const override { return keys_; }
   bool scroll_lock_on() const override { return scroll_lock_; }
+  void beep() override { ++beeps_; }
+  int beeps() const { return beeps_; }  // how often the bell rang
 
  private:
   static constexpr WindowHandle kDesktop = 1;
@@ -190,6 +192,7 @@ class HeadlessSystem final : public System {
   KeyState keys_{};
   std::vector<KeyHookEvent> keys_passed_;
   bool scroll_lock_ = false;
+  int beeps_ = 0;
 };
 
 }  // namespace platform::win

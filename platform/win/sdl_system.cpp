@@ -562,6 +562,13 @@ class SdlSystem final : public System {
   // The keyboard's Scroll Lock light where the server drives one from a modifier or control;
   // otherwise (the usual X keymap binds Scroll_Lock to nothing, so its light never changes) the
   // key's own toggle as the keyboard hook saw it.
+  void beep() override {
+    if (Display* d = display()) {
+      XBell(d, 0);
+      XFlush(d);
+    }
+  }
+
   bool scroll_lock_on() const override {
     if (Display* d = display()) {
       Bool on = False;

@@ -247,6 +247,9 @@ class System {
   virtual void deliver_key(KeyHookEvent& event) = 0;
   virtual KeyState key_state() const = 0;
   virtual bool scroll_lock_on() const = 0;
+
+  // The desktop's bell: a short warning sound (nothing where there is no display).
+  virtual void beep() = 0;
 };
 
 // The real backend. SDL is started on first need (a window, a look at the keyboard), with its

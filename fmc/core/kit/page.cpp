@@ -57,8 +57,10 @@ std::string PageSimActionServices::scratchpad() const { return fmc_.core.pages.s
 
 void PageSimActionServices::restore_scratchpad() { fmc_.core.pages.scratchpad = fmc_.core.pages.saved_scratchpad; }
 
-// The program's sounds are not built yet: the beep of a gate jump step is silent.
-void PageSimActionServices::beep() {}
+// The desktop's bell, as after each step of a gate jump.
+void PageSimActionServices::beep() {
+  if (fmc_.os.win != nullptr) fmc_.os.win->beep();
+}
 
 void step_in_family(PageId& id, PageStep step, PageId base, int count) {
   if (step == PageStep::Prev && id > base) --id;

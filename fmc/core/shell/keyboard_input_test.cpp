@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/extras/map_form.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/core/overlays/overlay_state.h"
 #include "fmc/core/shell/render.h"
@@ -283,6 +284,21 @@ TEST(KeyboardInput, TheScratchpadTakesThirtyCharactersFromTheKeyboard) {
   cdu.set_scratchpad(std::string(29, 'Q') + "+");
   cdu.keystroke(scan::minus);  // a trailing sign is still exchanged
   EXPECT_EQ(cdu.scratchpad(), std::string(29, 'Q') + "-");
+}
+
+TEST(KeyboardInput, CtrlMOpensTheRouteMapAndTypesNothing) {
+  KeyboardCdu cdu;
+  const int ctrl = platform::win::shift_bit::ctrl;
+  EXPECT_FALSE(map_form_open(cdu.fmc()));
+  cdu.window_system().key_down(scan::left_ctrl, ctrl);
+  cdu.window_system().key_down(scan::m, ctrl);
+  cdu.window_system().key_up(scan::m, ctrl);
+  cdu.window_system().key_up(scan::left_ctrl);
+  EXPECT_TRUE(map_form_open(cdu.fmc()));
+  EXPECT_EQ(cdu.scratchpad(), "");
+  // M alone is a letter of the scratchpad.
+  cdu.keystroke(scan::m);
+  EXPECT_EQ(cdu.scratchpad(), "M");
 }
 
 TEST(KeyboardInput, PagingEnterAndEscape) {

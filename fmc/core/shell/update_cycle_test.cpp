@@ -8,10 +8,10 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/shell/link_cycle.h"
-#include "link/protocol.h"
-#include "platform/ipc/ipc_test_support.h"
-#include "platform/win/headless.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "link/gauge_blocks.h"
+#include "link/protocol.h"
+#include "platform/win/headless.h"
 
 namespace lunavex {
 namespace {
@@ -20,23 +20,17 @@ using fmlink::BlockId;
 using runtime::from_bool16;
 using runtime::kTrue16;
 
-class Cycle : public platform::ipc::testing::OwnSession {
+class Cycle : public testing::GaugeSessionTest {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    GaugeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     fmc = std::make_unique<Fmc>(os, ".");
     link_panel_blocks(*fmc);
     ASSERT_TRUE(all_blocks_linked(*fmc));
     fmc->core.link.queue_count = 0;  // what the first link sends is not these tests' concern
   }
-  void TearDown() override {
-    fmc.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
+  void close_fmc() override { fmc.reset(); }
 
   fmlink::FM_Change& gauge_change() { return blocks->as<fmlink::FM_Change>(); }
   fmlink::FM_Panel& gauge_panel() { return blocks->as<fmlink::FM_Panel>(); }
@@ -62,7 +56,6 @@ class Cycle : public platform::ipc::testing::OwnSession {
   platform::win::HeadlessSystem win;
   platform::Os os{&win, nullptr};
   std::unique_ptr<Fmc> fmc;
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
 };
 
 TEST_F(Cycle, PhaseStatusesTakeTheGaugeModulesWordsUnlessAPageChangeIsPending) {

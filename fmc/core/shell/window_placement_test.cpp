@@ -15,10 +15,9 @@
 #include "fmc/core/kit/config.h"
 #include "fmc/core/shell/context_menu.h"
 #include "fmc/core/shell/startup.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "link/protocol.h"
-#include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
-#include "link/gauge_blocks.h"
 
 namespace lunavex {
 namespace {
@@ -50,22 +49,17 @@ TEST(PopupPosition, EveryStartPosPresetAroundThePanel) {
 
 // The program on the headless desktop with the simulator's windows, the gauge module's blocks
 // and a program folder of the test's own (the settings file is written).
-class Docking : public platform::ipc::testing::OwnSession {
+class Docking : public testing::GaugeSessionTest {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
+    GaugeSessionTest::SetUp();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::make_unique<lunavex::testing::ProgramFolder>("docking_" + std::string(info->name()));
     program_ = folder_->program();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
   }
-  void TearDown() override {
+  void close_fmc() override {
     fmc.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
     folder_.reset();
-    OwnSession::TearDown();
   }
 
   void setting(const std::string& section, const std::string& key, const std::string& value) {
@@ -113,7 +107,6 @@ class Docking : public platform::ipc::testing::OwnSession {
   platform::win::HeadlessSystem win;
   platform::Os os{&win, nullptr};
   std::unique_ptr<Fmc> fmc;
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
   WindowHandle sim = 0, panel = 0, popup = 0;
 
  private:

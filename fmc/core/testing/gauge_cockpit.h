@@ -8,25 +8,16 @@
 #include <string>
 
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "fmc/core/testing/program_folder.h"
-#include "link/gauge_blocks.h"
-#include "platform/ipc/ipc_test_support.h"
 
 namespace lunavex::testing {
 
-class GaugeCockpitTest : public platform::ipc::testing::OwnSession {
+class GaugeCockpitTest : public GaugeSessionTest {
  protected:
-  void SetUp() override {
-    OwnSession::SetUp();
-    blocks_ = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks_));
-  }
-  void TearDown() override {
+  void close_fmc() override {
     cockpit_.reset();
     folder_.reset();
-    blocks_.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
   }
 
   // Starts the FMC in a program folder named after `name` and lets it find the blocks.
@@ -36,14 +27,7 @@ class GaugeCockpitTest : public platform::ipc::testing::OwnSession {
     cockpit_->advance(std::chrono::seconds(1));
     return *cockpit_;
   }
-  // A block as the gauge module sees it.
-  template <class Block>
-  Block& block() {
-    return blocks_->as<Block>();
-  }
-
  private:
-  std::unique_ptr<fmlink::GaugeBlocks> blocks_;
   std::unique_ptr<ProgramFolder> folder_;
   std::unique_ptr<Cockpit> cockpit_;
 };
