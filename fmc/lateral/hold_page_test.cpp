@@ -14,11 +14,10 @@
 #include "fmc/core/kit/page.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
+#include "fmc/core/testing/gauge_session.h"
 #include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
-#include "link/gauge_blocks.h"
 #include "link/protocol.h"
-#include "platform/ipc/ipc_test_support.h"
 
 namespace lunavex {
 namespace {
@@ -411,24 +410,17 @@ TEST_F(HoldPage, APageWithoutAHoldGivesWay) {
 }
 
 // The executed hold reaches the gauge module's flight-plan block on the next linked tick.
-class HoldWithGauge : public platform::ipc::testing::OwnSession {
+class HoldWithGauge : public testing::GaugeSessionTest {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
-    blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    GaugeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     c = std::make_unique<LateralCockpit>();
     c->enter_route("KAAA", {{"ALPHA"}, {"BRAVO"}, {"CHARL"}}, "KBBB", {{"BRAVO", 10000, 230}});
     link_panel_blocks(c->fmc());
     ASSERT_TRUE(all_blocks_linked(c->fmc()));
   }
-  void TearDown() override {
-    c.reset();
-    blocks.reset();
-    fmlink::remove_blocks();
-    OwnSession::TearDown();
-  }
-  std::unique_ptr<fmlink::GaugeBlocks> blocks;
+  void close_fmc() override { c.reset(); }
   std::unique_ptr<LateralCockpit> c;
 };
 
