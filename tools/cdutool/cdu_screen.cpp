@@ -1,6 +1,7 @@
 #include "tools/cdutool/cdu_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace cdutool {
 namespace {
 
 using lunavex::testing::Column;
+using lunavex::testing::RowLine;
 using lunavex::testing::ScreenText;
 using platform::draw::Colour;
 
@@ -80,13 +82,94 @@ std::string laid_out(const Line& line, int width) {
   return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 
+// A line with placed texts: every text where its place puts it, in the order of those places,
+// each at least one blank after the one before; the line grows when they do not fit.
+std::string laid_out(const Line& line, int width, const std::vector<PlacedShownText>& more) {
+  if (more.empty()) return laid_out(line, width);
+  std::vector<std::pair<int, Cells>> items;
+  const int l = static_cast<int>(line[0].size()), c = static_cast<int>(line[1].size()),
+            r = static_cast<int>(line[2].size());
+  if (l > 0) items.emplace_back(0, line[0]);
+  if (c > 0) items.emplace_back((width - c) / 2, line[1]);
+  if (r > 0) items.emplace_back(width - r, line[2]);
+  for (const auto& placed : more) {
+    Cells text = cells_of(placed.text);
+    const int n = static_cast<int>(text.size());
+    const int point = static_cast<int>(std::lround(placed.at * width));
+    const int start = placed.anchor == PlacedShownText::Anchor::Left     ? point
+                      : placed.anchor == PlacedShownText::Anchor::Centre ? point - n / 2
+                                                                         : point - n;
+    items.emplace_back(std::max(0, start), std::move(text));
+  }
+  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Cells cells;
+  for (const auto& [start, text] : items) {
+    const int at = cells.empty() ? start : std::max(start, static_cast<int>(cells.size()) + 1);
+    cells.resize(static_cast<std::size_t>(at), " ");
+    cells.insert(cells.end(), text.begin(), text.end());
+  }
+  std::string out;
+  for (const auto& cell : cells) out += cell;
+  return out;
+}
+
+int needed_width(const Line& line, const std::vector<PlacedShownText>& more) {
+  const int plain = needed_width(line);
+  if (more.empty()) return plain;
+  int width = std::max(plain, kScreenColumns);
+  // Laid out at a width, a line may come out wider; the width it asks for is then enough.
+  for (int tries = 0; tries < 4; ++tries) {
+    const auto cells = cells_of(ShownText{laid_out(line, width, more), "", false, false});
+    const int wanted = static_cast<int>(cells.size());
+    if (wanted <= width) break;
+    width = wanted;
+  }
+  return width;
+}
+
 nlohmann::ordered_json text_json(const std::optional<ShownText>& t) {
   if (!t) return nullptr;
   return {{"text", t->text}, {"colour", t->colour}, {"font", t->large ? "large" : "small"}, {"opaque", t->opaque}};
 }
 
-nlohmann::ordered_json columns_json(const std::array<std::optional<ShownText>, 3>& texts) {
-  return {{"left", text_json(texts[0])}, {"centre", text_json(texts[1])}, {"right", text_json(texts[2])}};
+nlohmann::ordered_json columns_json(const std::array<std::optional<ShownText>, 3>& texts,
+                                    const std::vector<PlacedShownText>& more) {
+  nlohmann::ordered_json placed = nlohmann::ordered_json::array();
+  for (const auto& p : more) {
+    auto j = text_json(p.text);
+    j["at"] = p.at;
+    j["anchor"] = p.anchor == PlacedShownText::Anchor::Left     ? "left"
+                  : p.anchor == PlacedShownText::Anchor::Centre ? "centre"
+                                                                : "right";
+    placed.push_back(j);
+  }
+  return {{"left", text_json(texts[0])}, {"centre", text_json(texts[1])}, {"right", text_json(texts[2])},
+          {"more", placed}};
+}
+
+// The texts of one row line away from its three columns, placed between the row's left and
+// right slots.
+std::vector<PlacedShownText> placed_texts(lunavex::testing::Cockpit& cockpit, lunavex::testing::ScreenReader& reader,
+                                          int row, RowLine line) {
+  const auto& l = cockpit.fmc().core.screen.layout;
+  const auto r = static_cast<std::size_t>(row);
+  const bool label = line == RowLine::Label;
+  const lunavex::ScreenSlot left = label ? l.label_left[r] : l.line_left[r];
+  const lunavex::ScreenSlot centre = label ? l.label_centre[r] : l.line_centre[r];
+  const lunavex::ScreenSlot right = label ? l.label_right[r] : l.line_right[r];
+  const double span = right.x - left.x;
+  std::vector<PlacedShownText> out;
+  if (span <= 0) return out;
+  for (const auto& t : reader.on_row(row, line)) {
+    if (t.slot == left || t.slot == centre || t.slot == right) continue;
+    const auto text = shown(cockpit.fmc(), reader.drawn_at_slot(t.slot));
+    if (!text || text->text.empty()) continue;
+    const auto anchor = t.alignment == lunavex::kAlignRight    ? PlacedShownText::Anchor::Right
+                        : t.alignment == lunavex::kAlignCentre ? PlacedShownText::Anchor::Centre
+                                                               : PlacedShownText::Anchor::Left;
+    out.push_back({*text, (t.slot.x - left.x) / span, anchor});
+  }
+  return out;
 }
 
 }  // namespace
@@ -105,6 +188,8 @@ ShownScreen read_screen(lunavex::testing::Cockpit& cockpit) {
       shown_row.label[i] = shown(fmc, reader.label_text(row, kColumns[i]));
       shown_row.data[i] = shown(fmc, reader.data_text(row, kColumns[i]));
     }
+    shown_row.label_more = placed_texts(cockpit, reader, row, RowLine::Label);
+    shown_row.data_more = placed_texts(cockpit, reader, row, RowLine::Data);
   }
   out.exec = cockpit.exec_lit();
   out.msg = cockpit.msg_lit();
@@ -114,16 +199,22 @@ ShownScreen read_screen(lunavex::testing::Cockpit& cockpit) {
 std::string screen_text(const ShownScreen& screen) {
   std::vector<Line> lines;
   lines.push_back({Cells{}, cells_of(screen.title), cells_of(screen.page)});
+  std::vector<const std::vector<PlacedShownText>*> more{nullptr};
   for (const auto& row : screen.rows) {
     lines.push_back({cells_of(row.label[0]), cells_of(row.label[1]), cells_of(row.label[2])});
+    more.push_back(&row.label_more);
     lines.push_back({cells_of(row.data[0]), cells_of(row.data[1]), cells_of(row.data[2])});
+    more.push_back(&row.data_more);
   }
   lines.push_back({cells_of(screen.scratchpad), Cells{}, Cells{}});
+  more.push_back(nullptr);
 
   int width = kScreenColumns;
-  for (const auto& line : lines) width = std::max(width, needed_width(line));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    width = std::max(width, more[i] ? needed_width(lines[i], *more[i]) : needed_width(lines[i]));
   std::string out;
-  for (const auto& line : lines) out += laid_out(line, width) + "\n";
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    out += (more[i] ? laid_out(lines[i], width, *more[i]) : laid_out(lines[i], width)) + "\n";
   out += std::string("EXEC ") + (screen.exec ? "lit" : "off") + "  MSG " + (screen.msg ? "lit" : "off") +
          "  page " + std::to_string(screen.page_id) + "\n";
   return out;
@@ -131,7 +222,7 @@ std::string screen_text(const ShownScreen& screen) {
 
 nlohmann::ordered_json screen_json(const ShownScreen& screen) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-  for (const auto& row : screen.rows) rows.push_back({{"label", columns_json(row.label)}, {"data", columns_json(row.data)}});
+  for (const auto& row : screen.rows) rows.push_back({{"label", columns_json(row.label, row.label_more)}, {"data", columns_json(row.data, row.data_more)}});
   return {{"page_id", screen.page_id},
           {"title", text_json(screen.title)},
           {"page", text_json(screen.page)},

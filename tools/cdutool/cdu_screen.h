@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,9 +23,20 @@ struct ShownText {
   bool operator==(const ShownText&) const = default;
 };
 
+// A text a page placed on a row away from its three columns (the ETA and DTG columns of FIX
+// INFO, a LEGS speed beside its constraint): where it falls between the row's left edge (0)
+// and right edge (1), and whether that is its left end, centre or right end.
+struct PlacedShownText {
+  ShownText text;
+  double at = 0;
+  enum class Anchor { Left, Centre, Right } anchor = Anchor::Left;
+  bool operator==(const PlacedShownText&) const = default;
+};
+
 struct ShownRow {
   std::array<std::optional<ShownText>, 3> label;  // left, centre, right
   std::array<std::optional<ShownText>, 3> data;
+  std::vector<PlacedShownText> label_more, data_more;
 };
 
 struct ShownScreen {
@@ -38,13 +50,16 @@ struct ShownScreen {
 ShownScreen read_screen(lunavex::testing::Cockpit& cockpit);
 
 // The screen as lines of text: each row at least 24 characters wide, left texts at the left
-// edge, right texts at the right edge, centre texts between them; then a line with the lights
-// and the page id.
+// edge, right texts at the right edge, centre texts between them; on a row with placed texts
+// every text at its place in the order of the places, a blank between each (the screen grows
+// when they do not fit); then a line with the lights and the page id.
 std::string screen_text(const ShownScreen& screen);
 
-// {"page_id", "title", "page", "rows": [{"label": {"left", "centre", "right"}, "data": {...}}],
-//  "scratchpad", "exec", "msg"}; a text is {"text", "colour", "font": "large"|"small",
-// "opaque"}, or null where nothing is drawn.
+// {"page_id", "title", "page", "rows": [{"label": {"left", "centre", "right", "more"},
+//  "data": {...}}], "scratchpad", "exec", "msg"}; a text is {"text", "colour", "font":
+// "large"|"small", "opaque"}, or null where nothing is drawn; "more" lists the placed texts,
+// each with "at" (0 the row's left edge, 1 its right edge) and "anchor" ("left", "centre",
+// "right").
 nlohmann::ordered_json screen_json(const ShownScreen& screen);
 
 }  // namespace cdutool

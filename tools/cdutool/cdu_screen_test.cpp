@@ -69,6 +69,32 @@ TEST(ScreenText, CentreTextsKeepClearOfTheSidesAndLongRowsWidenEveryRow) {
   }
 }
 
+TEST(ScreenText, PlacedTextsAtTheirPlaceOrAfterTheRow) {
+  using Anchor = PlacedShownText::Anchor;
+  const struct {
+    std::vector<PlacedShownText> more;
+    std::string want;
+  } cases[] = {
+      // ETA and DTG columns between a left and a right text: too many for 24 columns, the
+      // line (and with it the screen) grows.
+      {{{large("0311.2"), 165 / 470.0, Anchor::Left}, {large("21.9"), 275 / 470.0, Anchor::Left}},
+       "090°/ 0  0311.2 21.9 00000"},
+      {{{large("X"), 0.5, Anchor::Centre}}, "090°/ 0     X      00000"},
+      {{{large("RR"), 0.75, Anchor::Right}}, "090°/ 0         RR 00000"},
+      // On top of the left text: after it, one blank between.
+      {{{large("250"), 0.0, Anchor::Left}}, "090°/ 0 250        00000"},
+  };
+  for (const auto& c : cases) {
+    ShownScreen s;
+    s.rows[0].data[0] = large("090°/ 0");
+    s.rows[0].data[2] = large("00000");
+    s.rows[0].data_more = c.more;
+    const auto lines = lines_of(screen_text(s));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], c.want);
+  }
+}
+
 TEST(ScreenJson, HoldsEveryRowAndColumnWithColourAndFont) {
   ShownScreen s;
   s.page_id = 10;
@@ -90,6 +116,13 @@ TEST(ScreenJson, HoldsEveryRowAndColumnWithColourAndFont) {
   EXPECT_TRUE(j["scratchpad"].is_null());
   EXPECT_EQ(j["exec"], true);
   EXPECT_EQ(j["msg"], false);
+  EXPECT_TRUE(j["rows"][0]["data"]["more"].empty());
+  s.rows[1].data_more = {{small("ETA"), 0.25, PlacedShownText::Anchor::Centre}};
+  const auto placed = screen_json(s)["rows"][1]["data"]["more"];
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0]["text"], "ETA");
+  EXPECT_EQ(placed[0]["at"], 0.25);
+  EXPECT_EQ(placed[0]["anchor"], "centre");
 }
 
 }  // namespace

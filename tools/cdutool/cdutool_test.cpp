@@ -104,6 +104,16 @@ TEST_F(CduTool, PosInitTakesAWholeAirportAndRefusesAFragment) {
   EXPECT_THAT(lines[14], StartsWith("EXEC off  MSG lit"));
 }
 
+// FIX INFO draws its ETA and DTG labels between the row's columns: they are printed too.
+TEST_F(CduTool, TextsBetweenTheColumnsArePrinted) {
+  const ToolRun run = cdutool("RTE type:EGLL 1L type:EHAM 1R type:BPK 4R 6R EXEC FIX type:BPK 1L");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 15u) << run.out;
+  EXPECT_THAT(lines[0], HasSubstr("FIX INFO"));
+  EXPECT_THAT(lines[3], ::testing::MatchesRegex("RAD/DIS +ETA +DTG +ALT"));
+}
+
 TEST_F(CduTool, JsonHoldsTheSameTextsOneObjectPerScreenStep) {
   const ToolRun run = cdutool("--json screen 6L 2L screen type:EGLL 2L screen type:EGL 2L screen");
   ASSERT_EQ(run.status, 0) << run.out;
