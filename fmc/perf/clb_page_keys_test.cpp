@@ -29,12 +29,8 @@ using runtime::kTrue16;
 using testing::Cockpit;
 using testing::Column;
 
-// KAAA at 0N 0E, N1 60 NM north, KBBB 150 NM north: a northbound route.
-void write_northbound_route(Fmc& fmc) {
-  testing::write_plan(fmc.route.flight_plan,
-                      {{"KAAA"}, {"N1", "DIRECT", "ISC", 1.0f, 0}, {"KBBB", "DIRECT", "", 2.5f, 0}}, 1);
-  recompute_legs(fmc);
-}
+// KAAA at 0N 0E, N1 60 NM north, KBBB 150 NM north.
+void write_northbound_route(Fmc& fmc) { testing::write_northbound_route(fmc, "N1", 1.0f, 2.5f); }
 
 class ClbPage : public testing::PerfPageTest {
  protected:

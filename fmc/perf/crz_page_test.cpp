@@ -36,9 +36,7 @@ using testing::Column;
 
 // KAAA at 0N 0E, N1 and KBBB 150 and 300 NM north of it.
 void write_300_nm_route(Fmc& fmc) {
-  testing::write_plan(fmc.route.flight_plan,
-                      {{"KAAA"}, {"N1", "DIRECT", "ISC", 2.5f, 0}, {"KBBB", "DIRECT", "", 5.0f, 0}}, 1);
-  recompute_legs(fmc);
+  testing::write_northbound_route(fmc, "N1", 2.5f, 5.0f);
   fmc.perf.flight_data.route_entered = kTrue16;
 }
 

@@ -29,11 +29,7 @@ using testing::Cockpit;
 using testing::Column;
 
 // KAAA at 0N 0E, CONST 100 NM and KBBB 200 NM north of it.
-void write_route(Fmc& fmc) {
-  testing::write_plan(fmc.route.flight_plan,
-                      {{"KAAA"}, {"CONST", "DIRECT", "ISC", 100 / 60.0f, 0}, {"KBBB", "DIRECT", "", 200 / 60.0f, 0}}, 1);
-  recompute_legs(fmc);
-}
+void write_route(Fmc& fmc) { testing::write_northbound_route(fmc, "CONST", 100 / 60.0f, 200 / 60.0f); }
 
 class DesPage : public testing::PerfPageTest {
  protected:

@@ -9,6 +9,8 @@
 #include "fmc/core/kit/config.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/fmc.h"
+#include "fmc/route/leg_geometry.h"
+#include "fmc/route/route_test_support.h"
 #include "testkit/testkit.h"
 
 namespace lunavex::testing {
@@ -17,6 +19,14 @@ namespace lunavex::testing {
 inline constexpr const char* kPerfPageSettings =
     "[FMC_MAIN]\nTransitionAltitude=18000\n"
     "[FMC_WEIGHTS]\nMin_GW_lbs=90.0\nMax_GW_lbs=160.0\n";
+
+// KAAA at 0N 0E, `middle` and KBBB the given degrees of latitude (60 NM each) north of it: a
+// northbound route with its legs.
+inline void write_northbound_route(Fmc& fmc, const char* middle, float middle_lat, float destination_lat) {
+  write_plan(fmc.route.flight_plan,
+             {{"KAAA"}, {middle, "DIRECT", "ISC", middle_lat, 0}, {"KBBB", "DIRECT", "", destination_lat, 0}}, 1);
+  recompute_legs(fmc);
+}
 
 class PerfPageTest : public ::testing::Test {
  protected:
