@@ -214,15 +214,7 @@ void arrivals_lsk_3l(Fmc& fmc) { star_key(fmc, 3); }
 void arrivals_lsk_4l(Fmc& fmc) { star_key(fmc, 4); }
 void arrivals_lsk_5l(Fmc& fmc) { star_key(fmc, 5); }
 
-// "< INDEX" while nothing is active; "< ERASE" makes the active choices selected again and
-// leaves the route as it is.
-void arrivals_lsk_6l(Fmc& fmc) {
-  if (!any_choice_active(fmc, kArrival)) {
-    fmc.core.pages.page_id = page::kDepArrIndex;
-    return;
-  }
-  erase_active_choices(fmc, kArrival);
-}
+void arrivals_lsk_6l(Fmc& fmc) { erase_or_index_key(fmc, kArrival); }
 
 void arrivals_lsk_1r(Fmc& fmc) { runway_key(fmc, 1); }
 void arrivals_lsk_2r(Fmc& fmc) { runway_key(fmc, 2); }

@@ -104,14 +104,7 @@ void departures_lsk_3l(Fmc& fmc) { sid_key(fmc, 3); }
 void departures_lsk_4l(Fmc& fmc) { sid_key(fmc, 4); }
 void departures_lsk_5l(Fmc& fmc) { sid_key(fmc, 5); }
 
-// "< INDEX" while nothing is active; "< ERASE" makes the active choices selected again.
-void departures_lsk_6l(Fmc& fmc) {
-  if (!any_choice_active(fmc, kDeparture)) {
-    fmc.core.pages.page_id = page::kDepArrIndex;
-    return;
-  }
-  erase_active_choices(fmc, kDeparture);
-}
+void departures_lsk_6l(Fmc& fmc) { erase_or_index_key(fmc, kDeparture); }
 
 void departures_lsk_1r(Fmc& fmc) { runway_key(fmc, 1); }
 void departures_lsk_2r(Fmc& fmc) { runway_key(fmc, 2); }

@@ -28,6 +28,11 @@ namespace lunavex {
 namespace {
 
 constexpr int kRowsPerPage = 5;
+
+// The legs list row of line key k (1 to 5) on the LEGS page shown.
+std::int16_t key_row(const Fmc& fmc, int k) {
+  return static_cast<std::int16_t>((fmc.core.pages.page_id - page::kLegsFirst) * kRowsPerPage + k);
+}
 constexpr std::int16_t kRow6LabelY = 269;
 constexpr std::int16_t kLeftEnd = 55;
 constexpr std::int16_t kCentreX = 254;
@@ -547,7 +552,7 @@ void legs_point_key(Fmc& fmc, int k) {
     fmc.lateral.legs_last_entry = entry;
     fmc.lateral.legs_saved_active_point = plan.current_point;
   }
-  const int r = static_cast<std::int16_t>((pages.page_id - page::kLegsFirst) * kRowsPerPage + k);
+  const int r = key_row(fmc, k);
   if (fmc.perf.flight_data.legs_data_mode != 0) return recalculate(fmc);
 
   const LegsList& list = fmc.route.legs_list;
@@ -623,7 +628,7 @@ namespace {
 // enters the point's wind.
 void legs_constraint_key(Fmc& fmc, int k) {
   auto& pages = fmc.core.pages;
-  const auto r = static_cast<std::int16_t>((pages.page_id - page::kLegsFirst) * kRowsPerPage + k);
+  const std::int16_t r = key_row(fmc, k);
   const std::int16_t view = fmc.perf.flight_data.legs_data_mode;
   if (view == 1) return enter_leg_wind(fmc, r);
   const LegsList& list = fmc.route.legs_list;

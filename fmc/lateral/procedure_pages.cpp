@@ -292,7 +292,11 @@ bool any_choice_active(Fmc& fmc, bool departure) {
   return c.procedure_state == 2 || c.transition_state == 2 || c.runway_state == 2;
 }
 
-void erase_active_choices(Fmc& fmc, bool departure) {
+void erase_or_index_key(Fmc& fmc, bool departure) {
+  if (!any_choice_active(fmc, departure)) {
+    fmc.core.pages.page_id = page::kDepArrIndex;
+    return;
+  }
   const ProcedureChoice c = procedure_choice(fmc, departure);
   for (std::int16_t* state : {&c.procedure_state, &c.transition_state, &c.runway_state})
     if (*state == 2) *state = 1;

@@ -85,8 +85,9 @@ std::string transition_text(const ProcedureTransition& transition);
 void draw_procedure_column(Fmc& fmc, bool departure, int page);
 // "< ERASE" while any choice is active, else "< INDEX".
 bool any_choice_active(Fmc& fmc, bool departure);
-// Every active choice becomes selected again.
-void erase_active_choices(Fmc& fmc, bool departure);
+// 6L: "< INDEX" (nothing active) opens DEP/ARR INDEX; "< ERASE" makes every active choice
+// selected again and leaves the route as it is.
+void erase_or_index_key(Fmc& fmc, bool departure);
 
 // The procedure and transition keys 1L-5L: line n on page `page` (0 the first). With no
 // procedure chosen a procedure row chooses it; with none of its transitions chosen a row 2-5
