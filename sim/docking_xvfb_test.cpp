@@ -13,14 +13,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fmc/navdb/loaders.h"
@@ -30,7 +28,10 @@
 #include "platform/ipc/shared_block.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
+#include "link/blocks.h"
 #include "link/gauge_blocks.h"
+#include "link/protocol.h"
+#include "sim/program_runs.h"
 #include "testkit/testkit.h"
 
 extern char** environ;
@@ -42,78 +43,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::win;
 using namespace std::chrono_literals;
+using simhost::testing::kProgramFolder;
+using simhost::testing::ProgramRun;
+using simhost::testing::SimulatorRoot;
+using testkit::wait_until;
 
-fs::path built_simroot() {
-  const char* binary = std::getenv("COCKPIT_BINARY_DIR");
-  return fs::path(binary ? binary : ".") / "simroot";
-}
-
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
-}
-
-// A simulator root of the test's own with copies of the two programs (the FMC program finds
-// its folder from its own path and writes its settings there) and the built data beside them.
-class SimulatorRoot {
- public:
-  SimulatorRoot() : temp_("simhost_xvfb"), root_(temp_.path()) {
-    const fs::path built = built_simroot();
-    const fs::path program = "Corvane Software/737 Flight Management Computer";
-    fs::create_directories(root_ / program);
-    fs::copy_file(built / "simhost", root_ / "simhost");
-    for (const char* file : {"lunavex", "Lunavex.cfg"}) fs::copy_file(built / program / file, root_ / program / file);
-    for (const char* folder : {"Data", "Help", "Images.Default"})
-      if (fs::exists(built / program / folder)) fs::create_directory_symlink(built / program / folder, root_ / program / folder);
-    for (const char* folder : {"Aircraft", "SCENERY"})
-      if (fs::exists(built / folder)) fs::create_directory_symlink(built / folder, root_ / folder);
-    // Leaks inside the X and bus libraries are theirs; ours still fail the programs' exits.
-    std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\nleak:XQueryTree\n";
-  }
-  const fs::path& path() const { return root_; }
-
- private:
-  testkit::TempFolder temp_;
-  fs::path root_;
-};
-
-// simhost started in the simulator root; killed at the end of the test when still running.
-struct Simhost {
-  pid_t pid = -1;
-  // `group`: the process group to join (0 starts a new one led by simhost), as the programs of
-  // one terminal line share one; -1 stays in ours.
-  Simhost(const SimulatorRoot& root, std::vector<std::string> args, pid_t group = -1) {
-    ::setenv("LSAN_OPTIONS", ("suppressions=" + (root.path() / "lsan.supp").string()).c_str(), 1);
-    args.insert(args.begin(), (root.path() / "simhost").string());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, root.path().c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (group >= 0) {
-      posix_spawnattr_setpgroup(&attributes, group);
-      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    }
-    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  // Ends simhost as a terminate signal does; its wait status, -1 when it ran on for ten seconds.
-  int terminate();
-  ~Simhost() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  }
-};
+const fs::path kSimhost = "simhost";
 
 // The wait status of `pid` (a child of ours) once it ends; -1 when it runs on past the limit.
 int wait_for_end(pid_t pid, std::chrono::milliseconds limit) {
@@ -122,11 +57,12 @@ int wait_for_end(pid_t pid, std::chrono::milliseconds limit) {
   return status;
 }
 
-int Simhost::terminate() {
-  ::kill(pid, SIGTERM);
-  const int status = wait_for_end(pid, 10s);
-  if (status != -1) pid = -1;
-  return status;
+// What simhost writes on its standard output once `window`, docked into its pop-up window, is
+// in its save set.
+std::string kept_in_save_set(WindowHandle window) {
+  char line[64];
+  std::snprintf(line, sizeof line, "window %#llx docked", static_cast<unsigned long long>(window));
+  return line;
 }
 
 // With COCKPIT_SCREENSHOTS set, what a window showed goes to a PNG file of that folder, copied
@@ -168,14 +104,14 @@ using SimhostOnX = platform::ipc::testing::OwnSession;
 TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatchdog) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
-  SimulatorRoot root;
+  SimulatorRoot root("simhost_xvfb");
   // Programs orphaned by simhost's end come to us, so that we see how they end.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   auto desktop = make_sdl_system();
   WindowHandle popup = 0, cdu = 0;
   {
-    Simhost host(root, {"--popup"});
-    ASSERT_GT(host.pid, 0);
+    ProgramRun host(root, kSimhost, {"--popup"});
+    ASSERT_TRUE(host.started());
     ASSERT_TRUE(wait_until([&] {
       popup = desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop");
       cdu = popup ? desktop->find_child_window(popup, "LunavexCDU", "") : 0;
@@ -205,12 +141,10 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     }));
     write_screenshot(XvfbDisplay::grab(popup), "docked_cdu.png");
 
-    std::this_thread::sleep_for(200ms);  // simhost puts the docked CDU in its save set
+    ASSERT_TRUE(host.wait_for_output(kept_in_save_set(cdu))) << "simhost did not keep the docked CDU";
     const ProcessId fmc = desktop->window_process(cdu);
     ASSERT_GT(fmc, 0);
-    ::kill(host.pid, SIGKILL);  // the simulator crashes
-    ::waitpid(host.pid, nullptr, 0);
-    host.pid = -1;
+    EXPECT_EQ(host.stop(SIGKILL), 128 + SIGKILL);  // the simulator crashes
     // The program was not taken down with it: it ends by itself, in order, once its watchdog
     // finds the simulator's window gone (within a tenth of a second; the limit leaves room for
     // the sanitizers' leak check at its exit on a busy machine).
@@ -223,161 +157,46 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
   fmlink::remove_blocks();  // simhost died before it could take them away
 }
 
-TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
-  XvfbDisplay display(1280, 1024);
-  NEED_DISPLAY(display);
-  SimulatorRoot root;
-  const fs::path program = root.path() / "Corvane Software/737 Flight Management Computer";
-  // The A key, found by its pressed image among the key rectangles the program itself reads.
-  lunavex::NavDatabase nav;
-  lunavex::load_mouse_list(nav, program / "Data");
-  const lunavex::CduKeyRecord* key_a = nullptr;
-  for (const auto& k : nav.cdu_keys)
-    if (!key_a && k.pressed_image.trimmed() == "key_a") key_a = &k;
-  ASSERT_NE(key_a, nullptr) << "no A key in the mouse list";
-
-  // The program orphaned when simhost is ended at the close comes to us; it is ended by its id
-  // and reaped however the test ends.
-  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  struct EndedFmc {
-    ProcessId pid = 0;
-    int status = -1;
-    ~EndedFmc() {
-      if (pid > 0) {
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
-        status = wait_for_end(static_cast<pid_t>(pid), 5s);
-      }
-      ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-      fmlink::remove_blocks();  // simhost was ended before it could take them away
-    }
-  } fmc;
-  auto desktop = make_sdl_system();
-  Simhost host(root, {"--popup"});
-  ASSERT_GT(host.pid, 0);
-  WindowHandle popup = 0, cdu = 0;
-  ASSERT_TRUE(wait_until([&] {
-    popup = desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop");
-    cdu = popup ? desktop->find_child_window(popup, "LunavexCDU", "") : 0;
-    const auto rect = cdu ? desktop->window_rect(popup) : std::nullopt;
-    return rect && rect->width > 1 && !XvfbDisplay::grab(popup).pixels.empty();
-  })) << "the CDU never came into the pop-up window";
-  fmc.pid = desktop->window_process(cdu);
-  ASSERT_GT(fmc.pid, 0);
-  const Rect at = desktop->window_rect(popup).value();
-  ASSERT_EQ(desktop->window_rect(cdu), at);
-  const double scale = at.height / 768.0;
-  // The scratchpad line (design units): below the sixth data line, above the first row of keys,
-  // within the screen's glass (the face around it changes with the lighting mode, which the
-  // update cycle may switch at any tick).
-  const int band_top = int(298 * scale), band_bottom = int(340 * scale);
-  const int glass_left = int(51 * scale) + 1, glass_right = int(461 * scale) - 1;
-  auto screen_rows = [&](const XvfbDisplay::Picture& p, int top, int bottom) {
-    return band_of(p, glass_left, top, glass_right, bottom);
-  };
-
-  // The docked picture has settled: the face is drawn and two looks a moment apart agree.
-  XvfbDisplay::Picture before;
-  ASSERT_TRUE(wait_until([&] {
-    const auto first = XvfbDisplay::grab(popup);
-    std::this_thread::sleep_for(300ms);
-    before = XvfbDisplay::grab(popup);
-    return before.width == at.width && before.height == at.height && (before.at(20, 700) & 0xFFFFFF) != 0 &&
-           before.pixels == first.pixels;
-  }, 20s)) << "the docked CDU's picture did not settle";
-
-  const int x = at.left + int((key_a->left + key_a->width / 2.0) * scale);
-  const int y = at.top + int((key_a->top + key_a->height / 2.0) * scale);
-  ASSERT_TRUE(XvfbDisplay::click(x, y));
-  XvfbDisplay::Picture after;
-  EXPECT_TRUE(wait_until([&] {
-    after = XvfbDisplay::grab(popup);
-    return screen_rows(after, band_top, band_bottom) != screen_rows(before, band_top, band_bottom);
-  }, 10s)) << "the scratchpad line looked the same after the click on A";
-  // Only the scratchpad took the letter: the page above it is as it was.
-  const int screen_top = int(31 * scale) + 1;  // the glass's top edge
-  EXPECT_TRUE(screen_rows(after, screen_top, band_top) == screen_rows(before, screen_top, band_top))
-      << "the page above the scratchpad changed with the click on A";
-  write_screenshot(before, "docked_cdu_before_a.png");
-  write_screenshot(after, "docked_cdu_after_a.png");
-}
-
-TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
-  XvfbDisplay display(1280, 1024);
-  NEED_DISPLAY(display);
-  SimulatorRoot root;
-  auto desktop = make_sdl_system();
-  Simhost host(root, {"--popup", "--no-fmc"});
-  ASSERT_GT(host.pid, 0);
-  WindowHandle popup = 0;
-  ASSERT_TRUE(wait_until([&] { return (popup = desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop")) != 0; }));
-  ASSERT_TRUE(desktop->move_window(popup, {300, 100, 254, 384}));
-
-  std::vector<MouseEvent> presses;
-  WindowHandlers handlers;
-  handlers.mouse_down = [&](const MouseEvent& m) { presses.push_back(m); };
-  const auto cdu = desktop->create_window({"LunavexCDU", "", {0, 0, 254, 384}, true, false, true, 0}, handlers);
-  ASSERT_NE(cdu, 0u);
-  ASSERT_NE(desktop->set_parent(cdu, popup, 0, 0), 0u);
-  // simhost keeps what is docked into its pop-up in its save set.
-  ASSERT_TRUE(wait_until([&] {
-    desktop->do_events();
-    return desktop->window_rect(cdu) == Rect{300, 100, 254, 384};
-  }));
-  std::this_thread::sleep_for(200ms);  // simhost puts the docked window in its save set
-
-  ASSERT_TRUE(XvfbDisplay::click(300 + 40, 100 + 60));
-  ASSERT_TRUE(wait_until([&] {
-    desktop->do_events();
-    return !presses.empty();
-  }, 3s));
-  EXPECT_EQ(presses.front().button, button::left);
-  EXPECT_EQ(presses.front().x, 40);
-  EXPECT_EQ(presses.front().y, 60);
-
-  // simhost ends hard: the docked window returns to the desktop and stays.
-  ::kill(host.pid, SIGKILL);
-  ::waitpid(host.pid, nullptr, 0);
-  host.pid = -1;
-  ASSERT_TRUE(wait_until([&] {
-    desktop->do_events();
-    return desktop->parent_of(cdu) == 0;
-  }, 3s));
-  EXPECT_TRUE(desktop->window_exists(cdu));
-  EXPECT_FALSE(desktop->window_exists(popup));
-  fmlink::remove_blocks();
-}
-
-// ---- a new user's desktop ----------------------------------------------------------------
-
-const fs::path kProgramFolder = "Corvane Software/737 Flight Management Computer";
-
-// The pop-up window with the docked CDU inside, once the CDU has come in and the pop-up has
-// taken its size.
+// The pop-up window with the docked CDU inside, once the CDU has come in, the program has placed
+// the pop-up where its settings put it (StartPos 0 of the built settings: centred on the panel)
+// at the CDU's full size, and the face is drawn.
 struct Docked {
   WindowHandle popup = 0, cdu = 0;
+  Rect at;  // the pop-up on the screen
 };
-std::optional<Docked> wait_for_docked_cdu(System& desktop, std::chrono::milliseconds limit = 20s) {
+std::optional<Docked> wait_for_docked_cdu(System& desktop) {
   Docked d;
   if (!wait_until([&] {
         d.popup = desktop.find_window("RZ518FMC", "Corvane 737 FMC Pop");
         d.cdu = d.popup ? desktop.find_child_window(d.popup, "LunavexCDU", "") : 0;
-        const auto rect = d.cdu ? desktop.window_rect(d.popup) : std::nullopt;
-        return rect && rect->width > 1 && !XvfbDisplay::grab(d.popup).pixels.empty();
-      }, limit))
+        const auto panel = desktop.find_child_window(desktop.find_window("FS98MAIN", ""), "FS98CHILD", "Main Panel");
+        const auto panel_rect = desktop.window_rect(panel);
+        const auto popup_rect = d.cdu ? desktop.window_rect(d.popup) : std::nullopt;
+        if (!panel_rect || !popup_rect) return false;
+        d.at = *popup_rect;
+        const Rect placed{panel_rect->left + panel_rect->width / 2 - 254, panel_rect->top + panel_rect->height / 2 - 384,
+                          508, 768};
+        if (d.at != placed || desktop.window_rect(d.cdu) != d.at) return false;
+        const auto picture = XvfbDisplay::grab(d.popup);
+        return picture.width == 508 && (picture.at(20, 700) & 0xFFFFFF) != 0;  // not the pop-up's own black
+      }))
     return std::nullopt;
   return d;
 }
 
-// A picture that stays the same for a moment: the program has drawn what it shows.
-XvfbDisplay::Picture settled_picture(WindowHandle window) {
-  XvfbDisplay::Picture now;
-  wait_until([&] {
-    const auto first = XvfbDisplay::grab(window);
-    std::this_thread::sleep_for(300ms);
-    now = XvfbDisplay::grab(window);
-    return !now.pixels.empty() && now.pixels == first.pixels;
-  }, 20s);
-  return now;
+// Whether `picture` shows the bitmap `file` with its top left corner at (x, y): nine in ten of
+// its pixels agree.
+bool shows_bitmap(const XvfbDisplay::Picture& picture, const fs::path& file, int x, int y) {
+  const auto bitmap = platform::draw::Surface::load_bitmap(file);
+  if (bitmap.width() <= 0 || x + bitmap.width() > picture.width || y + bitmap.height() > picture.height) return false;
+  int hits = 0;
+  for (int by = 0; by < bitmap.height(); ++by)
+    for (int bx = 0; bx < bitmap.width(); ++bx) {
+      const auto want = bitmap.pixel(bx, by);
+      const std::uint32_t got = picture.at(x + bx, y + by);
+      hits += ((got >> 16) & 0xFF) == want.r && ((got >> 8) & 0xFF) == want.g && (got & 0xFF) == want.b;
+    }
+  return hits * 10 >= bitmap.width() * bitmap.height() * 9;
 }
 
 // Which of the CDU faces a picture of the docked CDU (at full size) shows: the face file whose
@@ -419,29 +238,139 @@ std::pair<int, int> bare_face_point(const fs::path& program) {
   return {-1, -1};
 }
 
+// The FMC program's first write to the blocks: it has linked with the simulator and taken what
+// the blocks hold (the time of day among it).
+bool wait_for_link() {
+  auto change = fmlink::open_block(fmlink::BlockId::Change);
+  if (!change.valid()) return false;
+  return wait_until([&] {
+    return reinterpret_cast<const volatile fmlink::FM_Change*>(change.data())->panel_change == fmlink::kChangedByFmc;
+  });
+}
+
+TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
+  XvfbDisplay display(1280, 1024);
+  NEED_DISPLAY(display);
+  SimulatorRoot root("simhost_xvfb");
+  const fs::path program = root.path() / kProgramFolder;
+  // The A key, found by its pressed image among the key rectangles the program itself reads.
+  lunavex::NavDatabase nav;
+  lunavex::load_mouse_list(nav, program / "Data");
+  const lunavex::CduKeyRecord* key_a = nullptr;
+  for (const auto& k : nav.cdu_keys)
+    if (!key_a && k.pressed_image.trimmed() == "key_a") key_a = &k;
+  ASSERT_NE(key_a, nullptr) << "no A key in the mouse list";
+
+  // The program orphaned when simhost is ended at the close comes to us; it is ended by its id
+  // and reaped however the test ends.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct EndedFmc {
+    ProcessId pid = 0;
+    int status = -1;
+    ~EndedFmc() {
+      if (pid > 0) {
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        status = wait_for_end(static_cast<pid_t>(pid), 5s);
+      }
+      ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+      fmlink::remove_blocks();  // simhost was ended before it could take them away
+    }
+  } fmc;
+  auto desktop = make_sdl_system();
+  // At noon, so that the lighting the first cycles choose is the day lighting the program
+  // starts with.
+  ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
+  ASSERT_TRUE(host.started());
+  const auto docked = wait_for_docked_cdu(*desktop);
+  ASSERT_TRUE(docked) << "the CDU never came into its place in the pop-up window";
+  fmc.pid = desktop->window_process(docked->cdu);
+  ASSERT_GT(fmc.pid, 0);
+  ASSERT_TRUE(wait_for_link()) << "the program never linked";
+  const Rect at = docked->at;
+  // The scratchpad line (design units): below the sixth data line, above the first row of keys,
+  // within the screen's glass.
+  const int band_top = 298, band_bottom = 340, glass_left = 52, glass_right = 460;
+  auto screen_rows = [&](const XvfbDisplay::Picture& p, int top, int bottom) {
+    return band_of(p, glass_left, top, glass_right, bottom);
+  };
+
+  const auto before = XvfbDisplay::grab(docked->popup);
+  const int x = at.left + key_a->left + key_a->width / 2;
+  const int y = at.top + key_a->top + key_a->height / 2;
+  ASSERT_TRUE(XvfbDisplay::click(x, y));
+  XvfbDisplay::Picture after;
+  EXPECT_TRUE(wait_until([&] {
+    after = XvfbDisplay::grab(docked->popup);
+    return screen_rows(after, band_top, band_bottom) != screen_rows(before, band_top, band_bottom);
+  })) << "the scratchpad line looked the same after the click on A";
+  // Only the scratchpad took the letter: the page above it is as it was.
+  const int screen_top = 32;  // the glass's top edge
+  EXPECT_TRUE(screen_rows(after, screen_top, band_top) == screen_rows(before, screen_top, band_top))
+      << "the page above the scratchpad changed with the click on A";
+  write_screenshot(before, "docked_cdu_before_a.png");
+  write_screenshot(after, "docked_cdu_after_a.png");
+}
+
+TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
+  XvfbDisplay display(1280, 1024);
+  NEED_DISPLAY(display);
+  SimulatorRoot root("simhost_xvfb");
+  auto desktop = make_sdl_system();
+  ProgramRun host(root, kSimhost, {"--popup", "--no-fmc"});
+  ASSERT_TRUE(host.started());
+  WindowHandle popup = 0;
+  ASSERT_TRUE(wait_until([&] { return (popup = desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop")) != 0; }));
+  ASSERT_TRUE(desktop->move_window(popup, {300, 100, 254, 384}));
+
+  std::vector<MouseEvent> presses;
+  WindowHandlers handlers;
+  handlers.mouse_down = [&](const MouseEvent& m) { presses.push_back(m); };
+  const auto cdu = desktop->create_window({"LunavexCDU", "", {0, 0, 254, 384}, true, false, true, 0}, handlers);
+  ASSERT_NE(cdu, 0u);
+  ASSERT_NE(desktop->set_parent(cdu, popup, 0, 0), 0u);
+  ASSERT_TRUE(pump_until(*desktop, [&] { return desktop->window_rect(cdu) == Rect{300, 100, 254, 384}; }));
+  // simhost keeps what is docked into its pop-up in its save set.
+  ASSERT_TRUE(host.wait_for_output(kept_in_save_set(cdu))) << "simhost did not keep the docked window";
+
+  ASSERT_TRUE(XvfbDisplay::click(300 + 40, 100 + 60));
+  ASSERT_TRUE(pump_until(*desktop, [&] { return !presses.empty(); }));
+  EXPECT_EQ(presses.front().button, button::left);
+  EXPECT_EQ(presses.front().x, 40);
+  EXPECT_EQ(presses.front().y, 60);
+
+  // simhost ends hard: the docked window returns to the desktop and stays.
+  EXPECT_EQ(host.stop(SIGKILL), 128 + SIGKILL);
+  ASSERT_TRUE(pump_until(*desktop, [&] { return desktop->parent_of(cdu) == 0; }));
+  EXPECT_TRUE(desktop->window_exists(cdu));
+  EXPECT_FALSE(desktop->window_exists(popup));
+  fmlink::remove_blocks();
+}
+
+// ---- a new user's desktop ----------------------------------------------------------------
+
 // Started as ./run.sh starts it, on a desktop with a window manager: the pop-up window has the
 // CDU's size, is mapped, and shows the face.
 TEST_F(SimhostOnX, UnderAWindowManagerTheDockedCduShowsAtItsSize) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
-  SimulatorRoot root;
+  SimulatorRoot root("simhost_xvfb");
   auto desktop = make_sdl_system();
-  Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
-  ASSERT_GT(host.pid, 0);
+  ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
+  ASSERT_TRUE(host.started());
   const auto docked = wait_for_docked_cdu(*desktop);
-  ASSERT_TRUE(docked) << "the CDU never came into the pop-up window";
-  ASSERT_TRUE(wait_until([&] { return desktop->window_rect(docked->popup)->width == 508; }));
-  const Rect popup = desktop->window_rect(docked->popup).value();
-  EXPECT_EQ(popup.width, 508);
-  EXPECT_EQ(popup.height, 768);
-  EXPECT_EQ(desktop->window_rect(docked->cdu), popup);
-  const auto picture = settled_picture(docked->popup);
-  ASSERT_EQ(picture.width, 508);  // mapped and on the screen
-  EXPECT_EQ(face_shown(picture, root.path() / kProgramFolder / "Images.Default"), "fmc_bg");
-  write_screenshot(picture, "docked_cdu_window_manager.png");
+  ASSERT_TRUE(docked) << "the CDU never came into its place in the pop-up window";
+  EXPECT_EQ(docked->at.width, 508);
+  EXPECT_EQ(docked->at.height, 768);
+  EXPECT_EQ(desktop->window_rect(docked->cdu), docked->at);
+  std::string shown;
+  EXPECT_TRUE(wait_until([&] {
+    shown = face_shown(XvfbDisplay::grab(docked->popup), root.path() / kProgramFolder / "Images.Default");
+    return shown == "fmc_bg";
+  })) << "shows " << shown;
+  write_screenshot(XvfbDisplay::grab(docked->popup), "docked_cdu_window_manager.png");
   write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "desktop_window_manager.png");
-  EXPECT_EQ(host.terminate(), 0);
+  EXPECT_EQ(host.stop(), 0);
 }
 
 // The lighting follows the sun at the simulator's clock for the aircraft at its EGLL gate: the
@@ -452,64 +381,71 @@ TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
     SCOPED_TRACE(clock);
     XvfbDisplay display(1280, 1024);
     NEED_DISPLAY(display);
-    SimulatorRoot root;
+    SimulatorRoot root("simhost_xvfb");
     auto desktop = make_sdl_system();
-    Simhost host(root, {"--popup", "--clock", clock});
-    ASSERT_GT(host.pid, 0);
+    ProgramRun host(root, kSimhost, {"--popup", "--clock", clock});
+    ASSERT_TRUE(host.started());
     const auto docked = wait_for_docked_cdu(*desktop);
     ASSERT_TRUE(docked);
     // The first cycles link the blocks and look at the sun.
     std::string shown;
     EXPECT_TRUE(wait_until([&] {
-      shown = face_shown(settled_picture(docked->popup), root.path() / kProgramFolder / "Images.Default");
+      shown = face_shown(XvfbDisplay::grab(docked->popup), root.path() / kProgramFolder / "Images.Default");
       return shown == face;
-    }, 15s)) << "shows " << shown;
-    EXPECT_EQ(host.terminate(), 0);
+    })) << "shows " << shown;
+    EXPECT_EQ(host.stop(), 0);
   }
 }
 
 // Xvfb's keymap binds Scroll_Lock to no modifier, so no light ever shows it: the key's own
-// toggle turns the PC keyboard onto the CDU.
+// toggle turns the PC keyboard onto the CDU, and the keyboard light on the face says so.
 TEST_F(SimhostOnX, ScrollLockOnTheDefaultKeymapTurnsTheKeyboardOntoTheCdu) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
-  SimulatorRoot root;
+  SimulatorRoot root("simhost_xvfb");
   auto desktop = make_sdl_system();
-  Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
-  ASSERT_GT(host.pid, 0);
+  ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
+  ASSERT_TRUE(host.started());
   const auto docked = wait_for_docked_cdu(*desktop);
   ASSERT_TRUE(docked);
-  const Rect at = desktop->window_rect(docked->popup).value();
+  ASSERT_TRUE(wait_for_link());
+  const Rect at = docked->at;
+  const fs::path buttons = root.path() / kProgramFolder / "Images.Default" / "Buttons";
+  // The keyboard light at (40, 5) of the day face, as the program shows it now; each wait on it
+  // comes after the keys typed before it have been taken or refused, as they arrive in order.
+  const auto keyboard_light = [&](const char* state) {
+    return wait_until([&] {
+      return shows_bitmap(XvfbDisplay::grab(docked->popup), buttons / (std::string("key_") + state + ".BMP"), 40, 5);
+    });
+  };
   // The scratchpad line within the screen's glass (design units at full size).
-  const auto scratchpad = [](const XvfbDisplay::Picture& p) { return band_of(p, 52, 298, 460, 340); };
+  const auto scratchpad = [&] { return band_of(XvfbDisplay::grab(docked->popup), 52, 298, 460, 340); };
   const auto [fx, fy] = bare_face_point(root.path() / kProgramFolder);
   ASSERT_TRUE(XvfbDisplay::move_pointer(at.left + fx, at.top + fy));  // keys go where the pointer is
-  const auto before = settled_picture(docked->popup);
-  ASSERT_FALSE(scratchpad(before).empty());
+  ASSERT_TRUE(keyboard_light("off"));
+  const auto empty = scratchpad();
+  ASSERT_FALSE(empty.empty());
 
   // Without Scroll Lock a letter is not the CDU's.
   ASSERT_TRUE(XvfbDisplay::type_key("c"));
-  std::this_thread::sleep_for(1s);
-  EXPECT_TRUE(scratchpad(settled_picture(docked->popup)) == scratchpad(before));
-
   ASSERT_TRUE(XvfbDisplay::type_key("Scroll_Lock"));
-  std::this_thread::sleep_for(300ms);  // the watchdog looks every tenth of a second
+  ASSERT_TRUE(keyboard_light("on")) << "Scroll Lock did not light the keyboard light";
+  EXPECT_TRUE(scratchpad() == empty) << "the C typed before Scroll Lock reached the scratchpad";
+
   ASSERT_TRUE(XvfbDisplay::type_key("a"));
   ASSERT_TRUE(XvfbDisplay::type_key("b"));
-  XvfbDisplay::Picture typed;
-  EXPECT_TRUE(wait_until([&] {
-    typed = settled_picture(docked->popup);
-    return scratchpad(typed) != scratchpad(before);
-  }, 10s)) << "the letters did not reach the scratchpad";
-  write_screenshot(typed, "docked_cdu_scroll_lock_ab.png");
+  ASSERT_TRUE(XvfbDisplay::type_key("Scroll_Lock"));
+  ASSERT_TRUE(keyboard_light("off"));
+  const auto typed = scratchpad();
+  EXPECT_TRUE(typed != empty) << "the letters did not reach the scratchpad";
+  write_screenshot(XvfbDisplay::grab(docked->popup), "docked_cdu_scroll_lock_ab.png");
 
   // Scroll Lock again: the keyboard is the desktop's once more.
-  ASSERT_TRUE(XvfbDisplay::type_key("Scroll_Lock"));
-  std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(XvfbDisplay::type_key("d"));
-  std::this_thread::sleep_for(1s);
-  EXPECT_TRUE(scratchpad(settled_picture(docked->popup)) == scratchpad(typed));
-  EXPECT_EQ(host.terminate(), 0);
+  ASSERT_TRUE(XvfbDisplay::type_key("Scroll_Lock"));
+  ASSERT_TRUE(keyboard_light("on"));
+  EXPECT_TRUE(scratchpad() == typed) << "the D typed after Scroll Lock reached the scratchpad";
+  EXPECT_EQ(host.stop(), 0);
 }
 
 // Dragging the face past RequiredMouseMove moves the pop-up window that holds the docked CDU,
@@ -520,25 +456,27 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
     XvfbDisplay display(1280, 1024);
     NEED_DISPLAY(display);
     if (managed && !display.start_window_manager()) GTEST_SKIP() << display.why_not();
-    SimulatorRoot root;
+    SimulatorRoot root("simhost_xvfb");
     auto desktop = make_sdl_system();
-    Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
-    ASSERT_GT(host.pid, 0);
+    ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
+    ASSERT_TRUE(host.started());
     const auto docked = wait_for_docked_cdu(*desktop);
     ASSERT_TRUE(docked);
-    settled_picture(docked->popup);
-    const Rect before = desktop->window_rect(docked->popup).value();
+    const Rect before = docked->at;
     const auto [fx, fy] = bare_face_point(root.path() / kProgramFolder);
     ASSERT_GE(fx, 0);
-    ASSERT_TRUE(XvfbDisplay::drag(before.left + fx, before.top + fy, before.left + fx - 150, before.top + fy + 90));
+    // The hand holds on until the pop-up has started to come along.
+    EXPECT_TRUE(XvfbDisplay::drag(before.left + fx, before.top + fy, before.left + fx - 150, before.top + fy + 90,
+                                  [&] { return desktop->window_rect(docked->popup) != before; }))
+        << "the pop-up did not follow the pointer";
     Rect after;
     EXPECT_TRUE(wait_until([&] {
       after = desktop->window_rect(docked->popup).value_or(Rect{});
       return after.left == before.left - 150 && after.top == before.top + 90;
-    }, 5s)) << "from " << before.left << "," << before.top << " to " << after.left << "," << after.top;
+    })) << "from " << before.left << "," << before.top << " to " << after.left << "," << after.top;
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(desktop->parent_of(docked->cdu), docked->popup);
-    EXPECT_EQ(host.terminate(), 0);
+    EXPECT_EQ(host.stop(), 0);
   }
 }
 
@@ -547,45 +485,23 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
 TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
-  SimulatorRoot root;
+  SimulatorRoot root("simhost_xvfb");
   auto desktop = make_sdl_system();
   // Both programs in one process group of their own, as a shell's foreground job: simhost, and
   // the FMC program started as simhost starts it.
-  Simhost host(root, {"--popup", "--no-fmc", "--clock", "2026-06-21T12:00"}, 0);
-  ASSERT_GT(host.pid, 0);
+  ProgramRun host(root, kSimhost, {"--popup", "--no-fmc", "--clock", "2026-06-21T12:00"}, {}, {}, 0);
+  ASSERT_TRUE(host.started());
   // The FMC program starts once the simulator's windows are up, as simhost starts it.
   ASSERT_TRUE(wait_until([&] { return desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop") != 0; }));
-  pid_t fmc = -1;
-  {
-    std::string program = (root.path() / kProgramFolder / "lunavex").string();
-    std::string docked_arg = "/fs";
-    char* argv[] = {program.data(), docked_arg.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, root.path().c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, host.pid);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    ASSERT_EQ(posix_spawn(&fmc, program.c_str(), &actions, &attributes, argv, environ), 0);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  const auto docked = wait_for_docked_cdu(*desktop);
-  if (!docked) ::kill(fmc, SIGKILL);
-  ASSERT_TRUE(docked);
-  settled_picture(docked->popup);
+  ProgramRun fmc(root, kProgramFolder / "lunavex", {"/fs"}, {}, {}, host.pid());
+  ASSERT_TRUE(fmc.started());
+  ASSERT_TRUE(wait_for_docked_cdu(*desktop));
+  ASSERT_TRUE(wait_for_link()) << "the program never linked";
   ASSERT_FALSE(platform::ipc::list_session_objects().empty());
 
-  ASSERT_EQ(::kill(-host.pid, SIGINT), 0);
-  const int fmc_status = wait_for_end(fmc, 10s);
-  const int host_status = wait_for_end(host.pid, 10s);
-  if (fmc_status == -1) ::kill(fmc, SIGKILL), ::waitpid(fmc, nullptr, 0);
-  host.pid = host_status == -1 ? host.pid : -1;
-  EXPECT_TRUE(WIFEXITED(fmc_status) && WEXITSTATUS(fmc_status) == 0)
-      << "the FMC program: status " << fmc_status << (WIFSIGNALED(fmc_status) ? " signal " : "")
-      << (WIFSIGNALED(fmc_status) ? WTERMSIG(fmc_status) : 0);
-  EXPECT_TRUE(WIFEXITED(host_status) && WEXITSTATUS(host_status) == 0) << "simhost: status " << host_status;
+  ASSERT_EQ(::kill(-host.pid(), SIGINT), 0);
+  EXPECT_EQ(fmc.exit_code(10s), 0) << "the FMC program";
+  EXPECT_EQ(host.exit_code(10s), 0) << "simhost";
   const auto left = platform::ipc::list_session_objects();
   EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
 }

@@ -20,6 +20,7 @@
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
 #include "sim/host.h"
+#include "testkit/testkit.h"
 #include "link/gauge_blocks.h"
 
 namespace {
@@ -68,9 +69,10 @@ class SimhostFsuipc : public platform::ipc::testing::OwnSession {
       work();
       done = true;
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done && std::chrono::steady_clock::now() < deadline)
+    testkit::wait_until([&] {
       simhost::serve_fsuipc(host, std::chrono::milliseconds(10));
+      return done.load();
+    });
     other.join();
   }
 

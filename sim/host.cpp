@@ -204,10 +204,15 @@ void close_popup(Host& host) {
   host.saved_windows.clear();
 }
 
-void keep_docked_windows(Host& host) {
-  if (!host.popup_window) return;
+std::vector<win::WindowHandle> keep_docked_windows(Host& host) {
+  std::vector<win::WindowHandle> kept;
+  if (!host.popup_window) return kept;
   for (const auto child : host.win.child_windows(host.popup_window))
-    if (host.saved_windows.insert(child).second) host.win.add_to_save_set(child);
+    if (host.saved_windows.insert(child).second) {
+      host.win.add_to_save_set(child);
+      kept.push_back(child);
+    }
+  return kept;
 }
 
 bool create_blocks(Host& host) {

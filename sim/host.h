@@ -96,8 +96,9 @@ bool open_popup(Host& host);
 // Destroys the pop-up window. Windows docked into it are first put back on the desktop where
 // they stand, so closing the pop-up never destroys another program's window.
 void close_popup(Host& host);
-// Puts every window newly docked into the pop-up window into our save set.
-void keep_docked_windows(Host& host);
+// Puts every window newly docked into the pop-up window into our save set; the windows it put
+// there now (none on the next call).
+std::vector<platform::win::WindowHandle> keep_docked_windows(Host& host);
 
 // Makes the six shared blocks of this session with their atoms and initial contents.
 bool create_blocks(Host& host);

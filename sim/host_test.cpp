@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "link/protocol.h"
 #include "platform/ipc/atoms.h"
@@ -92,7 +91,8 @@ TEST(Simhost, ClosingThePopupPutsDockedWindowsBackOnTheDesktop) {
   ASSERT_TRUE(simhost::open_popup(sim.host));
   sim.s.move_window(sim.host.popup_window, {100, 50, 254, 384});
   const auto cdu = sim.dock_cdu();
-  simhost::keep_docked_windows(sim.host);
+  EXPECT_EQ(simhost::keep_docked_windows(sim.host), std::vector<WindowHandle>{cdu});
+  EXPECT_TRUE(simhost::keep_docked_windows(sim.host).empty());  // each window is named once
   EXPECT_EQ(sim.host.saved_windows.count(cdu), 1u);
   simhost::close_popup(sim.host);
   EXPECT_EQ(sim.s.find_window("", "Corvane 737 FMC Pop"), 0u);
@@ -196,9 +196,7 @@ TEST(Simhost, StartsTheFmcProgramInTheSimulatorRootWithItsArguments) {
   EXPECT_EQ(sim.host.fmc_pid, -1);
   // Backslashes and another case, as the gauge module names the program.
   ASSERT_TRUE(simhost::start_fmc(sim.host, root, "corvane software\\737 Flight Management Computer\\LUNAVEX", {"/fs"}));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (simhost::fmc_running(sim.host) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(testkit::wait_until([&] { return !simhost::fmc_running(sim.host); }));
   EXPECT_EQ(sim.host.fmc_pid, -1);
   EXPECT_TRUE(WIFEXITED(sim.host.fmc_exit_status) && WEXITSTATUS(sim.host.fmc_exit_status) == 0) << sim.host.fmc_exit_status;
   std::ifstream in(root / "started.txt");

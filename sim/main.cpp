@@ -2,7 +2,7 @@
 // simulator's main window with its panel, makes the shared blocks, opens the FMC pop-up window
 // when asked, serves the FSUIPC interface (pause, position, heading, slew) and starts the FMC
 // program docked. Its clock runs from the computer's UTC clock; its aircraft starts at a gate of
-// EGLL.
+// EGLL. It names each window docked into its pop-up window on standard output.
 //
 //   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]
 //           [--clock YYYY-MM-DDTHH:MM[:SS]]
@@ -140,8 +140,14 @@ int main(int argc, char** argv) {
     system->set_timer(std::chrono::milliseconds(10), [&host] { simhost::serve_fsuipc(host, std::chrono::milliseconds(0)); });
   if (popup && !simhost::open_popup(host)) std::fprintf(stderr, "simhost: the pop-up window could not be made\n");
 
-  // What docks into the pop-up window goes into our save set within a few hundredths of a second.
-  system->set_timer(std::chrono::milliseconds(20), [&host] { simhost::keep_docked_windows(host); });
+  // What docks into the pop-up window goes into our save set within a few hundredths of a second,
+  // and a line on standard output names it once it is there.
+  system->set_timer(std::chrono::milliseconds(20), [&host] {
+    for (const auto window : simhost::keep_docked_windows(host))
+      std::printf("simhost: window %#llx docked into the pop-up window stays on the desktop when simhost ends\n",
+                  static_cast<unsigned long long>(window));
+    std::fflush(stdout);
+  });
 
   if (start_program) {
     if (!simhost::start_fmc(host, root, simhost::kFmcProgram, {"/fs"}))

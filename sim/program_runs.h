@@ -9,14 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <iostream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testkit/testkit.h"
@@ -35,15 +36,7 @@ inline fs::path built_simroot() {
 
 inline const fs::path kProgramFolder = "Corvane Software/737 Flight Management Computer";
 
-// Asks `done` at once and then every 20 ms until it holds or the limit has passed.
-inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-}
+using testkit::wait_until;
 
 // A simulator root of the test's own with copies of the two programs (the FMC program finds
 // its folder from its own path and writes its settings there) and the built data beside them.
@@ -79,13 +72,17 @@ class SimulatorRoot {
 };
 
 // A program of the simulator root started in its own folder with this process's environment,
-// changed by `set` ("NAME=value") and `unset` (names); its standard error goes to a file.
+// changed by `set` ("NAME=value") and `unset` (names), in the process group `group` (0 starts a
+// new one led by the program, as a shell starts a job; -1 stays in ours); its standard output
+// and error go to files, and the errors come into the test's output when the test fails.
 // Killed and reaped at the end of the test when still running.
 class ProgramRun {
  public:
   ProgramRun(const SimulatorRoot& root, const fs::path& program, std::vector<std::string> args,
-      const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {})
-      : errors_(root.path() / (program.filename().string() + ".stderr")) {
+      const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {}, pid_t group = -1)
+      : name_(program.filename().string()),
+        output_(root.path() / (name_ + ".stdout")),
+        errors_(root.path() / (name_ + ".stderr")) {
     const fs::path exe = root.path() / program;
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e) {
@@ -108,8 +105,16 @@ class ProgramRun {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, exe.parent_path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (group >= 0) {
+      posix_spawnattr_setpgroup(&attributes, group);
+      posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    }
+    if (posix_spawn(&pid_, exe.c_str(), &actions, &attributes, argv.data(), env.data()) != 0) pid_ = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~ProgramRun() {
@@ -117,6 +122,8 @@ class ProgramRun {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
+    if (::testing::Test::HasFailure() && !errors().empty())
+      std::cerr << name_ << " wrote to its standard error:\n" << errors() << "\n";
   }
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -133,16 +140,25 @@ class ProgramRun {
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  // Sends the program `signal` and gives its exit code as exit_code does.
+  int stop(int signal = SIGTERM, std::chrono::milliseconds limit = 10s) {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, signal);
+    return exit_code(limit);
+  }
 
-  // What the program wrote to its standard error so far.
-  std::string errors() const {
-    std::ifstream in(errors_);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // What the program wrote to its standard output and error so far.
+  std::string output() const { return testkit::read_file(output_); }
+  std::string errors() const { return testkit::read_file(errors_); }
+  // Waits until the program has written `text` to its standard output.
+  bool wait_for_output(const std::string& text, std::chrono::milliseconds limit = testkit::kPatience) const {
+    return wait_until([&] { return output().find(text) != std::string::npos; }, limit);
   }
 
  private:
   pid_t pid_ = -1;
-  fs::path errors_;
+  std::string name_;
+  fs::path output_, errors_;
 };
 
 }  // namespace simhost::testing

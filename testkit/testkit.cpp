@@ -10,6 +10,7 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <thread>
 
 namespace testkit {
 
@@ -84,6 +85,15 @@ std::string shell_quoted(const fs::path& p) {
   std::string out = "'";
   for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
+}
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the pace of the asking
+  }
 }
 
 }  // namespace testkit

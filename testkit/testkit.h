@@ -1,8 +1,10 @@
 #pragma once
 // Helpers any test may use: a temporary folder that removes itself, the files of testdata/,
-// golden images, and a command run with its exit status and output.
+// golden images, a command run with its exit status and output, and a wait on a condition.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,5 +50,13 @@ CommandRun run_command(const std::string& command, bool with_errors = true);
 
 // A path as one word of a shell command.
 std::string shell_quoted(const std::filesystem::path& p);
+
+// How long a test waits at most for another process, a display or a timer: far longer than any
+// of them takes, even on a small machine busy with parallel builds and sanitized tests.
+inline constexpr std::chrono::milliseconds kPatience{std::chrono::seconds(20)};
+
+// Asks `done` at once and then every few milliseconds until it holds or `limit` has passed;
+// whether it held. A test waits for what it checks this way, never for a fixed time.
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience);
 
 }  // namespace testkit

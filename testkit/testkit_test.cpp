@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace testkit {
@@ -30,6 +31,18 @@ TEST(Testkit, CommandsGiveTheirStatusAndOutput) {
   const auto odd = t / "it's here";
   write_file(odd, "q");
   EXPECT_EQ(run_command("cat " + shell_quoted(odd)).out, "q");
+}
+
+TEST(Testkit, AWaitAsksUntilItsConditionHoldsAndGivesUpAtItsLimit) {
+  using namespace std::chrono_literals;
+  int asked = 0;
+  EXPECT_TRUE(wait_until([&] { return ++asked == 5; }));
+  EXPECT_EQ(asked, 5);
+  asked = 0;
+  EXPECT_TRUE(wait_until([&] { return ++asked == 1; }, 0ms));  // asked once even without time
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(wait_until([] { return false; }, 50ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
 }
 
 TEST(Testkit, GoldenImagesReportTheFirstDifference) {

@@ -38,7 +38,8 @@ TEST(MapWindowOnX, ShowsTheRouteAndZoomsToADrag) {
   show_map_form(*fmc);
   const auto window = fmc->extras.map_form.handles.window;
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(pump_until(*win, [&] { return win->window_rect(window).has_value() && win->window_visible(window); }, 5s));
+  // Where it stands for good: the window manager has framed and placed it.
+  ASSERT_TRUE(pump_until(*win, [&] { return win->window_rect(window).has_value() && XvfbDisplay::shown(window); }));
   const auto& map = fmc->extras.map_form;
   // The leg from KAAA to MID runs magenta on the screen.
   const int lx = map_window_x(*fmc, 2.5), ly = map_window_y(*fmc, 0.5);
@@ -52,7 +53,7 @@ TEST(MapWindowOnX, ShowsTheRouteAndZoomsToADrag) {
   EXPECT_TRUE(pump_until(*win, [&] {
     shown = XvfbDisplay::grab(window);
     return magenta_near(shown);
-  }, 5s));
+  }));
   EXPECT_EQ(shown.width, 640);
 
   // The hand drags a rectangle over the middle of the map: the view becomes that rectangle.
@@ -61,7 +62,7 @@ TEST(MapWindowOnX, ShowsTheRouteAndZoomsToADrag) {
   const auto box = map_control_rect(*fmc, MapControl::Map);
   ASSERT_TRUE(XvfbDisplay::drag(at.left + box.left + 150, at.top + box.top + 150, at.left + box.left + 250,
                                 at.top + box.top + 230));
-  EXPECT_TRUE(pump_until(*win, [&] { return map.scale.width() < width_before / 2; }, 5s));
+  EXPECT_TRUE(pump_until(*win, [&] { return map.scale.width() < width_before / 2; }));
   EXPECT_NEAR(map.scale.width(), width_before * 100 / box.width(), width_before * 0.03);
   EXPECT_EQ(map.map->draw_mode(), platform::draw::DrawMode::Copy);
   close_map_form(*fmc);

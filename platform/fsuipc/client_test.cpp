@@ -19,6 +19,7 @@
 #include "platform/fsuipc/server.h"
 #include "platform/fsuipc/wire.h"
 #include "platform/sys/environment.h"
+#include "testkit/testkit.h"
 
 namespace platform::fsuipc {
 namespace {
@@ -313,9 +314,8 @@ TEST(FsuipcServer, ClientReachesAServerInAnotherProcess) {
   }
   Client c(endpoint);
   Result r = Result::Ok;
-  const auto give_up = std::chrono::steady_clock::now() + 10s;
-  while (!c.open(kSimulator2002, r) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(10ms);
-  ASSERT_TRUE(c.is_open()) << result_text(r);
+  // The server may not listen yet.
+  ASSERT_TRUE(testkit::wait_until([&] { return c.open(kSimulator2002, r); })) << result_text(r);
   std::int32_t value = 0;
   const std::uint8_t quit = 1;
   ASSERT_TRUE(c.read(0x3000, 4, &value, r));

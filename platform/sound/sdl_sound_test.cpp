@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -52,11 +51,10 @@ TEST(SdlSound, TheDiskDriverReceivesThePlayedSamples) {
     ASSERT_EQ(sound->play(b, false), Status::Ok);
     // The callback, not the clock, moves the sound on: wait for it to end.
     BufferState state{true, false};
-    for (int i = 0; i < 500 && state.playing; ++i) {
-      std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(testkit::wait_until([&] {
       sound->state(b, state);
-    }
-    EXPECT_FALSE(state.playing);
+      return !state.playing;
+    })) << "the sound never ended";
   }  // closing the device closes the file
 
   std::ifstream in(file, std::ios::binary);

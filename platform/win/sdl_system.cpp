@@ -481,11 +481,12 @@ class SdlSystem final : public System {
   }
 
   void add_to_save_set(WindowHandle window) override {
-    // The save set belongs to the connection that made our windows: SDL's.
+    // The save set belongs to the connection that made our windows: SDL's. The server holds the
+    // window in it once this returns, so that a caller killed right after still leaves it.
     Display* d = sdl_display_ ? sdl_display_ : display();
     if (!d) return;
     XAddToSaveSet(d, static_cast<::Window>(window));
-    XFlush(d);
+    XSync(d, False);
   }
 
   void set_focus(WindowHandle window) override {

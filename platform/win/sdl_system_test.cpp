@@ -25,6 +25,7 @@
 #include "platform/win/scan_codes.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
+#include "testkit/testkit.h"
 
 using namespace std::chrono_literals;
 using namespace platform::win;
@@ -85,6 +86,8 @@ TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
 TEST(SdlSystem, ATickSlowerThanItsIntervalDoesNotHoldTheLoop) {
   auto s = make_sdl_system();
   int ticks = 0;
+  // The sleeps are what is tested: a tick that takes longer than its interval, and a timer
+  // that has fallen due.
   s->set_timer(1ms, [&] {
     ++ticks;
     std::this_thread::sleep_for(3ms);
@@ -200,21 +203,17 @@ TEST(SdlSystem, DocksIntoAnotherClientsWindowWatchesItAndSurvivesItsEnd) {
 // Runs `body` in a child process and gives its exit status, or -1 when it has not ended within
 // the limit (it is then killed).
 template <class F>
-int status_of_child(F body, std::chrono::seconds limit = 10s) {
+int status_of_child(F body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     body();
     ::_exit(0);
   }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(10ms);
+  if (!testkit::wait_until([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -224,7 +223,7 @@ TEST(SdlSystem, TheWindowSystemEndsCleanlyWhateverBecameOfItsWindows) {
   NEED_DISPLAY(x);
   // How the windows stand when the program ends; each ends in a process of its own, which must
   // exit by itself, promptly and with code 0 (an X error would end it with 1, a wait for an
-  // event that never comes would hold it).
+  // event that never comes would hold it; 5 to 7 say the windows never stood as planned).
   enum class End { ParentBeforeChild, DockedHolderDestroysItsWindow, DockedHolderEnds };
   for (End end : {End::ParentBeforeChild, End::DockedHolderDestroysItsWindow, End::DockedHolderEnds}) {
     const int status = status_of_child([end] {
@@ -235,7 +234,7 @@ TEST(SdlSystem, TheWindowSystemEndsCleanlyWhateverBecameOfItsWindows) {
       picture_spec.parent = form;
       const auto picture = s->create_window(picture_spec, {});
       if (form == 0 || picture == 0) ::_exit(3);
-      pump_until(*s, [] { return false; }, 200ms);
+      if (!pump_until(*s, [&] { return XvfbDisplay::grab(picture).width > 0; })) ::_exit(5);
       std::unique_ptr<OtherClient> holder;
       if (end != End::ParentBeforeChild) {
         holder = std::make_unique<OtherClient>();
@@ -243,14 +242,14 @@ TEST(SdlSystem, TheWindowSystemEndsCleanlyWhateverBecameOfItsWindows) {
         if (s->set_parent(picture, popup, 0, 0) == 0) ::_exit(4);
         XAddToSaveSet(holder->d, static_cast<::Window>(picture));
         XSync(holder->d, False);
-        pump_until(*s, [] { return false; }, 200ms);
+        if (!pump_until(*s, [&] { return s->parent_of(picture) == popup; })) ::_exit(6);
         if (end == End::DockedHolderDestroysItsWindow) {
           XDestroyWindow(holder->d, popup);  // the picture goes with it
           XSync(holder->d, False);
         } else {
           holder.reset();  // the picture returns to the desktop
         }
-        pump_until(*s, [] { return false; }, 200ms);
+        if (!pump_until(*s, [&] { return !s->window_exists(popup); })) ::_exit(7);
       }
       s.reset();
     });
@@ -294,8 +293,7 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   EXPECT_EQ(events, want);
 
   s->set_focus(w);
-  XSync(d, False);
-  pump_until(*s, [] { return false; }, 200ms);  // let the focus settle
+  ASSERT_TRUE(pump_until(*s, [&] { return s->focused_window() == w; }));
   events.clear();
   ASSERT_TRUE(XvfbDisplay::type_key("a"));
   ASSERT_TRUE(XvfbDisplay::type_key("Tab"));
@@ -348,10 +346,9 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   WindowHandle sim = 0;
   ASSERT_TRUE(pump_until(*s, [&] { return (sim = s->find_window("FS98MAIN", "")) != 0; }));
   s->set_focus(sim);
+  ASSERT_TRUE(pump_until(*s, [&] { return s->focused_window() == sim; }));
   Display* d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
-  XSync(d, False);
-  pump_until(*s, [] { return false; }, 200ms);
   for (KeySym sym : {XK_a, XK_Tab}) {
     const KeyCode code = XKeysymToKeycode(d, sym);
     XTestFakeKeyEvent(d, code, True, CurrentTime);
@@ -368,7 +365,9 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
     while (::read(pipe_fds[0], &c, 1) == 1) reached += std::to_string(c) + " ";
     return !reached.empty();
   });
-  pump_until(*s, [] { return false; }, 100ms);  // nothing more comes
+  // Nothing more comes: the time the loop is given to let through what it should not is what
+  // is tested.
+  pump_until(*s, [] { return false; }, 100ms);
   unsigned char c = 0;
   while (::read(pipe_fds[0], &c, 1) == 1) reached += std::to_string(c) + " ";
   ::close(pipe_fds[0]);
@@ -400,16 +399,15 @@ TEST(SdlSystem, ResizesAreHandedToTheWindowManager) {
   s->begin_resize(w, ResizeEdge::Bottom);
   const Atom moveresize = XInternAtom(wm, "_NET_WM_MOVERESIZE", False);
   std::vector<long> directions;
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (directions.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+  testkit::wait_until([&] {
     while (XPending(wm) > 0) {
       XEvent e;
       XNextEvent(wm, &e);
       if (e.type == ClientMessage && e.xclient.message_type == moveresize && e.xclient.window == w)
         directions.push_back(e.xclient.data.l[2]);
     }
-    std::this_thread::sleep_for(5ms);
-  }
+    return directions.size() >= 2;
+  });
   XCloseDisplay(wm);
   EXPECT_EQ(directions, (std::vector<long>{7, 5}));  // left edge, bottom edge
 }
@@ -442,40 +440,36 @@ TEST(SdlSystem, AMoveFollowsThePointerWhileTheButtonIsHeld) {
       holder = pressed = s->create_window({"Face", "face", {200, 150, 300, 200}, true}, handlers);
     }
     ASSERT_NE(pressed, 0u);
-    Rect before;
-    const auto settled = [&] {
-      const auto deadline = std::chrono::steady_clock::now() + 3s;
-      std::optional<Rect> last;
-      while (std::chrono::steady_clock::now() < deadline) {
-        s->do_events();
-        std::this_thread::sleep_for(100ms);
-        const auto now = s->window_rect(holder);
-        if (now && last && *now == *last) return *now;
-        last = now;
-      }
-      return last.value_or(Rect{});
-    };
-    before = settled();
+    // Where it stands for good: shown, and under the window manager framed and placed by it.
+    ASSERT_TRUE(pump_until(*s, [&] { return XvfbDisplay::shown(holder); }));
+    const Rect before = s->window_rect(holder).value();
     ASSERT_GT(before.width, 0);
     const auto face = s->window_rect(pressed).value();
     const int from_x = face.left + 50, from_y = face.top + 40;
-    std::atomic<bool> done{false};
+    // The loop runs while the hand drags, and tells the hand once the window has come along.
+    std::atomic<bool> done{false}, moved{false};
+    bool followed = false;
     std::thread hand([&] {
-      XvfbDisplay::drag(from_x, from_y, from_x + 120, from_y + 70);
+      followed = XvfbDisplay::drag(from_x, from_y, from_x + 120, from_y + 70, [&] { return moved.load(); });
       done = true;
     });
-    while (!done) {
-      s->do_events();
-      std::this_thread::sleep_for(2ms);
-    }
+    pump_until(*s, [&] {
+      moved = s->window_rect(holder) != before;
+      return done.load();
+    }, 2 * testkit::kPatience);
     hand.join();
-    const Rect after = settled();
-    EXPECT_EQ(after.left - before.left, 120);
-    EXPECT_EQ(after.top - before.top, 70);
+    EXPECT_TRUE(followed) << "the window did not follow the pointer";
+    Rect after;
+    EXPECT_TRUE(pump_until(*s, [&] {
+      after = s->window_rect(holder).value_or(Rect{});
+      return after.left == before.left + 120 && after.top == before.top + 70;
+    })) << "moved by " << after.left - before.left << "," << after.top - before.top;
     EXPECT_EQ(after.width, before.width);
-    // Released: further motion leaves the window where it is.
+    // Released: further motion leaves the window where it is. The time given to a wrong move is
+    // what is tested.
     XvfbDisplay::move_pointer(from_x + 300, from_y + 300);
-    EXPECT_EQ(settled(), after);
+    pump_until(*s, [] { return false; }, 300ms);
+    EXPECT_EQ(s->window_rect(holder), after);
     if (c.docked) s->destroy_window(pressed);  // the child before its holder takes it along
   }
 }
@@ -489,17 +483,16 @@ TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
   auto s = make_sdl_system();
   const std::pair<KeySym, MessageBoxResult> cases[] = {{XK_Escape, MessageBoxResult::No}, {XK_Return, MessageBoxResult::Yes}};
   for (auto [key, want] : cases) {
-    // The user: finds the box by its title and presses the key in it.
+    // The user: finds the box by its title and presses the key in it, until it has gone.
     std::atomic<bool> answered{false};
     std::thread user([&answered, key = key] {
       Display* d = XOpenDisplay(nullptr);
       if (!d) return;
-      const auto deadline = std::chrono::steady_clock::now() + 5s;
-      while (!answered && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
+      testkit::wait_until([&] {
+        if (answered) return true;
         ::Window root = 0, parent = 0, *kids = nullptr;
         unsigned count = 0;
-        if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) continue;
+        if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) return false;
         for (unsigned i = 0; i < count; ++i) {
           char* name = nullptr;
           XWindowAttributes a;
@@ -514,7 +507,8 @@ TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
           XSync(d, False);
         }
         if (kids) XFree(kids);
-      }
+        return false;
+      });
       XCloseDisplay(d);
     });
     const auto answer = s->message_box("Exit the FMC?", "Exit FMC", MessageBoxButtons::YesNo);

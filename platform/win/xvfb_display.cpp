@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -65,20 +66,16 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
     ::_exit(127);
   }
   ::close(fds[1]);
-  // The number, then a newline; nothing when Xvfb fails. Ten seconds at most.
+  // The number, then a newline; nothing when Xvfb fails. Twenty seconds at most.
   std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  while (std::chrono::steady_clock::now() < deadline) {
+  const auto deadline = std::chrono::steady_clock::now() + testkit::kPatience;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{fds[0], POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
     char c = 0;
-    const auto got = ::read(fds[0], &c, 1);
-    if (got == 1) {
-      if (c == '\n') break;
-      number += c;
-      continue;
-    }
-    if (got == 0) break;  // Xvfb ended without a display
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::read(fds[0], &c, 1) != 1 || c == '\n') break;  // nothing more: Xvfb ended without a display
+    number += c;
   }
   ::close(fds[0]);
   if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
@@ -153,27 +150,20 @@ bool XvfbDisplay::start_window_manager() {
   }
   window_manager_ = child;
   Display* d = XOpenDisplay(name_.c_str());
-  bool managing = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (d && !managing && std::chrono::steady_clock::now() < deadline) {
-    managing = managing_window(d) != 0;
-    if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  bool managing = d && testkit::wait_until([&] { return managing_window(d) != 0; });
   // Managing means answering: a probe window asks to be mapped, and the manager maps it. A
   // manager still starting drops what was asked of it meanwhile, so the probe asks again.
   if (managing) {
     const ::Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
-    managing = false;
-    while (!managing && std::chrono::steady_clock::now() < deadline) {
+    managing = testkit::wait_until([&] {
       XUnmapWindow(d, probe);
       XMapWindow(d, probe);
       XSync(d, False);
-      for (int i = 0; i < 25 && !managing; ++i) {
+      return testkit::wait_until([&] {
         XWindowAttributes a;
-        managing = XGetWindowAttributes(d, probe, &a) && a.map_state == IsViewable;
-        if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
+        return XGetWindowAttributes(d, probe, &a) && a.map_state == IsViewable;
+      }, std::chrono::milliseconds(500));
+    });
     XDestroyWindow(d, probe);
     XSync(d, False);
   }
@@ -204,6 +194,26 @@ XvfbDisplay::Picture XvfbDisplay::grab(std::uint64_t window) {
   return p;
 }
 
+bool XvfbDisplay::shown(std::uint64_t window) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XWindowAttributes a;
+  bool on_screen = XGetWindowAttributes(d, static_cast<::Window>(window), &a) && a.map_state == IsViewable;
+  if (on_screen && managing_window(d) != 0) {
+    const Atom wm_state = XInternAtom(d, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    on_screen = XGetWindowProperty(d, static_cast<::Window>(window), wm_state, 0, 2, False, wm_state, &type, &format,
+                                   &count, &after, &data) == Success &&
+                data && format == 32 && count >= 1 && *reinterpret_cast<unsigned long*>(data) == NormalState;
+    if (data) XFree(data);
+  }
+  XCloseDisplay(d);
+  return on_screen;
+}
+
 namespace {
 // Runs `act` on a fresh connection that has XTest; false without one.
 template <class F>
@@ -229,21 +239,24 @@ bool XvfbDisplay::click(int screen_x, int screen_y, int button) {
   });
 }
 
-bool XvfbDisplay::drag(int from_x, int from_y, int to_x, int to_y) {
-  return with_xtest([&](Display* d) {
+bool XvfbDisplay::drag(int from_x, int from_y, int to_x, int to_y, const std::function<bool()>& following) {
+  bool followed = true;
+  const bool ok = with_xtest([&](Display* d) {
     XTestFakeMotionEvent(d, -1, from_x, from_y, CurrentTime);
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XSync(d, False);
     constexpr int kSteps = 20;
     for (int i = 1; i <= kSteps; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));  // the hand's pace
       XTestFakeMotionEvent(d, -1, from_x + (to_x - from_x) * i / kSteps, from_y + (to_y - from_y) * i / kSteps,
                            CurrentTime);
       XSync(d, False);
+      if (i == kSteps / 4 && following) followed = testkit::wait_until(following);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a pause before letting go
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
   });
+  return ok && followed;
 }
 
 bool XvfbDisplay::move_pointer(int screen_x, int screen_y) {

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
-#include <thread>
 #include <vector>
+
+#include "testkit/testkit.h"
 
 namespace platform::win {
 
@@ -35,13 +37,18 @@ class XvfbDisplay {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
   };
   static Picture grab(std::uint64_t window);
+  // Whether a top-level window stands on the screen for good: viewable, and, where a window
+  // manager runs on the display, framed by it (its mark, WM_STATE, on the window).
+  static bool shown(std::uint64_t window);
   // The user's hand, through XTest: a click of a button (1 left, 3 right) at a screen
   // position, and a key press and release by its X key name ("a", "Tab", "Scroll_Lock").
   // False when the display has no XTest.
   static bool click(int screen_x, int screen_y, int button = 1);
   // A drag with the left button: pressed at the first point, moved to the second in small
-  // steps a few milliseconds apart, released there.
-  static bool drag(int from_x, int from_y, int to_x, int to_y);
+  // steps a few milliseconds apart, released there. With `following`, the hand holds the button
+  // a quarter of the way along until `following()` holds (the dragged window has come along), as
+  // a user watches the window before letting go; false when it never does.
+  static bool drag(int from_x, int from_y, int to_x, int to_y, const std::function<bool()>& following = {});
   // The pointer to a screen position, no button.
   static bool move_pointer(int screen_x, int screen_y);
   static bool type_key(const std::string& key_name);
@@ -55,14 +62,11 @@ class XvfbDisplay {
 
 // Lets a window system's loop run until `done()` holds or `limit` passes; whether it held.
 template <class WindowSystem, class Done>
-bool pump_until(WindowSystem& system, Done done, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
+bool pump_until(WindowSystem& system, Done done, std::chrono::milliseconds limit = testkit::kPatience) {
+  return testkit::wait_until([&] {
     system.do_events();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+    return done();
+  }, limit);
 }
 
 }  // namespace platform::win

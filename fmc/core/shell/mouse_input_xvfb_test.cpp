@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fmc/navdb/loaders.h"
@@ -27,6 +26,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 using namespace std::chrono_literals;
+using platform::win::pump_until;
 using platform::win::XvfbDisplay;
 namespace fs = std::filesystem;
 
@@ -68,17 +68,6 @@ class RunningProgram {
   pid_t pid_ = -1;
 };
 
-template <class F>
-bool wait_until(platform::win::System& s, F done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    s.do_events();
-    if (done()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
-}
-
 // What the CDU picture shows now.
 std::vector<std::uint32_t> shown(platform::win::WindowHandle picture) { return XvfbDisplay::grab(picture).pixels; }
 
@@ -100,27 +89,21 @@ TEST(MouseInputOnX, AClickOnAKeyOfTheRunningProgramChangesItsScreen) {
   ASSERT_TRUE(program.started());
   auto s = platform::win::make_sdl_system();
   platform::win::WindowHandle form = 0, picture = 0;
-  ASSERT_TRUE(wait_until(*s, [&] {
+  // Drawn once the program has started and placed its window: the face, not the window's black.
+  ASSERT_TRUE(pump_until(*s, [&] {
     form = s->find_window("LunavexFMC", "");
     picture = form ? s->find_child_window(form, "LunavexCDU", "") : 0;
-    return picture != 0 && s->window_rect(picture) && !shown(picture).empty();
-  }, 20s)) << "the program's CDU did not appear";
+    const auto p = XvfbDisplay::grab(picture);
+    return picture != 0 && p.width > 0 && (p.at(p.width / 25, p.height * 11 / 12) & 0xFFFFFF) != 0;
+  })) << "the program's CDU did not appear";
   const auto at = *s->window_rect(picture);
   const double scale = at.height / 768.0;
-
-  // The picture has settled: two looks a moment apart agree.
-  std::vector<std::uint32_t> before;
-  ASSERT_TRUE(wait_until(*s, [&] {
-    const auto first = shown(picture);
-    std::this_thread::sleep_for(300ms);
-    before = shown(picture);
-    return !before.empty() && before == first;
-  }, 10s));
+  const auto before = shown(picture);
 
   const int cx = at.left + int((dim->left + dim->width / 2.0) * scale);
   const int cy = at.top + int((dim->top + dim->height / 2.0) * scale);
   ASSERT_TRUE(XvfbDisplay::click(cx, cy));
-  EXPECT_TRUE(wait_until(*s, [&] { return shown(picture) != before; }, 10s))
+  EXPECT_TRUE(pump_until(*s, [&] { return shown(picture) != before; }))
       << "the CDU looked the same after the click";
 }
 
