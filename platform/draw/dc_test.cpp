@@ -1,5 +1,6 @@
 #include "platform/draw/dc.h"
 #include "platform/draw/graphics.h"
+#include "platform/draw/test_pixels.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,6 @@ constexpr Colour kGrey = rgb(60, 60, 60);
 constexpr Colour kRed = rgb(255, 0, 0);
 
 ColorRef ref(Colour c) { return colorref(c.r, c.g, c.b); }
-
-template <class Test>
-int count_where(const Surface& s, Rect r, Test test) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += test(s.pixel(x, y));
-  return n;
-}
-
-int count_pixels(const Surface& s, Rect r, Colour c) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += s.pixel(x, y) == c;
-  return n;
-}
 
 // What a picture shows once written as a PNG and read back.
 Surface through_png(const Surface& s) {

@@ -539,24 +539,26 @@ Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double 
   return Status::Ok;
 }
 
-Status Graphics::draw_lines(const GraphicsPen& pen, std::span<const Point> points) {
+namespace {
+// The outline through the points, open or closed.
+Status stroke_through(Graphics::Data& d, const GraphicsPen& pen, std::span<const Point> points, bool closed) {
   if (pen.status() != Status::Ok || points.size() < 2 || !finite_points(points)) return Status::InvalidParameter;
-  Data& d = *d_;
   d.begin_figure();
-  d.add_lines(points, false);
+  d.add_lines(points, closed);
   d.stroke(pen);
-  if (d.logging()) d.log(d.pen_record(DrawRecord::Kind::Lines, {points.begin(), points.end()}, pen));
+  if (d.logging())
+    d.log(d.pen_record(closed ? DrawRecord::Kind::Polygon : DrawRecord::Kind::Lines, {points.begin(), points.end()},
+                       pen));
   return Status::Ok;
+}
+}  // namespace
+
+Status Graphics::draw_lines(const GraphicsPen& pen, std::span<const Point> points) {
+  return stroke_through(*d_, pen, points, false);
 }
 
 Status Graphics::draw_polygon(const GraphicsPen& pen, std::span<const Point> points) {
-  if (pen.status() != Status::Ok || points.size() < 2 || !finite_points(points)) return Status::InvalidParameter;
-  Data& d = *d_;
-  d.begin_figure();
-  d.add_lines(points, true);
-  d.stroke(pen);
-  if (d.logging()) d.log(d.pen_record(DrawRecord::Kind::Polygon, {points.begin(), points.end()}, pen));
-  return Status::Ok;
+  return stroke_through(*d_, pen, points, true);
 }
 
 Status Graphics::draw_rectangle(const GraphicsPen& pen, double x, double y, double width, double height) {

@@ -1,5 +1,6 @@
 #include "platform/draw/graphics.h"
 #include "platform/draw/dc.h"
+#include "platform/draw/test_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@ constexpr Argb kWhite = 0xFFFFFFFFu;
 constexpr Argb kRed = 0xFFFF0000u;
 constexpr Argb kGreen = 0xFF00FF00u;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-template <class Test>
-int count_where(const Surface& s, Rect r, Test test) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += test(s.pixel(x, y));
-  return n;
-}
 
 // The columns and rows that hold ink brighter than `threshold` (red channel).
 struct Ink {

@@ -157,6 +157,21 @@ void SurfaceData::stroke_with_pen(cairo_t* c) const {
   cairo_set_dash(c, nullptr, 0, 0);
 }
 
+void SurfaceData::fill_and_stroke(cairo_t* c, bool filled) const {
+  if (filled) {
+    cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+    set_source(c, fill);
+    cairo_fill_preserve(c);
+  }
+  stroke_with_pen(c);
+}
+
+void SurfaceData::cover_with_pen(cairo_t* c, Rect box) const {
+  set_source(c, fore);
+  cairo_rectangle(c, box.left, box.top, box.width(), box.height());
+  cairo_fill(c);
+}
+
 Surface::Surface(int width, int height, Colour fill) : d_(std::make_unique<SurfaceData>(width, height)) {
   fill_rect(rect(), fill);
   if (d_->log) d_->log->records.clear();
@@ -350,11 +365,7 @@ void Surface::draw_circle(double cx, double cy, double radius, bool filled) {
     const double off = (d.pen_width % 2 == 1) ? 0.5 : 0.0;
     cairo_new_path(cr);
     cairo_arc(cr, cx + off, cy + off, radius, 0, 2 * M_PI);
-    if (filled) {
-      set_source(cr, d.fill);
-      cairo_fill_preserve(cr);
-    }
-    d.stroke_with_pen(cr);
+    d.fill_and_stroke(cr, filled);
     cairo_restore(cr);
   });
   if (!d.log) return;
@@ -438,64 +449,51 @@ void add_ellipse_arc(cairo_t* cr, const PenEllipse& e, double from, double to, b
 
 }  // namespace
 
-void Surface::draw_rectangle(Rect box, bool filled) {
-  SurfaceData& d = *d_;
+namespace {
+
+// A figure in a box with the pen inside it: `outline` adds the pen's centre line to the path,
+// or adds nothing and returns false when the pen fills the whole box.
+template <class Outline>
+void draw_boxed(SurfaceData& d, Rect box, bool filled, DrawRecord::Kind kind, Outline outline) {
   box = ordered(box);
   if (box.empty()) return;
   d.draw_figure([&](cairo_t* cr) {
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    const int w = d.pen_width;
-    if (box.width() <= w || box.height() <= w) {
-      // The pen covers the whole box.
-      set_source(cr, d.fore);
-      cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
-      cairo_fill(cr);
+    cairo_new_path(cr);
+    if (outline(cr, box)) {
+      d.fill_and_stroke(cr, filled);
     } else {
-      if (filled) {
-        set_source(cr, d.fill);
-        cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
-        cairo_fill(cr);
-      }
-      cairo_rectangle(cr, box.left + w / 2.0, box.top + w / 2.0, box.width() - w, box.height() - w);
-      d.stroke_with_pen(cr);
+      d.cover_with_pen(cr, box);
     }
     cairo_restore(cr);
   });
   if (!d.log) return;
-  DrawRecord r = d.state_record(DrawRecord::Kind::Rectangle, box);
+  DrawRecord r = d.state_record(kind, box);
   r.filled = filled;
   d.record(std::move(r));
 }
 
-void Surface::draw_ellipse(Rect box, bool filled) {
-  SurfaceData& d = *d_;
-  box = ordered(box);
-  if (box.empty()) return;
-  d.draw_figure([&](cairo_t* cr) {
-    cairo_save(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    const PenEllipse e = pen_ellipse(box, d.pen_width);
-    if (!e.exists()) {
-      set_source(cr, d.fore);
-      cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
-      cairo_fill(cr);
-    } else {
-      cairo_new_path(cr);
-      add_ellipse_arc(cr, e, 0, 2 * M_PI, false);
-      cairo_close_path(cr);
-      if (filled) {
-        set_source(cr, d.fill);
-        cairo_fill_preserve(cr);
-      }
-      d.stroke_with_pen(cr);
-    }
-    cairo_restore(cr);
+}  // namespace
+
+void Surface::draw_rectangle(Rect box, bool filled) {
+  const int w = d_->pen_width;
+  draw_boxed(*d_, box, filled, DrawRecord::Kind::Rectangle, [w](cairo_t* cr, Rect b) {
+    if (b.width() <= w || b.height() <= w) return false;
+    cairo_rectangle(cr, b.left + w / 2.0, b.top + w / 2.0, b.width() - w, b.height() - w);
+    return true;
   });
-  if (!d.log) return;
-  DrawRecord r = d.state_record(DrawRecord::Kind::Ellipse, box);
-  r.filled = filled;
-  d.record(std::move(r));
+}
+
+void Surface::draw_ellipse(Rect box, bool filled) {
+  const int w = d_->pen_width;
+  draw_boxed(*d_, box, filled, DrawRecord::Kind::Ellipse, [w](cairo_t* cr, Rect b) {
+    const PenEllipse e = pen_ellipse(b, w);
+    if (!e.exists()) return false;
+    add_ellipse_arc(cr, e, 0, 2 * M_PI, false);
+    cairo_close_path(cr);
+    return true;
+  });
 }
 
 void Surface::draw_arc(Rect box, PixelPoint start, PixelPoint end) {
@@ -536,12 +534,7 @@ void Surface::draw_polygon(std::span<const PixelPoint> points, bool filled) {
     cairo_move_to(cr, points[0].x + off, points[0].y + off);
     for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + off, points[i].y + off);
     cairo_close_path(cr);
-    if (filled) {
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-      set_source(cr, d.fill);
-      cairo_fill_preserve(cr);
-    }
-    d.stroke_with_pen(cr);
+    d.fill_and_stroke(cr, filled);
     cairo_restore(cr);
   });
   if (!d.log) return;

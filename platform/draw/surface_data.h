@@ -63,6 +63,11 @@ struct SurfaceData {
   // take the text-background colour in opaque mode and stay untouched in transparent mode.
   // The path is used up.
   void stroke_with_pen(cairo_t* c) const;
+  // Paints the inside of the current path in the fill colour when `filled` (alternate rule),
+  // then outlines it with the pen. The path is used up.
+  void fill_and_stroke(cairo_t* c, bool filled) const;
+  // A figure too small for its pen: the whole box in the pen's colour.
+  void cover_with_pen(cairo_t* c, Rect box) const;
 
   // Runs `figure` on a Cairo context in the current draw mode. Cairo has no exclusive-or
   // operator: in that mode the figure is drawn on a clear scratch surface first and every
