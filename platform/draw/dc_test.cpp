@@ -48,6 +48,36 @@ TEST(DcFigures, LinesAndRectanglesLeaveTheirRightAndBottomEdgesOut) {
   for (int x = 0; x < 10; ++x) EXPECT_EQ(line.pixel(x, 5), x >= 2 && x <= 5 ? kWhite : kBlack) << x;
   EXPECT_EQ(p.dc.position(), (PixelPoint{6, 5}));
 
+  // Slanted one-pixel lines: one pixel per step along the longer axis, the end pixel left out
+  // whichever way the line is drawn, in either draw mode.
+  struct Slant {
+    PixelPoint from, to;
+  };
+  const Slant slants[] = {{{1, 1}, {9, 5}}, {{8, 9}, {2, 1}}, {{0, 9}, {9, 0}}};
+  for (const auto& c : slants) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+    const int steps = std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y));
+    for (DrawMode mode : {DrawMode::Copy, DrawMode::Xor}) {
+      Picture slant(10, 10);
+      slant.surface.set_draw_mode(mode);
+      slant.dc.move_to(c.from.x, c.from.y);
+      slant.dc.line_to(c.to.x, c.to.y);
+      EXPECT_EQ(count_pixels(slant.surface, slant.surface.rect(), kWhite), steps);
+      EXPECT_EQ(slant.surface.pixel(c.from.x, c.from.y), kWhite);
+      EXPECT_EQ(slant.surface.pixel(c.to.x, c.to.y), kBlack);
+      // Each step moves one pixel along the longer axis: no two lit pixels share it.
+      const bool wide = std::abs(c.to.x - c.from.x) >= std::abs(c.to.y - c.from.y);
+      for (int k = 0; k < 10; ++k) {
+        const Rect across = wide ? Rect{k, 0, k + 1, 10} : Rect{0, k, 10, k + 1};
+        EXPECT_LE(count_pixels(slant.surface, across, kWhite), 1) << k;
+      }
+      Picture back(10, 10);
+      back.dc.move_to(c.to.x, c.to.y);
+      back.dc.line_to(c.from.x, c.from.y);
+      EXPECT_EQ(back.surface.pixel(c.to.x, c.to.y), kWhite);
+    }
+  }
+
   for (bool hollow : {false, true}) {
     SCOPED_TRACE(hollow);
     Picture r(10, 10);

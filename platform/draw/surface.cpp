@@ -325,10 +325,39 @@ void Surface::draw_text(int x, int y, std::string_view text) {
   d_->record(std::move(r));
 }
 
+bool SurfaceData::plot_thin_line(int x1, int y1, int x2, int y2) {
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  // Far outside the surface a stroke is cheaper: Cairo clips it before it walks it.
+  const int reach = 4 * (w + h);
+  if (std::max({std::abs(x1), std::abs(x2), std::abs(y1), std::abs(y2)}) > reach) return false;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const std::uint32_t colour = opaque_argb(fore);
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy, x = x1, y = y1;
+  while (x != x2 || y != y2) {
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+      std::uint32_t& pixel = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
+      pixel = mode == DrawMode::Xor ? pixel ^ (colour & 0x00FFFFFFu) : colour;
+    }
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x += sx;
+    if (e2 <= dx) err += dx, y += sy;
+  }
+  const int left = std::max(0, std::min(x1, x2)), top = std::max(0, std::min(y1, y2));
+  const int right = std::min(w, std::max(x1, x2) + 1), bottom = std::min(h, std::max(y1, y2) + 1);
+  if (right > left && bottom > top) cairo_surface_mark_dirty_rectangle(surface, left, top, right - left, bottom - top);
+  return true;
+}
+
 void Surface::draw_line(int x1, int y1, int x2, int y2) {
   SurfaceData& d = *d_;
-  // A line to its own start point draws nothing, as GDI's.
-  if (x1 != x2 || y1 != y2) d.draw_figure([&](cairo_t* cr) {
+  // A line to its own start point draws nothing, as GDI's. A solid one-pixel line is plotted
+  // pixel by pixel, as GDI's cosmetic pen draws it; others are stroked.
+  const bool thin = d.pen_width == 1 && d.style == PenStyle::Solid;
+  if ((x1 != x2 || y1 != y2) && !(thin && d.plot_thin_line(x1, y1, x2, y2))) d.draw_figure([&](cairo_t* cr) {
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);

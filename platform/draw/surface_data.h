@@ -66,6 +66,10 @@ struct SurfaceData {
   // Paints the inside of the current path in the fill colour when `filled` (alternate rule),
   // then outlines it with the pen. The path is used up.
   void fill_and_stroke(cairo_t* c, bool filled) const;
+  // A solid one-pixel line in the fore colour (in the draw mode) from (x1, y1) up to, not
+  // including, (x2, y2), one pixel per step along its longer axis. False when it reaches too far off the surface
+  // to be walked (the caller strokes it then).
+  bool plot_thin_line(int x1, int y1, int x2, int y2);
   // A figure too small for its pen: the whole box in the pen's colour.
   void cover_with_pen(cairo_t* c, Rect box) const;
 
