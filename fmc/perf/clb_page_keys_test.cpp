@@ -278,24 +278,33 @@ TEST_F(ClbPage, ToAConstraintPointTheRouteTimeIsAdded) {
   EXPECT_EQ(c.screen().label(2, Column::Right), "TO ");
 }
 
-using ClbWithGauge = testing::GaugeCockpitTest;
+// With the gauge module's blocks.
+class ClbWithGauge : public testing::GaugeCockpitTest {
+ protected:
+  // The climb to 31000 ft at 280 kt entered; the aircraft at 0.1N climbing through 20000 ft,
+  // 50 % fuel, 14:00, the gauge module's active point 1 and its target the cruise altitude.
+  fmlink::FM_FS2K& climbing_to_31000(Fmc& fmc) {
+    fmc.perf.flight_data.crz_altitude = 31000;
+    fmc.perf.entry_flags.crz_altitude_entered = kTrue16;
+    fmc.perf.clb_mod_copy.speed = 280;
+    auto& fs2k = gauge<fmlink::FM_FS2K>();
+    fs2k.altitude = 20000;
+    fs2k.height_agl = 20000;
+    fs2k.fuel_percent = 50;
+    fs2k.lat = 0.1f;
+    fs2k.hour = 14;
+    gauge<fmlink::FM_Change>().current_point = 1;
+    gauge<fmlink::FM_Performance>().tgt_altitude = 31000;
+    return fs2k;
+  }
+};
 
 TEST_F(ClbWithGauge, TheTopOfClimbReachesTheGaugeAndGoesAtTheCruiseAltitude) {
   Cockpit& c = start("clb-tc");
   Fmc& fmc = c.fmc();
   write_northbound_route(fmc);
   fmc.perf.flight_data.route_entered = kTrue16;
-  fmc.perf.flight_data.crz_altitude = 31000;
-  fmc.perf.entry_flags.crz_altitude_entered = kTrue16;
-  fmc.perf.clb_mod_copy.speed = 280;
-  auto& fs2k = gauge<fmlink::FM_FS2K>();
-  fs2k.altitude = 20000;
-  fs2k.height_agl = 20000;
-  fs2k.fuel_percent = 50;
-  fs2k.lat = 0.1f;
-  fs2k.hour = 14;
-  gauge<fmlink::FM_Change>().current_point = 1;
-  gauge<fmlink::FM_Performance>().tgt_altitude = 31000;
+  auto& fs2k = climbing_to_31000(fmc);
   auto& plan_block = gauge<fmlink::FM_Flight_Plan>();
 
   // Each cycle with the simulator's seconds moving predicts the climb and sends the T/C.
@@ -338,18 +347,8 @@ TEST_F(ClbWithGauge, ARouteChangedInTheClimbSendsItsNewTopOfDescent) {
   Cockpit& c = start("clb-td");
   Fmc& fmc = c.fmc();
   testing::write_northbound_route(fmc, "N1", 2.5f, 5.0f);  // 300 NM
-  fmc.perf.flight_data.crz_altitude = 31000;
-  fmc.perf.entry_flags.crz_altitude_entered = kTrue16;
-  fmc.perf.clb_mod_copy.speed = 280;
+  auto& fs2k = climbing_to_31000(fmc);
   recalc_flight_plan(fmc);
-  auto& fs2k = gauge<fmlink::FM_FS2K>();
-  fs2k.altitude = 20000;
-  fs2k.height_agl = 20000;
-  fs2k.fuel_percent = 50;
-  fs2k.lat = 0.1f;
-  fs2k.hour = 14;
-  gauge<fmlink::FM_Change>().current_point = 1;
-  gauge<fmlink::FM_Performance>().tgt_altitude = 31000;
   const auto& plan_block = gauge<fmlink::FM_Flight_Plan>();
   const auto ticks = [&](int n) {
     for (int i = 0; i < n; ++i) {
