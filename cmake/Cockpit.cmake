@@ -1,10 +1,12 @@
 # Helpers shared by every folder: warnings for our own code and test registration.
 
 set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror)
-# GCC 12 reports std::string concatenation as an overlapping copy at -O2 and above (a known
-# false positive of its -Wrestrict); it would break every optimised build.
+# GCC 12 reports std::string concatenation as an overlapping copy, a copy beyond any object's
+# size or a pointer overflow at -O2 and above (known false positives of its -Wrestrict,
+# -Wstringop-overflow and -Warray-bounds inside the standard library's string, which come and go
+# with its inlining, precompiled headers or not); they would break optimised builds.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND COCKPIT_WARNINGS -Wno-restrict)
+  list(APPEND COCKPIT_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
 endif()
 
 # Applies the project's warnings to one of our own targets.
@@ -12,18 +14,111 @@ function(cockpit_warnings target)
   target_compile_options(${target} PRIVATE ${COCKPIT_WARNINGS})
 endfunction()
 
+# Tests that start their own Xvfb or the built programs (simhost, lunavex) keep several
+# processes busy each: ctest runs at most COCKPIT_DESKTOP_SLOTS of them at once, whatever its -j,
+# while the other tests run beside them. The default is half the processors of the machine that
+# configures the build (as `nproc` counts them, so `taskset` limits it too), at least one. Each
+# such test takes one slot of the resource "desktop" of the build's resource file, which ctest
+# reads without being told.
+include(ProcessorCount)
+ProcessorCount(COCKPIT_PROCESSORS)
+if(COCKPIT_PROCESSORS LESS 2)
+  set(COCKPIT_PROCESSORS 2)
+endif()
+math(EXPR COCKPIT_DEFAULT_DESKTOP_SLOTS "${COCKPIT_PROCESSORS} / 2")
+set(COCKPIT_DESKTOP_SLOTS ${COCKPIT_DEFAULT_DESKTOP_SLOTS} CACHE STRING
+    "How many tests that start their own Xvfb or programs ctest runs at once")
+set(CTEST_RESOURCE_SPEC_FILE "${PROJECT_BINARY_DIR}/ctest_resources.json")
+file(WRITE "${CTEST_RESOURCE_SPEC_FILE}"
+     "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"desktop\": [{\"id\": \"0\", \"slots\": ${COCKPIT_DESKTOP_SLOTS}}]}]}\n")
+
+# Precompiled headers: the headers nearly every file of the FMC and of its tests parses (the FMC's
+# state, the page kit, GoogleTest, the test cockpit), parsed once per build instead of once per
+# file, which takes a quarter off the time those files take in the sanitizer build and a third
+# in the release build. The FMC's libraries share one set, the test programs that link one of
+# them another (cockpit_use_precompiled_headers gives each its set once every folder is added).
+# A file still includes what it uses: a build with COCKPIT_PCH=OFF shows one that does not. Each
+# set is made by a small target of its own, compiled as its users are (a library's code is
+# position-independent, a test program's is not, and GCC takes a set only with the same flags).
+option(COCKPIT_PCH "Parse the headers nearly every file includes once per build" ON)
+set(COCKPIT_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <functional>
+    <map> <memory> <optional> <set> <string> <string_view> <utility> <vector>
+    "${PROJECT_SOURCE_DIR}/fmc/fmc.h" "${PROJECT_SOURCE_DIR}/fmc/core/kit/page.h"
+    "${PROJECT_SOURCE_DIR}/fmc/navdb/geodesy.h" "${PROJECT_SOURCE_DIR}/runtime/format.h"
+    "${PROJECT_SOURCE_DIR}/runtime/rounding.h" "${PROJECT_SOURCE_DIR}/runtime/strings.h")
+
+# Makes the two sets; called once, after GoogleTest is found and before the folders are added.
+function(cockpit_precompiled_headers)
+  if(NOT COCKPIT_PCH)
+    return()
+  endif()
+  set(anchor "${PROJECT_BINARY_DIR}/precompiled_headers.cpp")
+  file(CONFIGURE OUTPUT "${anchor}" CONTENT "// Compiled only to make the precompiled headers of its target.\n")
+  add_library(cockpit_fmc_pch OBJECT "${anchor}")
+  target_include_directories(cockpit_fmc_pch PRIVATE ${PROJECT_SOURCE_DIR})
+  cockpit_warnings(cockpit_fmc_pch)
+  target_precompile_headers(cockpit_fmc_pch PRIVATE ${COCKPIT_PCH_HEADERS})
+  if(COCKPIT_TESTS)
+    add_executable(cockpit_fmc_test_pch "${anchor}")
+    target_include_directories(cockpit_fmc_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+    cockpit_warnings(cockpit_fmc_test_pch)
+    target_link_libraries(cockpit_fmc_test_pch PRIVATE GTest::gtest GTest::gtest_main)
+    target_precompile_headers(cockpit_fmc_test_pch PRIVATE ${COCKPIT_PCH_HEADERS} <gtest/gtest.h>
+      "${PROJECT_SOURCE_DIR}/fmc/core/testing/cockpit.h" "${PROJECT_SOURCE_DIR}/testkit/testkit.h")
+  endif()
+endfunction()
+
+# Called once every folder is added: each library made in fmc/ or below it starts from the FMC's
+# set (but the navigation database's, which the tools use without the FMC), and each test
+# program that links one of those libraries from the tests' set. New folders and libraries of
+# the FMC take part without being named.
+function(cockpit_use_precompiled_headers)
+  if(NOT COCKPIT_PCH)
+    return()
+  endif()
+  set(fmc_libraries)
+  set(folders "${PROJECT_SOURCE_DIR}/fmc")
+  while(folders)
+    list(POP_FRONT folders folder)
+    if(folder STREQUAL "${PROJECT_SOURCE_DIR}/fmc/navdb")
+      continue()
+    endif()
+    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        target_precompile_headers(${target} REUSE_FROM cockpit_fmc_pch)
+        list(APPEND fmc_libraries ${target})
+      endif()
+    endforeach()
+  endwhile()
+  get_property(tests GLOBAL PROPERTY COCKPIT_TEST_PROGRAMS)
+  foreach(test IN LISTS tests)
+    get_target_property(libraries ${test} LINK_LIBRARIES)
+    foreach(library IN LISTS libraries)
+      if(library IN_LIST fmc_libraries)
+        target_precompile_headers(${test} REUSE_FROM cockpit_fmc_test_pch)
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # cockpit_test(NAME sources... LIBS libs... [DEFINES defs...] [DEPENDS targets...]
-# [TIMEOUT seconds]): one GoogleTest program registered with CTest; DEFINES are its compile
-# definitions, DEPENDS the targets that must be built before it runs. Each of its tests fails
-# once it has run TIMEOUT seconds (120 unless given: a few times what the slowest takes in the
-# sanitizer build on a machine busy with parallel builds), so a hang fails the run in minutes,
-# not at the limit of the whole run. Without tests configured it does
-# nothing, so callers never name a test target themselves.
+# [TIMEOUT seconds] [DESKTOP]): one GoogleTest program registered with CTest; DEFINES are its
+# compile definitions, DEPENDS the targets that must be built before it runs. Each of its tests
+# fails once it has run TIMEOUT seconds (120 unless given: a few times what the slowest takes in
+# the sanitizer build on a machine busy with parallel builds), so a hang fails the run in
+# minutes, not at the limit of the whole run. DESKTOP marks a program whose tests start their
+# own Xvfb or the built programs: each takes a desktop slot (above). Without tests configured it
+# does nothing, so callers never name a test target themselves.
 function(cockpit_test name)
   if(NOT COCKPIT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;DEFINES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "TIMEOUT" "LIBS;DEFINES;DEPENDS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -36,11 +131,16 @@ function(cockpit_test name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY COCKPIT_TEST_PROGRAMS ${name})
+  set(desktop)
+  if(T_DESKTOP)
+    set(desktop RESOURCE_GROUPS desktop:1)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     # One variable per property: a list value would be split into separate properties.
     PROPERTIES ENVIRONMENT "COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                ENVIRONMENT_MODIFICATION "COCKPIT_BINARY_DIR=set:${PROJECT_BINARY_DIR}"
-               TIMEOUT ${T_TIMEOUT})
+               TIMEOUT ${T_TIMEOUT} ${desktop})
 endfunction()
 
 # The simulator root the build assembles (what ./run.sh starts) and the FMC program's folder in it.
