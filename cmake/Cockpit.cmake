@@ -15,22 +15,31 @@ function(cockpit_warnings target)
 endfunction()
 
 # Tests that start their own Xvfb or the built programs (simhost, lunavex) keep several
-# processes busy each: ctest runs at most COCKPIT_DESKTOP_SLOTS of them at once, whatever its -j,
-# while the other tests run beside them. The default is half the processors of the machine that
-# configures the build (as `nproc` counts them, so `taskset` limits it too), at least one. Each
-# such test takes one slot of the resource "desktop" of the build's resource file, which ctest
-# reads without being told.
-include(ProcessorCount)
-ProcessorCount(COCKPIT_PROCESSORS)
-if(COCKPIT_PROCESSORS LESS 2)
-  set(COCKPIT_PROCESSORS 2)
+# processes busy each: ctest runs at most a few of them at once, whatever its -j, while the
+# other tests run beside them. Each such test takes one slot of the resource "desktop", which a
+# script of the build describes each time ctest starts: COCKPIT_DESKTOP_SLOTS slots when given,
+# else half the processors ctest may use (as `nproc` counts them, so `taskset` limits it too),
+# at least one.
+set(COCKPIT_DESKTOP_SLOTS "" CACHE STRING
+    "How many tests that start their own Xvfb or programs ctest runs at once (empty: half the processors)")
+set(COCKPIT_RESOURCE_FILE "${PROJECT_BINARY_DIR}/ctest_resources.json")
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/ctest_resources.cmake" @ONLY CONTENT [[
+# Run by ctest before any test: the resources the tests share on this machine.
+set(slots "@COCKPIT_DESKTOP_SLOTS@")
+if(NOT slots)
+  include(ProcessorCount)
+  ProcessorCount(processors)
+  math(EXPR slots "${processors} / 2")
+  if(slots LESS 1)
+    set(slots 1)
+  endif()
 endif()
-math(EXPR COCKPIT_DEFAULT_DESKTOP_SLOTS "${COCKPIT_PROCESSORS} / 2")
-set(COCKPIT_DESKTOP_SLOTS ${COCKPIT_DEFAULT_DESKTOP_SLOTS} CACHE STRING
-    "How many tests that start their own Xvfb or programs ctest runs at once")
-set(CTEST_RESOURCE_SPEC_FILE "${PROJECT_BINARY_DIR}/ctest_resources.json")
-file(WRITE "${CTEST_RESOURCE_SPEC_FILE}"
-     "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"desktop\": [{\"id\": \"0\", \"slots\": ${COCKPIT_DESKTOP_SLOTS}}]}]}\n")
+file(WRITE "@COCKPIT_RESOURCE_FILE@"
+     "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"desktop\": [{\"id\": \"0\", \"slots\": ${slots}}]}]}\n")
+set(CTEST_RESOURCE_SPEC_FILE "@COCKPIT_RESOURCE_FILE@")
+]])
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY TEST_INCLUDE_FILES
+             "${PROJECT_BINARY_DIR}/ctest_resources.cmake")
 
 # Precompiled headers: the headers nearly every file of the FMC and of its tests parses (the FMC's
 # state, the page kit, GoogleTest, the test cockpit), parsed once per build instead of once per
