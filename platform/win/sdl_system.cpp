@@ -201,8 +201,9 @@ class SdlSystem final : public System {
   WindowHandle create_window(const WindowSpec& spec, WindowHandlers handlers) override {
     if (!ensure_sdl()) return 0;
     if (spec.parent != 0 && !window_exists(spec.parent)) return 0;
-    // A child starts hidden on the desktop and is shown once inside its parent.
-    const bool show_now = spec.visible && spec.parent == 0;
+    // A child starts hidden on the desktop and is shown once inside its parent; an owned window
+    // once the window manager can see its owner.
+    const bool show_now = spec.visible && spec.parent == 0 && spec.owner == 0;
     Uint32 flags = show_now ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
@@ -234,6 +235,9 @@ class SdlSystem final : public System {
         destroy_window(w->handle);
         return 0;
       }
+      if (spec.visible) SDL_ShowWindow(sdl);
+    } else if (spec.owner != 0) {
+      keep_above_owner(w->handle, spec.owner);
       if (spec.visible) SDL_ShowWindow(sdl);
     }
     return w->handle;
@@ -592,6 +596,15 @@ class SdlSystem final : public System {
     WindowWatcher watcher;
     Rect last;
   };
+
+  // The window manager keeps `window` above `owner`, as an owned pop-up stays above the window
+  // that owns it: the owner is its transient-for window.
+  void keep_above_owner(WindowHandle window, WindowHandle owner) {
+    Display* d = sdl_display_;
+    if (!d || !exists(d, owner)) return;
+    XSetTransientForHint(d, static_cast<::Window>(window), static_cast<::Window>(owner));
+    XFlush(d);
+  }
 
   // Destroys every window of ours, children before their parents: destroying a parent takes
   // its children's X windows with it, and SDL would then act on windows that no longer exist.
