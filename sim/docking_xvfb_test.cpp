@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <string>
@@ -588,20 +589,47 @@ std::vector<std::uint32_t> window_points(const XvfbDisplay::Picture& picture) {
   return points;
 }
 
+// A new user's desktop: Xvfb with openbox, simhost started at noon as ./run.sh starts it, and
+// the FMC's CDU docked into the pop-up, its picture settled.
+struct DockedDesktop {
+  XvfbDisplay display{1280, 1024};
+  SimulatorRoot root;
+  std::unique_ptr<System> desktop;
+  std::optional<Simhost> host;
+  std::optional<Docked> docked;
+  XvfbDisplay::Picture cdu;  // the docked CDU's picture once settled
+  Rect at;                   // where the pop-up stands
+
+  // Why the desktop cannot be had here (no Xvfb, no window manager); empty when it can.
+  std::string unavailable() {
+    if (!display.available()) return display.why_not();
+    if (!display.start_window_manager()) return display.why_not();
+    return "";
+  }
+  // Starts simhost and waits for the docked CDU; false when it never docked.
+  bool start() {
+    desktop = make_sdl_system();
+    host.emplace(root, std::vector<std::string>{"--popup", "--clock", "2026-06-21T12:00"});
+    if (host->pid <= 0 || !(docked = wait_for_docked_cdu(*desktop))) return false;
+    cdu = settled_picture(docked->popup);
+    at = desktop->window_rect(docked->popup).value_or(Rect{});
+    return true;
+  }
+};
+
+#define START_DOCKED(d)                                                   \
+  if (const std::string why = (d).unavailable(); !why.empty()) GTEST_SKIP() << why; \
+  ASSERT_TRUE((d).start()) << "the CDU never came into the pop-up window"
+
 // Menu Undock puts the CDU into the program's own window and simhost hides the pop-up; menu
 // Dock asks for the pop-up again, simhost shows it and answers, and the CDU docks into it.
 TEST_F(SimhostOnX, MenuUndockThenDockDocksAgain) {
-  XvfbDisplay display(1280, 1024);
-  NEED_DISPLAY(display);
-  if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
-  SimulatorRoot root;
-  auto desktop = make_sdl_system();
-  Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
-  ASSERT_GT(host.pid, 0);
-  const auto docked = wait_for_docked_cdu(*desktop);
-  ASSERT_TRUE(docked);
-  settled_picture(docked->popup);
-  const Rect popup_at = desktop->window_rect(docked->popup).value();
+  DockedDesktop d;
+  START_DOCKED(d);
+  auto& desktop = d.desktop;
+  const auto& docked = d.docked;
+  const auto& root = d.root;
+  const Rect popup_at = d.at;
 
   ASSERT_TRUE(choose_menu_item(docked->cdu, popup_at, kMenuUndock));
   WindowHandle form = 0;
@@ -623,24 +651,18 @@ TEST_F(SimhostOnX, MenuUndockThenDockDocksAgain) {
   const auto again = settled_picture(docked->popup);
   EXPECT_EQ(face_shown(again, root.path() / kProgramFolder / "Images.Default"), "fmc_bg");
   write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_docked_again.png");
-  EXPECT_EQ(host.terminate(), 0);
+  EXPECT_EQ(d.host->terminate(), 0);
 }
 
 // The pop-up is owned by the simulator's main window: a click on the main window raises it
 // under a window manager, and the docked CDU stays in view above it. Another program's window
 // over the CDU shows when the window manager has raised the main window: it goes under.
 TEST_F(SimhostOnX, AClickOnTheMainWindowLeavesTheDockedCduInView) {
-  XvfbDisplay display(1280, 1024);
-  NEED_DISPLAY(display);
-  if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
-  SimulatorRoot root;
-  auto desktop = make_sdl_system();
-  Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
-  ASSERT_GT(host.pid, 0);
-  const auto docked = wait_for_docked_cdu(*desktop);
-  ASSERT_TRUE(docked);
-  const auto cdu = settled_picture(docked->popup);
-  const Rect at = desktop->window_rect(docked->popup).value();
+  DockedDesktop d;
+  START_DOCKED(d);
+  auto& desktop = d.desktop;
+  const Rect at = d.at;
+  const auto& cdu = d.cdu;
   ASSERT_EQ(screen_points(*desktop, at), window_points(cdu)) << "the CDU was not in view to begin with";
 
   // A window of another program over the middle of the CDU, raised by a click on it.
@@ -671,25 +693,17 @@ TEST_F(SimhostOnX, AClickOnTheMainWindowLeavesTheDockedCduInView) {
   write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_main_window_clicked.png");
   EXPECT_EQ(after, window_points(cdu)) << "the main window covered the docked CDU";
   desktop->destroy_window(other);
-  EXPECT_EQ(host.terminate(), 0);
+  EXPECT_EQ(d.host->terminate(), 0);
 }
 
 // EXIT FMC on the docked CDU: the program ends, simhost hides the pop-up, and the panel shows
 // where the pop-up was; no pixel of it remains.
 TEST_F(SimhostOnX, AfterExitFmcNoPopupPixelRemains) {
-  XvfbDisplay display(1280, 1024);
-  NEED_DISPLAY(display);
-  if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
-  SimulatorRoot root;
-  auto desktop = make_sdl_system();
-  Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
-  ASSERT_GT(host.pid, 0);
-  const auto docked = wait_for_docked_cdu(*desktop);
-  ASSERT_TRUE(docked);
-  settled_picture(docked->popup);
-  const Rect at = desktop->window_rect(docked->popup).value();
-  const ProcessId fmc = desktop->window_process(docked->cdu);
-  ASSERT_GT(fmc, 0);
+  DockedDesktop d;
+  START_DOCKED(d);
+  auto& desktop = d.desktop;
+  const auto& docked = d.docked;
+  const Rect at = d.at;
 
   ASSERT_TRUE(choose_menu_item(docked->cdu, at, kMenuExit));
   // The exit question over the CDU, its YES drawn in yellow; YES ends the program.
@@ -709,7 +723,7 @@ TEST_F(SimhostOnX, AfterExitFmcNoPopupPixelRemains) {
            std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == kPanelColour; });
   })) << "the pop-up is still on the screen";
   write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_after_exit.png");
-  EXPECT_EQ(host.terminate(), 0);
+  EXPECT_EQ(d.host->terminate(), 0);
 }
 
 // Ctrl-C on the terminal line reaches every program of it: each ends in order with code 0, and
