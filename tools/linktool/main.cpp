@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "link/defaults.h"
 #include "link/fields.h"
 #include "link/gauge_blocks.h"
 
