@@ -151,6 +151,18 @@ std::string format_section(double value, std::string_view pattern, char decimal_
   return out;
 }
 
+// A value that is no number shows its pattern with a dash for every digit: "--.-", "---°".
+std::string dashes_for(std::string_view pattern, char decimal_mark) {
+  bool grouping = false;
+  std::string out;
+  for (const Token& t : tokenize(pattern, grouping)) {
+    if (t.kind == Token::Digit0 || t.kind == Token::DigitHash) out += '-';
+    else if (t.kind == Token::Point) out += decimal_mark;
+    else out += t.ch;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string format_number(double value, std::string_view pattern, char decimal_mark) {
@@ -163,6 +175,7 @@ std::string format_number(double value, std::string_view pattern, char decimal_m
     else if (pattern[i] == ';' && !quoted) { sections.push_back(pattern.substr(start, i - start)); start = i + 1; }
   }
   sections.push_back(pattern.substr(start));
+  if (!std::isfinite(value)) return dashes_for(sections[0], decimal_mark);
   if (sections.size() >= 2 && value < 0) return format_section(-value, sections[1], decimal_mark, false);
   if (sections.size() >= 3 && value == 0) return format_section(value, sections[2], decimal_mark, false);
   return format_section(value, sections[0], decimal_mark, true);

@@ -4,7 +4,8 @@
 // significant, '.' the decimal mark, ',' between integer digits groups thousands; '\' and
 // double quotes make the next character or the quoted text literal; every other character is
 // copied. The value is rounded to the pattern's decimals, halves away from zero, as Format did.
-// Sections "positive;negative;zero" are honoured.
+// Sections "positive;negative;zero" are honoured. A value that is not finite shows the first
+// section with a dash for every digit ("--.-"), never a number.
 
 #include <string>
 #include <string_view>

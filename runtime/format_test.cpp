@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <tuple>
 
 namespace runtime {
@@ -34,6 +35,17 @@ TEST(FormatNumber, PatternsAsTheOriginalRuntime) {
       {99.5, "0", "100"},
   };
   for (auto [value, pattern, want] : cases) EXPECT_EQ(format_number(value, pattern), want) << value << " " << pattern;
+}
+
+TEST(FormatNumber, ValuesThatAreNoNumberShowDashes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::tuple<double, const char*, const char*> cases[] = {
+      {nan, "000", "---"},     {inf, "00.0", "--.-"},  {-inf, "#.0", "-.-"},
+      {nan, "FL000", "FL---"}, {nan, "0;(0)", "-"},    {-inf, "#,##0", "----"},
+  };
+  for (auto [value, pattern, want] : cases) EXPECT_EQ(format_number(value, pattern), want) << value << " " << pattern;
+  EXPECT_EQ(format_number(nan, "00.0", ','), "--,-");
 }
 
 TEST(FormatNumber, DecimalMarkOfTheLocale) {

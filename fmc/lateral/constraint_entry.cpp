@@ -9,6 +9,7 @@
 #include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/route_points.h"
 #include "fmc/perf/cruise_speeds.h"
+#include "fmc/perf/perf_entry.h"
 #include "fmc/route/recalc.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"
@@ -104,13 +105,13 @@ HoldRecord* hold_of_row(Fmc& fmc, std::int16_t point, int slot) {
 }
 
 struct SpeedLimits {
-  double min_speed, max_speed;
+  std::int32_t min_speed, max_speed;
   float min_mach, max_mach;
 };
 
 SpeedLimits limits_of(const FlightDataRecord& fd, bool climb) {
-  if (climb) return {double(fd.clb_min_spd), double(fd.clb_max_spd), fd.clb_min_mach, fd.clb_max_mach};
-  return {double(fd.des_min_spd), double(fd.des_max_spd), fd.des_min_mach, fd.des_max_mach};
+  if (climb) return {fd.clb_min_spd, fd.clb_max_spd, fd.clb_min_mach, fd.clb_max_mach};
+  return {fd.des_min_spd, fd.des_max_spd, fd.des_min_mach, fd.des_max_mach};
 }
 
 // "DELETE" on the speed: the default of the point's phase and altitude, without the 1000 mark.
@@ -157,6 +158,7 @@ bool delete_altitude_constraint(Fmc& fmc, std::int16_t point, bool hold_row, int
 bool enter_speed_constraint(Fmc& fmc, std::string_view entry, std::int16_t point_index, bool hold_row) {
   const std::size_t slash = slash_position(entry);
   if (slash == 1 || hold_row || !plan_point(fmc, point_index)) return false;
+  if (point_index > fmc.route.flight_plan.dest_index - 1) return false;  // the destination takes no speed
   if (is_delete(entry)) return delete_speed_constraint(fmc, point_index);
   const Phase phase = phase_of(fmc, point_index);
   if (!phase.takes_constraint || flown_by_vnav(fmc, point_index)) return false;
@@ -164,16 +166,16 @@ bool enter_speed_constraint(Fmc& fmc, std::string_view entry, std::int16_t point
   // A Mach number is typed with its leading decimal sign: "0.78" is the whole number 0.
   const std::string_view text = slash == 0 ? entry : entry.substr(0, slash - 1);
   const bool mach_typed = !entry.empty() && (entry.front() == '.' || entry.front() == ',');
-  const double value = mach_typed ? double(static_cast<float>(number_of(fmc, text)))
-                                  : runtime::truncate_toward_zero(number_of(fmc, text));
-  const double whole = runtime::truncate_toward_zero(value);
+  const double number = number_of(fmc, text);
+  const double whole = runtime::truncate_toward_zero(number);
+  const double value = mach_typed ? number : whole;
   const SpeedLimits limits = limits_of(fmc.perf.flight_data, phase.climb);
   FlightPlanRecord& plan = fmc.route.flight_plan;
   const auto i = static_cast<std::size_t>(point_index);
-  if (whole >= limits.min_speed && whole <= limits.max_speed) {
+  if (speed_within(whole, limits.min_speed, limits.max_speed)) {
     plan.speed[i] = runtime::to_int16(whole + kEnteredSpeed);
-  } else if (value >= limits.min_mach && value <= limits.max_mach) {
-    const double cas = calibrated_speed_from_mach(value, plan.altitude1[i]);
+  } else if (mach_within(value, limits.min_mach, limits.max_mach)) {
+    const double cas = calibrated_speed_from_mach(static_cast<float>(value), plan.altitude1[i]);
     plan.speed[i] = runtime::to_int16(runtime::round_half_even(cas) + kEnteredSpeed);
   } else {
     return false;
@@ -201,6 +203,7 @@ bool enter_altitude_constraint(Fmc& fmc, std::string_view entry, std::int16_t po
     value = runtime::to_int32(number_of(fmc, text));  // feet, halves to even
   else
     return false;  // too short for a level, too long for feet
+  if (value < 0) return false;  // no constraint lies below sea level
 
   FlightPlanRecord& plan = fmc.route.flight_plan;
   if (point_index > plan.dest_index - 1) return false;

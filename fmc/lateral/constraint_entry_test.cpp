@@ -162,6 +162,12 @@ TEST_F(Constraints, SpeedAndAltitudeEntries) {
       {"ECHOO", "/30000", 0},
       {"FOXTR", "/30000", 0},                   // at the cruise altitude
       {"KBBB", "/5000", 0},                     // the destination takes no altitude
+      {"KBBB", "250", 0},                       // nor a speed beside the end mark
+      {"KBBB", "250/", 0},
+      {"KBBB", ".78", 0},
+      {"ALPHA", "/-500", 0},                    // nothing below sea level
+      {"ALPHA", "/-50", 0},
+      {"ALPHA", "250/-9000A", 1250},            // the speed taken, the altitude refused
   };
   for (const auto& c : cases) {
     plan() = fresh;

@@ -175,6 +175,21 @@ TEST_F(Departures, ATransitionBringsTheSidIntoTheRouteAndItsDeselectionPutsBackT
   EXPECT_EQ(route_of(plan()), opened);
 }
 
+// The SID's points carry "<SID>.<TRANSITION>" from the moment they go in: RTE shows the first
+// eight characters of it as the first line's VIA, the plan the whole label.
+TEST_F(Departures, TheSidsPointsCarryItsNameAndTransition) {
+  open_from_rte();
+  cockpit.press("1L");  // ALPHA1
+  cockpit.press("2L");  // TRNA, for 27L
+  ASSERT_EQ(idents(), (std::vector<std::string>{"KAAA", "ALPHA", "BRAVO", "CHARL", "DELTA", "ECHOO", "KBBB"}));
+  for (int i = 0; i <= 2; ++i) EXPECT_EQ(plan().via[static_cast<std::size_t>(i)].trimmed(), "ALPHA1.TRNA") << i;
+  EXPECT_EQ(plan().via[3].trimmed(), "DIRECT");
+  cockpit.press("RTE");
+  ASSERT_EQ(cockpit.page(), page::kRteFirst);
+  EXPECT_EQ(cockpit.screen().data(4, Column::Left), "ALPHA1.T");
+  EXPECT_EQ(cockpit.screen().data(4, Column::Right), "CHARL");
+}
+
 TEST_F(Departures, ARunwayChosenFirstNarrowsTheSidsAndStaysChosenWhenASidNarrowsTheRunways) {
   open_from_rte();
   cockpit.press("4R");
@@ -350,6 +365,28 @@ TEST_F(DeparturesLinked, AChosenRunwayIsExportedWithItsOppositeEndAndMovesTheOri
   EXPECT_FLOAT_EQ(rwy.opposite_lon, -0.02f);
   EXPECT_FLOAT_EQ(rwy.opposite_heading, 90.0f);
   EXPECT_EQ(blocks->as<fmlink::FM_Flight_Plan>().rwy[1].ident.trimmed(), "");
+}
+
+// The origin stays at the chosen runway's far end through the recalculation a SID brings, and
+// the block's departure position is point 0's.
+TEST_F(DeparturesLinked, TheOriginStaysAtTheRunwayEndThroughASidInsertion) {
+  c->enter_route("KAAA", {{"DELTA"}}, "KBBB");
+  c->cockpit.show_page(page::kRteFirst);
+  c->cockpit.press("3L");
+  c->cockpit.press("4R");  // 27L: its far end 09R at 0N 0.02W
+  c->cockpit.press("1L");  // ALPHA1
+  c->cockpit.press("2L");  // TRNA
+  ASSERT_EQ(c->idents(), (std::vector<std::string>{"KAAA", "ALPHA", "BRAVO", "CHARL", "DELTA", "KBBB"}));
+  const FlightPlanRecord& plan = c->plan();
+  EXPECT_FLOAT_EQ(plan.origin.longitude, -0.02f);
+  EXPECT_FLOAT_EQ(plan.longitude[0], -0.02f);
+
+  fmc_form::CurrPositionTimer_Timer(c->fmc());
+  const auto& block = blocks->as<fmlink::FM_Flight_Plan>();
+  EXPECT_FLOAT_EQ(block.dept_lat, 0.0f);
+  EXPECT_FLOAT_EQ(block.dept_lon, -0.02f);
+  EXPECT_FLOAT_EQ(block.wpt[0].lat, block.dept_lat);
+  EXPECT_FLOAT_EQ(block.wpt[0].lon, block.dept_lon);
 }
 
 }  // namespace

@@ -116,6 +116,29 @@ TEST_F(LegsKeys, LatLonEntriesDeletionsAndRefusals) {
   EXPECT_EQ(idents(), now);
 }
 
+// The rows of the page after the end mark are blank: whatever is typed beside them is refused
+// and the plan and its active point stay.
+TEST_F(LegsKeys, NothingGoesInBesideTheBlankRowsPastTheEndMark) {
+  fmc().lateral.fix_copy_text = "ALPHA050/10";
+  const FlightPlanRecord before = plan();
+  for (const char* entry : {"ECHOO", "ABC", "N0130.0W00010.0", "ALPHA050/10", "DELTA"}) {
+    for (const char* key : {"1L", "2L", "3L", "4L", "5L"}) {
+      cockpit.show_page(page::kLegsFirst + 1);  // legs rows 6 to 10; row 5 holds the end mark
+      cockpit.set_scratchpad("");
+      enter(entry, key);
+      EXPECT_EQ(pad(), "INVALID ENTRY") << entry << " " << key;
+      EXPECT_TRUE(plan().ident == before.ident) << entry << " " << key;
+      EXPECT_EQ(plan().current_point, before.current_point) << entry << " " << key;
+    }
+  }
+  EXPECT_EQ(fmc().lateral.user_waypoint_count, 0);
+  // Beside the end mark itself a point still goes in before the destination.
+  cockpit.show_page(page::kLegsFirst);
+  cockpit.set_scratchpad("");
+  enter("ECHOO", "5L");
+  EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "ALPHA", "BRAVO", "CHARL", "DELTA", "ECHOO", "KBBB"}));
+}
+
 TEST_F(LegsKeys, DeleteBesideHoldRowsBySlot) {
   add_hold("BRAVO", 2);
   add_hold("BRAVO", 2);

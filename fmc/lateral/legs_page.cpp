@@ -565,6 +565,8 @@ void legs_point_key(Fmc& fmc, int k) {
     if (!delete_beside_row(fmc, k, r)) reject(fmc, FmcMessage::InvalidEntry);
     return;
   }
+  // A blank row past the end mark stands beside no point: nothing goes into the route there.
+  if (r > list.last_row) return reject(fmc, FmcMessage::InvalidEntry);
   if (k == 1) {
     const HoldRecord* flown = hold_being_flown(fmc);
     if (flown != nullptr && fmc.core.link.incoming.change.hold_status != fmlink::hold_none &&

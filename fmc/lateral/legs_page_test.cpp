@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "fmc/core/kit/page.h"
+#include "fmc/core/testing/program_folder.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
 #include "runtime/format.h"
 #include "runtime/rounding.h"
@@ -336,6 +338,49 @@ TEST_F(LegsPage, EdgeCasesOfTheList) {
   cockpit.show_page(200);
   EXPECT_EQ(screen().label(2, Column::Centre), ".5 NM");
   EXPECT_EQ(screen().label(2, Column::Left), "360" + kDeg);
+}
+
+}  // namespace
+}  // namespace lunavex
+
+namespace lunavex {
+namespace {
+
+// The sample procedures shipped with the program, entered through the keys: their "T" (at)
+// and "M" (between) letters read as the procedure files mean them, so the SID's fix shows its
+// altitude on LEGS, and so does the STAR's.
+TEST(ShippedProcedures, TheirConstraintsShowOnLegs) {
+  testing::ProgramFolder folder("legs-shipped-procedures");
+  testing::Cockpit c(folder.program());
+  c.press("RTE");
+  c.type("EGLL");
+  c.press("1L");
+  c.type("EHAM");
+  c.press("1R");
+  c.press("3L");  // DEPARTURES
+  ASSERT_EQ(c.page(), page::kDeparturesFirst);
+  ASSERT_EQ(c.screen().data(3, testing::Column::Left), "DET2F");
+  c.press("3L");
+  ASSERT_EQ(c.screen().data(2, testing::Column::Left), "DET - 27L");
+  c.press("2L");
+  c.press("DEPARR");
+  c.press("2R");  // EHAM ARRIVALS
+  ASSERT_EQ(c.page(), page::kArrivalsFirst);
+  ASSERT_EQ(c.screen().data(1, testing::Column::Left), "SUGOL1");
+  c.press("1L");
+  c.press("2L");  // its one transition, SUGOL
+  c.press("LEGS");
+  // The altitude at each fix, as the LEGS rows show it.
+  std::map<std::string, std::string> shown;
+  for (int page = 0; page < 3; ++page) {
+    c.show_page(static_cast<PageId>(page::kLegsFirst + page));
+    for (int row = 1; row <= 5; ++row) shown[c.screen().data(row, testing::Column::Left)] = c.screen().data(row, testing::Column::Right);
+  }
+  const std::pair<const char*, const char*> constraints[] = {{"OCK", " / 4000A"}, {"DET", " / 6000"}, {"SPY", " / 7000"}};
+  for (auto [fix, altitude] : constraints) {
+    ASSERT_TRUE(shown.contains(fix)) << fix;
+    EXPECT_TRUE(shown[fix].ends_with(altitude)) << fix << ": " << shown[fix];
+  }
 }
 
 }  // namespace

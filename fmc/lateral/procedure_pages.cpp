@@ -86,6 +86,9 @@ bool choose_transition(Fmc& fmc, bool departure, int t) {
   const std::string key = transition.transition.trimmed() + "." + transition.runway.trimmed();
   if (!reader_ok(fmc, kind.get_segments(fmc.navdb, side, key, found))) return undo.refuse();
   rebuild_legs_list(fmc);
+  // The points carry the label "<procedure>.<transition>": the transition is named before they go in.
+  const ProcedureChoice choice = procedure_choice(fmc, departure);
+  choice.transition_name = transition.transition.view();
   if (!kind.insert_points(fmc)) return undo.refuse();
   recalc_flight_plan(fmc);
   PlanAirport& airport = side_airport(fmc, departure);
@@ -95,10 +98,8 @@ bool choose_transition(Fmc& fmc, bool departure, int t) {
     recalc_flight_plan(fmc);
     return false;
   }
-  const ProcedureChoice choice = procedure_choice(fmc, departure);
   choice.transition_index = static_cast<std::int16_t>(t);
   choice.transition_state = 1;
-  choice.transition_name = transition.transition.view();
   refind_chosen_runway(fmc, departure);
   return true;
 }
@@ -318,6 +319,7 @@ ProcedureKeyUndo::ProcedureKeyUndo(Fmc& fmc, bool departure, bool with_route)
       runways_(side_runways(fmc, departure)),
       listed_(side_airport(fmc, departure).runways_listed),
       runway_index_(procedure_choice(fmc, departure).runway_index),
+      transition_name_(procedure_choice(fmc, departure).transition_name),
       with_route_(with_route) {
   if (!with_route) return;
   plan_ = fmc.route.flight_plan;
@@ -337,6 +339,7 @@ void ProcedureKeyUndo::put_back() {
   side_runways(fmc_, departure_) = runways_;
   side_airport(fmc_, departure_).runways_listed = listed_;
   procedure_choice(fmc_, departure_).runway_index = runway_index_;
+  procedure_choice(fmc_, departure_).transition_name = transition_name_;
 }
 
 std::string chosen_procedure(Fmc& fmc, bool departure) {

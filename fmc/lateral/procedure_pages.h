@@ -126,6 +126,7 @@ class ProcedureKeyUndo {
   std::vector<RunwayRecord> runways_;
   std::int32_t listed_;
   std::int16_t runway_index_;
+  runtime::FixedText<5> transition_name_;
   bool with_route_;
   FlightPlanRecord plan_{};
   std::array<HoldRecord, kHoldSlots> holds_{};

@@ -290,10 +290,34 @@ TEST_F(ProgressPageLinked, APassedPointShowsItsAltitudeTimeAndFuel) {
   pass_point(3, 5000, 10, 47, 20.5f);
   EXPECT_EQ(from_row(), (std::vector<std::string>{"BRAVO", "05000", "1047 Z", "20.5"}));
 
-  // Back on point 1 (a new direct-to): a point is recorded, but FROM waits for point 2.
+  // Back on point 1 (a new direct-to) nothing was passed: the record stays, and FROM waits for
+  // point 2.
   pass_point(1, 6000, 10, 50, 20.0f);
-  EXPECT_EQ(fmc().lateral.progress_record.from_altitude, 6000);
-  EXPECT_EQ(from_row(), (std::vector<std::string>{"CHARL", "-----", "---- Z", "--.-"}));
+  EXPECT_EQ(fmc().lateral.progress_record.from_altitude, 5000);
+  EXPECT_EQ(from_row(), (std::vector<std::string>{"BRAVO", "-----", "---- Z", "--.-"}));
+}
+
+// Only the gauge module's sequencing is a passage: not the active point the link-up finds in a
+// fresh block or the one the gauge module takes back from the FMC, nor a step past the route.
+TEST_F(ProgressPageLinked, OnlyASequencedPointIsAPassage) {
+  const ProgressRecord seeded = fmc().lateral.progress_record;
+  ASSERT_EQ(seeded.from_altitude, 99999);
+  const auto unchanged = [&](const char* what) {
+    const ProgressRecord& now = fmc().lateral.progress_record;
+    EXPECT_EQ(now.from_ident.trimmed(), seeded.from_ident.trimmed()) << what;
+    EXPECT_EQ(now.from_altitude, seeded.from_altitude) << what;
+    EXPECT_EQ(from_row(), (std::vector<std::string>{"KAAA", "-----", "---- Z", "--.-"})) << what;
+  };
+  // The block shows the active point 0, as a gauge module's fresh block does when the link
+  // comes up; the gauge module then takes the FMC's.
+  pass_point(0, 3000, 10, 5, 21.0f);
+  unchanged("a fresh block at link-up");
+  pass_point(1, 3100, 10, 6, 21.0f);
+  unchanged("the gauge module taking the FMC's point");
+  // Beyond the route's last point there is no point to pass.
+  pass_point(6, 3200, 10, 7, 21.0f);
+  pass_point(7, 3300, 10, 8, 21.0f);
+  EXPECT_EQ(fmc().lateral.progress_record.from_altitude, 99999) << "past the route";
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ std::string format_position(float value, char positive, char negative, const cha
                             char decimal_mark) {
   char hemisphere = positive;
   double v = value;
-  if (!(v > 0)) {
+  if (!std::isfinite(v)) {
+    hemisphere = '-';  // no position: dashes throughout
+  } else if (!(v > 0)) {
     hemisphere = negative;
     v = -v;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "runtime/cp1252.h"
 
@@ -181,6 +182,9 @@ TEST(PositionText, LatitudeAndLongitudeForms) {
       {true, 47.4583f, "N47" + deg + "27.5"},   {true, 47.99999f, "N47" + deg + "60.0"},
       {false, -0.5f, "W000" + deg + "30.0"},    {false, -122.31f, "W122" + deg + "18.6"},
       {false, 4.7639f, "E004" + deg + "45.8"},  {false, 180, "E180" + deg + "00.0"},
+      // No position at all: dashes, never a number.
+      {true, std::numeric_limits<float>::quiet_NaN(), "---" + deg + "--.-"},
+      {false, -std::numeric_limits<float>::infinity(), "----" + deg + "--.-"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.latitude ? format_latitude(c.value, '.') : format_longitude(c.value, '.'), c.want) << c.value;

@@ -124,6 +124,7 @@ void clb_page_draw(Fmc& fmc) {
   const auto& page = fmc.perf.clb_mod_copy;
   const auto& data = fmc.perf.flight_data;
   draw_page_heading(fmc, phase_status_prefix(page.status) + mode_title(fmc) + "CLB", "1 / 1");
+  draw_scratchpad_line(fmc);
 
   draw_row_label(fmc, 1, Side::Left, "CRZ ALT");
   draw_row_data(fmc, 1, Side::Left, altitude_format_a(page.crz_altitude, data.trans_alt));
@@ -189,11 +190,11 @@ void clb_lsk_2l(Fmc& fmc) {
     double mach = 0;
     if (has_speed) {
       speed = entry_truncated(parts.first);
-      if (speed < data.clb_min_spd || speed > data.clb_max_spd) return reject(fmc, FmcMessage::InvalidEntry);
+      if (!speed_within(speed, data.clb_min_spd, data.clb_max_spd)) return reject(fmc, FmcMessage::InvalidEntry);
     }
     if (has_mach) {
       mach = entry_number(parts.second);
-      if (mach < data.clb_min_mach || mach > data.clb_max_mach) return reject(fmc, FmcMessage::InvalidEntry);
+      if (!mach_within(mach, data.clb_min_mach, data.clb_max_mach)) return reject(fmc, FmcMessage::InvalidEntry);
     }
     if (!has_mach) mach = mach_from_calibrated_speed(speed, kCrossoverAltitude);
     if (!has_speed) speed = runtime::to_int32(calibrated_speed_from_mach(mach, kCrossoverAltitude));
@@ -222,7 +223,7 @@ void clb_lsk_3l(Fmc& fmc) {
       std::int32_t altitude = perf.spd_rest_altitude;
       if (has_speed) speed = entry_truncated(parts.first);
       if (parts.slash) altitude = entry_whole(parts.second);
-      const bool speed_ok = !has_speed || (speed >= data.clb_min_spd && speed <= data.clb_max_spd);
+      const bool speed_ok = !has_speed || speed_within(speed, data.clb_min_spd, data.clb_max_spd);
       const bool altitude_ok = !parts.slash || (altitude >= 1000 && altitude <= 99999);
       if (!speed_ok || !altitude_ok) {
         reject(fmc, FmcMessage::InvalidEntry);

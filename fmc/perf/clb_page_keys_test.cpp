@@ -17,8 +17,10 @@
 #include "fmc/perf/perf_page_test_support.h"
 #include "fmc/perf/vnav_predictions.h"
 #include "fmc/route/leg_geometry.h"
+#include "fmc/route/recalc.h"
 #include "fmc/route/route_clear.h"
 #include "fmc/route/route_test_support.h"
+#include "runtime/format.h"
 #include "testkit/testkit.h"
 
 namespace lunavex {
@@ -276,24 +278,33 @@ TEST_F(ClbPage, ToAConstraintPointTheRouteTimeIsAdded) {
   EXPECT_EQ(c.screen().label(2, Column::Right), "TO ");
 }
 
-using ClbWithGauge = testing::GaugeCockpitTest;
+// With the gauge module's blocks.
+class ClbWithGauge : public testing::GaugeCockpitTest {
+ protected:
+  // The climb to 31000 ft at 280 kt entered; the aircraft at 0.1N climbing through 20000 ft,
+  // 50 % fuel, 14:00, the gauge module's active point 1 and its target the cruise altitude.
+  fmlink::FM_FS2K& climbing_to_31000(Fmc& fmc) {
+    fmc.perf.flight_data.crz_altitude = 31000;
+    fmc.perf.entry_flags.crz_altitude_entered = kTrue16;
+    fmc.perf.clb_mod_copy.speed = 280;
+    auto& fs2k = gauge<fmlink::FM_FS2K>();
+    fs2k.altitude = 20000;
+    fs2k.height_agl = 20000;
+    fs2k.fuel_percent = 50;
+    fs2k.lat = 0.1f;
+    fs2k.hour = 14;
+    gauge<fmlink::FM_Change>().current_point = 1;
+    gauge<fmlink::FM_Performance>().tgt_altitude = 31000;
+    return fs2k;
+  }
+};
 
 TEST_F(ClbWithGauge, TheTopOfClimbReachesTheGaugeAndGoesAtTheCruiseAltitude) {
   Cockpit& c = start("clb-tc");
   Fmc& fmc = c.fmc();
   write_northbound_route(fmc);
   fmc.perf.flight_data.route_entered = kTrue16;
-  fmc.perf.flight_data.crz_altitude = 31000;
-  fmc.perf.entry_flags.crz_altitude_entered = kTrue16;
-  fmc.perf.clb_mod_copy.speed = 280;
-  auto& fs2k = gauge<fmlink::FM_FS2K>();
-  fs2k.altitude = 20000;
-  fs2k.height_agl = 20000;
-  fs2k.fuel_percent = 50;
-  fs2k.lat = 0.1f;
-  fs2k.hour = 14;
-  gauge<fmlink::FM_Change>().current_point = 1;
-  gauge<fmlink::FM_Performance>().tgt_altitude = 31000;
+  auto& fs2k = climbing_to_31000(fmc);
   auto& plan_block = gauge<fmlink::FM_Flight_Plan>();
 
   // Each cycle with the simulator's seconds moving predicts the climb and sends the T/C.
@@ -330,6 +341,49 @@ TEST_F(ClbWithGauge, TheTopOfClimbReachesTheGaugeAndGoesAtTheCruiseAltitude) {
   EXPECT_FALSE(fmc.perf.tc_passed);
 }
 
+// A route changed in the climb sends its own T/D beside the T/C it places; after the next
+// re-read of the block the CRZ page counts to that T/D.
+TEST_F(ClbWithGauge, ARouteChangedInTheClimbSendsItsNewTopOfDescent) {
+  Cockpit& c = start("clb-td");
+  Fmc& fmc = c.fmc();
+  testing::write_northbound_route(fmc, "N1", 2.5f, 5.0f);  // 300 NM
+  auto& fs2k = climbing_to_31000(fmc);
+  recalc_flight_plan(fmc);
+  const auto& plan_block = gauge<fmlink::FM_Flight_Plan>();
+  const auto ticks = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      fs2k.second = (fs2k.second + 1) % 60;
+      c.advance(500ms);
+    }
+  };
+  ticks(3);
+  const VnavProfile& vnav = fmc.perf.vnav_profile;
+  const float first_td = vnav.td_lat;
+  ASSERT_GT(plan_block.vpt[0], 0.1f);  // the T/C is placed
+  EXPECT_EQ(plan_block.vpt[2], first_td);
+
+  // The destination moves 60 NM on, and the T/D with it.
+  testing::write_northbound_route(fmc, "N1", 2.5f, 6.0f);
+  recalc_flight_plan(fmc);
+  ASSERT_NEAR(vnav.td_lat, first_td + 1.0f, 0.01f);
+  ticks(21);
+  EXPECT_EQ(plan_block.vpt[2], vnav.td_lat);
+  EXPECT_EQ(plan_block.vpt[3], vnav.td_lon);
+  EXPECT_EQ(fmc.core.link.incoming.fltplan.vpt[2], vnav.td_lat) << "read back from the block";
+
+  // At the cruise altitude: TO T/D on the CRZ page is the distance to the new T/D.
+  fs2k.altitude = 31000;
+  fs2k.height_agl = 31000;
+  fs2k.ias = 280;
+  fs2k.true_heading = 0;
+  c.press("CRZ");
+  ticks(1);
+  const double to_new_td = (vnav.td_lat - fs2k.lat) * 60;
+  EXPECT_NEAR(fmc.perf.flight_data.tod_distance, to_new_td, 0.5);
+  const std::string shown = c.screen().data(2, Column::Right);
+  EXPECT_TRUE(shown.ends_with(runtime::format_number(fmc.perf.flight_data.tod_distance, "000") + " NM")) << shown;
+}
+
 // The T/C walk along the route from the gauge module's active point.
 TEST_F(ClbPage, TheTopOfClimbIsPlacedAlongTheRouteOrNotAtAll) {
   write_northbound_route(fmc());
@@ -340,7 +394,9 @@ TEST_F(ClbPage, TheTopOfClimbIsPlacedAlongTheRouteOrNotAtAll) {
   page().speed = 280;
   auto& in = fmc().core.link.incoming;
   auto& out = fmc().core.link.staging.fltplan.vpt;
-  in.fltplan.vpt[2] = 1.5f;  // the gauge module's T/D, as last read, goes back as it is
+  in.fltplan.vpt[2] = 1.5f;  // the gauge module's T/D as last read: the FMC's own goes out
+  fmc().perf.vnav_profile.td_lat = 4.25f;
+  fmc().perf.vnav_profile.td_lon = 0.5f;
   struct {
     std::int32_t active;
     float lat;  // the aircraft's
@@ -361,7 +417,8 @@ TEST_F(ClbPage, TheTopOfClimbIsPlacedAlongTheRouteOrNotAtAll) {
     if (k.placed) {
       EXPECT_NEAR(out[0], k.tc_lat, 0.002) << k.active << " " << k.lat;
       EXPECT_NEAR(out[1], 0, 0.003) << k.active << " " << k.lat;
-      EXPECT_EQ(out[2], 1.5f);
+      EXPECT_EQ(out[2], 4.25f);
+      EXPECT_EQ(out[3], 0.5f);
     } else EXPECT_EQ(out[0], 99.0f) << k.active << " " << k.lat;
   }
 }

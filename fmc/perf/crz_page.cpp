@@ -25,8 +25,8 @@ constexpr std::int16_t kLongRange = 2;
 constexpr float kAtCruiseAltitude = 100;      // ft: the predictions are shown this close to it
 constexpr std::int32_t kMinCruiseSpeed = 180;  // kt, an entered target speed
 constexpr std::int32_t kMaxCruiseSpeed = 340;
-constexpr double kMinCruiseMach = 0.40;
-constexpr double kMaxCruiseMach = 0.82;
+constexpr float kMinCruiseMach = 0.40f;
+constexpr float kMaxCruiseMach = 0.82f;
 
 std::string mode_title(const Fmc& fmc) {
   const auto& page = fmc.perf.crz_mod_copy;
@@ -101,6 +101,7 @@ void crz_page_draw(Fmc& fmc) {
   auto& data = fmc.perf.flight_data;
   const auto& flags = fmc.perf.entry_flags;
   draw_page_heading(fmc, phase_status_prefix(page.status) + mode_title(fmc) + "CRZ", "1 / 1");
+  draw_scratchpad_line(fmc);
 
   draw_row_label(fmc, 1, Side::Left, "CRZ ALT");
   draw_row_data(fmc, 1, Side::Left,
@@ -132,7 +133,8 @@ void crz_page_draw(Fmc& fmc) {
     draw_row_label(fmc, 4, Side::Left, "FUEL AT " + runtime::upper(fmc.route.flight_plan.dest.ident.trimmed()));
     draw_row_data(fmc, 4, Side::Left, destination_fuel_text(fmc));
   }
-  if (page.savings_shown != 0) {
+  // The savings belong to the step entered: without one (the CRZ key drops it) none show.
+  if (page.savings_shown != 0 && page.step_entered != 0) {
     draw_row_label(fmc, 4, Side::Right, page.savings > 0 ? "SAVINGS" : "PENALTY");
     draw_row_data(fmc, 4, Side::Right,
                   page.savings == 0 ? std::string("0.0") : format_entry_number(std::fabs(page.savings), "#.0") + "%");
@@ -144,14 +146,15 @@ void crz_page_draw(Fmc& fmc) {
   light_while_pending(fmc, page.status, PendingModifications::Crz);
 }
 
-// CRZ ALT: a flight level of three digits or feet of five, not above MAX. An entry of another
+// CRZ ALT: a flight level of three digits or feet of five, above sea level and not above MAX. An entry of another
 // length is refused, yet the copy's speed is recomputed and the page turns modified.
 void crz_lsk_1l(Fmc& fmc) {
   guarded_entry(fmc, [&] {
     auto& page = fmc.perf.crz_mod_copy;
     const auto altitude = altitude_entry(entry_text(fmc));
     if (altitude) {
-      if (*altitude > fmc.perf.flight_data.trip_altitude) return reject(fmc, FmcMessage::InvalidEntry);
+      if (!flyable_cruise_altitude(*altitude, fmc.perf.flight_data.trip_altitude))
+        return reject(fmc, FmcMessage::InvalidEntry);
       page.crz_altitude = *altitude;
       page.crz_altitude_known = kTrue16;
       fmc.core.pages.scratchpad.clear();
@@ -182,11 +185,11 @@ void crz_lsk_2l(Fmc& fmc) {
     double mach = 0;
     if (has_speed) {
       speed = entry_truncated(parts.first);
-      if (speed < kMinCruiseSpeed || speed > kMaxCruiseSpeed) return reject(fmc, FmcMessage::InvalidEntry);
+      if (!speed_within(speed, kMinCruiseSpeed, kMaxCruiseSpeed)) return reject(fmc, FmcMessage::InvalidEntry);
     }
     if (parts.slash) {
       mach = entry_number(parts.second);
-      if (mach < kMinCruiseMach || mach > kMaxCruiseMach) return reject(fmc, FmcMessage::InvalidEntry);
+      if (!mach_within(mach, kMinCruiseMach, kMaxCruiseMach)) return reject(fmc, FmcMessage::InvalidEntry);
     }
     const bool known = page.crz_altitude_known != 0;
     const double altitude = known ? page.crz_altitude : kCrossoverAltitude;
@@ -219,7 +222,7 @@ void crz_lsk_6l(Fmc& fmc) {
   lrc_cruise_speed(fmc, fmc.perf.flight_data.gw, page.crz_altitude);
 }
 
-// STEP TO: a flight level or feet, not above MAX, with the savings (or penalty) of flying it
+// STEP TO: a flight level or feet, above sea level and not above MAX, with the savings (or penalty) of flying it
 // against the present cruise altitude. An empty scratchpad takes the step altitude back;
 // "DELETE" removes the step.
 void crz_lsk_1r(Fmc& fmc) {
@@ -239,12 +242,17 @@ void crz_lsk_1r(Fmc& fmc) {
     }
     const auto altitude = altitude_entry(entry);
     if (altitude) {
-      if (*altitude > data.trip_altitude) return reject(fmc, FmcMessage::InvalidEntry);
+      if (!flyable_cruise_altitude(*altitude, data.trip_altitude)) return reject(fmc, FmcMessage::InvalidEntry);
       page.step_to_altitude = *altitude;
       page.step_entered = kTrue16;
       fmc.core.pages.scratchpad.clear();
     } else {
       reject(fmc, FmcMessage::InvalidEntry);
+    }
+    // The savings are those of a step taken, against a known optimum altitude.
+    if (page.step_entered == 0 || fmc.perf.entry_flags.opt_altitude_valid == 0) {
+      page.savings_shown = kFalse16;
+      return;
     }
     // Before the cruise the climb-in-prospect curve, in the cruise the cruising one.
     double penalty = 0;

@@ -223,6 +223,54 @@ TEST_F(CrzPage, StepSavingsAndTheStepAltitudeEntry) {
   EXPECT_EQ(right(1), "FL290");
 }
 
+// A cruise or step altitude at or below sea level is refused wherever it is typed, and nothing
+// of it reaches the gauge module.
+TEST_F(CrzPage, CruiseAndStepAltitudesAtOrBelowSeaLevelAreRefused) {
+  const struct {
+    PageId page;
+    const char* key;
+  } keys[] = {{page::kPerfInit, "1R"}, {page::kCrzFirst, "1L"}, {page::kCrzFirst, "1R"}};
+  for (const auto& k : keys) {
+    for (const char* entry : {"-10", "-1000", "000", "00000"}) {
+      c.show_page(k.page);
+      clear_queue();
+      enter(entry, k.key);
+      EXPECT_EQ(c.scratchpad(), "INVALID ENTRY") << k.page << " " << k.key << " " << entry;
+      EXPECT_TRUE(c.queued().empty()) << k.page << " " << k.key << " " << entry;
+      c.set_scratchpad("");
+    }
+  }
+  EXPECT_EQ(data().crz_altitude, 35000);
+  EXPECT_EQ(page().crz_altitude, 35000);
+  EXPECT_FALSE(page().step_entered);
+  c.show_page(page::kCrzFirst);
+  EXPECT_EQ(left(1), "FL350");
+  EXPECT_EQ(right(1), "- - - - - -");
+}
+
+// The savings row belongs to a step entered against a known optimum altitude: an empty 1R
+// without a step, or a step while OPT is unknown, shows none.
+TEST_F(CrzPage, SavingsShowOnlyForAStepAgainstAKnownOptimum) {
+  c.set_scratchpad("");
+  c.press("1R");
+  EXPECT_EQ(c.scratchpad(), "INVALID ENTRY");
+  EXPECT_EQ(c.screen().label(4, Column::Right), "<nothing>");
+  EXPECT_EQ(right(4), "<nothing>");
+
+  fmc().perf.entry_flags.opt_altitude_valid = kFalse16;
+  c.set_scratchpad("");
+  enter("330", "1R");
+  EXPECT_EQ(right(1), "FL330");
+  EXPECT_EQ(c.screen().label(4, Column::Right), "<nothing>");
+
+  fmc().perf.entry_flags.opt_altitude_valid = kTrue16;
+  enter("330", "1R");
+  EXPECT_NE(c.screen().label(4, Column::Right), "<nothing>");
+  // The CRZ key drops the step, and its savings with it.
+  c.press("CRZ");
+  EXPECT_EQ(c.screen().label(4, Column::Right), "<nothing>");
+}
+
 TEST_F(CrzPage, CruiseAltitudeAndSpeedEntries) {
   enter("400", "1L");
   EXPECT_EQ(c.scratchpad(), "INVALID ENTRY");

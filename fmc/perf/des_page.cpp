@@ -100,6 +100,7 @@ void des_page_draw(Fmc& fmc) {
   auto& screen = fmc.core.screen;
   draw_page_heading(fmc, phase_status_prefix(page.status) + speed_title(fmc) + (page.destype == kSpeedDescent ? "SPD DES" : "PATH DES"),
                     "1 / 1");
+  draw_scratchpad_line(fmc);
 
   const auto target = constraint_target(fmc);
   const std::string ident =
@@ -154,12 +155,12 @@ void des_lsk_2l(Fmc& fmc) {
       double mach = 0, speed = 0;
       if (has_mach) {
         mach = entry_number(parts.first);
-        if (mach < data.des_min_mach || mach > data.des_max_mach) return reject(fmc, FmcMessage::InvalidEntry);
+        if (!mach_within(mach, data.des_min_mach, data.des_max_mach)) return reject(fmc, FmcMessage::InvalidEntry);
       }
       if (parts.slash) {
         // Alone the speed is truncated, after a Mach rounded.
         speed = has_mach ? entry_number(parts.second) : entry_truncated(parts.second);
-        if (runtime::truncate_toward_zero(speed) < data.des_min_spd || runtime::truncate_toward_zero(speed) > data.des_max_spd)
+        if (!speed_within(runtime::truncate_toward_zero(speed), data.des_min_spd, data.des_max_spd))
           return reject(fmc, FmcMessage::InvalidEntry);
       }
       if (!parts.slash) speed = calibrated_speed_from_mach(mach, kCrossoverAltitude);

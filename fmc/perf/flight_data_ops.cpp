@@ -58,6 +58,24 @@ void zero_flight_data(FlightDataRecord& data, EntryFlags& flags) {
   std::memset(static_cast<void*>(&flags), 0, sizeof flags);
 }
 
+namespace {
+
+// The selection states and indexes say that nothing is selected; the names stay.
+void reset_selection_fields(FlightDataRecord& d) {
+  d.star_state = d.star_trans_state = d.star_index = d.star_trans_index = 0;
+  d.arr_rwy_state = d.arr_rwy_index = 0;
+  d.sid_state = d.sid_trans_state = d.sid_index = d.sid_trans_index = 0;
+  d.dep_rwy_state = d.dep_rwy_index = 0;
+  d.rwy_ext = 0;
+}
+
+}  // namespace
+
+void reset_procedure_selections(FlightDataRecord& data, EntryFlags& flags) {
+  reset_selection_fields(data);
+  flags.rwy_ext_entered = kFalse16;
+}
+
 void reset_route_fields(FlightDataRecord& d) {
   d.trip_altitude = 0;
   d.ref_airport_lat = 0;
@@ -77,15 +95,10 @@ void reset_route_fields(FlightDataRecord& d) {
   d.co_route = "";
   d.takeoff_elev_offset = 0;
   d.reserved_proc[0] = d.reserved_proc[1] = d.reserved_proc[2] = 0;
-  // The selection states and indexes say that nothing is selected; the names stay.
-  d.star_state = d.star_trans_state = d.star_index = d.star_trans_index = 0;
-  d.arr_rwy_state = d.arr_rwy_index = 0;
-  d.sid_state = d.sid_trans_state = d.sid_index = d.sid_trans_index = 0;
-  d.dep_rwy_state = d.dep_rwy_index = 0;
+  reset_selection_fields(d);
   d.legs_step_index = 0;
   d.pos_init_complete = kFalse16;
   d.reserved_clear = 0;
-  d.rwy_ext = 0;
   d.opt_altitude = 0;
   d.alt_penalty = 0;
   d.tod_distance = 0;

@@ -30,6 +30,10 @@ void zero_flight_data(FlightDataRecord& data, EntryFlags& flags);
 void reset_route_fields(FlightDataRecord& data);
 void reset_route_flags(EntryFlags& flags);
 
+// The procedure part of the departure-side clear: no SID, STAR or runway selected on either
+// side (their names stay, as nothing shows them unselected) and no RWY EXT.
+void reset_procedure_selections(FlightDataRecord& data, EntryFlags& flags);
+
 // The arrival-side route clear: the STAR, arrival runway, RWY EXT and the altitudes that
 // depend on the destination go.
 void reset_arrival_fields(FlightDataRecord& data, EntryFlags& flags);

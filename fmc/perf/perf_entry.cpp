@@ -1,5 +1,8 @@
 #include "fmc/perf/perf_entry.h"
 
+#include <cmath>
+#include <limits>
+
 #include "fmc/fmc.h"
 #include "runtime/format.h"
 #include "runtime/locale.h"
@@ -45,6 +48,10 @@ std::optional<std::int32_t> altitude_entry(std::string_view text) {
   return runtime::to_int32(text.size() == 3 ? value * 100 : value);
 }
 
+bool flyable_cruise_altitude(std::int32_t altitude, std::int32_t trip_altitude) {
+  return altitude > 0 && altitude <= trip_altitude;
+}
+
 std::optional<TemperatureEntry> temperature_entry(std::string_view text) {
   const bool sign = !text.empty() && (text[0] == '+' || text[0] == '-');
   const std::size_t digits = text.size() - (sign ? 1 : 0);
@@ -63,6 +70,14 @@ std::string altitude_format_a(std::int32_t altitude, std::int32_t trans_alt) {
 std::string altitude_format_b(std::int32_t altitude, std::int32_t trans_alt) {
   return altitude_text(altitude, altitude > trans_alt);
 }
+
+bool mach_within(double mach, float low, float high) {
+  if (!(std::fabs(mach) <= std::numeric_limits<float>::max())) return false;
+  const auto held = static_cast<float>(mach);
+  return held >= low && held <= high;
+}
+
+bool speed_within(double speed, std::int32_t low, std::int32_t high) { return speed >= low && speed <= high; }
 
 SlashEntry split_at_slash(std::string_view text) {
   const auto at = text.find('/');

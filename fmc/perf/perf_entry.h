@@ -45,6 +45,10 @@ std::int32_t entry_whole(std::string_view text);
 // nullopt for any other length. Throws NotANumber for text that is no number.
 std::optional<std::int32_t> altitude_entry(std::string_view text);
 
+// Whether a cruise or step altitude may be flown: above sea level and not above MAX, the
+// trip altitude.
+bool flyable_cruise_altitude(std::int32_t altitude, std::int32_t trip_altitude);
+
 // A temperature by its length and sign: with a leading "+" or "-" 3 characters are degrees
 // Celsius and 4 Fahrenheit, without one 2 and 3; nullopt for any other length. The value is
 // truncated toward zero. Throws NotANumber, or runtime::Overflow past 32 bits.
@@ -63,6 +67,12 @@ double fahrenheit_to_celsius(double fahrenheit);
 // (target altitudes) above it.
 std::string altitude_format_a(std::int32_t altitude, std::int32_t trans_alt);
 std::string altitude_format_b(std::int32_t altitude, std::int32_t trans_alt);
+
+// An entered Mach or speed against its limits, both ends included. A Mach is compared at the
+// precision of its limits, 32-bit floats: .82 typed meets a limit of 0.82 as it is held. A
+// speed is compared as a whole number of knots. Not-a-number meets no limit.
+bool mach_within(double mach, float low, float high);
+bool speed_within(double speed, std::int32_t low, std::int32_t high);
 
 // An entry of two values split at its first "/": "280/.78" is {"280", ".78", true}, "/.78"
 // {"", ".78", true}, "280" {"280", "", false}.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fmc/core/testing/cockpit.h"
 #include "fmc/fmc.h"
 #include "platform/win/headless.h"
 
@@ -67,6 +68,43 @@ TEST(PerfEntry, UnreadableNumbersAndOverflowsEndTheHandlerWithInvalidEntry) {
     if (!ran) {
       EXPECT_EQ(fmc.core.pages.saved_scratchpad, text);
     }
+  }
+}
+
+// Each page's speed and Mach entries at both ends of their limits (the start-up limits: climb
+// 210-340 kt and .40-.82, descent 210-320 kt and .40-.78, cruise entries 180-340 kt and
+// .40-.82, PERF LIMITS 180-400 kt and .40-.82): the limit itself is taken, one step past it
+// is refused.
+TEST(PerfEntry, SpeedAndMachLimitsTakeTheirOwnBounds) {
+  struct Case {
+    const char* page_key;  // the page's key, or "" for PERF LIMITS
+    const char* line_key;
+    const char* entry;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"CLB", "2L", "/.40", true},  {"CLB", "2L", "/.82", true},  {"CLB", "2L", "/.39", false},
+      {"CLB", "2L", "/.83", false}, {"CLB", "2L", "210", true},   {"CLB", "2L", "340", true},
+      {"CLB", "2L", "209", false},  {"CLB", "2L", "341", false},  {"CLB", "2L", "340/.82", true},
+      {"DES", "2L", ".40", true},   {"DES", "2L", ".78", true},   {"DES", "2L", ".39", false},
+      {"DES", "2L", ".79", false},  {"DES", "2L", "/210", true},  {"DES", "2L", "/320", true},
+      {"DES", "2L", "/209", false}, {"DES", "2L", "/321", false}, {"DES", "2L", ".78/320", true},
+      {"CRZ", "2L", "/.40", true},  {"CRZ", "2L", "/.82", true},  {"CRZ", "2L", "/.39", false},
+      {"CRZ", "2L", "/.83", false}, {"CRZ", "2L", "180", true},   {"CRZ", "2L", "340", true},
+      {"CRZ", "2L", "179", false},  {"CRZ", "2L", "341", false},  {"CRZ", "2L", "340/.82", true},
+      {"", "2R", "/.82", true},     {"", "2R", "/.83", false},    {"", "2R", "400", true},
+      {"", "2R", "401", false},     {"", "2L", "/.40", true},     {"", "2L", "/.39", false},
+      {"", "2L", "180", true},      {"", "2L", "179", false},     {"", "3R", "400/.82", true},
+  };
+  for (const auto& k : cases) {
+    testing::Cockpit c;
+    if (*k.page_key)
+      c.press(k.page_key);
+    else
+      c.show_page(page::kPerfLimits);
+    c.set_scratchpad(k.entry);
+    c.press(k.line_key);
+    EXPECT_EQ(c.scratchpad(), k.taken ? "" : "INVALID ENTRY") << k.page_key << " " << k.line_key << " " << k.entry;
   }
 }
 

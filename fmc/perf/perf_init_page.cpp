@@ -254,7 +254,7 @@ void perf_init_lsk_5l(Fmc& fmc) {
   });
 }
 
-// CRZ ALT: a flight level or feet, not above TRIP; the route is recalculated and an altitude
+// CRZ ALT: a flight level or feet, above sea level and not above TRIP; the route is recalculated and an altitude
 // the route cannot fly is withdrawn.
 void perf_init_lsk_1r(Fmc& fmc) {
   bool complete_test = false;
@@ -263,7 +263,7 @@ void perf_init_lsk_1r(Fmc& fmc) {
     auto& flags = fmc.perf.entry_flags;
     auto& pad = fmc.core.pages.scratchpad;
     const auto altitude = altitude_entry(entry_text(fmc));
-    if (!altitude || *altitude > data.trip_altitude) return reject(fmc, FmcMessage::InvalidEntry);
+    if (!altitude || !flyable_cruise_altitude(*altitude, data.trip_altitude)) return reject(fmc, FmcMessage::InvalidEntry);
 
     data.crz_altitude = *altitude;
     flags.crz_altitude_entered = kTrue16;

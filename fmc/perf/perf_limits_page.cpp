@@ -54,13 +54,14 @@ constexpr float kLowestMach = 0.40f;
 constexpr float kHighestMach = 0.82f;
 
 bool speed_acceptable(const LimitLine& line, const FlightDataRecord& data, std::int32_t speed) {
-  if (speed < 180 || speed > 400) return false;
+  if (!speed_within(speed, 180, 400)) return false;
   const std::int16_t other = data.*line.other.speed;
   return line.minimum ? speed < other : speed > other;
 }
 
-bool mach_acceptable(const LimitLine& line, const FlightDataRecord& data, float mach) {
-  if (mach < kLowestMach || mach > kHighestMach) return false;
+bool mach_acceptable(const LimitLine& line, const FlightDataRecord& data, double entered) {
+  if (!mach_within(entered, kLowestMach, kHighestMach)) return false;
+  const auto mach = static_cast<float>(entered);
   const float other = data.*line.other.mach;
   return line.minimum ? mach < other : mach > other;
 }
@@ -97,11 +98,12 @@ void enter_limit(Fmc& fmc, const LimitLine& line) {
     const bool has_speed = slash != 0;
     const bool has_mach = slash != std::string_view::npos;
     std::int32_t speed = 0;
-    float mach = 0;
+    double entered_mach = 0;
     if (has_speed) speed = entry_truncated(has_mach ? text.substr(0, slash) : text);
-    if (has_mach) mach = static_cast<float>(entry_number(text.substr(slash + 1)));
-    if ((has_speed && !speed_acceptable(line, data, speed)) || (has_mach && !mach_acceptable(line, data, mach)))
+    if (has_mach) entered_mach = entry_number(text.substr(slash + 1));
+    if ((has_speed && !speed_acceptable(line, data, speed)) || (has_mach && !mach_acceptable(line, data, entered_mach)))
       return reject(fmc, FmcMessage::InvalidEntry);
+    const auto mach = static_cast<float>(entered_mach);
 
     if (has_speed) data.*line.own.speed = static_cast<std::int16_t>(speed);
     if (has_mach) data.*line.own.mach = mach;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "fmc/core/kit/page_ids.h"
@@ -16,10 +15,10 @@ namespace {
 
 using testing::Cockpit;
 
+// "MER01" .. "MER19": at least two digits.
 std::string fix_name(int i) {
-  char name[8];
-  std::snprintf(name, sizeof name, "MER%02d", i);
-  return name;
+  const std::string digits = std::to_string(i);
+  return "MER" + std::string(digits.size() < 2 ? 1 : 0, '0') + digits;
 }
 
 // KAAA at 0N 0E and KBBB at 5N 0E, both at sea level, and a fix every 0.25 degree between them.

@@ -86,13 +86,22 @@ class ClimbIntegration {
   long steps_ = 0;
 };
 
-// Sends `lat`, `lon` as the T/C in FM_Flight_Plan `vpt`[0..1], the other eight values as the
-// gauge module last wrote them.
-void send_top_of_climb(Fmc& fmc, float lat, float lon) {
+// Which T/D goes out beside the T/C: in the climb the FMC's own profile's, so a route changed
+// in the climb takes its new T/D along; at the cruise altitude the gauge module's, which is
+// the one in force in the cruise.
+enum class DescentPoint { Own, Gauge };
+
+// Sends `lat`, `lon` as the T/C in FM_Flight_Plan `vpt`[0..1], the T/D in `vpt`[2..3] and the
+// other six values as the gauge module last wrote them.
+void send_top_of_climb(Fmc& fmc, float lat, float lon, DescentPoint descent) {
   auto& out = fmc.core.link.staging.fltplan.vpt;
   std::copy(std::begin(fmc.core.link.incoming.fltplan.vpt), std::end(fmc.core.link.incoming.fltplan.vpt), std::begin(out));
   out[0] = lat;
   out[1] = lon;
+  if (descent == DescentPoint::Own) {
+    out[2] = fmc.perf.vnav_profile.td_lat;
+    out[3] = fmc.perf.vnav_profile.td_lon;
+  }
   queue(fmc, fmlink::fltplan::vpt);
   send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
 }
@@ -130,7 +139,7 @@ void place_top_of_climb(Fmc& fmc, double distance) {
     lat = destination_latitude(plan.latitude[i], back, before);
     lon = destination_longitude(plan.latitude[i], plan.longitude[i], back, lat, before);
   }
-  send_top_of_climb(fmc, static_cast<float>(lat), static_cast<float>(lon));
+  send_top_of_climb(fmc, static_cast<float>(lat), static_cast<float>(lon), DescentPoint::Own);
 }
 
 std::string climb_prediction(Fmc& fmc, std::int16_t target_point) {
@@ -144,7 +153,7 @@ std::string climb_prediction(Fmc& fmc, std::int16_t target_point) {
     const auto& out = fmc.core.link.staging.fltplan.vpt;
     const auto& in = fmc.core.link.incoming.fltplan.vpt;
     const bool gone = out[0] == kNoPointLatitude && out[1] == 0 && in[0] == kNoPointLatitude && in[1] == 0;
-    if (!gone) send_top_of_climb(fmc, kNoPointLatitude, 0);
+    if (!gone) send_top_of_climb(fmc, kNoPointLatitude, 0, DescentPoint::Gauge);
     fmc.perf.tc_passed = true;
     return kClimbDashes;
   }

@@ -22,8 +22,9 @@ std::string time_of_day_text(std::int32_t hour, double minute);
 // The CLB page's 2R text to the climb target `target_point` (888 the cruise altitude): its
 // time of day and distance ("1405 Z / 36.7 NM"), from a climb integrated second by second at
 // the page's speeds; dashes on the ground and once the T/C is passed. Toward the T/C it also
-// places the T/C on the route ahead and sends it as FM_Flight_Plan `vpt`[0..1]; within 500 ft
-// of the cruise altitude it sends (-90, 0) once and marks the T/C passed. A fault ends it
+// places the T/C on the route ahead and sends it as FM_Flight_Plan `vpt`[0..1] with the FMC's
+// own T/D in `vpt`[2..3]; within 500 ft of the cruise altitude it sends (-90, 0) once, beside
+// the gauge module's T/D, and marks the T/C passed. A fault ends it
 // (reported once per run) with the text set so far.
 std::string dist_time_climb(Fmc& fmc, std::int16_t target_point);
 

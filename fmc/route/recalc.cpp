@@ -10,8 +10,10 @@ namespace lunavex {
 namespace {
 
 // An ident the table does not hold leaves its entry as it was. An entry that matches the
-// origin is not tested against the destination.
-void refresh_airports(Fmc& fmc) {
+// origin is not tested against the destination. While a departure runway is chosen the origin
+// stays where the runway set-up put it, at the runway's far end; point 0 stands where the
+// origin stands. True when that moved point 0.
+bool refresh_airports(Fmc& fmc) {
   auto& plan = fmc.route.flight_plan;
   const NavDatabase& nav = fmc.navdb;
   const std::string origin = plan.origin.ident.trimmed();
@@ -22,13 +24,23 @@ void refresh_airports(Fmc& fmc) {
     const AirportRecord& airport = nav.airports[static_cast<std::size_t>(i)];
     const std::string ident = airport.ident.trimmed();
     if (origin == ident) {
+      const float runway_lat = plan.origin.latitude, runway_lon = plan.origin.longitude;
       copy_airport_record(plan.origin, airport);
+      if (fmc.perf.flight_data.dep_rwy_state != 0) {
+        plan.origin.latitude = runway_lat;
+        plan.origin.longitude = runway_lon;
+      }
       origin_found = true;
     } else if (dest == ident) {
       copy_airport_record(plan.dest, airport);
       dest_found = true;
     }
   }
+  if (!origin_found || (plan.latitude[0] == plan.origin.latitude && plan.longitude[0] == plan.origin.longitude))
+    return false;
+  plan.latitude[0] = plan.origin.latitude;
+  plan.longitude[0] = plan.origin.longitude;
+  return true;
 }
 
 // A disconnected legs-list row from the active point's row number on; rows before it do not count.
@@ -67,7 +79,7 @@ void recalc_flight_plan(Fmc& fmc) {
   auto& plan = fmc.route.flight_plan;
   recompute_legs(fmc);
   rebuild_route_lines(fmc);
-  refresh_airports(fmc);
+  if (refresh_airports(fmc)) recompute_legs(fmc);  // the first leg starts where the origin now stands
 
   fmc.perf.flight_data.route_entered = runtime::kTrue16;
   fmc.core.link.flight_plan_exported = false;  // the next linked tick sends the plan

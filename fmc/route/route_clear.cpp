@@ -129,6 +129,10 @@ void clear_everything(Fmc& fmc) {
   const fmlink::FM_Panel panel = fmc.core.link.incoming.panel;
   if (!load_empty_plan(fmc)) return;
   fmc.perf.tc_passed = false;
+  // A cleared route offers neither ERASE nor ACTIVATE and has nothing to go back to.
+  fmc.route.erase_offered = false;
+  fmc.route.activate_armed = false;
+  fmc.route.rte_backup = RteBackup();
   if (!linked) return;
 
   CycleState& cycle = fmc.core.cycle;

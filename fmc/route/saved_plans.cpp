@@ -1,6 +1,7 @@
 #include "fmc/route/saved_plans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,59 @@ bool plan_record_in_range(const FlightPlanRecord& plan) {
   return in_range(plan.dest_index, 0, kLastRouteIndex) && in_range(plan.current_point, 0, kLastRouteIndex);
 }
 
+// A position on the globe and a distance along it, as a plan can hold them: finite, within
+// the poles and the date line, not negative.
+bool position_in_range(float lat, float lon) {
+  return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
+}
+bool distance_in_range(float nm) { return std::isfinite(nm) && nm >= 0; }
+
+bool plan_values_in_range(const FlightPlanRecord& plan) {
+  if (!position_in_range(plan.origin.latitude, plan.origin.longitude) ||
+      !position_in_range(plan.dest.latitude, plan.dest.longitude) || !distance_in_range(plan.total_distance))
+    return false;
+  for (std::size_t i = 0; i < kPlanPoints; ++i)
+    if (!position_in_range(plan.latitude[i], plan.longitude[i]) || !distance_in_range(plan.leg_distance[i]) ||
+        !distance_in_range(plan.cum_distance[i]))
+      return false;
+  return true;
+}
+
+bool hold_values_in_range(const HoldRecord& h) {
+  bool ok = position_in_range(h.hold_fix_lat, h.hold_fix_lon) && position_in_range(h.corner1_lat, h.corner1_lon) &&
+            position_in_range(h.corner2_lat, h.corner2_lon) && position_in_range(h.corner3_lat, h.corner3_lon) &&
+            distance_in_range(h.leg_distance);
+  for (std::size_t i = 0; i < h.entry_lat.size(); ++i) ok = ok && position_in_range(h.entry_lat[i], h.entry_lon[i]);
+  for (std::size_t i = 0; i < h.lead_lat.size(); ++i) ok = ok && position_in_range(h.lead_lat[i], h.lead_lon[i]);
+  return ok;
+}
+
+// The distances to go of FIX INFO may lie behind the aircraft (negative); the distances from
+// the fix may not.
+bool fix_info_values_in_range(const FixInfoRecord& f) {
+  bool ok = position_in_range(f.ref_lat, f.ref_lon) && position_in_range(f.abeam_lat, f.abeam_lon) &&
+            distance_in_range(f.aircraft_distance) && distance_in_range(f.abeam_distance) && std::isfinite(f.abeam_dtg);
+  for (std::size_t i = 0; i < f.line_lat.size(); ++i)
+    ok = ok && position_in_range(f.line_lat[i], f.line_lon[i]) && distance_in_range(f.line_distance[i]) &&
+         std::isfinite(f.line_dtg[i]) && distance_in_range(f.export_distance[i]);
+  return ok;
+}
+
+// The positions and distances the file carries (route, holds in use, user waypoints, FIX INFO)
+// are numbers the pages and the gauge module can use.
+bool values_in_range(const SavedPlanFile& file) {
+  if (!plan_values_in_range(file.flight_plan) || !plan_values_in_range(file.procedure_snapshot) ||
+      !fix_info_values_in_range(file.fix_info))
+    return false;
+  for (int i = 0; i < file.hold_count; ++i)
+    if (!hold_values_in_range(file.holds[static_cast<std::size_t>(i)].hold)) return false;
+  for (int i = 0; i <= file.user_waypoint_count; ++i) {
+    const UserWaypoint& w = file.user_waypoints[static_cast<std::size_t>(i)];
+    if (!position_in_range(w.latitude, w.longitude)) return false;
+  }
+  return true;
+}
+
 // Every count and index the file carries lies within its table; a file that breaks one is
 // refused whole.
 bool counts_in_range(const SavedPlanFile& file, const LegsList& legs) {
@@ -98,7 +152,7 @@ std::unique_ptr<SavedPlanFile> read_saved_plan(const Fmc& fmc, const std::filesy
   SavedPlanImage::read(reinterpret_cast<const std::byte*>(bytes.data()), *file);
   if (runtime::upper(runtime::trim(file->marker.view())) != kSavedPlanMarker) return nullptr;
   const LegsList legs = with_image_head<LegsListImage>(fmc.route.legs_list, file->legs_list);
-  if (!counts_in_range(*file, legs)) return nullptr;
+  if (!counts_in_range(*file, legs) || !values_in_range(*file)) return nullptr;
   return file;
 }
 
@@ -204,6 +258,10 @@ void install_plan(Fmc& fmc, const SavedPlanFile& file, PlanKind kind) {
   const bool docked = cdu_in_popup(fmc);
   fmc.core.startup.docked = docked;
   fmc.core.link.outgoing.panel.fmc_visible = docked ? 1 : 0;
+  // The CDU's power is the gauge module's electrics: a plan neither switches it off nor on, so
+  // the panel image goes out with the power the block held when last read.
+  fmc.core.link.outgoing.panel.cdu_power_1 = fmc.core.link.incoming.panel.cdu_power_1;
+  fmc.core.link.outgoing.panel.cdu_power_2 = fmc.core.link.incoming.panel.cdu_power_2;
 
   if (all_blocks_linked(fmc)) send_plan_blocks(fmc);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
 #include "fmc/route/route_test_support.h"
+#include "fmc/route/rte_page.h"
 
 namespace lunavex {
 namespace {
@@ -64,6 +66,16 @@ T get(const std::string& bytes, std::size_t offset) {
 template <auto Member>
 constexpr std::size_t at() {
   return SavedPlanImage::offset_of<Member>();
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Where entry `i` of a per-point array of the live flight plan (or, for a single value, the
+// value itself) starts in the file.
+template <auto Member>
+constexpr std::size_t plan_at(std::size_t i) {
+  return at<&SavedPlanFile::flight_plan>() + FlightPlanRecordImage::offset_of<Member>() + 4 * i;
 }
 
 NewPoint staged_point(std::string_view ident, float latitude, std::string_view frequency, std::string_view type) {
@@ -408,6 +420,35 @@ TEST_F(SavedPlans, ABadFileIsRefusedAndChangesNothing) {
       {"FLTP hold 5", [](std::string& b) { put<std::int32_t>(b, at<&SavedPlanFile::fltplan_block>() + 5308, 5); }},
       {"FLTP active point 120",
        [](std::string& b) { put<std::int32_t>(b, at<&SavedPlanFile::fltplan_block>() + 48, 120); }},
+      // Positions and distances no route can hold.
+      {"a point past the pole", [](std::string& b) { put<float>(b, plan_at<&FlightPlanRecord::latitude>(1), 91.0f); }},
+      {"a point past the date line",
+       [](std::string& b) { put<float>(b, plan_at<&FlightPlanRecord::longitude>(1), -180.5f); }},
+      {"a point at no position", [](std::string& b) { put<float>(b, plan_at<&FlightPlanRecord::latitude>(2), kNaN); }},
+      {"an endless leg", [](std::string& b) { put<float>(b, plan_at<&FlightPlanRecord::cum_distance>(1), kInf); }},
+      {"a leg of negative length",
+       [](std::string& b) { put<float>(b, plan_at<&FlightPlanRecord::leg_distance>(1), -1.0f); }},
+      {"a route of no length", [](std::string& b) { put<float>(b, plan_at<&FlightPlanRecord::total_distance>(0), kNaN); }},
+      {"an unused point at no position",
+       [](std::string& b) { put<float>(b, plan_at<&FlightPlanRecord::longitude>(60), kNaN); }},
+      {"the snapshot's point at no position",
+       [](std::string& b) {
+         put<float>(b, at<&SavedPlanFile::procedure_snapshot>() + FlightPlanRecordImage::offset_of<&FlightPlanRecord::latitude>(),
+                    kNaN);
+       }},
+      {"the hold fix at no position",
+       [](std::string& b) { put<float>(b, at<&SavedPlanFile::holds>() + HoldRecordImage::offset_of<&HoldRecord::hold_fix_lat>(), kNaN); }},
+      {"a user waypoint at no position",
+       [](std::string& b) {
+         put<std::int16_t>(b, at<&SavedPlanFile::user_waypoint_count>(), 1);
+         put<float>(b, at<&SavedPlanFile::user_waypoints>() + 15 + 7, kInf);
+       }},
+      {"the FIX INFO fix at no position",
+       [](std::string& b) { put<float>(b, at<&SavedPlanFile::fix_info>() + FixInfoRecordImage::offset_of<&FixInfoRecord::ref_lat>(), kNaN); }},
+      {"a FIX INFO line of negative distance",
+       [](std::string& b) {
+         put<float>(b, at<&SavedPlanFile::fix_info>() + FixInfoRecordImage::offset_of<&FixInfoRecord::line_distance>(), -5.0f);
+       }},
   };
   for (const auto& [what, patch] : cases) {
     std::string bytes = good;
@@ -570,6 +611,39 @@ TEST_F(SavedPlansLinked, ALoadPushesTheBlocksAndReadsThemBack) {
   EXPECT_EQ(gauge_change().current_point, 2);  // the image as the gauge module held it at the save
   EXPECT_EQ(gauge_change().fltplan_change, fmlink::kChangedByFmc);
   EXPECT_FALSE(fmc().core.link.link_missing);
+}
+
+// With no gauge module answering the blocks: after CLEAR ROUTE the CDU keeps its power (the
+// empty plan's panel image carries none) and RTE offers neither ERASE nor ACTIVATE, having
+// nothing to go back to.
+TEST_F(SavedPlansLinked, ClearRouteKeepsTheCduPoweredAndOffersNothingToGoBackTo) {
+  gauge_panel().cdu_power_1 = 1;
+  gauge_panel().cdu_power_2 = 1;
+  tick();
+  testing::write_plan(fmc().route.flight_plan, {{"KAAA", "", "", 0, 0}, {"ALPHA", "DIRECT", "ISC", 1, 0},
+                                                {"KBBB", "", "", 2.5f, 0}});
+  fmc().perf.flight_data.route_entered = runtime::kTrue16;
+  take_rte_backups(fmc());
+  fmc().route.erase_offered = true;
+  fmc().route.activate_armed = true;
+  fmc().core.pages.page_id = page::kRteFirst;
+  ASSERT_EQ(cockpit->screen().data(6, Column::Left), "< ERASE");
+  ASSERT_EQ(cockpit->screen().data(6, Column::Right), "ACTIVATE >");
+
+  fmc().core.pages.page_id = kImportExport;
+  cockpit->press("6R");
+  ASSERT_EQ(cockpit->page(), page::kRteFirst);
+  EXPECT_EQ(gauge_panel().cdu_power_1, 1);
+  EXPECT_EQ(gauge_panel().cdu_power_2, 1);
+  auto screen = cockpit->screen();
+  EXPECT_NE(screen.title(), "<nothing>") << "the CDU is lit";
+  EXPECT_NE(screen.data(6, Column::Left), "< ERASE");
+  EXPECT_NE(screen.data(6, Column::Right), "ACTIVATE >");
+  cockpit->press("6L");
+  EXPECT_EQ(fmc().route.flight_plan.dest_index, 0) << "ERASE has no route to bring back";
+  for (int i = 0; i < 3; ++i) tick();
+  EXPECT_EQ(gauge_panel().cdu_power_1, 1);
+  EXPECT_NE(cockpit->screen().title(), "<nothing>");
 }
 
 TEST_F(SavedPlansLinked, ClearRouteResetsTheGaugeModuleAndGivesBackItsPopupAndLighting) {

@@ -9,8 +9,11 @@
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"
+#include "fmc/lateral/hold_table.h"
+#include "fmc/perf/flight_data_ops.h"
 #include "fmc/route/field_parser.h"
 #include "fmc/route/recalc.h"
+#include "fmc/route/route_edit.h"
 #include "platform/sys/paths.h"
 #include "runtime/strings.h"
 
@@ -125,6 +128,15 @@ void follow_origin_on_pos_init(Fmc& fmc) {
   flags.gate_entered = kTrue16;
 }
 
+// An imported plan is a new route: the procedure and runway choices and RWY EXT of the last
+// one go as a departure clear takes them, and the holds follow their fixes into the new plan
+// or go.
+void take_new_route(Fmc& fmc, const FlightPlanRecord& plan) {
+  fmc.route.flight_plan = plan;
+  reset_procedure_selections(fmc.perf.flight_data, fmc.perf.entry_flags);
+  holds_follow_plan(fmc);
+}
+
 }  // namespace
 
 std::optional<double> sim_plan_coordinate(std::string_view text) {
@@ -211,6 +223,8 @@ bool import_sim_plan(Fmc& fmc, const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, ec)) return false;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec || size > kLargestPlanFile) return false;
+  const auto status = static_cast<RouteStatus>(fmc.perf.flight_data.route_status);
+  const bool executed = status == RouteStatus::Active || status == RouteStatus::Modified;
   FlightPlanRecord plan = fmc.route.flight_plan;
   reset_route_points(fmc, plan);
   if (!read_sim_plan_airport("dept", file, plan) || !read_sim_plan_airport("dest", file, plan)) return false;
@@ -223,10 +237,16 @@ bool import_sim_plan(Fmc& fmc, const std::filesystem::path& file) {
   set_airport_point(plan, plan.dest_index, plan.dest);
   for (int i = 0; i <= plan.dest_index; ++i) plan.connected[static_cast<std::size_t>(i)] = kTrue16;
 
-  fmc.route.flight_plan = plan;
+  take_new_route(fmc, plan);
   follow_origin_on_pos_init(fmc);
   rebuild_legs_list(fmc);
   recalc_flight_plan(fmc);
+  // Over a route flown (active, or modified since), the import is an edit of it: modified,
+  // with ERASE back to the route executed last.
+  if (executed) {
+    mark_route_modified(fmc);
+    fmc.route.erase_offered = true;
+  }
   return true;
 }
 

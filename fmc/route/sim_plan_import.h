@@ -28,7 +28,9 @@ bool load_co_route(Fmc& fmc, std::string& name);
 
 // Replaces the flight plan with the plan in `file`: origin, waypoints (TOC and TOD left out),
 // destination, all connected, then recalculated. The REF AIRPORT and GATE of POS INIT follow
-// the origin when they were not entered. False, with nothing changed, when the departure or
+// the origin when they were not entered. It is a new route: no SID, STAR or runway stays
+// selected, RWY EXT goes, the holds follow their fixes or go; over an executed route it is
+// left modified with ERASE offered. False, with nothing changed, when the departure or
 // destination entry cannot be read, the file is far larger than any plan (32 KiB) or the plan
 // would hold more than 99 points.
 bool import_sim_plan(Fmc& fmc, const std::filesystem::path& file);

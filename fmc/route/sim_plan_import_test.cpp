@@ -12,6 +12,7 @@
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
+#include "fmc/route/rte_page.h"
 
 namespace lunavex {
 namespace {
@@ -137,13 +138,15 @@ TEST_F(SimPlanImport, CoRouteEntryImportsThePlanOfThatName) {
 
   // Degrees and minutes, and degrees, minutes and seconds, of the same position agree; W is
   // west.
-  EXPECT_NEAR(float(plan().latitude[0]), 47.449833, 1e-5);
-  EXPECT_NEAR(float(plan().longitude[0]), -122.3095, 1e-5);
   EXPECT_NEAR(float(plan().longitude[1]), -122.3095, 1e-5);
   EXPECT_NEAR(float(plan().latitude[1]), 47.435, 1e-5);
   EXPECT_NEAR(float(plan().latitude[2]), 46.5, 1e-5);
   EXPECT_NEAR(float(plan().latitude[4]), 45.5887, 1e-5);
   EXPECT_NEAR(float(plan().longitude[4]), -122.5975, 1e-5);
+  // Point 0 stands where the origin stands, the airport of the database.
+  EXPECT_EQ(plan().latitude[0], plan().origin.latitude);
+  EXPECT_EQ(plan().longitude[0], plan().origin.longitude);
+  EXPECT_NEAR(float(plan().longitude[0]), -122.3118, 1e-5);
   // The airports with their elevations and the letter T.
   EXPECT_EQ(plan().altitude1[0], 433);
   EXPECT_EQ(plan().constraint[0].str(), "T");
@@ -177,6 +180,62 @@ TEST_F(SimPlanImport, EnteredRefAirportAndGateStay) {
   EXPECT_EQ(idents().front(), "KSEA");
   EXPECT_EQ(data().ref_airport.trimmed(), "KBFI");
   EXPECT_EQ(data().gate.trimmed(), "KBFI03");
+}
+
+// An import over a flown route is a new route: the old route's runway, procedures and RWY EXT
+// go, a hold whose fix the new plan holds moves with it and the others go; the route is
+// modified, and ERASE brings back the route flown.
+TEST_F(SimPlanImport, AnImportIsANewRoute) {
+  write_plan_file("KSEAKPDX.pln", kSeattlePortland);
+  const std::vector<std::string> flown = {"KBFI", "BTG", "ALPHA", "KSEA"};
+  plan().origin.ident = "KBFI";
+  plan().dest.ident = "KSEA";
+  for (std::size_t i = 0; i < flown.size(); ++i) plan().ident[i] = flown[i];
+  plan().dest_index = 3;
+  auto& lateral = fmc().lateral;
+  lateral.hold_table[0].hold_fix_ident = "BTG";
+  lateral.hold_table[0].route_index = 1;
+  lateral.hold_table[1].hold_fix_ident = "ALPHA";
+  lateral.hold_table[1].route_index = 2;
+  lateral.hold_count = 2;
+  fmc().perf.entry_flags.hold_exists = runtime::kTrue16;
+  RunwayRecord runway{};
+  runway.ident = "22";
+  fmc().navdb.departure_runways = {runway};
+  data().dep_rwy_state = 2;
+  data().dep_rwy_index = 0;
+  data().dep_rwy = "22";
+  data().sid_state = data().sid_trans_state = 2;
+  data().star_state = data().star_trans_state = data().arr_rwy_state = 2;
+  data().rwy_ext = 12;
+  fmc().perf.entry_flags.rwy_ext_entered = runtime::kTrue16;
+  data().route_status = 1;
+  data().route_entered = runtime::kTrue16;
+  take_rte_backups(fmc());
+  cockpit.show_page(100);
+  ASSERT_EQ(cockpit.screen().data(3, Column::Left), "22");
+
+  enter_co_route("KSEAKPDX");
+  ASSERT_EQ(idents(), (std::vector<std::string>{"KSEA", "SEA", "MYFIX", "BTG", "KPDX"}));
+  for (std::int16_t state : {data().dep_rwy_state, data().sid_state, data().sid_trans_state, data().star_state,
+                             data().star_trans_state, data().arr_rwy_state})
+    EXPECT_EQ(state, 0);
+  EXPECT_EQ(data().rwy_ext, 0.0f);
+  EXPECT_EQ(fmc().perf.entry_flags.rwy_ext_entered, runtime::kFalse16);
+  ASSERT_EQ(lateral.hold_count, 1);
+  EXPECT_EQ(lateral.hold_table[0].hold_fix_ident.trimmed(), "BTG");
+  EXPECT_EQ(lateral.hold_table[0].route_index, 3);
+  EXPECT_EQ(data().route_status, 2);
+  auto screen = cockpit.screen();
+  EXPECT_EQ(screen.data(3, Column::Left), "---");
+  EXPECT_NE(screen.title().find("MOD RTE"), std::string::npos) << screen.title();
+  EXPECT_EQ(screen.data(6, Column::Left), "< ERASE");
+
+  cockpit.press("6L");
+  EXPECT_EQ(idents(), flown);
+  EXPECT_EQ(data().route_status, 1);
+  EXPECT_EQ(data().dep_rwy_state, 2);
+  EXPECT_EQ(lateral.hold_table[0].route_index, 1);
 }
 
 TEST_F(SimPlanImport, NamesWithoutAUsablePlanChangeNothing) {

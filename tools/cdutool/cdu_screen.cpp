@@ -31,9 +31,22 @@ std::string colour_name(const lunavex::Fmc& fmc, Colour c) {
   return hex;
 }
 
+// The box prompt of an empty required entry, character 0 on the CDU, as the box it shows:
+// U+25A1, so that no NUL byte reaches a terminal or a script.
+constexpr const char* kBoxPrompt = "\u25A1";
+
+std::string printable(const std::string& cdu_text) {
+  std::string out;
+  for (char ch : runtime::cp1252_to_utf8(cdu_text)) {
+    if (ch == '\0') out += kBoxPrompt;
+    else out += ch;
+  }
+  return out;
+}
+
 std::optional<ShownText> shown(const lunavex::Fmc& fmc, const std::optional<ScreenText>& t) {
   if (!t) return std::nullopt;
-  return ShownText{runtime::cp1252_to_utf8(t->text), colour_name(fmc, t->colour), t->large, t->opaque};
+  return ShownText{printable(t->text), colour_name(fmc, t->colour), t->large, t->opaque};
 }
 
 // A line of text cells, one character each, so that UTF-8 characters count once.

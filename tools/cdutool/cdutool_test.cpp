@@ -176,6 +176,27 @@ TEST_F(CduTool, JsonHoldsTheSameTextsOneObjectPerScreenStep) {
   EXPECT_EQ(screens[3]["rows"][1]["data"]["left"]["text"], "EGLL");  // the airport stays
 }
 
+// An empty required entry's box prompt is printed as the box it is (U+25A1), never as the
+// CDU's character 0: PERF INIT's empty gross weight.
+TEST_F(CduTool, BoxPromptsArePrintedAsBoxes) {
+  const std::string box = "\u25A1";
+  const std::string empty_weight = box + box + box + "." + box;
+  const ToolRun text = cdutool("6L 3L");
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_EQ(text.out.find('\0'), std::string::npos);
+  const auto lines = lines_of(text.out);
+  ASSERT_EQ(lines.size(), 15u) << text.out;
+  EXPECT_THAT(lines[0], HasSubstr("PERF INIT"));
+  EXPECT_THAT(lines[2], StartsWith(empty_weight));
+
+  const ToolRun json = cdutool("--json 6L 3L");
+  ASSERT_EQ(json.status, 0) << json.out;
+  EXPECT_EQ(json.out.find('\0'), std::string::npos);
+  const std::string weight = nlohmann::json::parse(json.out)["rows"][0]["data"]["left"]["text"];
+  EXPECT_THAT(weight, StartsWith(empty_weight));
+  EXPECT_THAT(cdutool("--help").out, HasSubstr(box + " (U+25A1)"));
+}
+
 TEST_F(CduTool, HeldKeysRunOnTheFmcsClock) {
   // CLR held past its hold time clears the whole scratchpad; a press takes one character.
   const std::pair<const char*, const char*> cases[] = {

@@ -20,6 +20,9 @@ struct CycleState {
   // A LEGS action moved the active point itself in this tick: the gauge module's value is not
   // taken until the tick's write has gone out.
   bool point_set_by_fmc = false;
+  // The gauge module's active point as the last linked tick read it; -1 before the first tick
+  // of a link. A passage is recorded only when the gauge module moves it on by one.
+  std::int32_t gauge_point_seen = -1;
 
   // The simulator clock: last seconds value seen and how many checks it stayed the same.
   std::int16_t sim_seconds_last = 0;

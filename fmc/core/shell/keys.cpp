@@ -70,6 +70,11 @@ void character_key(Fmc& fmc, std::string_view name, std::int16_t code) {
     return;
   }
   if (pad == message_text(FmcMessage::InvalidEntry)) return;
+  // Any other message goes with the first character typed, which starts a new entry.
+  if (is_fmc_message(pad)) {
+    pad.clear();
+    keys.space_pending = false;
+  }
   if (is_plus_minus_code(code)) {
     if (!pad.empty() && (pad.back() == '+' || pad.back() == '-')) {
       const char swapped = pad.back() == '+' ? '-' : '+';

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "fmc/core/kit/page.h"
 #include "fmc/core/testing/cockpit.h"
 #include "runtime/locale.h"
 
@@ -63,15 +64,34 @@ TEST(Typing, PlusMinusAppendsAMinusThenToggles) {
   }
 }
 
-TEST(Typing, MessagesTakeLettersExceptInvalidEntry) {
+TEST(Typing, TheFirstCharacterOverAMessageStartsANewEntry) {
+  const std::pair<std::vector<const char*>, const char*> cases[] = {
+      {{"E", "G", "K", "K"}, "EGKK"},
+      {{"+/-"}, "-"},
+      {{"SP", "A"}, "A"},
+      {{"/", "2", "5"}, "/25"},
+  };
+  for (const char* message : {"DATA NOT FOUND", "NOT IN DATABASE", "SAVE COMPLETED"}) {
+    for (const auto& [keys, want] : cases) {
+      Cockpit c;
+      c.fmc().core.pages.saved_scratchpad = "EGLL";
+      c.set_scratchpad(message);
+      for (const char* key : keys) c.press(key);
+      EXPECT_EQ(c.scratchpad(), want) << message;
+    }
+  }
+}
+
+TEST(Typing, InvalidEntryRefusesCharactersUntilCleared) {
   Cockpit c;
-  c.set_scratchpad("NOT IN DATABASE");
-  c.press("A");
-  EXPECT_EQ(c.scratchpad(), "NOT IN DATABASEA");
-  c.set_scratchpad("INVALID ENTRY");
+  c.type("EGLL");
+  reject(c.fmc(), FmcMessage::InvalidEntry);
   c.press("A");
   c.press("+/-");
   EXPECT_EQ(c.scratchpad(), "INVALID ENTRY");
+  c.press("CLR");
+  c.press("A");
+  EXPECT_EQ(c.scratchpad(), "EGLLA");
 }
 
 TEST(Typing, DeleteKeyOffersAndWithdrawsTheDeleteRequest) {

@@ -56,6 +56,7 @@ void link_panel_blocks(Fmc& fmc) {
   } else {
     link.resync_pending = true;
     link.link_missing = true;
+    fmc.core.cycle.gauge_point_seen = -1;  // what the gauge module sequences is seen afresh
   }
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "fmc/core/kit/page.h"
 #include "fmc/core/overlays/help.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/testing/cockpit.h"
@@ -140,6 +141,23 @@ TEST(PageList, HelpTitlesAndFiles) {
     EXPECT_EQ(help_title(c.fmc()), k.title) << k.id;
     const std::string file = *k.file ? std::string("Help\\") + k.file + ".rtf" : std::string();
     EXPECT_EQ(page_help_file(c.fmc()), file) << k.id;
+  }
+}
+
+// Every page that draws shows the scratchpad line: what is typed, and a refusal's message, are
+// read from the screen, not from the scratchpad's record.
+TEST(PageList, EveryDrawnPageShowsTheScratchpad) {
+  for (const PageDescriptor* d : page_list()) {
+    if (d->draw == nullptr) continue;  // the blank ids show nothing at all
+    Cockpit c;
+    // DEP/ARR INDEX shows only with both airports of the plan (else RTE page 1).
+    c.fmc().route.flight_plan.origin.ident = "EGLL";
+    c.fmc().route.flight_plan.dest.ident = "EHAM";
+    c.show_page(d->ids.first);
+    c.type("K7");
+    EXPECT_EQ(c.screen().scratchpad_line(), "K7") << d->name;
+    reject(c.fmc(), FmcMessage::InvalidEntry);
+    EXPECT_EQ(c.screen().scratchpad_line(), "INVALID ENTRY") << d->name;
   }
 }
 

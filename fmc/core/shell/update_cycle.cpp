@@ -330,16 +330,29 @@ void update_CurrentPoint_Change(Fmc& fmc) {
         sim.altitude >= static_cast<float>(fd.crz_altitude) - 250.0f)
       link.cruise_reached = true;
 
+    auto& cycle = fmc.core.cycle;
+    const std::int32_t gauge_before = cycle.gauge_point_seen;
+    const std::int32_t gauge_now = link.incoming.change.current_point;
+    cycle.gauge_point_seen = gauge_now;
+
     const std::int16_t active = plan.current_point;
-    const std::int16_t passed = fmc.core.cycle.tick_start_point;
+    const std::int16_t passed = cycle.tick_start_point;
     if (active == passed) return;
     if (active < 0 || active >= kPlanPoints || passed < 0 || passed >= kPlanPoints) return;
 
-    auto& record = fmc.lateral.progress_record;
-    record.from_ident = plan.ident[passed];
-    record.from_altitude = runtime::to_int32(sim.altitude);
-    record.from_time = static_cast<float>(sim.hour * 100 + sim.minute);
-    record.from_fuel = sim.fuel_weight;
+    // A passage is the gauge module sequencing a point of the route: its active point moved on
+    // by one since the last tick, from a point that holds an ident. The active point that the
+    // link-up or the FMC itself sets is none.
+    const bool sequenced = !cycle.point_set_by_fmc && gauge_before == passed && gauge_now == active &&
+                           active == passed + 1 && passed >= 1 && passed <= plan.dest_index &&
+                           !plan.ident[passed].trimmed().empty();
+    if (sequenced) {
+      auto& record = fmc.lateral.progress_record;
+      record.from_ident = plan.ident[passed];
+      record.from_altitude = runtime::to_int32(sim.altitude);
+      record.from_time = static_cast<float>(sim.hour * 100 + sim.minute);
+      record.from_fuel = sim.fuel_weight;
+    }
 
     if (!link.cruise_reached) {
       update_climb_target_altitude(fmc, active, true);

@@ -233,8 +233,9 @@ TEST_F(Cycle, TheHoldAtTheActivePointIsAnnouncedUntilTheGaugeModuleShowsIt) {
 
 TEST_F(Cycle, ALegSequencedByTheGaugeModuleRecordsThePassedPoint) {
   auto& plan = fmc->route.flight_plan;
-  plan.dest_index = 8;
+  plan.dest_index = 8;  // DET and LAM are points 4 and 5 of the route
   plan.ident[4] = "DET";
+  plan.ident[5] = "LAM";
   fd().crz_altitude = 35000;
   flags().crz_altitude_entered = kTrue16;
   auto& sim = gauge_fs2k();
