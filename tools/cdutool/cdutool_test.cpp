@@ -262,6 +262,24 @@ TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {
   fmlink::remove_blocks();
 }
 
+// CLEAR ROUTE with blocks that nobody answers: the cleared-route mark stays in the change block,
+// and a new route is still entered and listed on RTE and LEGS.
+TEST_F(CduTool, ANewRouteIsEnteredAfterClearRouteWhileNobodyAnswers) {
+  fmlink::GaugeBlocks blocks;
+  ASSERT_TRUE(fmlink::create_blocks(blocks));
+  const ToolRun run = cdutool("RTE 2L CLR 6R wait:2000 type:EGLL 1L type:EHAM 1R wait:1000 type:SPY 4R 1L wait:1000 "
+                              "screen LEGS screen");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(blocks.as<fmlink::FM_Change>().current_point, fmlink::kRouteCleared);
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 31u) << run.out;
+  EXPECT_THAT(lines[0], HasSubstr("RTE"));
+  EXPECT_THAT(lines[8], ::testing::MatchesRegex("DIRECT +SPY")) << run.out;
+  EXPECT_THAT(lines[16], HasSubstr("RTE LEGS"));
+  EXPECT_THAT(lines[18], StartsWith("SPY")) << run.out;
+  fmlink::remove_blocks();
+}
+
 TEST_F(CduTool, AKeyThatChangesASettingWritesItAndNothingElseDoes) {
   const ProgramFolder folder("cdutool_settings");
   const auto before = snapshot(folder.root());
