@@ -55,11 +55,7 @@ std::int16_t take_phase_word(std::int16_t status, std::int16_t& saved, std::int3
 class CycleSimActionServices final : public SimActionServices {
  public:
   explicit CycleSimActionServices(Fmc& fmc) : fmc_(fmc) {}
-  void show_message(std::string_view message) override {
-    auto& pad = fmc_.core.pages.scratchpad;
-    if (!is_fmc_message(pad)) fmc_.core.pages.saved_scratchpad = pad;
-    pad = std::string(message);
-  }
+  void show_message(std::string_view message) override { show_scratchpad_message(fmc_, message); }
   std::string scratchpad() const override { return fmc_.core.pages.scratchpad; }
   void restore_scratchpad() override { fmc_.core.pages.scratchpad = fmc_.core.pages.saved_scratchpad; }
   void beep() override {}
