@@ -163,7 +163,11 @@ std::vector<std::uint32_t> band_of(const XvfbDisplay::Picture& picture, int left
   if (!(x).available()) GTEST_SKIP() << (x).why_not(); \
   static_cast<void>(0)
 
-using SimhostOnX = platform::ipc::testing::OwnSession;
+// simhost and the FMC program it starts run in the test's session.
+class SimhostOnX : public platform::ipc::testing::OwnSession {
+ protected:
+  SimhostOnX() { export_session(); }
+};
 
 TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatchdog) {
   XvfbDisplay display(1280, 1024);
@@ -171,7 +175,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
   SimulatorRoot root;
   // Programs orphaned by simhost's end come to us, so that we see how they end.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   WindowHandle popup = 0, cdu = 0;
   {
     Simhost host(root, {"--popup"});
@@ -220,7 +224,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-  fmlink::remove_blocks();  // simhost died before it could take them away
+  fmlink::remove_blocks(session());  // simhost died before it could take them away
 }
 
 TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
@@ -240,6 +244,7 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
   // and reaped however the test ends.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   struct EndedFmc {
+    std::string session;
     ProcessId pid = 0;
     int status = -1;
     ~EndedFmc() {
@@ -248,10 +253,10 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
         status = wait_for_end(static_cast<pid_t>(pid), 5s);
       }
       ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-      fmlink::remove_blocks();  // simhost was ended before it could take them away
+      fmlink::remove_blocks(session);  // simhost was ended before it could take them away
     }
-  } fmc;
-  auto desktop = make_sdl_system();
+  } fmc{session()};
+  auto desktop = make_sdl_system("");
   Simhost host(root, {"--popup"});
   ASSERT_GT(host.pid, 0);
   WindowHandle popup = 0, cdu = 0;
@@ -305,7 +310,7 @@ TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   SimulatorRoot root;
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   Simhost host(root, {"--popup", "--no-fmc"});
   ASSERT_GT(host.pid, 0);
   WindowHandle popup = 0;
@@ -344,7 +349,7 @@ TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   }, 3s));
   EXPECT_TRUE(desktop->window_exists(cdu));
   EXPECT_FALSE(desktop->window_exists(popup));
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(session());
 }
 
 // ---- a new user's desktop ----------------------------------------------------------------
@@ -426,7 +431,7 @@ TEST_F(SimhostOnX, UnderAWindowManagerTheDockedCduShowsAtItsSize) {
   NEED_DISPLAY(display);
   if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
   SimulatorRoot root;
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
   ASSERT_GT(host.pid, 0);
   const auto docked = wait_for_docked_cdu(*desktop);
@@ -453,7 +458,7 @@ TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
     XvfbDisplay display(1280, 1024);
     NEED_DISPLAY(display);
     SimulatorRoot root;
-    auto desktop = make_sdl_system();
+    auto desktop = make_sdl_system("");
     Simhost host(root, {"--popup", "--clock", clock});
     ASSERT_GT(host.pid, 0);
     const auto docked = wait_for_docked_cdu(*desktop);
@@ -474,7 +479,7 @@ TEST_F(SimhostOnX, ScrollLockOnTheDefaultKeymapTurnsTheKeyboardOntoTheCdu) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   SimulatorRoot root;
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
   ASSERT_GT(host.pid, 0);
   const auto docked = wait_for_docked_cdu(*desktop);
@@ -521,7 +526,7 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
     NEED_DISPLAY(display);
     if (managed && !display.start_window_manager()) GTEST_SKIP() << display.why_not();
     SimulatorRoot root;
-    auto desktop = make_sdl_system();
+    auto desktop = make_sdl_system("");
     Simhost host(root, {"--popup", "--clock", "2026-06-21T12:00"});
     ASSERT_GT(host.pid, 0);
     const auto docked = wait_for_docked_cdu(*desktop);
@@ -548,7 +553,7 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   SimulatorRoot root;
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   // Both programs in one process group of their own, as a shell's foreground job: simhost, and
   // the FMC program started as simhost starts it.
   Simhost host(root, {"--popup", "--no-fmc", "--clock", "2026-06-21T12:00"}, 0);
@@ -575,7 +580,7 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   if (!docked) ::kill(fmc, SIGKILL);
   ASSERT_TRUE(docked);
   settled_picture(docked->popup);
-  ASSERT_FALSE(platform::ipc::list_session_objects().empty());
+  ASSERT_FALSE(platform::ipc::list_session_objects(session()).empty());
 
   ASSERT_EQ(::kill(-host.pid, SIGINT), 0);
   const int fmc_status = wait_for_end(fmc, 10s);
@@ -586,7 +591,7 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
       << "the FMC program: status " << fmc_status << (WIFSIGNALED(fmc_status) ? " signal " : "")
       << (WIFSIGNALED(fmc_status) ? WTERMSIG(fmc_status) : 0);
   EXPECT_TRUE(WIFEXITED(host_status) && WEXITSTATUS(host_status) == 0) << "simhost: status " << host_status;
-  const auto left = platform::ipc::list_session_objects();
+  const auto left = platform::ipc::list_session_objects(session());
   EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
 }
 

@@ -28,7 +28,7 @@ TEST(MapWindowOnX, ShowsTheRouteAndZoomsToADrag) {
   XvfbDisplay x;
   if (!x.available()) GTEST_SKIP() << x.why_not();
   if (!x.start_window_manager()) GTEST_SKIP() << x.why_not();
-  auto win = platform::win::make_sdl_system();
+  auto win = platform::win::make_sdl_system("");
   platform::Os os;
   os.win = win.get();
   testkit::TempFolder folder("map-x");

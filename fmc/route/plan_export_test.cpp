@@ -32,7 +32,8 @@ class PlanExport : public testing::GaugeSessionTest {
   void close_fmc() override { fmc.reset(); }
 
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
+  platform::HeadlessProcess fmc_process{session()};
+  platform::Os os{.win = &win, .sys = &fmc_process};
   std::unique_ptr<Fmc> fmc;
 };
 
@@ -42,14 +43,14 @@ TEST_F(PlanExport, TheTickAfterARecalculationSendsEveryPoint) {
                                                {"BRAVO", "DIRECT", "VOR", 52.0f, 1.0f},
                                                {"KBBB", "", "", 52.25f, 1.25f}});
   fmc_form::CurrPositionTimer_Timer(*fmc);  // nothing to send yet
-  const auto before = testing::run_tool(LINKTOOL_PATH, "dump FLTP");
+  const auto before = testing::run_tool(in_session(LINKTOOL_PATH), "dump FLTP");
   ASSERT_EQ(before.status, 0);
   EXPECT_NE(before.out.find("num_wpt = 0\n"), std::string::npos) << before.out;
   EXPECT_EQ(before.out.find("ALPHA"), std::string::npos);
 
   recalc_flight_plan(*fmc);
   fmc_form::CurrPositionTimer_Timer(*fmc);
-  const auto dump = testing::run_tool(LINKTOOL_PATH, "dump FLTP");
+  const auto dump = testing::run_tool(in_session(LINKTOOL_PATH), "dump FLTP");
   ASSERT_EQ(dump.status, 0);
   EXPECT_NE(dump.out.find("num_wpt = " + std::to_string(fmc->route.flight_plan.dest_index) + "\n"), std::string::npos)
       << dump.out;
@@ -81,7 +82,7 @@ TEST_F(PlanExport, TheEtasReachTheChangeBlockOnTheNextLinkedTick) {
     gauge_sim.second = second;  // the simulator's clock runs
     fmc_form::CurrPositionTimer_Timer(*fmc);
   }
-  const auto dump = testing::run_tool(LINKTOOL_PATH, "dump CHNG");
+  const auto dump = testing::run_tool(in_session(LINKTOOL_PATH), "dump CHNG");
   ASSERT_EQ(dump.status, 0);
   const auto at = dump.out.find("\neta = ");
   ASSERT_NE(at, std::string::npos) << dump.out;

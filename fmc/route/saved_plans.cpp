@@ -160,7 +160,7 @@ std::unique_ptr<SavedPlanFile> read_saved_plan(const Fmc& fmc, const std::filesy
 bool cdu_in_popup(Fmc& fmc) {
   auto& startup = fmc.core.startup;
   if (!fmc.os.win) return false;
-  startup.popup_window = fmc.os.win->find_window("", "Corvane 737 FMC Pop");
+  startup.popup_window = fmc.os.win->find_window("", fmlink::kPopupTitle);
   return startup.popup_window != 0 && startup.bg_picture != 0 &&
          fmc.os.win->parent_of(startup.bg_picture) == startup.popup_window;
 }

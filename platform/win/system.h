@@ -5,7 +5,7 @@
 //
 // Everything runs on one thread, the one that calls run() or do_events(); handlers are called
 // from there, never from another thread. Two backends implement System:
-//   - make_sdl_system(): real windows on X11 through SDL2, the wall clock.
+//   - make_sdl_system(session): real windows on X11 through SDL2, the wall clock.
 //   - HeadlessSystem (headless.h): no display; its clock moves only when a test calls
 //     advance(), windows live in an in-memory registry, input is injected by the test.
 //
@@ -253,7 +253,8 @@ class System {
 };
 
 // The real backend. SDL is started on first need (a window, a look at the keyboard), with its
-// framebuffer acceleration off so a window's X id stays the same for its life.
-std::unique_ptr<System> make_sdl_system();
+// framebuffer acceleration off so a window's X id stays the same for its life. The desktop's
+// keyboard hook is shared by the processes of one cockpit `session`.
+std::unique_ptr<System> make_sdl_system(std::string_view session);
 
 }  // namespace platform::win

@@ -205,7 +205,7 @@ void menu_resize(Fmc& fmc) {
 void menu_dock(Fmc& fmc) {
   auto& st = fmc.core.startup;
   if (st.docked || !fmc.os.win) return;
-  st.sim_window = fmc.os.win->find_window(kSimulatorClass, "");
+  st.sim_window = fmc.os.win->find_window(fmlink::kSimulatorClass, "");
   if (st.sim_window == 0) return;  // no simulator: the menu stays open
   send_popup_state(fmc, fmlink::popup_dock_request);
   close_context_menu(fmc);

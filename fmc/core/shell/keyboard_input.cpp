@@ -16,6 +16,7 @@
 #include "fmc/fmc.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/strings.h"
+#include "link/protocol.h"
 
 namespace lunavex {
 namespace {
@@ -124,8 +125,8 @@ bool key_for_us(Fmc& fmc, const win::KeyHookEvent& event) {
   owners = {};
   if (auto* w = fmc.os.win) {
     const auto& st = fmc.core.startup;
-    const win::WindowHandle windows[4] = {w->find_window("", kPopupTitle), st.fmc_form, st.bg_picture,
-                                          w->find_window(kSimulatorClass, "")};
+    const win::WindowHandle windows[4] = {w->find_window("", fmlink::kPopupTitle), st.fmc_form, st.bg_picture,
+                                          w->find_window(fmlink::kSimulatorClass, "")};
     for (std::size_t i = 0; i < 4; ++i) owners[i] = windows[i] ? w->window_process(windows[i]) : 0;
   }
   if (event.process == 0) return true;

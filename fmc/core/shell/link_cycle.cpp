@@ -30,7 +30,8 @@ constexpr LinkBlock kBlocksInOrder[] = {LinkBlock::FltPlan, LinkBlock::Panel, Li
 void link_panel_blocks(Fmc& fmc) {
   LinkState& link = fmc.core.link;
   for (LinkBlock b : kBlocksInOrder)
-    link.blocks[static_cast<int>(b)].atom = platform::ipc::find_atom(fmlink::block_info(block_id_of(b)).atom_name);
+    link.blocks[static_cast<int>(b)].atom =
+        platform::ipc::find_atom(fmc.os.session(), fmlink::block_info(block_id_of(b)).atom_name);
 
   for (LinkBlock b : kBlocksInOrder) {
     BlockHandle& h = link.blocks[static_cast<int>(b)];

@@ -98,7 +98,7 @@ TEST(MouseInputOnX, AClickOnAKeyOfTheRunningProgramChangesItsScreen) {
 
   RunningProgram program(folder);
   ASSERT_TRUE(program.started());
-  auto s = platform::win::make_sdl_system();
+  auto s = platform::win::make_sdl_system("");
   platform::win::WindowHandle form = 0, picture = 0;
   ASSERT_TRUE(wait_until(*s, [&] {
     form = s->find_window("LunavexFMC", "");

@@ -38,8 +38,6 @@ using runtime::kTrue16;
 
 constexpr const char* kProgramName = "lunavex";
 constexpr const char* kMessageTitle = "Lunavex";
-constexpr const char* kPopupTitle = "Corvane 737 FMC Pop";
-constexpr const char* kSimulatorClass = "FS98MAIN";
 constexpr const char* kNotActive = "Corvane 737-400 Panel Not Active";
 
 // The splash picture's size in pixels.
@@ -86,8 +84,8 @@ bool docked_start_requested(Fmc& fmc, std::string_view command_line) {
 // Looks up the simulator's main window and the pop-up window; true when both exist.
 bool find_docking_windows(Fmc& fmc) {
   auto& st = fmc.core.startup;
-  st.sim_window = system_of(fmc).find_window(kSimulatorClass, "");
-  st.popup_window = system_of(fmc).find_window("", kPopupTitle);
+  st.sim_window = system_of(fmc).find_window(fmlink::kSimulatorClass, "");
+  st.popup_window = system_of(fmc).find_window("", fmlink::kPopupTitle);
   return st.sim_window != 0 && st.popup_window != 0;
 }
 
@@ -245,7 +243,7 @@ void run_main(Fmc& fmc, std::string_view command_line) {
   get_international_settings(fmc);
   set_default_state(fmc);
 
-  st.sim_window = w.find_window(kSimulatorClass, "");
+  st.sim_window = w.find_window(fmlink::kSimulatorClass, "");
   open_simulator_link(fmc);
   record_panel_link(fmc);
 
@@ -267,7 +265,7 @@ std::string_view program_version_label() { return "Version - 1.0.0000"; }
 
 StartupResult Main(Fmc& fmc, std::string_view command_line) {
   auto& st = fmc.core.startup;
-  st.instance = platform::InstanceClaim::claim(kProgramName);
+  st.instance = platform::InstanceClaim::claim(fmc.os.session(), kProgramName);
   if (st.instance.another_copy()) return StartupResult::AnotherCopy;
   try {
     run_main(fmc, command_line);

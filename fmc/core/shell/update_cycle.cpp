@@ -126,12 +126,12 @@ void Check_FS_Hndl_Timer(Fmc& fmc) {
   sample_scroll_lock(fmc);
 
   if (st.docked) {
-    st.sim_window = win.find_window("FS98MAIN", "");
+    st.sim_window = win.find_window(fmlink::kSimulatorClass, "");
     if (st.sim_window == 0) shutdown_program(fmc);
     return;
   }
   if (++cycle.sim_window_counter >= 50) {
-    st.sim_window = win.find_window("FS98MAIN", "");
+    st.sim_window = win.find_window(fmlink::kSimulatorClass, "");
     fmc.perf.flight_data.panel_active = runtime::to_bool16(st.sim_window != 0);
     cycle.sim_window_counter = 0;
   }

@@ -31,9 +31,6 @@ inline constexpr std::int32_t kHitRight = 11;
 inline constexpr std::int32_t kHitTop = 12;
 inline constexpr std::int32_t kHitBottom = 15;
 
-inline constexpr const char* kPopupTitle = "Corvane 737 FMC Pop";
-inline constexpr const char* kSimulatorClass = "FS98MAIN";
-
 // Finds the simulator's panel window (the child of class "FS98CHILD" titled "Main Panel" of the
 // main window of class "FS98MAIN"), keeps it in sim_window and its rectangle in panel_rect, and
 // returns the rectangle; nullopt when either window is missing or there is no window system.

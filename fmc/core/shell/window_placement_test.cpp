@@ -105,7 +105,8 @@ class Docking : public testing::GaugeSessionTest {
   }
 
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
+  platform::HeadlessProcess fmc_process{session()};
+  platform::Os os{.win = &win, .sys = &fmc_process};
   std::unique_ptr<Fmc> fmc;
   WindowHandle sim = 0, panel = 0, popup = 0;
 
