@@ -140,7 +140,8 @@ void write_screenshot(const XvfbDisplay::Picture& picture, const char* name) {
       const std::uint32_t p = picture.at(x, y);
       int end = x + 1;
       while (end < picture.width && picture.at(end, y) == p) ++end;
-      shot.fill_rect({x, y, end, y + 1}, platform::draw::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+      shot.fill_rect(platform::draw::Rect{x, y, end - x, 1},
+                     platform::draw::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
       x = end;
     }
   shot.write_png(fs::path(folder) / name);

@@ -79,9 +79,6 @@ struct Host {
 
   pid_t fmc_pid = -1;  // the FMC program we started, -1 when none runs
   int fmc_exit_status = -1;  // its wait status once it ended
-
-  // Pixels shown in each of our windows (one colour each).
-  std::vector<std::uint32_t> main_pixels, panel_pixels, popup_pixels;
 };
 
 // The main window at `rect` on the screen with the panel window filling it below a strip of

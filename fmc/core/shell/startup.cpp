@@ -22,6 +22,7 @@
 #include "fmc/navdb/loaders.h"
 #include "fmc/perf/flight_data_ops.h"
 #include "link/protocol.h"
+#include "platform/draw/system_window.h"
 #include "platform/fsuipc/client.h"
 #include "platform/sys/paths.h"
 #include "runtime/locale.h"
@@ -50,32 +51,6 @@ int round_pixels(double v) { return static_cast<int>(runtime::round_half_even(v)
 
 int twips_to_pixels_x(Fmc& fmc, double twips) { return round_pixels(twips / system_of(fmc).twips_per_pixel_x()); }
 int twips_to_pixels_y(Fmc& fmc, double twips) { return round_pixels(twips / system_of(fmc).twips_per_pixel_y()); }
-
-// The CDU picture's window as the renderer's target: a rectangle of the work surface is shown
-// straight from the surface's memory, which holds the window system's pixel words. Its size is
-// the window's own, which docking and resizing change.
-class PictureWindow final : public platform::draw::WindowTarget {
- public:
-  PictureWindow(win::System& system, win::WindowHandle window) : system_(system), window_(window) {}
-  int inner_width() const override { return size().width; }
-  int inner_height() const override { return size().height; }
-  void present(const platform::draw::Surface& source, platform::draw::Rect rect) override {
-    const auto pixels = source.pixels();
-    const win::Rect window = size();
-    const int left = std::max(0, rect.left);
-    const int top = std::max(0, rect.top);
-    const int right = std::min({rect.right, window.width, pixels.width});
-    const int bottom = std::min({rect.bottom, window.height, pixels.height});
-    if (left >= right || top >= bottom || !pixels.data) return;
-    const win::PixelView view{pixels.data, pixels.width, pixels.height, pixels.stride};
-    system_.present(window_, view, win::Rect{left, top, right - left, bottom - top});
-  }
-
- private:
-  win::Rect size() const { return system_.window_rect(window_).value_or(win::Rect{}); }
-  win::System& system_;
-  win::WindowHandle window_;
-};
 
 bool docked_start_requested(Fmc& fmc, std::string_view command_line) {
   return command_line == "/fs" || fmc.core.config.in_flt_sim == 1;
@@ -299,7 +274,9 @@ void Form_Load(Fmc& fmc) {
   w.move_window(st.fmc_form, {0, 0, width, height});
   w.move_window(st.bg_picture, {0, 0, width, height});
   config.screen_scale = static_cast<float>(height) / 768.0f;
-  st.picture_target = std::make_unique<PictureWindow>(w, st.bg_picture);
+  // The CDU picture's window is the renderer's target; its size is the window's own, which
+  // docking and resizing change.
+  st.picture_target = std::make_unique<platform::draw::SystemWindow>(w, st.bg_picture);
   fmc.core.screen.picture = st.picture_target.get();
 
   scale_fonts(fmc);
