@@ -14,7 +14,7 @@
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_cockpit.h"
-#include "fmc/route/route_test_support.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "platform/win/system.h"
 #include "testkit/testkit.h"
 

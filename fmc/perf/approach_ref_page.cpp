@@ -4,12 +4,12 @@
 #include <string>
 
 #include "fmc/core/kit/page.h"
+#include "fmc/core/kit/perf_entry.h"
 #include "fmc/core/kit/periodic.h"
 #include "fmc/fmc.h"
+#include "fmc/model/aircraft/thrust_model.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/perf/approach_ref.h"
-#include "fmc/perf/perf_entry.h"
-#include "fmc/perf/thrust_model.h"
 #include "runtime/cp1252.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"

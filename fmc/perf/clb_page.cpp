@@ -4,12 +4,12 @@
 #include <string>
 
 #include "fmc/core/kit/page.h"
+#include "fmc/core/kit/perf_entry.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/cruise_speeds.h"
-#include "fmc/perf/perf_entry.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
+#include "fmc/model/plan/vnav_targets.h"
 #include "fmc/perf/phase_exec.h"
 #include "fmc/perf/vnav_predictions.h"
-#include "fmc/perf/vnav_targets.h"
 #include "runtime/format.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"

@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/kit/perf_entry.h"
 #include "fmc/core/kit/periodic.h"
 #include "fmc/fmc.h"
+#include "fmc/model/plan/vertical_profile.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/perf/perf_entry.h"
-#include "fmc/perf/vertical_profile.h"
 #include "link/protocol.h"
 #include "runtime/rounding.h"
 

@@ -1,4 +1,4 @@
-#include "fmc/extras/forms.h"
+#include "fmc/core/kit/forms.h"
 
 namespace lunavex {
 

@@ -1,4 +1,4 @@
-#include "fmc/perf/perf_entry.h"
+#include "fmc/core/kit/perf_entry.h"
 
 #include <cmath>
 #include <limits>

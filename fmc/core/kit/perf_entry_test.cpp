@@ -1,5 +1,5 @@
 // The entry rules shared by the performance pages.
-#include "fmc/perf/perf_entry.h"
+#include "fmc/core/kit/perf_entry.h"
 
 #include <gtest/gtest.h>
 

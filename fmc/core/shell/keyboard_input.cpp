@@ -2,16 +2,16 @@
 
 #include <array>
 
+#include "fmc/core/kit/page.h"
+#include "fmc/core/overlays/overlay.h"
+#include "fmc/core/shell/context_menu.h"
 #include "fmc/core/shell/dispatch.h"
 #include "fmc/core/shell/keys.h"
 #include "fmc/core/shell/mouse_input.h"
-#include "fmc/core/overlays/overlay.h"
-#include "fmc/core/kit/page.h"
 #include "fmc/core/shell/page_keys.h"
+#include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/core/shell/context_menu.h"
 #include "fmc/extras/map_form.h"
 #include "fmc/fmc.h"
 #include "platform/win/scan_codes.h"

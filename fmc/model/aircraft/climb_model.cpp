@@ -1,11 +1,11 @@
-#include "fmc/perf/climb_model.h"
+#include "fmc/model/aircraft/climb_model.h"
 
 #include <algorithm>
 #include <array>
 
 #include "fmc/fmc.h"
+#include "fmc/model/aircraft/polynomial.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/perf/polynomial.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {

@@ -1,6 +1,6 @@
 // The climb model against its check values, and the places where its 16-bit arithmetic and its
 // floor show.
-#include "fmc/perf/climb_model.h"
+#include "fmc/model/aircraft/climb_model.h"
 
 #include <gtest/gtest.h>
 

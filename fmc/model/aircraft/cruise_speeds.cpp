@@ -1,4 +1,4 @@
-#include "fmc/perf/cruise_speeds.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/polynomial.h"
+#include "fmc/model/aircraft/polynomial.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {

@@ -1,6 +1,6 @@
 // Cruise speeds and altitudes: the conversions, TRIP and OPT, the penalty, the ECON and LRC
 // speeds and the turbulence N1, against values worked out by hand.
-#include "fmc/perf/cruise_speeds.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
 
 #include <gtest/gtest.h>
 

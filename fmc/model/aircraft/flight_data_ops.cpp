@@ -1,10 +1,10 @@
-#include "fmc/perf/flight_data_ops.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
 
 #include <cstring>
 #include <type_traits>
 
 #include "fmc/fmc.h"
-#include "fmc/perf/cruise_speeds.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
 
 namespace lunavex {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fmc/perf/flight_data.h"
+#include "fmc/model/aircraft/flight_data.h"
 
 namespace lunavex {
 

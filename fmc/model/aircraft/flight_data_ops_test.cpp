@@ -1,4 +1,4 @@
-#include "fmc/perf/flight_data_ops.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fmc/fmc.h"
-#include "fmc/perf/cruise_speeds.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
 #include "testkit/testkit.h"
 
 namespace lunavex {

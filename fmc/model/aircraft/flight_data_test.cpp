@@ -1,4 +1,4 @@
-#include "fmc/perf/flight_data.h"
+#include "fmc/model/aircraft/flight_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "fmc/perf/thrust_model.h"
+#include "fmc/model/aircraft/thrust_model.h"
 
 #include <array>
 #include <cstddef>
 
-#include "fmc/perf/polynomial.h"
+#include "fmc/model/aircraft/polynomial.h"
 
 // Every table lists coefficients from the highest power down to the constant; the result is
 // returned as float. Bands are tested in the order the code lists them and the first band

@@ -1,6 +1,6 @@
 // The thrust and fuel-flow fits against values worked out by hand from their tables, with the
 // band edges where a wrong comparison or a wrong band order would show.
-#include "fmc/perf/thrust_model.h"
+#include "fmc/model/aircraft/thrust_model.h"
 
 #include <gtest/gtest.h>
 

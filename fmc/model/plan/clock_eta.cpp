@@ -1,4 +1,4 @@
-#include "fmc/lateral/clock_eta.h"
+#include "fmc/model/plan/clock_eta.h"
 
 #include "runtime/rounding.h"
 

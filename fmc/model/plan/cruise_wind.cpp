@@ -1,4 +1,4 @@
-#include "fmc/perf/cruise_wind.h"
+#include "fmc/model/plan/cruise_wind.h"
 
 #include <algorithm>
 #include <cstdlib>

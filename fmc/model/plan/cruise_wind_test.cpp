@@ -1,5 +1,5 @@
 // The cruise wind spread over the flight plan's points by their altitudes.
-#include "fmc/perf/cruise_wind.h"
+#include "fmc/model/plan/cruise_wind.h"
 
 #include <gtest/gtest.h>
 

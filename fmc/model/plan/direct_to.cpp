@@ -1,4 +1,4 @@
-#include "fmc/lateral/direct_to.h"
+#include "fmc/model/plan/direct_to.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/route_points.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_edit.h"
+#include "fmc/model/plan/route_points.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_edit.h"
 #include "link/protocol.h"
 #include "runtime/strings.h"
 

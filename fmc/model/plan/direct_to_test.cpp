@@ -1,7 +1,7 @@
 // Direct-to and intercept on the test cockpit: the intercept geometry against an independent
 // solution, the course window, the direct-to with and without an intercept point and what it
 // sends to the gauge module, and the refusals that leave everything as it was.
-#include "fmc/lateral/direct_to.h"
+#include "fmc/model/plan/direct_to.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fmc/lateral/testing/lateral_cockpit.h"
-#include "fmc/route/route_test_support.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "link/protocol.h"
 
 namespace lunavex {

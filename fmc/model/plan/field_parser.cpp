@@ -1,4 +1,4 @@
-#include "fmc/route/field_parser.h"
+#include "fmc/model/plan/field_parser.h"
 
 #include <stdexcept>
 

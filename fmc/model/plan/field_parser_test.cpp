@@ -1,6 +1,6 @@
 // Splitting a line into fields: the pieces that count, the blanks that stay, the indexes that
 // exist.
-#include "fmc/route/field_parser.h"
+#include "fmc/model/plan/field_parser.h"
 
 #include <gtest/gtest.h>
 

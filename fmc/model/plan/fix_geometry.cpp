@@ -1,4 +1,4 @@
-#include "fmc/lateral/fix_geometry.h"
+#include "fmc/model/plan/fix_geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/direct_to.h"
-#include "fmc/lateral/fix_predictions.h"
+#include "fmc/model/plan/direct_to.h"
+#include "fmc/model/plan/fix_predictions.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "link/protocol.h"

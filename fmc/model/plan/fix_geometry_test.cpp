@@ -1,7 +1,7 @@
 // The FIX INFO geometry: a radial, a distance circle or the abeam line of a fix found on the
 // route ahead of the aircraft, checked against a spherical computation of this file's own, and
 // the removal of a line.
-#include "fmc/lateral/fix_geometry.h"
+#include "fmc/model/plan/fix_geometry.h"
 
 #include <gtest/gtest.h>
 

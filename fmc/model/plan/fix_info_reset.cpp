@@ -1,4 +1,4 @@
-#include "fmc/lateral/fix_info_reset.h"
+#include "fmc/model/plan/fix_info_reset.h"
 
 #include "fmc/fmc.h"
 #include "link/protocol.h"

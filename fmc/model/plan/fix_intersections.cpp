@@ -1,4 +1,4 @@
-#include "fmc/lateral/fix_intersections.h"
+#include "fmc/model/plan/fix_intersections.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,8 +6,8 @@
 
 #include "fmc/core/kit/periodic.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/fix_geometry.h"
-#include "fmc/lateral/fix_predictions.h"
+#include "fmc/model/plan/fix_geometry.h"
+#include "fmc/model/plan/fix_predictions.h"
 #include "fmc/navdb/geodesy.h"
 #include "runtime/fixed_text.h"
 #include "runtime/rounding.h"

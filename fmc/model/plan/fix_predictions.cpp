@@ -1,4 +1,4 @@
-#include "fmc/lateral/fix_predictions.h"
+#include "fmc/model/plan/fix_predictions.h"
 
 #include <cmath>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "fmc/fmc.h"
-#include "fmc/lateral/clock_eta.h"
+#include "fmc/model/plan/clock_eta.h"
 #include "fmc/navdb/geodesy.h"
 #include "runtime/rounding.h"
 

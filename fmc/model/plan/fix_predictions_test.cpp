@@ -1,5 +1,5 @@
 // The ETA and the predicted altitude of a FIX INFO point.
-#include "fmc/lateral/fix_predictions.h"
+#include "fmc/model/plan/fix_predictions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fmc/route/flight_plan.h"
+#include "fmc/model/plan/flight_plan.h"
 
 #include <gtest/gtest.h>
 

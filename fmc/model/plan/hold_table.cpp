@@ -1,11 +1,11 @@
-#include "fmc/lateral/hold_table.h"
+#include "fmc/model/plan/hold_table.h"
 
 #include <algorithm>
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/route_points.h"
+#include "fmc/model/plan/route_points.h"
 #include "link/protocol.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"

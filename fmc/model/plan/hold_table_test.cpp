@@ -1,6 +1,6 @@
 // Hold records: deletion by fix and by slot, the patterns exported to the gauge module, the
 // angle wrap, holds following a plan put back, and the images of holds and FIX INFO.
-#include "fmc/lateral/hold_table.h"
+#include "fmc/model/plan/hold_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fmc/core/shell/update_cycle.h"
-#include "fmc/lateral/fix_info.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
+#include "fmc/model/plan/fix_info.h"
 #include "link/protocol.h"
 
 namespace lunavex {

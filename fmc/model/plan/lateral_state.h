@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fmc/lateral/fix_info.h"
-#include "fmc/lateral/hold_table.h"
-#include "fmc/lateral/progress_record.h"
+#include "fmc/model/plan/fix_info.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/progress_record.h"
 #include "runtime/fixed_text.h"
 #include "runtime/record_image.h"
 

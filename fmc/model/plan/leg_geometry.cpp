@@ -1,4 +1,4 @@
-#include "fmc/route/leg_geometry.h"
+#include "fmc/model/plan/leg_geometry.h"
 
 #include "fmc/fmc.h"
 #include "fmc/navdb/geodesy.h"

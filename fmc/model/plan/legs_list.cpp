@@ -2,9 +2,9 @@
 #include <string>
 
 #include "fmc/fmc.h"
+#include "fmc/model/plan/recalc.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
-#include "fmc/route/recalc.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fmc/fmc.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "fmc/navdb/data_files.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_test_support.h"
 #include "platform/win/headless.h"
 
 namespace lunavex {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "fmc/perf/flight_data.h"
-#include "fmc/perf/performance_models.h"
-#include "fmc/perf/vnav_profile.h"
+#include "fmc/model/aircraft/flight_data.h"
+#include "fmc/model/plan/performance_models.h"
+#include "fmc/model/plan/vnav_profile.h"
 #include "runtime/fixed_text.h"
 #include "runtime/record_image.h"
 

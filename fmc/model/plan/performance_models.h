@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "fmc/perf/climb_model.h"
-#include "fmc/perf/thrust_model.h"
-#include "fmc/perf/vertical_profile.h"
+#include "fmc/model/aircraft/climb_model.h"
+#include "fmc/model/aircraft/thrust_model.h"
+#include "fmc/model/plan/vertical_profile.h"
 
 namespace lunavex {
 

@@ -1,4 +1,4 @@
-#include "fmc/route/predictions.h"
+#include "fmc/model/plan/predictions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/kit/periodic.h"
 #include "fmc/fmc.h"
+#include "fmc/model/aircraft/thrust_model.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/perf/thrust_model.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {

@@ -1,6 +1,6 @@
 // The route predictions worked out by hand: the one-second walk with fixed performance models,
 // the N1 at altitude, and the ETAs from the aircraft's position and the simulator's clock.
-#include "fmc/route/predictions.h"
+#include "fmc/model/plan/predictions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fmc/fmc.h"
-#include "fmc/perf/thrust_model.h"
-#include "fmc/route/leg_geometry.h"
+#include "fmc/model/aircraft/thrust_model.h"
+#include "fmc/model/plan/leg_geometry.h"
 #include "platform/win/headless.h"
 
 namespace lunavex {

@@ -1,13 +1,16 @@
-#include "fmc/route/procedure_points.h"
+#include "fmc/model/plan/procedure_points.h"
 
 #include <algorithm>
 #include <string>
 
 #include "fmc/fmc.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_edit.h"
+#include "fmc/navdb/arrival_runway.h"
 #include "fmc/navdb/geodesy.h"
+#include "fmc/navdb/procedures.h"
 #include "fmc/navdb/search.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_edit.h"
+#include "runtime/strings.h"
 
 namespace lunavex {
 
@@ -218,5 +221,30 @@ bool insert_star_waypoints(Fmc& fmc) {
 
 void remove_sid_waypoints(Fmc& fmc) { remove_points_of_type(fmc, "SID"); }
 void remove_star_waypoints(Fmc& fmc) { remove_points_of_type(fmc, "STR"); }
+
+std::string plan_airport_ident(const PlanAirport& airport) {
+  std::string ident = airport.ident.str();
+  for (char& ch : ident)
+    if (ch == '\0') ch = ' ';
+  return ident;
+}
+
+ProcedureSide procedure_side(const Fmc& fmc, bool departure) {
+  const auto& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
+  const auto& data = fmc.perf.flight_data;
+  ProcedureSide side;
+  side.airport = runtime::trim(plan_airport_ident(airport));
+  side.runway_position = airport.runway_position;
+  side.full_runway_count = airport.runway_count;
+  // A chosen runway that its list no longer holds narrows nothing.
+  const auto& runways = departure ? fmc.navdb.departure_runways : fmc.navdb.arrival_runways;
+  const std::string ident = departure ? data.dep_rwy.trimmed() : data.arr_rwy.trimmed();
+  side.runway_selected = (departure ? data.dep_rwy_state : data.arr_rwy_state) != 0 &&
+                         listed_runway_index(runways, airport.runways_listed, ident) >= 0;
+  if (side.runway_selected) side.runway_ident = ident;
+  side.selected_procedure = departure ? data.sid_name.trimmed() : data.star_name.trimmed();
+  side.selected_index = departure ? data.sid_index : data.star_index;
+  return side;
+}
 
 }  // namespace lunavex

@@ -8,10 +8,13 @@
 // table knows is recorded once in the temporary waypoint table.
 
 #include <cstdint>
+#include <string>
 
 namespace lunavex {
 
 struct Fmc;
+struct PlanAirport;
+struct ProcedureSide;
 
 // Inserts the SID's legs after the origin in procedure order; the origin and the SID points
 // carry the label, the last point of it goes on DIRECT. False, with nothing changed, when the
@@ -31,5 +34,12 @@ void remove_star_waypoints(Fmc& fmc);
 // The index of the first point of type "RWY" from the origin on; the destination's when the
 // route has none.
 std::int16_t find_runway_point_index(const Fmc& fmc);
+
+// An airport ident of the flight plan with zero bytes read as blanks.
+std::string plan_airport_ident(const PlanAirport& airport);
+
+// What the procedure readers use of one side (the origin's departures or the destination's
+// arrivals) of the flight plan and the flight data.
+ProcedureSide procedure_side(const Fmc& fmc, bool departure);
 
 }  // namespace lunavex

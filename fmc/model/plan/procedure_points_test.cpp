@@ -1,7 +1,7 @@
 // SIDs and STARs in the route on the test cockpit, chosen the way the DEPARTURES and ARRIVALS
 // transition keys do it: the legs read from the procedure file, the legs list rebuilt, the
 // procedure inserted, the plan recalculated.
-#include "fmc/route/procedure_points.h"
+#include "fmc/model/plan/procedure_points.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_test_support.h"
+#include "fmc/model/plan/runway_points.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/procedures.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_test_support.h"
-#include "fmc/route/runway_points.h"
 
 namespace lunavex {
 namespace {

@@ -1,13 +1,13 @@
-#include "fmc/route/profile.h"
+#include "fmc/model/plan/profile.h"
 
 #include <algorithm>
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/cruise_wind.h"
-#include "fmc/perf/vnav_targets.h"
-#include "fmc/route/predictions.h"
-#include "fmc/route/leg_geometry.h"
+#include "fmc/model/plan/cruise_wind.h"
+#include "fmc/model/plan/leg_geometry.h"
+#include "fmc/model/plan/predictions.h"
+#include "fmc/model/plan/vnav_targets.h"
 
 namespace lunavex {
 namespace {

@@ -1,6 +1,6 @@
 // The profile recalculation: the cruise altitude against the route's constraints and the
 // profile, the cruise points, the hold altitudes, and what a refusal leaves.
-#include "fmc/route/profile.h"
+#include "fmc/model/plan/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "fmc/route/recalc.h"
+#include "fmc/model/plan/recalc.h"
 
 #include "fmc/fmc.h"
+#include "fmc/model/plan/leg_geometry.h"
+#include "fmc/model/plan/profile.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/route/leg_geometry.h"
-#include "fmc/route/profile.h"
 
 namespace lunavex {
 

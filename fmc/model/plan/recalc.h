@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fmc/route/flight_plan.h"
+#include "fmc/model/plan/flight_plan.h"
 
 namespace lunavex {
 

@@ -1,5 +1,5 @@
 // The recalculation after a route edit: legs, distances, airport entries, export and profile.
-#include "fmc/route/recalc.h"
+#include "fmc/model/plan/recalc.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <numbers>
 
 #include "fmc/fmc.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/route_test_support.h"
 #include "platform/win/headless.h"
 
 namespace lunavex {

@@ -1,17 +1,17 @@
-#include "fmc/route/route_clear.h"
+#include "fmc/model/plan/route_clear.h"
 
 #include <cstring>
 
-#include "fmc/fmc.h"
-#include "fmc/lateral/fix_info_reset.h"
-#include "fmc/lateral/hold_table.h"
-#include "fmc/navdb/loaders.h"
-#include "fmc/perf/flight_data_ops.h"
-#include "fmc/route/procedure_points.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_edit.h"
-#include "fmc/route/saved_plans.h"
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/fmc.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
+#include "fmc/model/plan/fix_info_reset.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/procedure_points.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_edit.h"
+#include "fmc/model/plan/saved_plans.h"
+#include "fmc/navdb/loaders.h"
 #include "runtime/strings.h"
 
 namespace lunavex {

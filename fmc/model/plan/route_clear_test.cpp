@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "fmc/fmc.h"
-#include "fmc/lateral/hold_table.h"
-#include "fmc/lateral/route_points.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_clear.h"
+#include "fmc/model/plan/route_edit.h"
+#include "fmc/model/plan/route_points.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_clear.h"
-#include "fmc/route/route_edit.h"
-#include "fmc/route/route_test_support.h"
 #include "platform/win/headless.h"
 
 namespace lunavex {

@@ -1,4 +1,4 @@
-#include "fmc/route/route_edit.h"
+#include "fmc/model/plan/route_edit.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,10 +6,10 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/hold_table.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/profile.h"
+#include "fmc/model/plan/recalc.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/route/profile.h"
-#include "fmc/route/recalc.h"
 
 namespace lunavex {
 

@@ -1,6 +1,6 @@
 // Inserting and deleting route points on the test cockpit: the plan, the holds, what waits for
 // the gauge module and what the pilot sees afterwards.
-#include "fmc/route/route_edit.h"
+#include "fmc/model/plan/route_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/model/plan/recalc.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/recalc.h"
 
 namespace lunavex {
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "fmc/fmc.h"
-#include "fmc/route/recalc.h"
+#include "fmc/model/plan/recalc.h"
 
 namespace lunavex {
 

@@ -1,4 +1,4 @@
-#include "fmc/lateral/route_points.h"
+#include "fmc/model/plan/route_points.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fmc/fmc.h"
-#include "fmc/route/flight_plan.h"
-#include "fmc/route/route_edit.h"
+#include "fmc/model/plan/flight_plan.h"
+#include "fmc/model/plan/route_edit.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"
 #include "runtime/val.h"

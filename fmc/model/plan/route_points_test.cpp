@@ -1,5 +1,5 @@
 // Route points by ident, latitude/longitude entries and moving a point up, on the test cockpit.
-#include "fmc/lateral/route_points.h"
+#include "fmc/model/plan/route_points.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <cstdint>
 
-#include "fmc/perf/flight_data.h"
-#include "fmc/route/flight_plan.h"
-#include "fmc/route/gate_positions.h"
-#include "fmc/route/legs_list.h"
-#include "fmc/route/route_lines.h"
-#include "fmc/route/staged_points.h"
+#include "fmc/model/aircraft/flight_data.h"
+#include "fmc/model/plan/flight_plan.h"
+#include "fmc/model/plan/gate_positions.h"
+#include "fmc/model/plan/legs_list.h"
+#include "fmc/model/plan/route_lines.h"
+#include "fmc/model/plan/staged_points.h"
 #include "runtime/fixed_text.h"
 
 namespace lunavex {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fmc/route/flight_plan.h"
+#include "fmc/model/plan/flight_plan.h"
 
 namespace lunavex::testing {
 

@@ -1,4 +1,4 @@
-#include "fmc/route/runway_points.h"
+#include "fmc/model/plan/runway_points.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,9 +8,9 @@
 
 #include "fmc/core/kit/page_ids.h"
 #include "fmc/fmc.h"
+#include "fmc/model/plan/route_edit.h"
 #include "fmc/navdb/arrival_runway.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/route/route_edit.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {

@@ -1,7 +1,7 @@
 // The arrival end of the route as the ARRIVALS runway keys build it on the test cockpit: a
 // runway selected, a new RWY EXT entered, and what the plan, the holds and the gauge module's
 // queue hold afterwards.
-#include "fmc/route/runway_points.h"
+#include "fmc/model/plan/runway_points.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_test_support.h"
 
 namespace lunavex {
 namespace {

@@ -1,4 +1,4 @@
-#include "fmc/lateral/runway_setup.h"
+#include "fmc/model/plan/runway_setup.h"
 
 #include <array>
 #include <cctype>

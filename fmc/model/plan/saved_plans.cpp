@@ -1,4 +1,4 @@
-#include "fmc/route/saved_plans.h"
+#include "fmc/model/plan/saved_plans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/procedure_pages.h"
+#include "fmc/model/plan/procedure_points.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/procedures.h"
 #include "fmc/navdb/search.h"

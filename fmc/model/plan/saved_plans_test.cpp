@@ -1,6 +1,6 @@
 // Saved plans on the test cockpit: SAVE and LOAD on the FLT PLAN IMPORT/EXPORT page, the
 // saved-plan list, refused files and names, and CLEAR ROUTE with and without the gauge module.
-#include "fmc/route/saved_plans.h"
+#include "fmc/model/plan/saved_plans.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_session.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/route_test_support.h"
 #include "fmc/route/rte_page.h"
 
 namespace lunavex {

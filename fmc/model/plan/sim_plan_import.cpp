@@ -1,4 +1,4 @@
-#include "fmc/route/sim_plan_import.h"
+#include "fmc/model/plan/sim_plan_import.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,12 +8,12 @@
 #include "fmc/core/kit/config.h"
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
+#include "fmc/model/plan/field_parser.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_edit.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/lateral/hold_table.h"
-#include "fmc/perf/flight_data_ops.h"
-#include "fmc/route/field_parser.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_edit.h"
 #include "platform/sys/paths.h"
 #include "runtime/strings.h"
 

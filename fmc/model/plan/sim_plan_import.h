@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "fmc/route/flight_plan.h"
+#include "fmc/model/plan/flight_plan.h"
 
 namespace lunavex {
 

@@ -1,6 +1,6 @@
 // Importing the simulator's flight plans on the test cockpit: by company route name on RTE
 // page 1 and from the list of the plan folder, and what a file that cannot be used leaves.
-#include "fmc/route/sim_plan_import.h"
+#include "fmc/model/plan/sim_plan_import.h"
 
 #include <gtest/gtest.h>
 

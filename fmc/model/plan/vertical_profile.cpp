@@ -1,11 +1,11 @@
-#include "fmc/perf/vertical_profile.h"
+#include "fmc/model/plan/vertical_profile.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "fmc/fmc.h"
+#include "fmc/model/aircraft/climb_model.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/perf/climb_model.h"
 #include "runtime/rounding.h"
 
 namespace lunavex {

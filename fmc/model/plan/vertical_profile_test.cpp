@@ -1,13 +1,13 @@
 // The vertical profile pass on flight plans written point by point: where the T/C and T/D fall
 // and what altitude every point is given.
-#include "fmc/perf/vertical_profile.h"
+#include "fmc/model/plan/vertical_profile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fmc/fmc.h"
-#include "fmc/route/leg_geometry.h"
+#include "fmc/model/plan/leg_geometry.h"
 #include "platform/win/headless.h"
 
 namespace lunavex {

@@ -1,4 +1,4 @@
-#include "fmc/perf/vnav_targets.h"
+#include "fmc/model/plan/vnav_targets.h"
 
 #include <algorithm>
 #include <optional>

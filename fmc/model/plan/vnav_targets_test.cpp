@@ -1,6 +1,6 @@
 // Waypoint speeds and the VNAV targets of the climb and the descent on small plans with a given
 // profile: what is kept in the flight data and what waits for the gauge module.
-#include "fmc/perf/vnav_targets.h"
+#include "fmc/model/plan/vnav_targets.h"
 
 #include <gtest/gtest.h>
 
