@@ -12,6 +12,7 @@
 
 #include "runtime/fixed_text.h"
 #include "runtime/record_image.h"
+#include "runtime/strings.h"
 
 namespace lunavex {
 
@@ -181,6 +182,18 @@ inline runtime::FixedText<6> localised_frequency(const runtime::FixedText<6>& fr
 
 // The index of the plan's last point, held inside the point arrays whatever the record says.
 inline int last_plan_point(const FlightPlanRecord& plan) { return std::clamp<int>(plan.dest_index, 0, kPlanPoints - 1); }
+
+// The first en-route point (1 to destination - 1) whose trimmed ident is the trimmed ident1;
+// failing that the first that is ident2; failing that the destination index. The origin is
+// never returned. Idents compare exactly, case included.
+inline std::int16_t find_waypoint_index(const FlightPlanRecord& plan, std::string_view ident1,
+                                        std::string_view ident2) {
+  const int dest = last_plan_point(plan);
+  for (const std::string& wanted : {runtime::trim(ident1), runtime::trim(ident2)})
+    for (int i = 1; i < dest; ++i)
+      if (plan.ident[static_cast<std::size_t>(i)].trimmed() == wanted) return static_cast<std::int16_t>(i);
+  return static_cast<std::int16_t>(dest);
+}
 
 // The altitude constraint of point i: 'N', 'A', 'B', 'T' or 'M'; ' ' when the field is empty.
 inline char constraint_letter(const FlightPlanRecord& plan, int i) {

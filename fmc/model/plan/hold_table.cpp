@@ -5,7 +5,6 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
-#include "fmc/model/plan/route_points.h"
 #include "link/protocol.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"

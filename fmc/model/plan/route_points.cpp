@@ -56,14 +56,6 @@ std::optional<double> read_entry_number(const Fmc& fmc, std::string_view text) {
   return value;
 }
 
-std::int16_t find_waypoint_index(const FlightPlanRecord& plan, std::string_view ident1, std::string_view ident2) {
-  const int dest = last_point(plan);
-  for (const std::string& wanted : {runtime::trim(ident1), runtime::trim(ident2)})
-    for (int i = 1; i < dest; ++i)
-      if (plan.ident[static_cast<std::size_t>(i)].trimmed() == wanted) return static_cast<std::int16_t>(i);
-  return static_cast<std::int16_t>(dest);
-}
-
 bool connect_runway_waypoint(Fmc& fmc, std::string_view ident) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
   const std::string wanted = runtime::trim(ident);

@@ -7,19 +7,15 @@
 #include <optional>
 #include <string_view>
 
+#include "fmc/model/plan/flight_plan.h"
+
 namespace lunavex {
 
 struct Fmc;
-struct FlightPlanRecord;
 
 // A number typed into the scratchpad, in the user's number format (blanks around it allowed);
 // nothing for an empty text, a text that is no number, or an infinite one.
 std::optional<double> read_entry_number(const Fmc& fmc, std::string_view text);
-
-// The first en-route point (1 to destination - 1) whose trimmed ident is the trimmed ident1;
-// failing that the first that is ident2; failing that the destination index. The origin is
-// never returned. Idents compare exactly, case included.
-std::int16_t find_waypoint_index(const FlightPlanRecord& plan, std::string_view ident1, std::string_view ident2);
 
 // True when the ident names a runway point ("RWY") of the plan after the origin: the point in
 // front of it is then connected. A runway point at index 0 has none in front: false, nothing written.
