@@ -28,7 +28,7 @@ struct Fmc {
   NavDatabase navdb;    // navigation database
   CoreState core;       // start-up, link, cycle, screen, pages, input, windows
   RouteState route;     // flight plan and route
-  LateralState lateral; // lateral navigation pages
+  LateralState lateral; // lateral navigation
   PerfState perf;       // performance and vertical navigation
   ExtrasState extras;   // menus, settings, tutorials
 };

@@ -7,6 +7,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
+#include "fmc/model/plan/progress.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "runtime/cp1252.h"

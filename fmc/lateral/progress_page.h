@@ -2,8 +2,6 @@
 // The PROGRESS page: the last point passed, the TO and NEXT points and the destination with
 // their distances, ETAs and predicted fuel, the fuel on board and the wind.
 
-#include "fmc/model/plan/progress.h"
-
 namespace lunavex {
 
 struct Fmc;

@@ -14,7 +14,6 @@
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/progress_page.h"
 #include "fmc/model/aircraft/cruise_speeds.h"
 #include "fmc/model/plan/leg_geometry.h"
 #include "fmc/model/plan/route_test_support.h"

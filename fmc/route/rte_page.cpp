@@ -12,6 +12,7 @@
 #include "fmc/model/plan/hold_table.h"
 #include "fmc/model/plan/procedure_points.h"
 #include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_activation.h"
 #include "fmc/model/plan/route_clear.h"
 #include "fmc/model/plan/route_edit.h"
 #include "fmc/model/plan/sim_plan_import.h"
@@ -513,7 +514,6 @@ void rte_lsk_6r(Fmc& fmc) {
 void rte_page_step(Fmc& fmc, PageStep step) {
   step_in_family(fmc.core.pages.page_id, step, page::kRteFirst, fmc.route.rte_page_count);
 }
-
 
 // EXEC on an RTE page: the route becomes active and the page offers neither ERASE nor ACTIVATE.
 void exec_rte(Fmc& fmc) {

@@ -1,8 +1,6 @@
 #pragma once
 // The RTE pages: drawing and line-select keys.
 
-#include "fmc/model/plan/route_activation.h"
-
 namespace lunavex {
 
 struct Fmc;

@@ -1,5 +1,6 @@
 #pragma once
-// Lateral navigation pages: the values this subsystem keeps for the whole program.
+// Lateral navigation: the values the flight plan model (holds, FIX INFO, user waypoints, the
+// direct-to and intercept edit, progress) and the lateral pages keep for the whole program.
 
 #include <array>
 #include <cstddef>

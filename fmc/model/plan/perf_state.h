@@ -1,5 +1,6 @@
 #pragma once
-// Performance and vertical navigation: the values this subsystem keeps for the whole program.
+// Performance and vertical navigation: the values the models (flight data, vertical profile)
+// and the performance pages (their modification copies) keep for the whole program.
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #pragma once
-// Flight plan and route: the values this subsystem keeps for the whole program.
+// Flight plan and route: the values the flight plan model and the route pages keep for the
+// whole program.
 
 #include <array>
 #include <cstdint>

@@ -20,10 +20,10 @@
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_session.h"
+#include "fmc/model/plan/route_activation.h"
 #include "fmc/model/plan/route_test_support.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/rte_page.h"
 
 namespace lunavex {
 namespace {

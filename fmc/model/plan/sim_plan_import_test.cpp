@@ -11,8 +11,8 @@
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/navdb/loaders.h"
+#include "fmc/model/plan/route_activation.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/rte_page.h"
 
 namespace lunavex {
 namespace {
