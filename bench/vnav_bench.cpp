@@ -8,7 +8,7 @@
 #include "fmc/fmc.h"
 #include "fmc/model/plan/leg_geometry.h"
 #include "fmc/model/plan/vertical_profile.h"
-#include "fmc/perf/vnav_predictions.h"
+#include "fmc/model/plan/vnav_predictions.h"
 #include "platform/win/headless.h"
 
 namespace {

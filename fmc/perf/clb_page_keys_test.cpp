@@ -18,8 +18,8 @@
 #include "fmc/model/plan/recalc.h"
 #include "fmc/model/plan/route_clear.h"
 #include "fmc/model/plan/route_test_support.h"
+#include "fmc/model/plan/vnav_predictions.h"
 #include "fmc/perf/perf_page_test_support.h"
-#include "fmc/perf/vnav_predictions.h"
 #include "runtime/format.h"
 #include "testkit/testkit.h"
 

@@ -17,10 +17,10 @@
 #include "fmc/model/aircraft/cruise_speeds.h"
 #include "fmc/model/plan/leg_geometry.h"
 #include "fmc/model/plan/route_test_support.h"
+#include "fmc/model/plan/vnav_predictions.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/perf/perf_page_test_support.h"
-#include "fmc/perf/vnav_predictions.h"
 #include "runtime/cp1252.h"
 #include "testkit/testkit.h"
 

@@ -1,4 +1,4 @@
-#include "fmc/perf/vnav_predictions.h"
+#include "fmc/model/plan/vnav_predictions.h"
 
 #include <algorithm>
 #include <cmath>
