@@ -246,6 +246,8 @@ TEST(IncludeGraph, AnIncludeUpTheLayersIsRefusedByFileAndHeader) {
       {"fmc/model/aircraft/thrust_model.cpp", "fmc/perf/n1_limit_page.h", "(aircraft models -> pages)"},
       {"fmc/core/kit/screen.cpp", "fmc/model/plan/recalc.h", "(page kit -> flight plan model)"},
       {"fmc/core/kit/screen.cpp", "fmc/core/shell/render.h", "(page kit -> shell)"},
+      {"fmc/core/kit/screen.h", "fmc/route/rte_page.h", "(page kit -> pages)"},
+      {"fmc/core/overlays/help.cpp", "fmc/core/shell/page_dispatch.h", "(overlays -> shell)"},
       {"fmc/core/overlays/panels.cpp", "fmc/extras/forms.h", "(overlays -> pages)"},
       {"fmc/lateral/departures_page.cpp", "fmc/core/shell/dispatch.h", "(pages -> shell)"},
       {"fmc/route/rte_page.cpp", "fmc/lateral/departures_page.h", "(another folder of the pages: only its open.h)"},
