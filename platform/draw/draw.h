@@ -1,8 +1,9 @@
 #pragma once
 // 2D drawing on Cairo image surfaces: off-screen surfaces made from a size or a bitmap file,
-// stretching copies between rectangles, GDI-style text and lines on a surface, the hook by
-// which a surface is lost and restored, PNG and BMP output, a log of what was drawn (the
-// recording canvas of the tests), and the target that receives changed rectangles (a window).
+// stretching copies between rectangles, GDI-style text, lines and figures on a surface, the
+// hook by which a surface is lost and restored, PNG and BMP output, a log of what was drawn
+// (the recording canvas of the tests), and the target that receives changed rectangles (a
+// window). The device context of dc.h and the graphics object of graphics.h draw through it.
 //
 // Text arrives in Windows-1252 and is converted before Cairo sees it. Font face names are
 // those of the Windows programs: "Arial" is drawn with Liberation Sans and "Courier New" with
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,13 +43,27 @@ struct Rect {
 
 struct Point {
   double x = 0, y = 0;
+  bool operator==(const Point&) const = default;
 };
 
+// A whole pixel position, as the device context's figures take them.
+struct PixelPoint {
+  int x = 0, y = 0;
+  bool operator==(const PixelPoint&) const = default;
+};
+
+// A font by face and size. The size is `points` (at 96 pixels per inch) unless `height` is
+// set, which sizes it as a logical font of the device context does: a negative height is the
+// em in pixels (-12 is the em of 9 points), a positive one the cell height in pixels (ascent
+// plus descent). `weight` 600 and above draws bold; 0 leaves it to `bold`.
 struct Font {
   std::string face = "Arial";
   double points = 10;
   bool bold = false;
+  int height = 0;
+  int weight = 0;
   bool operator==(const Font&) const = default;
+  bool drawn_bold() const { return weight != 0 ? weight >= 600 : bold; }
 };
 
 // Pixel extents of a text: advance width and line height (ascent plus descent).
@@ -74,22 +91,50 @@ class DrawError : public std::runtime_error {
   std::filesystem::path file_;
 };
 
-// One drawing operation as the recording canvas keeps it.
+// Where a text stands against its point: starting there, centred on it, or ending there.
+enum class Alignment { Near = 0, Centre = 1, Far = 2 };
+
+// One drawing operation as the recording canvas keeps it. The surface's own calls and those of
+// the device context fill the first group of fields; the graphics object's calls (`graphics`
+// set) also give their world points, ARGB colours, pen width and dash in world units.
 struct DrawRecord {
-  enum class Kind { Text, Line, Fill, Copy, Ellipse, Dot };
+  enum class Kind {
+    Text, Line, Fill, Copy, Ellipse, Dot,
+    Rectangle, Arc, Polygon, Bezier,
+    Lines,   // an open polyline (graphics)
+    String,  // a text at a point with an alignment (graphics)
+    Image,   // a surface drawn under the world transform (graphics)
+    Clear,   // the clip painted in one colour (graphics)
+    Clip,    // the clip changed (graphics); `box` holds its new bounds, `clip` is empty for none
+  };
   Kind kind = Kind::Text;
-  // text: its box; line: x1, y1, x2, y2; fill and copy: the destination; ellipse: its bounding
-  // box; dot: the pixel at left, top
+  // text: its box; line: x1, y1, x2, y2 (graphics: rounded device points); fill and copy: the
+  // destination; every other kind: its bounding box in device pixels
   Rect box;
-  std::string text;      // text: as given (Windows-1252); copy: the source's name
-  Font font;             // text
+  std::string text;      // text: as given (Windows-1252); copy and image: the source's name
+  std::string utf8;      // text and string: the text in UTF-8
+  Font font;             // text; string: the family and size in points
   Colour fore, back;     // text and line: fore and text-background colours; fill: fore
   bool transparent = true;
   PenStyle style = PenStyle::Solid;
   int pen_width = 1;
-  bool filled = false;   // ellipse: its inside painted in `fill`
+  bool filled = false;   // rectangle, ellipse, polygon: the inside painted in `fill`
   Colour fill;
-  DrawMode mode = DrawMode::Copy;  // line, ellipse and dot
+  DrawMode mode = DrawMode::Copy;  // line, figures and dot
+  // Device points, pixel centres on whole numbers: the corners of a polygon or polyline, the
+  // control points of a Bezier, the two radial points of an arc, a line's two ends, a string's
+  // anchor.
+  std::vector<Point> points;
+  bool graphics = false;
+  std::vector<Point> world;             // graphics: the same points in world units, as given
+  std::uint32_t pen_argb = 0;           // the pen (surface: opaque `fore`)
+  std::uint32_t brush_argb = 0;         // fills, strings and Clear: the colour
+  double width = 1;                     // the pen width (graphics: world units, 0 a hairline)
+  std::vector<double> dash;             // graphics: dash and gap lengths in pen widths; empty solid
+  double font_pixels = 0;               // text and string: the em in device pixels
+  Alignment align = Alignment::Near;    // string
+  double start_angle = 0, sweep_angle = 0;  // graphics arc: degrees clockwise from +x
+  std::optional<Rect> clip;             // graphics: the device bounds of the clip in force
 };
 
 // What was drawn on the surfaces it is attached to, in order.
@@ -187,6 +232,27 @@ class Surface {
   void draw_circle(double cx, double cy, double radius, bool filled = false);
   // A dot at (x, y) as wide as the pen, in the fore colour.
   void draw_dot(int x, int y);
+
+  // Figures in whole pixels without anti-aliasing, outlined in the fore colour, current pen
+  // style and width (dotted gaps as for lines), in the current draw mode; `filled` paints the
+  // inside in the fill colour first, otherwise the inside is left as it was.
+  //
+  // The rectangle and the ellipse cover the pixels from left to right - 1 and from top to
+  // bottom - 1, the pen inside that box (corners in any order; an empty box draws nothing).
+  void draw_rectangle(Rect box, bool filled);
+  void draw_ellipse(Rect box, bool filled);
+  // The pen's part of the ellipse in `box`, counter-clockwise on the screen from the radial
+  // through `start` to the radial through `end` (radials from the box's centre; where one
+  // meets the ellipse is found in the ellipse's own axes). Equal radials draw the whole ellipse.
+  void draw_arc(Rect box, PixelPoint start, PixelPoint end);
+  // A closed polygon through the points (the last joined to the first), its inside by the
+  // alternate rule: a point is inside when a ray from it crosses the outline an odd number of
+  // times. Fewer than two points draw nothing.
+  void draw_polygon(std::span<const PixelPoint> points, bool filled);
+  // An open chain of cubic Bezier curves: a start point and three points (two control points
+  // and an end point) per curve; both ends are drawn. Any other count draws nothing and
+  // returns false.
+  bool draw_polybezier(std::span<const PixelPoint> points);
   // Copies `src_rect` of `source` onto `dst_rect` of this surface, stretching as needed.
   void stretch_from(const Surface& source, Rect src_rect, Rect dst_rect);
 
@@ -208,6 +274,7 @@ class Surface {
   void attach_log(DrawLog* log);
 
  private:
+  friend class Graphics;  // draws through the surface's memory with its own transform and clip
   explicit Surface(std::unique_ptr<SurfaceData> data);
   std::unique_ptr<SurfaceData> d_;
 };

@@ -13,30 +13,25 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/draw/surface_data.h"
 #include "runtime/cp1252.h"
 #include "runtime/strings.h"
 
 namespace platform::draw {
 
-namespace {
-
-constexpr double kPixelsPerPoint = 96.0 / 72.0;
-
 // Cairo and fontconfig keep their font caches for the life of the process; they are handed
 // back at exit so that a leak checker sees only real leaks.
+namespace {
 void release_font_caches() {
   cairo_debug_reset_static_data();
   FcFini();
 }
+}  // namespace
 
 void release_font_caches_at_exit() {
   static const bool registered = (std::atexit(release_font_caches), true);
   (void)registered;
 }
-
-void set_source(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
-
-}  // namespace
 
 DrawError::DrawError(const std::filesystem::path& file, const std::string& fault)
     : std::runtime_error(file.string() + ": " + fault), file_(file) {}
@@ -83,121 +78,99 @@ const ImageCache::Entry& ImageCache::load(const std::filesystem::path& file) {
   return slot;
 }
 
-struct CachedFont {
-  Font font;
-  cairo_scaled_font_t* scaled = nullptr;
-};
-
-struct SurfaceData {
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  std::string name;
-  bool lost = false;
-  Font font;
-  bool transparent = true;
-  Colour fore = rgb(0, 0, 0);
-  Colour back = rgb(255, 255, 255);
-  PenStyle style = PenStyle::Solid;
-  int pen_width = 1;
-  Colour fill = rgb(0, 0, 0);
-  DrawMode mode = DrawMode::Copy;
-  DrawLog* log = nullptr;
-  std::vector<CachedFont> fonts;  // scaled fonts in use on this surface
-
-  SurfaceData(int width, int height) {
-    if (width < 0 || height < 0) throw DrawError("a surface cannot have a negative size");
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface);
-      throw DrawError("a surface of " + std::to_string(width) + " x " + std::to_string(height) + " cannot be made");
-    }
-    cr = cairo_create(surface);
-  }
-  ~SurfaceData() {
-    for (auto& f : fonts) cairo_scaled_font_destroy(f.scaled);
-    cairo_destroy(cr);
+SurfaceData::SurfaceData(int width, int height) {
+  if (width < 0 || height < 0) throw DrawError("a surface cannot have a negative size");
+  surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
+    throw DrawError("a surface of " + std::to_string(width) + " x " + std::to_string(height) + " cannot be made");
   }
-  SurfaceData(const SurfaceData&) = delete;
-  SurfaceData& operator=(const SurfaceData&) = delete;
+  cr = cairo_create(surface);
+}
 
-  cairo_scaled_font_t* scaled_font(const Font& f) {
-    for (auto& c : fonts)
-      if (c.font == f) return c.scaled;
-    release_font_caches_at_exit();
-    const std::string family = resolve_face_name(f.face);
-    cairo_font_face_t* face = cairo_toy_font_face_create(
-        family.c_str(), CAIRO_FONT_SLANT_NORMAL, f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_matrix_t font_matrix, ctm;
-    const double px = std::max(0.0, f.points) * kPixelsPerPoint;
-    cairo_matrix_init_scale(&font_matrix, px, px);
-    cairo_matrix_init_identity(&ctm);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &font_matrix, &ctm, options);
-    cairo_font_options_destroy(options);
-    cairo_font_face_destroy(face);
-    // A handful of fonts is ever in use on one surface; keep the list short anyway.
-    if (fonts.size() >= 16) {
-      cairo_scaled_font_destroy(fonts.front().scaled);
-      fonts.erase(fonts.begin());
+SurfaceData::~SurfaceData() {
+  for (auto& f : fonts) cairo_scaled_font_destroy(f.scaled);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+namespace {
+
+cairo_scaled_font_t* make_scaled_font(cairo_font_face_t* face, double em) {
+  cairo_matrix_t font_matrix, ctm;
+  cairo_matrix_init_scale(&font_matrix, em, em);
+  cairo_matrix_init_identity(&ctm);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &font_matrix, &ctm, options);
+  cairo_font_options_destroy(options);
+  return scaled;
+}
+
+}  // namespace
+
+const CachedFont& SurfaceData::cached_font(const Font& f) {
+  for (auto& c : fonts)
+    if (c.font == f) return c;
+  release_font_caches_at_exit();
+  const std::string family = resolve_face_name(f.face);
+  cairo_font_face_t* face = cairo_toy_font_face_create(
+      family.c_str(), CAIRO_FONT_SLANT_NORMAL, f.drawn_bold() ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  double em = std::max(0.0, f.points) * kPixelsPerPoint;
+  if (f.height < 0) {
+    em = -double(f.height);
+  } else if (f.height > 0) {
+    // A cell height: the em that gives ascent plus descent of that many pixels. Unhinted
+    // metrics scale with the em, so one measurement at the cell height finds it.
+    cairo_scaled_font_t* probe = make_scaled_font(face, f.height);
+    cairo_font_extents_t fe;
+    cairo_scaled_font_extents(probe, &fe);
+    cairo_scaled_font_destroy(probe);
+    const double cell = fe.ascent + fe.descent;
+    em = cell > 0 ? double(f.height) * f.height / cell : double(f.height);
+  }
+  cairo_scaled_font_t* scaled = make_scaled_font(face, em);
+  cairo_font_face_destroy(face);
+  // A handful of fonts is ever in use on one surface; keep the list short anyway.
+  if (fonts.size() >= 16) {
+    cairo_scaled_font_destroy(fonts.front().scaled);
+    fonts.erase(fonts.begin());
+  }
+  fonts.push_back({f, em, scaled});
+  return fonts.back();
+}
+
+void SurfaceData::stroke_with_pen(cairo_t* c) const {
+  cairo_set_line_width(c, pen_width);
+  if (style == PenStyle::Dot) {
+    if (!transparent) {
+      set_source(c, back);
+      cairo_stroke_preserve(c);
     }
-    fonts.push_back({f, scaled});
-    return scaled;
+    const double dashes[] = {2.0, 2.0};
+    cairo_set_dash(c, dashes, 2, 0);
   }
+  set_source(c, fore);
+  cairo_stroke(c);
+  cairo_set_dash(c, nullptr, 0, 0);
+}
 
-  void record(DrawRecord r) {
-    if (log) log->records.push_back(std::move(r));
+void SurfaceData::fill_and_stroke(cairo_t* c, bool filled) const {
+  if (filled) {
+    cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+    set_source(c, fill);
+    cairo_fill_preserve(c);
   }
+  stroke_with_pen(c);
+}
 
-  // Runs `figure` on a Cairo context in the current draw mode. Cairo has no exclusive-or
-  // operator: in that mode the figure is drawn on a clear scratch surface first and every
-  // pixel it covered is exclusive-or'ed into this surface.
-  template <class Figure>
-  void draw_figure(Figure&& figure) {
-    if (mode == DrawMode::Copy) {
-      figure(cr);
-      return;
-    }
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* sc = cairo_create(scratch);
-    figure(sc);
-    cairo_destroy(sc);
-    cairo_surface_flush(scratch);
-    cairo_surface_flush(surface);
-    const unsigned char* src = cairo_image_surface_get_data(scratch);
-    unsigned char* dst = cairo_image_surface_get_data(surface);
-    const int src_stride = cairo_image_surface_get_stride(scratch);
-    const int dst_stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < h; ++y) {
-      const auto* s = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * src_stride);
-      auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dst_stride);
-      for (int x = 0; x < w; ++x)
-        if ((s[x] >> 24) != 0) d[x] ^= s[x] & 0x00FFFFFFu;
-    }
-    cairo_surface_mark_dirty(surface);
-    cairo_surface_destroy(scratch);
-  }
-
-  // A record of what was just drawn with the current state.
-  DrawRecord state_record(DrawRecord::Kind kind, Rect box) const {
-    DrawRecord r;
-    r.kind = kind;
-    r.box = box;
-    r.font = font;
-    r.fore = fore;
-    r.back = back;
-    r.transparent = transparent;
-    r.style = style;
-    r.pen_width = pen_width;
-    r.fill = fill;
-    r.mode = mode;
-    return r;
-  }
-};
+void SurfaceData::cover_with_pen(cairo_t* c, Rect box) const {
+  set_source(c, fore);
+  cairo_rectangle(c, box.left, box.top, box.width(), box.height());
+  cairo_fill(c);
+}
 
 Surface::Surface(int width, int height, Colour fill) : d_(std::make_unique<SurfaceData>(width, height)) {
   fill_rect(rect(), fill);
@@ -293,23 +266,35 @@ std::string screen_utf8(std::string_view text) {
 }
 }  // namespace
 
-TextSize Surface::measure_text(const Font& font, std::string_view text) const {
-  cairo_scaled_font_t* sf = d_->scaled_font(font);
-  cairo_font_extents_t fe;
-  cairo_scaled_font_extents(sf, &fe);
+namespace {
+// The cell of a text in a scaled font: advance width and ascent plus descent, whole pixels.
+TextSize cell_size(cairo_scaled_font_t* sf, const cairo_font_extents_t& fe, const std::string& utf8) {
   TextSize size;
   size.height = static_cast<int>(std::lround(fe.ascent + fe.descent));
-  if (!text.empty()) {
-    const std::string utf8 = screen_utf8(text);
+  if (!utf8.empty()) {
     cairo_text_extents_t te;
     cairo_scaled_font_text_extents(sf, utf8.c_str(), &te);
     size.width = static_cast<int>(std::lround(te.x_advance));
   }
   return size;
 }
+}  // namespace
+
+TextSize Surface::measure_text(const Font& font, std::string_view text) const {
+  cairo_scaled_font_t* sf = d_->scaled_font(font);
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(sf, &fe);
+  return cell_size(sf, fe, screen_utf8(text));
+}
 
 void Surface::draw_text(int x, int y, std::string_view text) {
-  const TextSize size = measure_text(d_->font, text);
+  const CachedFont& font = d_->cached_font(d_->font);
+  cairo_scaled_font_t* sf = font.scaled;
+  const double em = font.em;
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(sf, &fe);
+  std::string utf8 = screen_utf8(text);
+  const TextSize size = cell_size(sf, fe, utf8);
   cairo_t* cr = d_->cr;
   if (!d_->transparent && size.width > 0) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -318,10 +303,6 @@ void Surface::draw_text(int x, int y, std::string_view text) {
     cairo_fill(cr);
   }
   if (!text.empty()) {
-    cairo_scaled_font_t* sf = d_->scaled_font(d_->font);
-    cairo_font_extents_t fe;
-    cairo_scaled_font_extents(sf, &fe);
-    const std::string utf8 = screen_utf8(text);
     // Ink stays inside the measured box, so an opaque box drawn over the same text later
     // leaves no trace of it.
     cairo_save(cr);
@@ -334,19 +315,51 @@ void Surface::draw_text(int x, int y, std::string_view text) {
     cairo_new_path(cr);
     cairo_restore(cr);
   }
+  if (!d_->log) return;
   DrawRecord r = d_->state_record(DrawRecord::Kind::Text, Rect{x, y, x + size.width, y + size.height});
   r.text = std::string(text);
+  r.utf8 = std::move(utf8);
+  r.font_pixels = em;
+  r.points = {Point{double(x), double(y)}};
   r.mode = DrawMode::Copy;
   d_->record(std::move(r));
 }
 
+bool SurfaceData::plot_thin_line(int x1, int y1, int x2, int y2) {
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  // Far outside the surface a stroke is cheaper: Cairo clips it before it walks it.
+  const int reach = 4 * (w + h);
+  if (std::max({std::abs(x1), std::abs(x2), std::abs(y1), std::abs(y2)}) > reach) return false;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const std::uint32_t colour = opaque_argb(fore);
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy, x = x1, y = y1;
+  while (x != x2 || y != y2) {
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+      std::uint32_t& pixel = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
+      pixel = mode == DrawMode::Xor ? pixel ^ (colour & 0x00FFFFFFu) : colour;
+    }
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x += sx;
+    if (e2 <= dx) err += dx, y += sy;
+  }
+  const int left = std::max(0, std::min(x1, x2)), top = std::max(0, std::min(y1, y2));
+  const int right = std::min(w, std::max(x1, x2) + 1), bottom = std::min(h, std::max(y1, y2) + 1);
+  if (right > left && bottom > top) cairo_surface_mark_dirty_rectangle(surface, left, top, right - left, bottom - top);
+  return true;
+}
+
 void Surface::draw_line(int x1, int y1, int x2, int y2) {
   SurfaceData& d = *d_;
-  // A line to its own start point draws nothing, as GDI's.
-  if (x1 != x2 || y1 != y2) d.draw_figure([&](cairo_t* cr) {
+  // A line to its own start point draws nothing, as GDI's. A solid one-pixel line is plotted
+  // pixel by pixel, as GDI's cosmetic pen draws it; others are stroked.
+  const bool thin = d.pen_width == 1 && d.style == PenStyle::Solid;
+  if ((x1 != x2 || y1 != y2) && !(thin && d.plot_thin_line(x1, y1, x2, y2))) d.draw_figure([&](cairo_t* cr) {
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, d.pen_width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     // Pixel centres: a pen of odd width sits on the half pixel, so a one-pixel line covers
     // exactly one row or column of pixels.
@@ -360,23 +373,15 @@ void Surface::draw_line(int x1, int y1, int x2, int y2) {
       ay = y1 < y2 ? y1 : y1 + 1;
       by = y2 < y1 ? y2 + 1 : y2;
     }
-    if (d.style == PenStyle::Dot) {
-      if (!d.transparent) {
-        set_source(cr, d.back);
-        cairo_move_to(cr, ax, ay);
-        cairo_line_to(cr, bx, by);
-        cairo_stroke(cr);
-      }
-      const double dashes[] = {2.0, 2.0};
-      cairo_set_dash(cr, dashes, 2, 0);
-    }
-    set_source(cr, d.fore);
     cairo_move_to(cr, ax, ay);
     cairo_line_to(cr, bx, by);
-    cairo_stroke(cr);
+    d.stroke_with_pen(cr);
     cairo_restore(cr);
   });
-  d.record(d.state_record(DrawRecord::Kind::Line, Rect{x1, y1, x2, y2}));
+  if (!d.log) return;
+  DrawRecord r = d.state_record(DrawRecord::Kind::Line, Rect{x1, y1, x2, y2});
+  r.points = {Point{double(x1), double(y1)}, Point{double(x2), double(y2)}};
+  d.record(std::move(r));
 }
 
 void Surface::draw_circle(double cx, double cy, double radius, bool filled) {
@@ -389,23 +394,10 @@ void Surface::draw_circle(double cx, double cy, double radius, bool filled) {
     const double off = (d.pen_width % 2 == 1) ? 0.5 : 0.0;
     cairo_new_path(cr);
     cairo_arc(cr, cx + off, cy + off, radius, 0, 2 * M_PI);
-    if (filled) {
-      set_source(cr, d.fill);
-      cairo_fill_preserve(cr);
-    }
-    cairo_set_line_width(cr, d.pen_width);
-    if (d.style == PenStyle::Dot) {
-      if (!d.transparent) {
-        set_source(cr, d.back);
-        cairo_stroke_preserve(cr);
-      }
-      const double dashes[] = {2.0, 2.0};
-      cairo_set_dash(cr, dashes, 2, 0);
-    }
-    set_source(cr, d.fore);
-    cairo_stroke(cr);
+    d.fill_and_stroke(cr, filled);
     cairo_restore(cr);
   });
+  if (!d.log) return;
   auto edge = [](double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6)));
   };
@@ -429,6 +421,181 @@ void Surface::draw_dot(int x, int y) {
     cairo_restore(cr);
   });
   d.record(d.state_record(DrawRecord::Kind::Dot, Rect{x, y, x + 1, y + 1}));
+}
+
+namespace {
+
+Rect ordered(Rect r) {
+  return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+              std::max(r.top, r.bottom)};
+}
+
+// The pixels a list of points touches.
+Rect bounds(std::span<const PixelPoint> points) {
+  if (points.empty()) return Rect{};
+  Rect b{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+  for (const auto& p : points) {
+    b.left = std::min(b.left, p.x);
+    b.top = std::min(b.top, p.y);
+    b.right = std::max(b.right, p.x + 1);
+    b.bottom = std::max(b.bottom, p.y + 1);
+  }
+  return b;
+}
+
+std::vector<Point> as_points(std::span<const PixelPoint> points) {
+  std::vector<Point> out;
+  out.reserve(points.size());
+  for (const auto& p : points) out.push_back(Point{double(p.x), double(p.y)});
+  return out;
+}
+
+// The centre line of a pen of width `pen` drawn inside `box` (pixel edges): an ellipse with
+// this centre and these radii; none when the pen fills the box.
+struct PenEllipse {
+  double cx, cy, rx, ry;
+  bool exists() const { return rx > 0 && ry > 0; }
+};
+
+PenEllipse pen_ellipse(Rect box, int pen) {
+  return PenEllipse{(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, box.width() / 2.0 - pen / 2.0,
+                    box.height() / 2.0 - pen / 2.0};
+}
+
+// Adds the part of the ellipse between two angles of its own parameter (0 along +x, growing
+// clockwise on the screen), clockwise or counter-clockwise.
+void add_ellipse_arc(cairo_t* cr, const PenEllipse& e, double from, double to, bool counter_clockwise) {
+  cairo_save(cr);
+  cairo_translate(cr, e.cx, e.cy);
+  cairo_scale(cr, e.rx, e.ry);
+  if (counter_clockwise) {
+    cairo_arc_negative(cr, 0, 0, 1, from, to);
+  } else {
+    cairo_arc(cr, 0, 0, 1, from, to);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+namespace {
+
+// A figure in a box with the pen inside it: `outline` adds the pen's centre line to the path,
+// or adds nothing and returns false when the pen fills the whole box.
+template <class Outline>
+void draw_boxed(SurfaceData& d, Rect box, bool filled, DrawRecord::Kind kind, Outline outline) {
+  box = ordered(box);
+  if (box.empty()) return;
+  d.draw_figure([&](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_new_path(cr);
+    if (outline(cr, box)) {
+      d.fill_and_stroke(cr, filled);
+    } else {
+      d.cover_with_pen(cr, box);
+    }
+    cairo_restore(cr);
+  });
+  if (!d.log) return;
+  DrawRecord r = d.state_record(kind, box);
+  r.filled = filled;
+  d.record(std::move(r));
+}
+
+}  // namespace
+
+void Surface::draw_rectangle(Rect box, bool filled) {
+  const int w = d_->pen_width;
+  draw_boxed(*d_, box, filled, DrawRecord::Kind::Rectangle, [w](cairo_t* cr, Rect b) {
+    if (b.width() <= w || b.height() <= w) return false;
+    cairo_rectangle(cr, b.left + w / 2.0, b.top + w / 2.0, b.width() - w, b.height() - w);
+    return true;
+  });
+}
+
+void Surface::draw_ellipse(Rect box, bool filled) {
+  const int w = d_->pen_width;
+  draw_boxed(*d_, box, filled, DrawRecord::Kind::Ellipse, [w](cairo_t* cr, Rect b) {
+    const PenEllipse e = pen_ellipse(b, w);
+    if (!e.exists()) return false;
+    add_ellipse_arc(cr, e, 0, 2 * M_PI, false);
+    cairo_close_path(cr);
+    return true;
+  });
+}
+
+void Surface::draw_arc(Rect box, PixelPoint start, PixelPoint end) {
+  SurfaceData& d = *d_;
+  box = ordered(box);
+  if (box.empty()) return;
+  const PenEllipse e = pen_ellipse(box, d.pen_width);
+  if (e.exists()) d.draw_figure([&](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    // A point's pixel centre lies half a pixel inside its corner; the radial runs from the
+    // box's centre through it, and meets the ellipse where the ellipse's own parameter has
+    // the radial's direction once both axes are scaled to the unit circle.
+    auto angle = [&](PixelPoint p) { return std::atan2((p.y + 0.5 - e.cy) / e.ry, (p.x + 0.5 - e.cx) / e.rx); };
+    const double from = angle(start);
+    double to = angle(end);
+    if (to == from) to -= 2 * M_PI;
+    cairo_new_path(cr);
+    add_ellipse_arc(cr, e, from, to, true);
+    d.stroke_with_pen(cr);
+    cairo_restore(cr);
+  });
+  if (!d.log) return;
+  DrawRecord r = d.state_record(DrawRecord::Kind::Arc, box);
+  r.points = {Point{double(start.x), double(start.y)}, Point{double(end.x), double(end.y)}};
+  d.record(std::move(r));
+}
+
+void Surface::draw_polygon(std::span<const PixelPoint> points, bool filled) {
+  SurfaceData& d = *d_;
+  if (points.size() < 2) return;
+  d.draw_figure([&](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const double off = (d.pen_width % 2 == 1) ? 0.5 : 0.0;
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x + off, points[0].y + off);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + off, points[i].y + off);
+    cairo_close_path(cr);
+    d.fill_and_stroke(cr, filled);
+    cairo_restore(cr);
+  });
+  if (!d.log) return;
+  DrawRecord r = d.state_record(DrawRecord::Kind::Polygon, bounds(points));
+  r.filled = filled;
+  r.points = as_points(points);
+  d.record(std::move(r));
+}
+
+bool Surface::draw_polybezier(std::span<const PixelPoint> points) {
+  SurfaceData& d = *d_;
+  if (points.size() % 3 != 1) return false;
+  if (points.size() > 1) d.draw_figure([&](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    // Square ends reach half a pen beyond the end points, so both end pixels are drawn.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    const double off = (d.pen_width % 2 == 1) ? 0.5 : 0.0;
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x + off, points[0].y + off);
+    for (std::size_t i = 1; i + 2 < points.size(); i += 3)
+      cairo_curve_to(cr, points[i].x + off, points[i].y + off, points[i + 1].x + off, points[i + 1].y + off,
+                     points[i + 2].x + off, points[i + 2].y + off);
+    d.stroke_with_pen(cr);
+    cairo_restore(cr);
+  });
+  if (d.log) {
+    DrawRecord r = d.state_record(DrawRecord::Kind::Bezier, bounds(points));
+    r.points = as_points(points);
+    d.record(std::move(r));
+  }
+  return true;
 }
 
 void Surface::fill_rect(Rect r, Colour c) {

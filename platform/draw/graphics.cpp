@@ -1,0 +1,742 @@
+// The GDI+-style graphics object on a Cairo context of its own over the surface's memory.
+#include "platform/draw/graphics.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/draw/surface_data.h"
+#include "runtime/strings.h"
+
+namespace platform::draw {
+
+namespace {
+
+template <class... T>
+bool finite(T... v) {
+  return (std::isfinite(v) && ...);
+}
+
+bool finite_points(std::span<const Point> points) {
+  return std::all_of(points.begin(), points.end(), [](const Point& p) { return finite(p.x, p.y); });
+}
+
+void set_argb(cairo_t* cr, Argb c) {
+  cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0,
+                        (c >> 24) / 255.0);
+}
+
+// Well-formed UTF-8 only: Cairo refuses anything else, and a refused text would leave its
+// context unusable for the rest of the frame.
+bool valid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int more = 0;
+    std::uint32_t code = 0, least = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      more = 1, code = c & 0x1F, least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2, code = c & 0x0F, least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3, code = c & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + more >= s.size()) return false;
+    for (int k = 1; k <= more; ++k) {
+      const auto n = static_cast<unsigned char>(s[i + k]);
+      if ((n & 0xC0) != 0x80) return false;
+      code = (code << 6) | (n & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+// Whether fontconfig has the family itself, rather than a stand-in for it.
+bool family_installed(const std::string& family) {
+  if (family.empty()) return false;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  bool found = false;
+  if (match) {
+    FcChar8* name = nullptr;
+    for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+      found = runtime::iequals(reinterpret_cast<const char*>(name), family);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+struct ClipPart {
+  std::shared_ptr<cairo_path_t> path;  // device pixels
+  cairo_antialias_t antialias;
+};
+
+Rect bounds_of(const std::vector<Point>& device) {
+  if (device.empty()) return Rect{};
+  double x1 = device[0].x, y1 = device[0].y, x2 = x1, y2 = y1;
+  for (const auto& p : device) {
+    x1 = std::min(x1, p.x), y1 = std::min(y1, p.y), x2 = std::max(x2, p.x), y2 = std::max(y2, p.y);
+  }
+  auto whole = [](double v) { return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9))); };
+  return Rect{whole(x1), whole(y1), whole(x2) + 1, whole(y2) + 1};
+}
+
+std::vector<Point> box_corners(double x, double y, double w, double h) {
+  return {Point{x, y}, Point{x + w, y}, Point{x + w, y + h}, Point{x, y + h}};
+}
+
+}  // namespace
+
+// ---- pens, fonts, paths ------------------------------------------------------------------
+
+GraphicsPen::GraphicsPen(Argb colour, double width) : colour_(colour) {
+  if (!finite(width) || width < 0) {
+    status_ = Status::InvalidParameter;
+  } else {
+    width_ = width;
+  }
+}
+
+Status GraphicsPen::set_colour(Argb colour) {
+  colour_ = colour;
+  return Status::Ok;
+}
+
+Status GraphicsPen::set_width(double width) {
+  if (!finite(width) || width < 0) return Status::InvalidParameter;
+  width_ = width;
+  return Status::Ok;
+}
+
+Status GraphicsPen::set_dash_array(std::span<const double> lengths) {
+  if (lengths.empty()) return Status::InvalidParameter;
+  for (double l : lengths)
+    if (!finite(l) || l <= 0) return Status::InvalidParameter;
+  dashes_.assign(lengths.begin(), lengths.end());
+  return Status::Ok;
+}
+
+Status GraphicsPen::set_dash_style(DashStyle style) {
+  if (style == DashStyle::Solid) {
+    style_ = style;
+    return Status::Ok;
+  }
+  if (style != DashStyle::Custom) return Status::NotImplemented;
+  if (dashes_.empty()) return Status::InvalidParameter;
+  style_ = style;
+  return Status::Ok;
+}
+
+struct GraphicsFont::Face {
+  cairo_font_face_t* face = nullptr;
+  cairo_scaled_font_t* measure = nullptr;  // at the em in world units, for advances
+  double ascent = 0, line_height = 0;
+  Face() = default;
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+  ~Face() {
+    if (measure) cairo_scaled_font_destroy(measure);
+    if (face) cairo_font_face_destroy(face);
+  }
+};
+
+GraphicsFont::GraphicsFont(std::string_view family, double points, FontStyle style)
+    : family_(family), points_(points), style_(style) {
+  // Sizes beyond any display's are refused with the rest, as Cairo cannot scale to them.
+  if (!finite(points) || points <= 0 || points > 10000) {
+    status_ = Status::InvalidParameter;
+    return;
+  }
+  release_font_caches_at_exit();
+  std::string drawn = resolve_face_name(family);
+  if (!family_installed(drawn)) {
+    drawn = family_ = "sans-serif";
+    fell_back_ = true;
+  }
+  auto face = std::make_shared<Face>();
+  face->face = cairo_toy_font_face_create(drawn.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                          style == FontStyle::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_matrix_t font_matrix, ctm;
+  cairo_matrix_init_scale(&font_matrix, em(), em());
+  cairo_matrix_init_identity(&ctm);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  face->measure = cairo_scaled_font_create(face->face, &font_matrix, &ctm, options);
+  cairo_font_options_destroy(options);
+  if (cairo_scaled_font_status(face->measure) != CAIRO_STATUS_SUCCESS) {
+    status_ = Status::GenericError;
+    return;
+  }
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(face->measure, &fe);
+  face->ascent = fe.ascent;
+  face->line_height = fe.height;
+  face_ = std::move(face);
+}
+
+GraphicsFont::~GraphicsFont() = default;
+GraphicsFont::GraphicsFont(const GraphicsFont&) = default;
+GraphicsFont& GraphicsFont::operator=(const GraphicsFont&) = default;
+double GraphicsFont::line_height() const { return face_ ? face_->line_height : 0; }
+double GraphicsFont::ascent() const { return face_ ? face_->ascent : 0; }
+
+Status GraphicsPath::add_rectangle(double x, double y, double width, double height) {
+  if (!finite(x, y, width, height) || width < 0 || height < 0) return Status::InvalidParameter;
+  figures_.push_back(Figure{false, x, y, width, height});
+  return Status::Ok;
+}
+
+Status GraphicsPath::add_ellipse(double x, double y, double width, double height) {
+  if (!finite(x, y, width, height) || width < 0 || height < 0) return Status::InvalidParameter;
+  figures_.push_back(Figure{true, x, y, width, height});
+  return Status::Ok;
+}
+
+// ---- the graphics object -------------------------------------------------------------------
+
+struct Graphics::Data {
+  Surface* surface;
+  SurfaceData* sd;
+  cairo_t* cr;
+  cairo_matrix_t world;
+  SmoothingMode smoothing = SmoothingMode::Default;
+  TextRenderingHint hint = TextRenderingHint::SystemDefault;
+  std::vector<ClipPart> clip;
+  std::optional<Rect> clip_bounds;
+  struct Saved {
+    GraphicsState id;
+    cairo_matrix_t world;
+    std::vector<ClipPart> clip;
+    std::optional<Rect> clip_bounds;
+    SmoothingMode smoothing;
+    TextRenderingHint hint;
+  };
+  std::vector<Saved> saved;
+  GraphicsState next_state = 1;
+  cairo_font_options_t* smooth_text;
+  cairo_font_options_t* plain_text;
+
+  Data(Surface& s, SurfaceData& data) : surface(&s), sd(&data), cr(cairo_create(data.surface)) {
+    cairo_matrix_init_identity(&world);
+    smooth_text = cairo_font_options_create();
+    cairo_font_options_set_antialias(smooth_text, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(smooth_text, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(smooth_text, CAIRO_HINT_METRICS_OFF);
+    plain_text = cairo_font_options_copy(smooth_text);
+    cairo_font_options_set_antialias(plain_text, CAIRO_ANTIALIAS_NONE);
+  }
+  ~Data() {
+    cairo_font_options_destroy(plain_text);
+    cairo_font_options_destroy(smooth_text);
+    cairo_destroy(cr);
+  }
+  Data(const Data&) = delete;
+  Data& operator=(const Data&) = delete;
+
+  bool smooth() const { return smoothing == SmoothingMode::HighQuality || smoothing == SmoothingMode::AntiAlias; }
+  cairo_antialias_t antialias() const { return smooth() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE; }
+
+  // Starts a figure: the world transform with pixel centres on whole device numbers, a fresh
+  // path, the smoothing mode.
+  void begin_figure() {
+    cairo_matrix_t m, half;
+    cairo_matrix_init_translate(&half, 0.5, 0.5);
+    cairo_matrix_multiply(&m, &world, &half);
+    cairo_set_matrix(cr, &m);
+    cairo_new_path(cr);
+    cairo_set_antialias(cr, antialias());
+  }
+
+  void add_ellipse(double x, double y, double w, double h) {
+    if (w <= 0 || h <= 0) return;
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, y + h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+  }
+
+  void add_lines(std::span<const Point> points, bool closed) {
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    if (closed) cairo_close_path(cr);
+  }
+
+  void stroke(const GraphicsPen& pen) {
+    double width = pen.width();
+    // A zero width is a hairline: one device pixel, whatever the transform.
+    if (width == 0) {
+      cairo_identity_matrix(cr);
+      width = 1;
+    }
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    if (pen.dash_style() == DashStyle::Custom) {
+      std::vector<double> lengths(pen.dash_array());
+      for (double& l : lengths) l *= width;
+      cairo_set_dash(cr, lengths.data(), static_cast<int>(lengths.size()), 0);
+    } else {
+      cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    set_argb(cr, pen.colour());
+    cairo_stroke(cr);
+  }
+
+  void fill(Argb colour) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    set_argb(cr, colour);
+    cairo_fill(cr);
+  }
+
+  Point device(Point p) const {
+    cairo_matrix_transform_point(&world, &p.x, &p.y);
+    return p;
+  }
+
+  // Sets Cairo's clip to the parts in force and finds its device bounds.
+  void apply_clip() {
+    cairo_reset_clip(cr);
+    if (clip.empty()) {
+      clip_bounds.reset();
+      return;
+    }
+    cairo_identity_matrix(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (const auto& part : clip) {
+      cairo_new_path(cr);
+      cairo_append_path(cr, part.path.get());
+      cairo_set_antialias(cr, part.antialias);
+      cairo_clip(cr);
+    }
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    if (x2 <= x1 || y2 <= y1) {
+      clip_bounds = Rect{};
+    } else {
+      clip_bounds = Rect{static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
+                         static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2))};
+    }
+  }
+
+  Status prepend(const cairo_matrix_t& op) {
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &op, &world);
+    cairo_matrix_t inverse = m;
+    if (!finite(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0) || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+      return Status::InvalidParameter;
+    world = m;
+    return Status::Ok;
+  }
+
+  double device_scale() const { return std::sqrt(std::abs(world.xx * world.yy - world.xy * world.yx)); }
+
+  // A record of a graphics call with its world points, the same points on the device, and
+  // the clip in force.
+  DrawRecord record(DrawRecord::Kind kind, std::vector<Point> world_points) const {
+    DrawRecord r;
+    r.kind = kind;
+    r.graphics = true;
+    r.mode = DrawMode::Copy;
+    r.points.reserve(world_points.size());
+    for (const auto& p : world_points) r.points.push_back(device(p));
+    r.box = bounds_of(r.points);
+    r.world = std::move(world_points);
+    r.clip = clip_bounds;
+    return r;
+  }
+
+  DrawRecord pen_record(DrawRecord::Kind kind, std::vector<Point> world_points, const GraphicsPen& pen) const {
+    DrawRecord r = record(kind, std::move(world_points));
+    r.pen_argb = pen.colour();
+    r.width = pen.width();
+    r.pen_width = std::max(1, static_cast<int>(std::lround(std::min(pen.width() * device_scale(), 1e6))));
+    if (pen.dash_style() == DashStyle::Custom) r.dash = pen.dash_array();
+    return r;
+  }
+
+  DrawRecord brush_record(DrawRecord::Kind kind, std::vector<Point> world_points, Argb colour) const {
+    DrawRecord r = record(kind, std::move(world_points));
+    r.filled = true;
+    r.brush_argb = colour;
+    r.fill = rgb((colour >> 16) & 255, (colour >> 8) & 255, colour & 255);
+    r.width = 0;
+    return r;
+  }
+
+  bool logging() const { return sd->log != nullptr; }
+  void log(DrawRecord r) const { sd->record(std::move(r)); }
+
+  struct Layout {
+    double left, top, width, height, pad;
+  };
+  // The zero-size box's layout: the padded text box placed by the alignment, top at the point.
+  static Layout layout(const GraphicsFont& font, const GraphicsFont::Face& face, const std::string& text, Point at,
+                       Alignment align) {
+    const double pad = font.em() / 6;
+    cairo_text_extents_t te;
+    cairo_scaled_font_text_extents(face.measure, text.c_str(), &te);
+    const double width = te.x_advance + 2 * pad;
+    const double left = align == Alignment::Near ? at.x : align == Alignment::Centre ? at.x - width / 2 : at.x - width;
+    return Layout{left, at.y, width, font.line_height(), pad};
+  }
+};
+
+Graphics::Graphics(Dc& dc) : Graphics(dc.surface()) {}
+Graphics::Graphics(Surface& surface) : d_(std::make_unique<Data>(surface, *surface.d_)) {}
+Graphics::~Graphics() = default;
+
+Status Graphics::scale_transform(double sx, double sy) {
+  if (!finite(sx, sy)) return Status::InvalidParameter;
+  cairo_matrix_t op;
+  cairo_matrix_init_scale(&op, sx, sy);
+  return d_->prepend(op);
+}
+
+Status Graphics::translate_transform(double dx, double dy) {
+  if (!finite(dx, dy)) return Status::InvalidParameter;
+  cairo_matrix_t op;
+  cairo_matrix_init_translate(&op, dx, dy);
+  return d_->prepend(op);
+}
+
+Status Graphics::rotate_transform(double degrees) {
+  if (!finite(degrees)) return Status::InvalidParameter;
+  cairo_matrix_t op;
+  cairo_matrix_init_rotate(&op, degrees * M_PI / 180.0);
+  return d_->prepend(op);
+}
+
+Status Graphics::reset_transform() {
+  cairo_matrix_init_identity(&d_->world);
+  return Status::Ok;
+}
+
+Point Graphics::to_device(Point world) const { return d_->device(world); }
+
+Status Graphics::set_smoothing_mode(SmoothingMode mode) {
+  if (static_cast<int>(mode) < 0 || static_cast<int>(mode) > 4) return Status::InvalidParameter;
+  d_->smoothing = mode;
+  return Status::Ok;
+}
+
+Status Graphics::set_text_rendering_hint(TextRenderingHint hint) {
+  if (static_cast<int>(hint) < 0 || static_cast<int>(hint) > 5) return Status::InvalidParameter;
+  d_->hint = hint;
+  return Status::Ok;
+}
+
+GraphicsState Graphics::save() {
+  Data& d = *d_;
+  const GraphicsState id = d.next_state++;
+  d.saved.push_back(Data::Saved{id, d.world, d.clip, d.clip_bounds, d.smoothing, d.hint});
+  return id;
+}
+
+Status Graphics::restore(GraphicsState state) {
+  Data& d = *d_;
+  const auto it = std::find_if(d.saved.begin(), d.saved.end(), [&](const auto& s) { return s.id == state; });
+  if (it == d.saved.end()) return Status::WrongState;
+  d.world = it->world;
+  d.clip = it->clip;
+  d.smoothing = it->smoothing;
+  d.hint = it->hint;
+  d.saved.erase(it, d.saved.end());
+  d.apply_clip();
+  return Status::Ok;
+}
+
+Status Graphics::clear(Argb colour) {
+  Data& d = *d_;
+  cairo_t* cr = d.cr;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  // An opaque colour replaces what is there; a translucent one is laid over it, so the
+  // surface stays opaque.
+  cairo_set_operator(cr, (colour >> 24) == 255 ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+  set_argb(cr, colour);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  if (d.logging()) {
+    DrawRecord r = d.brush_record(DrawRecord::Kind::Clear, {}, colour);
+    r.box = d.clip_bounds.value_or(d.surface->rect());
+    d.log(std::move(r));
+  }
+  return Status::Ok;
+}
+
+Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
+  if (mode != CombineMode::Replace && mode != CombineMode::Intersect) return Status::NotImplemented;
+  Data& d = *d_;
+  cairo_t* cr = d.cr;
+  d.begin_figure();
+  for (const auto& f : path.figures()) {
+    if (f.ellipse) {
+      d.add_ellipse(f.x, f.y, f.width, f.height);
+    } else {
+      cairo_rectangle(cr, f.x, f.y, f.width, f.height);
+    }
+  }
+  cairo_identity_matrix(cr);
+  ClipPart part{std::shared_ptr<cairo_path_t>(cairo_copy_path(cr), cairo_path_destroy), d.antialias()};
+  cairo_new_path(cr);
+  if (mode == CombineMode::Replace) d.clip.clear();
+  d.clip.push_back(std::move(part));
+  d.apply_clip();
+  if (d.logging()) {
+    DrawRecord r = d.record(DrawRecord::Kind::Clip, {});
+    r.box = *d.clip_bounds;
+    d.log(std::move(r));
+  }
+  return Status::Ok;
+}
+
+Status Graphics::reset_clip() {
+  Data& d = *d_;
+  d.clip.clear();
+  d.apply_clip();
+  if (d.logging()) {
+    DrawRecord r = d.record(DrawRecord::Kind::Clip, {});
+    r.box = d.surface->rect();
+    d.log(std::move(r));
+  }
+  return Status::Ok;
+}
+
+std::optional<Rect> Graphics::clip_bounds() const { return d_->clip_bounds; }
+
+Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double x2, double y2) {
+  if (pen.status() != Status::Ok || !finite(x1, y1, x2, y2)) return Status::InvalidParameter;
+  Data& d = *d_;
+  d.begin_figure();
+  cairo_move_to(d.cr, x1, y1);
+  cairo_line_to(d.cr, x2, y2);
+  d.stroke(pen);
+  if (d.logging()) {
+    DrawRecord r = d.pen_record(DrawRecord::Kind::Line, {Point{x1, y1}, Point{x2, y2}}, pen);
+    auto whole = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
+    r.box = Rect{whole(r.points[0].x), whole(r.points[0].y), whole(r.points[1].x), whole(r.points[1].y)};
+    d.log(std::move(r));
+  }
+  return Status::Ok;
+}
+
+namespace {
+// The outline through the points, open or closed.
+Status stroke_through(Graphics::Data& d, const GraphicsPen& pen, std::span<const Point> points, bool closed) {
+  if (pen.status() != Status::Ok || points.size() < 2 || !finite_points(points)) return Status::InvalidParameter;
+  d.begin_figure();
+  d.add_lines(points, closed);
+  d.stroke(pen);
+  if (d.logging())
+    d.log(d.pen_record(closed ? DrawRecord::Kind::Polygon : DrawRecord::Kind::Lines, {points.begin(), points.end()},
+                       pen));
+  return Status::Ok;
+}
+}  // namespace
+
+Status Graphics::draw_lines(const GraphicsPen& pen, std::span<const Point> points) {
+  return stroke_through(*d_, pen, points, false);
+}
+
+Status Graphics::draw_polygon(const GraphicsPen& pen, std::span<const Point> points) {
+  return stroke_through(*d_, pen, points, true);
+}
+
+Status Graphics::draw_rectangle(const GraphicsPen& pen, double x, double y, double width, double height) {
+  if (pen.status() != Status::Ok || !finite(x, y, width, height) || width < 0 || height < 0)
+    return Status::InvalidParameter;
+  Data& d = *d_;
+  d.begin_figure();
+  cairo_rectangle(d.cr, x, y, width, height);
+  d.stroke(pen);
+  if (d.logging()) d.log(d.pen_record(DrawRecord::Kind::Rectangle, box_corners(x, y, width, height), pen));
+  return Status::Ok;
+}
+
+Status Graphics::draw_ellipse(const GraphicsPen& pen, double x, double y, double width, double height) {
+  if (pen.status() != Status::Ok || !finite(x, y, width, height) || width < 0 || height < 0)
+    return Status::InvalidParameter;
+  Data& d = *d_;
+  d.begin_figure();
+  d.add_ellipse(x, y, width, height);
+  d.stroke(pen);
+  if (d.logging()) d.log(d.pen_record(DrawRecord::Kind::Ellipse, box_corners(x, y, width, height), pen));
+  return Status::Ok;
+}
+
+Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double width, double height, double start,
+                          double sweep) {
+  if (pen.status() != Status::Ok || !finite(x, y, width, height, start, sweep) || width < 0 || height < 0)
+    return Status::InvalidParameter;
+  Data& d = *d_;
+  d.begin_figure();
+  if (width > 0 && height > 0 && sweep != 0) {
+    const double a = width / 2, b = height / 2;
+    // The ellipse's own parameter where the radial at a given angle meets it.
+    auto parameter = [&](double degrees) {
+      const double t = degrees * M_PI / 180.0;
+      return std::atan2(a * std::sin(t), b * std::cos(t));
+    };
+    const double from = parameter(start);
+    double to;
+    if (std::abs(sweep) >= 360) {
+      to = from + (sweep > 0 ? 2 * M_PI : -2 * M_PI);
+    } else {
+      // The end's parameter, taken the number of turns round that the sweep goes.
+      const double wanted = from + sweep * M_PI / 180.0;
+      to = parameter(start + sweep);
+      to += 2 * M_PI * std::round((wanted - to) / (2 * M_PI));
+    }
+    cairo_save(d.cr);
+    cairo_translate(d.cr, x + a, y + b);
+    cairo_scale(d.cr, a, b);
+    if (sweep > 0) {
+      cairo_arc(d.cr, 0, 0, 1, from, std::max(from, to));
+    } else {
+      cairo_arc_negative(d.cr, 0, 0, 1, from, std::min(from, to));
+    }
+    cairo_restore(d.cr);
+    d.stroke(pen);
+  }
+  if (d.logging()) {
+    DrawRecord r = d.pen_record(DrawRecord::Kind::Arc, box_corners(x, y, width, height), pen);
+    r.start_angle = start;
+    r.sweep_angle = sweep;
+    d.log(std::move(r));
+  }
+  return Status::Ok;
+}
+
+Status Graphics::fill_rectangle(const SolidBrush& brush, double x, double y, double width, double height) {
+  if (!finite(x, y, width, height) || width < 0 || height < 0) return Status::InvalidParameter;
+  Data& d = *d_;
+  d.begin_figure();
+  cairo_rectangle(d.cr, x, y, width, height);
+  d.fill(brush.colour);
+  if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Rectangle, box_corners(x, y, width, height), brush.colour));
+  return Status::Ok;
+}
+
+Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> points) {
+  if (points.size() < 3 || !finite_points(points)) return Status::InvalidParameter;
+  Data& d = *d_;
+  d.begin_figure();
+  d.add_lines(points, true);
+  d.fill(brush.colour);
+  if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Polygon, {points.begin(), points.end()}, brush.colour));
+  return Status::Ok;
+}
+
+Status Graphics::fill_ellipse(const SolidBrush& brush, double x, double y, double width, double height) {
+  if (!finite(x, y, width, height) || width < 0 || height < 0) return Status::InvalidParameter;
+  Data& d = *d_;
+  d.begin_figure();
+  d.add_ellipse(x, y, width, height);
+  d.fill(brush.colour);
+  if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Ellipse, box_corners(x, y, width, height), brush.colour));
+  return Status::Ok;
+}
+
+Status Graphics::draw_image(const Surface& image, double x, double y) {
+  return draw_image(image, x, y, image.width(), image.height());
+}
+
+Status Graphics::draw_image(const Surface& image, double x, double y, double width, double height) {
+  Data& d = *d_;
+  if (!finite(x, y, width, height) || width < 0 || height < 0 || &image == d.surface) return Status::InvalidParameter;
+  if (width > 0 && height > 0 && image.width() > 0 && image.height() > 0) {
+    cairo_t* cr = d.cr;
+    cairo_surface_t* source = image.d_->surface;
+    cairo_surface_flush(source);
+    // Images sit on whole device pixels: a same-size image at whole world units covers whole
+    // pixels, without the half-pixel shift of lines.
+    cairo_set_matrix(cr, &d.world);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width / image.width(), height / image.height());
+    cairo_new_path(cr);
+    cairo_set_antialias(cr, d.antialias());
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_rectangle(cr, 0, 0, image.width(), image.height());
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);  // lets the image go
+  }
+  if (d.logging()) {
+    DrawRecord r = d.record(DrawRecord::Kind::Image, box_corners(x, y, width, height));
+    r.text = image.name();
+    // Image corners lie on pixel edges, not centres: the last pixel is the one before.
+    r.box = Rect{r.box.left, r.box.top, std::max(r.box.left, r.box.right - 1), std::max(r.box.top, r.box.bottom - 1)};
+    d.log(std::move(r));
+  }
+  return Status::Ok;
+}
+
+Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Point at, const StringFormat& format,
+                             const SolidBrush& brush) {
+  if (font.status() != Status::Ok || !finite(at.x, at.y) || !valid_utf8(text)) return Status::InvalidParameter;
+  Data& d = *d_;
+  // Cairo reads texts up to a NUL; the layout does the same.
+  const std::string utf8(text.substr(0, text.find('\0')));
+  if (utf8.empty()) return Status::Ok;
+  // A near text starts at its point: its width is only needed for the record.
+  const Data::Layout box = format.alignment == Alignment::Near && !d.logging()
+                               ? Data::Layout{at.x, at.y, 0, font.line_height(), font.em() / 6}
+                               : Data::layout(font, *font.face_, utf8, at, format.alignment);
+  cairo_t* cr = d.cr;
+  d.begin_figure();
+  cairo_set_font_face(cr, font.face_->face);
+  cairo_set_font_size(cr, font.em());
+  const bool plain = d.hint == TextRenderingHint::SingleBitPerPixel ||
+                     d.hint == TextRenderingHint::SingleBitPerPixelGridFit;
+  cairo_set_font_options(cr, plain ? d.plain_text : d.smooth_text);
+  set_argb(cr, brush.colour);
+  cairo_move_to(cr, box.left + box.pad, box.top + font.ascent());
+  cairo_show_text(cr, utf8.c_str());
+  cairo_new_path(cr);
+  if (d.logging()) {
+    DrawRecord r = d.brush_record(DrawRecord::Kind::String, {at}, brush.colour);
+    std::vector<Point> corners = box_corners(box.left, box.top, box.width, box.height);
+    for (auto& p : corners) p = d.device(p);
+    r.box = bounds_of(corners);
+    r.filled = false;
+    r.utf8 = utf8;
+    r.font = Font{font.family(), font.points(), font.style() == FontStyle::Bold};
+    r.font_pixels = font.em() * d.device_scale();
+    r.align = format.alignment;
+    d.log(std::move(r));
+  }
+  return Status::Ok;
+}
+
+Status Graphics::measure_string(std::string_view text, const GraphicsFont& font, Point at, const StringFormat& format,
+                                Point& top_left, Point& bottom_right) const {
+  if (font.status() != Status::Ok || !finite(at.x, at.y) || !valid_utf8(text)) return Status::InvalidParameter;
+  const std::string utf8(text.substr(0, text.find('\0')));
+  const Data::Layout box = Data::layout(font, *font.face_, utf8, at, format.alignment);
+  top_left = Point{box.left, box.top};
+  bottom_right = Point{box.left + box.width, box.top + box.height};
+  return Status::Ok;
+}
+
+}  // namespace platform::draw

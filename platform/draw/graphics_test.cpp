@@ -1,0 +1,461 @@
+#include "platform/draw/graphics.h"
+#include "platform/draw/dc.h"
+#include "platform/draw/test_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace platform::draw {
+namespace {
+
+constexpr Colour kBlack = rgb(0, 0, 0);
+constexpr Colour kGrey = rgb(60, 60, 60);
+constexpr Argb kWhite = 0xFFFFFFFFu;
+constexpr Argb kRed = 0xFFFF0000u;
+constexpr Argb kGreen = 0xFF00FF00u;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The columns and rows that hold ink brighter than `threshold` (red channel).
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // right and bottom inside
+  bool any() const { return right >= 0; }
+};
+Ink ink_of(const Surface& s, int threshold = 60) {
+  Ink ink;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x)
+      if (s.pixel(x, y).r > threshold) {
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+// A graphics object on a black surface, set up as the displays set it for every frame.
+struct Frame {
+  explicit Frame(int w = 100, int h = 100) : surface(w, h, kBlack), g(surface) {
+    g.set_smoothing_mode(SmoothingMode::HighQuality);
+    g.set_text_rendering_hint(TextRenderingHint::AntiAlias);
+  }
+  Surface surface;
+  Graphics g;
+};
+
+TEST(Graphics, PixelCentresLieOnWholeNumbers) {
+  Frame f(40, 20);
+  const GraphicsPen pen(kWhite, 1);
+  EXPECT_EQ(f.g.draw_line(pen, 5, 10, 35, 10), Status::Ok);
+  EXPECT_EQ(f.surface.pixel(20, 10), rgb(255, 255, 255));
+  EXPECT_LT(f.surface.pixel(20, 9).r, 10);
+  EXPECT_LT(f.surface.pixel(20, 11).r, 10);
+}
+
+TEST(Graphics, TransformsArePrependedAndTurnClockwise) {
+  Frame f;
+  f.g.translate_transform(50, 0);
+  f.g.rotate_transform(90);
+  const Point p = f.g.to_device(Point{10, 0});
+  EXPECT_NEAR(p.x, 50, 1e-9);
+  EXPECT_NEAR(p.y, 10, 1e-9);
+  f.g.scale_transform(2, 3);
+  const Point q = f.g.to_device(Point{1, 1});
+  EXPECT_NEAR(q.x, 50 - 3, 1e-9);
+  EXPECT_NEAR(q.y, 2, 1e-9);
+  // A transform that cannot be undone, or is not a number, is refused and changes nothing.
+  EXPECT_EQ(f.g.scale_transform(0, 1), Status::InvalidParameter);
+  EXPECT_EQ(f.g.rotate_transform(kNaN), Status::InvalidParameter);
+  EXPECT_NEAR(f.g.to_device(Point{1, 1}).x, 47, 1e-9);
+  f.g.reset_transform();
+  EXPECT_NEAR(f.g.to_device(Point{7, 8}).y, 8, 1e-9);
+}
+
+TEST(Graphics, AClipStaysWhereItWasSetOnTheDevice) {
+  Frame f;
+  f.g.translate_transform(50, 50);
+  f.g.rotate_transform(30);
+  GraphicsPath ellipse;
+  ASSERT_EQ(ellipse.add_ellipse(-40, -10, 80, 20), Status::Ok);
+  EXPECT_EQ(f.g.set_clip(ellipse), Status::Ok);
+  const auto bounds = f.g.clip_bounds();
+  f.g.rotate_transform(-30);
+  f.g.translate_transform(10, 0);
+  EXPECT_EQ(f.g.clip_bounds(), bounds);
+  EXPECT_EQ(f.g.fill_rectangle(SolidBrush{kRed}, -70, -60, 120, 120), Status::Ok);
+  // Along the long axis turned by 30 degrees: inside; along the unturned axis: outside.
+  EXPECT_EQ(f.surface.pixel(50 + 30, 50 + 17).r, 255);
+  EXPECT_EQ(f.surface.pixel(50 - 30, 50 - 17).r, 255);
+  EXPECT_EQ(f.surface.pixel(50 + 33, 50), kBlack);
+  EXPECT_EQ(f.surface.pixel(50, 50 + 15), kBlack);
+  // Intersected with a rectangle, then gone.
+  GraphicsPath right_half;
+  right_half.add_rectangle(0, -100, 100, 200);
+  f.g.reset_transform();
+  f.g.translate_transform(50, 50);
+  EXPECT_EQ(f.g.set_clip(right_half, CombineMode::Intersect), Status::Ok);
+  EXPECT_GE(f.g.clip_bounds()->left, 49);
+  EXPECT_EQ(f.g.reset_clip(), Status::Ok);
+  EXPECT_FALSE(f.g.clip_bounds().has_value());
+}
+
+TEST(Graphics, ClearPaintsTheClipOnly) {
+  Surface s(60, 60, kGrey);
+  Graphics g(s);
+  GraphicsPath circle;
+  circle.add_ellipse(10, 10, 40, 40);
+  g.set_clip(circle);
+  EXPECT_EQ(g.clear(kGreen), Status::Ok);
+  EXPECT_EQ(s.pixel(30, 30), rgb(0, 255, 0));
+  EXPECT_EQ(s.pixel(30, 12), rgb(0, 255, 0));
+  EXPECT_EQ(s.pixel(12, 12), kGrey);  // inside the box, outside the disc
+  EXPECT_EQ(s.pixel(55, 30), kGrey);
+  g.reset_clip();
+  g.clear(0xFF000000u);
+  EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c == kBlack; }), 60 * 60);
+}
+
+TEST(Graphics, DashesAreMultiplesOfThePenWidth) {
+  Frame f(60, 20);
+  GraphicsPen pen(kWhite, 2);
+  const double pattern[] = {3, 4};
+  EXPECT_EQ(pen.set_dash_style(DashStyle::Custom), Status::InvalidParameter);  // no array yet
+  ASSERT_EQ(pen.set_dash_array(pattern), Status::Ok);
+  ASSERT_EQ(pen.set_dash_style(DashStyle::Custom), Status::Ok);
+  // A width-2 line along y = 9.5 covers rows 9 and 10 whole; it starts on a pixel edge.
+  f.g.draw_line(pen, 9.5, 9.5, 59.5, 9.5);
+  for (int x = 0; x < 60; ++x) {
+    const bool on = x >= 10 && (x - 10) % 14 < 6;
+    EXPECT_EQ(f.surface.pixel(x, 10).r > 200, on) << x;
+    EXPECT_EQ(f.surface.pixel(x, 9).r > 200, on) << x;
+  }
+  // Solid again; and a width change keeps the pattern in widths.
+  pen.set_dash_style(DashStyle::Solid);
+  f.g.draw_line(pen, 9.5, 15.5, 39.5, 15.5);
+  EXPECT_EQ(count_where(f.surface, Rect{10, 16, 40, 17}, [](Colour c) { return c.r > 200; }), 30);
+  const double bad[] = {3, 0};
+  EXPECT_EQ(pen.set_dash_array(bad), Status::InvalidParameter);
+  EXPECT_EQ(pen.set_dash_style(static_cast<DashStyle>(2)), Status::NotImplemented);
+}
+
+TEST(Graphics, AnImageFollowsTheWorldTransform) {
+  Surface sprite(20, 2, rgb(255, 0, 0));
+  for (bool smooth : {true, false}) {
+    SCOPED_TRACE(smooth);
+    Surface s(60, 60, kBlack);
+    Graphics g(s);
+    if (smooth) g.set_smoothing_mode(SmoothingMode::AntiAlias);
+    g.translate_transform(30, 10);
+    g.rotate_transform(90);
+    EXPECT_EQ(g.draw_image(sprite, 0, 0), Status::Ok);
+    // (u, v) goes to (30 - v, 10 + u): a column two pixels wide and twenty high.
+    EXPECT_EQ(count_where(s, Rect{28, 10, 30, 30}, [](Colour c) { return c == rgb(255, 0, 0); }), 40);
+    EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c != kBlack; }), 40);
+    EXPECT_EQ(g.draw_image(s, 0, 0), Status::InvalidParameter);  // not onto itself
+  }
+  // Stretched over a box.
+  Surface s(60, 60, kBlack);
+  Graphics g(s);
+  g.draw_image(sprite, 5, 5, 40, 4);
+  EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c == rgb(255, 0, 0); }), 160);
+}
+
+TEST(Graphics, ArcsRunClockwiseFromThePositiveXAxis) {
+  struct Case {
+    double start, sweep;
+    bool top, right, bottom, left;
+  };
+  const Case cases[] = {
+      {170, 200, true, true, false, true},     // from left of 9 o'clock over the top past 3
+      {200, 140, true, false, false, false},
+      {20, 140, false, false, true, false},    // along the bottom
+      {215, 110, true, false, false, false},   // the ND's scale arc
+      {60, -140, false, true, false, false},   // back from 5 o'clock through 3 o'clock
+      {0, 360, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " over " << c.sweep);
+    Frame f;
+    EXPECT_EQ(f.g.draw_arc(GraphicsPen(kWhite, 1), 20, 20, 60, 60, c.start, c.sweep), Status::Ok);
+    auto lit = [&](int x, int y) { return f.surface.pixel(x, y).r > 100; };
+    EXPECT_EQ(lit(50, 20), c.top);
+    EXPECT_EQ(lit(80, 50), c.right);
+    EXPECT_EQ(lit(50, 80), c.bottom);
+    EXPECT_EQ(lit(20, 50), c.left);
+  }
+  // On an ellipse the angles are those of the radials: 45 degrees ends on the diagonal.
+  Frame f;
+  f.g.draw_arc(GraphicsPen(kWhite, 1), 0, 30, 100, 40, 0, 45);
+  const double t = std::atan2(50 * std::sin(M_PI / 4), 20 * std::cos(M_PI / 4));
+  const double ex = 50 + 50 * std::cos(t), ey = 50 + 20 * std::sin(t);
+  EXPECT_NEAR(ex - 50, ey - 50, 1e-9);  // (68.6, 68.6)
+  EXPECT_GT(f.surface.pixel(70, 68).r, 60);  // on the arc just before its end
+  EXPECT_LT(f.surface.pixel(66, 69).r, 30);  // where the ellipse goes on past the radial
+}
+
+TEST(Graphics, FillsAndOutlines) {
+  Frame f;
+  const std::vector<Point> star = [] {
+    std::vector<Point> p;
+    for (int k : {0, 2, 4, 1, 3}) {
+      const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+      p.push_back(Point{50 + 40 * std::cos(a), 50 + 40 * std::sin(a)});
+    }
+    return p;
+  }();
+  EXPECT_EQ(f.g.fill_polygon(SolidBrush{kRed}, star), Status::Ok);
+  EXPECT_EQ(f.surface.pixel(50, 50), kBlack);  // alternate fill
+  EXPECT_EQ(f.surface.pixel(50, 20).r, 255);
+  EXPECT_EQ(f.g.fill_ellipse(SolidBrush{kGreen}, 40, 40, 20, 20), Status::Ok);
+  EXPECT_EQ(f.surface.pixel(50, 50), rgb(0, 255, 0));
+  EXPECT_EQ(f.g.fill_rectangle(SolidBrush{0xFF0000FFu}, 0.5, 0.5, 10, 10), Status::Ok);
+  EXPECT_EQ(f.surface.pixel(5, 5), rgb(0, 0, 255));
+  EXPECT_EQ(f.surface.pixel(11, 5), kBlack);
+  const Point open[] = {{70, 5}, {80, 15}, {90, 5}};
+  EXPECT_EQ(f.g.draw_lines(GraphicsPen(kWhite, 1), open), Status::Ok);
+  EXPECT_GT(f.surface.pixel(80, 15).r, 200);
+  EXPECT_EQ(f.surface.pixel(80, 5), kBlack);  // not closed
+  EXPECT_EQ(f.g.draw_polygon(GraphicsPen(kWhite, 1), open), Status::Ok);
+  EXPECT_EQ(f.surface.pixel(80, 5).r, 255);
+  EXPECT_EQ(f.g.draw_rectangle(GraphicsPen(kWhite, 1), 85, 85, 10, 10), Status::Ok);
+  EXPECT_EQ(f.surface.pixel(90, 85).r, 255);
+  EXPECT_EQ(f.surface.pixel(90, 90), kBlack);
+}
+
+TEST(Graphics, BadInputReturnsAStatusAndDrawsNothing) {
+  const GraphicsPen bad_pen(kWhite, -1);
+  EXPECT_EQ(bad_pen.status(), Status::InvalidParameter);
+  GraphicsPen pen(kWhite, 1);
+  EXPECT_EQ(pen.set_width(-2), Status::InvalidParameter);
+  EXPECT_EQ(pen.set_width(kNaN), Status::InvalidParameter);
+  EXPECT_EQ(pen.width(), 1);
+  const GraphicsFont font("Arial", 8);
+  const Point with_nan[] = {{1, 1}, {kNaN, 5}, {9, 9}};
+  const Point one[] = {{1, 1}};
+  using Call = std::function<Status(Graphics&)>;
+  const std::pair<const char*, Call> calls[] = {
+      {"line, NaN", [&](Graphics& g) { return g.draw_line(pen, 1, kNaN, 20, 20); }},
+      {"line, negative width", [&](Graphics& g) { return g.draw_line(bad_pen, 1, 1, 20, 20); }},
+      {"lines, NaN", [&](Graphics& g) { return g.draw_lines(pen, with_nan); }},
+      {"lines, one point", [&](Graphics& g) { return g.draw_lines(pen, one); }},
+      {"polygon, NaN", [&](Graphics& g) { return g.fill_polygon(SolidBrush{kWhite}, with_nan); }},
+      {"rectangle, negative", [&](Graphics& g) { return g.fill_rectangle(SolidBrush{kWhite}, 1, 1, -5, 5); }},
+      {"ellipse, infinite", [&](Graphics& g) { return g.draw_ellipse(pen, 1, 1, std::numeric_limits<double>::infinity(), 5); }},
+      {"arc, NaN sweep", [&](Graphics& g) { return g.draw_arc(pen, 1, 1, 10, 10, 0, kNaN); }},
+      {"string, NaN", [&](Graphics& g) { return g.draw_string("A", font, {kNaN, 1}, {}, SolidBrush{kWhite}); }},
+      {"string, bad UTF-8", [&](Graphics& g) { return g.draw_string("A\xB0", font, {1, 1}, {}, SolidBrush{kWhite}); }},
+      {"string, bad font", [&](Graphics& g) { return g.draw_string("A", GraphicsFont("Arial", -3), {1, 1}, {}, SolidBrush{kWhite}); }},
+      {"image, NaN", [&](Graphics& g) { return g.draw_image(Surface(2, 2, rgb(9, 9, 9)), kNaN, 0); }},
+  };
+  for (const auto& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    DrawLog log;
+    Surface s(30, 30, kBlack);
+    s.attach_log(&log);
+    Graphics g(s);
+    EXPECT_EQ(call(g), Status::InvalidParameter);
+    EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c != kBlack; }), 0);
+    EXPECT_TRUE(log.records.empty());
+    // The object goes on drawing afterwards.
+    EXPECT_EQ(g.draw_line(pen, 0, 5, 20, 5), Status::Ok);
+    EXPECT_GT(s.pixel(10, 5).r, 100);
+  }
+}
+
+TEST(Graphics, SaveAndRestoreTheTransformAndTheClip) {
+  Frame f;
+  const GraphicsState outer = f.g.save();
+  f.g.translate_transform(10, 10);
+  GraphicsPath box;
+  box.add_rectangle(0, 0, 20, 20);
+  f.g.set_clip(box);
+  const GraphicsState inner = f.g.save();
+  f.g.rotate_transform(45);
+  f.g.reset_clip();
+  EXPECT_EQ(f.g.restore(inner), Status::Ok);
+  EXPECT_NEAR(f.g.to_device(Point{0, 0}).x, 10, 1e-9);
+  EXPECT_NEAR(f.g.to_device(Point{1, 0}).y, 10, 1e-9);
+  EXPECT_TRUE(f.g.clip_bounds().has_value());
+  EXPECT_EQ(f.g.restore(outer), Status::Ok);
+  EXPECT_FALSE(f.g.clip_bounds().has_value());
+  EXPECT_NEAR(f.g.to_device(Point{0, 0}).x, 0, 1e-9);
+  // Restoring drops the state and every state saved after it.
+  EXPECT_EQ(f.g.restore(inner), Status::WrongState);
+  EXPECT_EQ(f.g.restore(outer), Status::WrongState);
+}
+
+TEST(GraphicsText, FontsByFamilyAndPoints) {
+  const GraphicsFont small("Arial", 7);
+  EXPECT_EQ(small.status(), Status::Ok);
+  EXPECT_NEAR(small.em(), 9.333, 0.001);
+  EXPECT_FALSE(small.fell_back());
+  EXPECT_EQ(small.family(), "Arial");
+  EXPECT_NEAR(small.line_height(), 9.333 * 2355 / 2048, 0.05);  // Arial's line spacing
+  const GraphicsFont unknown("No Such Family At All", 8);
+  EXPECT_EQ(unknown.status(), Status::Ok);
+  EXPECT_TRUE(unknown.fell_back());
+  EXPECT_EQ(unknown.family(), "sans-serif");
+  Frame f(100, 30);
+  EXPECT_EQ(f.g.draw_string("TRU", unknown, {10, 5}, {}, SolidBrush{kWhite}), Status::Ok);
+  EXPECT_TRUE(ink_of(f.surface).any());
+  EXPECT_EQ(GraphicsFont("Arial", 0).status(), Status::InvalidParameter);
+
+  DrawLog log;
+  Surface s(100, 100, kBlack);
+  s.attach_log(&log);
+  Graphics g(s);
+  g.scale_transform(2, 2);
+  g.draw_string("MAG", small, {10, 10}, StringFormat{Alignment::Centre}, SolidBrush{kGreen});
+  ASSERT_EQ(log.records.size(), 1u);
+  const DrawRecord& r = log.records[0];
+  EXPECT_EQ(r.kind, DrawRecord::Kind::String);
+  EXPECT_EQ(r.utf8, "MAG");
+  EXPECT_EQ(r.font.face, "Arial");
+  EXPECT_EQ(r.font.points, 7);
+  EXPECT_NEAR(r.font_pixels, 18.667, 0.001);
+  EXPECT_EQ(r.align, Alignment::Centre);
+  EXPECT_EQ(r.brush_argb, kGreen);
+  EXPECT_EQ(r.points[0], (Point{20, 20}));
+  EXPECT_EQ(r.world[0], (Point{10, 10}));
+}
+
+TEST(GraphicsText, StringsStandInTheBoxThatMeasureStringGives) {
+  const GraphicsFont font("Arial", 9);
+  const double pad = font.em() / 6;
+  for (Alignment align : {Alignment::Near, Alignment::Centre, Alignment::Far}) {
+    SCOPED_TRACE(static_cast<int>(align));
+    Frame f(200, 40);
+    const StringFormat format{align};
+    Point top_left, bottom_right;
+    ASSERT_EQ(f.g.measure_string("ALT 250", font, {100, 10}, format, top_left, bottom_right), Status::Ok);
+    EXPECT_EQ(top_left.y, 10);
+    EXPECT_NEAR(bottom_right.y - top_left.y, font.line_height(), 1e-9);
+    const double middle = (top_left.x + bottom_right.x) / 2;
+    const double anchor = align == Alignment::Near ? top_left.x : align == Alignment::Centre ? middle : bottom_right.x;
+    EXPECT_NEAR(anchor, 100, 1e-9);
+    ASSERT_EQ(f.g.draw_string("ALT 250", font, {100, 10}, format, SolidBrush{kWhite}), Status::Ok);
+    const Ink ink = ink_of(f.surface);
+    ASSERT_TRUE(ink.any());
+    // The ink runs from one padding inside the box's start to one padding inside its end.
+    EXPECT_NEAR(ink.left, top_left.x + pad, 1.5);
+    EXPECT_NEAR(ink.right, bottom_right.x - pad, 1.5);
+    EXPECT_GE(ink.top, 10);
+    EXPECT_LE(ink.top, 13);  // capitals start a little below the cell's top
+    EXPECT_LE(ink.bottom, bottom_right.y);
+  }
+}
+
+TEST(GraphicsText, StringsTurnWithTheWorld) {
+  const GraphicsFont font("Arial", 9);
+  Frame f(100, 100);
+  f.g.translate_transform(50, 20);
+  f.g.rotate_transform(90);
+  ASSERT_EQ(f.g.draw_string("HDG 270", font, {0, 0}, {}, SolidBrush{kWhite}), Status::Ok);
+  Point top_left, bottom_right;
+  f.g.measure_string("HDG 270", font, {0, 0}, {}, top_left, bottom_right);
+  // The text runs downwards, its top towards the right: a column left of x = 50 below y = 20.
+  const Ink ink = ink_of(f.surface);
+  ASSERT_TRUE(ink.any());
+  EXPECT_LE(ink.right, 50);
+  EXPECT_GE(ink.left, 50 - bottom_right.y - 1);
+  EXPECT_NEAR(ink.top, 20 + font.em() / 6, 2);
+  EXPECT_NEAR(ink.bottom, 20 + bottom_right.x - font.em() / 6, 2);
+  EXPECT_GT(ink.bottom - ink.top, 3 * (ink.right - ink.left));
+}
+
+// One drawing through a device context and a graphics object made on it.
+void draw_scene(Surface& s, GdiObjects& objects, const Surface& sprite) {
+  Dc dc(s, objects);
+  dc.select_object(objects.create_pen(PenStyle::Solid, 2, colorref(0, 192, 0)));
+  dc.select_object(objects.stock_object(StockObject::BlackBrush));
+  dc.move_to(5, 5);
+  dc.line_to(50, 5);
+  dc.rectangle(10, 10, 30, 30);
+  const PixelPoint triangle[] = {{40, 40}, {60, 40}, {50, 55}};
+  dc.polygon(triangle);
+  dc.arc(60, 10, 90, 40, 90, 10, 60, 40);
+  const PixelPoint curve[] = {{60, 60}, {70, 50}, {80, 70}, {90, 60}};
+  dc.poly_bezier(curve);
+  dc.set_text_color(colorref(255, 255, 255));
+  dc.text_out(5, 60, "12\xB0");
+  Graphics g(dc);
+  g.set_smoothing_mode(SmoothingMode::HighQuality);
+  g.scale_transform(2, 2);
+  GraphicsPath circle;
+  circle.add_ellipse(0, 40, 40, 40);
+  g.set_clip(circle);
+  g.clear(0xFF202020u);
+  GraphicsPen pen(0xFFFF00FFu, 1.5);
+  const double dashes[] = {3, 4};
+  pen.set_dash_array(dashes);
+  pen.set_dash_style(DashStyle::Custom);
+  g.draw_line(pen, 2, 50, 38, 50);
+  g.draw_string("TRU", GraphicsFont("Arial", 8), {20, 60}, StringFormat{Alignment::Centre}, SolidBrush{0xFF7CFC00u});
+  g.reset_clip();
+  g.draw_arc(GraphicsPen(kWhite, 1), 25, 0, 20, 20, 215, 110);
+  const Point diamond[] = {{45, 45}, {47, 43}, {49, 45}, {47, 47}};
+  g.fill_polygon(SolidBrush{kGreen}, diamond);
+  g.draw_image(sprite, 40, 30);
+}
+
+TEST(Recording, OneDrawingGivesOnePictureAndOneListOfCalls) {
+  const Surface sprite(4, 2, rgb(200, 100, 0));
+  DrawLog log;
+  Surface recorded(100, 100, kBlack), plain(100, 100, kBlack);
+  recorded.attach_log(&log);
+  GdiObjects objects_a, objects_b;
+  draw_scene(recorded, objects_a, sprite);
+  draw_scene(plain, objects_b, sprite);
+  int different = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) different += recorded.pixel(x, y) != plain.pixel(x, y);
+  EXPECT_EQ(different, 0);
+
+  using K = DrawRecord::Kind;
+  std::vector<K> kinds;
+  for (const auto& r : log.records) kinds.push_back(r.kind);
+  const std::vector<K> calls = {K::Line,  K::Rectangle, K::Polygon, K::Arc,  K::Bezier,  K::Text, K::Clip,
+                                K::Clear, K::Line,      K::String,  K::Clip, K::Arc,     K::Polygon, K::Image};
+  ASSERT_EQ(kinds, calls);
+
+  const DrawRecord& dc_line = log.records[0];
+  EXPECT_FALSE(dc_line.graphics);
+  EXPECT_EQ(dc_line.points, (std::vector<Point>{{5, 5}, {50, 5}}));
+  EXPECT_EQ(dc_line.pen_argb, 0xFF00C000u);
+  EXPECT_EQ(dc_line.pen_width, 2);
+  EXPECT_TRUE(log.records[1].filled);
+  EXPECT_EQ(log.records[1].fill, kBlack);
+  EXPECT_EQ(log.records[3].points, (std::vector<Point>{{90, 10}, {60, 40}}));
+  EXPECT_EQ(log.records[5].utf8, "12\u00B0");
+
+  const DrawRecord& clip = log.records[6];
+  // The circle of radius 40 about (20, 60), doubled, as far as the surface reaches.
+  EXPECT_EQ(clip.box, (Rect{0, 80, 81, 100}));
+  EXPECT_EQ(log.records[7].brush_argb, 0xFF202020u);
+  const DrawRecord& line = log.records[8];
+  EXPECT_TRUE(line.graphics);
+  EXPECT_EQ(line.world, (std::vector<Point>{{2, 50}, {38, 50}}));
+  EXPECT_EQ(line.points, (std::vector<Point>{{4, 100}, {76, 100}}));
+  EXPECT_EQ(line.pen_argb, 0xFFFF00FFu);
+  EXPECT_EQ(line.width, 1.5);
+  EXPECT_EQ(line.dash, (std::vector<double>{3, 4}));
+  ASSERT_TRUE(line.clip.has_value());
+  EXPECT_EQ(*line.clip, clip.box);
+  const DrawRecord& text = log.records[9];
+  EXPECT_EQ(text.utf8, "TRU");
+  EXPECT_EQ(text.font.face, "Arial");
+  EXPECT_NEAR(text.font_pixels, 8 * 96.0 / 72 * 2, 1e-9);
+  EXPECT_EQ(text.align, Alignment::Centre);
+  EXPECT_EQ(text.brush_argb, 0xFF7CFC00u);
+  const DrawRecord& arc = log.records[11];
+  EXPECT_FALSE(arc.clip.has_value());
+  EXPECT_EQ(arc.start_angle, 215);
+  EXPECT_EQ(arc.sweep_angle, 110);
+  EXPECT_EQ(log.records[12].brush_argb, kGreen);
+  EXPECT_EQ(log.records[13].box, (Rect{80, 60, 88, 64}));  // 8 x 4 pixels
+}
+
+}  // namespace
+}  // namespace platform::draw
