@@ -52,10 +52,10 @@ void cruise_altitude_penalty(Fmc& fmc);
 
 // ---- speeds ----------------------------------------------------------------------------------
 
-// The climb target speed and Mach of a speed mode (the CLB page defines it): ECON from the
-// cost index (when entered), MAX RATE 280/290/300 kt and MAX ANGLE 230/240/250 kt by the gross
-// weight (when entered) against the middle and the top of the configured weights, the Mach
-// converted at the crossover altitude. Without commit it recomputes the page's copy for the
+// The climb target speed and Mach of a speed mode: ECON from the cost index (when entered),
+// MAX RATE 280/290/300 kt and MAX ANGLE 230/240/250 kt by the gross weight (when entered)
+// against the middle and the top of the configured weights, the Mach converted at the
+// crossover altitude. Without commit it recomputes the page's copy for the
 // copy's mode. With commit it recomputes the active climb target for the active mode, makes it
 // active and exports it; the page's copy follows only while it holds no modification (status 1
 // or 3), so a cost index change never makes an un-executed CLB entry active.
