@@ -12,7 +12,6 @@
 #include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/extras/map_form.h"
 #include "fmc/fmc.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/strings.h"
@@ -197,10 +196,6 @@ void handle_keyboard_key(Fmc& fmc, int code, int shift) {
     highlight_exit_labels(fmc);
     show_exit_dialog(fmc);
     return;
-  }
-  if (code == scan::m && (shift & win::shift_bit::ctrl) != 0) {
-    // Ctrl+M opens the route map window, or brings it to the front.
-    return show_map_form(fmc);
   }
   if (is_character_code(code)) {
     // Typed characters go in as they are; the page that reads the line judges them.

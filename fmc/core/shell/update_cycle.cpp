@@ -55,11 +55,7 @@ std::int16_t take_phase_word(std::int16_t status, std::int16_t& saved, std::int3
 class CycleSimActionServices final : public SimActionServices {
  public:
   explicit CycleSimActionServices(Fmc& fmc) : fmc_(fmc) {}
-  void show_message(std::string_view message) override {
-    auto& pad = fmc_.core.pages.scratchpad;
-    if (!is_fmc_message(pad)) fmc_.core.pages.saved_scratchpad = pad;
-    pad = std::string(message);
-  }
+  void show_message(std::string_view message) override { show_scratchpad_message(fmc_, message); }
   std::string scratchpad() const override { return fmc_.core.pages.scratchpad; }
   void restore_scratchpad() override { fmc_.core.pages.scratchpad = fmc_.core.pages.saved_scratchpad; }
   void beep() override {}
@@ -192,6 +188,18 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
 
 }  // namespace fmc_form
 
+namespace {
+
+// The gauge module's active point becomes the plan's only when it names a point to fly to: the
+// route-cleared mark 7777 (until the gauge module answers it) or any value past the destination
+// leaves the plan's own.
+void take_active_point(Fmc& fmc, std::int16_t point) {
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  if (point >= 1 && point <= plan.dest_index) plan.current_point = point;
+}
+
+}  // namespace
+
 void update_Current_Info(Fmc& fmc) {
   run_periodic(fmc, "update_Current_Info", [&] {
     auto& link = fmc.core.link;
@@ -201,8 +209,7 @@ void update_Current_Info(Fmc& fmc) {
       return;
     }
     refresh_sim_state(fmc);
-    if (!fmc.core.cycle.point_set_by_fmc)
-      fmc.route.flight_plan.current_point = runtime::narrow_int16(link.incoming.change.current_point);
+    if (!fmc.core.cycle.point_set_by_fmc) take_active_point(fmc, runtime::narrow_int16(link.incoming.change.current_point));
     update_ClimbStatus(fmc);
     update_CruiseStatus(fmc);
     update_DescentStatus(fmc);

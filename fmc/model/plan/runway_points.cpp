@@ -87,13 +87,12 @@ void write_fix_point(Fmc& fmc, int index, std::string_view frequency, PointWeath
   write_runway_point(fmc, index, fix.ident.view(), fix.latitude, fix.longitude, frequency, fix.altitude, weather);
 }
 
-// With a route activated, a discontinuity follows each of `points` and the route becomes
-// modified; without one they all go on.
+// The runway's approach points follow the route and each other without a discontinuity, so the
+// choice can be executed; an activated route becomes modified.
 void join_points(Fmc& fmc, std::initializer_list<int> points) {
-  const bool activated = fmc.perf.flight_data.route_status != static_cast<std::int16_t>(RouteStatus::NoRoute);
   for (int point : points)
-    if (point >= 0) fmc.route.flight_plan.connected[static_cast<std::size_t>(point)] = runtime::to_bool16(!activated);
-  if (activated) mark_route_modified(fmc);
+    if (point >= 0) fmc.route.flight_plan.connected[static_cast<std::size_t>(point)] = runtime::kTrue16;
+  if (fmc.perf.flight_data.route_status != static_cast<std::int16_t>(RouteStatus::NoRoute)) mark_route_modified(fmc);
 }
 
 std::string no_frequency(const Fmc& fmc) {

@@ -135,7 +135,7 @@ TEST_F(RunwayPoints, ARunwaySelectionBuildsTheArrivalEndOfARouteNotYetActivated)
   EXPECT_EQ(fd().route_status, -1);
 }
 
-TEST_F(RunwayPoints, OnAnActivatedRouteDiscontinuitiesFollowTheLastPointAndTheExtension) {
+TEST_F(RunwayPoints, OnAnActivatedRouteThePointsJoinWithoutADiscontinuityAndTheRouteIsModified) {
   fd().route_status = static_cast<std::int16_t>(RouteStatus::Active);
   ASSERT_TRUE(select_runway("09L"));
   recalc_flight_plan(fmc());
@@ -143,13 +143,12 @@ TEST_F(RunwayPoints, OnAnActivatedRouteDiscontinuitiesFollowTheLastPointAndTheEx
   EXPECT_EQ(fd().route_status, static_cast<std::int16_t>(RouteStatus::Modified));
   EXPECT_EQ(count_queued("CHNG route_status"), 1);
   EXPECT_EQ(fmc().core.link.staging.change.route_status, 2);
-  const std::vector<bool> want{true, false, false, true, true};  // KAAA, XRAY, RX-, RW, MA-
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(runtime::from_bool16(plan().connected[static_cast<std::size_t>(i)]), want[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(runtime::from_bool16(plan().connected[static_cast<std::size_t>(i)])) << i;
 
   const LegsList& legs = fmc().route.legs_list;
   std::vector<std::string> rows;
   for (int r = 0; r <= legs.last_row; ++r) rows.push_back(legs.ident[static_cast<std::size_t>(r)].trimmed());
-  const std::vector<std::string> tail{"XRAY", "", "RX-09L", "", "RW09L", "MA-09L", "KBBB"};
+  const std::vector<std::string> tail{"XRAY", "RX-09L", "RW09L", "MA-09L", "KBBB"};
   ASSERT_GE(rows.size(), tail.size());
   EXPECT_EQ(std::vector<std::string>(rows.end() - static_cast<long>(tail.size()), rows.end()), tail);
 }
