@@ -138,10 +138,10 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
   win::WindowHandlers main_handlers;
   main_handlers.paint = [&host] { paint_solid(host.win, host.main_window, kMainColour); };
   main_handlers.close = [&host] { host.win.quit(0); };
-  // The P key opens the pop-up window, or closes it when open.
+  // The P key opens the pop-up window, or closes it when shown.
   main_handlers.key_down = [&host](const win::KeyEvent& k) {
     if (k.scan_code != win::scan::p) return;
-    if (host.popup_window)
+    if (popup_shown(host))
       close_popup(host);
     else
       open_popup(host);
@@ -176,16 +176,26 @@ void read_cdu_size(Host& host, const std::filesystem::path& sim_root) {
 }
 
 bool open_popup(Host& host) {
-  if (host.popup_window && host.win.window_exists(host.popup_window)) return true;
+  if (host.popup_window && host.win.window_exists(host.popup_window)) {
+    host.win.show_window(host.popup_window, true);
+    return true;
+  }
   win::WindowHandlers handlers;
   handlers.paint = [&host] { paint_solid(host.win, host.popup_window, kPopupColour); };
   // The gauge module's pop-up closes only on its own request; the frame's close does nothing.
   handlers.close = [] {};
-  host.popup_window = host.win.create_window(
-      {fmlink::kPopupClass, fmlink::kPopupTitle, {0, 0, host.popup_width, host.popup_height}, true, true, true, 0}, handlers);
+  win::WindowSpec spec{fmlink::kPopupClass, fmlink::kPopupTitle, {0, 0, host.popup_width, host.popup_height}, true, true, true, 0};
+  spec.owner = host.main_window;  // a click on the simulator's window leaves the CDU in view
+  host.popup_window = host.win.create_window(spec, handlers);
   host.saved_windows.clear();
   return host.popup_window != 0;
 }
+
+void hide_popup(Host& host) {
+  if (host.popup_window) host.win.show_window(host.popup_window, false);
+}
+
+bool popup_shown(const Host& host) { return host.popup_window != 0 && host.win.window_visible(host.popup_window); }
 
 void close_popup(Host& host) {
   if (!host.popup_window) return;
@@ -233,6 +243,11 @@ void show_clock(Host& host) {
 }
 
 }  // namespace
+
+void feed_fs2k(Host& host) {
+  place_aircraft(host, host.aircraft.latitude, host.aircraft.longitude, host.aircraft.heading);
+  show_clock(host);
+}
 
 void set_clock(Host& host, std::chrono::system_clock::time_point utc) {
   host.clock = utc;

@@ -318,6 +318,10 @@ void draw_vertical_points(Fmc& fmc, double tc_lat, double tc_lon, double td_lat,
   dot_at(fmc, td_lat, td_lon);
 }
 
+// A route to show a top of climb and descent for: a destination after the origin.
+bool plan_has_route(const FlightPlanRecord& plan) { return plan.dest_index >= 1 && !plan.dest.ident.trimmed().empty(); }
+bool block_has_route(const fmlink::FM_Flight_Plan& block) { return block.num_wpt >= 1 && !block.dest_id.trimmed().empty(); }
+
 // The plan's destination index, held inside its point arrays.
 int last_plan_point(const Fmc& fmc) { return std::clamp<int>(fmc.route.flight_plan.dest_index, 0, kLastPlanPoint); }
 
@@ -684,7 +688,19 @@ void map_MouseUp(Fmc& fmc, int button, int /*shift*/, float x, float y) {
   redraw_by_view(fmc);
 }
 
-void Timer1_Timer(Fmc& fmc) { draw_shared_route(fmc); }
+void Timer1_Timer(Fmc& fmc) {
+  // During a drag the map is drawn as always and the band over it, in exclusive-or as the
+  // drag draws it, so that the next move takes it away whole.
+  MapFormState& m = state(fmc);
+  const bool dragging = m.map && m.map->draw_mode() == platform::draw::DrawMode::Xor;
+  if (dragging) m.map->set_draw_mode(platform::draw::DrawMode::Copy);
+  draw_shared_route(fmc);
+  if (!dragging || !m.map) return;
+  m.map->set_draw_mode(platform::draw::DrawMode::Xor);
+  pen(fmc, kRed, 1);
+  band_outline(fmc, m.band_x1, m.band_y1, m.band_x2, m.band_y2);
+  show_map_picture(fmc);
+}
 
 void draw_route(Fmc& fmc) {
   if (!state(fmc).map) return;
@@ -710,7 +726,7 @@ void draw_route(Fmc& fmc) {
   });
   step([&] {
     const auto& v = fmc.perf.vnav_profile;
-    draw_vertical_points(fmc, v.tc_lat, v.tc_lon, v.td_lat, v.td_lon);
+    if (plan_has_route(plan)) draw_vertical_points(fmc, v.tc_lat, v.tc_lon, v.td_lat, v.td_lon);
   });
   draw_fix_info(fmc);
   draw_holds(fmc);
@@ -748,7 +764,9 @@ void draw_shared_route(Fmc& fmc) {
     for (int k = 0; k <= n - 1; ++k)
       line_between(fmc, block.wpt[k].lat, block.wpt[k].lon, block.wpt[k + 1].lat, block.wpt[k + 1].lon);
   });
-  step([&] { draw_vertical_points(fmc, block.vpt[0], block.vpt[1], block.vpt[2], block.vpt[3]); });
+  step([&] {
+    if (block_has_route(block)) draw_vertical_points(fmc, block.vpt[0], block.vpt[1], block.vpt[2], block.vpt[3]);
+  });
   step([&] {
     pen(fmc, kNavy, map_picture(fmc).pen_width());
     const auto& sim = fmc.core.link.sim_state;

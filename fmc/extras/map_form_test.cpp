@@ -14,7 +14,7 @@
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_cockpit.h"
-#include "fmc/route/route_test_support.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "platform/win/system.h"
 #include "testkit/testkit.h"
 
@@ -444,6 +444,20 @@ TEST(MapWindow, DraggingZoomsTurnsOrLeavesTheView) {
   EXPECT_DOUBLE_EQ(m.map().scale.scale_left, kept.scale_left);
 }
 
+// Without a route there is no top of climb or descent to label.
+TEST(MapWindow, WithoutARouteNoTopOfClimbOrDescentIsDrawn) {
+  MapCockpit none({{"KAAA", "DIRECT", "APT", 0, 0}, {"KBBB", "DIRECT", "APT", 0, 10}});
+  none.fmc().route.flight_plan = FlightPlanRecord();  // nothing entered
+  const auto drawn = none.show();
+  EXPECT_EQ(text(drawn, "Top of Climb"), nullptr);
+  EXPECT_EQ(text(drawn, "Top of Descent"), nullptr);
+
+  MapCockpit route({{"KAAA", "DIRECT", "APT", 0, 0}, {"KBBB", "DIRECT", "APT", 0, 10}});
+  const auto with_route = route.show();
+  EXPECT_NE(text(with_route, "Top of Climb"), nullptr);
+  EXPECT_NE(text(with_route, "Top of Descent"), nullptr);
+}
+
 TEST(MapWindow, ARouteAcrossTheDateLineRunsEastToTheRight) {
   MapCockpit m({{"AAA", "DIRECT", "ISC", 35, 170}, {"BBB", "DIRECT", "ISC", 35, -170}});
   const auto drawn = m.show();
@@ -596,6 +610,72 @@ TEST_F(MapWindowWithGauge, TheFileMapViewFollowsTheBlockAndTheAircraft) {
   EXPECT_TRUE(c.window_system().message_boxes().empty());
   // The window wrote nothing into the block.
   EXPECT_EQ(plan.num_wpt, 500);
+  close_map_form(c.fmc());
+}
+
+// The one-second redraw of the file-map view during a drag draws the map as always and the band
+// over it, so the next move of the drag takes the band away whole and no fragment stays.
+TEST_F(MapWindowWithGauge, TheFileMapRedrawDuringADragKeepsTheMapAndTheBand) {
+  Cockpit& c = start("map-drag");
+  ASSERT_TRUE(all_blocks_linked(c.fmc()));
+  auto& plan = gauge<fmlink::FM_Flight_Plan>();
+  plan.dept_id = "KAAA";
+  plan.dest_id = "KBBB";
+  plan.dest_lon = 10;
+  plan.num_wpt = 1;
+  plan.wpt[1].lon = 10;
+  testing::write_plan(c.fmc().route.flight_plan, {{"KAAA", "DIRECT", "APT", 0, 0}, {"KBBB", "DIRECT", "APT", 0, 10}});
+  c.advance(500ms);
+  show_map_form(c.fmc());
+  MapFormState& map = c.fmc().extras.map_form;
+  map.file_map_view = true;
+  map_form::Option2_Click(c.fmc());
+  auto& win = c.window_system();
+  const auto window = map.handles.window;
+  const Rect box = map_control_rect(c.fmc(), MapControl::Map);
+  const auto pixel = [&](int map_x, int map_y) {
+    const std::uint32_t v = win.pixel(window, box.left + map_x, box.top + map_y);
+    return rgb((v >> 16) & 255, (v >> 8) & 255, v & 255);
+  };
+  const int leg_y = int(std::lround(map.scale.y_pixels(0)));
+  const int leg_x = int(std::lround(map.scale.x_pixels(7)));
+  ASSERT_EQ(pixel(leg_x, leg_y), kMagenta);
+
+  // A band from above the leg to below it, then the timer's redraw.
+  const auto left = platform::win::button::left;
+  win.mouse_down(window, left, box.left + leg_x - 40, box.top + leg_y - 60);
+  win.mouse_move(window, box.left + leg_x + 40, box.top + leg_y + 60);
+  c.advance(1s);
+  const Colour band = rgb(255 ^ 255, 255 ^ 0, 255 ^ 0);  // red in exclusive-or over white
+  EXPECT_EQ(pixel(leg_x, leg_y), kMagenta) << "the leg is drawn as always";
+  EXPECT_EQ(pixel(leg_x, leg_y - 60), band) << "the band is over the map";
+  EXPECT_EQ(pixel(leg_x - 40, leg_y - 30), band);
+
+  // The drag goes on: the old band goes whole, the new one shows.
+  win.mouse_move(window, box.left + leg_x + 20, box.top + leg_y + 30);
+  EXPECT_EQ(pixel(leg_x, leg_y - 60), band);  // the top edge stays where it was
+  EXPECT_EQ(pixel(leg_x + 40, leg_y + 45), kWhite) << "a fragment of the old band";
+  EXPECT_EQ(pixel(leg_x + 30, leg_y + 60), kWhite) << "a fragment of the old band";
+  EXPECT_EQ(pixel(leg_x + 20, leg_y + 10), band);
+  win.mouse_up(window, left, box.left + leg_x + 20, box.top + leg_y + 30);
+  EXPECT_EQ(map.map->draw_mode(), platform::draw::DrawMode::Copy);
+  close_map_form(c.fmc());
+}
+
+// The blocks' initial contents hold no route: the file-map view draws no top of climb or descent.
+TEST_F(MapWindowWithGauge, TheFileMapViewWithoutARouteDrawsNoTopOfClimbOrDescent) {
+  Cockpit& c = start("map-empty");
+  ASSERT_TRUE(all_blocks_linked(c.fmc()));
+  c.advance(500ms);
+  show_map_form(c.fmc());
+  MapFormState& map = c.fmc().extras.map_form;
+  map.file_map_view = true;
+  c.draw_log().clear();
+  map_form::Option2_Click(c.fmc());
+  const auto drawn = c.draw_log().records;
+  EXPECT_NE(of(drawn, DrawRecord::Kind::Ellipse, kNavy).size(), 0u);  // the aircraft still shows
+  EXPECT_EQ(text(drawn, "Top of Climb"), nullptr);
+  EXPECT_EQ(text(drawn, "Top of Descent"), nullptr);
   close_map_form(c.fmc());
 }
 

@@ -7,7 +7,7 @@
 
 #include "fmc/extras/map_form.h"
 #include "fmc/fmc.h"
-#include "fmc/route/route_test_support.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "platform/os.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"

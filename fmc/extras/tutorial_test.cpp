@@ -158,6 +158,23 @@ TEST_F(Tutorials, AStepCountsForItsKeyOnItsPageOnly) {
   EXPECT_EQ(extras().tutorial_step, 4);
 }
 
+// The tutorial follows the page it drives: a key clicked while the CDU is dark does nothing on
+// the page and moves no step on.
+TEST_F(Tutorials, AKeyClickedWhileTheCduIsDarkDoesNotCount) {
+  write_tutorial("Dark", step_record("rte", -1) + step_record("lsk_1l", -1));
+  ASSERT_TRUE(start("Dark"));
+  auto& panel = fmc().core.link.incoming.panel;
+  panel.cdu_power_1 = panel.cdu_power_2 = 0;
+  c().press("RTE");
+  EXPECT_EQ(c().page(), page::kIdent);
+  EXPECT_EQ(extras().tutorial_step, 0);
+
+  panel.cdu_power_2 = 1;
+  c().press("RTE");
+  EXPECT_EQ(c().page(), page::kRteFirst);
+  EXPECT_EQ(extras().tutorial_step, 1);
+}
+
 TEST_F(Tutorials, AStepTextReachesTheScratchpadWithTheUsersDecimalSeparator) {
   fmc().core.startup.decimal_separator = ",";
   write_tutorial("Texts", step_record("lsk_1l", -1, " 0.78 ") + step_record("lsk_2l", -1, "EGLL") +

@@ -126,6 +126,9 @@ struct WindowSpec {
   bool resizable = true;
   bool borderless = false;
   WindowHandle parent = 0;  // a child window of this window; 0 for a top-level window
+  // A top-level window owned by another top-level window (a pop-up owned by the main window):
+  // the window manager keeps it above its owner, so a click on the owner does not cover it.
+  WindowHandle owner = 0;
 };
 
 // ---- other windows ------------------------------------------------------------------------

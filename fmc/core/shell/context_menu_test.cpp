@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "fmc/core/kit/forms.h"
 #include "fmc/core/kit/page_ids.h"
 #include "fmc/core/overlays/panels.h"
 #include "fmc/core/shell/keyboard_input.h"
 #include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/testing/cockpit.h"
-#include "fmc/extras/forms.h"
 #include "platform/win/scan_codes.h"
 
 namespace lunavex {
