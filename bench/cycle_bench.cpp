@@ -16,12 +16,12 @@
 
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/fix_geometry.h"
+#include "fmc/model/plan/fix_geometry.h"
+#include "fmc/model/plan/recalc.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/route/recalc.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
-#include "platform/sys/environment.h"
+#include "platform/sys/process.h"
 #include "platform/win/headless.h"
 
 namespace {
@@ -37,18 +37,19 @@ benchmark::Counter per_cycle(const benchmark::State& state) {
 }
 
 void run_ten_minutes(benchmark::State& state, bool linked) {
-  platform::set_env("COCKPIT_SESSION", "cycle-bench-" + std::to_string(::getpid()));
-  fmlink::remove_blocks();
+  platform::HeadlessProcess process("cycle-bench-" + std::to_string(::getpid()));
+  const std::string& session = process.session();
+  fmlink::remove_blocks(session);
   std::unique_ptr<fmlink::GaugeBlocks> blocks;
   if (linked) {
     blocks = std::make_unique<fmlink::GaugeBlocks>();
-    if (!fmlink::create_blocks(*blocks)) {
+    if (!fmlink::create_blocks(session, *blocks)) {
       state.SkipWithError("the shared blocks cannot be made");
       return;
     }
   }
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
+  platform::Os os{.win = &win, .sys = &process};
   auto fmc = std::make_unique<lunavex::Fmc>(os, COCKPIT_PROGRAM_DIR);
   if (lunavex::Main(*fmc, "") != lunavex::StartupResult::Running) {
     state.SkipWithError("start-up failed");
@@ -68,7 +69,7 @@ void run_ten_minutes(benchmark::State& state, bool linked) {
   state.counters["per_cycle"] = per_cycle(state);
   fmc.reset();
   blocks.reset();
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(session);
 }
 
 void BM_TenMinutesLinked(benchmark::State& state) { run_ten_minutes(state, true); }
@@ -204,15 +205,16 @@ struct Flight {
 };
 
 void fly_ten_minutes(benchmark::State& state, PageId page) {
-  platform::set_env("COCKPIT_SESSION", "cycle-bench-route-" + std::to_string(::getpid()));
-  fmlink::remove_blocks();
+  platform::HeadlessProcess process("cycle-bench-route-" + std::to_string(::getpid()));
+  const std::string& session = process.session();
+  fmlink::remove_blocks(session);
   fmlink::GaugeBlocks blocks;
-  if (!fmlink::create_blocks(blocks)) {
+  if (!fmlink::create_blocks(session, blocks)) {
     state.SkipWithError("the shared blocks cannot be made");
     return;
   }
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
+  platform::Os os{.win = &win, .sys = &process};
   auto fmc = std::make_unique<Fmc>(os, COCKPIT_PROGRAM_DIR);
   if (Main(*fmc, "") != StartupResult::Running) {
     state.SkipWithError("start-up failed");
@@ -243,7 +245,7 @@ void fly_ten_minutes(benchmark::State& state, PageId page) {
   state.counters["fix_lines"] = fmc->lateral.fix_info.line_count;
   if (fmc->perf.vnav_profile.td_lat == 0) state.SkipWithError("the profile placed no T/D");
   fmc.reset();
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(session);
 }
 
 void BM_FlownRouteCrzShown(benchmark::State& state) { fly_ten_minutes(state, page::kCrzFirst); }

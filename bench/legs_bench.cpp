@@ -12,8 +12,8 @@
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/legs_page.h"
-#include "fmc/route/recalc.h"
-#include "platform/sys/environment.h"
+#include "fmc/model/plan/recalc.h"
+#include "platform/sys/process.h"
 #include "platform/win/headless.h"
 
 namespace {
@@ -36,8 +36,8 @@ void enter_constrained_plan(Fmc& fmc) {
 
 void BM_LegsPageDraw(benchmark::State& state) {
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
-  platform::set_env("COCKPIT_SESSION", "legs-bench-" + std::to_string(::getpid()));
+  platform::HeadlessProcess process("legs-bench-" + std::to_string(::getpid()));
+  platform::Os os{.win = &win, .sys = &process};
   auto fmc = std::make_unique<Fmc>(os, COCKPIT_PROGRAM_DIR);
   if (Main(*fmc, "") != StartupResult::Running) {
     state.SkipWithError("start-up failed");

@@ -13,7 +13,7 @@
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/altn_dest_page.h"
-#include "platform/sys/environment.h"
+#include "platform/sys/process.h"
 #include "platform/win/headless.h"
 
 namespace {
@@ -41,8 +41,8 @@ void generate_airports(NavDatabase& nav) {
 
 void BM_NearestAirportSearch(benchmark::State& state) {
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
-  platform::set_env("COCKPIT_SESSION", "nearest-bench-" + std::to_string(::getpid()));
+  platform::HeadlessProcess process("nearest-bench-" + std::to_string(::getpid()));
+  platform::Os os{.win = &win, .sys = &process};
   auto fmc = std::make_unique<Fmc>(os, COCKPIT_PROGRAM_DIR);
   if (Main(*fmc, "") != StartupResult::Running) {
     state.SkipWithError("start-up failed");

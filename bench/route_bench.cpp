@@ -15,11 +15,11 @@
 #include "bench/full_plan.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
-#include "fmc/route/recalc.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/saved_plans.h"
 #include "fmc/route/rte_page.h"
-#include "fmc/route/saved_plans.h"
 #include "fmc/route/select_page.h"
-#include "platform/sys/environment.h"
+#include "platform/sys/process.h"
 #include "platform/win/headless.h"
 
 namespace {
@@ -56,11 +56,11 @@ void enter_long_plan(Fmc& fmc) {
 
 struct Program {
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
+  platform::HeadlessProcess process{"route-bench-" + std::to_string(::getpid())};
+  platform::Os os{.win = &win, .sys = &process};
   std::unique_ptr<Fmc> fmc;
 
   explicit Program(benchmark::State& state) {
-    platform::set_env("COCKPIT_SESSION", "route-bench-" + std::to_string(::getpid()));
     fmc = std::make_unique<Fmc>(os, COCKPIT_PROGRAM_DIR);
     if (Main(*fmc, "") != StartupResult::Running) {
       state.SkipWithError("start-up failed");

@@ -8,9 +8,12 @@
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
+#include "platform/fsuipc/server.h"
+#include "platform/os.h"
 #include "platform/sound/sound.h"
 #include "platform/sys/ending_signals.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/process.h"
 #include "platform/win/system.h"
 
 int main(int argc, char** argv) {
@@ -24,18 +27,17 @@ int main(int argc, char** argv) {
     command_line += argv[i];
   }
 
-  auto system = platform::win::make_sdl_system();
+  platform::RealProcess process;
+  auto system = platform::win::make_sdl_system(process.session());
   // Without a display the program would run on unseen: it ends at once instead.
   if (system->desktop_window() == 0) {
     std::fprintf(stderr, "lunavex: no display (DISPLAY is not set or cannot be opened)\n");
     return 1;
   }
-  platform::fsuipc::Client simulator_link;
+  platform::fsuipc::Client simulator_link(platform::fsuipc::session_endpoint(process.session()));
   auto sound = platform::sound::make_sdl_sound(*system);
-  platform::Os os;
-  os.win = system.get();
-  os.fsuipc = &simulator_link;
-  os.sound = sound.get();
+  platform::Os os{system.get(), &simulator_link, sound.get(), &process};
+  const platform::ProcessOsScope registration(os);
 
   auto fmc = std::make_unique<lunavex::Fmc>(os, platform::program_folder());
   switch (lunavex::Main(*fmc, command_line)) {

@@ -6,14 +6,14 @@ namespace fmlink {
 
 namespace ipc = platform::ipc;
 
-bool create_blocks(GaugeBlocks& blocks) {
+bool create_blocks(std::string_view session, GaugeBlocks& blocks) {
   for (BlockId id : kCreationOrder) {
     const auto& info = block_info(id);
     const int i = static_cast<int>(id);
     if (blocks.views[i].valid()) continue;
-    blocks.handles[i] = ipc::SharedBlock::create(info.mapping_name, info.size);
+    blocks.handles[i] = ipc::SharedBlock::create(session, info.mapping_name, info.size);
     if (!blocks.handles[i].valid()) return false;
-    blocks.atoms[i] = ipc::add_atom(info.atom_name);
+    blocks.atoms[i] = ipc::add_atom(session, info.atom_name);
     blocks.views[i] = ipc::BlockView::map(blocks.handles[i], info.size);
     if (!blocks.views[i].valid() || blocks.atoms[i] == 0) return false;
     blocks.views[i].flush();
@@ -49,20 +49,20 @@ bool answer_change_words(GaugeBlocks& blocks) {
   return false;
 }
 
-ipc::BlockView open_block(BlockId id) {
+ipc::BlockView open_block(std::string_view session, BlockId id) {
   const auto& info = block_info(id);
-  return ipc::BlockView::map(ipc::SharedBlock::open(info.mapping_name), info.size);
+  return ipc::BlockView::map(ipc::SharedBlock::open(session, info.mapping_name), info.size);
 }
 
-int remove_blocks() {
+int remove_blocks(std::string_view session) {
   int removed = 0;
   for (const auto& info : kBlocks) {
     // Atoms are counted: one add per creator, so delete until the name is gone.
     for (int guard = 0; guard < 0x10000; ++guard) {
-      const ipc::Atom atom = ipc::find_atom(info.atom_name);
-      if (atom == 0 || !ipc::delete_atom(atom)) break;
+      const ipc::Atom atom = ipc::find_atom(session, info.atom_name);
+      if (atom == 0 || !ipc::delete_atom(session, atom)) break;
     }
-    if (ipc::remove_shared_block(info.mapping_name)) ++removed;
+    if (ipc::remove_shared_block(session, info.mapping_name)) ++removed;
   }
   return removed;
 }

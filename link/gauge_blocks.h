@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "link/fields.h"
 #include "link/protocol.h"
@@ -26,9 +27,9 @@ struct GaugeBlocks {
   platform::ipc::BlockView& view(BlockId id) { return views[static_cast<int>(id)]; }
 };
 
-// Creates the six blocks in the gauge module's order, adds their atoms and writes the initial
-// contents. Stops at the first block that cannot be made and returns false.
-bool create_blocks(GaugeBlocks& blocks);
+// Creates the session's six blocks in the gauge module's order, adds their atoms and writes
+// the initial contents. Stops at the first block that cannot be made and returns false.
+bool create_blocks(std::string_view session, GaugeBlocks& blocks);
 
 // Writes the initial contents into every mapped block and flushes them.
 void write_initial_contents(GaugeBlocks& blocks);
@@ -39,11 +40,11 @@ void write_initial_contents(GaugeBlocks& blocks);
 // powers the CDU again; true then, so that the caller feeds its own values (FS2K) anew.
 bool answer_change_words(GaugeBlocks& blocks);
 
-// Maps one existing block of this session (invalid view when it does not exist).
-platform::ipc::BlockView open_block(BlockId id);
+// Maps one existing block of the session (invalid view when it does not exist).
+platform::ipc::BlockView open_block(std::string_view session, BlockId id);
 
-// Deletes each block's atom until it is no longer found and removes the six blocks' names.
-// Returns how many blocks existed.
-int remove_blocks();
+// Deletes each of the session's block atoms until it is no longer found and removes the six
+// blocks' names. Returns how many blocks existed.
+int remove_blocks(std::string_view session);
 
 }  // namespace fmlink

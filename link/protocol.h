@@ -1,5 +1,6 @@
 #pragma once
-// The names of the six shared blocks and the values their hand-shakes carry.
+// The names of the six shared blocks and the values their hand-shakes carry, and the windows
+// by which the two deliverables and the simulator find each other.
 
 #include <array>
 #include <cstddef>
@@ -35,6 +36,14 @@ constexpr const BlockInfo& block_info(BlockId id) { return kBlocks[static_cast<s
 
 // The block named by its mapping name, atom, FMC key or queue code, in any case.
 std::optional<BlockId> find_block(std::string_view name);
+
+// The simulator's main window and its panel window (a child of the main window), and the
+// gauge module's pop-up window that the CDU docks into, by class and title.
+inline constexpr const char* kSimulatorClass = "FS98MAIN";
+inline constexpr const char* kPanelClass = "FS98CHILD";
+inline constexpr const char* kPanelTitle = "Main Panel";
+inline constexpr const char* kPopupClass = "RZ518FMC";
+inline constexpr const char* kPopupTitle = "Corvane 737 FMC Pop";
 
 // The order in which the gauge module creates the blocks.
 inline constexpr std::array<BlockId, 6> kCreationOrder = {BlockId::Performance, BlockId::FlightPlan, BlockId::Panel,

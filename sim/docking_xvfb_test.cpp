@@ -23,11 +23,13 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/nav_database.h"
 #include "platform/draw/draw.h"
+#include "platform/draw/system_window.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/ipc/shared_block.h"
 #include "platform/win/system.h"
@@ -80,7 +82,8 @@ void write_screenshot(const XvfbDisplay::Picture& picture, const char* name) {
       const std::uint32_t p = picture.at(x, y);
       int end = x + 1;
       while (end < picture.width && picture.at(end, y) == p) ++end;
-      shot.fill_rect({x, y, end, y + 1}, platform::draw::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+      shot.fill_rect(platform::draw::Rect{x, y, end - x, 1},
+                     platform::draw::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
       x = end;
     }
   shot.write_png(fs::path(folder) / name);
@@ -103,7 +106,11 @@ std::vector<std::uint32_t> band_of(const XvfbDisplay::Picture& picture, int left
   if (!(x).available()) GTEST_SKIP() << (x).why_not(); \
   static_cast<void>(0)
 
-using SimhostOnX = platform::ipc::testing::OwnSession;
+// simhost and the FMC program it starts run in the test's session.
+class SimhostOnX : public platform::ipc::testing::OwnSession {
+ protected:
+  SimhostOnX() { export_session(); }
+};
 
 TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatchdog) {
   XvfbDisplay display(1280, 1024);
@@ -111,7 +118,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
   SimulatorRoot root("simhost_xvfb");
   // Programs orphaned by simhost's end come to us, so that we see how they end.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   WindowHandle popup = 0, cdu = 0;
   {
     ProgramRun host(root, kSimhost, {"--popup"});
@@ -158,7 +165,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-  fmlink::remove_blocks();  // simhost died before it could take them away
+  fmlink::remove_blocks(session());  // simhost died before it could take them away
 }
 
 // The pop-up window with the docked CDU inside, once the CDU has come in, the program has placed
@@ -243,9 +250,9 @@ std::pair<int, int> bare_face_point(const fs::path& program) {
 }
 
 // The FMC program's first write to the blocks: it has linked with the simulator and taken what
-// the blocks hold (the time of day among it).
-bool wait_for_link() {
-  auto change = fmlink::open_block(fmlink::BlockId::Change);
+// the blocks hold (the time of day among it), in the cockpit session `session`.
+bool wait_for_link(std::string_view session) {
+  auto change = fmlink::open_block(session, fmlink::BlockId::Change);
   if (!change.valid()) return false;
   return wait_until([&] {
     return reinterpret_cast<const volatile fmlink::FM_Change*>(change.data())->panel_change == fmlink::kChangedByFmc;
@@ -269,6 +276,7 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
   // and reaped however the test ends.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   struct EndedFmc {
+    std::string session;
     ProcessId pid = 0;
     int status = -1;
     ~EndedFmc() {
@@ -277,10 +285,10 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
         status = wait_for_end(static_cast<pid_t>(pid), 5s);
       }
       ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-      fmlink::remove_blocks();  // simhost was ended before it could take them away
+      fmlink::remove_blocks(session);  // simhost was ended before it could take them away
     }
-  } fmc;
-  auto desktop = make_sdl_system();
+  } fmc{session()};
+  auto desktop = make_sdl_system("");
   // At noon, so that the lighting the first cycles choose is the day lighting the program
   // starts with.
   ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
@@ -289,7 +297,7 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
   ASSERT_TRUE(docked) << "the CDU never came into its place in the pop-up window";
   fmc.pid = desktop->window_process(docked->cdu);
   ASSERT_GT(fmc.pid, 0);
-  ASSERT_TRUE(wait_for_link()) << "the program never linked";
+  ASSERT_TRUE(wait_for_link(session())) << "the program never linked";
   const Rect at = docked->at;
   // The scratchpad line (design units): below the sixth data line, above the first row of keys,
   // within the screen's glass.
@@ -319,7 +327,7 @@ TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   SimulatorRoot root("simhost_xvfb");
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   ProgramRun host(root, kSimhost, {"--popup", "--no-fmc"});
   ASSERT_TRUE(host.started());
   WindowHandle popup = 0;
@@ -347,7 +355,7 @@ TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   ASSERT_TRUE(pump_until(*desktop, [&] { return desktop->parent_of(cdu) == 0; }));
   EXPECT_TRUE(desktop->window_exists(cdu));
   EXPECT_FALSE(desktop->window_exists(popup));
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(session());
 }
 
 // ---- a new user's desktop ----------------------------------------------------------------
@@ -359,7 +367,7 @@ TEST_F(SimhostOnX, UnderAWindowManagerTheDockedCduShowsAtItsSize) {
   NEED_DISPLAY(display);
   if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
   SimulatorRoot root("simhost_xvfb");
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
   ASSERT_TRUE(host.started());
   const auto docked = wait_for_docked_cdu(*desktop);
@@ -386,7 +394,7 @@ TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
     XvfbDisplay display(1280, 1024);
     NEED_DISPLAY(display);
     SimulatorRoot root("simhost_xvfb");
-    auto desktop = make_sdl_system();
+    auto desktop = make_sdl_system("");
     ProgramRun host(root, kSimhost, {"--popup", "--clock", clock});
     ASSERT_TRUE(host.started());
     const auto docked = wait_for_docked_cdu(*desktop);
@@ -407,12 +415,12 @@ TEST_F(SimhostOnX, ScrollLockOnTheDefaultKeymapTurnsTheKeyboardOntoTheCdu) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   SimulatorRoot root("simhost_xvfb");
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
   ASSERT_TRUE(host.started());
   const auto docked = wait_for_docked_cdu(*desktop);
   ASSERT_TRUE(docked);
-  ASSERT_TRUE(wait_for_link());
+  ASSERT_TRUE(wait_for_link(session()));
   const Rect at = docked->at;
   const fs::path buttons = root.path() / kProgramFolder / "Images.Default" / "Buttons";
   // The keyboard light at (40, 5) of the day face, as the program shows it now; each wait on it
@@ -461,7 +469,7 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
     NEED_DISPLAY(display);
     if (managed && !display.start_window_manager()) GTEST_SKIP() << display.why_not();
     SimulatorRoot root("simhost_xvfb");
-    auto desktop = make_sdl_system();
+    auto desktop = make_sdl_system("");
     ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
     ASSERT_TRUE(host.started());
     const auto docked = wait_for_docked_cdu(*desktop);
@@ -545,12 +553,12 @@ struct DockedDesktop {
     if (!display.start_window_manager()) return display.why_not();
     return "";
   }
-  // Starts simhost and waits for the docked CDU and the program's link; false when it never
-  // docked or linked.
-  bool start() {
-    desktop = make_sdl_system();
+  // Starts simhost and waits for the docked CDU and the program's link in the cockpit session
+  // `session`; false when it never docked or linked.
+  bool start(std::string_view session) {
+    desktop = make_sdl_system("");
     host.emplace(root, kSimhost, std::vector<std::string>{"--popup", "--clock", "2026-06-21T12:00"});
-    if (!host->started() || !(docked = wait_for_docked_cdu(*desktop)) || !wait_for_link()) return false;
+    if (!host->started() || !(docked = wait_for_docked_cdu(*desktop)) || !wait_for_link(session)) return false;
     at = docked->at;
     return true;
   }
@@ -560,7 +568,7 @@ struct DockedDesktop {
 
 #define START_DOCKED(d)                                                   \
   if (const std::string why = (d).unavailable(); !why.empty()) GTEST_SKIP() << why; \
-  ASSERT_TRUE((d).start()) << "the CDU never came into the pop-up window, or never linked"
+  ASSERT_TRUE((d).start(session())) << "the CDU never came into the pop-up window, or never linked"
 
 // Menu Undock puts the CDU into the program's own window and simhost hides the pop-up; menu
 // Dock asks for the pop-up again, simhost shows it and answers, and the CDU docks into it.
@@ -609,10 +617,10 @@ TEST_F(SimhostOnX, AClickOnTheMainWindowLeavesTheDockedCduInView) {
 
   // A window of another program over the middle of the CDU, raised by a click on it.
   constexpr std::uint32_t kOther = 0xFFC03080;
-  std::vector<std::uint32_t> other_pixels(120 * 120, kOther);
+  const platform::draw::Surface other_pixels(120, 120, platform::draw::rgb(0xC0, 0x30, 0x80));
   WindowHandle other = 0;
   WindowHandlers handlers;
-  handlers.paint = [&] { desktop->present(other, {reinterpret_cast<const std::uint8_t*>(other_pixels.data()), 120, 120, 480}, {0, 0, 120, 120}); };
+  handlers.paint = [&] { platform::draw::SystemWindow(*desktop, other).present(other_pixels, other_pixels.rect()); };
   other = desktop->create_window({"OtherProgram", "other", {at.left + 200, at.top + 300, 120, 120}, true, false, false, 0}, handlers);
   ASSERT_NE(other, 0u);
   const auto other_at = [&] { return desktop->window_rect(other).value_or(Rect{}); };
@@ -674,7 +682,7 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   SimulatorRoot root("simhost_xvfb");
-  auto desktop = make_sdl_system();
+  auto desktop = make_sdl_system("");
   // Both programs in one process group of their own, as a shell's foreground job: simhost, and
   // the FMC program started as simhost starts it.
   ProgramRun host(root, kSimhost, {"--popup", "--no-fmc", "--clock", "2026-06-21T12:00"}, {}, {}, 0);
@@ -684,13 +692,13 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   ProgramRun fmc(root, kProgramFolder / "lunavex", {"/fs"}, {}, {}, host.pid());
   ASSERT_TRUE(fmc.started());
   ASSERT_TRUE(wait_for_docked_cdu(*desktop));
-  ASSERT_TRUE(wait_for_link()) << "the program never linked";
-  ASSERT_FALSE(platform::ipc::list_session_objects().empty());
+  ASSERT_TRUE(wait_for_link(session())) << "the program never linked";
+  ASSERT_FALSE(platform::ipc::list_session_objects(session()).empty());
 
   ASSERT_EQ(::kill(-host.pid(), SIGINT), 0);
   EXPECT_EQ(fmc.exit_code(10s), 0) << "the FMC program";
   EXPECT_EQ(host.exit_code(10s), 0) << "simhost";
-  const auto left = platform::ipc::list_session_objects();
+  const auto left = platform::ipc::list_session_objects(session());
   EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
 }
 

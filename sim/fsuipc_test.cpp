@@ -51,7 +51,7 @@ class SimhostFsuipc : public platform::ipc::testing::OwnSession {
     ASSERT_TRUE(simhost::open_main_window(host, {0, 0, 1024, 768}, 40));
     ASSERT_TRUE(simhost::create_blocks(host));
     ASSERT_TRUE(simhost::start_fsuipc(host));
-    client = std::make_unique<fsuipc::Client>();
+    client = std::make_unique<fsuipc::Client>(fsuipc::session_endpoint(session()));
     os.fsuipc = client.get();
     os.win = &fmc_win;
   }
@@ -91,17 +91,19 @@ class SimhostFsuipc : public platform::ipc::testing::OwnSession {
 
   // The FS2K block as another process maps it.
   fmlink::FM_FS2K fs2k() const {
-    const auto view = fmlink::open_block(fmlink::BlockId::FS2K);
+    const auto view = fmlink::open_block(session(), fmlink::BlockId::FS2K);
     fmlink::FM_FS2K b{};
     if (view.valid()) b = *reinterpret_cast<const fmlink::FM_FS2K*>(view.data());
     return b;
   }
 
   HeadlessSystem sim_win{2000};
-  simhost::Host host{sim_win};
+  platform::Os sim_os{.win = &sim_win, .sys = &process()};
+  simhost::Host host{sim_os};
   std::unique_ptr<fsuipc::Client> client;
   HeadlessSystem fmc_win{3000};
-  platform::Os os;
+  platform::HeadlessProcess fmc_process{session()};
+  platform::Os os{.sys = &fmc_process};
   lunavex::Fmc fmc{os, "."};
   Services services;
 };
@@ -114,7 +116,7 @@ TEST_F(SimhostFsuipc, AClientOpensTheSessionsSimulatorAndLearnsItIsThe2004Versio
     fsuipc::Result result = fsuipc::Result::Ok;
     opened = client->open(fsuipc::kAnySimulator, result);
     version = client->simulator_version();
-    fsuipc::Client other;
+    fsuipc::Client other(fsuipc::session_endpoint(session()));
     wrong_opened = other.open(fsuipc::kSimulator2002, wrong);
   });
   EXPECT_TRUE(opened);
@@ -124,7 +126,9 @@ TEST_F(SimhostFsuipc, AClientOpensTheSessionsSimulatorAndLearnsItIsThe2004Versio
 
   // A second simulator of the same session cannot take the interface; the first serves on.
   HeadlessSystem second_win{2001};
-  simhost::Host second{second_win};
+  platform::HeadlessProcess second_process{session()};
+  platform::Os second_os{.win = &second_win, .sys = &second_process};
+  simhost::Host second{second_os};
   EXPECT_FALSE(simhost::start_fsuipc(second));
   EXPECT_TRUE(client_write(offsets::kSlew, std::int16_t{1}));
   EXPECT_TRUE(host.aircraft.slew);

@@ -1,13 +1,11 @@
 // simhost: the simulator's windows, the pop-up window, the shared blocks and the FMC program.
 #include "sim/host.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -15,14 +13,14 @@
 
 #include "link/blocks.h"
 #include "link/protocol.h"
+#include "platform/draw/system_window.h"
 #include "platform/fsuipc/offsets.h"
 #include "platform/fsuipc/position_words.h"
+#include "platform/sys/process.h"
 
 #include "platform/profile/profile.h"
 #include "platform/sys/paths.h"
 #include "platform/win/scan_codes.h"
-
-extern char** environ;
 
 namespace simhost {
 
@@ -32,19 +30,16 @@ namespace win = platform::win;
 namespace fsuipc = platform::fsuipc;
 namespace offsets = platform::fsuipc::offsets;
 
-constexpr std::uint32_t kMainColour = 0xFF203040;   // the simulator's scenery
-constexpr std::uint32_t kPanelColour = 0xFF505860;  // the aircraft's panel
-constexpr std::uint32_t kPopupColour = 0xFF000000;  // black, as the gauge module's pop-up
+constexpr platform::draw::Colour kMainColour = platform::draw::rgb(0x20, 0x30, 0x40);   // the simulator's scenery
+constexpr platform::draw::Colour kPanelColour = platform::draw::rgb(0x50, 0x58, 0x60);  // the aircraft's panel
+constexpr platform::draw::Colour kPopupColour = platform::draw::rgb(0, 0, 0);  // black, as the gauge module's pop-up
 
-// Fills `pixels` to the window's size and shows them.
-void paint_solid(win::System& system, win::WindowHandle window, std::vector<std::uint32_t>& pixels,
-                 std::uint32_t colour) {
+// Paints the window in one colour, at its size.
+void paint_solid(win::System& system, win::WindowHandle window, platform::draw::Colour colour) {
   const auto rect = system.window_rect(window);
   if (!rect || rect->width <= 0 || rect->height <= 0) return;
-  pixels.assign(static_cast<std::size_t>(rect->width) * static_cast<std::size_t>(rect->height), colour);
-  const win::PixelView view{reinterpret_cast<const std::uint8_t*>(pixels.data()), rect->width, rect->height,
-                            rect->width * 4};
-  system.present(window, view, {0, 0, rect->width, rect->height});
+  const platform::draw::Surface pixels(rect->width, rect->height, colour);
+  platform::draw::SystemWindow(system, window).present(pixels, pixels.rect());
 }
 
 using fsuipc::heading_of;
@@ -103,14 +98,14 @@ void react_to_write(Host& host, const fsuipc::WriteRecord& write) {
 
 }  // namespace
 
-bool start_fsuipc(Host& host, const std::string& endpoint) {
+bool start_fsuipc(Host& host) {
   if (host.server) return true;
   host.offsets.set(offsets::kPause, static_cast<std::int16_t>(host.paused ? 1 : 0));
   host.offsets.set(offsets::kSlew, static_cast<std::int16_t>(host.aircraft.slew ? 1 : 0));
   write_position(host);
   host.offsets.on_write([&host](const fsuipc::WriteRecord& write) { react_to_write(host, write); });
   try {
-    host.server = std::make_unique<fsuipc::Server>(host.offsets, endpoint);
+    host.server = std::make_unique<fsuipc::Server>(host.offsets, fsuipc::session_endpoint(host.os.session()));
   } catch (const std::system_error&) {
     return false;
   }
@@ -141,7 +136,7 @@ void move_aircraft(Host& host, double latitude, double longitude, double heading
 bool open_main_window(Host& host, win::Rect rect, int panel_top) {
   auto& system = host.win;
   win::WindowHandlers main_handlers;
-  main_handlers.paint = [&host] { paint_solid(host.win, host.main_window, host.main_pixels, kMainColour); };
+  main_handlers.paint = [&host] { paint_solid(host.win, host.main_window, kMainColour); };
   main_handlers.close = [&host] { host.win.quit(0); };
   // The P key opens the pop-up window, or closes it when shown.
   main_handlers.key_down = [&host](const win::KeyEvent& k) {
@@ -151,14 +146,14 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
     else
       open_popup(host);
   };
-  host.main_window = system.create_window({kMainClass, kMainTitle, rect, true, true, false, 0}, main_handlers);
+  host.main_window = system.create_window({fmlink::kSimulatorClass, kMainTitle, rect, true, true, false, 0}, main_handlers);
   if (!host.main_window) return false;
 
   win::WindowHandlers panel_handlers;
-  panel_handlers.paint = [&host] { paint_solid(host.win, host.panel_window, host.panel_pixels, kPanelColour); };
+  panel_handlers.paint = [&host] { paint_solid(host.win, host.panel_window, kPanelColour); };
   const win::Rect panel{0, panel_top, rect.width, std::max(1, rect.height - panel_top)};
   host.panel_window =
-      system.create_window({kPanelClass, kPanelTitle, panel, true, false, true, host.main_window}, panel_handlers);
+      system.create_window({fmlink::kPanelClass, fmlink::kPanelTitle, panel, true, false, true, host.main_window}, panel_handlers);
   if (!host.panel_window) {
     system.destroy_window(host.main_window);
     host.main_window = 0;
@@ -186,10 +181,10 @@ bool open_popup(Host& host) {
     return true;
   }
   win::WindowHandlers handlers;
-  handlers.paint = [&host] { paint_solid(host.win, host.popup_window, host.popup_pixels, kPopupColour); };
+  handlers.paint = [&host] { paint_solid(host.win, host.popup_window, kPopupColour); };
   // The gauge module's pop-up closes only on its own request; the frame's close does nothing.
   handlers.close = [] {};
-  win::WindowSpec spec{kPopupClass, kPopupTitle, {0, 0, host.popup_width, host.popup_height}, true, true, true, 0};
+  win::WindowSpec spec{fmlink::kPopupClass, fmlink::kPopupTitle, {0, 0, host.popup_width, host.popup_height}, true, true, true, 0};
   spec.owner = host.main_window;  // a click on the simulator's window leaves the CDU in view
   host.popup_window = host.win.create_window(spec, handlers);
   host.saved_windows.clear();
@@ -226,13 +221,13 @@ std::vector<win::WindowHandle> keep_docked_windows(Host& host) {
 }
 
 bool create_blocks(Host& host) {
-  host.blocks_created = fmlink::create_blocks(host.blocks);
+  host.blocks_created = fmlink::create_blocks(host.os.session(), host.blocks);
   return host.blocks_created;
 }
 
 void remove_blocks(Host& host) {
   host.blocks = fmlink::GaugeBlocks{};
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(host.os.session());
   host.blocks_created = false;
 }
 
@@ -272,34 +267,10 @@ void run_clock(Host& host) {
   show_clock(host);
 }
 
-bool start_fmc(Host& host, const std::filesystem::path& sim_root, const std::string& program,
-               const std::vector<std::string>& args) {
+bool start_fmc(Host& host, const std::string& program, const std::string& parameters) {
   if (host.fmc_pid > 0 && fmc_running(host)) return true;
-  const auto path = platform::resolve_path(sim_root, program);
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
-
-  std::vector<std::string> words{path.string()};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, sim_root.c_str());
-  // The program starts with no signal blocked, whatever the host blocks for itself.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  const int result = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (result != 0) return false;
+  const pid_t pid = host.os.sys->shell_execute({program, parameters, {}});
+  if (pid <= 0) return false;
   host.fmc_pid = pid;
   host.fmc_exit_status = -1;
   return true;

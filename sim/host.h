@@ -17,17 +17,15 @@
 
 #include "platform/fsuipc/offset_space.h"
 #include "platform/fsuipc/server.h"
+#include "platform/os.h"
 #include "platform/win/system.h"
 #include "link/gauge_blocks.h"
+#include "link/protocol.h"
 
 namespace simhost {
 
-inline constexpr const char* kMainClass = "FS98MAIN";
+// The main window's title (its class and the other windows' names are link/protocol.h's).
 inline constexpr const char* kMainTitle = "simhost";
-inline constexpr const char* kPanelClass = "FS98CHILD";
-inline constexpr const char* kPanelTitle = "Main Panel";
-inline constexpr const char* kPopupClass = "RZ518FMC";
-inline constexpr const char* kPopupTitle = "Corvane 737 FMC Pop";
 // The FMC program and its settings file, relative to the simulator root.
 inline constexpr const char* kFmcProgram = "Corvane Software\\737 Flight Management Computer\\lunavex";
 inline constexpr const char* kFmcSettings = "Corvane Software\\737 Flight Management Computer\\Lunavex.cfg";
@@ -45,7 +43,11 @@ struct Aircraft {
 };
 
 struct Host {
-  explicit Host(platform::win::System& system) : win(system) {}
+  // The host's platform instance: its window system (`os.win`) and its process (`os.sys`: the
+  // session of its blocks and interface, the simulator root as the current folder, the shell
+  // that starts the FMC program).
+  explicit Host(platform::Os& platform) : os(platform), win(*platform.win) {}
+  platform::Os& os;
   platform::win::System& win;
 
   platform::win::WindowHandle main_window = 0;
@@ -77,9 +79,6 @@ struct Host {
 
   pid_t fmc_pid = -1;  // the FMC program we started, -1 when none runs
   int fmc_exit_status = -1;  // its wait status once it ended
-
-  // Pixels shown in each of our windows (one colour each).
-  std::vector<std::uint32_t> main_pixels, panel_pixels, popup_pixels;
 };
 
 // The main window at `rect` on the screen with the panel window filling it below a strip of
@@ -110,10 +109,10 @@ bool create_blocks(Host& host);
 // Takes the blocks and atoms of this session away again.
 void remove_blocks(Host& host);
 
-// Serves the simulator's interface on `endpoint` (this session's unless given), with the
-// aircraft's position, heading, slew and pause in the offsets. False when the endpoint is
-// taken by another simulator of the session.
-bool start_fsuipc(Host& host, const std::string& endpoint = platform::fsuipc::default_endpoint());
+// Serves the simulator's interface on the endpoint of the host's session, with the aircraft's
+// position, heading, slew and pause in the offsets. False when the endpoint is taken by
+// another simulator of the session.
+bool start_fsuipc(Host& host);
 // Serves what clients sent, waiting at most `wait` for it; the host's reactions to their
 // writes happen here, on the calling thread.
 void serve_fsuipc(Host& host, std::chrono::milliseconds wait);
@@ -143,11 +142,11 @@ void set_clock(Host& host, std::chrono::system_clock::time_point utc);
 // paused) and shows the time of day and the day of the year in the FS2K block.
 void run_clock(Host& host);
 
-// Starts the FMC program `program` (a path relative to `sim_root`, backslashes allowed, found
-// without regard to case) with `args`, in `sim_root` as its current folder. False when the
-// program is missing or cannot be started.
-bool start_fmc(Host& host, const std::filesystem::path& sim_root, const std::string& program,
-               const std::vector<std::string>& args);
+// Starts the FMC program `program` (a path relative to the simulator root, the host process's
+// current folder; backslashes allowed, found without regard to case) with `parameters`, through
+// the host process's shell, in the simulator root. False when the program is missing or
+// cannot be started.
+bool start_fmc(Host& host, const std::string& program, const std::string& parameters);
 // Collects the FMC program's end once it has ended; true while it runs.
 bool fmc_running(Host& host);
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "link/protocol.h"
 #include "platform/ipc/atoms.h"
@@ -25,10 +24,15 @@ namespace {
 constexpr ProcessId kSimPid = 2000;
 constexpr ProcessId kFmcPid = 3000;
 
+// simhost on the headless window system, as a simulated process of `session`.
 struct Simulator {
   HeadlessSystem s{kSimPid};
-  simhost::Host host{s};
-  Simulator() { EXPECT_TRUE(simhost::open_main_window(host, {0, 0, 1024, 768}, 40)); }
+  platform::HeadlessProcess process;
+  platform::Os os{.win = &s, .sys = &process};
+  simhost::Host host{os};
+  explicit Simulator(std::string session = "simhost-test") : process(std::move(session)) {
+    EXPECT_TRUE(simhost::open_main_window(host, {0, 0, 1024, 768}, 40));
+  }
   // The FMC program's CDU window, docked into the pop-up window.
   WindowHandle dock_cdu() {
     const auto cdu = s.add_foreign_window(kFmcPid, "LunavexCDU", "", {0, 0, 254, 384});
@@ -105,11 +109,11 @@ TEST(Simhost, ClosingThePopupPutsDockedWindowsBackOnTheDesktop) {
 using SimhostBlocks = platform::ipc::testing::OwnSession;
 
 TEST_F(SimhostBlocks, AreMadeWithTheirAtomsAndTakenAwayAtTheEnd) {
-  Simulator sim;
+  Simulator sim(session());
   ASSERT_TRUE(simhost::create_blocks(sim.host));
   for (const auto& info : fmlink::kBlocks) {
-    EXPECT_NE(platform::ipc::find_atom(info.atom_name), 0) << info.atom_name;
-    EXPECT_TRUE(platform::ipc::SharedBlock::open(info.mapping_name).valid()) << info.mapping_name;
+    EXPECT_NE(platform::ipc::find_atom(session(), info.atom_name), 0) << info.atom_name;
+    EXPECT_TRUE(platform::ipc::SharedBlock::open(session(), info.mapping_name).valid()) << info.mapping_name;
   }
   // The initial contents, as the gauge module writes them: no pop-up, and the FMC's CDU lit.
   const auto& panel = sim.host.blocks.as<fmlink::FM_Panel>();
@@ -117,8 +121,8 @@ TEST_F(SimhostBlocks, AreMadeWithTheirAtomsAndTakenAwayAtTheEnd) {
   EXPECT_EQ(panel.cdu_power_1, 1);
   simhost::end_host(sim.host);
   for (const auto& info : fmlink::kBlocks) {
-    EXPECT_EQ(platform::ipc::find_atom(info.atom_name), 0) << info.atom_name;
-    EXPECT_FALSE(platform::ipc::SharedBlock::open(info.mapping_name).valid()) << info.mapping_name;
+    EXPECT_EQ(platform::ipc::find_atom(session(), info.atom_name), 0) << info.atom_name;
+    EXPECT_FALSE(platform::ipc::SharedBlock::open(session(), info.mapping_name).valid()) << info.mapping_name;
   }
   EXPECT_EQ(sim.s.find_window("FS98MAIN", ""), 0u);
 }
@@ -126,7 +130,7 @@ TEST_F(SimhostBlocks, AreMadeWithTheirAtomsAndTakenAwayAtTheEnd) {
 // The simulator's clock in the FS2K block: UTC time of day and day of the year, moving with the
 // window system's clock and standing still while paused.
 TEST_F(SimhostBlocks, TheClockShowsTheTimeOfDayAndStandsStillWhilePaused) {
-  Simulator sim;
+  Simulator sim(session());
   ASSERT_TRUE(simhost::create_blocks(sim.host));
   const auto& fs2k = sim.host.blocks.as<fmlink::FM_FS2K>();
   // 2026-12-31 23:59:58 UTC: the last day of a common year.
@@ -248,29 +252,15 @@ TEST(Simhost, ThePopupTakesTheCdusSizeFromTheProgramsSettings) {
   }
 }
 
-TEST(Simhost, StartsTheFmcProgramInTheSimulatorRootWithItsArguments) {
-  const testkit::TempFolder temp("simhost_test");
-  const fs::path root = temp.path();
-  const fs::path folder = root / "Corvane Software" / "737 Flight Management Computer";
-  fs::create_directories(folder);
-  const fs::path program = folder / "lunavex";
-  {
-    // A program that notes its folder and arguments.
-    std::ofstream out(program);
-    out << "#!/bin/sh\npwd > started.txt\necho \"$@\" >> started.txt\n";
-  }
-  fs::permissions(program, fs::perms::owner_all);
-
+// The FMC program starts through the host process's shell, in the simulator root.
+TEST(Simhost, StartsTheFmcProgramThroughItsShellInTheSimulatorRoot) {
   Simulator sim;
-  EXPECT_FALSE(simhost::start_fmc(sim.host, root, "Corvane Software\\missing", {"/fs"}));
+  sim.process.set_current_folder("/simroot");
+  EXPECT_FALSE(simhost::start_fmc(sim.host, simhost::kFmcProgram, "/fs"));  // the shell started nothing
   EXPECT_EQ(sim.host.fmc_pid, -1);
-  // Backslashes and another case, as the gauge module names the program.
-  ASSERT_TRUE(simhost::start_fmc(sim.host, root, "corvane software\\737 Flight Management Computer\\LUNAVEX", {"/fs"}));
-  EXPECT_TRUE(testkit::wait_until([&] { return !simhost::fmc_running(sim.host); }));
-  EXPECT_EQ(sim.host.fmc_pid, -1);
-  EXPECT_TRUE(WIFEXITED(sim.host.fmc_exit_status) && WEXITSTATUS(sim.host.fmc_exit_status) == 0) << sim.host.fmc_exit_status;
-  std::ifstream in(root / "started.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), fs::canonical(root).string() + "\n/fs\n");
+  sim.process.on_shell_execute([](const platform::ShellRequest&) { return pid_t{4242}; });
+  EXPECT_TRUE(simhost::start_fmc(sim.host, simhost::kFmcProgram, "/fs"));
+  EXPECT_EQ(sim.host.fmc_pid, 4242);
+  const platform::ShellRequest want{simhost::kFmcProgram, "/fs", "/simroot"};
+  EXPECT_EQ(sim.process.shell_requests(), (std::vector<platform::ShellRequest>{want, want}));
 }

@@ -22,7 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os.h"
 #include "platform/sys/ending_signals.h"
+#include "platform/sys/process.h"
 #include "platform/win/system.h"
 #include "sim/host.h"
 
@@ -117,18 +119,22 @@ int main(int argc, char** argv) {
   // Interrupt and terminate end the host in order (its blocks removed, docked windows kept).
   platform::EndingSignals endings;
 
-  auto system = platform::win::make_sdl_system();
+  // The process's one platform instance, registered before anything (a gauge module) uses it.
+  platform::RealProcess process;
+  auto system = platform::win::make_sdl_system(process.session());
   if (system->desktop_window() == 0) {
     std::fprintf(stderr, "simhost: no display (DISPLAY is not set or cannot be opened)\n");
     return 1;
   }
-  simhost::Host host(*system);
+  platform::Os os{.win = system.get(), .sys = &process};
+  const platform::ProcessOsScope registration(os);
+  simhost::Host host(os);
   if (!simhost::open_main_window(host, {0, 0, width, height})) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
   }
   if (!simhost::create_blocks(host)) std::fprintf(stderr, "simhost: the shared blocks could not be made\n");
-  const auto root = std::filesystem::current_path();
+  const auto root = process.current_folder();
   simhost::read_cdu_size(host, root);
   simhost::move_aircraft(host, latitude, longitude, heading);
   simhost::set_clock(host, clock.value_or(system->wall_now()));
@@ -154,7 +160,7 @@ int main(int argc, char** argv) {
   });
 
   if (start_program) {
-    if (!simhost::start_fmc(host, root, simhost::kFmcProgram, {"/fs"}))
+    if (!simhost::start_fmc(host, simhost::kFmcProgram, "/fs"))
       std::fprintf(stderr, "simhost: the FMC program could not be started from %s\n", root.c_str());
   }
   system->set_timer(std::chrono::milliseconds(500), [&host] { simhost::fmc_running(host); });

@@ -39,10 +39,13 @@ const fs::path kFmc = kProgramFolder / "lunavex";
 
 class ProgramEnd : public platform::ipc::testing::OwnSession {
  protected:
-  // A session of its own for each run, so that nothing of one run meets the next.
-  void next_session(int run) {
+  // A session of its own for each run, so that nothing of one run meets the next; the
+  // programs started from now on run in it.
+  std::string next_session(int run) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    platform::set_env("COCKPIT_SESSION", "end" + std::to_string(::getpid()) + info->name() + std::to_string(run));
+    const std::string name = "end" + std::to_string(::getpid()) + info->name() + std::to_string(run);
+    export_session(name);
+    return name;
   }
 };
 
@@ -52,9 +55,9 @@ TEST_F(ProgramEnd, TheExitRequestEndsTheProgramWithCodeZeroEveryTime) {
   SimulatorRoot root("program_end");
   for (int run = 0; run < 10; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    next_session(run);
+    const std::string session = next_session(run);
     fmlink::GaugeBlocks blocks;
-    ASSERT_TRUE(fmlink::create_blocks(blocks));
+    ASSERT_TRUE(fmlink::create_blocks(session, blocks));
     auto& change = blocks.as<fmlink::FM_Change>();
     auto& panel = blocks.as<fmlink::FM_Panel>();
     // Every other run the request is there before the program starts; otherwise it comes once
@@ -73,7 +76,7 @@ TEST_F(ProgramEnd, TheExitRequestEndsTheProgramWithCodeZeroEveryTime) {
     EXPECT_EQ(code, 0) << (code == -1 ? "the program did not end\n" : "") << fmc.errors();
     // It ended in order: the gauge module was told that the CDU is gone.
     EXPECT_EQ(panel.fmc_visible, fmlink::popup_close_request);
-    fmlink::remove_blocks();
+    fmlink::remove_blocks(session);
     if (HasFailure()) break;
   }
 }
@@ -82,7 +85,7 @@ TEST_F(ProgramEnd, AMissingDataFileIsReportedAndTheProgramEndsWithCodeOne) {
   XvfbDisplay display(1024, 768);
   NEED_DISPLAY(display);
   SimulatorRoot root("program_end_no_airports", {"fmcapt1.fmc"});
-  auto desktop = platform::win::make_sdl_system();
+  auto desktop = platform::win::make_sdl_system("");
   for (int run = 0; run < 10; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     next_session(run);

@@ -7,7 +7,7 @@
 
 #include "fmc/extras/map_form.h"
 #include "fmc/fmc.h"
-#include "fmc/route/route_test_support.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "platform/os.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
@@ -28,7 +28,7 @@ TEST(MapWindowOnX, ShowsTheRouteAndZoomsToADrag) {
   XvfbDisplay x;
   if (!x.available()) GTEST_SKIP() << x.why_not();
   if (!x.start_window_manager()) GTEST_SKIP() << x.why_not();
-  auto win = platform::win::make_sdl_system();
+  auto win = platform::win::make_sdl_system("");
   platform::Os os;
   os.win = win.get();
   testkit::TempFolder folder("map-x");
@@ -63,7 +63,7 @@ TEST(MapWindowOnX, ShowsTheRouteAndZoomsToADrag) {
   ASSERT_TRUE(XvfbDisplay::drag(at.left + box.left + 150, at.top + box.top + 150, at.left + box.left + 250,
                                 at.top + box.top + 230));
   EXPECT_TRUE(pump_until(*win, [&] { return map.scale.width() < width_before / 2; }));
-  EXPECT_NEAR(map.scale.width(), width_before * 100 / box.width(), width_before * 0.03);
+  EXPECT_NEAR(map.scale.width(), width_before * 100 / box.width, width_before * 0.03);
   EXPECT_EQ(map.map->draw_mode(), platform::draw::DrawMode::Copy);
   close_map_form(*fmc);
   fmc.reset();

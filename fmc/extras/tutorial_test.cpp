@@ -93,7 +93,7 @@ class Tutorials : public ::testing::Test {
   // A click in the middle of a panel's label.
   void click(const OverlayPanel& panel, const OverlayLabel& label) {
     const auto r = label_rect(fmc(), panel, label);
-    ASSERT_TRUE(panel_mouse_down(fmc(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(panel_mouse_down(fmc(), (r.left + r.right()) / 2, (r.top + r.bottom()) / 2));
   }
 
   std::unique_ptr<Cockpit> cockpit;
@@ -304,7 +304,7 @@ TEST_F(TutorialProgram, TheCheckBoxHidesTheStartUpOfferAtOnce) {
     ASSERT_TRUE(o.tutorial_picker.shown);  // offered at start-up
     EXPECT_FALSE(o.tutorial_hide.checked);
     const auto r = label_rect(c.fmc(), o.tutorial_picker, o.tutorial_hide);
-    ASSERT_TRUE(panel_mouse_down(c.fmc(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(panel_mouse_down(c.fmc(), (r.left + r.right()) / 2, (r.top + r.bottom()) / 2));
     EXPECT_TRUE(o.tutorial_hide.checked);
     EXPECT_EQ(read_ini_string("FMC_STARTUP", "Hide_Tutorials", cfg), "1");  // at once
   }

@@ -15,9 +15,9 @@
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/lateral/dep_arr_index_page.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
+#include "fmc/model/plan/route_edit.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/perf/flight_data_ops.h"
-#include "fmc/route/route_edit.h"
 
 namespace lunavex {
 namespace {

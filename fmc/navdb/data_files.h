@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "aero/magnetic_variation.h"
 #include "fmc/navdb/nav_database.h"
 #include "runtime/fixed_text.h"
 #include "runtime/record_image.h"
@@ -159,12 +160,11 @@ void append_image(std::string& out, const typename Image::Record& record) {
   out.append(reinterpret_cast<const char*>(image.data()), image.size());
 }
 
-// The magnetic variation grid: 360 longitude columns of 181 latitude rows of i16 after a
-// 136-byte header, 0.0055 degrees a unit.
-inline constexpr std::size_t kMagVarHeaderSize = 136;
-inline constexpr int kMagVarColumns = 360;
-inline constexpr int kMagVarRows = 181;
-inline constexpr double kMagVarUnit = 0.0055;
-inline constexpr std::size_t kMagVarFileSize = kMagVarHeaderSize + 2u * kMagVarColumns * kMagVarRows;
+// The magnetic variation grid (aero/magnetic_variation.h).
+using aero::kMagVarColumns;
+using aero::kMagVarFileSize;
+using aero::kMagVarHeaderSize;
+using aero::kMagVarRows;
+using aero::kMagVarUnit;
 
 }  // namespace lunavex::files

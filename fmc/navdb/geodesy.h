@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "aero/units.h"
 #include "fmc/navdb/nav_database.h"
 
 namespace lunavex {
@@ -18,8 +19,7 @@ namespace lunavex {
 inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kTwoPi = 6.28318530717958;
 inline constexpr double kLbPerKg = 2.2046;
-// Feet in a nautical mile, wherever feet and nautical miles meet (descent paths, runway points).
-inline constexpr double kFeetPerNm = 6076.12;
+using aero::kFeetPerNm;
 
 // Distance in NM between two positions (degrees, east positive); sets nav.gc_course to the
 // initial true course in [0, 360).

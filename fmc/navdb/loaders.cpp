@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "aero/magnetic_variation.h"
 #include "fmc/navdb/data_files.h"
 #include "platform/sys/paths.h"
 #include "runtime/rounding.h"
@@ -283,18 +284,7 @@ void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {
 }
 
 void load_magnetic_variation(NavDatabase& nav, const fs::path& data_folder) {
-  nav.magnetic_variation.clear();
-  std::ifstream in(data_file(data_folder, "magdec.fmc"), std::ios::binary);
-  if (!in) return;
-  std::string bytes;
-  try {
-    bytes = read_open_file(in, data_folder / "magdec.fmc");
-  } catch (const NavDataError&) {
-    return;
-  }
-  if (bytes.size() != files::kMagVarFileSize) return;
-  nav.magnetic_variation.resize(static_cast<std::size_t>(files::kMagVarColumns) * files::kMagVarRows);
-  std::memcpy(nav.magnetic_variation.data(), bytes.data() + files::kMagVarHeaderSize, 2 * nav.magnetic_variation.size());
+  nav.magnetic_variation = aero::read_magnetic_variation_grid(data_file(data_folder, "magdec.fmc"));
 }
 
 bool load_departure_runways(NavDatabase& nav, std::int32_t position, std::int32_t count) {
@@ -306,22 +296,7 @@ bool load_arrival_runways(NavDatabase& nav, std::int32_t position, std::int32_t 
 }
 
 float get_magnetic_variation(const NavDatabase& nav, float lat, float lon) {
-  if (!std::isfinite(lat) || !std::isfinite(lon)) return 0;
-  const double y = runtime::truncate_toward_zero(lat) + 90;
-  double x = runtime::truncate_toward_zero(lon);
-  if (x < 0) x += 360;
-  if (y < 0 || y >= files::kMagVarRows || x < 0 || x >= files::kMagVarColumns) return 0;
-  const auto cell = files::kMagVarRows * static_cast<std::size_t>(x) + static_cast<std::size_t>(y);
-  std::int16_t value = 0;
-  if (!nav.magnetic_variation.empty()) {
-    value = nav.magnetic_variation[cell];
-  } else {
-    std::ifstream in(data_file(nav.data_folder, "magdec.fmc"), std::ios::binary);
-    if (!in) return 0;
-    in.seekg(static_cast<std::streamoff>(files::kMagVarHeaderSize + 2 * cell));
-    if (!in.read(reinterpret_cast<char*>(&value), 2)) return 0;
-  }
-  return static_cast<float>(value * files::kMagVarUnit);
+  return aero::magnetic_variation_at(nav.magnetic_variation, data_file(nav.data_folder, "magdec.fmc"), lat, lon);
 }
 
 }  // namespace lunavex

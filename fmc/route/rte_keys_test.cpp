@@ -14,10 +14,10 @@
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_session.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_test_support.h"
 
 namespace lunavex {
 namespace {
@@ -606,7 +606,7 @@ TEST_F(RteKeysLinked, ADirectLineActivatedAndExecutedReachesTheGaugeModule) {
   EXPECT_NE(std::find(queued.begin(), queued.end(), "CHNG route_status"), queued.end());
 
   fmc_form::CurrPositionTimer_Timer(c.fmc());
-  const auto dump = testing::run_tool(LINKTOOL_PATH, "dump FLTP");
+  const auto dump = testing::run_tool(in_session(LINKTOOL_PATH), "dump FLTP");
   ASSERT_EQ(dump.status, 0) << dump.out;
   EXPECT_NE(dump.out.find("num_wpt = 2\n"), std::string::npos) << dump.out;
   const char* idents[] = {"KAAA", "ALPHA", "KBBB"};

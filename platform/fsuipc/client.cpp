@@ -141,8 +141,6 @@ class DirectTransport final : public Client::Transport {
 
 }  // namespace
 
-Client::Client() : Client(default_endpoint()) {}
-
 Client::Client(std::string endpoint) : transport_(std::make_unique<SocketTransport>(std::move(endpoint))) {}
 
 Client::Client(OffsetSpace& in_process) : transport_(std::make_unique<DirectTransport>(in_process)) {}

@@ -27,9 +27,7 @@ namespace platform::fsuipc {
 
 class Client {
  public:
-  // The simulator of this session (default_endpoint()).
-  Client();
-  // The simulator serving `endpoint`.
+  // The simulator serving `endpoint` (a session's: session_endpoint(session)).
   explicit Client(std::string endpoint);
   // An offset space in this process, reached without a socket. It must outlive the Client.
   explicit Client(OffsetSpace& in_process);

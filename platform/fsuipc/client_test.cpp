@@ -18,7 +18,6 @@
 
 #include "platform/fsuipc/server.h"
 #include "platform/fsuipc/wire.h"
-#include "platform/sys/environment.h"
 #include "testkit/testkit.h"
 
 namespace platform::fsuipc {
@@ -183,21 +182,19 @@ TEST(FsuipcClient, NoSimulatorRunning) {
   EXPECT_FALSE(c.is_open());
 }
 
-TEST(FsuipcClient, DefaultEndpointCarriesTheSession) {
-  const auto old = get_env("COCKPIT_SESSION");
-  set_env("COCKPIT_SESSION", "fsuipc-session-" + std::to_string(::getpid()) + "-");
+TEST(FsuipcClient, TheSessionsEndpointCarriesTheSession) {
+  const std::string session = "fsuipc-session-" + std::to_string(::getpid()) + "-";
   OffsetSpace space;
-  {
-    Server server(space);
-    server.start();
-    EXPECT_EQ(server.endpoint(), "fsuipc-session-" + std::to_string(::getpid()) + "-fsuipc");
-    Client c;
-    Result r = Result::Ok;
-    EXPECT_TRUE(c.open(kAnySimulator, r)) << result_text(r);
-    // A second server of the same session cannot take the endpoint.
-    EXPECT_THROW(Server second(space), std::system_error);
-  }
-  if (old) set_env("COCKPIT_SESSION", *old); else unset_env("COCKPIT_SESSION");
+  Server server(space, session_endpoint(session));
+  server.start();
+  EXPECT_EQ(server.endpoint(), session + "fsuipc");
+  Client c(session_endpoint(session));
+  Result r = Result::Ok;
+  EXPECT_TRUE(c.open(kAnySimulator, r)) << result_text(r);
+  // A second server of the same session cannot take the endpoint; another session's can.
+  EXPECT_THROW(Server second(space, session_endpoint(session)), std::system_error);
+  Server other(space, session_endpoint(session + "other"));
+  EXPECT_EQ(other.endpoint(), session + "otherfsuipc");
 }
 
 TEST(FsuipcClient, SimulatorGoingAwayClosesTheLinkAndItCanBeOpenedAgain) {

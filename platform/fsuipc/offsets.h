@@ -1,15 +1,45 @@
 #pragma once
-// Offsets of the simulator's interface that our programs use, with their sizes. The
-// simulator stand-in serves the same offsets.
+// Offsets of the simulator's interface that our programs use, each with the size of its value
+// in bytes. The simulator stand-in serves the same offsets.
 
 #include <cstdint>
 
 namespace platform::fsuipc::offsets {
 
-inline constexpr std::uint32_t kPause = 0x0264;      // 2 bytes: 1 paused, 0 running
-inline constexpr std::uint32_t kLatitude = 0x0560;   // 8 bytes: high 32 bits degrees x 10001750 / 90
-inline constexpr std::uint32_t kLongitude = 0x0568;  // 8 bytes: high 32 bits degrees x 2^32 / 360
-inline constexpr std::uint32_t kHeading = 0x0580;    // 4 bytes: degrees x 2^32 / 360
-inline constexpr std::uint32_t kSlew = 0x05DC;       // 2 bytes: 1 slew mode on, 0 off
+// An offset and the size of its value; it reads as the plain offset where one is asked for.
+struct Offset {
+  std::uint32_t at = 0;
+  std::uint32_t size = 0;
+  constexpr operator std::uint32_t() const { return at; }
+};
+
+// The simulation.
+inline constexpr Offset kPauseControl{0x0262, 2};  // the fly-by-wire step runs only while it reads 0
+inline constexpr Offset kPause{0x0264, 2};         // 1 paused, 0 running
+inline constexpr Offset kSlew{0x05DC, 2};          // 1 slew mode on, 0 off
+
+// The aircraft's position and attitude.
+inline constexpr Offset kLatitude{0x0560, 8};   // high 32 bits degrees x 10001750 / 90
+inline constexpr Offset kLongitude{0x0568, 8};  // high 32 bits degrees x 2^32 / 360
+inline constexpr Offset kPitch{0x0578, 4};      // unsigned, 2^32 units per turn
+inline constexpr Offset kBank{0x057C, 4};       // unsigned, 2^32 units per turn
+inline constexpr Offset kHeading{0x0580, 4};    // degrees x 2^32 / 360
+
+// Flight controls.
+inline constexpr Offset kElevatorInput{0x0BB2, 2};  // signed; positive pulls the nose up
+inline constexpr Offset kAileronInput{0x0BB6, 2};   // signed
+inline constexpr Offset kAileronTrim{0x2EB0, 8};    // 64-bit float
+inline constexpr Offset kElevatorAxis{0x3328, 2};   // signed
+inline constexpr Offset kAileronAxis{0x332A, 2};    // signed
+
+// Pushback.
+inline constexpr Offset kPushbackStatus{0x31F0, 4};   // 0, 1, 2 pushing; 3 no pushback
+inline constexpr Offset kPushbackCommand{0x31F4, 4};  // written with 0, 1, 2 or 3
+
+// The byte that the centre pedestal's fourth click area sets to 3.
+inline constexpr Offset kPedestalByte{0x0888, 1};
+
+// The traffic table: 96 entries of 40 bytes.
+inline constexpr Offset kTrafficTable{0xF080, 96 * 40};
 
 }  // namespace platform::fsuipc::offsets

@@ -10,11 +10,10 @@
 #include <system_error>
 
 #include "platform/fsuipc/wire.h"
-#include "platform/sys/environment.h"
 
 namespace platform::fsuipc {
 
-std::string default_endpoint() { return session_prefix() + "fsuipc"; }
+std::string session_endpoint(std::string_view session) { return std::string(session) + "fsuipc"; }
 
 struct Server::Connection {
   int fd = -1;

@@ -1,13 +1,13 @@
 #pragma once
 // Serves an offset space to clients in other processes over a Unix stream socket in the
-// abstract namespace, named after the session (COCKPIT_SESSION), so parallel sessions never
-// meet. simhost hosts one; tests run one on a thread.
+// abstract namespace, named after the cockpit session, so parallel sessions never meet. simhost hosts one; tests run one on a thread.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,14 +15,14 @@
 
 namespace platform::fsuipc {
 
-// The endpoint name of this session's simulator: the session prefix followed by "fsuipc".
-std::string default_endpoint();
+// The endpoint name of a session's simulator: the session followed by "fsuipc".
+std::string session_endpoint(std::string_view session);
 
 class Server {
  public:
   // Starts listening on `endpoint`. Throws std::system_error when the endpoint cannot be
   // taken, for instance because another server of the same session already holds it.
-  explicit Server(OffsetSpace& space, std::string endpoint = default_endpoint());
+  Server(OffsetSpace& space, std::string endpoint);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,10 +80,9 @@ class TableMapping {
     if (table_) ::munmap(table_, sizeof(AtomTable));
     if (fd_ >= 0) ::close(fd_);
   }
-  // Opens (and with `create`, makes) the table and waits until it is ready. nullopt-like
-  // result through ok(): false when the table does not exist or cannot be reached.
-  TableMapping(bool create) {
-    const std::string name = object_name(kTableName);
+  // Opens (and with `create`, makes) the table of the name and waits until it is ready. Through
+  // ok(): false when the table does not exist or cannot be reached.
+  TableMapping(const std::string& name, bool create) {
     fd_ = ::shm_open(name.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd_ < 0) return;
     struct stat st {};
@@ -121,12 +121,10 @@ class TableMapping {
   bool ready_ = false;
 };
 
-// The table stays mapped between operations: mapping it for every look-up costs a TLB flush
-// in munmap, and the FMC looks its five atoms up ten times a second. It is mapped again when
-// its name now names another object (the table was retired and made anew, removed, or the
-// session changed).
+// A session's table stays mapped between operations: mapping it for every look-up costs a TLB
+// flush in munmap, and the FMC looks its five atoms up ten times a second. It is mapped again
+// when its name now names another object (the table was retired and made anew, or removed).
 struct MappedTable {
-  std::string name;
   dev_t device = 0;
   ino_t inode = 0;
   std::unique_ptr<TableMapping> mapping;
@@ -137,51 +135,51 @@ std::mutex& mapped_table_mutex() {
   return m;
 }
 
-MappedTable& mapped_table() {
-  static MappedTable t;
+// By the table's object name: one per session this process has used.
+std::map<std::string, MappedTable>& mapped_tables() {
+  static std::map<std::string, MappedTable> t;
   return t;
 }
 
 // The kept mapping when it is still the object the table's name names, else a new one (none
 // when the table does not exist and `create` is false).
-TableMapping* table_mapping(bool create) {
-  MappedTable& kept = mapped_table();
-  const std::string name = object_name(kTableName);
+TableMapping* table_mapping(const std::string& name, bool create) {
+  MappedTable& kept = mapped_tables()[name];
   struct stat named {};
   const bool exists = ::stat(("/dev/shm" + name).c_str(), &named) == 0;
-  if (kept.mapping && kept.name == name && exists && named.st_dev == kept.device && named.st_ino == kept.inode)
-    return kept.mapping.get();
+  if (kept.mapping && exists && named.st_dev == kept.device && named.st_ino == kept.inode) return kept.mapping.get();
   kept.mapping.reset();
   if (!exists && !create) return nullptr;
-  auto fresh = std::make_unique<TableMapping>(create);
+  auto fresh = std::make_unique<TableMapping>(name, create);
   struct stat mapped {};
   if (!fresh->ok() || ::fstat(fresh->fd(), &mapped) != 0) return nullptr;
-  kept.name = name;
   kept.device = mapped.st_dev;
   kept.inode = mapped.st_ino;
   kept.mapping = std::move(fresh);
   return kept.mapping.get();
 }
 
-// Runs `op` on the locked table. A table left without atoms is retired (its name removed), so
-// no shared object outlives the atoms; a process that finds a retired table makes a fresh one.
+// Runs `op` on the session's locked table. A table left without atoms is retired (its name
+// removed), so no shared object outlives the atoms; a process that finds a retired table makes
+// a fresh one.
 template <class Op>
-bool with_table(bool create, Op op) {
+bool with_table(std::string_view session, bool create, Op op) {
   std::lock_guard<std::mutex> guard(mapped_table_mutex());
+  const std::string name = object_name(session, kTableName);
   for (int attempt = 0; attempt < 20; ++attempt) {
-    TableMapping* m = table_mapping(create);
+    TableMapping* m = table_mapping(name, create);
     if (m == nullptr) return false;
     AtomTable& t = m->table();
     if (!lock(t)) return false;
     if (load_state(t) == kRetired) {
       pthread_mutex_unlock(&t.mutex);
-      mapped_table().mapping.reset();
+      mapped_tables()[name].mapping.reset();
       continue;
     }
     op(t);
     if (t.count == 0) {
       store_state(t, kRetired);
-      ::shm_unlink(object_name(kTableName).c_str());
+      ::shm_unlink(name.c_str());
     }
     pthread_mutex_unlock(&t.mutex);
     return true;
@@ -214,10 +212,10 @@ bool valid_name(std::string_view name) { return !name.empty() && name.size() <= 
 
 }  // namespace
 
-Atom add_atom(std::string_view name) {
+Atom add_atom(std::string_view session, std::string_view name) {
   if (!valid_name(name)) return 0;
   Atom result = 0;
-  with_table(true, [&](AtomTable& t) {
+  with_table(session, true, [&](AtomTable& t) {
     if (AtomEntry* e = find_entry(t, name)) {
       if (e->refs < 0xFFFF) ++e->refs;
       result = e->id;
@@ -240,19 +238,19 @@ Atom add_atom(std::string_view name) {
   return result;
 }
 
-Atom find_atom(std::string_view name) {
+Atom find_atom(std::string_view session, std::string_view name) {
   if (!valid_name(name)) return 0;
   Atom result = 0;
-  with_table(false, [&](AtomTable& t) {
+  with_table(session, false, [&](AtomTable& t) {
     if (const AtomEntry* e = find_entry(t, name)) result = e->id;
   });
   return result;
 }
 
-bool delete_atom(Atom atom) {
+bool delete_atom(std::string_view session, Atom atom) {
   if (atom < kFirstAtom) return false;
   bool found = false;
-  with_table(false, [&](AtomTable& t) {
+  with_table(session, false, [&](AtomTable& t) {
     AtomEntry* e = find_entry(t, atom);
     if (!e) return;
     found = true;
@@ -264,17 +262,17 @@ bool delete_atom(Atom atom) {
   return found;
 }
 
-std::string atom_name(Atom atom) {
+std::string atom_name(std::string_view session, Atom atom) {
   std::string result;
-  with_table(false, [&](AtomTable& t) {
+  with_table(session, false, [&](AtomTable& t) {
     if (const AtomEntry* e = find_entry(t, atom)) result.assign(e->name, e->length);
   });
   return result;
 }
 
 namespace detail {
-void with_atom_table_locked(const std::function<void()>& f) {
-  with_table(true, [&](AtomTable&) { f(); });
+void with_atom_table_locked(std::string_view session, const std::function<void()>& f) {
+  with_table(session, true, [&](AtomTable&) { f(); });
 }
 }  // namespace detail
 

@@ -11,80 +11,80 @@ using testing::run_child;
 using AtomTest = testing::OwnSession;
 
 TEST_F(AtomTest, AnAtomAddedByOneProcessIsFoundByAnother) {
-  ASSERT_EQ(run_child([] { return add_atom("QZRM737CHNG") != 0 ? 0 : 1; }), 0);
-  const Atom atom = find_atom("qzrm737chng");  // names ignore case
+  ASSERT_EQ(run_child([this] { return add_atom(session(), "QZRM737CHNG") != 0 ? 0 : 1; }), 0);
+  const Atom atom = find_atom(session(), "qzrm737chng");  // names ignore case
   ASSERT_NE(atom, 0);
   EXPECT_GE(atom, 0xC000);
-  EXPECT_EQ(atom_name(atom), "QZRM737CHNG");
-  EXPECT_EQ(find_atom("QZRM737PANEL"), 0);
-  EXPECT_TRUE(delete_atom(atom));
-  EXPECT_EQ(find_atom("QZRM737CHNG"), 0);
+  EXPECT_EQ(atom_name(session(), atom), "QZRM737CHNG");
+  EXPECT_EQ(find_atom(session(), "QZRM737PANEL"), 0);
+  EXPECT_TRUE(delete_atom(session(), atom));
+  EXPECT_EQ(find_atom(session(), "QZRM737CHNG"), 0);
 }
 
 TEST_F(AtomTest, ReferencesAreCountedAndARecreatedAtomIsNew) {
-  const Atom keeper = add_atom("KEEPER");
-  const Atom first = add_atom("QZRM737FMC");
-  EXPECT_EQ(add_atom("QZRM737FMC"), first);
-  EXPECT_TRUE(delete_atom(first));
-  EXPECT_EQ(find_atom("QZRM737FMC"), first);  // one reference left
-  EXPECT_TRUE(delete_atom(first));
-  EXPECT_EQ(find_atom("QZRM737FMC"), 0);
-  EXPECT_FALSE(delete_atom(first));
+  const Atom keeper = add_atom(session(), "KEEPER");
+  const Atom first = add_atom(session(), "QZRM737FMC");
+  EXPECT_EQ(add_atom(session(), "QZRM737FMC"), first);
+  EXPECT_TRUE(delete_atom(session(), first));
+  EXPECT_EQ(find_atom(session(), "QZRM737FMC"), first);  // one reference left
+  EXPECT_TRUE(delete_atom(session(), first));
+  EXPECT_EQ(find_atom(session(), "QZRM737FMC"), 0);
+  EXPECT_FALSE(delete_atom(session(), first));
 
-  const Atom second = add_atom("QZRM737FMC");
+  const Atom second = add_atom(session(), "QZRM737FMC");
   EXPECT_NE(second, 0);
   EXPECT_NE(second, first);
-  EXPECT_TRUE(delete_atom(second));
-  EXPECT_TRUE(delete_atom(keeper));
+  EXPECT_TRUE(delete_atom(session(), second));
+  EXPECT_TRUE(delete_atom(session(), keeper));
 }
 
 TEST_F(AtomTest, BadNamesAndAtomsAreRefused) {
-  EXPECT_EQ(add_atom(""), 0);
-  EXPECT_EQ(add_atom(std::string(kMaxAtomName + 1, 'A')), 0);
-  EXPECT_EQ(find_atom(""), 0);
-  EXPECT_FALSE(delete_atom(0));
-  EXPECT_FALSE(delete_atom(0xC123));
-  EXPECT_EQ(atom_name(0xC123), "");
+  EXPECT_EQ(add_atom(session(), ""), 0);
+  EXPECT_EQ(add_atom(session(), std::string(kMaxAtomName + 1, 'A')), 0);
+  EXPECT_EQ(find_atom(session(), ""), 0);
+  EXPECT_FALSE(delete_atom(session(), 0));
+  EXPECT_FALSE(delete_atom(session(), 0xC123));
+  EXPECT_EQ(atom_name(session(), 0xC123), "");
 
-  const Atom longest = add_atom(std::string(kMaxAtomName, 'B'));
+  const Atom longest = add_atom(session(), std::string(kMaxAtomName, 'B'));
   EXPECT_NE(longest, 0);
-  EXPECT_EQ(atom_name(longest).size(), kMaxAtomName);
-  EXPECT_TRUE(delete_atom(longest));
+  EXPECT_EQ(atom_name(session(), longest).size(), kMaxAtomName);
+  EXPECT_TRUE(delete_atom(session(), longest));
 }
 
 TEST_F(AtomTest, AFullTableRefusesMoreNames) {
   std::vector<Atom> atoms;
   for (std::size_t i = 0; i < kAtomTableEntries; ++i) {
-    atoms.push_back(add_atom("A" + std::to_string(i)));
+    atoms.push_back(add_atom(session(), "A" + std::to_string(i)));
     ASSERT_NE(atoms.back(), 0) << i;
   }
-  EXPECT_EQ(add_atom("ONE MORE"), 0);
-  EXPECT_EQ(add_atom("A7"), atoms[7]);  // an existing name still gains a reference
-  EXPECT_TRUE(delete_atom(atoms[7]));
-  for (Atom a : atoms) EXPECT_TRUE(delete_atom(a));
+  EXPECT_EQ(add_atom(session(), "ONE MORE"), 0);
+  EXPECT_EQ(add_atom(session(), "A7"), atoms[7]);  // an existing name still gains a reference
+  EXPECT_TRUE(delete_atom(session(), atoms[7]));
+  for (Atom a : atoms) EXPECT_TRUE(delete_atom(session(), a));
 }
 
 TEST_F(AtomTest, TheTableGoesWithItsLastAtom) {
-  const Atom a = add_atom("QZRM737PERF");
-  EXPECT_FALSE(list_session_objects().empty());
-  EXPECT_TRUE(delete_atom(a));
-  EXPECT_TRUE(list_session_objects().empty());
-  EXPECT_EQ(find_atom("QZRM737PERF"), 0);  // finding never makes a table
-  EXPECT_TRUE(list_session_objects().empty());
+  const Atom a = add_atom(session(), "QZRM737PERF");
+  EXPECT_FALSE(list_session_objects(session()).empty());
+  EXPECT_TRUE(delete_atom(session(), a));
+  EXPECT_TRUE(list_session_objects(session()).empty());
+  EXPECT_EQ(find_atom(session(), "QZRM737PERF"), 0);  // finding never makes a table
+  EXPECT_TRUE(list_session_objects(session()).empty());
 }
 
 TEST_F(AtomTest, AProcessThatDiesHoldingTheTableDoesNotBlockOthers) {
-  const Atom keeper = add_atom("KEEPER");
-  const int child = run_child([] {
-    detail::with_atom_table_locked([] { ::_exit(0); });
+  const Atom keeper = add_atom(session(), "KEEPER");
+  const int child = run_child([this] {
+    detail::with_atom_table_locked(session(), [] { ::_exit(0); });
     return 1;
   });
   ASSERT_EQ(child, 0);
-  const Atom after = add_atom("QZRM737FS2K");
+  const Atom after = add_atom(session(), "QZRM737FS2K");
   EXPECT_NE(after, 0);
-  EXPECT_EQ(find_atom("KEEPER"), keeper);
-  EXPECT_TRUE(delete_atom(after));
-  EXPECT_TRUE(delete_atom(keeper));
+  EXPECT_EQ(find_atom(session(), "KEEPER"), keeper);
+  EXPECT_TRUE(delete_atom(session(), after));
+  EXPECT_TRUE(delete_atom(session(), keeper));
 }
 
 TEST_F(AtomTest, ConcurrentProcessesCountEveryReference) {
@@ -94,7 +94,7 @@ TEST_F(AtomTest, ConcurrentProcessesCountEveryReference) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       for (int i = 0; i < kAddsEach; ++i)
-        if (add_atom("SHARED") == 0) ::_exit(1);
+        if (add_atom(session(), "SHARED") == 0) ::_exit(1);
       ::_exit(0);
     }
     pids.push_back(pid);
@@ -104,10 +104,10 @@ TEST_F(AtomTest, ConcurrentProcessesCountEveryReference) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  const Atom shared = find_atom("SHARED");
+  const Atom shared = find_atom(session(), "SHARED");
   ASSERT_NE(shared, 0);
-  for (int i = 0; i < kChildren * kAddsEach; ++i) ASSERT_TRUE(delete_atom(shared)) << i;
-  EXPECT_EQ(find_atom("SHARED"), 0);
+  for (int i = 0; i < kChildren * kAddsEach; ++i) ASSERT_TRUE(delete_atom(session(), shared)) << i;
+  EXPECT_EQ(find_atom(session(), "SHARED"), 0);
 }
 
 }  // namespace

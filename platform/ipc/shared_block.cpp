@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/sys/environment.h"
 
 namespace platform::ipc {
 namespace {
@@ -23,13 +22,15 @@ std::string without_slashes(std::string_view s) {
 
 }  // namespace
 
-std::string session_object_stem() { return "cockpit." + without_slashes(session_prefix()) + "."; }
+std::string session_object_stem(std::string_view session) { return "cockpit." + without_slashes(session) + "."; }
 
-std::string object_name(std::string_view name) { return "/" + session_object_stem() + without_slashes(name); }
+std::string object_name(std::string_view session, std::string_view name) {
+  return "/" + session_object_stem(session) + without_slashes(name);
+}
 
-std::vector<std::string> list_session_objects() {
+std::vector<std::string> list_session_objects(std::string_view session) {
   std::vector<std::string> names;
-  const std::string stem = session_object_stem();
+  const std::string stem = session_object_stem(session);
   DIR* dir = ::opendir("/dev/shm");
   if (!dir) return names;
   while (const dirent* e = ::readdir(dir)) {
@@ -57,16 +58,16 @@ void SharedBlock::close() {
   fd_ = -1;
 }
 
-SharedBlock SharedBlock::create(std::string_view name, std::size_t size) {
-  const int fd = ::shm_open(object_name(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+SharedBlock SharedBlock::create(std::string_view session, std::string_view name, std::size_t size) {
+  const int fd = ::shm_open(object_name(session, name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return {};
   SharedBlock block(fd);
   if (block.size() < size && ::ftruncate(fd, static_cast<off_t>(size)) != 0) return {};
   return block;
 }
 
-SharedBlock SharedBlock::open(std::string_view name) {
-  const int fd = ::shm_open(object_name(name).c_str(), O_RDWR | O_CLOEXEC, 0600);
+SharedBlock SharedBlock::open(std::string_view session, std::string_view name) {
+  const int fd = ::shm_open(object_name(session, name).c_str(), O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) return {};
   return SharedBlock(fd);
 }
@@ -120,6 +121,8 @@ bool BlockView::unmap() {
   return ok;
 }
 
-bool remove_shared_block(std::string_view name) { return ::shm_unlink(object_name(name).c_str()) == 0; }
+bool remove_shared_block(std::string_view session, std::string_view name) {
+  return ::shm_unlink(object_name(session, name).c_str()) == 0;
+}
 
 }  // namespace platform::ipc

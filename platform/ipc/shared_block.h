@@ -1,7 +1,8 @@
 #pragma once
 // Named shared blocks: memory that two processes map by name, our stand-in for named file
 // mappings backed by the paging file. The objects live in POSIX shared memory; every name
-// carries the session prefix of COCKPIT_SESSION so that parallel cockpits never meet.
+// carries the cockpit session (the process's, `os.session()`) so that parallel cockpits never
+// meet.
 
 #include <cstddef>
 #include <string>
@@ -10,15 +11,15 @@
 
 namespace platform::ipc {
 
-// The POSIX shared memory name of a block or table of this session:
+// The POSIX shared memory name of a block or table of a session:
 // "/cockpit.<session>.<name>" ('/' in either part becomes '_').
-std::string object_name(std::string_view name);
+std::string object_name(std::string_view session, std::string_view name);
 
-// The start of every object name of this session, without the leading '/'.
-std::string session_object_stem();
+// The start of every object name of a session, without the leading '/'.
+std::string session_object_stem(std::string_view session);
 
-// The names (as given to create, without the prefix) of this session's objects that exist now.
-std::vector<std::string> list_session_objects();
+// The names (as given to create, without the prefix) of the session's objects that exist now.
+std::vector<std::string> list_session_objects(std::string_view session);
 
 // One open handle to a named block. Closing the handle (destruction) leaves the object and any
 // mapped view alone; the object lives until it is removed and the last handle and view are gone.
@@ -31,11 +32,11 @@ class SharedBlock {
   SharedBlock(const SharedBlock&) = delete;
   SharedBlock& operator=(const SharedBlock&) = delete;
 
-  // Creates the block with `size` bytes of zeros, or opens it when it already exists (a block
-  // smaller than `size` is grown with zeros). An invalid handle when the system refuses.
-  static SharedBlock create(std::string_view name, std::size_t size);
-  // Opens an existing block; an invalid handle when there is none.
-  static SharedBlock open(std::string_view name);
+  // Creates the session's block with `size` bytes of zeros, or opens it when it already exists
+  // (a block smaller than `size` is grown with zeros). An invalid handle when the system refuses.
+  static SharedBlock create(std::string_view session, std::string_view name, std::size_t size);
+  // Opens an existing block of the session; an invalid handle when there is none.
+  static SharedBlock open(std::string_view session, std::string_view name);
 
   bool valid() const { return fd_ >= 0; }
   // The current size of the object in bytes (0 for an invalid handle).
@@ -80,6 +81,6 @@ class BlockView {
 
 // Removes the block's name: later opens fail, a later create makes a new object. Handles and
 // views already open keep the old object readable. False when there was no such block.
-bool remove_shared_block(std::string_view name);
+bool remove_shared_block(std::string_view session, std::string_view name);
 
 }  // namespace platform::ipc

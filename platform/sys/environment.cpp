@@ -14,6 +14,4 @@ void set_env(const std::string& name, const std::string& value) { ::setenv(name.
 
 void unset_env(const std::string& name) { ::unsetenv(name.c_str()); }
 
-std::string session_prefix() { return get_env("COCKPIT_SESSION").value_or(""); }
-
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// Process environment variables.
+// The operating-system process's environment variables (a program reaches its own through
+// `os.sys`, platform/sys/process.h).
 
 #include <optional>
 #include <string>
@@ -9,9 +10,5 @@ namespace platform {
 std::optional<std::string> get_env(const std::string& name);
 void set_env(const std::string& name, const std::string& value);
 void unset_env(const std::string& name);
-
-// The prefix that keeps this cockpit's shared objects apart from any other on the machine:
-// the value of COCKPIT_SESSION, empty when unset.
-std::string session_prefix();
 
 }  // namespace platform

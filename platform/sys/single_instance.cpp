@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sys/environment.h"
 
 namespace platform {
 
@@ -35,9 +34,9 @@ void InstanceClaim::release() {
   fd_ = -1;
 }
 
-InstanceClaim InstanceClaim::claim(std::string_view program) {
+InstanceClaim InstanceClaim::claim(std::string_view session, std::string_view program) {
   std::string name = "cockpit.";
-  name += session_prefix();
+  name += session;
   name += '.';
   name += program;
   name += ".instance";

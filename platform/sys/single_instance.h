@@ -1,7 +1,8 @@
 #pragma once
 // One running copy of a program per cockpit session. The claim is a socket name in the
-// abstract namespace, carrying the session of COCKPIT_SESSION: the system drops it when the
-// holder ends in any way, so a crashed copy never blocks the next, and no file is left behind.
+// abstract namespace, carrying the session (the process's, `os.session()`): the system drops
+// it when the holder ends in any way, so a crashed copy never blocks the next, and no file is
+// left behind.
 
 #include <string_view>
 
@@ -16,9 +17,9 @@ class InstanceClaim {
   InstanceClaim(const InstanceClaim&) = delete;
   InstanceClaim& operator=(const InstanceClaim&) = delete;
 
-  // Claims `program` for this session. When the system cannot be asked (no sockets), the
+  // Claims `program` for the session. When the system cannot be asked (no sockets), the
   // claim is not held but no other copy is reported either: the program runs.
-  static InstanceClaim claim(std::string_view program);
+  static InstanceClaim claim(std::string_view session, std::string_view program);
 
   bool held() const { return fd_ >= 0; }
   // Another copy of the program holds the claim in this session.

@@ -19,11 +19,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/sys/environment.h"
 #include "platform/win/mouse_clicks.h"
 #include "platform/win/scan_codes.h"
 #include "platform/win/system.h"
@@ -56,7 +56,7 @@ int shift_from_mods(SDL_Keymod mods) {
 
 class SdlSystem final : public System {
  public:
-  SdlSystem() : start_(std::chrono::steady_clock::now()) {}
+  explicit SdlSystem(std::string session) : session_(std::move(session)), start_(std::chrono::steady_clock::now()) {}
 
   ~SdlSystem() override {
     publish_hook(false);
@@ -960,7 +960,7 @@ class SdlSystem final : public System {
 
   // The root property that names the desktop's hook holder: a window of its own connection.
   Atom hook_property() const {
-    return XInternAtom(x_, ("COCKPIT_KEY_HOOK" + session_prefix()).c_str(), False);
+    return XInternAtom(x_, ("COCKPIT_KEY_HOOK" + session_).c_str(), False);
   }
 
   void publish_hook(bool on) {
@@ -1111,6 +1111,7 @@ class SdlSystem final : public System {
     }
   }
 
+  std::string session_;  // the cockpit session whose processes share the keyboard hook
   std::chrono::steady_clock::time_point start_;
   TimerTable timers_;
   std::deque<std::function<void()>> posted_;
@@ -1147,6 +1148,8 @@ class SdlSystem final : public System {
 
 }  // namespace
 
-std::unique_ptr<System> make_sdl_system() { return std::make_unique<SdlSystem>(); }
+std::unique_ptr<System> make_sdl_system(std::string_view session) {
+  return std::make_unique<SdlSystem>(std::string(session));
+}
 
 }  // namespace platform::win

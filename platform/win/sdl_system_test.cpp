@@ -36,6 +36,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
+// Every process of these tests belongs to one cockpit session, so they share the keyboard hook.
+constexpr std::string_view kSession = "sdl-system-test";
+
 // Another client of the X server, standing for another process.
 struct OtherClient {
   Display* d = XOpenDisplay(nullptr);
@@ -66,7 +69,7 @@ struct OtherClient {
 }  // namespace
 
 TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   int ticks = 0, nested = 0, depth = 0;
   const auto start = s->now();  // before the timer is set: its countdown starts there
   s->set_timer(20ms, [&] {
@@ -84,7 +87,7 @@ TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
 }
 
 TEST(SdlSystem, ATickSlowerThanItsIntervalDoesNotHoldTheLoop) {
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   int ticks = 0;
   // The sleeps are what is tested: a tick that takes longer than its interval, and a timer
   // that has fallen due.
@@ -100,7 +103,7 @@ TEST(SdlSystem, ATickSlowerThanItsIntervalDoesNotHoldTheLoop) {
 TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   testing::internal::CaptureStderr();
   EXPECT_EQ(s->message_box("File not found: wpnavaid.fmc", "Lunavex", MessageBoxButtons::YesNo), MessageBoxResult::Yes);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Lunavex: File not found: wpnavaid.fmc"), std::string::npos);
@@ -112,7 +115,7 @@ TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
 TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
   XvfbDisplay x;
   NEED_DISPLAY(x);
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   int paints = 0;
   WindowHandlers h;
   h.paint = [&] { ++paints; };
@@ -161,7 +164,7 @@ TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
 TEST(SdlSystem, DocksIntoAnotherClientsWindowWatchesItAndSurvivesItsEnd) {
   XvfbDisplay x;
   NEED_DISPLAY(x);
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   const auto cdu = s->create_window({"LunavexForm", "Q319 FMC", {0, 0, 127, 192}, true}, {});
   ASSERT_NE(cdu, 0u);
   auto holder = std::make_unique<OtherClient>();
@@ -227,7 +230,7 @@ TEST(SdlSystem, TheWindowSystemEndsCleanlyWhateverBecameOfItsWindows) {
   enum class End { ParentBeforeChild, DockedHolderDestroysItsWindow, DockedHolderEnds };
   for (End end : {End::ParentBeforeChild, End::DockedHolderDestroysItsWindow, End::DockedHolderEnds}) {
     const int status = status_of_child([end] {
-      auto s = make_sdl_system();
+      auto s = make_sdl_system(kSession);
       // The form first, then its picture: the picture's handle is the later one.
       const auto form = s->create_window({"LunavexFMC", "FMC", {0, 0, 200, 300}, true}, {});
       WindowSpec picture_spec{"LunavexCDU", "", {0, 0, 200, 300}, true};
@@ -260,7 +263,7 @@ TEST(SdlSystem, TheWindowSystemEndsCleanlyWhateverBecameOfItsWindows) {
 TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
   XvfbDisplay x;
   NEED_DISPLAY(x);
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   std::vector<std::string> events;
   WindowHandlers h;
   h.mouse_down = [&](const MouseEvent& e) { events.push_back("down " + std::to_string(e.button) + "@" + std::to_string(e.x) + "," + std::to_string(e.y)); };
@@ -314,7 +317,7 @@ TEST(SdlSystem, MouseAndKeysArriveInTheFormsOrder) {
 TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   XvfbDisplay x;
   NEED_DISPLAY(x);
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   std::vector<KeyHookEvent> hooked;
   std::vector<int> held;  // the key's byte in the keyboard state, as the hook sees it
   s->set_key_hook([&](KeyHookEvent& e) {
@@ -330,7 +333,7 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
     // The other process: one window whose keys it writes to the pipe, until it is ended (ten
     // seconds at most).
     ::close(pipe_fds[0]);
-    auto other = make_sdl_system();
+    auto other = make_sdl_system(kSession);
     WindowHandlers h;
     h.key_down = [&](const KeyEvent& k) {
       const unsigned char code = static_cast<unsigned char>(k.scan_code);
@@ -412,7 +415,7 @@ TEST(SdlSystem, AKeyHeldWhenItsWindowGoesAwayIsNotLeftDown) {
     SCOPED_TRACE(other_process ? "another process's window" : "our window");
     XvfbDisplay x;
     NEED_DISPLAY(x);
-    auto s = make_sdl_system();
+    auto s = make_sdl_system(kSession);
     std::vector<std::pair<int, KeyState>> downs;  // each press with the keyboard state it reads
     s->set_key_hook([&](KeyHookEvent& e) {
       if (e.down) downs.emplace_back(e.scan_code, s->key_state());
@@ -436,7 +439,7 @@ TEST(SdlSystem, AKeyHeldWhenItsWindowGoesAwayIsNotLeftDown) {
       child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        auto other = make_sdl_system();
+        auto other = make_sdl_system(kSession);
         other->create_window({"FS98MAIN", "Flight Simulator", {100, 100, 200, 200}, true}, {});
         other->set_timer(20s, [&] { other->quit(0); });
         other->run();
@@ -476,7 +479,7 @@ TEST(SdlSystem, AKeyHeldWhenItsWindowGoesAwayIsNotLeftDown) {
 TEST(SdlSystem, ResizesAreHandedToTheWindowManager) {
   XvfbDisplay x;
   NEED_DISPLAY(x);
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   const auto w = s->create_window({"LunavexForm", "Q319 FMC", {100, 100, 200, 300}, true}, {});
   ASSERT_NE(w, 0u);
   // A stand-in window manager: the client that redirects the root's children hears the requests.
@@ -517,7 +520,7 @@ TEST(SdlSystem, AMoveFollowsThePointerWhileTheButtonIsHeld) {
     XvfbDisplay x;
     NEED_DISPLAY(x);
     if (c.window_manager && !x.start_window_manager()) GTEST_SKIP() << x.why_not();
-    auto s = make_sdl_system();
+    auto s = make_sdl_system(kSession);
     WindowHandle holder = 0, pressed = 0;
     WindowHandlers handlers;
     handlers.mouse_down = [&](const MouseEvent&) { s->begin_move(holder); };
@@ -569,7 +572,7 @@ TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
   // The user below looks at every top-level window; one may vanish between the listing and
   // the look, which must not end the test process through Xlib's default handler.
   const auto previous_handler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  auto s = make_sdl_system();
+  auto s = make_sdl_system(kSession);
   const std::pair<KeySym, MessageBoxResult> cases[] = {{XK_Escape, MessageBoxResult::No}, {XK_Return, MessageBoxResult::Yes}};
   for (auto [key, want] : cases) {
     // The user: finds the box by its title and presses the key in it, until it has gone.

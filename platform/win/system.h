@@ -5,7 +5,7 @@
 //
 // Everything runs on one thread, the one that calls run() or do_events(); handlers are called
 // from there, never from another thread. Two backends implement System:
-//   - make_sdl_system(): real windows on X11 through SDL2, the wall clock.
+//   - make_sdl_system(session): real windows on X11 through SDL2, the wall clock.
 //   - HeadlessSystem (headless.h): no display; its clock moves only when a test calls
 //     advance(), windows live in an in-memory registry, input is injected by the test.
 //
@@ -30,6 +30,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/geometry.h"
 
 namespace platform::win {
 
@@ -57,19 +59,9 @@ enum class ThreadPriority { Normal, AboveNormal, Highest };
 
 // ---- geometry and pixels ------------------------------------------------------------------
 
-struct Rect {  // screen or window pixels; right and bottom exclusive
-  int left = 0, top = 0, width = 0, height = 0;
-  int right() const { return left + width; }
-  int bottom() const { return top + height; }
-  bool operator==(const Rect&) const = default;
-};
-
-// A pixel buffer as the drawing layer holds it: 32-bit ARGB words in native byte order
-// (premultiplied alpha, as Cairo's ARGB32), rows `stride` bytes apart.
-struct PixelView {
-  const std::uint8_t* data = nullptr;
-  int width = 0, height = 0, stride = 0;
-};
+// Screen and window pixels, and pixel buffers as the drawing layer holds them (geometry.h).
+using Rect = platform::Rect;
+using PixelView = platform::PixelView;
 
 // ---- input --------------------------------------------------------------------------------
 
@@ -256,7 +248,8 @@ class System {
 };
 
 // The real backend. SDL is started on first need (a window, a look at the keyboard), with its
-// framebuffer acceleration off so a window's X id stays the same for its life.
-std::unique_ptr<System> make_sdl_system();
+// framebuffer acceleration off so a window's X id stays the same for its life. The desktop's
+// keyboard hook is shared by the processes of one cockpit `session`.
+std::unique_ptr<System> make_sdl_system(std::string_view session);
 
 }  // namespace platform::win

@@ -39,11 +39,6 @@ constexpr const char* kDatabaseName = "FLIGHTGEAR";
 constexpr const char* kDatabasePeriod = "SEP19OCT16/13";
 constexpr float kEgllLat = 51.47122f, kEgllLon = -0.46097776f;
 
-ToolRun cdutool(const std::string& arguments) { return lunavex::testing::run_tool(CDUTOOL_PATH, arguments); }
-
-ToolRun cdutool_in(const fs::path& folder, const std::string& arguments) {
-  return cdutool("--folder " + shell_quoted(folder) + " " + arguments);
-}
 
 // Every file under a folder with its bytes (links to the built artwork are not followed).
 std::map<std::string, std::string> snapshot(const fs::path& root) {
@@ -63,7 +58,15 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // Every test runs the tool in a cockpit session of its own: one FMC per session.
-using CduTool = platform::ipc::testing::OwnSession;
+class CduTool : public platform::ipc::testing::OwnSession {
+ protected:
+  ToolRun cdutool(const std::string& arguments) const {
+    return lunavex::testing::run_tool(in_session(CDUTOOL_PATH), arguments);
+  }
+  ToolRun cdutool_in(const fs::path& folder, const std::string& arguments) const {
+    return cdutool("--folder " + shell_quoted(folder) + " " + arguments);
+  }
+};
 
 TEST_F(CduTool, WithoutStepsItPrintsTheIdentPageOfTheBuiltSimulatorRoot) {
   const ToolRun run = cdutool("");
@@ -243,10 +246,10 @@ TEST_F(CduTool, ThePictureIsTheOneTheTestCockpitDraws) {
 TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {
   // Without blocks: none are made.
   ASSERT_EQ(cdutool("wait:1000").status, 0);
-  EXPECT_TRUE(platform::ipc::list_session_objects().empty());
+  EXPECT_TRUE(platform::ipc::list_session_objects(session()).empty());
 
   fmlink::GaugeBlocks blocks;
-  ASSERT_TRUE(fmlink::create_blocks(blocks));
+  ASSERT_TRUE(fmlink::create_blocks(session(), blocks));
   const auto& change = blocks.as<fmlink::FM_Change>();
   const auto& perf = blocks.as<fmlink::FM_Performance>();
   const float initial_crzspd = perf.crzspd;
@@ -259,14 +262,14 @@ TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {
   EXPECT_EQ(change.panel_change, fmlink::kChangedByFmc);
   EXPECT_EQ(change.perf_change, fmlink::kChangedByFmc);
   EXPECT_NE(perf.crzspd, initial_crzspd);
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(session());
 }
 
 // CLEAR ROUTE with blocks that nobody answers: the cleared-route mark stays in the change block,
 // and a new route is still entered and listed on RTE and LEGS.
 TEST_F(CduTool, ANewRouteIsEnteredAfterClearRouteWhileNobodyAnswers) {
   fmlink::GaugeBlocks blocks;
-  ASSERT_TRUE(fmlink::create_blocks(blocks));
+  ASSERT_TRUE(fmlink::create_blocks(session(), blocks));
   const ToolRun run = cdutool("RTE 2L CLR 6R wait:2000 type:EGLL 1L type:EHAM 1R wait:1000 type:SPY 4R 1L wait:1000 "
                               "screen LEGS screen");
   ASSERT_EQ(run.status, 0) << run.out;
@@ -277,7 +280,7 @@ TEST_F(CduTool, ANewRouteIsEnteredAfterClearRouteWhileNobodyAnswers) {
   EXPECT_THAT(lines[8], ::testing::MatchesRegex("DIRECT +SPY")) << run.out;
   EXPECT_THAT(lines[16], HasSubstr("RTE LEGS"));
   EXPECT_THAT(lines[18], StartsWith("SPY")) << run.out;
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(session());
 }
 
 TEST_F(CduTool, AKeyThatChangesASettingWritesItAndNothingElseDoes) {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "fmc/core/testing/cockpit.h"
+#include "platform/os.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/process.h"
 #include "tools/cdutool/cdu_screen.h"
 #include "tools/cdutool/steps.h"
 
@@ -180,6 +182,11 @@ int run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tool's process: its cockpit session (COCKPIT_SESSION, read once), which the FMC it runs
+  // joins.
+  platform::RealProcess process;
+  platform::Os os{.sys = &process};
+  const platform::ProcessOsScope registration(os);
   try {
     bool help = false;
     const Options o = read_options(argc, argv, help);

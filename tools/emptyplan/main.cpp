@@ -6,8 +6,9 @@
 
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
-#include "fmc/route/saved_plans.h"
+#include "fmc/model/plan/saved_plans.h"
 #include "platform/os.h"
+#include "platform/sys/process.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
     std::cerr << "emptyplan: cannot make " << (folder / "Data") << ": " << ec.message() << "\n";
     return 1;
   }
-  platform::Os os;
+  platform::RealProcess process;
+  platform::Os os{.sys = &process};
+  const platform::ProcessOsScope registration(os);
   lunavex::Fmc fmc(os, folder);
   lunavex::set_default_state(fmc);
   const auto path = folder / "Data" / "empty.fmc";

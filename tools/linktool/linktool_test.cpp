@@ -10,24 +10,25 @@
 
 namespace {
 
-using LinkTool = platform::ipc::testing::OwnSession;
-
 struct ToolRun {
   int status;
   std::string out;
 };
 
-// Runs linktool with the arguments in this test's session; its standard output and exit code.
-ToolRun linktool(const std::string& args) {
-  const std::string command = std::string(LINKTOOL_PATH) + " " + args + " 2>/dev/null";
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return {-1, ""};
-  std::string out;
-  std::array<char, 4096> buf;
-  while (const std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  const int status = ::pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+class LinkTool : public platform::ipc::testing::OwnSession {
+ protected:
+  // Runs linktool with the arguments in this test's session; its standard output and exit code.
+  ToolRun linktool(const std::string& args) const {
+    const std::string command = in_session(std::string(LINKTOOL_PATH) + " " + args + " 2>/dev/null");
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {-1, ""};
+    std::string out;
+    std::array<char, 4096> buf;
+    while (const std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  }
+};
 
 std::string zeros(int n) {
   std::string s;
@@ -37,7 +38,7 @@ std::string zeros(int n) {
 
 TEST_F(LinkTool, CreateDumpAndRemoveLeaveNothingBehind) {
   ASSERT_EQ(linktool("create").status, 0);
-  EXPECT_EQ(platform::ipc::list_session_objects().size(), 7u);  // six blocks and the atom table
+  EXPECT_EQ(platform::ipc::list_session_objects(session()).size(), 7u);  // six blocks and the atom table
   const ToolRun dump = linktool("dump CHNG --json");
   ASSERT_EQ(dump.status, 0);
   const std::string want = "{\"block\":\"FM_Change\",\"size\":472,\"fields\":{\"fltplan_change\":1,\"panel_change\":1,"
@@ -57,7 +58,7 @@ TEST_F(LinkTool, CreateDumpAndRemoveLeaveNothingBehind) {
   const ToolRun removed = linktool("remove");
   EXPECT_EQ(removed.status, 0);
   EXPECT_EQ(removed.out, "6 blocks removed\n");
-  EXPECT_TRUE(platform::ipc::list_session_objects().empty());
+  EXPECT_TRUE(platform::ipc::list_session_objects(session()).empty());
   EXPECT_EQ(linktool("dump CHNG").status, 1);
 }
 
@@ -66,7 +67,7 @@ TEST_F(LinkTool, SetWritesOneFieldAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(linktool("set FM_Flight_Plan wpt[4].ident KORD").status, 0);
   EXPECT_EQ(linktool("set panel fmc_visible 6").status, 0);
   EXPECT_EQ(linktool("set CHNG eta[98] 1435.5").status, 0);
-  const auto plan = fmlink::open_block(fmlink::BlockId::FlightPlan);
+  const auto plan = fmlink::open_block(session(), fmlink::BlockId::FlightPlan);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(plan.data()) + 52 + 4 * 52, 5), std::string("KORD\0", 5));
   const ToolRun panel = linktool("dump PANL");
   EXPECT_NE(panel.out.find("fmc_visible = 6\n"), std::string::npos);

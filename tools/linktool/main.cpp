@@ -1,5 +1,6 @@
-// linktool: makes, shows, changes and removes the six shared blocks of this session
-// (COCKPIT_SESSION), and can play the gauge module's side of the hand-shakes.
+// linktool: makes, shows, changes and removes the six shared blocks of this cockpit session
+// (COCKPIT_SESSION, read once at the start), and can play the gauge module's side of the
+// hand-shakes.
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,8 @@
 
 #include "link/fields.h"
 #include "link/gauge_blocks.h"
+#include "platform/os.h"
+#include "platform/sys/process.h"
 
 namespace {
 
@@ -56,24 +59,24 @@ std::optional<BlockId> block_argument(std::string_view name) {
   return id;
 }
 
-int create() {
+int create(const std::string& session) {
   fmlink::GaugeBlocks blocks;
-  if (!fmlink::create_blocks(blocks)) {
+  if (!fmlink::create_blocks(session, blocks)) {
     std::cerr << "linktool: the shared blocks could not be created\n";
     return 1;
   }
   return 0;
 }
 
-int remove() {
-  const int removed = fmlink::remove_blocks();
+int remove(const std::string& session) {
+  const int removed = fmlink::remove_blocks(session);
   std::cout << removed << " blocks removed\n";
   return 0;
 }
 
-int dump(BlockId id, bool json) {
+int dump(const std::string& session, BlockId id, bool json) {
   const auto& info = fmlink::block_info(id);
-  const platform::ipc::BlockView view = fmlink::open_block(id);
+  const platform::ipc::BlockView view = fmlink::open_block(session, id);
   if (!view.valid()) {
     std::cerr << "linktool: block " << info.mapping_name << " does not exist\n";
     return 1;
@@ -110,14 +113,14 @@ int dump(BlockId id, bool json) {
   return 0;
 }
 
-int set(BlockId id, std::string_view field, std::string_view value) {
+int set(const std::string& session, BlockId id, std::string_view field, std::string_view value) {
   const auto& info = fmlink::block_info(id);
   const auto word = fmlink::find_field(id, field);
   if (!word) {
     std::cerr << "linktool: " << info.mapping_name << " has no field \"" << field << "\"\n";
     return 2;
   }
-  platform::ipc::BlockView view = fmlink::open_block(id);
+  platform::ipc::BlockView view = fmlink::open_block(session, id);
   if (!view.valid()) {
     std::cerr << "linktool: block " << info.mapping_name << " does not exist\n";
     return 1;
@@ -129,11 +132,11 @@ int set(BlockId id, std::string_view field, std::string_view value) {
   return view.flush() ? 0 : 1;
 }
 
-int answer(long ticks, long tick_ms, bool exit_request) {
+int answer(const std::string& session, long ticks, long tick_ms, bool exit_request) {
   fmlink::GaugeBlocks blocks;
   for (const auto& info : fmlink::kBlocks) {
     auto& view = blocks.view(info.id);
-    view = fmlink::open_block(info.id);
+    view = fmlink::open_block(session, info.id);
     if (!view.valid()) {
       std::cerr << "linktool: block " << info.mapping_name << " does not exist (run linktool create)\n";
       return 1;
@@ -166,15 +169,19 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
   const std::string_view command = args[0];
-  if (command == "create" && args.size() == 1) return create();
-  if (command == "remove" && args.size() == 1) return remove();
+  platform::RealProcess process;
+  platform::Os os{.sys = &process};
+  const platform::ProcessOsScope registration(os);
+  const std::string& session = os.session();
+  if (command == "create" && args.size() == 1) return create(session);
+  if (command == "remove" && args.size() == 1) return remove(session);
   if (command == "dump" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {
     const auto id = block_argument(args[1]);
-    return id ? dump(*id, args.size() == 3) : 2;
+    return id ? dump(session, *id, args.size() == 3) : 2;
   }
   if (command == "set" && args.size() == 4) {
     const auto id = block_argument(args[1]);
-    return id ? set(*id, args[2], args[3]) : 2;
+    return id ? set(session, *id, args[2], args[3]) : 2;
   }
   if (command == "answer") {
     long ticks = 0, tick_ms = 55;
@@ -190,7 +197,7 @@ int main(int argc, char** argv) {
         return usage();
       }
     }
-    return answer(ticks, tick_ms, exit_request);
+    return answer(session, ticks, tick_ms, exit_request);
   }
   return usage();
 }

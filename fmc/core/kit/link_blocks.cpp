@@ -239,7 +239,7 @@ void file_map(Fmc& fmc, std::int16_t action, std::string_view key) {
   switch (action) {
     case kFileMapOpen: {
       // Views of one object stay coherent, so a view is mapped again only for a new object.
-      auto fresh = platform::ipc::SharedBlock::open(info.mapping_name);
+      auto fresh = platform::ipc::SharedBlock::open(fmc.os.session(), info.mapping_name);
       if (!fresh.same_object(h.handle)) h.remap_on_next_read = true;
       h.handle = std::move(fresh);
       break;

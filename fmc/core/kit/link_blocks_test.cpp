@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "fmc/lateral/fix_info_reset.h"
-#include "link/protocol.h"
-#include "testkit/testkit.h"
-#include "platform/ipc/ipc_test_support.h"
+#include "fmc/model/plan/fix_info_reset.h"
 #include "link/gauge_blocks.h"
+#include "link/protocol.h"
+#include "platform/ipc/ipc_test_support.h"
+#include "testkit/testkit.h"
 
 namespace lunavex {
 namespace {
@@ -27,24 +27,24 @@ using platform::ipc::testing::run_child;
 class Link : public platform::ipc::testing::OwnSession {
  protected:
   void TearDown() override {
-    fmlink::remove_blocks();
+    fmlink::remove_blocks(session());
     OwnSession::TearDown();
   }
 
   // The gauge module creates the six blocks and their atoms with the initial contents.
-  static void gauge_creates_blocks() {
-    ASSERT_EQ(run_child([] {
+  void gauge_creates_blocks() {
+    ASSERT_EQ(run_child([this] {
                 fmlink::GaugeBlocks blocks;
-                return fmlink::create_blocks(blocks) ? 0 : 1;
+                return fmlink::create_blocks(session(), blocks) ? 0 : 1;
               }),
               0);
   }
 
   // The gauge module changes one block.
   template <class T, class F>
-  static void gauge_writes(BlockId id, F change) {
+  void gauge_writes(BlockId id, F change) {
     ASSERT_EQ(run_child([&] {
-                platform::ipc::BlockView view = fmlink::open_block(id);
+                platform::ipc::BlockView view = fmlink::open_block(session(), id);
                 if (!view.valid()) return 1;
                 change(*reinterpret_cast<T*>(view.data()));
                 return view.flush() ? 0 : 2;
@@ -53,33 +53,33 @@ class Link : public platform::ipc::testing::OwnSession {
   }
 
   // The gauge module removes every block and makes them anew.
-  static void gauge_recreates_blocks() {
-    ASSERT_EQ(run_child([] {
-                fmlink::remove_blocks();
+  void gauge_recreates_blocks() {
+    ASSERT_EQ(run_child([this] {
+                fmlink::remove_blocks(session());
                 fmlink::GaugeBlocks blocks;
-                return fmlink::create_blocks(blocks) ? 0 : 1;
+                return fmlink::create_blocks(session(), blocks) ? 0 : 1;
               }),
               0);
   }
 
   // A block as the gauge module sees it now.
   template <class T>
-  static T gauge_reads(BlockId id) {
+  T gauge_reads(BlockId id) {
     T block{};
-    const platform::ipc::BlockView view = fmlink::open_block(id);
+    const platform::ipc::BlockView view = fmlink::open_block(session(), id);
     if (view.valid()) std::memcpy(static_cast<void*>(&block), view.data(), sizeof block);
     return block;
   }
 
-  static std::int32_t word_at(BlockId id, std::size_t offset) {
-    const platform::ipc::BlockView view = fmlink::open_block(id);
+  std::int32_t word_at(BlockId id, std::size_t offset) {
+    const platform::ipc::BlockView view = fmlink::open_block(session(), id);
     std::int32_t v = 0;
     if (view.valid()) std::memcpy(&v, view.data() + offset, 4);
     return v;
   }
 
-  static std::string bytes_at(BlockId id, std::size_t offset, std::size_t n) {
-    const platform::ipc::BlockView view = fmlink::open_block(id);
+  std::string bytes_at(BlockId id, std::size_t offset, std::size_t n) {
+    const platform::ipc::BlockView view = fmlink::open_block(session(), id);
     return view.valid() ? std::string(reinterpret_cast<const char*>(view.data()) + offset, n) : std::string();
   }
 
@@ -96,7 +96,8 @@ class Link : public platform::ipc::testing::OwnSession {
     ASSERT_TRUE(all_blocks_linked(fmc));
   }
 
-  platform::Os os;
+  platform::HeadlessProcess fmc_process{session()};
+  platform::Os os{.sys = &fmc_process};
   Fmc fmc{os, "."};
   LinkState& link = fmc.core.link;
 };
@@ -256,7 +257,7 @@ TEST_F(Link, ValuesSentThroughFieldHandlesReachTheBlocksAtTheFieldsOffsets) {
                {BlockId::Panel, fmlink::panel::fmc_visible.offset, fmlink::popup_hide_request},
                {BlockId::Change, fmlink::change::spd_alt_rest.offset, 240120}};
   for (const auto& w : words) EXPECT_EQ(word_at(w.block, w.offset), w.word) << w.offset;
-  const auto float_at = [](BlockId id, std::size_t offset) {
+  const auto float_at = [this](BlockId id, std::size_t offset) {
     const std::int32_t word = word_at(id, offset);
     float v;
     std::memcpy(&v, &word, 4);
@@ -513,7 +514,7 @@ TEST_F(Link, ABlockMadeAnewIsLinkedAgain) {
   EXPECT_EQ(gauge_reads<fmlink::FM_Change>(BlockId::Change).current_point, 1);
 
   // Gone at one look, back at the next.
-  ASSERT_EQ(run_child([] { return fmlink::remove_blocks() == 6 ? 0 : 1; }), 0);
+  ASSERT_EQ(run_child([this] { return fmlink::remove_blocks(session()) == 6 ? 0 : 1; }), 0);
   link_panel_blocks(fmc);
   EXPECT_FALSE(all_blocks_linked(fmc));
   EXPECT_TRUE(link.link_missing);
@@ -589,12 +590,12 @@ TEST_F(Link, FileMapOnlyActsOnKnownKeysAndMappedViews) {
 
   // A foreign object under a block's name, too small for the block, is never read.
   {
-    platform::ipc::SharedBlock small = platform::ipc::SharedBlock::create("FM_Panel", 16);
+    platform::ipc::SharedBlock small = platform::ipc::SharedBlock::create(session(), "FM_Panel", 16);
     file_map(fmc, kFileMapOpen, "Panel");
     file_map(fmc, kFileMapRead, "Panel");
     EXPECT_FALSE(link.blocks[1].view.valid());
     EXPECT_TRUE(link.blocks[1].remap_on_next_read);
-    platform::ipc::remove_shared_block("FM_Panel");
+    platform::ipc::remove_shared_block(session(), "FM_Panel");
   }
 
   link_now();

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "fmc/core/kit/forms.h"
 #include "fmc/core/kit/shell_calls.h"
 #include "fmc/core/overlays/panels.h"
-#include "fmc/extras/forms.h"
 #include "fmc/fmc.h"
 #include "platform/sys/paths.h"
 #include "platform/win/system.h"
 #include "runtime/strings.h"
+#include "link/protocol.h"
 
 namespace lunavex {
 
@@ -114,7 +115,7 @@ void refresh_menu_items(Fmc& fmc) {
   set_label(items[kMenuClose], true);
   set_label(items[kMenuResize], true);
   auto& sim_window = fmc.core.startup.sim_window;
-  sim_window = fmc.os.win ? fmc.os.win->find_window("FS98MAIN", "") : 0;
+  sim_window = fmc.os.win ? fmc.os.win->find_window(fmlink::kSimulatorClass, "") : 0;
   const bool docked = fmc.core.startup.docked;
   set_label(items[kMenuDock], sim_window != 0 && !docked);
   set_label(items[kMenuUndock], sim_window != 0 && docked);

@@ -4,14 +4,14 @@
 #include <array>
 #include <filesystem>
 
+#include "fmc/core/kit/config.h"
+#include "fmc/core/kit/forms.h"
 #include "fmc/core/overlays/help_face.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/core/overlays/panels.h"
+#include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/core/kit/config.h"
-#include "fmc/extras/forms.h"
 #include "fmc/extras/settings_page.h"
 #include "fmc/extras/tutorial.h"
 #include "fmc/fmc.h"
@@ -205,7 +205,7 @@ void menu_resize(Fmc& fmc) {
 void menu_dock(Fmc& fmc) {
   auto& st = fmc.core.startup;
   if (st.docked || !fmc.os.win) return;
-  st.sim_window = fmc.os.win->find_window(kSimulatorClass, "");
+  st.sim_window = fmc.os.win->find_window(fmlink::kSimulatorClass, "");
   if (st.sim_window == 0) return;  // no simulator: the menu stays open
   send_popup_state(fmc, fmlink::popup_dock_request);
   close_context_menu(fmc);

@@ -2,19 +2,20 @@
 
 #include <array>
 
+#include "fmc/core/kit/page.h"
+#include "fmc/core/overlays/overlay.h"
+#include "fmc/core/shell/context_menu.h"
 #include "fmc/core/shell/dispatch.h"
 #include "fmc/core/shell/keys.h"
 #include "fmc/core/shell/mouse_input.h"
-#include "fmc/core/overlays/overlay.h"
-#include "fmc/core/kit/page.h"
 #include "fmc/core/shell/page_keys.h"
+#include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/core/shell/context_menu.h"
 #include "fmc/fmc.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/strings.h"
+#include "link/protocol.h"
 
 namespace lunavex {
 namespace {
@@ -123,8 +124,8 @@ bool key_for_us(Fmc& fmc, const win::KeyHookEvent& event) {
   owners = {};
   if (auto* w = fmc.os.win) {
     const auto& st = fmc.core.startup;
-    const win::WindowHandle windows[4] = {w->find_window("", kPopupTitle), st.fmc_form, st.bg_picture,
-                                          w->find_window(kSimulatorClass, "")};
+    const win::WindowHandle windows[4] = {w->find_window("", fmlink::kPopupTitle), st.fmc_form, st.bg_picture,
+                                          w->find_window(fmlink::kSimulatorClass, "")};
     for (std::size_t i = 0; i < 4; ++i) owners[i] = windows[i] ? w->window_process(windows[i]) : 0;
   }
   if (event.process == 0) return true;

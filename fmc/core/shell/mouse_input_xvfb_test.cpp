@@ -87,7 +87,7 @@ TEST(MouseInputOnX, AClickOnAKeyOfTheRunningProgramChangesItsScreen) {
 
   RunningProgram program(folder);
   ASSERT_TRUE(program.started());
-  auto s = platform::win::make_sdl_system();
+  auto s = platform::win::make_sdl_system("");
   platform::win::WindowHandle form = 0, picture = 0;
   // Drawn once the program has started and placed its window: the face, not the window's black.
   ASSERT_TRUE(pump_until(*s, [&] {

@@ -38,7 +38,7 @@ class Program : public platform::ipc::testing::OwnSession {
   void TearDown() override {
     fmc.reset();
     blocks.reset();
-    fmlink::remove_blocks();
+    fmlink::remove_blocks(session());
     OwnSession::TearDown();
   }
 
@@ -50,7 +50,7 @@ class Program : public platform::ipc::testing::OwnSession {
   // The gauge module loads: its six blocks appear with their initial contents.
   void gauge_module_loads() {
     blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    ASSERT_TRUE(fmlink::create_blocks(session(), *blocks));
   }
 
   template <class T>
@@ -70,7 +70,8 @@ class Program : public platform::ipc::testing::OwnSession {
   }
 
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
+  platform::HeadlessProcess fmc_process{session()};
+  platform::Os os{.win = &win, .sys = &fmc_process};
   std::unique_ptr<Fmc> fmc;
   std::unique_ptr<fmlink::GaugeBlocks> blocks;
   StartupResult result = StartupResult::Failed;
@@ -154,7 +155,7 @@ TEST_F(Program, ShutdownTellsALinkedGaugeModuleAndWritesNothingUnlinked) {
   EXPECT_EQ(std::memcmp(&gauge_change(), &change_before, sizeof change_before), 0);
 
   fmc.reset();
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(session());
   blocks.reset();
   platform::win::HeadlessSystem second_win;
   os.win = &second_win;
@@ -240,7 +241,7 @@ TEST_F(Program, StartUpRunsOnDefaultsWithoutAUsableSettingsFile) {
     c.spoil(settings);
     // A window system of the case's own: each start has its own timers.
     platform::win::HeadlessSystem own_win;
-    platform::Os own_os{&own_win, nullptr};
+    platform::Os own_os{.win = &own_win, .sys = &fmc_process};
     auto program = std::make_unique<Fmc>(own_os, folder.program());
     ASSERT_EQ(Main(*program, ""), StartupResult::Running)
         << (own_win.message_boxes().empty() ? "" : own_win.message_boxes()[0].text);

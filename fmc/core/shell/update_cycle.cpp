@@ -7,21 +7,21 @@
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/kit/sim_actions.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/page_dispatch.h"
+#include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/kit/sim_actions.h"
-#include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/lateral/fix_intersections.h"
-#include "fmc/lateral/hold_table.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
+#include "fmc/model/aircraft/landing_speeds.h"
+#include "fmc/model/aircraft/takeoff_speeds.h"
+#include "fmc/model/plan/fix_intersections.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/predictions.h"
+#include "fmc/model/plan/vnav_predictions.h"
+#include "fmc/model/plan/vnav_targets.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/perf/approach_ref.h"
-#include "fmc/perf/cruise_speeds.h"
-#include "fmc/perf/takeoff_speeds.h"
-#include "fmc/perf/vnav_predictions.h"
-#include "fmc/perf/vnav_targets.h"
-#include "fmc/route/predictions.h"
 #include "link/protocol.h"
 #include "runtime/strings.h"
 
@@ -122,12 +122,12 @@ void Check_FS_Hndl_Timer(Fmc& fmc) {
   sample_scroll_lock(fmc);
 
   if (st.docked) {
-    st.sim_window = win.find_window("FS98MAIN", "");
+    st.sim_window = win.find_window(fmlink::kSimulatorClass, "");
     if (st.sim_window == 0) shutdown_program(fmc);
     return;
   }
   if (++cycle.sim_window_counter >= 50) {
-    st.sim_window = win.find_window("FS98MAIN", "");
+    st.sim_window = win.find_window(fmlink::kSimulatorClass, "");
     fmc.perf.flight_data.panel_active = runtime::to_bool16(st.sim_window != 0);
     cycle.sim_window_counter = 0;
   }
@@ -359,30 +359,6 @@ void update_CurrentPoint_Change(Fmc& fmc) {
     }
     send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
     send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
-  });
-}
-
-void update_Enable_LNAV_and_VNAV(Fmc& fmc) {
-  run_periodic(fmc, "update_Enable_LNAV_and_VNAV", [&] {
-    const auto& fd = fmc.perf.flight_data;
-    const auto& flags = fmc.perf.entry_flags;
-    if (!from_bool16(fd.pos_init_complete) || !from_bool16(fd.perf_init_complete) ||
-        !from_bool16(flags.crz_altitude_entered) || !from_bool16(flags.oat_entered) ||
-        !from_bool16(flags.route_executed))
-      return;
-    auto& link = fmc.core.link;
-    bool sent = false;
-    if (link.incoming.panel.lnav == fmlink::kModeNotAvailable) {
-      send(fmc, fmlink::panel::lnav, fmlink::kModeAvailable);
-      sent = true;
-    }
-    if (link.incoming.panel.vnav == fmlink::kModeNotAvailable) {
-      send(fmc, fmlink::panel::vnav, fmlink::kModeAvailable);
-      sent = true;
-    }
-    if (sent) {
-      send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
-    }
   });
 }
 

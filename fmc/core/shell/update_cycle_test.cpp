@@ -54,7 +54,8 @@ class Cycle : public testing::GaugeSessionTest {
   EntryFlags& flags() { return fmc->perf.entry_flags; }
 
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
+  platform::HeadlessProcess fmc_process{session()};
+  platform::Os os{.win = &win, .sys = &fmc_process};
   std::unique_ptr<Fmc> fmc;
 };
 
@@ -465,7 +466,7 @@ TEST_F(Cycle, AfterARouteClearThePopupStateGoesBackOnTheThirdAdvancingTick) {
 
 TEST_F(Cycle, WithoutTheBlocksATickOnlyTriesToLinkAndWritesNothing) {
   fmc.reset();
-  fmlink::remove_blocks();
+  fmlink::remove_blocks(session());
   blocks.reset();
   fmc = std::make_unique<Fmc>(os, ".");
   fmc->core.pages.scratchpad = "INVALID ENTRY";
@@ -475,7 +476,7 @@ TEST_F(Cycle, WithoutTheBlocksATickOnlyTriesToLinkAndWritesNothing) {
   EXPECT_EQ(fmc->core.link.queue_count, 0);
 
   blocks = std::make_unique<fmlink::GaugeBlocks>();
-  ASSERT_TRUE(fmlink::create_blocks(*blocks));
+  ASSERT_TRUE(fmlink::create_blocks(session(), *blocks));
   tick();
   EXPECT_TRUE(all_blocks_linked(*fmc));
   EXPECT_EQ(fmc->core.cycle.update_tick_counter, 0);

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <limits>
 
-#include "fmc/core/overlays/chart.h"
 #include "fmc/core/kit/config.h"
-#include "fmc/core/overlays/help.h"
 #include "fmc/core/kit/link_blocks.h"
-#include "fmc/core/shell/render.h"
 #include "fmc/core/kit/screen.h"
-#include "fmc/core/shell/startup.h"
+#include "fmc/core/overlays/chart.h"
+#include "fmc/core/overlays/help.h"
+#include "fmc/core/shell/program_control.h"
+#include "fmc/core/shell/render.h"
 #include "fmc/fmc.h"
 #include "link/protocol.h"
 #include "runtime/rounding.h"
@@ -53,13 +53,13 @@ win::Rect placement_of(const win::System& w, win::WindowHandle window) {
 
 win::WindowHandle find_popup(Fmc& fmc) {
   auto& st = fmc.core.startup;
-  st.popup_window = fmc.os.win->find_window("", kPopupTitle);
+  st.popup_window = fmc.os.win->find_window("", fmlink::kPopupTitle);
   return st.popup_window;
 }
 
 win::WindowHandle find_sim_window(Fmc& fmc) {
   auto& st = fmc.core.startup;
-  st.sim_window = fmc.os.win->find_window(kSimulatorClass, "");
+  st.sim_window = fmc.os.win->find_window(fmlink::kSimulatorClass, "");
   return st.sim_window;
 }
 
@@ -241,8 +241,8 @@ std::optional<win::Rect> find_panel_window(Fmc& fmc) {
   if (!fmc.os.win) return std::nullopt;
   const auto& w = *fmc.os.win;
   auto& st = fmc.core.startup;
-  const auto main_window = w.find_window(kSimulatorClass, "");
-  st.sim_window = main_window ? w.find_child_window(main_window, "FS98CHILD", "Main Panel") : 0;
+  const auto main_window = w.find_window(fmlink::kSimulatorClass, "");
+  st.sim_window = main_window ? w.find_child_window(main_window, fmlink::kPanelClass, fmlink::kPanelTitle) : 0;
   if (!st.sim_window) return std::nullopt;
   const auto rect = w.window_rect(st.sim_window);
   if (rect) fmc.core.placement.panel_rect = *rect;
@@ -489,7 +489,7 @@ void return_focus_to_simulator(Fmc& fmc) {
   find_sim_window(fmc);
   const auto focused = w.focused_window();
   if (focused == 0 || st.sim_window == 0) return;
-  const auto popup = w.find_window("", kPopupTitle);
+  const auto popup = w.find_window("", fmlink::kPopupTitle);
   if (focused == st.sim_window || focused == st.fmc_form || focused == st.bg_picture || focused == popup)
     w.set_focus(st.sim_window);
 }
@@ -506,13 +506,6 @@ void watch_popup(Fmc& fmc, win::WindowHandle popup) {
   fmc.os.win->watch_window(popup, [&fmc](win::WindowHandle window, win::WindowNotice notice) {
     fmc_form::FMCPopSubClass_PopupMessage(fmc, window, message_of(notice));
   });
-}
-
-void stop_watching(Fmc& fmc) {
-  if (!fmc.os.win) return;
-  const auto& st = fmc.core.startup;
-  for (const auto window : {st.fmc_form, st.popup_window, fmc.os.win->find_window("", kPopupTitle)})
-    if (window) fmc.os.win->watch_window(window, {});
 }
 
 namespace fmc_form {

@@ -31,9 +31,6 @@ inline constexpr std::int32_t kHitRight = 11;
 inline constexpr std::int32_t kHitTop = 12;
 inline constexpr std::int32_t kHitBottom = 15;
 
-inline constexpr const char* kPopupTitle = "Corvane 737 FMC Pop";
-inline constexpr const char* kSimulatorClass = "FS98MAIN";
-
 // Finds the simulator's panel window (the child of class "FS98CHILD" titled "Main Panel" of the
 // main window of class "FS98MAIN"), keeps it in sim_window and its rectangle in panel_rect, and
 // returns the rectangle; nullopt when either window is missing or there is no window system.
@@ -96,8 +93,6 @@ void return_focus_to_simulator(Fmc& fmc);
 // pop-up window's moves, size changes and paints (given at every placement).
 void watch_form(Fmc& fmc);
 void watch_popup(Fmc& fmc, platform::win::WindowHandle popup);
-// The end of the program: no window is watched any longer.
-void stop_watching(Fmc& fmc);
 
 namespace fmc_form {
 // Starts a resize by the window manager on the border `hit_code` and applies the aspect rule

@@ -105,7 +105,8 @@ class Docking : public testing::GaugeSessionTest {
   }
 
   platform::win::HeadlessSystem win;
-  platform::Os os{&win, nullptr};
+  platform::HeadlessProcess fmc_process{session()};
+  platform::Os os{.win = &win, .sys = &fmc_process};
   std::unique_ptr<Fmc> fmc;
   WindowHandle sim = 0, panel = 0, popup = 0;
 
@@ -273,7 +274,7 @@ TEST_F(Docking, UndockedAResizeKeepsTheFaceAspectByTheLeadingSide) {
   // The aspect at once, and the help box over the screen follows the new scale.
   EXPECT_EQ(rect(form), (Rect{100, 50, 254, 384}));
   EXPECT_FLOAT_EQ(fmc->core.config.screen_scale, 0.5f);
-  EXPECT_EQ(fmc->core.help.help_text.rect(), (platform::draw::Rect{7, 47, 7 + 239, 47 + 265}));
+  EXPECT_EQ(fmc->core.help.help_text.rect(), (platform::draw::Rect{7, 47, 239, 265}));
   ASSERT_FALSE(win.interactions().empty());
   EXPECT_EQ(win.interactions().back().window, form);
   EXPECT_TRUE(win.interactions().back().resize);

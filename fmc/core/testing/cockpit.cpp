@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include <unistd.h>
 
@@ -15,10 +16,18 @@
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/kit/screen.h"
 #include "fmc/navdb/loaders.h"
+#include "link/protocol.h"
 #include "runtime/strings.h"
 
 namespace lunavex::testing {
 namespace {
+
+// The session of the test's host when one is registered, else one of the cockpit's own.
+std::string cockpit_session() {
+  if (const platform::Os* host = platform::process_os(); host && host->sys) return host->session();
+  static int made = 0;
+  return "cockpit-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
+}
 
 // A key of the CDU face as its record in the key file names it.
 struct FaceKey {
@@ -156,10 +165,12 @@ Cockpit::Cockpit() : Cockpit(CockpitOptions{}) {}
 
 Cockpit::Cockpit(const CockpitOptions& options)
     : folder_(make_program_folder(this, options.solid_colour_images)),
-      picture_(options.picture_width, options.picture_height) {
+      picture_(options.picture_width, options.picture_height),
+      process_(cockpit_session(), folder_) {
   os_.win = &win_;
   os_.fsuipc = &fsuipc_;
   os_.sound = &sound_;
+  os_.sys = &process_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
   auto& config = fmc_->core.config;
   config.image_folder = "Default";
@@ -186,7 +197,7 @@ void Cockpit::connect_mouse_and_keyboard() {
   connect_mouse_input(f, handlers);
   picture_window_ = win_.create_window({"LunavexCDU", "", {0, 0, 508, 768}, true}, handlers);
   f.core.startup.bg_picture = picture_window_;
-  simulator_window_ = win_.add_foreign_window(kSimulatorProcess, "FS98MAIN", "Sim", {0, 0, 800, 600});
+  simulator_window_ = win_.add_foreign_window(kSimulatorProcess, fmlink::kSimulatorClass, "Sim", {0, 0, 800, 600});
   install_keyboard_hook(f);
 }
 
@@ -236,17 +247,19 @@ void Cockpit::keystroke(int code, int shift) {
   win_.key_up(code, shift);
 }
 
-Cockpit::Cockpit(const std::filesystem::path& program_folder) : folder_(program_folder), owns_folder_(false) {
+Cockpit::Cockpit(const std::filesystem::path& program_folder)
+    : folder_(program_folder), owns_folder_(false), process_(cockpit_session(), folder_) {
   os_.win = &win_;
   os_.fsuipc = &fsuipc_;
   os_.sound = &sound_;
+  os_.sys = &process_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
   fmc_->core.screen.draw_log = &draw_log_;  // the surfaces made at start-up record for the reader
   switch (Main(*fmc_, "")) {
     case StartupResult::Running:
       return;
     case StartupResult::AnotherCopy:
-      throw StartupFailed("an FMC already runs in this cockpit session (COCKPIT_SESSION)");
+      throw StartupFailed("an FMC already runs in this cockpit session (" + process_.session() + ")");
     case StartupResult::Failed:
       break;
   }

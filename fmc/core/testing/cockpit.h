@@ -6,6 +6,10 @@
 // given one in which the FMC starts as the program does. Keys are pressed by the names printed
 // on them ("1L", "EXEC", "A", "CLR", "LEGS", "SP", "+/-", "BRT"), text is typed key by key, and
 // what the pilot would see is read back.
+//
+// The FMC runs as a simulated process of its own. It joins the cockpit session of the test's
+// host (the Os registered as the process's, as a program started by the simulator joins its
+// session); without a host it has a session of its own, so no other test meets it.
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +26,7 @@
 #include "platform/fsuipc/offset_space.h"
 #include "platform/os.h"
 #include "platform/sound/recording.h"
+#include "platform/sys/process.h"
 #include "platform/win/headless.h"
 
 namespace lunavex::testing {
@@ -166,6 +171,7 @@ class Cockpit {
   platform::fsuipc::OffsetSpace simulator_;
   platform::fsuipc::Client fsuipc_{simulator_};
   platform::sound::RecordingSound sound_{win_};
+  platform::HeadlessProcess process_;
   platform::Os os_;
   std::unique_ptr<Fmc> fmc_;
   platform::win::WindowHandle picture_window_ = 0;

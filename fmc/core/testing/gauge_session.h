@@ -15,12 +15,12 @@ class GaugeSessionTest : public platform::ipc::testing::OwnSession {
   void SetUp() override {
     OwnSession::SetUp();
     blocks = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks));
+    ASSERT_TRUE(fmlink::create_blocks(session(), *blocks));
   }
   void TearDown() override {
     close_fmc();
     blocks.reset();
-    fmlink::remove_blocks();
+    fmlink::remove_blocks(session());
     OwnSession::TearDown();
   }
 

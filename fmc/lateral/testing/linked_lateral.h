@@ -26,7 +26,7 @@ class LinkedLateralTest : public platform::ipc::testing::OwnSession {
   void SetUp() override {
     OwnSession::SetUp();
     blocks_ = std::make_unique<fmlink::GaugeBlocks>();
-    ASSERT_TRUE(fmlink::create_blocks(*blocks_));
+    ASSERT_TRUE(fmlink::create_blocks(session(), *blocks_));
     lateral_ = std::make_unique<LateralCockpit>(navdata(), variation());
     link_panel_blocks(fmc());
     ASSERT_TRUE(all_blocks_linked(fmc()));
@@ -35,7 +35,7 @@ class LinkedLateralTest : public platform::ipc::testing::OwnSession {
   void TearDown() override {
     lateral_.reset();
     blocks_.reset();
-    fmlink::remove_blocks();
+    fmlink::remove_blocks(session());
     OwnSession::TearDown();
   }
 

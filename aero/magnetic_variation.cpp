@@ -1,0 +1,59 @@
+#include "aero/magnetic_variation.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "runtime/rounding.h"
+
+namespace aero {
+
+std::vector<std::int16_t> read_magnetic_variation_grid(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::string bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return {};
+  }
+  if (in.bad() || bytes.size() != kMagVarFileSize) return {};
+  std::vector<std::int16_t> grid(static_cast<std::size_t>(kMagVarColumns) * kMagVarRows);
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const auto low = static_cast<std::uint8_t>(bytes[kMagVarHeaderSize + 2 * i]);
+    const auto high = static_cast<std::uint8_t>(bytes[kMagVarHeaderSize + 2 * i + 1]);
+    grid[i] = static_cast<std::int16_t>(low | (high << 8));
+  }
+  return grid;
+}
+
+std::optional<std::size_t> magnetic_variation_cell(float lat, float lon) {
+  if (!std::isfinite(lat) || !std::isfinite(lon)) return std::nullopt;
+  const double y = runtime::truncate_toward_zero(lat) + 90;
+  double x = runtime::truncate_toward_zero(lon);
+  if (x < 0) x += 360;
+  if (y < 0 || y >= kMagVarRows || x < 0 || x >= kMagVarColumns) return std::nullopt;
+  return kMagVarRows * static_cast<std::size_t>(x) + static_cast<std::size_t>(y);
+}
+
+float magnetic_variation_at(std::span<const std::int16_t> grid, const std::filesystem::path& file, float lat,
+                            float lon) {
+  const auto cell = magnetic_variation_cell(lat, lon);
+  if (!cell) return 0;
+  std::int16_t value = 0;
+  if (!grid.empty()) {
+    if (*cell >= grid.size()) return 0;
+    value = grid[*cell];
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0;
+    in.seekg(static_cast<std::streamoff>(kMagVarHeaderSize + 2 * *cell));
+    unsigned char bytes[2];
+    if (!in.read(reinterpret_cast<char*>(bytes), 2)) return 0;
+    value = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+  }
+  return static_cast<float>(value * kMagVarUnit);
+}
+
+}  // namespace aero

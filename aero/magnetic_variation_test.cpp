@@ -1,0 +1,77 @@
+// The magnetic variation grid as every reader takes it: the whole grid in memory or one cell
+// from the file, the same value either way.
+#include "aero/magnetic_variation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "testkit/testkit.h"
+
+namespace {
+
+using namespace aero;
+
+// A grid file whose cell holds its own number less 32768, so each value names its cell.
+std::string numbered_grid() {
+  std::string bytes(kMagVarHeaderSize, 'h');
+  for (int cell = 0; cell < kMagVarColumns * kMagVarRows; ++cell) {
+    const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(cell - 32768));
+    bytes.push_back(static_cast<char>(v & 0xFF));
+    bytes.push_back(static_cast<char>(v >> 8));
+  }
+  return bytes;
+}
+
+TEST(MagneticVariation, TheGridInMemoryAndTheFileGiveTheSameValues) {
+  const testkit::TempFolder dir("magvar");
+  const auto file = dir / "magdec.fmc";
+  testkit::write_file(file, numbered_grid());
+  const auto grid = read_magnetic_variation_grid(file);
+  ASSERT_EQ(grid.size(), std::size_t{kMagVarColumns} * kMagVarRows);
+  EXPECT_EQ(grid.front(), -32768);
+  EXPECT_EQ(grid[1000], 1000 - 32768);
+
+  struct Case {
+    float lat, lon;
+    int cell;  // -1: outside the grid
+  };
+  const Case cases[] = {
+      {0.5f, 10.2f, 10 * 181 + 90},   {-0.9f, -0.9f, 90},           {-1.0f, -0.5f, 89},
+      {45.7f, -179.5f, 181 * 181 + 135}, {90.0f, 359.9f, 359 * 181 + 180}, {-90.0f, 0.0f, 0},
+      {90.5f, 0.0f, 180},  // truncated to 90 first
+      {91.0f, 0.0f, -1},              {0.0f, 360.0f, -1},           {0.0f, -361.0f, -1},
+      {std::nanf(""), 0.0f, -1},      {0.0f, INFINITY, -1},
+  };
+  for (const auto& c : cases) {
+    const auto cell = magnetic_variation_cell(c.lat, c.lon);
+    EXPECT_EQ(cell ? static_cast<int>(*cell) : -1, c.cell) << c.lat << "," << c.lon;
+    const float want = c.cell < 0 ? 0.0f : static_cast<float>((c.cell - 32768) * kMagVarUnit);
+    EXPECT_FLOAT_EQ(magnetic_variation_at(grid, "", c.lat, c.lon), want) << c.lat << "," << c.lon;
+    EXPECT_FLOAT_EQ(magnetic_variation_at({}, file, c.lat, c.lon), want) << c.lat << "," << c.lon;
+  }
+}
+
+TEST(MagneticVariation, AFileOfAnyOtherSizeOrNoneGivesNoGridAndZeroes) {
+  const testkit::TempFolder dir("magvar_bad");
+  const auto file = dir / "magdec.fmc";
+  EXPECT_TRUE(read_magnetic_variation_grid(file).empty());
+  EXPECT_EQ(magnetic_variation_at({}, file, 10.0f, 10.0f), 0.0f);
+
+  const std::string whole = numbered_grid();
+  for (const std::string& bytes : {whole.substr(0, whole.size() - 1), whole + "x", std::string()}) {
+    testkit::write_file(file, bytes);
+    EXPECT_TRUE(read_magnetic_variation_grid(file).empty()) << bytes.size();
+  }
+  // A short file still answers for the cells it holds, and 0 past its end.
+  testkit::write_file(file, whole.substr(0, kMagVarHeaderSize + 2 * 200));
+  EXPECT_FLOAT_EQ(magnetic_variation_at({}, file, -81.0f, 1.0f), static_cast<float>((181 + 9 - 32768) * kMagVarUnit));
+  EXPECT_EQ(magnetic_variation_at({}, file, 0.0f, 2.0f), 0.0f);
+  // A grid in memory that is too short answers 0 rather than reading past it.
+  const std::vector<std::int16_t> short_grid(100, 1000);
+  EXPECT_FLOAT_EQ(magnetic_variation_at(short_grid, file, -89.0f, 0.0f), 5.5f);
+  EXPECT_EQ(magnetic_variation_at(short_grid, file, 0.0f, 1.0f), 0.0f);
+}
+
+}  // namespace

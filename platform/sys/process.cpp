@@ -1,0 +1,113 @@
+// The process a program runs as: the real one and the simulated one of tests and headless runs.
+#include "platform/sys/process.h"
+
+#include <spawn.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <system_error>
+
+#include "platform/sys/environment.h"
+#include "platform/sys/paths.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> parameter_words(std::string_view parameters) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false, quoted = false;
+  for (const char c : parameters) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(std::move(word));
+  return words;
+}
+
+// ---- the real process ------------------------------------------------------------------------
+
+RealProcess::RealProcess() : Process(platform::get_env("COCKPIT_SESSION").value_or("")) {}
+
+std::optional<std::string> RealProcess::get_env(const std::string& name) const { return platform::get_env(name); }
+
+void RealProcess::set_env(const std::string& name, const std::string& value) { platform::set_env(name, value); }
+
+void RealProcess::unset_env(const std::string& name) { platform::unset_env(name); }
+
+fs::path RealProcess::current_folder() const {
+  std::error_code error;
+  return fs::current_path(error);
+}
+
+void RealProcess::set_current_folder(const fs::path& folder) {
+  std::error_code error;
+  fs::current_path(folder, error);
+}
+
+pid_t RealProcess::shell_execute(const ShellRequest& request) {
+  const fs::path here = current_folder();
+  const fs::path path =
+      fs::path(request.program).is_absolute() ? fs::path(request.program) : resolve_path(here, request.program);
+  const fs::path folder = request.folder.empty() ? here : request.folder;
+  std::error_code error;
+  if (request.program.empty() || !fs::is_regular_file(path, error)) return 0;
+
+  std::vector<std::string> words{path.string()};
+  for (auto& w : parameter_words(request.parameters)) words.push_back(std::move(w));
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // The program starts with no signal blocked, whatever this process blocks for itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int result = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return result == 0 ? pid : 0;
+}
+
+// ---- a simulated process -----------------------------------------------------------------
+
+HeadlessProcess::HeadlessProcess(std::string session, fs::path current_folder)
+    : Process(std::move(session)), folder_(std::move(current_folder)) {}
+
+std::optional<std::string> HeadlessProcess::get_env(const std::string& name) const {
+  const auto it = environment_.find(name);
+  if (it == environment_.end()) return std::nullopt;
+  return it->second;
+}
+
+void HeadlessProcess::set_env(const std::string& name, const std::string& value) { environment_[name] = value; }
+
+void HeadlessProcess::unset_env(const std::string& name) { environment_.erase(name); }
+
+pid_t HeadlessProcess::shell_execute(const ShellRequest& request) {
+  ShellRequest recorded = request;
+  if (recorded.folder.empty()) recorded.folder = folder_;
+  shell_requests_.push_back(recorded);
+  return shell_handler_ ? shell_handler_(recorded) : 0;
+}
+
+}  // namespace platform
