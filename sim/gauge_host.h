@@ -1,0 +1,92 @@
+#pragma once
+// How simhost hosts a gauge module: it loads the module's shared library, fills the module's
+// import entry 0x0F with its panel-service table before any callback, and calls the gauges in
+// the simulator's service order:
+//
+//   start:   connect (14) to every gauge; then per gauge install, post-install (3),
+//            initialise, post-initialise (5)
+//   frame:   for the gauges of open windows pre-update (6), the element update, post-update
+//            (7), pre-draw (10)
+//   reload:  pre-kill (12) and kill for every gauge, then install again (no disconnect)
+//   unload:  pre-kill and kill for every gauge, disconnect (15), then the library is closed
+//
+// Frames run on the window system's clock at 18 Hz (every 55 ms): each frame not paused moves
+// the tick counter (variable 0x01) on by one. The module's timers are the same window system's
+// timers, so they and the frames fire in time order on one loop, on one thread.
+//
+// The module reaches the host's platform through the process's registered Os, which the
+// caller registers before load().
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/fsapi/fsapi.h"
+#include "platform/os.h"
+#include "platform/win/system.h"
+#include "sim/vars.h"
+
+namespace simhost {
+
+// The simulator's frame period (18 frames to the second).
+inline constexpr platform::win::Duration kFramePeriod{55};
+// The gauge module under the simulator root.
+inline constexpr const char* kModuleFile = "Gauges/libpellwick.so";
+
+class GaugeHost {
+ public:
+  // One key event the module sent.
+  using KeyEventSink = std::function<void(std::int32_t id, std::int32_t value)>;
+
+  GaugeHost(platform::Os& os, Variables& variables);
+  ~GaugeHost();
+  GaugeHost(const GaugeHost&) = delete;
+  GaugeHost& operator=(const GaugeHost&) = delete;
+
+  // Opens `file` and finds its two tables; false with `error` set when the file cannot be
+  // opened or lacks a table. Nothing is called yet.
+  bool load(const std::filesystem::path& file, std::string& error);
+  // Takes the tables of a module linked into this program (tests).
+  bool attach(platform::fsapi::ImportEntry* import_table, const platform::fsapi::Linkage* linkage,
+              std::string& error);
+  bool loaded() const { return linkage_ != nullptr; }
+
+  // Connects every gauge and installs them; then starts the frames on the window system.
+  void start();
+  // One frame: the tick counter (unless paused), then the frame services.
+  void frame();
+  // Kills and installs every gauge again, without a disconnect.
+  void reload();
+  // Kills every gauge, disconnects them and closes the library.
+  void unload();
+
+  void set_paused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+  void set_key_event_sink(KeyEventSink sink) { key_events_ = std::move(sink); }
+
+  const std::vector<platform::fsapi::GaugeHeader*>& gauges() const { return gauges_; }
+  const platform::fsapi::PanelServiceTable& services() const { return services_; }
+
+ private:
+  void call(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra = 0);
+  void install_all();
+  void kill_all();
+  static GaugeHost* current_;
+  friend struct PanelServices;
+
+  platform::Os& os_;
+  Variables& variables_;
+  void* library_ = nullptr;
+  platform::fsapi::ImportEntry* import_table_ = nullptr;
+  const platform::fsapi::Linkage* linkage_ = nullptr;
+  std::vector<platform::fsapi::GaugeHeader*> gauges_;
+  platform::fsapi::PanelServiceTable services_;
+  platform::win::TimerId frame_timer_ = 0;
+  bool installed_ = false;
+  bool paused_ = false;
+  KeyEventSink key_events_;
+};
+
+}  // namespace simhost
