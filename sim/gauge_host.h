@@ -62,8 +62,10 @@ class GaugeHost {
   // Kills every gauge, disconnects them and closes the library.
   void unload();
 
+  // Whether the simulation is paused: a flag of its own unless a source is given (simhost's).
   void set_paused(bool paused) { paused_ = paused; }
-  bool paused() const { return paused_; }
+  void set_pause_source(std::function<bool()> source) { pause_source_ = std::move(source); }
+  bool paused() const { return pause_source_ ? pause_source_() : paused_; }
   void set_key_event_sink(KeyEventSink sink) { key_events_ = std::move(sink); }
 
   const std::vector<platform::fsapi::GaugeHeader*>& gauges() const { return gauges_; }
@@ -86,6 +88,7 @@ class GaugeHost {
   platform::win::TimerId frame_timer_ = 0;
   bool installed_ = false;
   bool paused_ = false;
+  std::function<bool()> pause_source_;
   KeyEventSink key_events_;
 };
 

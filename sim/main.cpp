@@ -5,12 +5,14 @@
 // EGLL.
 //
 //   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]
-//           [--clock YYYY-MM-DDTHH:MM[:SS]]
+//           [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE]
 //     --popup     open the FMC pop-up window at once (the P key opens or closes it later)
 //     --no-fmc    do not start the FMC program
 //     --size      the main window's size, 1024x768 unless given
 //     --position  where the aircraft starts: degrees north and east, heading in degrees true
 //     --clock     the simulator's date and time of day (UTC) at the start
+//     --module    the gauge module to load instead of Gauges/libpellwick.so; without either
+//                 file simhost runs without a module
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -22,10 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fsuipc/client.h"
 #include "platform/os.h"
+#include "platform/sound/sound.h"
 #include "platform/sys/ending_signals.h"
 #include "platform/sys/process.h"
 #include "platform/win/system.h"
+#include "sim/gauge_host.h"
 #include "sim/host.h"
 
 // SDL keeps its session-bus connection for the life of the process (a leak report otherwise
@@ -37,7 +42,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]\n"
-               "               [--clock YYYY-MM-DDTHH:MM[:SS]]\n");
+               "               [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE]\n");
   return 2;
 }
 
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
   int width = 1024, height = 768;
   double latitude = simhost::kStartLatitude, longitude = simhost::kStartLongitude, heading = simhost::kStartHeading;
   std::optional<std::chrono::system_clock::time_point> clock;
+  std::optional<std::filesystem::path> module;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--popup") {
@@ -111,6 +117,8 @@ int main(int argc, char** argv) {
       std::chrono::system_clock::time_point at;
       if (!parse_clock(argv[++i], at)) return usage();
       clock = at;
+    } else if (a == "--module" && i + 1 < argc) {
+      module = argv[++i];
     } else {
       return usage();
     }
@@ -126,9 +134,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "simhost: no display (DISPLAY is not set or cannot be opened)\n");
     return 1;
   }
-  platform::Os os{.win = system.get(), .sys = &process};
+  const auto sound = platform::sound::make_sdl_sound(*system);
+  platform::Os os{.win = system.get(), .sound = sound.get(), .sys = &process};
   const platform::ProcessOsScope registration(os);
   simhost::Host host(os);
+  // The gauge module's FSUIPC client reaches the host's offsets in-process.
+  platform::fsuipc::Client module_fsuipc(host.offsets);
+  os.fsuipc = &module_fsuipc;
   if (!simhost::open_main_window(host, {0, 0, width, height})) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
@@ -158,7 +170,23 @@ int main(int argc, char** argv) {
     if (endings.arrived()) system->quit(0);
   });
 
+  // The gauge module, when there is one, loaded once the host's platform is registered.
+  simhost::Variables variables;
+  simhost::GaugeHost gauges(os, variables);
+  gauges.set_pause_source([&host] { return host.paused; });
+  const std::filesystem::path module_file = module.value_or(root / simhost::kModuleFile);
+  if (module || std::filesystem::exists(module_file)) {
+    std::string error;
+    if (!gauges.load(module_file, error)) {
+      std::fprintf(stderr, "simhost: %s\n", error.c_str());
+      simhost::end_host(host);
+      return 1;
+    }
+    gauges.start();
+  }
+
   const int code = system->run();
+  gauges.unload();
   simhost::end_host(host);
   return code < 0 ? 0 : code;
 }
