@@ -34,7 +34,7 @@ struct PanelServices {
 
   static void send_key_event(std::int32_t id, std::int32_t value) {
     GaugeHost* h = host();
-    if (h != nullptr && h->key_events_) h->key_events_(id, value);
+    if (h != nullptr) h->key_events_.send(id, value);
   }
   static void initialise_variable(fsapi::VariableRecord* record) {
     GaugeHost* h = host();
@@ -47,12 +47,15 @@ struct PanelServices {
     if (h != nullptr && record != nullptr) h->variables_.look_up(*record);
   }
   static void window_nothing(std::int32_t) {}
-  static std::int32_t precompile(const void** code, std::int32_t* size, const char*) {
-    if (code != nullptr) *code = nullptr;
-    if (size != nullptr) *size = 0;
-    return 0;
+  static std::int32_t precompile(const void** code, std::int32_t* size, const char* text) {
+    GaugeHost* h = host();
+    if (h == nullptr) return 0;
+    return h->calculator_.precompile(text, code, size);
   }
-  static std::int32_t execute(const void*, double*, std::int32_t*, const char**) { return 0; }
+  static std::int32_t execute(const void* code, double* number, std::int32_t* integer, const char** text) {
+    GaugeHost* h = host();
+    return h == nullptr ? 0 : h->calculator_.execute(code, number, integer, text);
+  }
 
   static void fill(fsapi::PanelServiceTable& t) {
     for (int s : {fsapi::slot::element_query, fsapi::slot::element_install, fsapi::slot::element_initialise,
@@ -71,7 +74,8 @@ struct PanelServices {
   }
 };
 
-GaugeHost::GaugeHost(platform::Os& os, Variables& variables) : os_(os), variables_(variables) {
+GaugeHost::GaugeHost(platform::Os& os, Variables& variables)
+    : os_(os), variables_(variables), key_events_(variables, os.win), calculator_(variables) {
   PanelServices::fill(services_);
 }
 

@@ -26,6 +26,8 @@
 #include "platform/fsapi/fsapi.h"
 #include "platform/os.h"
 #include "platform/win/system.h"
+#include "sim/calculator.h"
+#include "sim/key_events.h"
 #include "sim/vars.h"
 
 namespace simhost {
@@ -37,9 +39,6 @@ inline constexpr const char* kModuleFile = "Gauges/libpellwick.so";
 
 class GaugeHost {
  public:
-  // One key event the module sent.
-  using KeyEventSink = std::function<void(std::int32_t id, std::int32_t value)>;
-
   GaugeHost(platform::Os& os, Variables& variables);
   ~GaugeHost();
   GaugeHost(const GaugeHost&) = delete;
@@ -66,7 +65,9 @@ class GaugeHost {
   void set_paused(bool paused) { paused_ = paused; }
   void set_pause_source(std::function<bool()> source) { pause_source_ = std::move(source); }
   bool paused() const { return pause_source_ ? pause_source_() : paused_; }
-  void set_key_event_sink(KeyEventSink sink) { key_events_ = std::move(sink); }
+  // The module's key events and calculator expressions go here.
+  KeyEvents& key_events() { return key_events_; }
+  Calculator& calculator() { return calculator_; }
 
   const std::vector<platform::fsapi::GaugeHeader*>& gauges() const { return gauges_; }
   const platform::fsapi::PanelServiceTable& services() const { return services_; }
@@ -89,7 +90,8 @@ class GaugeHost {
   bool installed_ = false;
   bool paused_ = false;
   std::function<bool()> pause_source_;
-  KeyEventSink key_events_;
+  KeyEvents key_events_;
+  Calculator calculator_;
 };
 
 }  // namespace simhost

@@ -77,6 +77,16 @@ std::map<int, std::vector<long>> ticks_by_period(const std::string& log, std::ve
   return by_period;
 }
 
+TEST_F(HostFixture, ModuleReachesKeyEventsAndCalculatorThroughThePanelServices) {
+  host.calculator().registration = "G-TEST";
+  load();
+  host.start();
+  ASSERT_EQ(host.key_events().log().size(), 1u);
+  EXPECT_EQ(host.key_events().log()[0].id, 0x102C1);
+  EXPECT_EQ(variables.get(0x16C), 1.0);
+  EXPECT_EQ(take("GAUGE_TEST_CALC"), "G-TEST fail");
+}
+
 TEST_F(HostFixture, FramesAndModuleTimersShareOneClock) {
   load();
   host.start();

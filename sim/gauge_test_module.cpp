@@ -50,6 +50,18 @@ void kill_timers() {
   }
 }
 
+// Reads an expression as the module does: precompile, copy the code, execute the copy.
+std::string read_text(const char* expression) {
+  fsapi::PanelServiceTable* t = panel_services();
+  const void* code = nullptr;
+  std::int32_t size = 0;
+  if (t->get<fsapi::Precompile>(fsapi::slot::precompile)(&code, &size, expression) == 0) return "fail";
+  std::string copy(static_cast<const char*>(code), static_cast<std::size_t>(size));
+  const char* text = nullptr;
+  t->get<fsapi::ExecuteCalculator>(fsapi::slot::execute_calculator)(copy.data(), nullptr, nullptr, &text);
+  return text != nullptr ? text : "null";
+}
+
 void callback(fsapi::GaugeHeader* g, std::int32_t service, std::uintptr_t) {
   std::string word = std::to_string(service);
   if (service == fsapi::service::connect) {
@@ -63,6 +75,12 @@ void callback(fsapi::GaugeHeader* g, std::int32_t service, std::uintptr_t) {
     word += t != nullptr && tick.value.number >= 0.0 ? "+services" : "-services";
   }
   note(g, word);
+  if (g->name == std::string("TST2") && service == fsapi::service::post_initialise) {
+    // The battery master through the key-event slot, the registration through the calculator.
+    panel_services()->get<fsapi::SendKeyEvent>(fsapi::slot::send_key_event)(0x102C1, 0);
+    append("GAUGE_TEST_CALC", read_text("(A:ATC ID, string)"));
+    append("GAUGE_TEST_CALC", read_text("(A:XYZ, bool)"));
+  }
   if (g->name == std::string("TST1")) {
     if (service == fsapi::service::post_install) start_timers();
     if (service == fsapi::service::pre_kill) kill_timers();

@@ -32,7 +32,6 @@
 #include "platform/win/system.h"
 #include "sim/gauge_host.h"
 #include "sim/host.h"
-#include "sim/key_events.h"
 
 // SDL keeps its session-bus connection for the life of the process (a leak report otherwise
 // spoils the exit code of sanitized builds).
@@ -173,9 +172,7 @@ int main(int argc, char** argv) {
 
   // The gauge module, when there is one, loaded once the host's platform is registered.
   simhost::Variables variables;
-  simhost::KeyEvents key_events(variables, system.get());
   simhost::GaugeHost gauges(os, variables);
-  gauges.set_key_event_sink([&key_events](std::int32_t id, std::int32_t value) { key_events.send(id, value); });
   gauges.set_pause_source([&host] { return host.paused; });
   const std::filesystem::path module_file = module.value_or(root / simhost::kModuleFile);
   if (module || std::filesystem::exists(module_file)) {
