@@ -176,6 +176,7 @@ void GaugeHost::start() {
 
 void GaugeHost::frame() {
   if (!paused()) variables_.set(var::tick18, variables_.get(var::tick18) + 1.0);
+  for (const auto& step : frame_steps_) step();
   if (!installed_) return;
   // Until the panel configuration places the gauges in windows, every gauge counts as shown.
   for (fsapi::GaugeHeader* g : gauges_) {

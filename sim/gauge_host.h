@@ -54,7 +54,9 @@ class GaugeHost {
 
   // Connects every gauge and installs them; then starts the frames on the window system.
   void start();
-  // One frame: the tick counter (unless paused), then the frame services.
+  // Runs `step` at the start of every frame, after the tick counter (the host's model and rows).
+  void add_frame_step(std::function<void()> step) { frame_steps_.push_back(std::move(step)); }
+  // One frame: the tick counter (unless paused), the frame steps, then the frame services.
   void frame();
   // Kills and installs every gauge again, without a disconnect.
   void reload();
@@ -90,6 +92,7 @@ class GaugeHost {
   bool installed_ = false;
   bool paused_ = false;
   std::function<bool()> pause_source_;
+  std::vector<std::function<void()>> frame_steps_;
   KeyEvents key_events_;
   Calculator calculator_;
 };

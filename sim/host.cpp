@@ -96,6 +96,7 @@ void react_to_write(Host& host, const fsuipc::WriteRecord& write) {
     place_aircraft(host, latitude, longitude_of(host.offsets.get<std::int64_t>(offsets::kLongitude)),
                    heading_of(host.offsets.get<std::uint32_t>(offsets::kHeading)));
   }
+  if (host.after_write) host.after_write(write);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,6 +77,8 @@ struct Host {
   // that calls serve_fsuipc. The server goes before the space.
   platform::fsuipc::OffsetSpace offsets{platform::fsuipc::kSimulator2004};
   std::unique_ptr<platform::fsuipc::Server> server;
+  // Called after the host has followed a client's write (the gauge host's rows).
+  std::function<void(const platform::fsuipc::WriteRecord&)> after_write;
 
   pid_t fmc_pid = -1;  // the FMC program we started, -1 when none runs
   int fmc_exit_status = -1;  // its wait status once it ended
