@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/testkit.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -53,6 +55,24 @@ TEST(Headless, TheSameRunPrintsTheSameJson) {
   EXPECT_EQ(first, run());
   EXPECT_NE(first.find("\"0x1\": 90"), std::string::npos) << first.substr(0, 200);
   EXPECT_NE(first.find("\"id\": \"0x102C1\""), std::string::npos) << "the test module's key event is listed";
+}
+
+TEST(Headless, SimhostHeadlessPrintsTheSameBytesEveryRun) {
+  testkit::TempFolder root("headless");
+  const std::string command = "cd " + testkit::shell_quoted(root.path()) + " && " + testkit::shell_quoted(SIMHOST) +
+                              " --headless --seconds 5 --module " + testkit::shell_quoted(GAUGE_TEST_MODULE);
+  const auto first = testkit::run_command(command, false);
+  const auto second = testkit::run_command(command, false);
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out.find("\"0x1\": 90,"), std::string::npos) << first.out.substr(0, 200);
+
+  for (const char* bad : {" --headless", " --headless --seconds 0", " --headless --seconds x", " --seconds 5"}) {
+    EXPECT_EQ(testkit::run_command(testkit::shell_quoted(SIMHOST) + bad).status, 2) << bad;
+  }
+  const auto missing = testkit::run_command(testkit::shell_quoted(SIMHOST) + " --headless --seconds 1 --module /nonexistent/lib.so");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("cannot load"), std::string::npos) << missing.out;
 }
 
 }  // namespace
