@@ -17,9 +17,10 @@ namespace {
 
 fsapi::PanelServiceTable* panel_services() noexcept;
 
+// With GAUGE_TEST_QUIET set (long runs that measure the host) nothing is recorded.
 void append(const char* name, const std::string& word) {
   platform::Os* os = platform::process_os();
-  if (os == nullptr || os->sys == nullptr) return;
+  if (os == nullptr || os->sys == nullptr || os->sys->get_env("GAUGE_TEST_QUIET")) return;
   std::string log = os->sys->get_env(name).value_or("");
   if (!log.empty()) log += ' ';
   os->sys->set_env(name, log + word);
