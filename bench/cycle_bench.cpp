@@ -16,9 +16,9 @@
 
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/fix_geometry.h"
+#include "fmc/model/plan/fix_geometry.h"
+#include "fmc/model/plan/recalc.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/route/recalc.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/sys/process.h"

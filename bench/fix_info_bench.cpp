@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fmc/fmc.h"
-#include "fmc/lateral/fix_geometry.h"
+#include "fmc/model/plan/fix_geometry.h"
+#include "fmc/model/plan/leg_geometry.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/route/leg_geometry.h"
 #include "platform/win/headless.h"
 
 namespace {

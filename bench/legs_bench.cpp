@@ -12,7 +12,7 @@
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/legs_page.h"
-#include "fmc/route/recalc.h"
+#include "fmc/model/plan/recalc.h"
 #include "platform/sys/process.h"
 #include "platform/win/headless.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fmc/fmc.h"
-#include "fmc/perf/vertical_profile.h"
-#include "fmc/perf/vnav_predictions.h"
-#include "fmc/route/leg_geometry.h"
+#include "fmc/model/plan/leg_geometry.h"
+#include "fmc/model/plan/vertical_profile.h"
+#include "fmc/model/plan/vnav_predictions.h"
 #include "platform/win/headless.h"
 
 namespace {

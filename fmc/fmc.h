@@ -6,10 +6,10 @@
 
 #include "fmc/core/core_state.h"
 #include "fmc/extras/extras_state.h"
-#include "fmc/lateral/lateral_state.h"
+#include "fmc/model/plan/lateral_state.h"
+#include "fmc/model/plan/perf_state.h"
+#include "fmc/model/plan/route_state.h"
 #include "fmc/navdb/nav_database.h"
-#include "fmc/perf/perf_state.h"
-#include "fmc/route/route_state.h"
 #include "platform/os.h"
 
 namespace lunavex {
@@ -28,7 +28,7 @@ struct Fmc {
   NavDatabase navdb;    // navigation database
   CoreState core;       // start-up, link, cycle, screen, pages, input, windows
   RouteState route;     // flight plan and route
-  LateralState lateral; // lateral navigation pages
+  LateralState lateral; // lateral navigation
   PerfState perf;       // performance and vertical navigation
   ExtrasState extras;   // menus, settings, tutorials
 };

@@ -36,6 +36,19 @@ void write_initial_contents(GaugeBlocks& blocks) {
     blocks.views[static_cast<int>(id)].flush();
 }
 
+bool answer_change_words(GaugeBlocks& blocks) {
+  auto& change = blocks.as<FM_Change>();
+  if (change.current_point == kRouteCleared) {
+    write_initial_contents(blocks);
+    return true;
+  }
+  if (change.fltplan_change == kChangedByFmc) change.fltplan_change = kChangeAcknowledged;
+  if (change.panel_change == kChangedByFmc) change.panel_change = kChangeAcknowledged;
+  if (change.perf_change == kChangedByFmc || change.perf_change == kReloadSettings) change.perf_change = kChangeAcknowledged;
+  blocks.view(BlockId::Change).flush();
+  return false;
+}
+
 ipc::BlockView open_block(std::string_view session, BlockId id) {
   const auto& info = block_info(id);
   return ipc::BlockView::map(ipc::SharedBlock::open(session, info.mapping_name), info.size);

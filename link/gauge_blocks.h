@@ -34,6 +34,12 @@ bool create_blocks(std::string_view session, GaugeBlocks& blocks);
 // Writes the initial contents into every mapped block and flushes them.
 void write_initial_contents(GaugeBlocks& blocks);
 
+// One tick of the gauge module's answers to the FMC's change words: a 2 (or a 99 in
+// perf_change) is taken with a 1; a 3, the gauge's own word, stays. A cleared route
+// (current_point 7777) brings back the initial contents of every block instead, which also
+// powers the CDU again; true then, so that the caller feeds its own values (FS2K) anew.
+bool answer_change_words(GaugeBlocks& blocks);
+
 // Maps one existing block of the session (invalid view when it does not exist).
 platform::ipc::BlockView open_block(std::string_view session, BlockId id);
 

@@ -11,12 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <string>
@@ -26,6 +28,7 @@
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/nav_database.h"
 #include "platform/draw/draw.h"
+#include "platform/draw/system_window.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/ipc/shared_block.h"
 #include "platform/win/system.h"
@@ -140,7 +143,8 @@ void write_screenshot(const XvfbDisplay::Picture& picture, const char* name) {
       const std::uint32_t p = picture.at(x, y);
       int end = x + 1;
       while (end < picture.width && picture.at(end, y) == p) ++end;
-      shot.fill_rect({x, y, end, y + 1}, platform::draw::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+      shot.fill_rect(platform::draw::Rect{x, y, end - x, 1},
+                     platform::draw::rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
       x = end;
     }
   shot.write_png(fs::path(folder) / name);
@@ -545,6 +549,188 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
     EXPECT_EQ(desktop->parent_of(docked->cdu), docked->popup);
     EXPECT_EQ(host.terminate(), 0);
   }
+}
+
+// ---- the pop-up's life-cycle with simhost answering the FMC program's requests ------------
+
+// The context menu's items, pixels from the menu's top-left corner (the menu opens where the
+// right button went down): the middle of Dock, Undock and EXIT FMC.
+constexpr std::pair<int, int> kMenuDock{108, 72}, kMenuUndock{108, 97}, kMenuExit{108, 219};
+// Where the right button opens the menu on the face: room below and to the right for all of it.
+constexpr std::pair<int, int> kMenuAt{100, 400};
+// The exit question centred on a full-size face: the middle of its YES.
+constexpr std::pair<int, int> kExitYes{194, 450};
+
+// simhost's colour under the pop-up: its panel window.
+constexpr std::uint32_t kPanelColour = 0xFF505860;
+
+// Opens the context menu on the CDU picture `cdu` (at `at` on the screen) and clicks `item`
+// once the menu shows.
+bool choose_menu_item(WindowHandle cdu, const Rect& at, std::pair<int, int> item) {
+  const auto before = XvfbDisplay::grab(cdu);
+  if (!XvfbDisplay::click(at.left + kMenuAt.first, at.top + kMenuAt.second, 3)) return false;
+  const int x = kMenuAt.first + item.first, y = kMenuAt.second + item.second;
+  if (!wait_until([&] {
+        const auto now = XvfbDisplay::grab(cdu);
+        return now.width == before.width && now.height > y && now.at(x, y) != before.at(x, y);
+      }, 10s))
+    return false;
+  return XvfbDisplay::click(at.left + x, at.top + y);
+}
+
+// What the screen shows at the pop-up's place, a grid of points of it.
+std::vector<std::uint32_t> screen_points(System& desktop, const Rect& at) {
+  const auto screen = XvfbDisplay::grab(desktop.desktop_window());
+  std::vector<std::uint32_t> points;
+  for (int y = 20; y < at.height; y += 60)
+    for (int x = 20; x < at.width; x += 60)
+      if (at.left + x < screen.width && at.top + y < screen.height) points.push_back(screen.at(at.left + x, at.top + y));
+  return points;
+}
+
+// The same grid of points of a window's own picture.
+std::vector<std::uint32_t> window_points(const XvfbDisplay::Picture& picture) {
+  std::vector<std::uint32_t> points;
+  for (int y = 20; y < picture.height; y += 60)
+    for (int x = 20; x < picture.width; x += 60) points.push_back(picture.at(x, y));
+  return points;
+}
+
+// A new user's desktop: Xvfb with openbox, simhost started at noon as ./run.sh starts it, and
+// the FMC's CDU docked into the pop-up, its picture settled.
+struct DockedDesktop {
+  XvfbDisplay display{1280, 1024};
+  SimulatorRoot root;
+  std::unique_ptr<System> desktop;
+  std::optional<Simhost> host;
+  std::optional<Docked> docked;
+  XvfbDisplay::Picture cdu;  // the docked CDU's picture once settled
+  Rect at;                   // where the pop-up stands
+
+  // Why the desktop cannot be had here (no Xvfb, no window manager); empty when it can.
+  std::string unavailable() {
+    if (!display.available()) return display.why_not();
+    if (!display.start_window_manager()) return display.why_not();
+    return "";
+  }
+  // Starts simhost and waits for the docked CDU; false when it never docked.
+  bool start() {
+    desktop = make_sdl_system("");
+    host.emplace(root, std::vector<std::string>{"--popup", "--clock", "2026-06-21T12:00"});
+    if (host->pid <= 0 || !(docked = wait_for_docked_cdu(*desktop))) return false;
+    cdu = settled_picture(docked->popup);
+    at = desktop->window_rect(docked->popup).value_or(Rect{});
+    return true;
+  }
+};
+
+#define START_DOCKED(d)                                                   \
+  if (const std::string why = (d).unavailable(); !why.empty()) GTEST_SKIP() << why; \
+  ASSERT_TRUE((d).start()) << "the CDU never came into the pop-up window"
+
+// Menu Undock puts the CDU into the program's own window and simhost hides the pop-up; menu
+// Dock asks for the pop-up again, simhost shows it and answers, and the CDU docks into it.
+TEST_F(SimhostOnX, MenuUndockThenDockDocksAgain) {
+  DockedDesktop d;
+  START_DOCKED(d);
+  auto& desktop = d.desktop;
+  const auto& docked = d.docked;
+  const auto& root = d.root;
+  const Rect popup_at = d.at;
+
+  ASSERT_TRUE(choose_menu_item(docked->cdu, popup_at, kMenuUndock));
+  WindowHandle form = 0;
+  ASSERT_TRUE(wait_until([&] {
+    form = desktop->find_window("LunavexFMC", "");
+    return form != 0 && desktop->parent_of(docked->cdu) == form && XvfbDisplay::grab(docked->popup).pixels.empty() &&
+           !XvfbDisplay::grab(form).pixels.empty();
+  })) << "the CDU did not come out into its own window, or the pop-up stayed";
+  const auto undocked = settled_picture(form);
+  write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_undocked.png");
+  EXPECT_EQ(face_shown(undocked, root.path() / kProgramFolder / "Images.Default"), "fmc_bg");
+
+  const Rect form_at = desktop->window_rect(form).value();
+  ASSERT_TRUE(choose_menu_item(docked->cdu, form_at, kMenuDock));
+  ASSERT_TRUE(wait_until([&] {
+    const auto picture = XvfbDisplay::grab(docked->popup);
+    return desktop->parent_of(docked->cdu) == docked->popup && picture.width == 508 && XvfbDisplay::grab(form).pixels.empty();
+  })) << "the CDU did not dock again";
+  const auto again = settled_picture(docked->popup);
+  EXPECT_EQ(face_shown(again, root.path() / kProgramFolder / "Images.Default"), "fmc_bg");
+  write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_docked_again.png");
+  EXPECT_EQ(d.host->terminate(), 0);
+}
+
+// The pop-up is owned by the simulator's main window: a click on the main window raises it
+// under a window manager, and the docked CDU stays in view above it. Another program's window
+// over the CDU shows when the window manager has raised the main window: it goes under.
+TEST_F(SimhostOnX, AClickOnTheMainWindowLeavesTheDockedCduInView) {
+  DockedDesktop d;
+  START_DOCKED(d);
+  auto& desktop = d.desktop;
+  const Rect at = d.at;
+  const auto& cdu = d.cdu;
+  ASSERT_EQ(screen_points(*desktop, at), window_points(cdu)) << "the CDU was not in view to begin with";
+
+  // A window of another program over the middle of the CDU, raised by a click on it.
+  constexpr std::uint32_t kOther = 0xFFC03080;
+  const platform::draw::Surface other_pixels(120, 120, platform::draw::rgb(0xC0, 0x30, 0x80));
+  WindowHandle other = 0;
+  WindowHandlers handlers;
+  handlers.paint = [&] { platform::draw::SystemWindow(*desktop, other).present(other_pixels, other_pixels.rect()); };
+  other = desktop->create_window({"OtherProgram", "other", {at.left + 200, at.top + 300, 120, 120}, true, false, false, 0}, handlers);
+  ASSERT_NE(other, 0u);
+  const auto other_at = [&] { return desktop->window_rect(other).value_or(Rect{}); };
+  const auto other_shown = [&] {
+    desktop->do_events();
+    const Rect o = other_at();
+    const auto screen = XvfbDisplay::grab(desktop->desktop_window());
+    return o.width > 0 && screen.width > o.left + 60 && screen.at(o.left + 60, o.top + 60) == kOther;
+  };
+  ASSERT_TRUE(wait_until([&] {
+    if (other_shown()) return true;
+    XvfbDisplay::click(other_at().left + 60, other_at().top + 60);
+    return false;
+  })) << "the other window did not come above the CDU";
+
+  // A point of the panel beside the pop-up: the main window comes up, the other window under it.
+  ASSERT_TRUE(XvfbDisplay::click(at.right() + 40, at.top + 200));
+  ASSERT_TRUE(wait_until([&] { return !other_shown(); }, 10s)) << "the main window was not raised";
+  const auto after = screen_points(*desktop, at);
+  write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_main_window_clicked.png");
+  EXPECT_EQ(after, window_points(cdu)) << "the main window covered the docked CDU";
+  desktop->destroy_window(other);
+  EXPECT_EQ(d.host->terminate(), 0);
+}
+
+// EXIT FMC on the docked CDU: the program ends, simhost hides the pop-up, and the panel shows
+// where the pop-up was; no pixel of it remains.
+TEST_F(SimhostOnX, AfterExitFmcNoPopupPixelRemains) {
+  DockedDesktop d;
+  START_DOCKED(d);
+  auto& desktop = d.desktop;
+  const auto& docked = d.docked;
+  const Rect at = d.at;
+
+  ASSERT_TRUE(choose_menu_item(docked->cdu, at, kMenuExit));
+  // The exit question over the CDU, its YES drawn in yellow; YES ends the program.
+  ASSERT_TRUE(wait_until([&] {
+    const auto now = XvfbDisplay::grab(docked->popup);
+    bool yellow = false;
+    for (int y = kExitYes.second - 14; y < kExitYes.second + 14 && now.width > 0; ++y)
+      for (int x = kExitYes.first - 38; x < kExitYes.first + 38; ++x) yellow = yellow || now.at(x, y) == 0xFFFFFF00;
+    return yellow;
+  }, 10s)) << "no exit question";
+  ASSERT_TRUE(XvfbDisplay::click(at.left + kExitYes.first, at.top + kExitYes.second));
+  ASSERT_TRUE(wait_until([&] { return !desktop->window_exists(docked->cdu); })) << "the FMC program did not end";
+  std::vector<std::uint32_t> shown;
+  EXPECT_TRUE(wait_until([&] {
+    shown = screen_points(*desktop, at);
+    return XvfbDisplay::grab(docked->popup).pixels.empty() &&
+           std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == kPanelColour; });
+  })) << "the pop-up is still on the screen";
+  write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_after_exit.png");
+  EXPECT_EQ(d.host->terminate(), 0);
 }
 
 // Ctrl-C on the terminal line reaches every program of it: each ends in order with code 0, and

@@ -13,6 +13,7 @@
 
 #include "link/blocks.h"
 #include "link/protocol.h"
+#include "platform/draw/system_window.h"
 #include "platform/fsuipc/offsets.h"
 #include "platform/fsuipc/position_words.h"
 #include "platform/sys/process.h"
@@ -29,19 +30,16 @@ namespace win = platform::win;
 namespace fsuipc = platform::fsuipc;
 namespace offsets = platform::fsuipc::offsets;
 
-constexpr std::uint32_t kMainColour = 0xFF203040;   // the simulator's scenery
-constexpr std::uint32_t kPanelColour = 0xFF505860;  // the aircraft's panel
-constexpr std::uint32_t kPopupColour = 0xFF000000;  // black, as the gauge module's pop-up
+constexpr platform::draw::Colour kMainColour = platform::draw::rgb(0x20, 0x30, 0x40);   // the simulator's scenery
+constexpr platform::draw::Colour kPanelColour = platform::draw::rgb(0x50, 0x58, 0x60);  // the aircraft's panel
+constexpr platform::draw::Colour kPopupColour = platform::draw::rgb(0, 0, 0);  // black, as the gauge module's pop-up
 
-// Fills `pixels` to the window's size and shows them.
-void paint_solid(win::System& system, win::WindowHandle window, std::vector<std::uint32_t>& pixels,
-                 std::uint32_t colour) {
+// Paints the window in one colour, at its size.
+void paint_solid(win::System& system, win::WindowHandle window, platform::draw::Colour colour) {
   const auto rect = system.window_rect(window);
   if (!rect || rect->width <= 0 || rect->height <= 0) return;
-  pixels.assign(static_cast<std::size_t>(rect->width) * static_cast<std::size_t>(rect->height), colour);
-  const win::PixelView view{reinterpret_cast<const std::uint8_t*>(pixels.data()), rect->width, rect->height,
-                            rect->width * 4};
-  system.present(window, view, {0, 0, rect->width, rect->height});
+  const platform::draw::Surface pixels(rect->width, rect->height, colour);
+  platform::draw::SystemWindow(system, window).present(pixels, pixels.rect());
 }
 
 using fsuipc::heading_of;
@@ -139,12 +137,12 @@ void move_aircraft(Host& host, double latitude, double longitude, double heading
 bool open_main_window(Host& host, win::Rect rect, int panel_top) {
   auto& system = host.win;
   win::WindowHandlers main_handlers;
-  main_handlers.paint = [&host] { paint_solid(host.win, host.main_window, host.main_pixels, kMainColour); };
+  main_handlers.paint = [&host] { paint_solid(host.win, host.main_window, kMainColour); };
   main_handlers.close = [&host] { host.win.quit(0); };
-  // The P key opens the pop-up window, or closes it when open.
+  // The P key opens the pop-up window, or closes it when shown.
   main_handlers.key_down = [&host](const win::KeyEvent& k) {
     if (k.scan_code != win::scan::p) return;
-    if (host.popup_window)
+    if (popup_shown(host))
       close_popup(host);
     else
       open_popup(host);
@@ -153,7 +151,7 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
   if (!host.main_window) return false;
 
   win::WindowHandlers panel_handlers;
-  panel_handlers.paint = [&host] { paint_solid(host.win, host.panel_window, host.panel_pixels, kPanelColour); };
+  panel_handlers.paint = [&host] { paint_solid(host.win, host.panel_window, kPanelColour); };
   const win::Rect panel{0, panel_top, rect.width, std::max(1, rect.height - panel_top)};
   host.panel_window =
       system.create_window({fmlink::kPanelClass, fmlink::kPanelTitle, panel, true, false, true, host.main_window}, panel_handlers);
@@ -179,16 +177,26 @@ void read_cdu_size(Host& host, const std::filesystem::path& sim_root) {
 }
 
 bool open_popup(Host& host) {
-  if (host.popup_window && host.win.window_exists(host.popup_window)) return true;
+  if (host.popup_window && host.win.window_exists(host.popup_window)) {
+    host.win.show_window(host.popup_window, true);
+    return true;
+  }
   win::WindowHandlers handlers;
-  handlers.paint = [&host] { paint_solid(host.win, host.popup_window, host.popup_pixels, kPopupColour); };
+  handlers.paint = [&host] { paint_solid(host.win, host.popup_window, kPopupColour); };
   // The gauge module's pop-up closes only on its own request; the frame's close does nothing.
   handlers.close = [] {};
-  host.popup_window = host.win.create_window(
-      {fmlink::kPopupClass, fmlink::kPopupTitle, {0, 0, host.popup_width, host.popup_height}, true, true, true, 0}, handlers);
+  win::WindowSpec spec{fmlink::kPopupClass, fmlink::kPopupTitle, {0, 0, host.popup_width, host.popup_height}, true, true, true, 0};
+  spec.owner = host.main_window;  // a click on the simulator's window leaves the CDU in view
+  host.popup_window = host.win.create_window(spec, handlers);
   host.saved_windows.clear();
   return host.popup_window != 0;
 }
+
+void hide_popup(Host& host) {
+  if (host.popup_window) host.win.show_window(host.popup_window, false);
+}
+
+bool popup_shown(const Host& host) { return host.popup_window != 0 && host.win.window_visible(host.popup_window); }
 
 void close_popup(Host& host) {
   if (!host.popup_window) return;
@@ -236,6 +244,11 @@ void show_clock(Host& host) {
 }
 
 }  // namespace
+
+void feed_fs2k(Host& host) {
+  place_aircraft(host, host.aircraft.latitude, host.aircraft.longitude, host.aircraft.heading);
+  show_clock(host);
+}
 
 void set_clock(Host& host, std::chrono::system_clock::time_point utc) {
   host.clock = utc;

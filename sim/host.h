@@ -82,9 +82,6 @@ struct Host {
 
   pid_t fmc_pid = -1;  // the FMC program we started, -1 when none runs
   int fmc_exit_status = -1;  // its wait status once it ended
-
-  // Pixels shown in each of our windows (one colour each).
-  std::vector<std::uint32_t> main_pixels, panel_pixels, popup_pixels;
 };
 
 // The main window at `rect` on the screen with the panel window filling it below a strip of
@@ -96,8 +93,13 @@ bool open_main_window(Host& host, platform::win::Rect rect, int panel_top = 40);
 void read_cdu_size(Host& host, const std::filesystem::path& sim_root);
 
 // The pop-up window at (0, 0) in the CDU's size, resizable, so that the FMC program can place
-// and size it on any desktop; nothing when it is already open. False when it cannot be made.
+// and size it on any desktop, owned by the main window (it stays above it); a pop-up that is
+// open but hidden is shown again where it was. False when it cannot be made.
 bool open_popup(Host& host);
+// Hides the pop-up window with whatever is docked into it; open_popup shows it again.
+void hide_popup(Host& host);
+// Whether the pop-up window is open and shown.
+bool popup_shown(const Host& host);
 // Destroys the pop-up window. Windows docked into it are first put back on the desktop where
 // they stand, so closing the pop-up never destroys another program's window.
 void close_popup(Host& host);
@@ -124,6 +126,17 @@ void set_paused(Host& host, bool paused);
 // Puts the aircraft at `latitude`, `longitude` with `heading`: in the host's state, in the
 // interface's offsets and in the shared FS2K block the FMC program reads.
 void move_aircraft(Host& host, double latitude, double longitude, double heading);
+
+// One tick of the gauge module's side of the link, which simhost plays while it stands in for
+// the gauge module (every 55 ms): the FMC program's change words are answered as
+// `linktool answer` answers them (a cleared route brings back every block's initial contents,
+// after which the aircraft's position and the clock are fed into FS2K again), then its pop-up
+// requests: a dock request (5) opens or shows the pop-up and answers 6, a close request (4) hides
+// it and answers 0, each with panel_change 3.
+void answer_link(Host& host);
+
+// Writes the aircraft's position and heading and the simulator's clock into the FS2K block.
+void feed_fs2k(Host& host);
 
 // Sets the simulator's clock to `utc` and shows it in the FS2K block.
 void set_clock(Host& host, std::chrono::system_clock::time_point utc);

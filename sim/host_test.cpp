@@ -155,6 +155,76 @@ TEST_F(SimhostBlocks, TheClockShowsTheTimeOfDayAndStandsStillWhilePaused) {
   simhost::end_host(sim.host);
 }
 
+// As the gauge module's stand-in simhost answers the FMC program's pop-up requests: a dock
+// request opens the pop-up, owned by the main window, and is answered 6; a close request hides
+// it and is answered 0; the next dock request shows the same pop-up again. Each answer comes
+// with panel_change 3.
+TEST_F(SimhostBlocks, ThePopupRequestsAreAnswered) {
+  Simulator sim;
+  ASSERT_TRUE(simhost::create_blocks(sim.host));
+  auto& panel = sim.host.blocks.as<fmlink::FM_Panel>();
+  auto& change = sim.host.blocks.as<fmlink::FM_Change>();
+  const auto request = [&](std::int32_t state) {
+    panel.fmc_visible = state;
+    change.panel_change = fmlink::kChangedByFmc;
+    simhost::answer_link(sim.host);
+  };
+
+  request(fmlink::popup_dock_request);
+  const auto popup = sim.s.find_window("RZ518FMC", "Corvane 737 FMC Pop");
+  ASSERT_NE(popup, 0u);
+  EXPECT_TRUE(sim.s.window_visible(popup));
+  EXPECT_EQ(sim.s.owner_of(popup), sim.host.main_window);
+  EXPECT_EQ(panel.fmc_visible, fmlink::popup_ready);
+  EXPECT_EQ(change.panel_change, fmlink::kChangedByGauge);
+
+  request(fmlink::popup_close_request);
+  EXPECT_FALSE(sim.s.window_visible(popup));
+  EXPECT_EQ(panel.fmc_visible, fmlink::popup_none);
+  EXPECT_EQ(change.panel_change, fmlink::kChangedByGauge);
+
+  request(fmlink::popup_dock_request);
+  EXPECT_EQ(sim.s.find_window("RZ518FMC", "Corvane 737 FMC Pop"), popup);
+  EXPECT_TRUE(sim.s.window_visible(popup));
+  EXPECT_EQ(panel.fmc_visible, fmlink::popup_ready);
+
+  // Any other state is the FMC program's own: the 2 of its change is taken with a 1.
+  request(fmlink::popup_shown);
+  EXPECT_EQ(panel.fmc_visible, fmlink::popup_shown);
+  EXPECT_EQ(change.panel_change, fmlink::kChangeAcknowledged);
+  EXPECT_TRUE(sim.s.window_visible(popup));
+  simhost::end_host(sim.host);
+}
+
+// A cleared route (active point 7777) is answered as the gauge module answers it: every block
+// gets its initial contents, so the CDU's power words are 1 again, and the FS2K block is fed
+// the aircraft's position and the clock at once.
+TEST_F(SimhostBlocks, AClearedRouteBringsBackTheInitialContentsAndTheCduStaysPowered) {
+  Simulator sim;
+  ASSERT_TRUE(simhost::create_blocks(sim.host));
+  simhost::move_aircraft(sim.host, 51.4724, -0.4891, 180);
+  simhost::set_clock(sim.host, std::chrono::system_clock::from_time_t(1798761598));  // 23:59:58
+  auto& panel = sim.host.blocks.as<fmlink::FM_Panel>();
+  auto& change = sim.host.blocks.as<fmlink::FM_Change>();
+  const auto& fs2k = sim.host.blocks.as<fmlink::FM_FS2K>();
+  panel.cdu_power_1 = panel.cdu_power_2 = 0;  // as a plan image may bring them
+  panel.fmc_visible = fmlink::popup_shown;
+  change.current_point = fmlink::kRouteCleared;
+  change.fltplan_change = fmlink::kChangedByFmc;
+  simhost::answer_link(sim.host);
+  EXPECT_EQ(change.current_point, 1);
+  EXPECT_EQ(change.fltplan_change, fmlink::kChangeAcknowledged);
+  EXPECT_EQ(panel.cdu_power_1, 1);
+  EXPECT_EQ(panel.cdu_power_2, 1);
+  EXPECT_EQ(panel.fmc_visible, fmlink::popup_none);
+  EXPECT_FLOAT_EQ(fs2k.lat, 51.4724f);
+  EXPECT_FLOAT_EQ(fs2k.lon, -0.4891f);
+  EXPECT_FLOAT_EQ(fs2k.true_heading, 180.0f);
+  EXPECT_EQ(fs2k.hour, 23);
+  EXPECT_EQ(fs2k.day, 365);
+  simhost::end_host(sim.host);
+}
+
 // The pop-up window opens at the CDU's size from the FMC program's settings.
 TEST(Simhost, ThePopupTakesTheCdusSizeFromTheProgramsSettings) {
   const testkit::TempFolder temp("simhost_size");

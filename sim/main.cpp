@@ -218,6 +218,10 @@ int main(int argc, char** argv) {
     system->set_timer(std::chrono::milliseconds(10), [&host] { simhost::serve_fsuipc(host, std::chrono::milliseconds(0)); });
   if (popup && !simhost::open_popup(host)) std::fprintf(stderr, "simhost: the pop-up window could not be made\n");
 
+  // The gauge module's side of the link, on its 55 ms tick: the change words and the pop-up
+  // requests are answered.
+  system->set_timer(std::chrono::milliseconds(55), [&host] { simhost::answer_link(host); });
+
   // What docks into the pop-up window goes into our save set within a few hundredths of a second.
   system->set_timer(std::chrono::milliseconds(20), [&host] { simhost::keep_docked_windows(host); });
 

@@ -17,6 +17,7 @@
 #include "platform/win/scan_codes.h"
 #include "platform/win/system.h"
 #include "runtime/format.h"
+#include "platform/draw/system_window.h"
 
 namespace lunavex {
 
@@ -75,7 +76,7 @@ int pixels(int twips, int per_pixel) { return static_cast<int>(std::lround(doubl
 
 Rect to_pixels(const MapFormState& m, TwipsRect t) {
   const int left = pixels(t.left, m.twips_x), top = pixels(t.top, m.twips_y);
-  return Rect{left, top, left + pixels(t.width, m.twips_x), top + pixels(t.height, m.twips_y)};
+  return Rect{left, top, pixels(t.width, m.twips_x), pixels(t.height, m.twips_y)};
 }
 
 // Runs one drawing step; a step that fails is passed over and the drawing goes on.
@@ -95,7 +96,7 @@ int list_row_height(const MapFormState& m) {
 
 int list_rows_shown(const MapFormState& m) {
   const Rect r = to_pixels(m, kList1);
-  return std::max(1, (r.height() - 4) / list_row_height(m));
+  return std::max(1, (r.height - 4) / list_row_height(m));
 }
 
 bool list_scrolls(const MapFormState& m) { return static_cast<int>(m.list.size()) > list_rows_shown(m); }
@@ -122,10 +123,10 @@ std::string current_entry(const MapFormState& m) {
 
 void bevel(Surface& s, Rect r, bool raised) {
   const Colour light = raised ? kWhite : kShadow, dark = raised ? kDarkShadow : kWhite;
-  s.fill_rect(Rect{r.left, r.top, r.right, r.top + 1}, light);
-  s.fill_rect(Rect{r.left, r.top, r.left + 1, r.bottom}, light);
-  s.fill_rect(Rect{r.left, r.bottom - 1, r.right, r.bottom}, dark);
-  s.fill_rect(Rect{r.right - 1, r.top, r.right, r.bottom}, dark);
+  s.fill_rect(Rect::from_edges(r.left, r.top, r.right(), r.top + 1), light);
+  s.fill_rect(Rect::from_edges(r.left, r.top, r.left + 1, r.bottom()), light);
+  s.fill_rect(Rect::from_edges(r.left, r.bottom() - 1, r.right(), r.bottom()), dark);
+  s.fill_rect(Rect::from_edges(r.right() - 1, r.top, r.right(), r.bottom()), dark);
 }
 
 void form_text(Surface& s, int x, int y, std::string_view text, Colour colour) {
@@ -144,50 +145,50 @@ void paint_list(MapFormState& m) {
   const int row = list_row_height(m);
   const bool scrolls = list_scrolls(m);
   const int bar = scrolls ? pixels(kScrollBarTwips, m.twips_x) : 0;
-  const int text_right = r.right - 2 - bar;
+  const int text_right = r.right() - 2 - bar;
   for (int i = 0; i < list_rows_shown(m); ++i) {
     const int entry = m.list_top + i;
     if (entry >= static_cast<int>(m.list.size())) break;
     const int y = r.top + 2 + i * row;
     const bool chosen = entry == m.list_index;
-    if (chosen) s.fill_rect(Rect{r.left + 2, y, text_right, y + row}, kSelection);
+    if (chosen) s.fill_rect(Rect::from_edges(r.left + 2, y, text_right, y + row), kSelection);
     form_text(s, r.left + 4, y, m.list[static_cast<std::size_t>(entry)], chosen ? kWhite : kBlack);
   }
   if (!scrolls) return;
   // The scroll bar: an arrow box at each end and the thumb on the track between them.
-  const Rect track{text_right, r.top + 2, r.right - 2, r.bottom - 2};
+  const Rect track = Rect::from_edges(text_right, r.top + 2, r.right() - 2, r.bottom() - 2);
   s.fill_rect(track, rgb(236, 233, 216));
-  const Rect up{track.left, track.top, track.right, track.top + bar};
-  const Rect down{track.left, track.bottom - bar, track.right, track.bottom};
+  const Rect up = Rect::from_edges(track.left, track.top, track.right(), track.top + bar);
+  const Rect down = Rect::from_edges(track.left, track.bottom() - bar, track.right(), track.bottom());
   for (const Rect& box : {up, down}) {
     s.fill_rect(box, kFace);
     bevel(s, box, true);
   }
-  const double cx = (track.left + track.right) / 2.0;
+  const double cx = (track.left + track.right()) / 2.0;
   s.fill_polygon({{cx, up.top + bar * 0.3}, {cx - bar * 0.3, up.top + bar * 0.65}, {cx + bar * 0.3, up.top + bar * 0.65}},
                  kBlack);
   s.fill_polygon(
       {{cx, down.top + bar * 0.7}, {cx - bar * 0.3, down.top + bar * 0.35}, {cx + bar * 0.3, down.top + bar * 0.35}},
       kBlack);
-  const int span = down.top - up.bottom;
+  const int span = down.top - up.bottom();
   const int total = static_cast<int>(m.list.size());
   const int thumb_height = std::max(8, span * list_rows_shown(m) / std::max(1, total));
   const int most = std::max(1, total - list_rows_shown(m));
-  const int thumb_top = up.bottom + (span - thumb_height) * m.list_top / most;
-  const Rect thumb{track.left, thumb_top, track.right, thumb_top + thumb_height};
+  const int thumb_top = up.bottom() + (span - thumb_height) * m.list_top / most;
+  const Rect thumb = Rect::from_edges(track.left, thumb_top, track.right(), thumb_top + thumb_height);
   s.fill_rect(thumb, kFace);
   bevel(s, thumb, true);
 }
 
 void paint_option(Surface& s, Rect r, std::string_view text, bool chosen) {
   s.fill_rect(r, kFace);
-  const double cy = (r.top + r.bottom) / 2.0;
+  const double cy = (r.top + r.bottom()) / 2.0;
   const double cx = r.left + 7.5;
   s.fill_circle(cx, cy, 6.5, kShadow);
   s.fill_circle(cx, cy, 5.5, kWhite);
   if (chosen) s.fill_circle(cx, cy, 2.5, kBlack);
   const int th = s.measure_text(kFormFont, text).height;
-  form_text(s, r.left + 19, r.top + (r.height() - th) / 2, text, kBlack);
+  form_text(s, r.left + 19, r.top + (r.height - th) / 2, text, kBlack);
 }
 
 void paint_button(MapFormState& m) {
@@ -199,7 +200,7 @@ void paint_button(MapFormState& m) {
   const std::string_view text = "Reset Map View";
   const auto size = s.measure_text(kFormFont, text);
   const int nudge = down ? 1 : 0;
-  form_text(s, r.left + (r.width() - size.width) / 2 + nudge, r.top + (r.height() - size.height) / 2 + nudge, text,
+  form_text(s, r.left + (r.width - size.width) / 2 + nudge, r.top + (r.height - size.height) / 2 + nudge, text,
             kBlack);
 }
 
@@ -213,9 +214,7 @@ void copy_map_to_form(MapFormState& m) {
 void present(Fmc& fmc, Rect area) {
   MapFormState& m = state(fmc);
   if (fmc.os.win == nullptr || m.handles.window == 0 || !m.form) return;
-  const auto p = m.form->pixels();
-  fmc.os.win->present(m.handles.window, platform::win::PixelView{p.data, p.width, p.height, p.stride},
-                      platform::win::Rect{area.left, area.top, area.width(), area.height()});
+  platform::draw::SystemWindow(*fmc.os.win, m.handles.window).present(*m.form, area);
 }
 
 void paint_form(Fmc& fmc) {
@@ -227,7 +226,7 @@ void paint_form(Fmc& fmc) {
   form_text(s, label1.left, label1.top + 2, "Map Overview of Flight Plan", kBlack);
   form_text(s, label2.left, label2.top + 2, "Waypoint List", kBlack);
   const Rect box = to_pixels(m, kMapBox);
-  bevel(s, Rect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2}, false);
+  bevel(s, Rect::from_edges(box.left - 2, box.top - 2, box.right() + 2, box.bottom() + 2), false);
   copy_map_to_form(m);
   paint_list(m);
   paint_button(m);
@@ -319,6 +318,10 @@ void draw_vertical_points(Fmc& fmc, double tc_lat, double tc_lon, double td_lat,
   dot_at(fmc, td_lat, td_lon);
 }
 
+// A route to show a top of climb and descent for: a destination after the origin.
+bool plan_has_route(const FlightPlanRecord& plan) { return plan.dest_index >= 1 && !plan.dest.ident.trimmed().empty(); }
+bool block_has_route(const fmlink::FM_Flight_Plan& block) { return block.num_wpt >= 1 && !block.dest_id.trimmed().empty(); }
+
 // The plan's destination index, held inside its point arrays.
 int last_plan_point(const Fmc& fmc) { return std::clamp<int>(fmc.route.flight_plan.dest_index, 0, kLastPlanPoint); }
 
@@ -409,9 +412,9 @@ MapControl control_at(const MapFormState& m, int x, int y) {
     if (!r.contains(x, y)) continue;
     if (control == MapControl::List1 && list_scrolls(m)) {
       const int bar = pixels(kScrollBarTwips, m.twips_x);
-      if (x >= r.right - 2 - bar) {
+      if (x >= r.right() - 2 - bar) {
         if (y < r.top + 2 + bar) return MapControl::ListUp;
-        if (y >= r.bottom - 2 - bar) return MapControl::ListDown;
+        if (y >= r.bottom() - 2 - bar) return MapControl::ListDown;
         return MapControl::ListTrack;
       }
     }
@@ -464,7 +467,7 @@ void on_mouse_down(Fmc& fmc, const platform::win::MouseEvent& e) {
       const Rect r = to_pixels(m, kList1);
       const int rows = list_rows_shown(m);
       int step_by = control == MapControl::ListUp ? -1 : control == MapControl::ListDown ? 1 : 0;
-      if (control == MapControl::ListTrack) step_by = e.y < (r.top + r.bottom) / 2 ? -rows : rows;
+      if (control == MapControl::ListTrack) step_by = e.y < (r.top + r.bottom()) / 2 ? -rows : rows;
       m.list_top += step_by;
       keep_list_top_in_range(m);
       repaint_list(fmc);
@@ -592,10 +595,10 @@ void show_map_form(Fmc& fmc) {
   const int width = pixels(kFormWidth, m.twips_x), height = pixels(kFormHeight, m.twips_y);
   const Rect map_box = to_pixels(m, kMapBox);
   m.form.emplace(width, height, kFace);
-  m.map.emplace(map_box.width(), map_box.height(), kMapBackground);
+  m.map.emplace(map_box.width, map_box.height, kMapBackground);
   m.map->attach_log(fmc.core.screen.draw_log);
-  m.scale.pixel_width = map_box.width();
-  m.scale.pixel_height = map_box.height();
+  m.scale.pixel_width = map_box.width;
+  m.scale.pixel_height = map_box.height;
   m.file_map_view = false;
   m.pressed = MapControl::None;
   m.pressed_button = 0;
@@ -685,7 +688,19 @@ void map_MouseUp(Fmc& fmc, int button, int /*shift*/, float x, float y) {
   redraw_by_view(fmc);
 }
 
-void Timer1_Timer(Fmc& fmc) { draw_shared_route(fmc); }
+void Timer1_Timer(Fmc& fmc) {
+  // During a drag the map is drawn as always and the band over it, in exclusive-or as the
+  // drag draws it, so that the next move takes it away whole.
+  MapFormState& m = state(fmc);
+  const bool dragging = m.map && m.map->draw_mode() == platform::draw::DrawMode::Xor;
+  if (dragging) m.map->set_draw_mode(platform::draw::DrawMode::Copy);
+  draw_shared_route(fmc);
+  if (!dragging || !m.map) return;
+  m.map->set_draw_mode(platform::draw::DrawMode::Xor);
+  pen(fmc, kRed, 1);
+  band_outline(fmc, m.band_x1, m.band_y1, m.band_x2, m.band_y2);
+  show_map_picture(fmc);
+}
 
 void draw_route(Fmc& fmc) {
   if (!state(fmc).map) return;
@@ -711,7 +726,7 @@ void draw_route(Fmc& fmc) {
   });
   step([&] {
     const auto& v = fmc.perf.vnav_profile;
-    draw_vertical_points(fmc, v.tc_lat, v.tc_lon, v.td_lat, v.td_lon);
+    if (plan_has_route(plan)) draw_vertical_points(fmc, v.tc_lat, v.tc_lon, v.td_lat, v.td_lon);
   });
   draw_fix_info(fmc);
   draw_holds(fmc);
@@ -749,7 +764,9 @@ void draw_shared_route(Fmc& fmc) {
     for (int k = 0; k <= n - 1; ++k)
       line_between(fmc, block.wpt[k].lat, block.wpt[k].lon, block.wpt[k + 1].lat, block.wpt[k + 1].lon);
   });
-  step([&] { draw_vertical_points(fmc, block.vpt[0], block.vpt[1], block.vpt[2], block.vpt[3]); });
+  step([&] {
+    if (block_has_route(block)) draw_vertical_points(fmc, block.vpt[0], block.vpt[1], block.vpt[2], block.vpt[3]);
+  });
   step([&] {
     pen(fmc, kNavy, map_picture(fmc).pen_width());
     const auto& sim = fmc.core.link.sim_state;

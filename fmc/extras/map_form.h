@@ -6,7 +6,7 @@
 // with the left button zooms into it; "Reset Map View" frames the route again. The window
 // changes no plan and writes no block.
 //
-// Ctrl+M on the CDU keyboard opens it: show_map_form makes and shows it, or brings it to the front.
+// Nothing in the program opens it: show_map_form makes and shows it, or brings it to the front.
 
 #include <cstdint>
 #include <string>

@@ -14,7 +14,7 @@
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_cockpit.h"
-#include "fmc/route/route_test_support.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "platform/win/system.h"
 #include "testkit/testkit.h"
 
@@ -52,8 +52,8 @@ const DrawRecord* text(const std::vector<DrawRecord>& records, const std::string
   return nullptr;
 }
 
-int centre_x(const DrawRecord& r) { return (r.box.left + r.box.right) / 2; }
-int centre_y(const DrawRecord& r) { return (r.box.top + r.box.bottom) / 2; }
+int centre_x(const DrawRecord& r) { return (r.box.left + r.box.right()) / 2; }
+int centre_y(const DrawRecord& r) { return (r.box.top + r.box.bottom()) / 2; }
 
 // A cockpit with the map window: the plan written point by point, the window shown.
 struct MapCockpit {
@@ -88,7 +88,7 @@ struct MapCockpit {
   int window_y(int map_y) { return map_control_rect(fmc(), MapControl::Map).top + map_y; }
   void click_control(MapControl control) {
     const Rect r = map_control_rect(fmc(), control);
-    win().click(window(), platform::win::button::left, r.left + 8, (r.top + r.bottom) / 2);
+    win().click(window(), platform::win::button::left, r.left + 8, (r.top + r.bottom()) / 2);
     win().advance(600ms);  // two clicks never make a double click
   }
   // A click on the list's entry `row` (0 the first shown).
@@ -126,7 +126,7 @@ TEST(MapWindow, FramesTheRouteAroundItsGreatCircleMidpoint) {
   EXPECT_NEAR(centre_x(rings[0]), m.px(0), 1);
   EXPECT_NEAR(centre_x(rings[1]), m.px(10), 1);
   EXPECT_NEAR(centre_y(rings[1]), m.py(0), 1);
-  EXPECT_NEAR(rings[0].box.width() / 2, r60, 1);
+  EXPECT_NEAR(rings[0].box.width / 2, r60, 1);
   EXPECT_EQ(text(drawn, "AAA   - 00000"), nullptr);
   // The window: captioned, 9600 x 7095 twips at 15 twips a pixel, in front, timer off.
   EXPECT_EQ(m.win().title(m.window()), "Map View");
@@ -206,7 +206,7 @@ TEST(MapWindow, AChosenEntryIsDrawnTealWithItsLabelAndResetClearsIt) {
   // The list shows the entry chosen.
   const Rect list = map_control_rect(m.fmc(), MapControl::List1);
   const int h = platform::draw::Surface(1, 1).measure_text({"Arial", 9.75, false}, "Xg").height;
-  EXPECT_EQ(m.window_pixel(list.right - 10, list.top + 2 + h + h / 2), rgb(0, 0, 128));
+  EXPECT_EQ(m.window_pixel(list.right() - 10, list.top + 2 + h + h / 2), rgb(0, 0, 128));
 
   // Choosing the destination highlights the airport circle and prints its label.
   m.c.draw_log().clear();
@@ -246,10 +246,10 @@ TEST(MapWindow, TheInternalViewDrawsARunwayOnlyWhileItIsChosen) {
     ASSERT_EQ(black.size(), c.lines);
     if (c.arr != 0) {
       // The arrival first, from the selected end to the opposite end.
-      EXPECT_EQ(black[0].box, (Rect{m.px(2.01), m.py(2.0), m.px(1.99), m.py(2.0)}));
+      EXPECT_EQ(black[0].box, (Rect::from_edges(m.px(2.01), m.py(2.0), m.px(1.99), m.py(2.0))));
     }
     if (c.dep != 0) {
-      EXPECT_EQ(black.back().box, (Rect{m.px(0), m.py(0.01), m.px(0), m.py(-0.01)}));
+      EXPECT_EQ(black.back().box, (Rect::from_edges(m.px(0), m.py(0.01), m.px(0), m.py(-0.01))));
     }
   }
 }
@@ -315,20 +315,20 @@ TEST(MapWindow, FixInfoLinesAreDottedCirclesAndRadials) {
   EXPECT_EQ(dotted[0].kind, DrawRecord::Kind::Ellipse);
   EXPECT_EQ(dotted[0].fore, kGreen);
   const double degree = m.map().scale.pixel_width / m.map().scale.width();
-  EXPECT_NEAR(dotted[0].box.width() / 2.0, degree, 1.0);
+  EXPECT_NEAR(dotted[0].box.width / 2.0, degree, 1.0);
   EXPECT_NEAR(centre_x(dotted[0]), m.px(5), 1);
   // The radial: from the fix to 360 NM (6 degrees) on its course.
   EXPECT_EQ(dotted[1].kind, DrawRecord::Kind::Line);
   EXPECT_EQ(dotted[1].box.left, m.px(5));
   EXPECT_EQ(dotted[1].box.top, m.py(0));
-  EXPECT_NEAR(dotted[1].box.right, m.px(11), 1);
-  EXPECT_NEAR(dotted[1].box.bottom, m.py(0), 1);
+  EXPECT_NEAR(dotted[1].box.right(), m.px(11), 1);
+  EXPECT_NEAR(dotted[1].box.bottom(), m.py(0), 1);
   // The style is solid again after each line: the next drawing is solid.
   EXPECT_EQ(m.map().map->pen_style(), PenStyle::Solid);
   // The fix itself: a green ring of W/80.
   EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const DrawRecord& r) {
     return r.kind == DrawRecord::Kind::Ellipse && r.fore == kGreen && r.style == PenStyle::Solid &&
-           std::abs(centre_x(r) - m.px(5)) <= 1 && std::abs(r.box.width() / 2.0 - degree * 12.5 / 80) <= 1;
+           std::abs(centre_x(r) - m.px(5)) <= 1 && std::abs(r.box.width / 2.0 - degree * 12.5 / 80) <= 1;
   }));
   EXPECT_TRUE(of(drawn, DrawRecord::Kind::Line, kDarkRed).empty());
 
@@ -339,7 +339,7 @@ TEST(MapWindow, FixInfoLinesAreDottedCirclesAndRadials) {
   block.fix_count = 40;
   const auto abeam = m.redraw();
   ASSERT_EQ(of(abeam, DrawRecord::Kind::Line, kDarkRed).size(), 1u);
-  EXPECT_EQ(of(abeam, DrawRecord::Kind::Line, kDarkRed)[0].box, (Rect{m.px(5), m.py(0), m.px(5), m.py(1)}));
+  EXPECT_EQ(of(abeam, DrawRecord::Kind::Line, kDarkRed)[0].box, (Rect::from_edges(m.px(5), m.py(0), m.px(5), m.py(1))));
   ASSERT_EQ(of(abeam, DrawRecord::Kind::Ellipse, kDarkRed).size(), 1u);
 }
 
@@ -406,8 +406,8 @@ TEST(MapWindow, DraggingZoomsTurnsOrLeavesTheView) {
   // The redraw took the outline away.
   const Rect box = map_control_rect(m.fmc(), MapControl::Map);
   int band_pixels = 0;
-  for (int y = box.top; y < box.bottom; ++y)
-    for (int x = box.left; x < box.right; ++x) band_pixels += m.window_pixel(x, y) == band;
+  for (int y = box.top; y < box.bottom(); ++y)
+    for (int x = box.left; x < box.right(); ++x) band_pixels += m.window_pixel(x, y) == band;
   EXPECT_EQ(band_pixels, 0);
   win.advance(600ms);
 
@@ -444,6 +444,20 @@ TEST(MapWindow, DraggingZoomsTurnsOrLeavesTheView) {
   EXPECT_DOUBLE_EQ(m.map().scale.scale_left, kept.scale_left);
 }
 
+// Without a route there is no top of climb or descent to label.
+TEST(MapWindow, WithoutARouteNoTopOfClimbOrDescentIsDrawn) {
+  MapCockpit none({{"KAAA", "DIRECT", "APT", 0, 0}, {"KBBB", "DIRECT", "APT", 0, 10}});
+  none.fmc().route.flight_plan = FlightPlanRecord();  // nothing entered
+  const auto drawn = none.show();
+  EXPECT_EQ(text(drawn, "Top of Climb"), nullptr);
+  EXPECT_EQ(text(drawn, "Top of Descent"), nullptr);
+
+  MapCockpit route({{"KAAA", "DIRECT", "APT", 0, 0}, {"KBBB", "DIRECT", "APT", 0, 10}});
+  const auto with_route = route.show();
+  EXPECT_NE(text(with_route, "Top of Climb"), nullptr);
+  EXPECT_NE(text(with_route, "Top of Descent"), nullptr);
+}
+
 TEST(MapWindow, ARouteAcrossTheDateLineRunsEastToTheRight) {
   MapCockpit m({{"AAA", "DIRECT", "ISC", 35, 170}, {"BBB", "DIRECT", "ISC", 35, -170}});
   const auto drawn = m.show();
@@ -457,8 +471,8 @@ TEST(MapWindow, ARouteAcrossTheDateLineRunsEastToTheRight) {
   EXPECT_LT(centre_x(rings[1]), w);
   const auto legs = of(drawn, DrawRecord::Kind::Line, kMagenta);
   ASSERT_EQ(legs.size(), 1u);
-  EXPECT_LT(legs[0].box.left, legs[0].box.right);
-  EXPECT_LT(legs[0].box.right - legs[0].box.left, w);
+  EXPECT_LT(legs[0].box.left, legs[0].box.right());
+  EXPECT_LT(legs[0].box.right() - legs[0].box.left, w);
 }
 
 TEST(MapWindow, AnOpenWindowComesToTheFrontAndIsFramedAgainWhenActivated) {
@@ -572,7 +586,7 @@ TEST_F(MapWindowWithGauge, TheFileMapViewFollowsTheBlockAndTheAircraft) {
   EXPECT_EQ(of(drawn, DrawRecord::Kind::Line, kMagenta).size(), 2u);
   const auto runways = of(drawn, DrawRecord::Kind::Line, kBlack);
   ASSERT_EQ(runways.size(), 1u);
-  EXPECT_EQ(runways[0].box, (Rect{px(0), py(0.01), px(0), py(-0.01)}));
+  EXPECT_EQ(runways[0].box, (Rect::from_edges(px(0), py(0.01), px(0), py(-0.01))));
   EXPECT_EQ(map.list[0], "KAAA  - 00000");  // the list is the program's plan
 
   // The aircraft moves; the next second's redraw follows it.
@@ -596,6 +610,72 @@ TEST_F(MapWindowWithGauge, TheFileMapViewFollowsTheBlockAndTheAircraft) {
   EXPECT_TRUE(c.window_system().message_boxes().empty());
   // The window wrote nothing into the block.
   EXPECT_EQ(plan.num_wpt, 500);
+  close_map_form(c.fmc());
+}
+
+// The one-second redraw of the file-map view during a drag draws the map as always and the band
+// over it, so the next move of the drag takes the band away whole and no fragment stays.
+TEST_F(MapWindowWithGauge, TheFileMapRedrawDuringADragKeepsTheMapAndTheBand) {
+  Cockpit& c = start("map-drag");
+  ASSERT_TRUE(all_blocks_linked(c.fmc()));
+  auto& plan = gauge<fmlink::FM_Flight_Plan>();
+  plan.dept_id = "KAAA";
+  plan.dest_id = "KBBB";
+  plan.dest_lon = 10;
+  plan.num_wpt = 1;
+  plan.wpt[1].lon = 10;
+  testing::write_plan(c.fmc().route.flight_plan, {{"KAAA", "DIRECT", "APT", 0, 0}, {"KBBB", "DIRECT", "APT", 0, 10}});
+  c.advance(500ms);
+  show_map_form(c.fmc());
+  MapFormState& map = c.fmc().extras.map_form;
+  map.file_map_view = true;
+  map_form::Option2_Click(c.fmc());
+  auto& win = c.window_system();
+  const auto window = map.handles.window;
+  const Rect box = map_control_rect(c.fmc(), MapControl::Map);
+  const auto pixel = [&](int map_x, int map_y) {
+    const std::uint32_t v = win.pixel(window, box.left + map_x, box.top + map_y);
+    return rgb((v >> 16) & 255, (v >> 8) & 255, v & 255);
+  };
+  const int leg_y = int(std::lround(map.scale.y_pixels(0)));
+  const int leg_x = int(std::lround(map.scale.x_pixels(7)));
+  ASSERT_EQ(pixel(leg_x, leg_y), kMagenta);
+
+  // A band from above the leg to below it, then the timer's redraw.
+  const auto left = platform::win::button::left;
+  win.mouse_down(window, left, box.left + leg_x - 40, box.top + leg_y - 60);
+  win.mouse_move(window, box.left + leg_x + 40, box.top + leg_y + 60);
+  c.advance(1s);
+  const Colour band = rgb(255 ^ 255, 255 ^ 0, 255 ^ 0);  // red in exclusive-or over white
+  EXPECT_EQ(pixel(leg_x, leg_y), kMagenta) << "the leg is drawn as always";
+  EXPECT_EQ(pixel(leg_x, leg_y - 60), band) << "the band is over the map";
+  EXPECT_EQ(pixel(leg_x - 40, leg_y - 30), band);
+
+  // The drag goes on: the old band goes whole, the new one shows.
+  win.mouse_move(window, box.left + leg_x + 20, box.top + leg_y + 30);
+  EXPECT_EQ(pixel(leg_x, leg_y - 60), band);  // the top edge stays where it was
+  EXPECT_EQ(pixel(leg_x + 40, leg_y + 45), kWhite) << "a fragment of the old band";
+  EXPECT_EQ(pixel(leg_x + 30, leg_y + 60), kWhite) << "a fragment of the old band";
+  EXPECT_EQ(pixel(leg_x + 20, leg_y + 10), band);
+  win.mouse_up(window, left, box.left + leg_x + 20, box.top + leg_y + 30);
+  EXPECT_EQ(map.map->draw_mode(), platform::draw::DrawMode::Copy);
+  close_map_form(c.fmc());
+}
+
+// The blocks' initial contents hold no route: the file-map view draws no top of climb or descent.
+TEST_F(MapWindowWithGauge, TheFileMapViewWithoutARouteDrawsNoTopOfClimbOrDescent) {
+  Cockpit& c = start("map-empty");
+  ASSERT_TRUE(all_blocks_linked(c.fmc()));
+  c.advance(500ms);
+  show_map_form(c.fmc());
+  MapFormState& map = c.fmc().extras.map_form;
+  map.file_map_view = true;
+  c.draw_log().clear();
+  map_form::Option2_Click(c.fmc());
+  const auto drawn = c.draw_log().records;
+  EXPECT_NE(of(drawn, DrawRecord::Kind::Ellipse, kNavy).size(), 0u);  // the aircraft still shows
+  EXPECT_EQ(text(drawn, "Top of Climb"), nullptr);
+  EXPECT_EQ(text(drawn, "Top of Descent"), nullptr);
   close_map_form(c.fmc());
 }
 

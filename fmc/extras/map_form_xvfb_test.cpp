@@ -7,7 +7,7 @@
 
 #include "fmc/extras/map_form.h"
 #include "fmc/fmc.h"
-#include "fmc/route/route_test_support.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "platform/os.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
@@ -62,7 +62,7 @@ TEST(MapWindowOnX, ShowsTheRouteAndZoomsToADrag) {
   ASSERT_TRUE(XvfbDisplay::drag(at.left + box.left + 150, at.top + box.top + 150, at.left + box.left + 250,
                                 at.top + box.top + 230));
   EXPECT_TRUE(pump_until(*win, [&] { return map.scale.width() < width_before / 2; }, 5s));
-  EXPECT_NEAR(map.scale.width(), width_before * 100 / box.width(), width_before * 0.03);
+  EXPECT_NEAR(map.scale.width(), width_before * 100 / box.width, width_before * 0.03);
   EXPECT_EQ(map.map->draw_mode(), platform::draw::DrawMode::Copy);
   close_map_form(*fmc);
   fmc.reset();

@@ -2,7 +2,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/fix_info_reset.h"
+#include "fmc/model/plan/fix_info_reset.h"
 
 namespace lunavex {
 

@@ -12,8 +12,8 @@
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/extras/start_values.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/flight_data_ops.h"
-#include "fmc/route/route_clear.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
+#include "fmc/model/plan/route_clear.h"
 #include "platform/sys/paths.h"
 #include "runtime/strings.h"
 

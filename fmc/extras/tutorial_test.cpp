@@ -93,7 +93,7 @@ class Tutorials : public ::testing::Test {
   // A click in the middle of a panel's label.
   void click(const OverlayPanel& panel, const OverlayLabel& label) {
     const auto r = label_rect(fmc(), panel, label);
-    ASSERT_TRUE(panel_mouse_down(fmc(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(panel_mouse_down(fmc(), (r.left + r.right()) / 2, (r.top + r.bottom()) / 2));
   }
 
   std::unique_ptr<Cockpit> cockpit;
@@ -156,6 +156,23 @@ TEST_F(Tutorials, AStepCountsForItsKeyOnItsPageOnly) {
   EXPECT_EQ(extras().tutorial_step, 3);
   c().press("A");
   EXPECT_EQ(extras().tutorial_step, 4);
+}
+
+// The tutorial follows the page it drives: a key clicked while the CDU is dark does nothing on
+// the page and moves no step on.
+TEST_F(Tutorials, AKeyClickedWhileTheCduIsDarkDoesNotCount) {
+  write_tutorial("Dark", step_record("rte", -1) + step_record("lsk_1l", -1));
+  ASSERT_TRUE(start("Dark"));
+  auto& panel = fmc().core.link.incoming.panel;
+  panel.cdu_power_1 = panel.cdu_power_2 = 0;
+  c().press("RTE");
+  EXPECT_EQ(c().page(), page::kIdent);
+  EXPECT_EQ(extras().tutorial_step, 0);
+
+  panel.cdu_power_2 = 1;
+  c().press("RTE");
+  EXPECT_EQ(c().page(), page::kRteFirst);
+  EXPECT_EQ(extras().tutorial_step, 1);
 }
 
 TEST_F(Tutorials, AStepTextReachesTheScratchpadWithTheUsersDecimalSeparator) {
@@ -287,7 +304,7 @@ TEST_F(TutorialProgram, TheCheckBoxHidesTheStartUpOfferAtOnce) {
     ASSERT_TRUE(o.tutorial_picker.shown);  // offered at start-up
     EXPECT_FALSE(o.tutorial_hide.checked);
     const auto r = label_rect(c.fmc(), o.tutorial_picker, o.tutorial_hide);
-    ASSERT_TRUE(panel_mouse_down(c.fmc(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(panel_mouse_down(c.fmc(), (r.left + r.right()) / 2, (r.top + r.bottom()) / 2));
     EXPECT_TRUE(o.tutorial_hide.checked);
     EXPECT_EQ(read_ini_string("FMC_STARTUP", "Hide_Tutorials", cfg), "1");  // at once
   }

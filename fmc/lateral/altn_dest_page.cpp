@@ -8,7 +8,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/clock_eta.h"
+#include "fmc/model/plan/clock_eta.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/search.h"
 #include "runtime/format.h"

@@ -15,8 +15,9 @@
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/lateral/dep_arr_index_page.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
+#include "fmc/model/plan/route_edit.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/route/route_edit.h"
 
 namespace lunavex {
 namespace {
@@ -249,6 +250,48 @@ TEST_F(Arrivals, ExecOnTheFirstPageOnlyMakesTheChoicesActive) {
   EXPECT_EQ(right(1), "<SEL> 27");
   EXPECT_EQ(idents(), route);
   EXPECT_EQ(left(6), "< INDEX");
+}
+
+// On an active route a STAR, its transition and a runway make a modification that EXEC carries
+// out from the first ARRIVALS page, LEGS or RTE, and ERASE then makes selected again, as a
+// DEPARTURES choice; the runway's three points join the route without a discontinuity.
+TEST_F(Arrivals, OnAnActiveRouteTheChoicesJoinTheRouteAndExecute) {
+  const std::pair<const char*, PageId> exec_on[] = {
+      {"ARRIVALS", page::kArrivalsFirst}, {"LEGS", page::kLegsFirst}, {"RTE", page::kRteFirst}};
+  for (const auto& [name, page_id] : exec_on) {
+    SCOPED_TRACE(name);
+    open_arrivals(1);
+    fmc().perf.entry_flags.crz_altitude_entered = runtime::kTrue16;
+    cockpit.press("1L");  // ARR1
+    cockpit.press("2L");  // TRA - 27: GOLFF and HOTEL, and 27 the only runway left
+    cockpit.press("1R");
+    ASSERT_EQ(right(1), "<SEL> 27");
+    EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "DELTA", "ECHOO", "GOLFF", "HOTEL", "RX-27", "RW27", "MA-27", "KBBB"}));
+    EXPECT_EQ(data().route_status, 2);
+    const LegsList& legs = fmc().route.legs_list;
+    for (int r = 0; r <= legs.last_row; ++r)
+      EXPECT_FALSE(legs.ident[static_cast<std::size_t>(r)].trimmed().empty()) << "a discontinuity on row " << r;
+    EXPECT_TRUE(cockpit.exec_lit());
+
+    cockpit.show_page(page_id);
+    EXPECT_TRUE(cockpit.exec_lit());
+    cockpit.press("EXEC");
+    EXPECT_EQ(data().route_status, 1);
+    EXPECT_FALSE(cockpit.exec_lit());
+    cockpit.show_page(page::kLegsFirst);
+    EXPECT_EQ(cockpit.screen().title(), "ACT RTE LEGS");
+    cockpit.show_page(page::kArrivalsFirst);
+    EXPECT_EQ(left(1), "ARR1 <ACT>");
+    EXPECT_EQ(left(2), "TRA - 27 <ACT>");
+    EXPECT_EQ(right(1), "<ACT> 27");
+
+    const auto route = idents();
+    cockpit.press("6L");
+    EXPECT_EQ(left(1), "ARR1 <SEL>");
+    EXPECT_EQ(right(1), "<SEL> 27");
+    EXPECT_EQ(idents(), route);
+    reset_arrival_flight_data(fmc());  // the next case starts from no choice
+  }
 }
 
 TEST_F(Arrivals, WhatDoesNotFitTheRouteIsRefusedWithNothingChanged) {

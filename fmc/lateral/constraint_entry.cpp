@@ -5,12 +5,12 @@
 #include <string>
 
 #include "fmc/core/kit/page.h"
+#include "fmc/core/kit/perf_entry.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/hold_table.h"
-#include "fmc/lateral/route_points.h"
-#include "fmc/perf/cruise_speeds.h"
-#include "fmc/perf/perf_entry.h"
-#include "fmc/route/recalc.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_points.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"
 

@@ -11,7 +11,7 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
-#include "fmc/perf/cruise_speeds.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
 
 namespace lunavex {
 namespace {

@@ -5,7 +5,7 @@
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/procedure_pages.h"
-#include "fmc/lateral/runway_setup.h"
+#include "fmc/model/plan/runway_setup.h"
 #include "fmc/navdb/procedures.h"
 #include "runtime/strings.h"
 

@@ -13,8 +13,8 @@
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/gauge_session.h"
-#include "fmc/lateral/runway_setup.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
+#include "fmc/model/plan/runway_setup.h"
 
 namespace lunavex {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "fmc/lateral/fix_intersections.h"
 #include "fmc/lateral/testing/hand_geodesy.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
 #include "fmc/lateral/testing/linked_lateral.h"
+#include "fmc/model/plan/fix_intersections.h"
 #include "link/protocol.h"
 #include "runtime/cp1252.h"
 

@@ -9,9 +9,9 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/legs_page.h"
-#include "fmc/lateral/route_points.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/route_points.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "link/protocol.h"

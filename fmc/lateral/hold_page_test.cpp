@@ -15,8 +15,8 @@
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/gauge_session.h"
-#include "fmc/lateral/hold_table.h"
 #include "fmc/lateral/testing/lateral_cockpit.h"
+#include "fmc/model/plan/hold_table.h"
 #include "link/protocol.h"
 
 namespace lunavex {

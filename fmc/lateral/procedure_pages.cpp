@@ -4,12 +4,12 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/hold_table.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/procedure_points.h"
+#include "fmc/model/plan/recalc.h"
 #include "fmc/navdb/arrival_runway.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/procedures.h"
-#include "fmc/route/procedure_points.h"
-#include "fmc/route/recalc.h"
 #include "platform/win/system.h"
 #include "runtime/strings.h"
 
@@ -141,13 +141,6 @@ bool deselect_transition(Fmc& fmc, bool departure) {
 
 }  // namespace
 
-std::string plan_airport_ident(const PlanAirport& airport) {
-  std::string ident = airport.ident.str();
-  for (char& ch : ident)
-    if (ch == '\0') ch = ' ';
-  return ident;
-}
-
 void open_departures(Fmc& fmc) {
   fmc.core.pages.page_id = page::kDeparturesFirst;
   fmc.route.procedure_snapshot = fmc.route.flight_plan;
@@ -173,24 +166,6 @@ bool load_side_runways(Fmc& fmc, bool departure) {
 
 void report_procedure_file(Fmc& fmc, const ProcedureResult& result) {
   if (!result.ok() && fmc.os.win != nullptr) fmc.os.win->message_box(result.error, "Lunavex");
-}
-
-ProcedureSide procedure_side(const Fmc& fmc, bool departure) {
-  const auto& airport = departure ? fmc.route.flight_plan.origin : fmc.route.flight_plan.dest;
-  const auto& data = fmc.perf.flight_data;
-  ProcedureSide side;
-  side.airport = runtime::trim(plan_airport_ident(airport));
-  side.runway_position = airport.runway_position;
-  side.full_runway_count = airport.runway_count;
-  // A chosen runway that its list no longer holds narrows nothing.
-  const auto& runways = departure ? fmc.navdb.departure_runways : fmc.navdb.arrival_runways;
-  const std::string ident = departure ? data.dep_rwy.trimmed() : data.arr_rwy.trimmed();
-  side.runway_selected = (departure ? data.dep_rwy_state : data.arr_rwy_state) != 0 &&
-                         listed_runway_index(runways, airport.runways_listed, ident) >= 0;
-  if (side.runway_selected) side.runway_ident = ident;
-  side.selected_procedure = departure ? data.sid_name.trimmed() : data.star_name.trimmed();
-  side.selected_index = departure ? data.sid_index : data.star_index;
-  return side;
 }
 
 ProcedureChoice procedure_choice(Fmc& fmc, bool departure) {

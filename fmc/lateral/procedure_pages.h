@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "fmc/lateral/hold_table.h"
+#include "fmc/lateral/open.h"
+#include "fmc/model/plan/flight_plan.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/procedure_points.h"
 #include "fmc/navdb/nav_database.h"
-#include "fmc/route/flight_plan.h"
 #include "runtime/fixed_text.h"
 
 namespace lunavex {
@@ -23,22 +25,14 @@ struct Fmc;
 struct ProcedureResult;
 struct ProcedureSide;
 
-// An airport ident of the flight plan with zero bytes read as blanks; the opening of
-// DEPARTURES page 1 with the plan's snapshot; the message box for a procedure file the readers
-// refused.
-std::string plan_airport_ident(const PlanAirport& airport);
+// The opening of DEPARTURES page 1 with the plan's snapshot; the message box for a procedure
+// file the readers refused.
 void open_departures(Fmc& fmc);
-// DEPARTURES page 1 of the origin with its runways and SIDs listed afresh (TAKEOFF REF 5R and
-// an empty RUNWAY entry on RTE page 1).
-void show_origin_departures(Fmc& fmc);
 // Loads the runways of the origin (departure) or the destination for its page. A list that
 // cannot be read (a runway range outside the runway file) shows no runways rather than the
 // last airport's, and the scratchpad says so (false).
 bool load_side_runways(Fmc& fmc, bool departure);
 void report_procedure_file(Fmc& fmc, const ProcedureResult& result);
-// What the procedure readers use of one side (the origin's departures or the destination's
-// arrivals) of the flight plan and the flight data.
-ProcedureSide procedure_side(const Fmc& fmc, bool departure);
 
 // The choices of one side, in the flight data. States: 0 none, 1 selected, 2 active.
 struct ProcedureChoice {

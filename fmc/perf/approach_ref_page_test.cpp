@@ -9,7 +9,7 @@
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/approach_ref.h"
+#include "fmc/model/aircraft/landing_speeds.h"
 
 namespace lunavex {
 namespace {

@@ -11,7 +11,7 @@
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/cruise_speeds.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
 
 namespace lunavex {
 namespace {

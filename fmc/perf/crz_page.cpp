@@ -4,14 +4,14 @@
 #include <string>
 
 #include "fmc/core/kit/page.h"
+#include "fmc/core/kit/perf_entry.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/cruise_speeds.h"
-#include "fmc/lateral/progress_page.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
+#include "fmc/model/plan/progress.h"
+#include "fmc/model/plan/vnav_predictions.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
-#include "fmc/perf/perf_entry.h"
 #include "fmc/perf/phase_exec.h"
-#include "fmc/perf/vnav_predictions.h"
 #include "runtime/cp1252.h"
 #include "runtime/format.h"
 #include "runtime/rounding.h"

@@ -13,10 +13,10 @@
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
+#include "fmc/model/plan/leg_geometry.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "fmc/perf/des_page.h"
 #include "fmc/perf/perf_page_test_support.h"
-#include "fmc/route/leg_geometry.h"
-#include "fmc/route/route_test_support.h"
 #include "link/protocol.h"
 #include "testkit/testkit.h"
 

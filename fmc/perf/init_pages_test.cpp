@@ -10,15 +10,15 @@
 #include <string>
 
 #include "fmc/core/kit/config.h"
+#include "fmc/core/kit/screen.h"
 #include "fmc/core/shell/page_dispatch.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/kit/screen.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/fmc.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/perf/flight_data_ops.h"
 #include "platform/draw/draw.h"
 
 namespace lunavex {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "fmc/core/kit/page.h"
+#include "fmc/core/kit/perf_entry.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/perf_entry.h"
-#include "fmc/perf/takeoff_speeds.h"
-#include "fmc/perf/thrust_model.h"
+#include "fmc/model/aircraft/takeoff_speeds.h"
+#include "fmc/model/aircraft/thrust_model.h"
 #include "runtime/cp1252.h"
 #include "runtime/format.h"
 #include "runtime/rounding.h"

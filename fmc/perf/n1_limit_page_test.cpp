@@ -12,7 +12,7 @@
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/thrust_model.h"
+#include "fmc/model/aircraft/thrust_model.h"
 
 namespace lunavex {
 namespace {

@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "fmc/core/kit/page.h"
+#include "fmc/core/kit/perf_entry.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/perf_entry.h"
 #include "runtime/format.h"
 
 namespace lunavex {

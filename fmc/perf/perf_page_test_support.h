@@ -9,8 +9,8 @@
 #include "fmc/core/kit/config.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/fmc.h"
-#include "fmc/route/leg_geometry.h"
-#include "fmc/route/route_test_support.h"
+#include "fmc/model/plan/leg_geometry.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "testkit/testkit.h"
 
 namespace lunavex::testing {

@@ -1,8 +1,8 @@
 #include "fmc/perf/phase_exec.h"
 
+#include "fmc/core/kit/perf_entry.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/perf_entry.h"
-#include "fmc/route/recalc.h"
+#include "fmc/model/plan/recalc.h"
 #include "runtime/format.h"
 
 namespace lunavex {

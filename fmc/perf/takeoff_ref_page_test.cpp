@@ -10,10 +10,10 @@
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/gauge_cockpit.h"
 #include "fmc/fmc.h"
+#include "fmc/model/aircraft/takeoff_speeds.h"
+#include "fmc/model/aircraft/thrust_model.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/perf/takeoff_speeds.h"
-#include "fmc/perf/thrust_model.h"
 #include "runtime/format.h"
 
 namespace lunavex {

@@ -2,9 +2,9 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_clear.h"
-#include "fmc/route/saved_plans.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_clear.h"
+#include "fmc/model/plan/saved_plans.h"
 #include "runtime/strings.h"
 
 namespace lunavex {

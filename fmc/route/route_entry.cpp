@@ -7,11 +7,11 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/route_points.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_edit.h"
+#include "fmc/model/plan/route_points.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/search.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_edit.h"
 #include "runtime/strings.h"
 
 namespace lunavex {

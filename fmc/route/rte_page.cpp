@@ -7,16 +7,18 @@
 
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
-#include "fmc/lateral/hold_table.h"
-#include "fmc/lateral/procedure_pages.h"
+#include "fmc/lateral/open.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/procedure_points.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_activation.h"
+#include "fmc/model/plan/route_clear.h"
+#include "fmc/model/plan/route_edit.h"
+#include "fmc/model/plan/sim_plan_import.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
-#include "fmc/perf/flight_data_ops.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_clear.h"
-#include "fmc/route/route_edit.h"
 #include "fmc/route/route_entry.h"
-#include "fmc/route/sim_plan_import.h"
 #include "platform/sys/paths.h"
 #include "runtime/strings.h"
 #include "runtime/val.h"
@@ -203,12 +205,6 @@ void rte_page_draw(Fmc& fmc) {
   draw_rte_screen(fmc, s);
 
   if (plan.dest_index >= 1 && !runtime::from_bool16(fd.route_entered)) fd.route_entered = runtime::kTrue16;
-}
-
-void take_rte_backups(Fmc& fmc) {
-  fmc.route.rte_backup.plan = fmc.route.flight_plan;
-  backup_flight_data(fmc);
-  fmc.route.rte_backup.taken = true;
 }
 
 namespace {
@@ -517,26 +513,6 @@ void rte_lsk_6r(Fmc& fmc) {
 
 void rte_page_step(Fmc& fmc, PageStep step) {
   step_in_family(fmc.core.pages.page_id, step, page::kRteFirst, fmc.route.rte_page_count);
-}
-
-void promote_procedure_selections(Fmc& fmc) {
-  auto& data = fmc.perf.flight_data;  // a packed record: its fields are read and written by value
-  const auto promoted = [](std::int16_t state) { return state == 1 ? std::int16_t{2} : state; };
-  data.sid_state = promoted(data.sid_state);
-  data.sid_trans_state = promoted(data.sid_trans_state);
-  data.dep_rwy_state = promoted(data.dep_rwy_state);
-  data.star_state = promoted(data.star_state);
-  data.star_trans_state = promoted(data.star_trans_state);
-  data.arr_rwy_state = promoted(data.arr_rwy_state);
-}
-
-void activate_route(Fmc& fmc) {
-  fmc.perf.flight_data.route_status = 1;
-  send(fmc, fmlink::change::route_status, 1);
-  fmc.core.pages.pending_modifications -= PendingModifications::Route;
-  fmc.perf.entry_flags.route_executed = runtime::kTrue16;
-  promote_procedure_selections(fmc);
-  take_rte_backups(fmc);  // ERASE goes back to the route executed last
 }
 
 // EXEC on an RTE page: the route becomes active and the page offers neither ERASE nor ACTIVATE.

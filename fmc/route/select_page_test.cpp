@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "fmc/core/testing/cockpit.h"
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_test_support.h"
 #include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
 #include "fmc/navdb/test_support.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_test_support.h"
 
 namespace lunavex {
 namespace {

@@ -179,19 +179,19 @@ bool Dc::line_to(int x, int y) {
 
 bool Dc::rectangle(int left, int top, int right, int bottom) {
   apply_pen_and_brush(true);
-  target_->draw_rectangle(Rect{left, top, right, bottom}, !brush_object_->hollow);
+  target_->draw_rectangle(Rect::from_edges(left, top, right, bottom), !brush_object_->hollow);
   return true;
 }
 
 bool Dc::ellipse(int left, int top, int right, int bottom) {
   apply_pen_and_brush(true);
-  target_->draw_ellipse(Rect{left, top, right, bottom}, !brush_object_->hollow);
+  target_->draw_ellipse(Rect::from_edges(left, top, right, bottom), !brush_object_->hollow);
   return true;
 }
 
 bool Dc::arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
   apply_pen_and_brush(false);
-  target_->draw_arc(Rect{left, top, right, bottom}, PixelPoint{xs, ys}, PixelPoint{xe, ye});
+  target_->draw_arc(Rect::from_edges(left, top, right, bottom), PixelPoint{xs, ys}, PixelPoint{xe, ye});
   return true;
 }
 
@@ -222,16 +222,17 @@ bool Dc::bit_blt(int x, int y, int width, int height, Dc& source, int sx, int sy
   // place in the destination rectangle.
   const Rect on_source = source.surface().rect();
   const int left = std::max(sx, on_source.left), top = std::max(sy, on_source.top);
-  const Rect from{left, top, std::min(sx + width, on_source.right), std::min(sy + height, on_source.bottom)};
+  const Rect from =
+      Rect::from_edges(left, top, std::min(sx + width, on_source.right()), std::min(sy + height, on_source.bottom()));
   if (from.empty()) return true;
-  const Rect to{x + (left - sx), y + (top - sy), x + (left - sx) + from.width(), y + (top - sy) + from.height()};
+  const Rect to = Rect{x + (left - sx), y + (top - sy), from.width, from.height};
   if (&source.surface() != target_) {
     target_->stretch_from(source.surface(), from, to);
     return true;
   }
   // A copy within one surface goes through a copy of the source rectangle, so overlapping
   // rectangles copy what was there before.
-  Surface part(from.width(), from.height());
+  Surface part(from.width, from.height);
   part.stretch_from(*target_, from, part.rect());
   target_->stretch_from(part, part.rect(), to);
   return true;

@@ -68,7 +68,7 @@ TEST(DcFigures, LinesAndRectanglesLeaveTheirRightAndBottomEdgesOut) {
       // Each step moves one pixel along the longer axis: no two lit pixels share it.
       const bool wide = std::abs(c.to.x - c.from.x) >= std::abs(c.to.y - c.from.y);
       for (int k = 0; k < 10; ++k) {
-        const Rect across = wide ? Rect{k, 0, k + 1, 10} : Rect{0, k, 10, k + 1};
+        const Rect across = wide ? Rect::from_edges(k, 0, k + 1, 10) : Rect::from_edges(0, k, 10, k + 1);
         EXPECT_LE(count_pixels(slant.surface, across, kWhite), 1) << k;
       }
       Picture back(10, 10);
@@ -100,12 +100,12 @@ TEST(DcFigures, WidePensStayInsideTheBoxOfRectanglesAndEllipses) {
   p.dc.rectangle(4, 4, 16, 16);
   p.dc.ellipse(20, 4, 36, 20);
   const Surface s = through_png(p.surface);
-  EXPECT_EQ(count_pixels(s, Rect{4, 4, 16, 16}, kWhite), 12 * 12 - 6 * 6);
-  EXPECT_EQ(count_pixels(s, Rect{10, 10, 11, 11}, kGreen), 1);
+  EXPECT_EQ(count_pixels(s, Rect::from_edges(4, 4, 16, 16), kWhite), 12 * 12 - 6 * 6);
+  EXPECT_EQ(count_pixels(s, Rect::from_edges(10, 10, 11, 11), kGreen), 1);
   // Nothing of either figure outside its box; the ellipse touches all four sides of it.
   EXPECT_EQ(count_pixels(s, Rect{0, 0, 40, 40}, kWhite) + count_pixels(s, Rect{0, 0, 40, 40}, kGreen),
-            count_pixels(s, Rect{4, 4, 16, 16}, kWhite) + count_pixels(s, Rect{4, 4, 16, 16}, kGreen) +
-                count_pixels(s, Rect{20, 4, 36, 20}, kWhite) + count_pixels(s, Rect{20, 4, 36, 20}, kGreen));
+            count_pixels(s, Rect::from_edges(4, 4, 16, 16), kWhite) + count_pixels(s, Rect::from_edges(4, 4, 16, 16), kGreen) +
+                count_pixels(s, Rect::from_edges(20, 4, 36, 20), kWhite) + count_pixels(s, Rect::from_edges(20, 4, 36, 20), kGreen));
   EXPECT_EQ(s.pixel(28, 4), kWhite);
   EXPECT_EQ(s.pixel(28, 19), kWhite);
   EXPECT_EQ(s.pixel(20, 12), kWhite);
@@ -124,18 +124,18 @@ TEST(DcFigures, ArcsRunCounterClockwiseFromTheStartRadial) {
     p.dc.arc(10, 10, 51, 51, from.x, from.y, to.x, to.y);
     const Surface s = through_png(p.surface);
     const bool over_the_top = !swapped;
-    EXPECT_EQ(count_pixels(s, Rect{28, 9, 33, 13}, kWhite) > 0, over_the_top);
-    EXPECT_EQ(count_pixels(s, Rect{28, 48, 33, 52}, kWhite) > 0, !over_the_top);
+    EXPECT_EQ(count_pixels(s, Rect::from_edges(28, 9, 33, 13), kWhite) > 0, over_the_top);
+    EXPECT_EQ(count_pixels(s, Rect::from_edges(28, 48, 33, 52), kWhite) > 0, !over_the_top);
     // 9 o'clock lies on the way over the top, 3 o'clock on the way along the bottom.
-    EXPECT_EQ(count_pixels(s, Rect{9, 28, 13, 33}, kWhite) > 0, over_the_top);
-    EXPECT_EQ(count_pixels(s, Rect{48, 28, 52, 33}, kWhite) > 0, !over_the_top);
+    EXPECT_EQ(count_pixels(s, Rect::from_edges(9, 28, 13, 33), kWhite) > 0, over_the_top);
+    EXPECT_EQ(count_pixels(s, Rect::from_edges(48, 28, 52, 33), kWhite) > 0, !over_the_top);
     EXPECT_EQ(count_pixels(s, s.rect(), kGreen), 0);  // an arc is never filled
   }
 }
 
 TEST(DcFigures, ArcsOfAnEllipseEndOnTheirRadials) {
   // A 29 x 20 box: the radials meet the ellipse where the ellipse's own axes put them.
-  const Rect box{10, 10, 39, 30};
+  const Rect box = Rect::from_edges(10, 10, 39, 30);
   const double cx = 24.5, cy = 20, rx = 14, ry = 9.5;  // the pen's centre line, pixel edges
   struct Case {
     PixelPoint start, end;
@@ -144,7 +144,7 @@ TEST(DcFigures, ArcsOfAnEllipseEndOnTheirRadials) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start.x << "," << c.start.y << " to " << c.end.x << "," << c.end.y);
     Picture p;
-    p.dc.arc(box.left, box.top, box.right, box.bottom, c.start.x, c.start.y, c.end.x, c.end.y);
+    p.dc.arc(box.left, box.top, box.right(), box.bottom(), c.start.x, c.start.y, c.end.x, c.end.y);
     const Surface s = through_png(p.surface);
     auto angle_of = [&](double x, double y) { return std::atan2((y - cy) / ry, (x - cx) / rx); };
     const double from = angle_of(c.start.x + 0.5, c.start.y + 0.5);
@@ -166,7 +166,7 @@ TEST(DcFigures, ArcsOfAnEllipseEndOnTheirRadials) {
     for (double a : {from, to}) {
       const int ex = static_cast<int>(std::floor(cx + rx * std::cos(a)));
       const int ey = static_cast<int>(std::floor(cy + ry * std::sin(a)));
-      EXPECT_GT(count_pixels(s, Rect{ex - 1, ey - 1, ex + 2, ey + 2}, kWhite), 0) << ex << "," << ey;
+      EXPECT_GT(count_pixels(s, Rect::from_edges(ex - 1, ey - 1, ex + 2, ey + 2), kWhite), 0) << ex << "," << ey;
     }
   }
 }
@@ -261,9 +261,9 @@ TEST(DcObjects, SelectionsAndColoursStayFromFrameToFrame) {
     dc.move_to(0, 2);
     dc.line_to(40, 2);
     dc.text_out(2, 8, "88");
-    EXPECT_EQ(count_pixels(element, Rect{0, 2, 40, 3}, kWhite), 20);  // dotted, gaps left
+    EXPECT_EQ(count_pixels(element, Rect::from_edges(0, 2, 40, 3), kWhite), 20);  // dotted, gaps left
     EXPECT_EQ(count_pixels(element, element.rect(), kRed), 0);          // transparent
-    EXPECT_GT(count_where(element, Rect{0, 8, 60, 30}, [](Colour c) { return c.g > 100 && c.r == 0; }), 10);
+    EXPECT_GT(count_where(element, Rect::from_edges(0, 8, 60, 30), [](Colour c) { return c.g > 100 && c.r == 0; }), 10);
   }
   EXPECT_EQ(dc.text_color(), ref(kGreen));
   EXPECT_EQ(dc.bk_mode(), BkMode::Transparent);
@@ -296,24 +296,24 @@ TEST(DcText, TextsSitWithTheirCellTopOnThePointAndOpaqueBoxesAreTheMeasuredOnes)
   dc.text_out(10, 10, "N1");
   const TextSize n1 = dc.text_extent("N1");
   // Opaque: the cell from row 10 down is the background or ink, and nothing above or beside.
-  const Rect cell{10, 10, 10 + n1.width, 10 + n1.height};
+  const Rect cell = Rect{10, 10, n1.width, n1.height};
   EXPECT_EQ(count_pixels(s, cell, kGrey), 0);
   EXPECT_EQ(count_pixels(s, Rect{0, 0, 120, 10}, kGrey), 120 * 10);
-  EXPECT_EQ(count_pixels(s, Rect{0, 10, 10, 60}, kGrey), 10 * 50);
-  EXPECT_EQ(count_pixels(s, Rect{10, 10 + n1.height, 120, 60}, kGrey), 110 * (50 - n1.height));
+  EXPECT_EQ(count_pixels(s, Rect::from_edges(0, 10, 10, 60), kGrey), 10 * 50);
+  EXPECT_EQ(count_pixels(s, Rect::from_edges(10, 10 + n1.height, 120, 60), kGrey), 110 * (50 - n1.height));
 
   dc.text_out(40, 10, "88");
   const TextSize eights = dc.text_extent("88");
-  const Rect box{40, 10, 40 + eights.width, 10 + eights.height};
+  const Rect box = Rect{40, 10, eights.width, eights.height};
   EXPECT_EQ(count_pixels(s, box, kGrey), 0);
-  EXPECT_EQ(count_pixels(s, Rect{box.right, 0, 120, 60}, kGrey), (120 - box.right) * 60);
-  EXPECT_EQ(count_pixels(s, Rect{box.left, box.bottom, box.right, 30}, kGrey), box.width() * (30 - box.bottom));
+  EXPECT_EQ(count_pixels(s, Rect::from_edges(box.right(), 0, 120, 60), kGrey), (120 - box.right()) * 60);
+  EXPECT_EQ(count_pixels(s, Rect::from_edges(box.left, box.bottom(), box.right(), 30), kGrey), box.width * (30 - box.bottom()));
 
   // Windows-1252 texts: the degree sign is one byte.
   dc.set_bk_mode(BkMode::Transparent);
   dc.text_out(10, 35, "12\xB0");
   const int after_digits = 10 + dc.text_extent("12").width;
-  EXPECT_GT(count_where(s, Rect{after_digits, 35, after_digits + 8, 50}, [](Colour c) { return c.r > 120; }), 3);
+  EXPECT_GT(count_where(s, Rect::from_edges(after_digits, 35, after_digits + 8, 50), [](Colour c) { return c.r > 120; }), 3);
   ASSERT_EQ(log.records.size(), 3u);
   EXPECT_EQ(log.records[2].text, "12\xB0");
   EXPECT_EQ(log.records[2].utf8, "12\u00B0");
@@ -325,7 +325,7 @@ TEST(DcText, TextsSitWithTheirCellTopOnThePointAndOpaqueBoxesAreTheMeasuredOnes)
 TEST(DcBitmaps, ACompatibleBitmapTakesACopyThroughAMemoryContext) {
   GdiObjects objects;
   Surface element(30, 20, kBlack);
-  element.fill_rect(Rect{5, 5, 10, 10}, kRed);
+  element.fill_rect(Rect::from_edges(5, 5, 10, 10), kRed);
   Dc dc(element, objects);
   // The snapshot of a picture, as a display takes its background.
   const GdiHandle snapshot = objects.create_compatible_bitmap(30, 20);

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace platform::draw {
 
 struct Colour {
@@ -31,15 +33,9 @@ constexpr Colour rgb(int r, int g, int b) {
   return Colour{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
 }
 
-// Pixel rectangle: left and top inside, right and bottom just outside.
-struct Rect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  bool empty() const { return right <= left || bottom <= top; }
-  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  bool operator==(const Rect&) const = default;
-};
+// The pixel rectangle and pixel buffer of the window system and the drawing layer alike.
+using Rect = platform::Rect;
+using PixelView = platform::PixelView;
 
 struct Point {
   double x = 0, y = 0;
@@ -108,8 +104,9 @@ struct DrawRecord {
     Clip,    // the clip changed (graphics); `box` holds its new bounds, `clip` is empty for none
   };
   Kind kind = Kind::Text;
-  // text: its box; line: x1, y1, x2, y2 (graphics: rounded device points); fill and copy: the
-  // destination; every other kind: its bounding box in device pixels
+  // text: its box; line: from (left, top) to (right(), bottom()), so width and height may be
+  // negative (graphics: rounded device points); fill and copy: the destination; every other
+  // kind: its bounding box in device pixels
   Rect box;
   std::string text;      // text: as given (Windows-1252); copy and image: the source's name
   std::string utf8;      // text and string: the text in UTF-8
@@ -165,11 +162,6 @@ struct SurfaceData;
 
 // A surface's memory: rows of 32-bit ARGB words in native byte order, every pixel opaque
 // (alpha 255), rows `stride` bytes apart.
-struct PixelData {
-  const std::uint8_t* data = nullptr;
-  int width = 0, height = 0, stride = 0;
-};
-
 // An off-screen surface with the state of a GDI device context on it (font, transparency,
 // fore and text-background colours, pen style and width).
 class Surface {
@@ -187,7 +179,7 @@ class Surface {
   // The file the surface was loaded from; empty for a surface made at a size.
   const std::string& name() const;
   Colour pixel(int x, int y) const;
-  PixelData pixels() const;
+  PixelView pixels() const;
 
   // Lost-surface hook: the display may take a surface's memory away (the platform's
   // `mark_lost`, called by tests or a display change); `restore` gives it back with its

@@ -93,7 +93,7 @@ Rect bounds_of(const std::vector<Point>& device) {
     x1 = std::min(x1, p.x), y1 = std::min(y1, p.y), x2 = std::max(x2, p.x), y2 = std::max(y2, p.y);
   }
   auto whole = [](double v) { return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9))); };
-  return Rect{whole(x1), whole(y1), whole(x2) + 1, whole(y2) + 1};
+  return Rect::from_edges(whole(x1), whole(y1), whole(x2) + 1, whole(y2) + 1);
 }
 
 std::vector<Point> box_corners(double x, double y, double w, double h) {
@@ -332,8 +332,8 @@ struct Graphics::Data {
     if (x2 <= x1 || y2 <= y1) {
       clip_bounds = Rect{};
     } else {
-      clip_bounds = Rect{static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
-                         static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2))};
+      clip_bounds = Rect::from_edges(static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
+                                     static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2)));
     }
   }
 
@@ -533,7 +533,7 @@ Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double 
   if (d.logging()) {
     DrawRecord r = d.pen_record(DrawRecord::Kind::Line, {Point{x1, y1}, Point{x2, y2}}, pen);
     auto whole = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
-    r.box = Rect{whole(r.points[0].x), whole(r.points[0].y), whole(r.points[1].x), whole(r.points[1].y)};
+    r.box = Rect::from_edges(whole(r.points[0].x), whole(r.points[0].y), whole(r.points[1].x), whole(r.points[1].y));
     d.log(std::move(r));
   }
   return Status::Ok;
@@ -686,7 +686,8 @@ Status Graphics::draw_image(const Surface& image, double x, double y, double wid
     DrawRecord r = d.record(DrawRecord::Kind::Image, box_corners(x, y, width, height));
     r.text = image.name();
     // Image corners lie on pixel edges, not centres: the last pixel is the one before.
-    r.box = Rect{r.box.left, r.box.top, std::max(r.box.left, r.box.right - 1), std::max(r.box.top, r.box.bottom - 1)};
+    r.box = Rect::from_edges(r.box.left, r.box.top, std::max(r.box.left, r.box.right() - 1),
+                             std::max(r.box.top, r.box.bottom() - 1));
     d.log(std::move(r));
   }
   return Status::Ok;

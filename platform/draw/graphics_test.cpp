@@ -134,7 +134,7 @@ TEST(Graphics, DashesAreMultiplesOfThePenWidth) {
   // Solid again; and a width change keeps the pattern in widths.
   pen.set_dash_style(DashStyle::Solid);
   f.g.draw_line(pen, 9.5, 15.5, 39.5, 15.5);
-  EXPECT_EQ(count_where(f.surface, Rect{10, 16, 40, 17}, [](Colour c) { return c.r > 200; }), 30);
+  EXPECT_EQ(count_where(f.surface, Rect::from_edges(10, 16, 40, 17), [](Colour c) { return c.r > 200; }), 30);
   const double bad[] = {3, 0};
   EXPECT_EQ(pen.set_dash_array(bad), Status::InvalidParameter);
   EXPECT_EQ(pen.set_dash_style(static_cast<DashStyle>(2)), Status::NotImplemented);
@@ -151,7 +151,7 @@ TEST(Graphics, AnImageFollowsTheWorldTransform) {
     g.rotate_transform(90);
     EXPECT_EQ(g.draw_image(sprite, 0, 0), Status::Ok);
     // (u, v) goes to (30 - v, 10 + u): a column two pixels wide and twenty high.
-    EXPECT_EQ(count_where(s, Rect{28, 10, 30, 30}, [](Colour c) { return c == rgb(255, 0, 0); }), 40);
+    EXPECT_EQ(count_where(s, Rect::from_edges(28, 10, 30, 30), [](Colour c) { return c == rgb(255, 0, 0); }), 40);
     EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c != kBlack; }), 40);
     EXPECT_EQ(g.draw_image(s, 0, 0), Status::InvalidParameter);  // not onto itself
   }
@@ -432,7 +432,7 @@ TEST(Recording, OneDrawingGivesOnePictureAndOneListOfCalls) {
 
   const DrawRecord& clip = log.records[6];
   // The circle of radius 40 about (20, 60), doubled, as far as the surface reaches.
-  EXPECT_EQ(clip.box, (Rect{0, 80, 81, 100}));
+  EXPECT_EQ(clip.box, (Rect::from_edges(0, 80, 81, 100)));
   EXPECT_EQ(log.records[7].brush_argb, 0xFF202020u);
   const DrawRecord& line = log.records[8];
   EXPECT_TRUE(line.graphics);
@@ -454,7 +454,7 @@ TEST(Recording, OneDrawingGivesOnePictureAndOneListOfCalls) {
   EXPECT_EQ(arc.start_angle, 215);
   EXPECT_EQ(arc.sweep_angle, 110);
   EXPECT_EQ(log.records[12].brush_argb, kGreen);
-  EXPECT_EQ(log.records[13].box, (Rect{80, 60, 88, 64}));  // 8 x 4 pixels
+  EXPECT_EQ(log.records[13].box, (Rect::from_edges(80, 60, 88, 64)));  // 8 x 4 pixels
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ void SurfaceData::fill_and_stroke(cairo_t* c, bool filled) const {
 
 void SurfaceData::cover_with_pen(cairo_t* c, Rect box) const {
   set_source(c, fore);
-  cairo_rectangle(c, box.left, box.top, box.width(), box.height());
+  cairo_rectangle(c, box.left, box.top, box.width, box.height);
   cairo_fill(c);
 }
 
@@ -215,9 +215,9 @@ Colour Surface::pixel(int x, int y) const {
   return rgb((v >> 16) & 255, (v >> 8) & 255, v & 255);
 }
 
-PixelData Surface::pixels() const {
+PixelView Surface::pixels() const {
   cairo_surface_flush(d_->surface);
-  return PixelData{cairo_image_surface_get_data(d_->surface), width(), height(),
+  return PixelView{cairo_image_surface_get_data(d_->surface), width(), height(),
                    cairo_image_surface_get_stride(d_->surface)};
 }
 
@@ -316,7 +316,7 @@ void Surface::draw_text(int x, int y, std::string_view text) {
     cairo_restore(cr);
   }
   if (!d_->log) return;
-  DrawRecord r = d_->state_record(DrawRecord::Kind::Text, Rect{x, y, x + size.width, y + size.height});
+  DrawRecord r = d_->state_record(DrawRecord::Kind::Text, Rect{x, y, size.width, size.height});
   r.text = std::string(text);
   r.utf8 = std::move(utf8);
   r.font_pixels = em;
@@ -379,7 +379,7 @@ void Surface::draw_line(int x1, int y1, int x2, int y2) {
     cairo_restore(cr);
   });
   if (!d.log) return;
-  DrawRecord r = d.state_record(DrawRecord::Kind::Line, Rect{x1, y1, x2, y2});
+  DrawRecord r = d.state_record(DrawRecord::Kind::Line, Rect::from_edges(x1, y1, x2, y2));
   r.points = {Point{double(x1), double(y1)}, Point{double(x2), double(y2)}};
   d.record(std::move(r));
 }
@@ -402,7 +402,7 @@ void Surface::draw_circle(double cx, double cy, double radius, bool filled) {
     return static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6)));
   };
   DrawRecord r = d.state_record(DrawRecord::Kind::Ellipse,
-                                 Rect{edge(cx - radius), edge(cy - radius), edge(cx + radius), edge(cy + radius)});
+                                 Rect::from_edges(edge(cx - radius), edge(cy - radius), edge(cx + radius), edge(cy + radius)));
   r.filled = filled;
   r.fill = d.fill;
   d.record(std::move(r));
@@ -420,27 +420,27 @@ void Surface::draw_dot(int x, int y) {
     cairo_fill(cr);
     cairo_restore(cr);
   });
-  d.record(d.state_record(DrawRecord::Kind::Dot, Rect{x, y, x + 1, y + 1}));
+  d.record(d.state_record(DrawRecord::Kind::Dot, Rect{x, y, 1, 1}));
 }
 
 namespace {
 
 Rect ordered(Rect r) {
-  return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-              std::max(r.top, r.bottom)};
+  return Rect::from_edges(std::min(r.left, r.right()), std::min(r.top, r.bottom()), std::max(r.left, r.right()),
+                          std::max(r.top, r.bottom()));
 }
 
 // The pixels a list of points touches.
 Rect bounds(std::span<const PixelPoint> points) {
   if (points.empty()) return Rect{};
-  Rect b{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+  int left = points[0].x, top = points[0].y, right = left + 1, bottom = top + 1;
   for (const auto& p : points) {
-    b.left = std::min(b.left, p.x);
-    b.top = std::min(b.top, p.y);
-    b.right = std::max(b.right, p.x + 1);
-    b.bottom = std::max(b.bottom, p.y + 1);
+    left = std::min(left, p.x);
+    top = std::min(top, p.y);
+    right = std::max(right, p.x + 1);
+    bottom = std::max(bottom, p.y + 1);
   }
-  return b;
+  return Rect::from_edges(left, top, right, bottom);
 }
 
 std::vector<Point> as_points(std::span<const PixelPoint> points) {
@@ -458,8 +458,8 @@ struct PenEllipse {
 };
 
 PenEllipse pen_ellipse(Rect box, int pen) {
-  return PenEllipse{(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, box.width() / 2.0 - pen / 2.0,
-                    box.height() / 2.0 - pen / 2.0};
+  return PenEllipse{(box.left + box.right()) / 2.0, (box.top + box.bottom()) / 2.0, box.width / 2.0 - pen / 2.0,
+                    box.height / 2.0 - pen / 2.0};
 }
 
 // Adds the part of the ellipse between two angles of its own parameter (0 along +x, growing
@@ -508,8 +508,8 @@ void draw_boxed(SurfaceData& d, Rect box, bool filled, DrawRecord::Kind kind, Ou
 void Surface::draw_rectangle(Rect box, bool filled) {
   const int w = d_->pen_width;
   draw_boxed(*d_, box, filled, DrawRecord::Kind::Rectangle, [w](cairo_t* cr, Rect b) {
-    if (b.width() <= w || b.height() <= w) return false;
-    cairo_rectangle(cr, b.left + w / 2.0, b.top + w / 2.0, b.width() - w, b.height() - w);
+    if (b.width <= w || b.height <= w) return false;
+    cairo_rectangle(cr, b.left + w / 2.0, b.top + w / 2.0, b.width - w, b.height - w);
     return true;
   });
 }
@@ -603,7 +603,7 @@ void Surface::fill_rect(Rect r, Colour c) {
   cairo_save(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   set_source(cr, c);
-  cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+  cairo_rectangle(cr, r.left, r.top, r.width, r.height);
   cairo_fill(cr);
   cairo_restore(cr);
   DrawRecord rec = d_->state_record(DrawRecord::Kind::Fill, r);
@@ -619,16 +619,15 @@ void Surface::stretch_from(const Surface& source, Rect src_rect, Rect dst_rect) 
   // Only the part of the source rectangle that lies on the source is read.
   const Rect bounds = source.rect();
   if (src_rect.empty() || dst_rect.empty()) return;
-  if (src_rect.left < 0 || src_rect.top < 0 || src_rect.right > bounds.right || src_rect.bottom > bounds.bottom) {
-    const Rect clipped{std::max(src_rect.left, 0), std::max(src_rect.top, 0), std::min(src_rect.right, bounds.right),
-                       std::min(src_rect.bottom, bounds.bottom)};
+  if (src_rect.left < 0 || src_rect.top < 0 || src_rect.right() > bounds.right() || src_rect.bottom() > bounds.bottom()) {
+    const Rect clipped = intersection(src_rect, bounds);
     if (clipped.empty()) return;
-    const double sx = double(dst_rect.width()) / src_rect.width();
-    const double sy = double(dst_rect.height()) / src_rect.height();
-    dst_rect = Rect{dst_rect.left + int(std::lround((clipped.left - src_rect.left) * sx)),
-                    dst_rect.top + int(std::lround((clipped.top - src_rect.top) * sy)),
-                    dst_rect.right - int(std::lround((src_rect.right - clipped.right) * sx)),
-                    dst_rect.bottom - int(std::lround((src_rect.bottom - clipped.bottom) * sy))};
+    const double sx = double(dst_rect.width) / src_rect.width;
+    const double sy = double(dst_rect.height) / src_rect.height;
+    dst_rect = Rect::from_edges(dst_rect.left + int(std::lround((clipped.left - src_rect.left) * sx)),
+                                dst_rect.top + int(std::lround((clipped.top - src_rect.top) * sy)),
+                                dst_rect.right() - int(std::lround((src_rect.right() - clipped.right()) * sx)),
+                                dst_rect.bottom() - int(std::lround((src_rect.bottom() - clipped.bottom()) * sy)));
     src_rect = clipped;
     if (dst_rect.empty()) return;
   }
@@ -637,17 +636,17 @@ void Surface::stretch_from(const Surface& source, Rect src_rect, Rect dst_rect) 
   cairo_save(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_rectangle(cr, dst_rect.left, dst_rect.top, dst_rect.width(), dst_rect.height());
+  cairo_rectangle(cr, dst_rect.left, dst_rect.top, dst_rect.width, dst_rect.height);
   cairo_clip(cr);
-  if (src_rect.width() == dst_rect.width() && src_rect.height() == dst_rect.height()) {
+  if (src_rect.width == dst_rect.width && src_rect.height == dst_rect.height) {
     cairo_set_source_surface(cr, source.d_->surface, dst_rect.left - src_rect.left, dst_rect.top - src_rect.top);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
   } else {
     cairo_surface_t* part = cairo_surface_create_for_rectangle(source.d_->surface, src_rect.left, src_rect.top,
-                                                               src_rect.width(), src_rect.height());
+                                                               src_rect.width, src_rect.height);
     cairo_translate(cr, dst_rect.left, dst_rect.top);
-    cairo_scale(cr, double(dst_rect.width()) / src_rect.width(), double(dst_rect.height()) / src_rect.height());
+    cairo_scale(cr, double(dst_rect.width) / src_rect.width, double(dst_rect.height) / src_rect.height);
     cairo_set_source_surface(cr, part, 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -833,9 +832,7 @@ void Surface::attach_log(DrawLog* log) { d_->log = log; }
 MemoryWindow::MemoryWindow(int width, int height) : pixels_(width, height) {}
 
 void MemoryWindow::present(const Surface& source, Rect rect) {
-  const Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0),
-                     std::min({rect.right, source.width(), pixels_.width()}),
-                     std::min({rect.bottom, source.height(), pixels_.height()})};
+  const Rect clipped = intersection(intersection(rect, source.rect()), pixels_.rect());
   if (!clipped.empty()) pixels_.stretch_from(source, clipped, clipped);
   presented_.push_back(rect);
 }

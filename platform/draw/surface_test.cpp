@@ -18,8 +18,8 @@ constexpr Colour kRed = rgb(200, 0, 0);
 
 int count_pixels(const Surface& s, Rect r, Colour c) {
   int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += s.pixel(x, y) == c;
+  for (int y = r.top; y < r.bottom(); ++y)
+    for (int x = r.left; x < r.right(); ++x) n += s.pixel(x, y) == c;
   return n;
 }
 
@@ -51,8 +51,8 @@ TEST(DrawText, Windows1252TextIsConvertedBeforeDrawing) {
   s.set_fore_colour(kGreen);
   s.draw_text(0, 0, degrees);
   const TextSize digits = s.measure_text(font, "270");
-  EXPECT_GT(count_pixels(s, Rect{digits.width, 0, 60, 40}, kGrey), 0);
-  EXPECT_LT(count_pixels(s, Rect{digits.width, 0, 60, 40}, kGrey), (60 - digits.width) * 40);
+  EXPECT_GT(count_pixels(s, Rect::from_edges(digits.width, 0, 60, 40), kGrey), 0);
+  EXPECT_LT(count_pixels(s, Rect::from_edges(digits.width, 0, 60, 40), kGrey), (60 - digits.width) * 40);
 }
 
 TEST(DrawText, TopLeftPlacementAndTheOpaqueBox) {
@@ -66,7 +66,7 @@ TEST(DrawText, TopLeftPlacementAndTheOpaqueBox) {
     s.set_text_background(kGrey);
     s.draw_text(20, 10, "MOD RTE");
     const TextSize size = s.measure_text(font, "MOD RTE");
-    const Rect box{20, 10, 20 + size.width, 10 + size.height};
+    const Rect box = Rect{20, 10, size.width, size.height};
     // Nothing outside the measured box changes.
     int outside_changed = 0;
     for (int y = 0; y < 60; ++y)
@@ -76,7 +76,7 @@ TEST(DrawText, TopLeftPlacementAndTheOpaqueBox) {
     EXPECT_GT(count_pixels(s, box, kGreen), 20);
     const int red_in_box = count_pixels(s, box, kRed);
     if (transparent) {
-      EXPECT_GT(red_in_box, box.width() * box.height() / 2);
+      EXPECT_GT(red_in_box, box.width * box.height / 2);
     } else {
       EXPECT_EQ(red_in_box, 0);
     }
@@ -113,7 +113,7 @@ TEST(DrawLines, SolidDottedAndWide) {
     EXPECT_EQ(s.pixel(50, 20), kBlack);
     EXPECT_EQ(s.pixel(10, 20), kGreen);
     // Transparent dots leave the gaps as they were; a solid or opaque line covers all 40.
-    const int untouched_on_row = count_pixels(s, Rect{0, 20, 64, 21}, kBlack) - (64 - 40);
+    const int untouched_on_row = count_pixels(s, Rect::from_edges(0, 20, 64, 21), kBlack) - (64 - 40);
     if (c.style == PenStyle::Dot && c.transparent) {
       EXPECT_NEAR(untouched_on_row, 20, 2);
     } else {
@@ -140,7 +140,7 @@ TEST(DrawFigures, CirclesOutlinedInThePenAndFilledInTheFillColour) {
   EXPECT_EQ(s.pixel(40, 30), kGreen);
   ASSERT_EQ(log.records.size(), 2u);
   EXPECT_EQ(log.records[0].kind, DrawRecord::Kind::Ellipse);
-  EXPECT_EQ(log.records[0].box, (Rect{20, 20, 40, 40}));
+  EXPECT_EQ(log.records[0].box, (Rect::from_edges(20, 20, 40, 40)));
   EXPECT_FALSE(log.records[0].filled);
   EXPECT_TRUE(log.records[1].filled);
   EXPECT_EQ(log.records[1].fill, kRed);
@@ -170,7 +170,7 @@ TEST(DrawFigures, ExclusiveOrTwiceLeavesThePictureAsItWas) {
   s.draw_dot(2, 30);
   s.draw_line(5, 10, 35, 10);
   EXPECT_EQ(count_pixels(s, Rect{0, 0, 20, 40}, kBlack), 20 * 40);
-  EXPECT_EQ(count_pixels(s, Rect{20, 0, 40, 40}, kGrey), 20 * 40);
+  EXPECT_EQ(count_pixels(s, Rect::from_edges(20, 0, 40, 40), kGrey), 20 * 40);
   // Back in copy mode the pen covers what is there.
   s.set_draw_mode(DrawMode::Copy);
   s.draw_line(5, 10, 35, 10);
@@ -182,7 +182,7 @@ TEST(Bitmaps, BmpAndPngRoundTripAndStretchedCopies) {
   const auto& dir = temp.path();
   Surface art(4, 3, kBlack);
   art.fill_rect(Rect{0, 0, 2, 3}, kRed);
-  art.fill_rect(Rect{3, 2, 4, 3}, kGreen);
+  art.fill_rect(Rect::from_edges(3, 2, 4, 3), kGreen);
   art.write_bmp(dir / "art.BMP");
   art.write_png(dir / "art.png");
   for (const char* name : {"art.BMP", "art.png"}) {
@@ -202,12 +202,12 @@ TEST(Bitmaps, BmpAndPngRoundTripAndStretchedCopies) {
   EXPECT_EQ(big.pixel(5, 1), kBlack);
   // A part of the source onto a part of the destination; the rest stays.
   Surface part(8, 6, kGrey);
-  part.stretch_from(art, Rect{3, 2, 4, 3}, Rect{1, 1, 2, 2});
+  part.stretch_from(art, Rect::from_edges(3, 2, 4, 3), Rect::from_edges(1, 1, 2, 2));
   EXPECT_EQ(part.pixel(1, 1), kGreen);
   EXPECT_EQ(count_pixels(part, part.rect(), kGrey), 47);
   // A source rectangle reaching past the source copies only what exists.
   Surface clip(8, 6, kGrey);
-  clip.stretch_from(art, Rect{2, 0, 6, 3}, Rect{0, 0, 4, 3});
+  clip.stretch_from(art, Rect::from_edges(2, 0, 6, 3), Rect{0, 0, 4, 3});
   EXPECT_EQ(clip.pixel(0, 0), kBlack);
   EXPECT_EQ(clip.pixel(2, 0), kGrey);
 }
@@ -255,7 +255,7 @@ TEST(Recording, TheLogKeepsWhatWasDrawnWhereInWhichColourAndFont) {
   s.set_pen_style(PenStyle::Dot);
   s.draw_line(1, 2, 30, 2);
   Surface other(4, 4);
-  s.stretch_from(other, other.rect(), Rect{10, 10, 14, 14});
+  s.stretch_from(other, other.rect(), Rect::from_edges(10, 10, 14, 14));
   ASSERT_EQ(log.records.size(), 3u);
   const DrawRecord& text = log.records[0];
   EXPECT_EQ(text.kind, DrawRecord::Kind::Text);
@@ -264,9 +264,9 @@ TEST(Recording, TheLogKeepsWhatWasDrawnWhereInWhichColourAndFont) {
   EXPECT_EQ(text.fore, kGreen);
   EXPECT_FALSE(text.transparent);
   const TextSize size = s.measure_text(font, "HOLD");
-  EXPECT_EQ(text.box, (Rect{5, 6, 5 + size.width, 6 + size.height}));
+  EXPECT_EQ(text.box, (Rect{5, 6, size.width, size.height}));
   EXPECT_EQ(log.records[1].kind, DrawRecord::Kind::Line);
-  EXPECT_EQ(log.records[1].box, (Rect{1, 2, 30, 2}));
+  EXPECT_EQ(log.records[1].box, (Rect::from_edges(1, 2, 30, 2)));
   EXPECT_EQ(log.records[1].style, PenStyle::Dot);
   EXPECT_EQ(log.of_kind(DrawRecord::Kind::Copy).size(), 1u);
 }
@@ -285,11 +285,11 @@ TEST(Surfaces, ALostSurfaceComesBackBlankUntilReloaded) {
 TEST(Windows, OnlyThePresentedRectanglesReachTheWindow) {
   MemoryWindow window(20, 10);
   Surface work(20, 10, kGreen);
-  window.present(work, Rect{2, 3, 6, 5});
-  window.present(work, Rect{18, 8, 30, 30});  // clipped to the window
+  window.present(work, Rect::from_edges(2, 3, 6, 5));
+  window.present(work, Rect::from_edges(18, 8, 30, 30));  // clipped to the window
   EXPECT_EQ(count_pixels(window.pixels(), window.pixels().rect(), kGreen), 8 + 4);
   ASSERT_EQ(window.presented().size(), 2u);
-  EXPECT_EQ(window.presented()[0], (Rect{2, 3, 6, 5}));
+  EXPECT_EQ(window.presented()[0], (Rect::from_edges(2, 3, 6, 5)));
   window.resize(30, 12);
   EXPECT_EQ(window.inner_width(), 30);
   EXPECT_EQ(window.pixels().pixel(3, 4), kGreen);
@@ -304,10 +304,57 @@ TEST(Windows, ASystemWindowShowsThePresentedRectangle) {
   EXPECT_EQ(window.inner_width(), 30);
   EXPECT_EQ(window.inner_height(), 20);
   Surface work(30, 20, kGrey);
-  work.fill_rect(Rect{10, 5, 12, 7}, rgb(1, 2, 3));
-  window.present(work, Rect{10, 5, 12, 7});
+  work.fill_rect(Rect::from_edges(10, 5, 12, 7), rgb(1, 2, 3));
+  window.present(work, Rect::from_edges(10, 5, 12, 7));
   EXPECT_EQ(system.pixel(handle, 11, 6), 0xFF010203u);
   EXPECT_EQ(system.pixel(handle, 2, 2), 0u);  // outside the rectangle: not presented
+}
+
+// A rectangle that runs past the window's right and bottom edges, or past the surface's, is
+// shown where it meets both; every other pixel of the window stays as it was.
+TEST(Windows, ASystemWindowShowsOnlyWhatLiesInTheWindowAndOnTheSurface) {
+  struct Case {
+    const char* name;
+    int surface_width, surface_height;
+    Rect presented;
+    Rect changed;  // the window's pixels that take the surface's colour
+  };
+  const Case cases[] = {
+      {"past the window's right and bottom", 40, 30, Rect{20, 12, 20, 18}, Rect{20, 12, 10, 8}},
+      {"past the surface's right and bottom", 12, 9, Rect{5, 5, 20, 20}, Rect{5, 5, 7, 4}},
+      {"above and left of both", 40, 30, Rect{-5, -3, 10, 6}, Rect{0, 0, 5, 3}},
+      {"wholly outside the window", 60, 60, Rect{35, 25, 10, 10}, Rect{}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    win::HeadlessSystem system;
+    win::WindowSpec spec;
+    spec.rect = Rect{0, 0, 30, 20};
+    const win::WindowHandle handle = system.create_window(spec, {});
+    SystemWindow window(system, handle);
+    const Surface work(c.surface_width, c.surface_height, rgb(1, 2, 3));
+    window.present(work, c.presented);
+    int changed = 0, stray = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const bool shown = system.pixel(handle, x, y) == 0xFF010203u;
+        changed += shown;
+        stray += shown != c.changed.contains(x, y);
+      }
+    EXPECT_EQ(changed, c.changed.width * c.changed.height);
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(system.presents(), c.changed.empty() ? 0 : 1);  // nothing is sent for an empty part
+  }
+}
+
+TEST(Windows, ASystemWindowWhoseWindowIsGoneShowsNothing) {
+  win::HeadlessSystem system;
+  const win::WindowHandle handle = system.create_window(win::WindowSpec{}, {});
+  SystemWindow window(system, handle);
+  system.destroy_window(handle);
+  EXPECT_EQ(window.inner_width(), 0);
+  window.present(Surface(10, 10), Rect{0, 0, 10, 10});
+  EXPECT_EQ(system.presents(), 0);
 }
 
 }  // namespace

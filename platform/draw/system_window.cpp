@@ -1,6 +1,8 @@
 // Presents surface rectangles in a window of the window system.
 #include "platform/draw/system_window.h"
 
+#include <algorithm>
+
 namespace platform::draw {
 
 int SystemWindow::inner_width() const {
@@ -14,9 +16,13 @@ int SystemWindow::inner_height() const {
 }
 
 void SystemWindow::present(const Surface& source, Rect rect) {
-  const PixelData p = source.pixels();
-  system_.present(window_, win::PixelView{p.data, p.width, p.height, p.stride},
-                  win::Rect{rect.left, rect.top, rect.width(), rect.height()});
+  const auto window = system_.window_rect(window_);
+  const PixelView pixels = source.pixels();
+  if (!window || !pixels.data) return;
+  const Rect shown =
+      intersection(intersection(rect, Rect{0, 0, window->width, window->height}), Rect{0, 0, pixels.width, pixels.height});
+  if (shown.empty()) return;
+  system_.present(window_, pixels, shown);
 }
 
 }  // namespace platform::draw

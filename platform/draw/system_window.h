@@ -1,6 +1,6 @@
 #pragma once
-// A window of the window system as the target of a surface's changed rectangles: the
-// picture that the CDU renderer copies to.
+// A window of the window system as the target of a surface's changed rectangles: the one way a
+// surface reaches a window (the CDU picture, the map window, simhost's windows).
 
 #include "platform/draw/draw.h"
 #include "platform/win/system.h"
@@ -13,6 +13,8 @@ class SystemWindow : public WindowTarget {
   // The window's client size; 0 x 0 when the window is gone.
   int inner_width() const override;
   int inner_height() const override;
+  // Shows the part of `rect` that lies both on the source and in the window's client area, at
+  // the same place; nothing when that part is empty or the window is gone.
   void present(const Surface& source, Rect rect) override;
 
  private:

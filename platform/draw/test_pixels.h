@@ -9,8 +9,8 @@ namespace platform::draw {
 template <class Test>
 int count_where(const Surface& s, Rect r, Test test) {
   int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += test(s.pixel(x, y)) ? 1 : 0;
+  for (int y = r.top; y < r.bottom(); ++y)
+    for (int x = r.left; x < r.right(); ++x) n += test(s.pixel(x, y)) ? 1 : 0;
   return n;
 }
 

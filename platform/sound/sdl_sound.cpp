@@ -1,5 +1,6 @@
 // The real sound backend: the layer's mixer in the SDL2 audio callback.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 
@@ -10,6 +11,31 @@ namespace {
 
 constexpr int kOutputRate = 44100;
 constexpr int kOutputFrames = 1024;  // per callback: about 23 ms
+
+// ALSA writes a line to standard error for every step of a failed look-up of a sound card; a
+// machine without one would start with a screenful. While the output opens its messages go
+// nowhere (the library is the one SDL loads; without it there is nothing to quiet).
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    library_ = dlopen("libasound.so.2", RTLD_LAZY);
+    if (library_) set_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (set_) set_(&silent);
+  }
+  ~QuietAlsa() {
+    if (set_) set_(nullptr);  // ALSA's own reporting again
+    if (library_) dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void silent(const char*, int, const char*, int, const char*, ...) {}
+  void* library_ = nullptr;
+  SetHandler set_ = nullptr;
+};
 
 class SdlSound final : public Sound {
  public:
@@ -22,6 +48,7 @@ class SdlSound final : public Sound {
 
  private:
   bool open_output() override {
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fall_silent();
     started_ = true;
     SDL_AudioSpec want{};
@@ -39,8 +66,9 @@ class SdlSound final : public Sound {
     return true;
   }
 
+  // Said once, in one line: the output is tried once.
   bool fall_silent() {
-    std::fprintf(stderr, "sound: no audio device (%s); sounds are silent\n", SDL_GetError());
+    std::fprintf(stderr, "sound: no audio device (%s); sounds are off\n", SDL_GetError());
     return false;
   }
 

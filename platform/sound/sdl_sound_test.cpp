@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/sound/sound.h"
@@ -92,6 +94,43 @@ TEST(SdlSound, WithoutAnAudioDeviceItIsSilentAndBehavesTheSame) {
   clock.advance(1ms);
   sound->state(b, state);
   EXPECT_FALSE(state.playing);
+}
+
+// A machine without a sound card: ALSA's own messages stay quiet, and one line says that the
+// sounds are off. An ALSA configuration without any device stands for the missing card.
+TEST(SdlSound, WithoutASoundCardOneLineSaysTheSoundsAreOff) {
+  if (void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY)) {
+    ::dlclose(alsa);
+  } else {
+    GTEST_SKIP() << "no ALSA library";
+  }
+  const testkit::TempFolder temp("sound-no-card");
+  testkit::write_file(temp / "asound.conf", "");
+  ::setenv("ALSA_CONFIG_PATH", (temp / "asound.conf").c_str(), 1);
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  win::HeadlessSystem clock;
+  // Standard error into a file while the output opens.
+  const auto said = temp / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int file = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, 2);
+  ::close(file);
+  auto sound = make_sdl_sound(clock);
+  DeviceId device = 0;
+  const Status opened = sound->open_device(device);
+  DeviceId second = 0;
+  sound->open_device(second);  // the output is tried once
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  EXPECT_EQ(opened, Status::Ok);
+  EXPECT_FALSE(sound->heard());
+  const std::string text = testkit::read_file(said);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("sounds are off"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
 }
 
 }  // namespace

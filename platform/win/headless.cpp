@@ -101,10 +101,16 @@ WindowHandle HeadlessSystem::create_window(const WindowSpec& spec, WindowHandler
   w->visible = spec.visible;
   w->ours = true;
   w->parent = spec.parent == 0 ? kDesktop : spec.parent;
+  w->owner = spec.parent == 0 ? spec.owner : 0;
   w->handlers = std::move(handlers);
   resize_pixels(w->pixels, w->rect);
   windows_.emplace(w->handle, w);
   return w->handle;
+}
+
+WindowHandle HeadlessSystem::owner_of(WindowHandle window) const {
+  const auto w = find(window);
+  return w ? w->owner : 0;
 }
 
 WindowHandle HeadlessSystem::add_foreign_window(ProcessId pid, std::string window_class, std::string title, Rect rect,

@@ -135,6 +135,8 @@ class HeadlessSystem final : public System {
   void set_focus(WindowHandle window) override;
   WindowHandle focused_window() const override { return focus_; }
   void bring_to_front(WindowHandle window) override;
+  // The window a top-level window was made owned by (WindowSpec::owner); 0 when none.
+  WindowHandle owner_of(WindowHandle window) const;
   // The window last brought to the front; 0 when none was.
   WindowHandle front_window() const { return front_; }
   void watch_window(WindowHandle window, WindowWatcher watcher) override;
@@ -154,6 +156,7 @@ class HeadlessSystem final : public System {
     std::string window_class, title;
     Rect rect;  // within the parent (the screen for a top-level window)
     WindowHandle parent = kDesktop;
+    WindowHandle owner = 0;
     ProcessId save_set_of = 0;
     bool visible = false;
     bool ours = false;

@@ -82,7 +82,7 @@ class TextBoxTest : public ::testing::Test {
 
 TEST_F(TextBoxTest, PagesDownAndUpAndStopsAtEitherEnd) {
   RichTextBox box;
-  box.set_rect({0, 0, 200, 100});
+  box.set_rect(platform::draw::Rect{0, 0, 200, 100});
   box.set_document(numbered_lines(20));
   const int per_page = box.visible_line_count();
   ASSERT_GT(per_page, 2);
@@ -110,7 +110,7 @@ TEST_F(TextBoxTest, PagesDownAndUpAndStopsAtEitherEnd) {
 
 TEST_F(TextBoxTest, WordsWrapToTheWidthAndLongWordsBreak) {
   RichTextBox box;
-  box.set_rect({0, 0, 120, 400});
+  box.set_rect(platform::draw::Rect{0, 0, 120, 400});
   box.set_document(parse_rich_text("{\\rtf1 alpha bravo charlie delta echo foxtrot golf hotel "
                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ\\par}"));
   ASSERT_GT(box.line_count(), 3);
@@ -129,7 +129,7 @@ TEST_F(TextBoxTest, WordsWrapToTheWidthAndLongWordsBreak) {
 
 TEST_F(TextBoxTest, ColourAndSizeOfTheWholeTextAreReplacedOtherFormatStays) {
   RichTextBox box;
-  box.set_rect({10, 20, 310, 220});
+  box.set_rect(platform::draw::Rect::from_edges(10, 20, 310, 220));
   box.set_background(rgb(13, 13, 13));
   box.set_document(parse_rich_text("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1\\fs40\\b Title\\b0\\par body\\par}"));
   box.set_colour_all(rgb(13, 200, 13));
@@ -160,7 +160,7 @@ TEST_F(TextBoxTest, ColourAndSizeOfTheWholeTextAreReplacedOtherFormatStays) {
 
 TEST_F(TextBoxTest, AnUnreadableFileLeavesTheBoxEmpty) {
   RichTextBox box;
-  box.set_rect({0, 0, 200, 100});
+  box.set_rect(platform::draw::Rect{0, 0, 200, 100});
   box.set_document(numbered_lines(3));
   EXPECT_TRUE(box.load_file(temp_file("good.rtf", "{\\rtf1 Hello\\par}")));
   EXPECT_EQ(box.text(), "Hello");

@@ -19,4 +19,8 @@ constexpr int down = 208, page_down = 209, insert = 210, del = 211, left_win = 2
 // The scan code of an SDL scancode; 0 for a key without one.
 int scan_code_from_sdl(int sdl_scancode);
 
+// The X server's key code of a scan code (the usual numbering of an X server on Linux, kernel
+// input code + 8); 0 for a code the keyboard has no key for.
+int x_keycode_of_scan_code(int scan_code);
+
 }  // namespace platform::win

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -201,8 +202,9 @@ class SdlSystem final : public System {
   WindowHandle create_window(const WindowSpec& spec, WindowHandlers handlers) override {
     if (!ensure_sdl()) return 0;
     if (spec.parent != 0 && !window_exists(spec.parent)) return 0;
-    // A child starts hidden on the desktop and is shown once inside its parent.
-    const bool show_now = spec.visible && spec.parent == 0;
+    // A child starts hidden on the desktop and is shown once inside its parent; an owned window
+    // once the window manager can see its owner.
+    const bool show_now = spec.visible && spec.parent == 0 && spec.owner == 0;
     Uint32 flags = show_now ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
@@ -235,6 +237,9 @@ class SdlSystem final : public System {
         return 0;
       }
       if (spec.visible) SDL_ShowWindow(sdl);
+    } else if (spec.owner != 0) {
+      keep_above_owner(w->handle, spec.owner);
+      if (spec.visible) SDL_ShowWindow(sdl);
     }
     return w->handle;
   }
@@ -246,6 +251,7 @@ class SdlSystem final : public System {
     windows_.erase(window);
     if (Display* d = display(); d && !exists(d, window)) hand_unmap_notice(window);
     SDL_DestroyWindow(w->sdl);
+    reread_held_keys();  // a window that goes with a key down hears no release
   }
 
   void set_title(WindowHandle window, std::string_view title) override {
@@ -593,6 +599,15 @@ class SdlSystem final : public System {
     Rect last;
   };
 
+  // The window manager keeps `window` above `owner`, as an owned pop-up stays above the window
+  // that owns it: the owner is its transient-for window.
+  void keep_above_owner(WindowHandle window, WindowHandle owner) {
+    Display* d = sdl_display_;
+    if (!d || !exists(d, owner)) return;
+    XSetTransientForHint(d, static_cast<::Window>(window), static_cast<::Window>(owner));
+    XFlush(d);
+  }
+
   // Destroys every window of ours, children before their parents: destroying a parent takes
   // its children's X windows with it, and SDL would then act on windows that no longer exist.
   // A window already gone (its parent in another process was destroyed) is still destroyed in
@@ -812,9 +827,11 @@ class SdlSystem final : public System {
             if (h.close) h.close();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            reread_held_keys();
             if (h.focus) h.focus(true);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
+            reread_held_keys();
             if (h.focus) h.focus(false);
             break;
           case SDL_WINDOWEVENT_ENTER:
@@ -902,6 +919,35 @@ class SdlSystem final : public System {
       XFlush(d);
     }
     if ((mask & Button1Mask) == 0) moving_.reset();
+  }
+
+  // The keys held as the X server has them: a key the tables hold that the server reports up is
+  // released. A release is lost when the window that had the keyboard goes away or the focus
+  // moves on; without this every lower key code would resolve to the key left down.
+  void reread_held_keys() {
+    Display* d = own_display();
+    if (!d) return;
+    char server[32] = {};
+    XQueryKeymap(d, server);
+    for (int code = 1; code < static_cast<int>(own_keys_.size()); ++code) {
+      const auto i = static_cast<std::size_t>(code);
+      if (own_keys_[i] == 0 && forwarded_keys_[i] == 0) continue;
+      const int key = x_keycode_of_scan_code(code);
+      if (key <= 0 || key >= 256) continue;
+      if ((server[key / 8] & (1 << (key % 8))) == 0) own_keys_[i] = forwarded_keys_[i] = 0;
+    }
+  }
+
+  // The end of another process's window that a forwarded key went down in is noticed, so that
+  // the keys are read again then.
+  void watch_key_window(WindowHandle window) {
+    Display* d = own_display();
+    if (!d || window == 0 || ours(window) || key_windows_.count(window) != 0) return;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, static_cast<::Window>(window), &a)) return;
+    XSelectInput(d, static_cast<::Window>(window), a.your_event_mask | StructureNotifyMask);
+    XFlush(d);
+    key_windows_.insert(window);
   }
 
   // A press (not a repeat) of Scroll Lock turns its toggle over.
@@ -1002,6 +1048,7 @@ class SdlSystem final : public System {
     auto& held = forwarded_keys_[static_cast<std::size_t>(k.scan_code)];
     if (k.down && held == 0) toggle_lock_key(k.scan_code);
     held = k.down ? 0x80 : 0;
+    if (k.down) watch_key_window(k.window);
     if (hook_) {
       auto hook = hook_;
       hook(k);
@@ -1036,6 +1083,7 @@ class SdlSystem final : public System {
         continue;
       }
       const WindowHandle h = e.xany.window;
+      if (e.type == DestroyNotify && e.xdestroywindow.window == h && key_windows_.erase(h) != 0) reread_held_keys();
       auto it = watched_.find(h);
       if (it == watched_.end()) continue;
       auto watcher = it->second.watcher;
@@ -1083,6 +1131,7 @@ class SdlSystem final : public System {
   long key_sequence_ = 0;
   KeyState own_keys_{};        // keys of our windows held now, by scan code
   KeyState forwarded_keys_{};  // keys of other processes' windows held now, by scan code
+  std::set<WindowHandle> key_windows_;  // other processes' windows a forwarded key went down in
   bool scroll_toggle_ = false;  // Scroll Lock's toggle, from the presses the hook saw
   struct Moving {
     WindowHandle window = 0;

@@ -388,6 +388,95 @@ TEST(SdlSystem, KeysOfAnotherProcessReachTheDesktopHookFirst) {
   EXPECT_EQ(reached, "15 ");  // A was consumed by our hook, Tab reached the simulator
 }
 
+// The X server's key of each scan code is the key of that name in the server's keymap.
+TEST(SdlSystem, ScanCodesNameTheXServersKeys) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const std::pair<const char*, int> cases[] = {
+      {"Escape", scan::escape}, {"2", scan::digit_1 + 1}, {"minus", scan::minus},   {"BackSpace", scan::backspace},
+      {"Tab", scan::tab},       {"a", scan::a},           {"m", scan::m},           {"F1", scan::f1},
+      {"F12", scan::f12},       {"KP_Enter", scan::keypad_enter}, {"Control_R", scan::right_ctrl},
+      {"KP_Divide", scan::keypad_divide}, {"Home", scan::home}, {"Up", scan::up}, {"Prior", scan::page_up},
+      {"Down", scan::down},     {"Next", scan::page_down}, {"Delete", scan::del}, {"Scroll_Lock", scan::scroll_lock},
+  };
+  for (auto [name, code] : cases)
+    EXPECT_EQ(x_keycode_of_scan_code(code), XKeysymToKeycode(d, XStringToKeysym(name))) << name;
+  EXPECT_EQ(x_keycode_of_scan_code(0), 0);
+  EXPECT_EQ(x_keycode_of_scan_code(255), 0);
+  XCloseDisplay(d);
+}
+
+// A key held in a window of ours or of another process that goes away is released where none
+// of our windows hears it: the keyboard state does not keep it down, so a digit pressed
+// afterwards is the highest key down (the CDU's keyboard takes the highest code held).
+TEST(SdlSystem, AKeyHeldWhenItsWindowGoesAwayIsNotLeftDown) {
+  for (const bool other_process : {false, true}) {
+    SCOPED_TRACE(other_process ? "another process's window" : "our window");
+    XvfbDisplay x;
+    NEED_DISPLAY(x);
+    auto s = make_sdl_system(kSession);
+    std::vector<std::pair<int, KeyState>> downs;  // each press with the keyboard state it reads
+    s->set_key_hook([&](KeyHookEvent& e) {
+      if (e.down) downs.emplace_back(e.scan_code, s->key_state());
+    });
+    const auto focus = [&](WindowHandle w) {
+      return pump_until(*s, [&] {
+        s->set_focus(w);
+        return s->focused_window() == w;
+      });
+    };
+    const auto own_window = [&](Rect at) {
+      const auto w = s->create_window({"LunavexForm", "keys", at, true}, {});
+      return w != 0 && pump_until(*s, [&] { return s->window_rect(w).has_value(); }) && focus(w) ? w : WindowHandle{0};
+    };
+
+    // The window that has the keyboard when Tab goes down: ours, or the simulator's, whose
+    // process is ended with the key held.
+    pid_t child = -1;
+    WindowHandle first = 0;
+    if (other_process) {
+      child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        auto other = make_sdl_system(kSession);
+        other->create_window({"FS98MAIN", "Flight Simulator", {100, 100, 200, 200}, true}, {});
+        other->set_timer(20s, [&] { other->quit(0); });
+        other->run();
+        ::_exit(0);
+      }
+      ASSERT_TRUE(pump_until(*s, [&] { return (first = s->find_window("FS98MAIN", "")) != 0; }, 10s));
+      ASSERT_TRUE(focus(first));
+    } else {
+      first = own_window({100, 100, 200, 200});
+      ASSERT_NE(first, 0u);
+    }
+    ASSERT_TRUE(XvfbDisplay::move_pointer(1200, 1000));  // over none of the windows
+    ASSERT_TRUE(XvfbDisplay::press_key("Tab", true));
+    ASSERT_TRUE(pump_until(*s, [&] { return !downs.empty(); }, 5s));
+    ASSERT_EQ(downs.back().first, scan::tab);
+    if (other_process) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    } else {
+      s->destroy_window(first);
+    }
+    ASSERT_TRUE(pump_until(*s, [&] { return !s->window_exists(first); }));
+    ASSERT_TRUE(XvfbDisplay::press_key("Tab", false));
+
+    ASSERT_NE(own_window({400, 100, 200, 200}), 0u);
+    ASSERT_TRUE(XvfbDisplay::type_key("2"));
+    ASSERT_TRUE(pump_until(*s, [&] { return downs.back().first == scan::digit_1 + 1; }));
+    const KeyState& state = downs.back().second;
+    EXPECT_EQ(state[scan::tab], 0) << "Tab is still down";
+    int highest = 0;
+    for (int code = 255; code > 0 && highest == 0; --code)
+      if (state[static_cast<std::size_t>(code)] != 0) highest = code;
+    EXPECT_EQ(highest, scan::digit_1 + 1);
+  }
+}
+
 TEST(SdlSystem, ResizesAreHandedToTheWindowManager) {
   XvfbDisplay x;
   NEED_DISPLAY(x);

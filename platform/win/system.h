@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace platform::win {
 
 using Duration = std::chrono::milliseconds;
@@ -57,19 +59,9 @@ enum class ThreadPriority { Normal, AboveNormal, Highest };
 
 // ---- geometry and pixels ------------------------------------------------------------------
 
-struct Rect {  // screen or window pixels; right and bottom exclusive
-  int left = 0, top = 0, width = 0, height = 0;
-  int right() const { return left + width; }
-  int bottom() const { return top + height; }
-  bool operator==(const Rect&) const = default;
-};
-
-// A pixel buffer as the drawing layer holds it: 32-bit ARGB words in native byte order
-// (premultiplied alpha, as Cairo's ARGB32), rows `stride` bytes apart.
-struct PixelView {
-  const std::uint8_t* data = nullptr;
-  int width = 0, height = 0, stride = 0;
-};
+// Screen and window pixels, and pixel buffers as the drawing layer holds them (geometry.h).
+using Rect = platform::Rect;
+using PixelView = platform::PixelView;
 
 // ---- input --------------------------------------------------------------------------------
 
@@ -134,6 +126,9 @@ struct WindowSpec {
   bool resizable = true;
   bool borderless = false;
   WindowHandle parent = 0;  // a child window of this window; 0 for a top-level window
+  // A top-level window owned by another top-level window (a pop-up owned by the main window):
+  // the window manager keeps it above its owner, so a click on the owner does not cover it.
+  WindowHandle owner = 0;
 };
 
 // ---- other windows ------------------------------------------------------------------------

@@ -23,7 +23,7 @@ struct Word {
 RichTextBox::RichTextBox() = default;
 
 void RichTextBox::set_rect(draw::Rect rect) {
-  if (rect.width() != rect_.width()) laid_out_ = false;
+  if (rect.width != rect_.width) laid_out_ = false;
   rect_ = rect;
   first_line_ = std::min(first_line_, max_first_line());
 }
@@ -74,7 +74,7 @@ int RichTextBox::line_count() const { return static_cast<int>(lines().size()); }
 void RichTextBox::layout() const {
   if (laid_out_) return;
   lines_.clear();
-  const int width = std::max(1, rect_.width() - 2 * kMargin);
+  const int width = std::max(1, rect_.width - 2 * kMargin);
   const int blank_height = measure_.measure_text(font_, " ").height;
 
   for (const auto& paragraph : document_.paragraphs) {
@@ -153,7 +153,7 @@ int RichTextBox::max_first_line() const {
   const auto& all = lines();
   int sum = 0;
   int first = static_cast<int>(all.size());
-  while (first > 0 && sum + all[static_cast<std::size_t>(first) - 1].height <= rect_.height() - 2 * kMargin) {
+  while (first > 0 && sum + all[static_cast<std::size_t>(first) - 1].height <= rect_.height - 2 * kMargin) {
     sum += all[static_cast<std::size_t>(first) - 1].height;
     --first;
   }
@@ -164,7 +164,7 @@ int RichTextBox::visible_line_count() const {
   const auto& all = lines();
   int sum = 0, count = 0;
   for (std::size_t i = static_cast<std::size_t>(first_line_); i < all.size(); ++i) {
-    if (sum + all[i].height > rect_.height() - 2 * kMargin) break;
+    if (sum + all[i].height > rect_.height - 2 * kMargin) break;
     sum += all[i].height;
     ++count;
   }
@@ -185,7 +185,7 @@ int RichTextBox::scroll(ScrollRequest request) {
       const auto& all = lines();
       int sum = 0;
       int first = first_line_;
-      while (first > 0 && sum + all[static_cast<std::size_t>(first) - 1].height <= rect_.height() - 2 * kMargin) {
+      while (first > 0 && sum + all[static_cast<std::size_t>(first) - 1].height <= rect_.height - 2 * kMargin) {
         sum += all[static_cast<std::size_t>(first) - 1].height;
         --first;
       }
@@ -207,7 +207,7 @@ void RichTextBox::paint(draw::Surface& target) const {
   int y = rect_.top + kMargin;
   for (std::size_t i = static_cast<std::size_t>(first_line_); i < all.size(); ++i) {
     const Line& line = all[i];
-    if (y + line.height > rect_.bottom - kMargin) break;
+    if (y + line.height > rect_.bottom() - kMargin) break;
     for (const Piece& piece : line.pieces) {
       target.set_font(piece.font);
       target.set_fore_colour(piece.colour);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -250,7 +251,9 @@ bool XvfbDisplay::move_pointer(int screen_x, int screen_y) {
   return with_xtest([&](Display* d) { XTestFakeMotionEvent(d, -1, screen_x, screen_y, CurrentTime); });
 }
 
-bool XvfbDisplay::type_key(const std::string& key_name) {
+namespace {
+// Key events of one key by its X name: down, up, or both in turn.
+bool key_events(const std::string& key_name, std::initializer_list<bool> downs) {
   const KeySym sym = XStringToKeysym(key_name.c_str());
   if (sym == NoSymbol) return false;
   bool known = false;
@@ -258,10 +261,14 @@ bool XvfbDisplay::type_key(const std::string& key_name) {
     const KeyCode code = XKeysymToKeycode(d, sym);
     if (code == 0) return;
     known = true;
-    XTestFakeKeyEvent(d, code, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    for (const bool down : downs) XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
   });
   return ok && known;
 }
+}  // namespace
+
+bool XvfbDisplay::type_key(const std::string& key_name) { return key_events(key_name, {true, false}); }
+
+bool XvfbDisplay::press_key(const std::string& key_name, bool down) { return key_events(key_name, {down}); }
 
 }  // namespace platform::win

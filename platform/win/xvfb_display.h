@@ -45,6 +45,8 @@ class XvfbDisplay {
   // The pointer to a screen position, no button.
   static bool move_pointer(int screen_x, int screen_y);
   static bool type_key(const std::string& key_name);
+  // One half of a key stroke: the key goes down (and stays down) or comes up.
+  static bool press_key(const std::string& key_name, bool down);
 
  private:
   pid_t pid_ = -1;

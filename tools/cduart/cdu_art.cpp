@@ -17,14 +17,14 @@ using platform::draw::Surface;
 namespace {
 
 // Fixed places of the design that the program draws over.
-constexpr Rect kScreenGlass{51, 31, 461, 341};
-constexpr Rect kKeyLight{40, 5, 84, 25};
-constexpr Rect kExecLight{393, 400, 453, 408};
-constexpr Rect kExecBar{401, 401, 445, 407};
-constexpr Rect kMsgLight{470, 525, 500, 543};
-constexpr Rect kFsLight{24, 579, 54, 597};
-constexpr Rect kDspyLens{24, 525, 54, 543};
-constexpr Rect kOfstLens{470, 579, 500, 597};
+constexpr Rect kScreenGlass = Rect::from_edges(51, 31, 461, 341);
+constexpr Rect kKeyLight = Rect::from_edges(40, 5, 84, 25);
+constexpr Rect kExecLight = Rect::from_edges(393, 400, 453, 408);
+constexpr Rect kExecBar = Rect::from_edges(401, 401, 445, 407);
+constexpr Rect kMsgLight = Rect::from_edges(470, 525, 500, 543);
+constexpr Rect kFsLight = Rect::from_edges(24, 579, 54, 597);
+constexpr Rect kDspyLens = Rect::from_edges(24, 525, 54, 543);
+constexpr Rect kOfstLens = Rect::from_edges(470, 579, 500, 597);
 constexpr int kKnobX = 406, kKnobY = 349, kKnobSize = 36;
 constexpr Colour kScreenBackground = rgb(13, 13, 13);
 
@@ -108,10 +108,10 @@ void draw_key_at(Surface& s, const KeySpec& key, Lighting mode, double x, double
     // The annunciator bar across the top of the key.
     const double bx = x + shift + (kExecBar.left - key.left);
     const double by = y + shift + (kExecBar.top - key.top);
-    s.fill_round_rect(bx, by, kExecBar.width(), kExecBar.height(), 1.5, rgb(18, 18, 16));
-    s.fill_round_rect(bx + 1, by + 1, kExecBar.width() - 2, kExecBar.height() - 2, 1,
+    s.fill_round_rect(bx, by, kExecBar.width, kExecBar.height, 1.5, rgb(18, 18, 16));
+    s.fill_round_rect(bx + 1, by + 1, kExecBar.width - 2, kExecBar.height - 2, 1,
                       exec_lit ? rgb(250, 250, 236) : rgb(70, 70, 62));
-    top_of_text = by + kExecBar.height();
+    top_of_text = by + kExecBar.height;
   }
   const auto lines = split_lines(key.legend);
   const Font font = legend_font(key, lines.size());
@@ -126,13 +126,13 @@ void draw_key_at(Surface& s, const KeySpec& key, Lighting mode, double x, double
 
 void draw_lens(Surface& s, Rect r, const std::string& text, Colour back, Colour fore, double points) {
   s.fill_rect(r, rgb(8, 8, 8));
-  s.fill_rect(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, back);
-  s.draw_text_centred((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0, Font{"Arial", points, true}, text, fore);
+  s.fill_rect(Rect::from_edges(r.left + 1, r.top + 1, r.right() - 1, r.bottom() - 1), back);
+  s.draw_text_centred((r.left + r.right()) / 2.0, (r.top + r.bottom()) / 2.0, Font{"Arial", points, true}, text, fore);
 }
 
 void draw_knob_at(Surface& s, int position, Lighting mode, double x, double y) {
   const Palette p = palette(mode);
-  s.fill_rect(Rect{int(x), int(y), int(x) + kKnobSize, int(y) + kKnobSize}, p.bezel);
+  s.fill_rect(Rect{int(x), int(y), kKnobSize, kKnobSize}, p.bezel);
   const double cx = x + kKnobSize / 2.0, cy = y + kKnobSize / 2.0;
   s.fill_circle(cx + 1, cy + 1.5, 17, p.shadow);
   s.fill_circle(cx, cy, 17, p.key_edge);
@@ -150,8 +150,8 @@ void draw_knob_at(Surface& s, int position, Lighting mode, double x, double y) {
 
 void draw_key_light_at(Surface& s, bool on, Lighting mode, double x, double y) {
   const Palette p = palette(mode);
-  s.fill_rect(Rect{int(x), int(y), int(x) + kKeyLight.width(), int(y) + kKeyLight.height()}, p.bezel);
-  const Rect lens{int(x) + 1, int(y) + 1, int(x) + kKeyLight.width() - 1, int(y) + kKeyLight.height() - 1};
+  s.fill_rect(Rect{int(x), int(y), kKeyLight.width, kKeyLight.height}, p.bezel);
+  const Rect lens{int(x) + 1, int(y) + 1, kKeyLight.width - 2, kKeyLight.height - 2};
   if (on)
     draw_lens(s, lens, "KBD", rgb(70, 190, 70), rgb(235, 255, 235), 8);
   else
@@ -166,18 +166,18 @@ void draw_bezel(Surface& s, Lighting mode) {
   for (auto [sx, sy] : {std::pair{16, 16}, {492, 16}, {16, 752}, {492, 752}}) {
     s.fill_circle(sx, sy, 5, p.key_edge);
     s.fill_circle_gradient(sx, sy, 4, p.key_top, p.key_bottom);
-    s.fill_rect(Rect{sx - 3, sy, sx + 3, sy + 1}, p.key_edge);
+    s.fill_rect(Rect::from_edges(sx - 3, sy, sx + 3, sy + 1), p.key_edge);
   }
   // The recessed screen: frame, then the glass exactly in the screen background.
-  s.fill_round_rect(kScreenGlass.left - 7, kScreenGlass.top - 7, kScreenGlass.width() + 14,
-                    kScreenGlass.height() + 14, 6, p.rim_bottom);
-  s.fill_round_rect(kScreenGlass.left - 5, kScreenGlass.top - 5, kScreenGlass.width() + 10,
-                    kScreenGlass.height() + 10, 4, p.frame);
+  s.fill_round_rect(kScreenGlass.left - 7, kScreenGlass.top - 7, kScreenGlass.width + 14,
+                    kScreenGlass.height + 14, 6, p.rim_bottom);
+  s.fill_round_rect(kScreenGlass.left - 5, kScreenGlass.top - 5, kScreenGlass.width + 10,
+                    kScreenGlass.height + 10, 4, p.frame);
   s.fill_rect(kScreenGlass, kScreenBackground);
 }
 
 Surface crop(const Surface& from, Rect r) {
-  Surface out(r.width(), r.height());
+  Surface out(r.width, r.height);
   out.stretch_from(from, r, out.rect());
   return out;
 }
@@ -390,7 +390,7 @@ void write_artwork(const std::filesystem::path& program_folder, std::string_view
   for (int m : {kDay, kNight, kNightLight}) {
     const auto mode = static_cast<Lighting>(m);
     for (bool on : {true, false}) {
-      Surface light(kKeyLight.width(), kKeyLight.height());
+      Surface light(kKeyLight.width, kKeyLight.height);
       draw_key_light_at(light, on, mode, 0, 0);
       write(light, buttons / (std::string(on ? "key_on" : "key_off") + kKeyLightSuffix[m] + ".BMP"));
     }
@@ -401,10 +401,10 @@ void write_artwork(const std::filesystem::path& program_folder, std::string_view
     }
   }
   // MSG and FS: one lit lens for every mode.
-  Surface msg(kMsgLight.width(), kMsgLight.height());
+  Surface msg(kMsgLight.width, kMsgLight.height);
   draw_lens(msg, msg.rect(), "MSG", rgb(255, 196, 72), rgb(60, 30, 0), 8);
   write(msg, buttons / "MSG_lt.BMP");
-  Surface fs(kFsLight.width(), kFsLight.height());
+  Surface fs(kFsLight.width, kFsLight.height);
   draw_lens(fs, fs.rect(), "FS", rgb(255, 196, 72), rgb(60, 30, 0), 8);
   write(fs, buttons / "FS_lt.BMP");
   // The help face and its three buttons.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -115,6 +116,33 @@ TEST_F(CduTool, TextsBetweenTheColumnsArePrinted) {
   ASSERT_EQ(lines.size(), 15u) << run.out;
   EXPECT_THAT(lines[0], HasSubstr("FIX INFO"));
   EXPECT_THAT(lines[3], ::testing::MatchesRegex("RAD/DIS +ETA +DTG +ALT"));
+}
+
+// The road of a new user: EGLL-EHAM from the simulator's plan, POS INIT and PERF INIT, the route
+// activated; then SUGOL1, its transition and 18C on ARRIVALS light EXEC, the runway's points
+// follow the route without a discontinuity, and EXEC makes the legs active.
+TEST_F(CduTool, ArrivalChoicesOnTheActiveRouteAreExecuted) {
+  const std::string active_route =
+      "RTE type:EGLLEHAM 2L 6R type:EGLL 2L RTE 6R type:110 3L type:5 4L type:80 5L type:24000 1R type:130 1L EXEC "
+      "RTE 6R EXEC ";
+  const ToolRun run = cdutool(active_route + "DEP_ARR 2R 1L 2L 4R screen LEGS NEXT_PAGE screen EXEC screen");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 47u) << run.out;  // three screens of 15 lines, a blank line between
+  EXPECT_THAT(lines[0], HasSubstr("EHAM ARRIVALS"));
+  EXPECT_THAT(lines[2], ::testing::EndsWith("<SEL> 18C"));
+  EXPECT_THAT(lines[14], StartsWith("EXEC lit"));
+
+  const auto legs = lines.begin() + 16, legs_end = lines.begin() + 31;
+  EXPECT_THAT(*legs, HasSubstr("MOD RTE LEGS"));
+  EXPECT_THAT(*(legs_end - 1), StartsWith("EXEC lit"));
+  const auto rw = std::find_if(legs, legs_end, [](const std::string& l) { return l.starts_with("RW18C"); });
+  ASSERT_NE(rw, legs_end) << run.out;
+  EXPECT_TRUE(std::none_of(legs, rw, [](const std::string& l) { return l.find("DISCONTINUITY") != std::string::npos; }))
+      << run.out;
+
+  EXPECT_THAT(lines[32], HasSubstr("ACT RTE LEGS"));
+  EXPECT_THAT(lines[46], StartsWith("EXEC off"));
 }
 
 TEST_F(CduTool, JsonHoldsTheSameTextsOneObjectPerScreenStep) {
@@ -234,6 +262,24 @@ TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {
   EXPECT_EQ(change.panel_change, fmlink::kChangedByFmc);
   EXPECT_EQ(change.perf_change, fmlink::kChangedByFmc);
   EXPECT_NE(perf.crzspd, initial_crzspd);
+  fmlink::remove_blocks(session());
+}
+
+// CLEAR ROUTE with blocks that nobody answers: the cleared-route mark stays in the change block,
+// and a new route is still entered and listed on RTE and LEGS.
+TEST_F(CduTool, ANewRouteIsEnteredAfterClearRouteWhileNobodyAnswers) {
+  fmlink::GaugeBlocks blocks;
+  ASSERT_TRUE(fmlink::create_blocks(session(), blocks));
+  const ToolRun run = cdutool("RTE 2L CLR 6R wait:2000 type:EGLL 1L type:EHAM 1R wait:1000 type:SPY 4R 1L wait:1000 "
+                              "screen LEGS screen");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(blocks.as<fmlink::FM_Change>().current_point, fmlink::kRouteCleared);
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 31u) << run.out;
+  EXPECT_THAT(lines[0], HasSubstr("RTE"));
+  EXPECT_THAT(lines[8], ::testing::MatchesRegex("DIRECT +SPY")) << run.out;
+  EXPECT_THAT(lines[16], HasSubstr("RTE LEGS"));
+  EXPECT_THAT(lines[18], StartsWith("SPY")) << run.out;
   fmlink::remove_blocks(session());
 }
 

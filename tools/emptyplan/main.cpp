@@ -6,7 +6,7 @@
 
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
-#include "fmc/route/saved_plans.h"
+#include "fmc/model/plan/saved_plans.h"
 #include "platform/os.h"
 #include "platform/sys/process.h"
 

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "link/defaults.h"
 #include "link/fields.h"
 #include "link/gauge_blocks.h"
 #include "platform/os.h"
@@ -133,21 +132,6 @@ int set(const std::string& session, BlockId id, std::string_view field, std::str
   return view.flush() ? 0 : 1;
 }
 
-// One tick of the gauge module's answers: a 2 or a 99 in a change word is taken (1), and a
-// cleared route (current_point 7777) brings back the initial contents of every block.
-void answer_tick(fmlink::GaugeBlocks& blocks) {
-  auto& change = blocks.as<fmlink::FM_Change>();
-  if (change.current_point == fmlink::kRouteCleared) {
-    fmlink::write_initial_contents(blocks);
-    return;
-  }
-  if (change.fltplan_change == fmlink::kChangedByFmc) change.fltplan_change = fmlink::kChangeAcknowledged;
-  if (change.panel_change == fmlink::kChangedByFmc) change.panel_change = fmlink::kChangeAcknowledged;
-  if (change.perf_change == fmlink::kChangedByFmc || change.perf_change == fmlink::kReloadSettings)
-    change.perf_change = fmlink::kChangeAcknowledged;
-  blocks.view(BlockId::Change).flush();
-}
-
 int answer(const std::string& session, long ticks, long tick_ms, bool exit_request) {
   fmlink::GaugeBlocks blocks;
   for (const auto& info : fmlink::kBlocks) {
@@ -159,7 +143,7 @@ int answer(const std::string& session, long ticks, long tick_ms, bool exit_reque
     }
   }
   for (long t = 0; ticks == 0 || t < ticks; ++t) {
-    answer_tick(blocks);
+    fmlink::answer_change_words(blocks);
     std::this_thread::sleep_for(std::chrono::milliseconds(tick_ms));
   }
   if (exit_request) {

@@ -66,9 +66,9 @@ TEST(ChartDrawing, CirclesTakeTheirRadiusInXUnitsAndStayRound) {
   chart_canvas::dot(s, f, 2, 8);
   chart_canvas::line(s, f, 0, 10, 10, 0);
   ASSERT_EQ(log.records.size(), 4u);
-  EXPECT_EQ(log.records[0].box, (Rect{80, 30, 120, 70}));
+  EXPECT_EQ(log.records[0].box, (Rect::from_edges(80, 30, 120, 70)));
   EXPECT_TRUE(log.records[1].filled);
-  EXPECT_EQ(log.records[1].box, (Rect{90, 40, 110, 60}));
+  EXPECT_EQ(log.records[1].box, (Rect::from_edges(90, 40, 110, 60)));
   EXPECT_EQ(log.records[2].kind, DrawRecord::Kind::Dot);
   EXPECT_EQ(log.records[2].box.left, 40);
   EXPECT_EQ(log.records[2].box.top, 20);

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "fmc/lateral/fix_info_reset.h"
-#include "link/protocol.h"
-#include "testkit/testkit.h"
-#include "platform/ipc/ipc_test_support.h"
+#include "fmc/model/plan/fix_info_reset.h"
 #include "link/gauge_blocks.h"
+#include "link/protocol.h"
+#include "platform/ipc/ipc_test_support.h"
+#include "testkit/testkit.h"
 
 namespace lunavex {
 namespace {

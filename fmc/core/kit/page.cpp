@@ -43,15 +43,15 @@ bool is_fmc_message(std::string_view text) {
   return false;
 }
 
-void reject(Fmc& fmc, FmcMessage message) {
-  fmc.core.pages.saved_scratchpad = fmc.core.pages.scratchpad;
-  fmc.core.pages.scratchpad = message_text(message);
+void show_scratchpad_message(Fmc& fmc, std::string_view message) {
+  auto& pages = fmc.core.pages;
+  if (!is_fmc_message(pages.scratchpad)) pages.saved_scratchpad = pages.scratchpad;
+  pages.scratchpad = std::string(message);
 }
 
-void PageSimActionServices::show_message(std::string_view message) {
-  fmc_.core.pages.saved_scratchpad = fmc_.core.pages.scratchpad;
-  fmc_.core.pages.scratchpad = std::string(message);
-}
+void reject(Fmc& fmc, FmcMessage message) { show_scratchpad_message(fmc, message_text(message)); }
+
+void PageSimActionServices::show_message(std::string_view message) { show_scratchpad_message(fmc_, message); }
 
 std::string PageSimActionServices::scratchpad() const { return fmc_.core.pages.scratchpad; }
 

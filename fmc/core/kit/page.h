@@ -40,8 +40,11 @@ struct Fmc;
 const char* message_text(FmcMessage message);
 bool is_fmc_message(std::string_view text);
 
-// A rejected entry or a reported result: the user's text is kept for CLR and the message
-// takes the scratchpad.
+// A message takes the scratchpad and the user's text is kept for CLR; a message over a message
+// keeps the text kept before, so CLR always brings the entry back and never a message.
+void show_scratchpad_message(Fmc& fmc, std::string_view message);
+
+// A rejected entry or a reported result: show_scratchpad_message with the message's text.
 void reject(Fmc& fmc, FmcMessage message);
 
 // What the simulator actions need of the pages: the scratchpad, its messages and the change

@@ -18,14 +18,14 @@ std::vector<DrawRecord> texts(Cockpit& c) { return c.draw_log().of_kind(DrawReco
 
 int non_background_pixels(const platform::draw::Surface& s, Rect r) {
   int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += s.pixel(x, y) != kBackground;
+  for (int y = r.top; y < r.bottom(); ++y)
+    for (int x = r.left; x < r.right(); ++x) n += s.pixel(x, y) != kBackground;
   return n;
 }
 
 Rect screen_pixels(float scale) {
-  return Rect{int(kScreenArea.left * scale), int(kScreenArea.top * scale), int(kScreenArea.right * scale),
-              int(kScreenArea.bottom * scale)};
+  return Rect::from_edges(int(kScreenArea.left * scale), int(kScreenArea.top * scale),
+                          int(kScreenArea.right() * scale), int(kScreenArea.bottom() * scale));
 }
 
 TEST(ScreenLayout, TextsLandOnTheirSlotsByAlignment) {
@@ -50,10 +50,10 @@ TEST(ScreenLayout, TextsLandOnTheirSlotsByAlignment) {
     ASSERT_EQ(texts(c).size(), 1u);
     const Rect box = texts(c)[0].box;
     // Vertically centred on the slot's y; horizontally ending, starting or centred on its x.
-    EXPECT_NEAR((box.top + box.bottom) / 2.0, k.slot->y, 1.0);
+    EXPECT_NEAR((box.top + box.bottom()) / 2.0, k.slot->y, 1.0);
     const double anchor = k.alignment == kAlignLeft    ? box.left
-                          : k.alignment == kAlignRight ? box.right
-                                                       : (box.left + box.right) / 2.0;
+                          : k.alignment == kAlignRight ? box.right()
+                                                       : (box.left + box.right()) / 2.0;
     EXPECT_NEAR(anchor, k.slot->x, 1.0);
   }
   // The rows of the table: labels 17 units above their lines, 38 apart but 39 between 3 and 4.
@@ -221,8 +221,8 @@ TEST(Replay, ARedrawRepaintsInTheNewColourAndKeepsTheEntries) {
   EXPECT_EQ(s.line_count, 2);
   // Every glyph pixel is now at most the new green.
   int brighter = 0, new_colour = 0;
-  for (int y = screen.top; y < screen.bottom; ++y)
-    for (int x = screen.left; x < screen.right; ++x) {
+  for (int y = screen.top; y < screen.bottom(); ++y)
+    for (int x = screen.left; x < screen.right(); ++x) {
       const auto p = s.work_surface->pixel(x, y);
       brighter += p.g > 120;
       new_colour += p == platform::draw::rgb(13, 120, 13);

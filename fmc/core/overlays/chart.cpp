@@ -131,7 +131,7 @@ void place_chart_picture(Fmc& fmc) {
   auto& c = chart_state(fmc);
   const int left = design_to_pixels(fmc, kChartLeft), top = design_to_pixels(fmc, kChartTop);
   const int size = std::max(1, design_to_pixels(fmc, kChartSize));
-  c.picture_rect = platform::draw::Rect{left, top, left + size, top + size};
+  c.picture_rect = platform::draw::Rect{left, top, size, size};
   if (!c.picture || c.picture->width() != size) {
     c.picture.reset();
     c.picture.emplace(size, size, kChartBackground);

@@ -117,7 +117,7 @@ std::vector<DrawRecord> of(const std::vector<DrawRecord>& records, DrawRecord::K
 
 bool has_line(const std::vector<DrawRecord>& records, Colour colour, int x1, int y1, int x2, int y2) {
   for (const auto& r : of(records, DrawRecord::Kind::Line, colour))
-    if (r.box == platform::draw::Rect{x1, y1, x2, y2}) return true;
+    if (r.box == platform::draw::Rect::from_edges(x1, y1, x2, y2)) return true;
   return false;
 }
 
@@ -171,7 +171,7 @@ TEST(ChartDrawing, ASidIsDrawnWhereTheProjectionPutsIt) {
   const auto rings = of(drawn, DrawRecord::Kind::Ellipse, kWhite);
   ASSERT_EQ(rings.size(), 1u);
   EXPECT_NEAR(rings[0].box.left, c.px(-122.0 - q), 1);
-  EXPECT_NEAR(rings[0].box.right, c.px(-122.0 + q), 1);
+  EXPECT_NEAR(rings[0].box.right(), c.px(-122.0 + q), 1);
   // Green legs: airport to the first fix, then fix to fix.
   EXPECT_TRUE(has_line(drawn, kGreen, c.px(-122.0), c.py(47.0), c.px(-122.2), c.py(47.2)));
   EXPECT_TRUE(has_line(drawn, kGreen, c.px(-122.2), c.py(47.2), c.px(-121.8), c.py(47.4)));
@@ -187,10 +187,10 @@ TEST(ChartDrawing, ASidIsDrawnWhereTheProjectionPutsIt) {
   // Purple route from origin to destination (a route of two points is drawn twice).
   int purple = 0;
   for (const auto& r : of(drawn, DrawRecord::Kind::Line, kPurple))
-    if (r.box == platform::draw::Rect{c.px(-122.0), c.py(47.0), c.px(-122.6), c.py(45.6)}) ++purple;
+    if (r.box == platform::draw::Rect::from_edges(c.px(-122.0), c.py(47.0), c.px(-122.6), c.py(45.6))) ++purple;
   EXPECT_EQ(purple, 2);
   // The picture lands on the CDU picture at (15, 140) design units.
-  EXPECT_EQ(c.chart().picture_rect, (platform::draw::Rect{15, 140, 493, 618}));
+  EXPECT_EQ(c.chart().picture_rect, (platform::draw::Rect::from_edges(15, 140, 493, 618)));
   EXPECT_EQ(c.screen.picture_pixel(20, 145), kChartBackground);
 }
 
@@ -273,7 +273,7 @@ TEST(ChartCorners, TheNorthMarkerTakesTheFirstFreeCorner) {
     if (std::min(taken, 3) < 2)
       EXPECT_LT(shaft_x, north->box.left);
     else
-      EXPECT_GT(shaft_x, north->box.right - 1);
+      EXPECT_GT(shaft_x, north->box.right() - 1);
     if (taken < 4) route.insert(route.begin() + 1, inside[taken]);
   }
 }

@@ -40,8 +40,8 @@ void show_page_help(Fmc& fmc) { show_help_file(fmc, page_help_file(fmc)); }
 
 void place_help_box(Fmc& fmc) {
   const int left = design_to_pixels(fmc, kHelpLeft), top = design_to_pixels(fmc, kHelpTop);
-  fmc.core.help.help_text.set_rect(platform::draw::Rect{left, top, left + design_to_pixels(fmc, kHelpWidth),
-                                                        top + design_to_pixels(fmc, kHelpHeight)});
+  fmc.core.help.help_text.set_rect(
+      platform::draw::Rect{left, top, design_to_pixels(fmc, kHelpWidth), design_to_pixels(fmc, kHelpHeight)});
 }
 
 void style_help_text(Fmc& fmc) {

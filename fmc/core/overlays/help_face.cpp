@@ -152,8 +152,7 @@ void close_chart(Fmc& fmc) {
 void load_terminal_chart_view(Fmc& fmc, std::int16_t kind) {
   if (terminal_chart_file(fmc, kind).empty()) return;
   auto& pages = fmc.core.pages;
-  pages.saved_scratchpad = pages.scratchpad;
-  pages.scratchpad = kind == 0 ? "LOADING SIDS STANDBY..." : "LOADING STARS STANDBY...";
+  show_scratchpad_message(fmc, kind == 0 ? "LOADING SIDS STANDBY..." : "LOADING STARS STANDBY...");
   update_screen(fmc, true);
   if (read_terminal_charts(fmc, kind) != ChartFileRead::Loaded) {
     // A file that cannot be read opens no view and says so; CLR brings the entry back.

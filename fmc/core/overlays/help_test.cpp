@@ -104,7 +104,7 @@ TEST_F(Help, ThePageHelpShowsItsFileAndPagesDownToTheEnd) {
   write_help("Legs.rtf", long_text("LEGS", 60));
   show_page(page::kLegsFirst);
   EXPECT_TRUE(box().visible());
-  EXPECT_EQ(box().rect(), (platform::draw::Rect{15, 95, 493, 625}));
+  EXPECT_EQ(box().rect(), (platform::draw::Rect::from_edges(15, 95, 493, 625)));
   EXPECT_EQ(box().background(), platform::draw::rgb(13, 13, 13));
   ASSERT_EQ(box().document().paragraphs.size(), 61u);
   EXPECT_EQ(box().text().substr(0, 27), "LEGS\r\nLine 1 of the help\r\nL");
@@ -163,7 +163,7 @@ TEST_F(Help, TheGeneralHelpAndAResizeThatFollowsTheScale) {
   screen.fmc().core.config.screen_scale = 1.5f;
   place_help_box(screen.fmc());
   style_help_text(screen.fmc());
-  EXPECT_EQ(box().rect(), (platform::draw::Rect{22, 142, 22 + 717, 142 + 795}));
+  EXPECT_EQ(box().rect(), (platform::draw::Rect{22, 142, 717, 795}));
   EXPECT_EQ(box().document().paragraphs[1].runs[0].points, kHelpFontPoints * 1.5);
 }
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "fmc/core/kit/forms.h"
 #include "fmc/core/kit/shell_calls.h"
 #include "fmc/core/overlays/panels.h"
-#include "fmc/extras/forms.h"
 #include "fmc/fmc.h"
 #include "platform/sys/paths.h"
 #include "platform/win/system.h"

@@ -62,10 +62,10 @@ constexpr draw::Colour kBoxFrame = draw::rgb(128, 128, 128);
 
 void frame_rect(draw::Surface& work, const draw::Rect& r, draw::Colour colour) {
   work.set_fore_colour(colour);
-  work.draw_line(r.left, r.top, r.right - 1, r.top);
-  work.draw_line(r.right - 1, r.top, r.right - 1, r.bottom - 1);
-  work.draw_line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1);
-  work.draw_line(r.left, r.bottom - 1, r.left, r.top);
+  work.draw_line(r.left, r.top, r.right() - 1, r.top);
+  work.draw_line(r.right() - 1, r.top, r.right() - 1, r.bottom() - 1);
+  work.draw_line(r.right() - 1, r.bottom() - 1, r.left, r.bottom() - 1);
+  work.draw_line(r.left, r.bottom() - 1, r.left, r.top);
 }
 
 // One line of text on a dark field, from a little inside its left edge, centred in height.
@@ -76,18 +76,18 @@ void paint_field_text(Fmc& fmc, draw::Surface& work, const draw::Rect& r, const 
   work.set_transparent(true);
   work.set_fore_colour(label.colour);
   const draw::TextSize size = work.measure_text(font, text);
-  work.draw_text(r.left + 3, r.top + (r.height() - size.height) / 2, text);
+  work.draw_text(r.left + 3, r.top + (r.height - size.height) / 2, text);
 }
 
 // The list box: the chosen name on the dark field, and the button with its arrow at the right.
 void paint_list_box(Fmc& fmc, draw::Surface& work, const draw::Rect& r, const OverlayLabel& label) {
   work.fill_rect(r, kListField);
   paint_field_text(fmc, work, r, label, label.caption);
-  const int side = r.height();
-  const draw::Rect button{r.right - side, r.top, r.right, r.bottom};
+  const int side = r.height;
+  const draw::Rect button = draw::Rect::from_edges(r.right() - side, r.top, r.right(), r.bottom());
   work.fill_rect(button, kBoxFrame);
   work.set_fore_colour(kLabelWhite);
-  const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+  const int cx = (button.left + button.right()) / 2, cy = (button.top + button.bottom()) / 2;
   for (int i = 0; i < side / 4; ++i) work.draw_line(cx - side / 4 + i, cy - side / 8 + i, cx + side / 4 - i, cy - side / 8 + i);
   frame_rect(work, r, kBoxFrame);
 }
@@ -98,9 +98,9 @@ void paint_check_box(draw::Surface& work, const draw::Rect& r, bool checked) {
   frame_rect(work, r, kBoxFrame);
   if (!checked) return;
   work.set_fore_colour(draw::rgb(0, 0, 0));
-  const int w = r.width(), h = r.height();
-  work.draw_line(r.left + w / 5, r.top + h / 2, r.left + w * 2 / 5, r.bottom - h / 5);
-  work.draw_line(r.left + w * 2 / 5, r.bottom - h / 5, r.right - w / 5, r.top + h / 5);
+  const int w = r.width, h = r.height;
+  work.draw_line(r.left + w / 5, r.top + h / 2, r.left + w * 2 / 5, r.bottom() - h / 5);
+  work.draw_line(r.left + w * 2 / 5, r.bottom() - h / 5, r.right() - w / 5, r.top + h / 5);
 }
 
 // The open drop-down list of the picker: every name on its row, the chosen one lighter.
@@ -115,8 +115,8 @@ void paint_tutorial_list(Fmc& fmc, draw::Surface& work) {
 
 // The rectangle of the list rows, or of nothing.
 draw::Rect rows_rect(const std::vector<draw::Rect>& rows) {
-  if (rows.empty()) return {0, 0, 0, 0};
-  return {rows.front().left, rows.front().top, rows.back().right, rows.back().bottom};
+  if (rows.empty()) return platform::draw::Rect{0, 0, 0, 0};
+  return draw::Rect::from_edges(rows.front().left, rows.front().top, rows.back().right(), rows.back().bottom());
 }
 
 void paint_label(Fmc& fmc, draw::Surface& work, const OverlayPanel& panel, const OverlayLabel& label) {
@@ -128,15 +128,15 @@ void paint_label(Fmc& fmc, draw::Surface& work, const OverlayPanel& panel, const
   work.set_transparent(true);
   work.set_fore_colour(label.colour);
   int y = r.top;
-  for (const std::string& line : wrapped_lines(work, font, label.caption, r.width())) {
+  for (const std::string& line : wrapped_lines(work, font, label.caption, r.width)) {
     const draw::TextSize size = work.measure_text(font, line);
-    const int x = label.centred ? r.left + (r.width() - size.width) / 2 : r.left;
+    const int x = label.centred ? r.left + (r.width - size.width) / 2 : r.left;
     work.draw_text(x, y, line);
     y += size.height;
   }
 }
 
-draw::Rect panel_rect(const OverlayPanel& p) { return {p.left, p.top, p.left + p.width, p.top + p.height}; }
+draw::Rect panel_rect(const OverlayPanel& p) { return platform::draw::Rect{p.left, p.top, p.width, p.height}; }
 
 }  // namespace
 
@@ -241,7 +241,7 @@ int twips_to_pixels_y(const Fmc& fmc, float twips) { return whole(twips / tpp_y(
 draw::Rect label_rect(const Fmc& fmc, const OverlayPanel& panel, const OverlayLabel& label) {
   const int left = panel.left + twips_to_pixels_x(fmc, label.left);
   const int top = panel.top + twips_to_pixels_y(fmc, label.top);
-  return {left, top, left + twips_to_pixels_x(fmc, label.width), top + twips_to_pixels_y(fmc, label.height)};
+  return platform::draw::Rect{left, top, twips_to_pixels_x(fmc, label.width), twips_to_pixels_y(fmc, label.height)};
 }
 
 bool panel_contains(const OverlayPanel& p, int x, int y) {
@@ -254,8 +254,8 @@ std::vector<draw::Rect> tutorial_list_rows(const Fmc& fmc) {
   if (!o.tutorial_picker.shown || !o.tutorial_list_open) return rows;
   const draw::Rect box = label_rect(fmc, o.tutorial_picker, o.tutorial_list);
   for (std::size_t i = 0; i < o.tutorial_names.size(); ++i) {
-    const int top = box.bottom + static_cast<int>(i) * box.height();
-    rows.push_back({box.left, top, box.right, top + box.height()});
+    const int top = box.bottom() + static_cast<int>(i) * box.height;
+    rows.push_back(draw::Rect::from_edges(box.left, top, box.right(), top + box.height));
   }
   return rows;
 }
@@ -270,7 +270,7 @@ void paint_overlay_panels(Fmc& fmc) {
     const OverlayPanel& p = *v.panel;
     const draw::Rect r = panel_rect(p);
     if (p.background && p.background->width() > 0 && p.background->height() > 0)
-      work.stretch_from(*p.background, {0, 0, p.background->width(), p.background->height()}, r);
+      work.stretch_from(*p.background, platform::draw::Rect{0, 0, p.background->width(), p.background->height()}, r);
     else
       work.fill_rect(r, kPanelPlain);
     for (const OverlayLabel* label : v.labels) paint_label(fmc, work, p, *label);

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "fmc/core/kit/forms.h"
 #include "fmc/core/overlays/overlay_state.h"
-#include "fmc/extras/forms.h"
 
 namespace lunavex {
 

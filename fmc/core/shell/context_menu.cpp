@@ -4,14 +4,14 @@
 #include <array>
 #include <filesystem>
 
+#include "fmc/core/kit/config.h"
+#include "fmc/core/kit/forms.h"
 #include "fmc/core/overlays/help_face.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/core/overlays/panels.h"
+#include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/core/kit/config.h"
-#include "fmc/extras/forms.h"
 #include "fmc/extras/settings_page.h"
 #include "fmc/extras/tutorial.h"
 #include "fmc/fmc.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "fmc/core/kit/forms.h"
 #include "fmc/core/kit/page_ids.h"
 #include "fmc/core/overlays/panels.h"
 #include "fmc/core/shell/keyboard_input.h"
 #include "fmc/core/shell/mouse_input.h"
 #include "fmc/core/testing/cockpit.h"
-#include "fmc/extras/forms.h"
 #include "platform/win/scan_codes.h"
 
 namespace lunavex {
@@ -31,7 +31,7 @@ void move_to(Cockpit& c, int x, int y) { fmc_form::BGpicture_MouseMove(c.fmc(), 
 // The centre of a label as it stands in the CDU picture.
 draw::Point centre_of(Cockpit& c, const OverlayPanel& panel, const OverlayLabel& label) {
   const draw::Rect r = label_rect(c.fmc(), panel, label);
-  return {double(r.left + r.right) / 2, double(r.top + r.bottom) / 2};
+  return {double(r.left + r.right()) / 2, double(r.top + r.bottom()) / 2};
 }
 void click_label(Cockpit& c, const OverlayPanel& panel, const OverlayLabel& label) {
   const auto at = centre_of(c, panel, label);
@@ -45,8 +45,8 @@ OverlayLabel& item(Cockpit& c, MenuItem i) { return overlays(c).menu_items[stati
 
 std::vector<draw::Colour> pixels_of(Cockpit& c, const draw::Rect& r) {
   std::vector<draw::Colour> out;
-  for (int y = r.top; y < r.bottom; y += 7)
-    for (int x = r.left; x < r.right; x += 7) out.push_back(c.picture_pixel(x, y));
+  for (int y = r.top; y < r.bottom(); y += 7)
+    for (int x = r.left; x < r.right(); x += 7) out.push_back(c.picture_pixel(x, y));
   return out;
 }
 
@@ -113,7 +113,7 @@ TEST(ContextMenu, IsPaintedOverThePageAndCloseMenuGivesThePageBack) {
   Cockpit c{testing::solid_colour_picture()};
   c.fmc().core.screen.face_drawn = false;
   update_screen(c.fmc(), true);
-  const draw::Rect area{40, 40, 40 + 217, 40 + 248};
+  const draw::Rect area = platform::draw::Rect{40, 40, 217, 248};
   const auto before = pixels_of(c, area);
 
   right_press(c, 40, 40);
@@ -153,7 +153,7 @@ TEST(ExitDialog, AsksCentredAndNoReturnsToTheCdu) {
   auto& o = overlays(c);
   const auto& d = o.exit_dialog;
   ASSERT_TRUE(d.shown);
-  EXPECT_EQ((draw::Rect{d.left, d.top, d.left + d.width, d.top + d.height}), (draw::Rect{94, 284, 414, 484}));
+  EXPECT_EQ((draw::Rect{d.left, d.top, d.width, d.height}), (draw::Rect::from_edges(94, 284, 414, 484)));
   EXPECT_EQ(o.exit_yes.colour, kLabelHighlighted);
   EXPECT_EQ(o.exit_no.colour, kLabelEnabled);
   EXPECT_NE(c.picture_pixel(d.left + 20, d.top + 20), kPanelPlain) << "the built artwork has the dialog's picture";

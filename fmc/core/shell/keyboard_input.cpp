@@ -2,17 +2,16 @@
 
 #include <array>
 
+#include "fmc/core/kit/page.h"
+#include "fmc/core/overlays/overlay.h"
+#include "fmc/core/shell/context_menu.h"
 #include "fmc/core/shell/dispatch.h"
 #include "fmc/core/shell/keys.h"
 #include "fmc/core/shell/mouse_input.h"
-#include "fmc/core/overlays/overlay.h"
-#include "fmc/core/kit/page.h"
 #include "fmc/core/shell/page_keys.h"
+#include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/core/shell/context_menu.h"
-#include "fmc/extras/map_form.h"
 #include "fmc/fmc.h"
 #include "platform/win/scan_codes.h"
 #include "runtime/strings.h"
@@ -198,10 +197,6 @@ void handle_keyboard_key(Fmc& fmc, int code, int shift) {
     highlight_exit_labels(fmc);
     show_exit_dialog(fmc);
     return;
-  }
-  if (code == scan::m && (shift & win::shift_bit::ctrl) != 0) {
-    // Ctrl+M opens the route map window, or brings it to the front.
-    return show_map_form(fmc);
   }
   if (is_character_code(code)) {
     // Typed characters go in as they are; the page that reads the line judges them.

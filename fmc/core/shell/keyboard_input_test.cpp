@@ -286,18 +286,15 @@ TEST(KeyboardInput, TheScratchpadTakesThirtyCharactersFromTheKeyboard) {
   EXPECT_EQ(cdu.scratchpad(), std::string(29, 'Q') + "-");
 }
 
-TEST(KeyboardInput, CtrlMOpensTheRouteMapAndTypesNothing) {
+// The route map window has no opener: Ctrl+M is the letter M, as with any modifier.
+TEST(KeyboardInput, CtrlMIsTheLetterMAndOpensNoWindow) {
   KeyboardCdu cdu;
   const int ctrl = platform::win::shift_bit::ctrl;
-  EXPECT_FALSE(map_form_open(cdu.fmc()));
   cdu.window_system().key_down(scan::left_ctrl, ctrl);
   cdu.window_system().key_down(scan::m, ctrl);
   cdu.window_system().key_up(scan::m, ctrl);
   cdu.window_system().key_up(scan::left_ctrl);
-  EXPECT_TRUE(map_form_open(cdu.fmc()));
-  EXPECT_EQ(cdu.scratchpad(), "");
-  // M alone is a letter of the scratchpad.
-  cdu.keystroke(scan::m);
+  EXPECT_FALSE(map_form_open(cdu.fmc()));
   EXPECT_EQ(cdu.scratchpad(), "M");
 }
 

@@ -156,11 +156,13 @@ bool is_plus_minus_code(std::int16_t code) { return code == 12 || code == 13 || 
 
 void cdu_key_action(Fmc& fmc, std::string_view key_name, std::string_view image_name, std::int16_t scan_code) {
   const std::string name = runtime::upper(runtime::trim(key_name));
-  if (fmc.extras.tutorial_running) {
+  // A dark CDU takes no key: the tutorial hears only of keys the page hears of.
+  const bool powered = cdu_powered(fmc);
+  if (powered && fmc.extras.tutorial_running) {
     std::string reported = name == "EXEC" ? std::string("EXEC") : runtime::trim(image_name);
     tutorial_key_pressed(fmc, reported);
   }
-  if (cdu_powered(fmc) && key_by_name(fmc, name, scan_code)) {
+  if (powered && key_by_name(fmc, name, scan_code)) {
     fmc.core.keys.last_key_code = scan_code;
     fmc.core.keys.repeat_armed = true;
   }

@@ -4,13 +4,13 @@
 #include "fmc/core/shell/link_cycle.h"
 
 #include "fmc/core/kit/link_blocks.h"
-#include "fmc/core/shell/update_cycle.h"
+#include "fmc/core/kit/periodic.h"
 #include "fmc/core/shell/window_placement.h"
 #include "fmc/fmc.h"
-#include "fmc/perf/approach_ref.h"
-#include "fmc/perf/takeoff_speeds.h"
-#include "fmc/perf/vnav_targets.h"
-#include "fmc/route/predictions.h"
+#include "fmc/model/aircraft/landing_speeds.h"
+#include "fmc/model/aircraft/takeoff_speeds.h"
+#include "fmc/model/plan/predictions.h"
+#include "fmc/model/plan/vnav_targets.h"
 #include "link/protocol.h"
 #include "platform/ipc/atoms.h"
 #include "runtime/fixed_text.h"
@@ -19,6 +19,7 @@
 namespace lunavex {
 namespace {
 
+using runtime::from_bool16;
 using runtime::kFalse16;
 using runtime::kTrue16;
 
@@ -186,6 +187,30 @@ void update_Write_FileMaps(Fmc& fmc) {
     for (auto [dirty, block] : order)
       if (dirty) file_map(fmc, kFileMapWrite, key_of(block));
     link.dirty = DirtyFlags{};
+  });
+}
+
+void update_Enable_LNAV_and_VNAV(Fmc& fmc) {
+  run_periodic(fmc, "update_Enable_LNAV_and_VNAV", [&] {
+    const auto& fd = fmc.perf.flight_data;
+    const auto& flags = fmc.perf.entry_flags;
+    if (!from_bool16(fd.pos_init_complete) || !from_bool16(fd.perf_init_complete) ||
+        !from_bool16(flags.crz_altitude_entered) || !from_bool16(flags.oat_entered) ||
+        !from_bool16(flags.route_executed))
+      return;
+    auto& link = fmc.core.link;
+    bool sent = false;
+    if (link.incoming.panel.lnav == fmlink::kModeNotAvailable) {
+      send(fmc, fmlink::panel::lnav, fmlink::kModeAvailable);
+      sent = true;
+    }
+    if (link.incoming.panel.vnav == fmlink::kModeNotAvailable) {
+      send(fmc, fmlink::panel::vnav, fmlink::kModeAvailable);
+      sent = true;
+    }
+    if (sent) {
+      send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
+    }
   });
 }
 

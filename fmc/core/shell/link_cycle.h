@@ -1,7 +1,7 @@
 #pragma once
 // The update cycle's steps on the shared blocks that reach beyond the block manager: they
-// call the cycle's LNAV/VNAV rules, the window commands and the performance and route
-// predictions.
+// apply the LNAV/VNAV offer, call the window commands and the performance and route
+// predictions. The update cycle calls them; they call nothing of the cycle.
 
 namespace lunavex {
 
@@ -15,5 +15,9 @@ void resync_panel_blocks(Fmc& fmc);
 void update_Check_FileMaps(Fmc& fmc);
 void update_Export_FlightPlan(Fmc& fmc);
 void update_Write_FileMaps(Fmc& fmc);
+
+// Offers LNAV and VNAV to the gauge module once POS INIT, PERF INIT, CRZ ALT, take-off OAT
+// and an activated route are all in.
+void update_Enable_LNAV_and_VNAV(Fmc& fmc);
 
 }  // namespace lunavex

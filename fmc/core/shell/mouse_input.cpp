@@ -6,11 +6,11 @@
 
 #include "fmc/core/overlays/chart.h"
 #include "fmc/core/overlays/help_face.h"
+#include "fmc/core/overlays/overlay.h"
 #include "fmc/core/shell/context_menu.h"
 #include "fmc/core/shell/keys.h"
-#include "fmc/core/overlays/overlay.h"
+#include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
 #include "fmc/fmc.h"
 #include "runtime/strings.h"

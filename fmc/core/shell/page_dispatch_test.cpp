@@ -174,6 +174,24 @@ TEST(Messages, ARejectedKeyLightsMsgOnTheScreenAndClrBringsTheEntryBack) {
   EXPECT_EQ(c.fmc().core.screen.msg_lit, 0);
 }
 
+// A key rejected while a message shows leaves the user's entry for CLR: the message is no
+// entry to bring back, and CLR then clears it as always.
+TEST(Messages, ARejectionOverAMessageKeepsTheEntryForClr) {
+  Cockpit c;
+  c.fmc().route.flight_plan.origin.ident = "EGLL";
+  c.fmc().route.flight_plan.dest.ident = "EHAM";
+  c.show_page(300);
+  c.type("ABC");
+  c.press("1R");
+  c.press("1R");
+  EXPECT_EQ(c.scratchpad(), "KEY FUNCTION INOP");
+  reject(c.fmc(), FmcMessage::InvalidEntry);
+  EXPECT_EQ(c.scratchpad(), "INVALID ENTRY");
+  c.press("CLR");
+  EXPECT_EQ(c.scratchpad(), "ABC");
+  EXPECT_FALSE(c.msg_lit());
+}
+
 TEST(Messages, RejectKeepsTheEntryForClr) {
   Cockpit c;
   c.type("KXYZ");

@@ -40,7 +40,7 @@ bool help_or_chart(const Fmc& fmc) {
 int to_pixels(const Fmc& fmc, double design) { return static_cast<int>(std::trunc(design * fmc.core.config.screen_scale)); }
 
 Rect scaled(const Fmc& fmc, double left, double top, double right, double bottom) {
-  return Rect{to_pixels(fmc, left), to_pixels(fmc, top), to_pixels(fmc, right), to_pixels(fmc, bottom)};
+  return Rect::from_edges(to_pixels(fmc, left), to_pixels(fmc, top), to_pixels(fmc, right), to_pixels(fmc, bottom));
 }
 
 Surface load_image(Fmc& fmc, std::string_view windows_path) {
@@ -77,7 +77,7 @@ void draw_image_at(Fmc& fmc, const Surface& image, int x, int y) {
 void draw_face_patch(Fmc& fmc, int left, int top, int right, int bottom) {
   auto& s = screen(fmc);
   const Rect dst = scaled(fmc, left, top, right, bottom);
-  s.work_surface->stretch_from(*s.face_surface, Rect{left, top, right, bottom}, dst);
+  s.work_surface->stretch_from(*s.face_surface, Rect::from_edges(left, top, right, bottom), dst);
   present(fmc, dst);
 }
 
@@ -175,7 +175,7 @@ bool redraw_page_text(Fmc& fmc, bool repainted) {
 }
 
 void present_screen_area(Fmc& fmc) {
-  present(fmc, scaled(fmc, kScreenArea.left, kScreenArea.top, kScreenArea.right, kScreenArea.bottom));
+  present(fmc, scaled(fmc, kScreenArea.left, kScreenArea.top, kScreenArea.right(), kScreenArea.bottom()));
 }
 
 void set_overlay_colours(Fmc& fmc) {

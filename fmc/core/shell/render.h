@@ -17,7 +17,7 @@ namespace lunavex {
 struct Fmc;
 
 // Design rectangle of the screen text, (51, 31)-(461, 341).
-inline constexpr platform::draw::Rect kScreenArea{51, 31, 461, 341};
+inline constexpr platform::draw::Rect kScreenArea = platform::draw::Rect::from_edges(51, 31, 461, 341);
 
 // The lighting mode in use: 0 DAY, 1 NIGHT, 2 NIGHT LIGHT, anything else 3 NIGHT OFF.
 int lighting_mode(const Fmc& fmc);

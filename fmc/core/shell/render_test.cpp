@@ -129,21 +129,21 @@ TEST(UpdateScreen, AFullRepaintShowsTheFaceThenOnlyChangedRectanglesAreCopied) {
   EXPECT_EQ(c.picture_pixel(5, 5), colour_of("fmc_bg.BMP"));
   EXPECT_EQ(c.picture_pixel_at_design(406, 349), colour_of("knob_0.BMP"));
   EXPECT_EQ(c.picture_pixel_at_design(40, 5), colour_of("key_off.BMP"));
-  EXPECT_TRUE(presented(c, Rect{51, 31, 461, 341}));
+  EXPECT_TRUE(presented(c, Rect::from_edges(51, 31, 461, 341)));
 
   // A repaint without changes copies neither the face nor the knob.
   c.picture().clear_presented();
   update_screen(c.fmc(), false);
   EXPECT_FALSE(presented(c, Rect{0, 0, 508, 768}));
-  EXPECT_FALSE(presented(c, Rect{406, 349, 442, 385}));
-  EXPECT_TRUE(presented(c, Rect{40, 5, 84, 25}));
-  EXPECT_TRUE(presented(c, Rect{51, 31, 461, 341}));
+  EXPECT_FALSE(presented(c, Rect::from_edges(406, 349, 442, 385)));
+  EXPECT_TRUE(presented(c, Rect::from_edges(40, 5, 84, 25)));
+  EXPECT_TRUE(presented(c, Rect::from_edges(51, 31, 461, 341)));
 
   // The knob moves: only then is it drawn again; knob images share the source rectangle of 0.
   c.screen_state().knob_position = 5;
   c.picture().clear_presented();
   update_screen(c.fmc(), false);
-  EXPECT_TRUE(presented(c, Rect{406, 349, 442, 385}));
+  EXPECT_TRUE(presented(c, Rect::from_edges(406, 349, 442, 385)));
   EXPECT_EQ(c.picture_pixel_at_design(406, 349), colour_of("knob_5.BMP"));
   EXPECT_EQ(c.screen_state().knob_drawn_position, 5);
 
@@ -254,11 +254,11 @@ TEST(UpdateScreen, PressedKeysShowAndTheFaceComesBack) {
   c.picture().clear_presented();
   update_screen(c.fmc(), true);
   EXPECT_EQ(c.picture_pixel_at_design(232, 500), colour_of("fmc_bg.BMP"));
-  EXPECT_TRUE(presented(c, Rect{232, 500, 274, 538}));
+  EXPECT_TRUE(presented(c, Rect::from_edges(232, 500, 274, 538)));
   // Released again with nothing drawn: no face patch.
   c.picture().clear_presented();
   update_screen(c.fmc(), true);
-  EXPECT_FALSE(presented(c, Rect{232, 500, 274, 538}));
+  EXPECT_FALSE(presented(c, Rect::from_edges(232, 500, 274, 538)));
 }
 
 TEST(UpdateScreen, AfterExecWasPressedTheExecLightWaitsForAnotherKey) {
@@ -301,7 +301,7 @@ TEST(UpdateScreen, ARedrawErasesThePreviousPageText) {
 // the picture already shows draws and copies nothing; any change draws the page as a first
 // draw would.
 TEST(UpdateScreen, AnUnchangedPageIsNotDrawnAgainAndAChangedOneIsDrawnWhole) {
-  const Rect screen_area{51, 31, 461, 341};
+  const Rect screen_area = Rect::from_edges(51, 31, 461, 341);
   Cockpit c{testing::solid_colour_picture()};
   c.fmc().core.pages.page_id = page::kIdent;
   update_screen(c.fmc(), true);
@@ -327,8 +327,8 @@ TEST(UpdateScreen, AnUnchangedPageIsNotDrawnAgainAndAChangedOneIsDrawnWhole) {
   fresh.fmc().core.pages.page_id = page::kIdent;
   fresh.fmc().core.pages.scratchpad = "KSEA";
   update_screen(fresh.fmc(), true);
-  for (int y = screen_area.top; y < screen_area.bottom; ++y)
-    for (int x = screen_area.left; x < screen_area.right; ++x)
+  for (int y = screen_area.top; y < screen_area.bottom(); ++y)
+    for (int x = screen_area.left; x < screen_area.right(); ++x)
       ASSERT_EQ(c.picture_pixel(x, y), fresh.picture_pixel(x, y)) << x << "," << y;
 
   // Same text in another brightness, and same text after a repaint in place: drawn again.
@@ -357,13 +357,13 @@ TEST(UpdateScreen, ARescaledWindowKeepsTheLayout) {
     EXPECT_EQ(c.picture_pixel_at_design(24, 579), colour_of("FS_lt.BMP"));
     EXPECT_EQ(c.picture_pixel_at_design(406, 349), colour_of("knob_0.BMP"));
     const float scale = c.config().screen_scale;
-    EXPECT_TRUE(presented(c, Rect{int(51 * scale), int(31 * scale), int(461 * scale), int(341 * scale)}));
+    EXPECT_TRUE(presented(c, Rect::from_edges(int(51 * scale), int(31 * scale), int(461 * scale), int(341 * scale))));
     // A text at line_right row 1 ends at 450 and is centred on 95, in scaled pixels.
     c.draw_log().clear();
     draw_cdu_text(c.fmc(), true, s.small_data_font, s.layout.line_right[1], "KSEA", kAlignRight);
     const Rect box = c.draw_log().of_kind(DrawRecord::Kind::Text).at(0).box;
-    EXPECT_NEAR(box.right, 450 * scale, 1.0);
-    EXPECT_NEAR((box.top + box.bottom) / 2.0, 95 * scale, 1.0);
+    EXPECT_NEAR(box.right(), 450 * scale, 1.0);
+    EXPECT_NEAR((box.top + box.bottom()) / 2.0, 95 * scale, 1.0);
     EXPECT_EQ(c.draw_log().of_kind(DrawRecord::Kind::Text).at(0).font.points, std::trunc(12 * scale));
   }
 }
@@ -427,7 +427,7 @@ TEST(HelpAndChart, TheTitlesOfTheOverlays) {
     const auto texts = new_texts(c);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, k.title);
-    EXPECT_NEAR((texts[0].box.left + texts[0].box.right) / 2.0, 254, 1.0);
+    EXPECT_NEAR((texts[0].box.left + texts[0].box.right()) / 2.0, 254, 1.0);
     EXPECT_EQ(texts[0].font, s.scratchpad_font.font);
   }
 
@@ -490,7 +490,7 @@ TEST(Tutorial, TheHighlightFramesTheKeyInYellow) {
   const auto yellow = platform::draw::rgb(255, 255, 0);
   EXPECT_EQ(c.picture_pixel(240, 500), yellow);
   EXPECT_EQ(c.picture_pixel(232, 520), yellow);
-  EXPECT_TRUE(presented(c, Rect{222, 490, 282, 546}));
+  EXPECT_TRUE(presented(c, Rect::from_edges(222, 490, 282, 546)));
   // The surface's pen is put back.
   EXPECT_EQ(c.screen_state().work_surface->pen_width(), 1);
 }

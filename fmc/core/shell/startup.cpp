@@ -7,21 +7,22 @@
 #include <string>
 
 #include "fmc/core/kit/config.h"
-#include "fmc/core/shell/keyboard_input.h"
-#include "fmc/core/shell/mouse_input.h"
+#include "fmc/core/kit/forms.h"
 #include "fmc/core/kit/link_blocks.h"
-#include "fmc/core/shell/link_cycle.h"
-#include "fmc/core/shell/render.h"
 #include "fmc/core/kit/screen.h"
+#include "fmc/core/overlays/overlay.h"
+#include "fmc/core/shell/context_menu.h"
+#include "fmc/core/shell/keyboard_input.h"
+#include "fmc/core/shell/link_cycle.h"
+#include "fmc/core/shell/mouse_input.h"
+#include "fmc/core/shell/render.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/core/shell/context_menu.h"
-#include "fmc/extras/forms.h"
 #include "fmc/extras/start_values.h"
-#include "fmc/core/overlays/overlay.h"
+#include "fmc/model/aircraft/flight_data_ops.h"
 #include "fmc/navdb/loaders.h"
-#include "fmc/perf/flight_data_ops.h"
 #include "link/protocol.h"
+#include "platform/draw/system_window.h"
 #include "platform/fsuipc/client.h"
 #include "platform/sys/paths.h"
 #include "runtime/locale.h"
@@ -50,32 +51,6 @@ int round_pixels(double v) { return static_cast<int>(runtime::round_half_even(v)
 
 int twips_to_pixels_x(Fmc& fmc, double twips) { return round_pixels(twips / system_of(fmc).twips_per_pixel_x()); }
 int twips_to_pixels_y(Fmc& fmc, double twips) { return round_pixels(twips / system_of(fmc).twips_per_pixel_y()); }
-
-// The CDU picture's window as the renderer's target: a rectangle of the work surface is shown
-// straight from the surface's memory, which holds the window system's pixel words. Its size is
-// the window's own, which docking and resizing change.
-class PictureWindow final : public platform::draw::WindowTarget {
- public:
-  PictureWindow(win::System& system, win::WindowHandle window) : system_(system), window_(window) {}
-  int inner_width() const override { return size().width; }
-  int inner_height() const override { return size().height; }
-  void present(const platform::draw::Surface& source, platform::draw::Rect rect) override {
-    const auto pixels = source.pixels();
-    const win::Rect window = size();
-    const int left = std::max(0, rect.left);
-    const int top = std::max(0, rect.top);
-    const int right = std::min({rect.right, window.width, pixels.width});
-    const int bottom = std::min({rect.bottom, window.height, pixels.height});
-    if (left >= right || top >= bottom || !pixels.data) return;
-    const win::PixelView view{pixels.data, pixels.width, pixels.height, pixels.stride};
-    system_.present(window_, view, win::Rect{left, top, right - left, bottom - top});
-  }
-
- private:
-  win::Rect size() const { return system_.window_rect(window_).value_or(win::Rect{}); }
-  win::System& system_;
-  win::WindowHandle window_;
-};
 
 bool docked_start_requested(Fmc& fmc, std::string_view command_line) {
   return command_line == "/fs" || fmc.core.config.in_flt_sim == 1;
@@ -299,7 +274,9 @@ void Form_Load(Fmc& fmc) {
   w.move_window(st.fmc_form, {0, 0, width, height});
   w.move_window(st.bg_picture, {0, 0, width, height});
   config.screen_scale = static_cast<float>(height) / 768.0f;
-  st.picture_target = std::make_unique<PictureWindow>(w, st.bg_picture);
+  // The CDU picture's window is the renderer's target; its size is the window's own, which
+  // docking and resizing change.
+  st.picture_target = std::make_unique<platform::draw::SystemWindow>(w, st.bg_picture);
   fmc.core.screen.picture = st.picture_target.get();
 
   scale_fonts(fmc);
@@ -376,72 +353,6 @@ void set_default_state(Fmc& fmc) {
   // Speed restriction, transition altitude, PERF LIMITS, CG, cost index, TRIP/MAX, thrust
   // reduction, any gate, phase statuses, no route, the entered flags; the ECON speeds last.
   set_flight_data_startup_values(fmc);
-}
-
-void shutdown_program(Fmc& fmc) {
-  auto& st = fmc.core.startup;
-  if (st.ending) return;
-  auto& link = fmc.core.link;
-
-  if (fmc.extras.ds_engine) fmc.extras.ds_engine->Terminate_Engine();
-
-  // The keyboard goes back to the desktop: no key reaches a program that is ending.
-  if (fmc.os.win) fmc.os.win->set_key_hook(nullptr);
-  auto& screen = fmc.core.screen;
-  screen.picture = nullptr;
-  screen.work_surface.reset();
-  screen.face_surface.reset();
-  screen.key_image_surface.reset();
-  screen.key_on_surface.reset();
-  screen.key_off_surface.reset();
-  screen.exec_light_surface.reset();
-  screen.msg_light_surface.reset();
-  screen.fs_light_surface.reset();
-  for (auto& knob : screen.knob_surfaces) knob.reset();
-
-  if (all_blocks_linked(fmc)) {
-    file_map(fmc, kFileMapRead, "Panel");
-    file_map(fmc, kFileMapRead, "Change");
-    link.outgoing.panel = link.incoming.panel;
-    link.outgoing.change = link.incoming.change;
-    link.outgoing.panel.fmc_visible = fmlink::popup_close_request;
-    link.outgoing.change.panel_change = fmlink::kChangedByFmc;
-    file_map(fmc, kFileMapWrite, "Panel");
-    file_map(fmc, kFileMapWrite, "Change");
-    for (const char* key : {"FltPlan", "Panel", "Performance", "Change", "FS2K"}) file_map(fmc, kFileMapUnmap, key);
-  }
-
-  if (fmc.os.fsuipc) fmc.os.fsuipc->close();
-  stop_watching(fmc);
-  st.ending = true;
-  st.instance.release();
-  // The event loop fires nothing more once asked to quit.
-  if (fmc.os.win) fmc.os.win->quit(st.exit_code);
-}
-
-void set_thread_priority_highest(Fmc& fmc) {
-  if (fmc.os.win) fmc.os.win->set_thread_priority(platform::win::ThreadPriority::Highest);
-}
-
-void set_thread_priority_above_normal(Fmc& fmc) {
-  if (fmc.os.win) fmc.os.win->set_thread_priority(platform::win::ThreadPriority::AboveNormal);
-}
-
-void set_thread_priority_normal(Fmc& fmc) {
-  if (fmc.os.win) fmc.os.win->set_thread_priority(platform::win::ThreadPriority::Normal);
-}
-
-bool is_scroll_lock_on(Fmc& fmc) { return fmc.os.win && fmc.os.win->scroll_lock_on(); }
-
-bool sample_scroll_lock(Fmc& fmc) {
-  auto& st = fmc.core.startup;
-  const bool on = is_scroll_lock_on(fmc);
-  if (on != st.scroll_lock_mode) {
-    st.scroll_lock_mode = on;
-    // The keyboard-mode light shows the change now, not at the next cycle.
-    update_screen(fmc, false);
-  }
-  return on;
 }
 
 }  // namespace lunavex

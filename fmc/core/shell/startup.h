@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "fmc/core/shell/program_control.h"
 #include "fmc/fmc.h"
 
 namespace lunavex {
@@ -23,13 +24,6 @@ enum class StartupResult {
 // Failed; the caller ends the program with a non-zero code.
 StartupResult Main(Fmc& fmc, std::string_view command_line);
 
-// Ends the program: stops the sound engine, releases the surfaces, tells a linked gauge module
-// that the CDU is gone (FM_Panel `fmc_visible` 4, FM_Change `panel_change` 2), unmaps the
-// blocks, closes the simulator link and quits the event loop. It returns to its caller only so
-// that the caller can unwind: nothing further runs (fmc.core.startup.ending is set, and the
-// event loop fires no more events).
-void shutdown_program(Fmc& fmc);
-
 namespace fmc_form {
 void Form_Load(Fmc& fmc);
 void Form_Unload(Fmc& fmc);
@@ -42,14 +36,6 @@ void BG_Click(Fmc& fmc);
 
 void get_international_settings(Fmc& fmc);
 void set_default_state(Fmc& fmc);
-
-void set_thread_priority_highest(Fmc& fmc);
-void set_thread_priority_above_normal(Fmc& fmc);
-void set_thread_priority_normal(Fmc& fmc);
-bool is_scroll_lock_on(Fmc& fmc);
-// scroll_lock_mode := is_scroll_lock_on(); a change redraws the CDU, so its keyboard-mode light
-// follows the key at once. Returns the new state.
-bool sample_scroll_lock(Fmc& fmc);
 
 // The version the splash shows: "Version - 1.0.0000".
 std::string_view program_version_label();

@@ -7,21 +7,21 @@
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/kit/sim_actions.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/page_dispatch.h"
+#include "fmc/core/shell/program_control.h"
 #include "fmc/core/shell/render.h"
-#include "fmc/core/kit/sim_actions.h"
-#include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/window_placement.h"
-#include "fmc/lateral/fix_intersections.h"
-#include "fmc/lateral/hold_table.h"
+#include "fmc/model/aircraft/cruise_speeds.h"
+#include "fmc/model/aircraft/landing_speeds.h"
+#include "fmc/model/aircraft/takeoff_speeds.h"
+#include "fmc/model/plan/fix_intersections.h"
+#include "fmc/model/plan/hold_table.h"
+#include "fmc/model/plan/predictions.h"
+#include "fmc/model/plan/vnav_predictions.h"
+#include "fmc/model/plan/vnav_targets.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/perf/approach_ref.h"
-#include "fmc/perf/cruise_speeds.h"
-#include "fmc/perf/takeoff_speeds.h"
-#include "fmc/perf/vnav_predictions.h"
-#include "fmc/perf/vnav_targets.h"
-#include "fmc/route/predictions.h"
 #include "link/protocol.h"
 #include "runtime/strings.h"
 
@@ -55,11 +55,7 @@ std::int16_t take_phase_word(std::int16_t status, std::int16_t& saved, std::int3
 class CycleSimActionServices final : public SimActionServices {
  public:
   explicit CycleSimActionServices(Fmc& fmc) : fmc_(fmc) {}
-  void show_message(std::string_view message) override {
-    auto& pad = fmc_.core.pages.scratchpad;
-    if (!is_fmc_message(pad)) fmc_.core.pages.saved_scratchpad = pad;
-    pad = std::string(message);
-  }
+  void show_message(std::string_view message) override { show_scratchpad_message(fmc_, message); }
   std::string scratchpad() const override { return fmc_.core.pages.scratchpad; }
   void restore_scratchpad() override { fmc_.core.pages.scratchpad = fmc_.core.pages.saved_scratchpad; }
   void beep() override {}
@@ -192,6 +188,18 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
 
 }  // namespace fmc_form
 
+namespace {
+
+// The gauge module's active point becomes the plan's only when it names a point to fly to: the
+// route-cleared mark 7777 (until the gauge module answers it) or any value past the destination
+// leaves the plan's own.
+void take_active_point(Fmc& fmc, std::int16_t point) {
+  FlightPlanRecord& plan = fmc.route.flight_plan;
+  if (point >= 1 && point <= plan.dest_index) plan.current_point = point;
+}
+
+}  // namespace
+
 void update_Current_Info(Fmc& fmc) {
   run_periodic(fmc, "update_Current_Info", [&] {
     auto& link = fmc.core.link;
@@ -201,8 +209,7 @@ void update_Current_Info(Fmc& fmc) {
       return;
     }
     refresh_sim_state(fmc);
-    if (!fmc.core.cycle.point_set_by_fmc)
-      fmc.route.flight_plan.current_point = runtime::narrow_int16(link.incoming.change.current_point);
+    if (!fmc.core.cycle.point_set_by_fmc) take_active_point(fmc, runtime::narrow_int16(link.incoming.change.current_point));
     update_ClimbStatus(fmc);
     update_CruiseStatus(fmc);
     update_DescentStatus(fmc);
@@ -352,30 +359,6 @@ void update_CurrentPoint_Change(Fmc& fmc) {
     }
     send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
     send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
-  });
-}
-
-void update_Enable_LNAV_and_VNAV(Fmc& fmc) {
-  run_periodic(fmc, "update_Enable_LNAV_and_VNAV", [&] {
-    const auto& fd = fmc.perf.flight_data;
-    const auto& flags = fmc.perf.entry_flags;
-    if (!from_bool16(fd.pos_init_complete) || !from_bool16(fd.perf_init_complete) ||
-        !from_bool16(flags.crz_altitude_entered) || !from_bool16(flags.oat_entered) ||
-        !from_bool16(flags.route_executed))
-      return;
-    auto& link = fmc.core.link;
-    bool sent = false;
-    if (link.incoming.panel.lnav == fmlink::kModeNotAvailable) {
-      send(fmc, fmlink::panel::lnav, fmlink::kModeAvailable);
-      sent = true;
-    }
-    if (link.incoming.panel.vnav == fmlink::kModeNotAvailable) {
-      send(fmc, fmlink::panel::vnav, fmlink::kModeAvailable);
-      sent = true;
-    }
-    if (sent) {
-      send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
-    }
   });
 }
 

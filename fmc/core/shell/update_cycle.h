@@ -7,6 +7,7 @@
 // block with queued changes and redraws the CDU. Check_FS_Hndl (100 ms) is the watchdog.
 
 #include "fmc/core/kit/periodic.h"
+#include "fmc/core/shell/link_cycle.h"
 #include "fmc/fmc.h"
 
 namespace lunavex {
@@ -27,9 +28,6 @@ void update_DescentStatus(Fmc& fmc);
 bool second_checker(Fmc& fmc);
 void update_Hold_Checks(Fmc& fmc);
 void update_CurrentPoint_Change(Fmc& fmc);
-// Offers LNAV and VNAV to the gauge module once POS INIT, PERF INIT, CRZ ALT, take-off OAT
-// and an activated route are all in.
-void update_Enable_LNAV_and_VNAV(Fmc& fmc);
 void update_Calc_Optimum_and_Trip_Altitude(Fmc& fmc);
 void update_find_if_hold(Fmc& fmc);
 void update_FMC_Message(Fmc& fmc);

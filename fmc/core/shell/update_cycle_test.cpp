@@ -266,6 +266,21 @@ TEST_F(Cycle, ALegSequencedByTheGaugeModuleRecordsThePassedPoint) {
   EXPECT_EQ(fmc->lateral.progress_record.from_altitude, 34800);
 }
 
+// The gauge module's active point is taken only while it names a point of the plan to fly to:
+// the route-cleared mark 7777 that nobody has answered yet, or any value past the destination,
+// leaves the plan's own active point.
+TEST_F(Cycle, TheActivePointIsTakenOnlyWhenItNamesAPointOfThePlan) {
+  auto& plan = fmc->route.flight_plan;
+  plan.dest_index = 5;
+  const std::pair<std::int32_t, std::int16_t> cases[] = {
+      {3, 3}, {fmlink::kRouteCleared, 3}, {5, 5}, {6, 5}, {0, 5}, {-1, 5}, {1, 1}, {4, 4}};
+  for (const auto& [block_value, want] : cases) {
+    gauge_change().current_point = block_value;
+    tick();
+    EXPECT_EQ(plan.current_point, want) << block_value;
+  }
+}
+
 TEST_F(Cycle, LnavAndVnavAreOfferedOnceEverythingIsIn) {
   auto set_all = [&] {
     fd().pos_init_complete = kTrue16;

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <limits>
 
-#include "fmc/core/overlays/chart.h"
 #include "fmc/core/kit/config.h"
-#include "fmc/core/overlays/help.h"
 #include "fmc/core/kit/link_blocks.h"
-#include "fmc/core/shell/render.h"
 #include "fmc/core/kit/screen.h"
-#include "fmc/core/shell/startup.h"
+#include "fmc/core/overlays/chart.h"
+#include "fmc/core/overlays/help.h"
+#include "fmc/core/shell/program_control.h"
+#include "fmc/core/shell/render.h"
 #include "fmc/fmc.h"
 #include "link/protocol.h"
 #include "runtime/rounding.h"
@@ -506,13 +506,6 @@ void watch_popup(Fmc& fmc, win::WindowHandle popup) {
   fmc.os.win->watch_window(popup, [&fmc](win::WindowHandle window, win::WindowNotice notice) {
     fmc_form::FMCPopSubClass_PopupMessage(fmc, window, message_of(notice));
   });
-}
-
-void stop_watching(Fmc& fmc) {
-  if (!fmc.os.win) return;
-  const auto& st = fmc.core.startup;
-  for (const auto window : {st.fmc_form, st.popup_window, fmc.os.win->find_window("", fmlink::kPopupTitle)})
-    if (window) fmc.os.win->watch_window(window, {});
 }
 
 namespace fmc_form {

@@ -93,8 +93,6 @@ void return_focus_to_simulator(Fmc& fmc);
 // pop-up window's moves, size changes and paints (given at every placement).
 void watch_form(Fmc& fmc);
 void watch_popup(Fmc& fmc, platform::win::WindowHandle popup);
-// The end of the program: no window is watched any longer.
-void stop_watching(Fmc& fmc);
 
 namespace fmc_form {
 // Starts a resize by the window manager on the border `hit_code` and applies the aspect rule

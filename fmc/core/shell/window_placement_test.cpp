@@ -274,7 +274,7 @@ TEST_F(Docking, UndockedAResizeKeepsTheFaceAspectByTheLeadingSide) {
   // The aspect at once, and the help box over the screen follows the new scale.
   EXPECT_EQ(rect(form), (Rect{100, 50, 254, 384}));
   EXPECT_FLOAT_EQ(fmc->core.config.screen_scale, 0.5f);
-  EXPECT_EQ(fmc->core.help.help_text.rect(), (platform::draw::Rect{7, 47, 7 + 239, 47 + 265}));
+  EXPECT_EQ(fmc->core.help.help_text.rect(), (platform::draw::Rect{7, 47, 239, 265}));
   ASSERT_FALSE(win.interactions().empty());
   EXPECT_EQ(win.interactions().back().window, form);
   EXPECT_TRUE(win.interactions().back().resize);

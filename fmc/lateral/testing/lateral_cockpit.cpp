@@ -4,11 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "fmc/model/plan/recalc.h"
+#include "fmc/model/plan/route_edit.h"
 #include "fmc/navdb/data_files.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/search.h"
-#include "fmc/route/recalc.h"
-#include "fmc/route/route_edit.h"
 
 namespace lunavex::testing {
 

@@ -1,0 +1,326 @@
+#include "fmc/model/plan/vertical_profile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fmc/fmc.h"
+#include "fmc/model/aircraft/climb_model.h"
+#include "fmc/navdb/geodesy.h"
+#include "runtime/rounding.h"
+
+namespace lunavex {
+namespace {
+
+constexpr double kSpeedLimitAltitude = 10000;     // ft
+constexpr std::int16_t kClimbSpeedLimit = 250;    // kt below 10000 ft
+constexpr std::int16_t kDecelerationBase = 240;   // kt: the descent speed below 10000 ft
+constexpr double kRunwayAllowance = 2;            // NM with an arrival runway
+constexpr std::int32_t kPathEndAboveDestination = 1000;  // ft
+constexpr float kNoTopOfClimb = 99999;
+
+double tan_3_degrees() { return std::tan(3 * kPi / 180); }
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// Whole feet, halves to even, as every altitude the pass writes.
+std::int32_t whole_feet(double altitude) { return runtime::to_int32(altitude); }
+
+double reverse_course(float course) {
+  double c = course - 180.0;
+  if (c >= 360) c -= 360;
+  if (c < 0) c += 360;
+  return c;
+}
+
+double course_within_360(float course) {
+  double c = course;
+  if (c >= 360) c -= 360;
+  if (c < 0) c += 360;
+  return c;
+}
+
+class ProfilePass {
+ public:
+  explicit ProfilePass(Fmc& fmc)
+      : fmc_(fmc),
+        plan_(fmc.route.flight_plan),
+        fd_(fmc.perf.flight_data),
+        profile_(fmc.perf.vnav_profile),
+        last_(last_plan_point(plan_)),
+        cruise_(fd_.crz_altitude),
+        gradient_(descent_path_gradient()) {}
+
+  void run() {
+    descend();
+    climb();
+  }
+
+ private:
+  char letter(int i) const { return constraint_letter(plan_, i); }
+  double distance(int i) const { return plan_.cum_distance[at(i)]; }
+  double leg_length(int from, int to) {
+    return great_circle_distance(fmc_.navdb, plan_.latitude[at(from)], plan_.longitude[at(from)],
+                                 plan_.latitude[at(to)], plan_.longitude[at(to)]);
+  }
+
+  // ---- the descent: the T/D ------------------------------------------------------------------
+
+  void descend() {
+    // An arrival runway needs the runway point two before the destination; a shorter route
+    // ends its path as one without a runway.
+    const bool runway = fd_.arr_rwy_state != 0 && last_ >= 2;
+    int end = runway ? last_ - 2 : last_;
+    double a = runway ? plan_.altitude1[at(end)] : plan_.dest.elevation + kPathEndAboveDestination;
+    double allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
+    float td_along = place_path_end(runway, end, a, allowance);
+    // The walk back from the path's end: a constraint at or after the T/D that lifts the path
+    // ends the path there instead, and the T/D is placed again from it.
+    for (int i = end - 1; i >= 0; --i) {
+      a += leg_length(i, i + 1) * gradient_;
+      if (distance(i) < td_along) continue;
+      const auto p = at(i);
+      const char c = letter(i);
+      if (c == 'T') {
+        a = plan_.altitude1[p];
+      } else if (c == 'M') {
+        if (a > plan_.altitude1[p])
+          a = plan_.altitude1[p];
+        else if (a < plan_.altitude2[p])
+          a = plan_.altitude2[p];
+      } else if (c == 'A') {
+        if (a < plan_.altitude1[p]) a = plan_.altitude1[p];
+      } else {
+        continue;
+      }
+      end = i;
+      allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
+      td_along = place_path_end(runway, end, a, allowance);
+      i = end;  // the loop's decrement walks on from the point before
+    }
+    profile_.td_distance = descent_distance_;
+
+    // The first point at or after the T/D: the T/D lies on the leg that ends there.
+    int k = 0;
+    while (k <= last_ && distance(k) < td_along) ++k;
+    if (k > last_) return;  // the path ends above the cruise altitude: nothing to place
+    const double back = distance(k) - td_along;
+    double course = reverse_course(plan_.course[at(k)]);
+    profile_.td_lat = destination_latitude(plan_.latitude[at(k)], course, back);
+    profile_.td_lon = destination_longitude(plan_.latitude[at(k)], plan_.longitude[at(k)], course, profile_.td_lat, back);
+
+    a = std::max(0.0, cruise_ - back * gradient_);
+    plan_.path_altitude[at(k)] = whole_feet(a);
+    apply_descent_constraint(k, a);
+    for (int j = k + 1; j < last_; ++j) {
+      a -= leg_length(j - 1, j) * gradient_;
+      const double floor = next_constraint_altitude(fmc_, static_cast<std::int16_t>(j));
+      if (a < floor) a = floor;
+      plan_.path_altitude[at(j)] = whole_feet(a);
+      apply_descent_constraint(j, a);
+    }
+  }
+
+  // The distance from the path's end at `end`, altitude `a`, up to the cruise altitude, and the
+  // legs after it: with the allowance, how far before the end of the route the T/D lies. Keeps
+  // it in descent_distance_ and returns the T/D's distance from the origin.
+  float place_path_end(bool runway, int end, double a, double allowance) {
+    double acc = allowance + (cruise_ - a) / tan_3_degrees() / kFeetPerNm;
+    const int last_leg = runway ? last_ - 1 : last_;
+    for (int i = end + 1; i <= last_leg; ++i) acc += plan_.leg_distance[at(i)];
+    descent_distance_ = static_cast<float>(acc);
+    return plan_.total_distance - descent_distance_;
+  }
+
+  // The point's constraint bounds the path at it; a point without one takes the path.
+  void apply_descent_constraint(int k, double& a) {
+    const auto p = at(k);
+    const double first = plan_.altitude1[p];
+    switch (letter(k)) {
+      case 'N':
+        plan_.altitude1[p] = whole_feet(a);
+        break;
+      case 'A':
+        if (a <= first) a = first;
+        break;
+      case 'T':
+        a = first;
+        break;
+      case 'B':
+        if (a >= first) a = first;
+        break;
+      case 'M':
+        if (a >= first) a = first;
+        if (a <= plan_.altitude2[p]) a = plan_.altitude2[p];
+        break;
+      default:
+        break;
+    }
+  }
+
+  // ---- the climb: the T/C --------------------------------------------------------------------
+
+  // The ground speed of the leg ending at point `to` at the climb speed and the present altitude.
+  float regauge(int to, float altitude) {
+    const auto from = at(to - 1);
+    float course = plan_.course[at(to)];
+    const float tas = true_airspeed(fd_.clbspd, runtime::to_int32(altitude));
+    return static_cast<float>(ground_speed_on_course(plan_.wind_speed[from], plan_.wind_direction[from], tas,
+                                                     subtract_angle_360(course, fmc_.core.link.sim_state.mag_var)));
+  }
+
+  void climb() {
+    float a = static_cast<float>(plan_.origin.elevation);
+    float flown = 0;
+    const float td_along = plan_.total_distance - profile_.td_distance;
+    float speed = std::min(kClimbSpeedLimit, fd_.clbspd);
+    float course = plan_.course[1];
+    float g = static_cast<float>(ground_speed_on_course(plan_.wind_speed[0], plan_.wind_direction[0],
+                                                        true_airspeed(speed, runtime::to_int32(a)),
+                                                        subtract_angle_360(course, fmc_.core.link.sim_state.mag_var)));
+    const auto cruise = static_cast<float>(cruise_);
+    bool reached = a >= cruise;
+    if (reached) profile_.tc_distance = 0;  // the origin lies at or above the cruise altitude
+    for (int p = 1; p <= last_ && !reached; ++p) {
+      const auto j = static_cast<std::int16_t>(p - 1);
+      const double limit = distance(p);
+      const float level_off = climb_level_off_altitude(fmc_, j, td_along);
+      const float target = level_off == 0 ? cruise : level_off;
+      auto low = [&] { integrate_climb_segment(fmc_, g, speed, a, target, flown, limit, j); };
+      auto high = [&] {
+        speed = fd_.clbspd;
+        integrate_upper_climb_segment(fmc_, g, speed, a, target, flown, limit, j);
+      };
+      const char c = letter(p);
+      const auto at_p = at(p);
+      if (c != 'N' && limit < td_along) {
+        if (c == 'A' || c == 'B' || c == 'T' || c == 'M') {
+          const double first = plan_.altitude1[at_p];
+          const double second = plan_.altitude2[at_p];
+          // Exactly at 10000 ft the point is passed over: no climb, no path, no constraint.
+          if (a != kSpeedLimitAltitude) {
+            if (a < kSpeedLimitAltitude) {
+              low();
+              if (first > kSpeedLimitAltitude) {
+                g = regauge(p, a);
+                high();
+              }
+            } else {
+              high();
+            }
+            plan_.path_altitude[at_p] = whole_feet(a);
+            if (c == 'A' && a < first) a = static_cast<float>(first);
+            if (c == 'B' && a > first) a = static_cast<float>(first);
+            if (c == 'T') a = static_cast<float>(first);
+            if (c == 'M') {
+              if (a < first)
+                a = static_cast<float>(first);
+              else if (a > second)
+                a = static_cast<float>(first + std::abs(first - second) / 2);
+            }
+          }
+        }
+      } else {
+        low();
+        g = regauge(p, a);
+        if (flown < limit && a < target) high();
+        if (limit < td_along) {
+          plan_.altitude1[at_p] = whole_feet(a);
+          plan_.path_altitude[at_p] = whole_feet(a);
+        }
+      }
+      if (a >= cruise) {
+        profile_.tc_distance = flown;
+        reached = true;
+      } else if (flown < limit) {
+        flown = static_cast<float>(limit);  // level at the level-off altitude up to the point
+      }
+    }
+    if (!reached) {
+      profile_.tc_distance = kNoTopOfClimb;
+      return;
+    }
+    place_top_of_climb();
+    set_cruise_points();
+  }
+
+  // The T/C lies on the leg that ends at the first point beyond it, forward from the point
+  // before along that leg's course.
+  void place_top_of_climb() {
+    const float tc = profile_.tc_distance;
+    int m = 1;
+    while (m <= last_ && distance(m) <= tc) ++m;
+    if (m > last_) return;  // the climb ends at the destination: no leg to place it on
+    const double back = tc - distance(m - 1);
+    double course = course_within_360(plan_.course[at(m)]);
+    const auto from = at(m - 1);
+    profile_.tc_lat = destination_latitude(plan_.latitude[from], course, back);
+    profile_.tc_lon = destination_longitude(plan_.latitude[from], plan_.longitude[from], course, profile_.tc_lat, back);
+  }
+
+  // Unconstrained points strictly between the T/C and the T/D fly at the cruise altitude.
+  void set_cruise_points() {
+    const float tc = profile_.tc_distance;
+    const float td_along = plan_.total_distance - profile_.td_distance;
+    for (int i = 0; i <= last_; ++i) {
+      const float d = plan_.cum_distance[at(i)];
+      if (tc < d && d < td_along && letter(i) == 'N') {
+        plan_.altitude1[at(i)] = cruise_;
+        plan_.path_altitude[at(i)] = cruise_;
+      }
+    }
+  }
+
+  Fmc& fmc_;
+  FlightPlanRecord& plan_;
+  const FlightDataRecord& fd_;
+  VnavProfile& profile_;
+  const int last_;
+  const std::int32_t cruise_;
+  const double gradient_;
+  float descent_distance_ = 0;
+};
+
+}  // namespace
+
+double descent_path_gradient() { return kFeetPerNm * tan_3_degrees(); }
+
+float descent_deceleration_allowance(const Fmc& fmc, std::int32_t end_altitude) {
+  const FlightDataRecord& fd = fmc.perf.flight_data;
+  double allowance = fd.arr_rwy_state != 0 ? kRunwayAllowance : 0;
+  if (end_altitude < kSpeedLimitAltitude && fd.crz_altitude > kSpeedLimitAltitude) {
+    // The speed difference is 16-bit arithmetic; a speed below 240 kt shortens the path.
+    const std::int16_t above = runtime::narrow_int16(static_cast<long long>(fd.desspd) - kDecelerationBase);
+    allowance += above / 10.0;
+  }
+  return static_cast<float>(allowance);
+}
+
+float climb_level_off_altitude(const Fmc& fmc, std::int16_t point, float td_along_track) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const int last = last_plan_point(plan);
+  for (int k = point + 2; k <= last; ++k) {
+    const char c = constraint_letter(plan, k);
+    if (!(plan.cum_distance[at(k)] < td_along_track) || c == 'A' || c == 'N') continue;
+    const double first = plan.altitude1[at(k)];
+    const double second = plan.altitude2[at(k)];
+    if (c == 'B' || c == 'T') return static_cast<float>(first);
+    if (c == 'M') return static_cast<float>(second + (first - second) / 2);
+    return 0;
+  }
+  return 0;
+}
+
+float next_constraint_altitude(const Fmc& fmc, std::int16_t point) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const int last = last_plan_point(plan);
+  for (int k = std::max<int>(point, 0); k < last; ++k) {
+    const char c = constraint_letter(plan, k);
+    if (c == 'T' || c == 'A') return static_cast<float>(plan.altitude1[at(k)]);
+    if (c == 'M') return static_cast<float>(plan.altitude2[at(k)]);
+  }
+  return static_cast<float>(plan.dest.elevation);
+}
+
+void compute_vertical_profile(Fmc& fmc) { ProfilePass(fmc).run(); }
+
+}  // namespace lunavex

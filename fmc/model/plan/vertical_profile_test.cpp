@@ -1,0 +1,270 @@
+// The vertical profile pass on flight plans written point by point: where the T/C and T/D fall
+// and what altitude every point is given.
+#include "fmc/model/plan/vertical_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fmc/fmc.h"
+#include "fmc/model/plan/leg_geometry.h"
+#include "platform/win/headless.h"
+
+namespace lunavex {
+namespace {
+
+constexpr double kGradient = 318.436;  // ft per NM along the 3-degree path
+
+class VerticalProfile : public ::testing::Test {
+ protected:
+  VerticalProfile() {
+    fmc.core.link.sim_state.fuel_percent = 50;
+    fd().clbspd = 280;
+    fd().desspd = 280;
+    fd().crz_altitude = 35000;
+  }
+  FlightDataRecord& fd() { return fmc.perf.flight_data; }
+  FlightPlanRecord& plan() { return fmc.route.flight_plan; }
+  VnavProfile& profile() { return fmc.perf.vnav_profile; }
+
+  // Airports at 0N 0E and `end` degrees north (elevation 0), a fix every 0.25 degree (15 NM)
+  // between them, no constraints, calm air; legs and distances worked out.
+  void write_meridian_route(double end = 5.0) {
+    plan() = FlightPlanRecord();
+    const int last = static_cast<int>(end / 0.25 + 0.5);
+    for (int i = 0; i <= last; ++i) {
+      const auto p = static_cast<std::size_t>(i);
+      plan().ident[p] = i == 0 ? "KAAA" : i == last ? "KBBB" : "F" + std::to_string(i);
+      plan().latitude[p] = static_cast<float>(i * 0.25);
+      plan().constraint[p] = "N";
+    }
+    plan().dest_index = static_cast<std::int16_t>(last);
+    plan().dest.latitude = plan().latitude[static_cast<std::size_t>(last)];
+    recompute_legs(fmc);
+  }
+  void constrain(int i, const char* letter, std::int32_t first, std::int32_t second = 0) {
+    const auto p = static_cast<std::size_t>(i);
+    plan().constraint[p] = letter;
+    plan().altitude1[p] = first;
+    plan().altitude2[p] = second;
+  }
+  float td_along() { return plan().total_distance - profile().td_distance; }
+
+  platform::win::HeadlessSystem win;
+  platform::Os os{&win, nullptr};
+  Fmc fmc{os, "."};
+};
+
+TEST_F(VerticalProfile, AClimbToCruiseAndA3DegreeDescentOnAPlainRoute) {
+  write_meridian_route();
+  compute_vertical_profile(fmc);
+
+  // The path ends 1000 ft above the destination; 4 NM more for slowing from 280 kt to 240.
+  EXPECT_NEAR(profile().td_distance, 4 + 34000 / kGradient, 0.01);
+  EXPECT_NEAR(profile().td_lat, (300 - 110.77) / 60, 2e-4);
+  EXPECT_NEAR(profile().td_lon, 0, 0.005);
+  // 89.9 NM of climb, 8.2 of them below 10000 ft, by an independent integral over altitude.
+  EXPECT_NEAR(profile().tc_distance, 89.9, 0.5);
+  EXPECT_NEAR(profile().tc_lat, 1.498, 0.01);
+  EXPECT_NEAR(profile().tc_lon, 0, 0.005);
+
+  // The fix 15 NM before the destination lies 95.77 NM down the path.
+  EXPECT_EQ(plan().altitude1[19], 4503);
+  EXPECT_EQ(plan().path_altitude[19], 4503);
+  for (std::size_t i = 1; i < 20; ++i) {
+    const double d = plan().cum_distance[i];
+    if (d > profile().tc_distance && d < td_along()) {
+      EXPECT_EQ(plan().altitude1[i], 35000) << i;
+      EXPECT_EQ(plan().path_altitude[i], 35000) << i;
+    } else if (d < profile().tc_distance) {
+      EXPECT_GT(plan().altitude1[i], 0) << i;
+      EXPECT_LT(plan().altitude1[i], 35000) << i;
+    }
+  }
+  // The climb's points rise, the descent's fall by 15 NM of the path each.
+  EXPECT_LT(plan().altitude1[1], plan().altitude1[2]);
+  EXPECT_NEAR(plan().altitude1[17] - plan().altitude1[18], 15 * kGradient, 2);
+  // The destination is not visited; the origin keeps its altitude.
+  EXPECT_EQ(plan().altitude1[20], 0);
+  EXPECT_EQ(plan().altitude1[0], 0);
+}
+
+TEST_F(VerticalProfile, DescentConstraintsMoveTheTopOfDescentOnlyWhenTheyLiftThePath) {
+  // Walking back from the path's end (1000 ft at the destination) the path reaches F19 at 5776
+  // ft and F18 at 10553 ft; a constraint that ends the path at 10000 ft or more has no
+  // slowing allowance.
+  const double plain = 4 + 34000 / kGradient;
+  const struct {
+    int point;
+    const char* letter;
+    std::int32_t first, second;
+    double td_distance;
+  } cases[] = {
+      {18, "N", 0, 0, plain},
+      {18, "A", 20000, 0, 15000 / kGradient + 30},       // above the path: the path ends there
+      {19, "A", 5000, 0, plain},                          // below it: the same T/D
+      {5, "A", 30000, 0, plain},                          // before the T/D: not looked at
+      {18, "B", 20000, 0, plain},                         // "B" never moves it
+      {19, "B", 5000, 0, plain},
+      {18, "T", 12000, 0, 23000 / kGradient + 30},
+      {19, "T", 3000, 0, 4 + 32000 / kGradient + 15},
+      {18, "M", 9000, 7000, 4 + 26000 / kGradient + 30},  // the window's top below the path
+      {18, "M", 14000, 12000, 23000 / kGradient + 30},    // the window's bottom above it
+  };
+  for (const auto& c : cases) {
+    write_meridian_route();
+    constrain(c.point, c.letter, c.first, c.second);
+    compute_vertical_profile(fmc);
+    EXPECT_NEAR(profile().td_distance, c.td_distance, 0.01) << c.point << " " << c.letter << " " << c.first;
+  }
+}
+
+TEST_F(VerticalProfile, AfterTheTopOfDescentThePathNeverGoesBelowTheNextConstraint) {
+  // "T" 25000 and, 30 NM on, "A" 20000: the path down from the "T" would pass the "A" at 15447.
+  write_meridian_route();
+  constrain(16, "T", 25000);
+  constrain(18, "A", 20000);
+  compute_vertical_profile(fmc);
+  EXPECT_NEAR(profile().td_distance, 10000 / kGradient + 60, 0.01);
+  EXPECT_EQ(plan().path_altitude[16], 25000);
+  EXPECT_NEAR(plan().altitude1[17], 25000 - 15 * kGradient, 1);
+  EXPECT_EQ(plan().path_altitude[18], 20000);  // held up by the "A"
+  EXPECT_EQ(plan().altitude1[18], 20000);      // the constraint's own value stays
+  EXPECT_NEAR(plan().altitude1[19], 20000 - 15 * kGradient, 1);
+
+  // An "M" window holds it at its lower altitude.
+  write_meridian_route();
+  constrain(16, "T", 25000);
+  constrain(18, "M", 22000, 20000);
+  compute_vertical_profile(fmc);
+  EXPECT_EQ(plan().path_altitude[18], 20000);
+}
+
+TEST_F(VerticalProfile, WithAnArrivalRunwayThePathEndsAtTheRunwayPointWith2NmMore) {
+  // ... F16, RX18 at 4.25, RW18 at 4.5, MA-18 at 4.75, KBBB at 5.
+  write_meridian_route();
+  plan().ident[17] = "RX18";
+  plan().type[18] = "RWY";
+  plan().ident[18] = "RW18";
+  plan().ident[19] = "MA-18";
+  constrain(18, "T", 60);
+  fd().arr_rwy_state = 1;
+  compute_vertical_profile(fmc);
+  // Slowing 4 NM, the runway 2 NM, the path from 60 ft and the leg to the missed approach point.
+  EXPECT_NEAR(profile().td_distance, 6 + (35000 - 60) / kGradient + 15, 0.01);
+  // RX18 lies 45 NM before the end: 24 NM down the path from it to where the path reaches 60 ft.
+  EXPECT_NEAR(plan().altitude1[17], 60 + 24 * kGradient, 1);
+
+  // A route of the two airports alone with a runway selected: the path ends as without one.
+  write_meridian_route(0.25);
+  ASSERT_EQ(plan().dest_index, 1);
+  compute_vertical_profile(fmc);
+  EXPECT_NEAR(profile().td_distance, 6 + 34000 / kGradient, 0.01);
+}
+
+TEST_F(VerticalProfile, TheSlowingAllowanceNeedsAPathThroughTenThousandFeet) {
+  // Cruise altitude, descent speed, destination elevation: T/D distance.
+  const struct {
+    std::int32_t cruise;
+    std::int16_t desspd;
+    std::int32_t elevation;
+    double td_distance;
+  } cases[] = {
+      {35000, 280, 0, 4 + 34000 / kGradient},
+      {35000, 200, 0, -4 + 34000 / kGradient},   // below 240 kt the allowance is negative
+      {35000, 240, 0, 34000 / kGradient},
+      {10000, 280, 0, 9000 / kGradient},          // cruise at 10000 ft: no allowance
+      {9000, 280, 0, 8000 / kGradient},
+      {35000, 280, 9500, 24500 / kGradient},     // the path ends at 10500 ft: none either
+  };
+  for (const auto& c : cases) {
+    write_meridian_route();
+    fd().crz_altitude = c.cruise;
+    fd().desspd = c.desspd;
+    plan().dest.elevation = c.elevation;
+    compute_vertical_profile(fmc);
+    EXPECT_NEAR(profile().td_distance, c.td_distance, 0.01) << c.cruise << " " << c.desspd << " " << c.elevation;
+  }
+  EXPECT_NEAR(descent_deceleration_allowance(fmc, 9999), 4, 1e-6);
+  EXPECT_EQ(descent_deceleration_allowance(fmc, 10000), 0);
+  fd().arr_rwy_state = 2;
+  EXPECT_NEAR(descent_deceleration_allowance(fmc, 10000), 2, 1e-6);
+}
+
+TEST_F(VerticalProfile, AnUnreachableCruiseAltitudeLeavesTheTopOfClimbWhereItWas) {
+  write_meridian_route(1.0);  // 60 NM
+  fd().crz_altitude = 41000;
+  profile().tc_lat = 7;
+  profile().tc_lon = 8;
+  compute_vertical_profile(fmc);
+  EXPECT_EQ(profile().tc_distance, 99999);
+  EXPECT_EQ(profile().tc_lat, 7);
+  EXPECT_EQ(profile().tc_lon, 8);
+  for (std::size_t i = 0; i <= 4; ++i) EXPECT_NE(plan().altitude1[i], 41000) << i;
+
+  // A path end above the cruise altitude puts the T/D past the route: its position stays too.
+  write_meridian_route();
+  fd().crz_altitude = 35000;
+  plan().dest.elevation = 40000;
+  profile().td_lat = 5;
+  profile().td_lon = 6;
+  compute_vertical_profile(fmc);
+  EXPECT_NEAR(profile().td_distance, -6000 / kGradient, 0.01);
+  EXPECT_EQ(profile().td_lat, 5);
+  EXPECT_EQ(profile().td_lon, 6);
+}
+
+TEST_F(VerticalProfile, APointExactlyAtTheTopOfClimbIsNoCruisePoint) {
+  // Level at 8000 ft under the "B" at F3; the "A" 35000 at F2 lifts the climb to cruise while
+  // the distance flown stands at F1's: the T/C is F1 exactly.
+  write_meridian_route();
+  constrain(2, "A", 35000);
+  constrain(3, "B", 8000);
+  compute_vertical_profile(fmc);
+  ASSERT_EQ(profile().tc_distance, plan().cum_distance[1]);
+  EXPECT_GT(plan().altitude1[1], 8000);
+  EXPECT_LT(plan().altitude1[1], 8100);
+  EXPECT_EQ(plan().path_altitude[2], plan().altitude1[1]);
+  EXPECT_EQ(plan().altitude1[4], 35000);
+  EXPECT_NEAR(profile().tc_lat, 0.25, 1e-5);  // placed 0 NM on from F1
+}
+
+TEST_F(VerticalProfile, AConstrainedPointReachedAtExactly10000FtIsPassedOver) {
+  // "T" at F1 sets the climb to its altitude; "T" 20000 at F2 follows; F2's path altitude
+  // before the pass is 12345.
+  auto pass = [&](std::int32_t f1_altitude) {
+    write_meridian_route();
+    constrain(1, "T", f1_altitude);
+    constrain(2, "T", 20000);
+    plan().path_altitude[2] = 12345;
+    compute_vertical_profile(fmc);
+  };
+  pass(9000);
+  EXPECT_NE(plan().path_altitude[2], 12345);
+  const std::int32_t f3_after_f2 = plan().altitude1[3];
+  EXPECT_GT(f3_after_f2, 20000);
+
+  pass(10000);
+  EXPECT_EQ(plan().path_altitude[2], 12345);
+  // F2 did not set the climb to 20000: F3 is reached climbing from 10000 ft.
+  EXPECT_LT(plan().altitude1[3], f3_after_f2);
+}
+
+TEST_F(VerticalProfile, HelpersFindTheLevelOffAndTheFloorAhead) {
+  write_meridian_route();
+  constrain(3, "A", 9000);
+  constrain(4, "M", 14000, 10000);
+  constrain(6, "B", 16000);
+  // From point 1 the scan starts at point 3: the "A" is passed over, the window's middle.
+  EXPECT_EQ(climb_level_off_altitude(fmc, 1, 1000), 12000);
+  EXPECT_EQ(climb_level_off_altitude(fmc, 3, 1000), 16000);
+  EXPECT_EQ(climb_level_off_altitude(fmc, 3, 90), 0);  // beyond the T/D distance given
+  EXPECT_EQ(climb_level_off_altitude(fmc, 5, 1000), 0);
+  EXPECT_EQ(next_constraint_altitude(fmc, 1), 9000);
+  EXPECT_EQ(next_constraint_altitude(fmc, 4), 10000);
+  plan().dest.elevation = 321;
+  EXPECT_EQ(next_constraint_altitude(fmc, 5), 321);  // the "B" is no floor
+}
+
+}  // namespace
+}  // namespace lunavex
