@@ -5,14 +5,22 @@
 // EGLL. It names each window docked into its pop-up window on standard output.
 //
 //   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]
-//           [--clock YYYY-MM-DDTHH:MM[:SS]]
+//           [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE]
 //     --popup     open the FMC pop-up window at once (the P key opens or closes it later)
 //     --no-fmc    do not start the FMC program
 //     --size      the main window's size, 1024x768 unless given
 //     --position  where the aircraft starts: degrees north and east, heading in degrees true
 //     --clock     the simulator's date and time of day (UTC) at the start
+//     --module    the gauge module to load instead of Gauges/libpellwick.so; without either
+//                 file simhost runs without a module
+//
+//   simhost --headless --seconds N [--rate R] [--module FILE]
+//     runs N simulated seconds without a display, as fast as it can or R times real time, and
+//     prints the variables, key events and FSUIPC writes as JSON (the same bytes every run)
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
@@ -22,10 +30,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fsuipc/client.h"
 #include "platform/os.h"
+#include "platform/sound/sound.h"
 #include "platform/sys/ending_signals.h"
 #include "platform/sys/process.h"
 #include "platform/win/system.h"
+#include "sim/gauge_host.h"
+#include "sim/headless.h"
 #include "sim/host.h"
 
 // SDL keeps its session-bus connection for the life of the process (a leak report otherwise
@@ -37,7 +49,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]\n"
-               "               [--clock YYYY-MM-DDTHH:MM[:SS]]\n");
+               "               [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE]\n"
+               "       simhost --headless --seconds N [--rate R] [--module FILE]\n");
   return 2;
 }
 
@@ -90,6 +103,46 @@ bool parse_size(std::string_view text, int& width, int& height) {
   return width >= 100 && height >= 100 && width <= 10000 && height <= 10000;
 }
 
+bool parse_positive(const char* text, double& value) {
+  try {
+    std::size_t used = 0;
+    value = std::stod(text, &used);
+    return used == std::strlen(text) && std::isfinite(value) && value > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The headless run: the module, if any, on the headless simulator for `seconds`.
+int run_headless(const std::optional<std::filesystem::path>& module, double seconds, double rate) {
+  const auto root = std::filesystem::current_path();
+  simhost::Headless sim(root);
+  const std::filesystem::path file = module.value_or(root / simhost::kModuleFile);
+  if (module || std::filesystem::exists(file)) {
+    std::string error;
+    if (!sim.load_module(file, error)) {
+      std::fprintf(stderr, "simhost: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  sim.start();
+  const auto total = std::chrono::milliseconds(std::llround(seconds * 1000.0));
+  if (rate > 0) {
+    // Paced: each frame-sized step waits until its share of real time has passed.
+    const auto begin = std::chrono::steady_clock::now();
+    sim.add_companion([&sim, begin, rate] {
+      const auto due = begin + std::chrono::duration<double, std::milli>(sim.win().now().count() / rate);
+      std::this_thread::sleep_until(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(due));
+    });
+  }
+  sim.advance(total, simhost::kFramePeriod);
+  std::vector<std::int32_t> ids;
+  for (const auto& row : simhost::variable_rows()) ids.push_back(row.id);
+  const std::string json = sim.json(ids);
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +150,9 @@ int main(int argc, char** argv) {
   int width = 1024, height = 768;
   double latitude = simhost::kStartLatitude, longitude = simhost::kStartLongitude, heading = simhost::kStartHeading;
   std::optional<std::chrono::system_clock::time_point> clock;
+  std::optional<std::filesystem::path> module;
+  bool headless = false;
+  double seconds = 0, rate = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--popup") {
@@ -111,10 +167,21 @@ int main(int argc, char** argv) {
       std::chrono::system_clock::time_point at;
       if (!parse_clock(argv[++i], at)) return usage();
       clock = at;
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--seconds" && i + 1 < argc) {
+      if (!parse_positive(argv[++i], seconds)) return usage();
+    } else if (a == "--rate" && i + 1 < argc) {
+      if (!parse_positive(argv[++i], rate)) return usage();
+    } else if (a == "--module" && i + 1 < argc) {
+      module = argv[++i];
     } else {
       return usage();
     }
   }
+
+  if (headless != (seconds > 0) || (rate > 0 && !headless)) return usage();
+  if (headless) return run_headless(module, seconds, rate);
 
   // Interrupt and terminate end the host in order (its blocks removed, docked windows kept).
   platform::EndingSignals endings;
@@ -126,9 +193,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "simhost: no display (DISPLAY is not set or cannot be opened)\n");
     return 1;
   }
-  platform::Os os{.win = system.get(), .sys = &process};
+  const auto sound = platform::sound::make_sdl_sound(*system);
+  platform::Os os{.win = system.get(), .sound = sound.get(), .sys = &process};
   const platform::ProcessOsScope registration(os);
   simhost::Host host(os);
+  // The gauge module's FSUIPC client reaches the host's offsets in-process.
+  platform::fsuipc::Client module_fsuipc(host.offsets);
+  os.fsuipc = &module_fsuipc;
   if (!simhost::open_main_window(host, {0, 0, width, height})) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
@@ -168,7 +239,23 @@ int main(int argc, char** argv) {
     if (endings.arrived()) system->quit(0);
   });
 
+  // The gauge module, when there is one, loaded once the host's platform is registered.
+  simhost::GaugeHost gauges(os, host.vars);
+  gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
+  gauges.set_pause_source([&host] { return host.paused; });
+  const std::filesystem::path module_file = module.value_or(root / simhost::kModuleFile);
+  if (module || std::filesystem::exists(module_file)) {
+    std::string error;
+    if (!gauges.load(module_file, error)) {
+      std::fprintf(stderr, "simhost: %s\n", error.c_str());
+      simhost::end_host(host);
+      return 1;
+    }
+    gauges.start();
+  }
+
   const int code = system->run();
+  gauges.unload();
   simhost::end_host(host);
   return code < 0 ? 0 : code;
 }

@@ -92,6 +92,8 @@ class HeadlessProcess final : public Process {
 
   void on_shell_execute(ShellHandler handler) { shell_handler_ = std::move(handler); }
   const std::vector<ShellRequest>& shell_requests() const { return shell_requests_; }
+  // The whole environment, by name.
+  const std::map<std::string, std::string>& environment() const { return environment_; }
 
  private:
   std::map<std::string, std::string> environment_;

@@ -1,0 +1,216 @@
+// The gauge module host: loading, the panel-service table, the service order and the frames.
+#include "sim/gauge_host.h"
+
+#include <dlfcn.h>
+
+#include <map>
+
+namespace simhost {
+
+namespace fsapi = platform::fsapi;
+
+GaugeHost* GaugeHost::current_ = nullptr;
+
+// The panel-service table's routines. The module calls them without a context, so they serve
+// the one host of the process.
+struct PanelServices {
+  static GaugeHost* host() { return GaugeHost::current_; }
+
+  // Element routines: the update looks up each element's source variables and calls its
+  // callback, through the chain of first children; the others have nothing to do yet.
+  static void element_nothing(fsapi::GaugeHeader*) {}
+  static void element_update(fsapi::GaugeHeader* gauge) {
+    GaugeHost* h = host();
+    if (h == nullptr || gauge == nullptr || gauge->elements == nullptr) return;
+    for (fsapi::ElementHeader* const* e = gauge->elements; *e != nullptr; ++e) {
+      for (fsapi::ElementHeader* element = *e; element != nullptr; element = element->first_child) {
+        for (fsapi::VariableRecord& source : element->source) {
+          if (source.id != 0) h->variables_.look_up(source);
+        }
+        if (element->callback != nullptr) element->callback(element);
+      }
+    }
+  }
+
+  static void send_key_event(std::int32_t id, std::int32_t value) {
+    GaugeHost* h = host();
+    if (h != nullptr) h->key_events_.send(id, value);
+  }
+  static void initialise_variable(fsapi::VariableRecord* record) {
+    GaugeHost* h = host();
+    if (h == nullptr || record == nullptr) return;
+    record->pointer = &h->variables_;
+    h->variables_.look_up(*record);
+  }
+  static void look_up_variable(fsapi::VariableRecord* record) {
+    GaugeHost* h = host();
+    if (h != nullptr && record != nullptr) h->variables_.look_up(*record);
+  }
+  static void window_nothing(std::int32_t) {}
+  static std::int32_t precompile(const void** code, std::int32_t* size, const char* text) {
+    GaugeHost* h = host();
+    if (h == nullptr) return 0;
+    return h->calculator_.precompile(text, code, size);
+  }
+  static std::int32_t execute(const void* code, double* number, std::int32_t* integer, const char** text) {
+    GaugeHost* h = host();
+    return h == nullptr ? 0 : h->calculator_.execute(code, number, integer, text);
+  }
+
+  static void fill(fsapi::PanelServiceTable& t) {
+    for (int s : {fsapi::slot::element_query, fsapi::slot::element_install, fsapi::slot::element_initialise,
+                  fsapi::slot::element_generate, fsapi::slot::element_draw, fsapi::slot::element_kill}) {
+      t.set(s, &element_nothing);
+    }
+    t.set(fsapi::slot::element_update, &element_update);
+    t.set(fsapi::slot::send_key_event, &send_key_event);
+    t.set(fsapi::slot::initialise_variable, &initialise_variable);
+    t.set(fsapi::slot::look_up_variable, &look_up_variable);
+    for (int s : {fsapi::slot::toggle_window, fsapi::slot::open_window, fsapi::slot::close_window}) {
+      t.set(s, &window_nothing);
+    }
+    t.set(fsapi::slot::precompile, &precompile);
+    t.set(fsapi::slot::execute_calculator, &execute);
+  }
+};
+
+GaugeHost::GaugeHost(platform::Os& os, Variables& variables)
+    : os_(os), variables_(variables), key_events_(variables, os.win), calculator_(variables) {
+  PanelServices::fill(services_);
+}
+
+GaugeHost::~GaugeHost() {
+  if (loaded()) unload();
+}
+
+bool GaugeHost::attach(fsapi::ImportEntry* import_table, const fsapi::Linkage* linkage, std::string& error) {
+  if (loaded()) {
+    error = "a gauge module is already loaded";
+    return false;
+  }
+  if (current_ != nullptr) {
+    error = "another gauge host of this process has a module loaded";
+    return false;
+  }
+  if (import_table == nullptr || linkage == nullptr || linkage->gauges == nullptr) {
+    error = "the module lacks its import table or linkage";
+    return false;
+  }
+  fsapi::ImportEntry* panels = nullptr;
+  for (fsapi::ImportEntry* e = import_table; e->id != 0 || e->pointer != nullptr; ++e) {
+    if (e->id == fsapi::kPanelServiceEntry) panels = e;
+  }
+  if (panels == nullptr) {
+    error = "the module's import table has no panel-service entry";
+    return false;
+  }
+  // The module may call the host from its first callback on.
+  panels->pointer = &services_;
+  import_table_ = import_table;
+  linkage_ = linkage;
+  gauges_.clear();
+  for (fsapi::GaugeHeader* const* g = linkage->gauges; *g != nullptr; ++g) gauges_.push_back(*g);
+  current_ = this;
+  return true;
+}
+
+bool GaugeHost::load(const std::filesystem::path& file, std::string& error) {
+  if (loaded()) {
+    error = "a gauge module is already loaded";
+    return false;
+  }
+  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = dlerror();
+    error = "cannot load " + file.string() + ": " + (why != nullptr ? why : "unknown error");
+    return false;
+  }
+  auto* import_table = static_cast<fsapi::ImportEntry*>(dlsym(library, fsapi::kImportTableSymbol));
+  auto* linkage = static_cast<const fsapi::Linkage*>(dlsym(library, fsapi::kLinkageSymbol));
+  if (import_table == nullptr || linkage == nullptr) {
+    error = file.string() + " exports no " +
+            (import_table == nullptr ? fsapi::kImportTableSymbol : fsapi::kLinkageSymbol);
+    dlclose(library);
+    return false;
+  }
+  if (!attach(import_table, linkage, error)) {
+    error = file.string() + ": " + error;
+    dlclose(library);
+    return false;
+  }
+  library_ = library;
+  return true;
+}
+
+void GaugeHost::call(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra) {
+  if (gauge->callback != nullptr) gauge->callback(gauge, service, extra);
+}
+
+void GaugeHost::install_all() {
+  for (fsapi::GaugeHeader* g : gauges_) {
+    if (g->install != nullptr) g->install(g);
+    // The extra value of the post-install is the module's instance handle.
+    call(g, fsapi::service::post_install, reinterpret_cast<std::uintptr_t>(library_));
+    if (g->initialise != nullptr) g->initialise(g);
+    call(g, fsapi::service::post_initialise);
+  }
+  installed_ = true;
+}
+
+void GaugeHost::kill_all() {
+  for (fsapi::GaugeHeader* g : gauges_) {
+    call(g, fsapi::service::pre_kill);
+    if (g->kill != nullptr) g->kill(g);
+  }
+  installed_ = false;
+}
+
+void GaugeHost::start() {
+  if (!loaded() || installed_) return;
+  for (fsapi::GaugeHeader* g : gauges_) call(g, fsapi::service::connect);
+  install_all();
+  if (os_.win != nullptr && frame_timer_ == 0) {
+    frame_timer_ = os_.win->set_timer(kFramePeriod, [this] { frame(); });
+  }
+}
+
+void GaugeHost::frame() {
+  if (!paused()) variables_.set(var::tick18, variables_.get(var::tick18) + 1.0);
+  for (const auto& step : frame_steps_) step();
+  if (!installed_) return;
+  // Until the panel configuration places the gauges in windows, every gauge counts as shown.
+  for (fsapi::GaugeHeader* g : gauges_) {
+    call(g, fsapi::service::pre_update);
+    if (g->update != nullptr) {
+      g->update(g);
+    } else {
+      PanelServices::element_update(g);
+    }
+    call(g, fsapi::service::post_update);
+    call(g, fsapi::service::pre_draw);
+  }
+}
+
+void GaugeHost::reload() {
+  if (!installed_) return;
+  kill_all();
+  install_all();
+}
+
+void GaugeHost::unload() {
+  if (!loaded()) return;
+  if (frame_timer_ != 0 && os_.win != nullptr) os_.win->kill_timer(frame_timer_);
+  frame_timer_ = 0;
+  if (installed_) {
+    kill_all();
+    for (fsapi::GaugeHeader* g : gauges_) call(g, fsapi::service::disconnect);
+  }
+  gauges_.clear();
+  linkage_ = nullptr;
+  import_table_ = nullptr;
+  if (current_ == this) current_ = nullptr;
+  if (library_ != nullptr) dlclose(library_);
+  library_ = nullptr;
+}
+
+}  // namespace simhost

@@ -1,0 +1,100 @@
+#pragma once
+// How simhost hosts a gauge module: it loads the module's shared library, fills the module's
+// import entry 0x0F with its panel-service table before any callback, and calls the gauges in
+// the simulator's service order:
+//
+//   start:   connect (14) to every gauge; then per gauge install, post-install (3),
+//            initialise, post-initialise (5)
+//   frame:   for the gauges of open windows pre-update (6), the element update, post-update
+//            (7), pre-draw (10)
+//   reload:  pre-kill (12) and kill for every gauge, then install again (no disconnect)
+//   unload:  pre-kill and kill for every gauge, disconnect (15), then the library is closed
+//
+// Frames run on the window system's clock at 18 Hz (every 55 ms): each frame not paused moves
+// the tick counter (variable 0x01) on by one. The module's timers are the same window system's
+// timers, so they and the frames fire in time order on one loop, on one thread.
+//
+// The module reaches the host's platform through the process's registered Os, which the
+// caller registers before load().
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/fsapi/fsapi.h"
+#include "platform/os.h"
+#include "platform/win/system.h"
+#include "sim/calculator.h"
+#include "sim/key_events.h"
+#include "sim/vars.h"
+
+namespace simhost {
+
+// The simulator's frame period (18 frames to the second).
+inline constexpr platform::win::Duration kFramePeriod{55};
+// The gauge module under the simulator root.
+inline constexpr const char* kModuleFile = "Gauges/libpellwick.so";
+
+class GaugeHost {
+ public:
+  GaugeHost(platform::Os& os, Variables& variables);
+  ~GaugeHost();
+  GaugeHost(const GaugeHost&) = delete;
+  GaugeHost& operator=(const GaugeHost&) = delete;
+
+  // Opens `file` and finds its two tables; false with `error` set when the file cannot be
+  // opened or lacks a table. Nothing is called yet.
+  bool load(const std::filesystem::path& file, std::string& error);
+  // Takes the tables of a module linked into this program (tests).
+  bool attach(platform::fsapi::ImportEntry* import_table, const platform::fsapi::Linkage* linkage,
+              std::string& error);
+  bool loaded() const { return linkage_ != nullptr; }
+
+  // Connects every gauge and installs them; then starts the frames on the window system.
+  void start();
+  // Runs `step` at the start of every frame, after the tick counter (the host's model and rows).
+  void add_frame_step(std::function<void()> step) { frame_steps_.push_back(std::move(step)); }
+  // One frame: the tick counter (unless paused), the frame steps, then the frame services.
+  void frame();
+  // Kills and installs every gauge again, without a disconnect.
+  void reload();
+  // Kills every gauge, disconnects them and closes the library.
+  void unload();
+
+  // Whether the simulation is paused: a flag of its own unless a source is given (simhost's).
+  void set_paused(bool paused) { paused_ = paused; }
+  void set_pause_source(std::function<bool()> source) { pause_source_ = std::move(source); }
+  bool paused() const { return pause_source_ ? pause_source_() : paused_; }
+  // The module's key events and calculator expressions go here.
+  KeyEvents& key_events() { return key_events_; }
+  Calculator& calculator() { return calculator_; }
+
+  const std::vector<platform::fsapi::GaugeHeader*>& gauges() const { return gauges_; }
+  const platform::fsapi::PanelServiceTable& services() const { return services_; }
+
+ private:
+  void call(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra = 0);
+  void install_all();
+  void kill_all();
+  static GaugeHost* current_;
+  friend struct PanelServices;
+
+  platform::Os& os_;
+  Variables& variables_;
+  void* library_ = nullptr;
+  platform::fsapi::ImportEntry* import_table_ = nullptr;
+  const platform::fsapi::Linkage* linkage_ = nullptr;
+  std::vector<platform::fsapi::GaugeHeader*> gauges_;
+  platform::fsapi::PanelServiceTable services_;
+  platform::win::TimerId frame_timer_ = 0;
+  bool installed_ = false;
+  bool paused_ = false;
+  std::function<bool()> pause_source_;
+  std::vector<std::function<void()>> frame_steps_;
+  KeyEvents key_events_;
+  Calculator calculator_;
+};
+
+}  // namespace simhost

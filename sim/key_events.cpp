@@ -1,0 +1,185 @@
+// The key events' effects.
+#include "sim/key_events.h"
+
+#include <algorithm>
+
+namespace simhost {
+
+namespace {
+
+// BCD frequency words as the variables hold them: four digits, the leading 1 of the MHz left
+// out ("0x1095" is 110.95).
+int bcd_to_int(int bcd) {
+  int n = 0;
+  for (int shift = 12; shift >= 0; shift -= 4) n = n * 10 + ((bcd >> shift) & 0xF);
+  return n;
+}
+int int_to_bcd(int n) {
+  int bcd = 0;
+  for (int shift = 0; shift <= 12; shift += 4, n /= 10) bcd |= (n % 10) << shift;
+  return bcd;
+}
+
+// A radio's frequency in kHz from 100 MHz, kept within [low, high] MHz: the whole knob steps
+// the MHz, wrapping within the band; the fraction knob steps 50 kHz, wrapping within the MHz.
+struct Band {
+  int low, high;
+};
+constexpr Band kCom{118, 136}, kNav{108, 117};
+
+int step_whole(int bcd, Band band, int step) {
+  const int n = bcd_to_int(bcd);  // e.g. 1095: 110.95
+  int mhz = 100 + n / 100;
+  const int fraction = n % 100;
+  mhz += step;
+  if (mhz > band.high) mhz = band.low;
+  if (mhz < band.low) mhz = band.high;
+  return int_to_bcd((mhz - 100) * 100 + fraction);
+}
+int step_fraction(int bcd, int step) {
+  const int n = bcd_to_int(bcd);
+  const int mhz = n / 100;
+  const int fraction = ((n % 100) / 5 * 5 + step * 5 + 100) % 100;
+  return int_to_bcd(mhz * 100 + fraction);
+}
+// One decimal digit (0 thousands .. 3 units) of a BCD word up or down, wrapping within `base`.
+int step_digit(int bcd, int digit, int step, int base) {
+  const int shift = (3 - digit) * 4;
+  const int d = ((bcd >> shift) & 0xF);
+  const int next = (d + step + base) % base;
+  return (bcd & ~(0xF << shift)) | (next << shift);
+}
+
+}  // namespace
+
+KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
+    : vars_(variables), clock_(clock) {
+  auto toggle = [this](std::int32_t var) {
+    return [this, var](std::int32_t) { vars_.set(var, vars_.get(var) != 0.0 ? 0.0 : 1.0); };
+  };
+  auto put = [this](std::int32_t var, double value) {
+    return [this, var, value](std::int32_t) { vars_.set(var, value); };
+  };
+  auto take = [this](std::int32_t var) {
+    return [this, var](std::int32_t value) { vars_.set(var, value); };
+  };
+  auto& e = effects_;
+
+  // Switches that toggle.
+  e[0x102C1] = toggle(var::battery_master);
+  e[0x102F5] = toggle(var::avionics_master);
+  e[0x102F0] = toggle(0x318);  // flight director
+  e[0x10356] = toggle(0x362);  // pushback
+  e[0x10144] = toggle(0x7B);   // autothrottle arm
+  e[0x10145] = toggle(0x7C);   // TO/GA
+  e[0x1013D] = toggle(0x144);  // spoiler arming
+  e[0x100D8] = [this](std::int32_t) { controls_.parking_brake = !controls_.parking_brake; };
+  e[0x100D6] = [this](std::int32_t) { controls_.panel_lights = !controls_.panel_lights; };
+  // The lights.
+  e[0x10018] = toggle(0x0B);   // strobe
+  e[0x102BF] = toggle(0x170);  // beacon
+  e[0x1034A] = toggle(0x26D);  // wing
+  e[0x1034B] = toggle(0x26B);  // navigation
+  e[0x102C0] = toggle(0x171);  // taxi
+  e[0x100D7] = toggle(0x0E);   // landing
+  e[0x10348] = toggle(0x26C);
+  e[0x10349] = toggle(0x26E);
+  // The audio control panel's buttons.
+  const std::int32_t audio[][2] = {{0x1039F, 0x36A}, {0x103A0, 0x36B}, {0x103A1, 0x36C}, {0x10132, 0x36D}};
+  for (const auto& a : audio) e[a[0]] = toggle(a[1]);
+  // The gear lever, and the gear following it at once.
+  e[0x10022] = [this](std::int32_t) {
+    const double down = vars_.get(0x14B) != 0.0 ? 0.0 : 1.0;
+    vars_.set(0x14B, down);
+    for (std::int32_t g : {0x14C, 0x14D, 0x14E}) vars_.set(g, down != 0.0 ? 16383.0 : 0.0);
+  };
+
+  // Sets.
+  e[0x100FA] = [this](std::int32_t value) {  // spoiler handle
+    vars_.set(0x145, value);
+    vars_.set(0x146, value > 0 ? 1.0 : 0.0);
+  };
+  e[0x100A2] = take(var::flap_handle);
+  e[0x1011C] = [this](std::int32_t value) { controls_.throttle[0] = std::clamp(value, -4096, 16383); };
+  e[0x1011D] = [this](std::int32_t value) { controls_.throttle[1] = std::clamp(value, -4096, 16383); };
+  e[0x100AA] = [this](std::int32_t value) { vars_.set(var::elevator_trim, value / 46945.5587); };
+  e[0x100AC] = take(0x18);  // NAV1, BCD
+  e[0x100AD] = take(0x1B);  // NAV2, BCD
+  e[0x100B4] = take(0x2D);  // NAV1 course
+  e[0x101F8] = [this](std::int32_t value) {  // altimeter, hPa x 16
+    vars_.set(0x4B, value / 16.0);
+    vars_.set(0x4C, value / 16.0 * 0.0295299830714);
+  };
+  e[0x102FA] = [this](std::int32_t) { vars_.set(0x2E7, std::min(vars_.get(0x2E7) + 1.0, 4.0)); };
+  e[0x102FB] = [this](std::int32_t) { vars_.set(0x2E7, std::max(vars_.get(0x2E7) - 1.0, 0.0)); };
+  e[0x10218] = put(0x0D, 1.0);
+
+  // The autopilot: switches and holds, references.
+  e[0x10100] = put(0x67, 1.0);
+  e[0x100FF] = put(0x67, 0.0);
+  e[0x1010F] = put(0x6A, 1.0);
+  e[0x10113] = [this](std::int32_t) { controls_.localizer_hold = true; };
+  e[0x10110] = put(0x70, 1.0);
+  e[0x1010E] = put(0x70, 1.0);
+  e[0x10116] = put(0x70, 0.0);
+  e[0x1022D] = put(0x73, 1.0);
+  e[0x1022E] = put(0x73, 0.0);
+  e[0x10230] = put(0x75, 1.0);
+  e[0x10231] = put(0x75, 0.0);
+  e[0x10210] = put(0x144, 0.0);
+  e[0x101FA] = [this](std::int32_t v) { controls_.heading_ref = v; };
+  e[0x1024C] = [this](std::int32_t v) { controls_.altitude_ref = v; };
+  e[0x101F4] = [this](std::int32_t v) { controls_.vertical_speed_ref = v; };
+  e[0x101F5] = [this](std::int32_t v) { controls_.speed_ref = v; };
+  e[0x101F6] = [this](std::int32_t v) { controls_.mach_ref = v; };
+
+  // Radio knobs: rows of active and standby frequency (COM1, COM2, NAV1, NAV2); the swap
+  // exchanges them, the knobs step the standby one.
+  struct Row {
+    std::int32_t active, standby;
+    Band band;
+    std::int32_t swap, whole_up, whole_down, fraction_up, fraction_down;
+  };
+  const Row rows[] = {{0x17, 0x269, kCom, 0x10344, 0x10064, 0x10065, 0x10066, 0x10067},
+                      {0x366, 0x367, kCom, 0x1038C, 0x10384, 0x10385, 0x10386, 0x10388},
+                      {0x18, 0x368, kNav, 0x10390, 0x10068, 0x10069, 0x1006A, 0x1006B},
+                      {0x1B, 0x369, kNav, 0x10394, 0x1006C, 0x1006D, 0x1006E, 0x1006F}};
+  for (const Row& r : rows) {
+    e[r.swap] = [this, r](std::int32_t) {
+      const double a = vars_.get(r.active);
+      vars_.set(r.active, vars_.get(r.standby));
+      vars_.set(r.standby, a);
+    };
+    for (const auto& [id, step] : {std::pair{r.whole_up, 1}, std::pair{r.whole_down, -1}}) {
+      e[id] = [this, r, step](std::int32_t) {
+        vars_.set(r.standby, step_whole(static_cast<int>(vars_.get(r.standby)), r.band, step));
+      };
+    }
+    for (const auto& [id, step] : {std::pair{r.fraction_up, 1}, std::pair{r.fraction_down, -1}}) {
+      e[id] = [this, r, step](std::int32_t) {
+        vars_.set(r.standby, step_fraction(static_cast<int>(vars_.get(r.standby)), step));
+      };
+    }
+  }
+  // ADF digits (hundreds, tens, units of 0x10) and the transponder's four octal digits (0x26).
+  const std::int32_t adf[][3] = {{0x10082, 0x10070, 1}, {0x10083, 0x10071, 2}, {0x1039D, 0x1039E, 3}};
+  for (const auto& a : adf) {
+    const int digit = a[2];
+    e[a[0]] = [this, digit](std::int32_t) { vars_.set(0x10, step_digit(static_cast<int>(vars_.get(0x10)), digit, 1, 10)); };
+    e[a[1]] = [this, digit](std::int32_t) { vars_.set(0x10, step_digit(static_cast<int>(vars_.get(0x10)), digit, -1, 10)); };
+  }
+  const std::int32_t squawk_up[] = {0x10397, 0x10398, 0x10399, 0x1039A};
+  const std::int32_t squawk_down[] = {0x10073, 0x10074, 0x10075, 0x10076};
+  for (int digit = 0; digit < 4; ++digit) {
+    e[squawk_up[digit]] = [this, digit](std::int32_t) { vars_.set(0x26, step_digit(static_cast<int>(vars_.get(0x26)), digit, 1, 8)); };
+    e[squawk_down[digit]] = [this, digit](std::int32_t) { vars_.set(0x26, step_digit(static_cast<int>(vars_.get(0x26)), digit, -1, 8)); };
+  }
+}
+
+void KeyEvents::send(std::int32_t id, std::int32_t value) {
+  log_.push_back({id, value, clock_ != nullptr ? clock_->now() : platform::win::Duration{0}});
+  auto it = effects_.find(id);
+  if (it != effects_.end()) it->second(value);
+}
+
+}  // namespace simhost

@@ -1,0 +1,54 @@
+#pragma once
+// The simulator's key events as the gauge module sends them: each one is logged (id, value,
+// time on the window system's clock) and carries out its effect on the variables, or on the
+// host's controls that no variable shows (autopilot references, thrust levers, parking brake).
+// An id without an effect (the module's 0x7B among them) is logged and changes nothing.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/win/system.h"
+#include "sim/vars.h"
+
+namespace simhost {
+
+struct KeyEventRecord {
+  std::int32_t id = 0;
+  std::int32_t value = 0;
+  platform::win::Duration time{0};
+  bool operator==(const KeyEventRecord&) const = default;
+};
+
+// What the events set that no variable of the module shows.
+struct Controls {
+  double heading_ref = 0, altitude_ref = 0, vertical_speed_ref = 0, speed_ref = 0, mach_ref = 0;
+  double throttle[2] = {0, 0};  // -4096..16383
+  bool parking_brake = true;
+  bool localizer_hold = false;
+  bool panel_lights = false;
+  bool operator==(const Controls&) const = default;
+};
+
+class KeyEvents {
+ public:
+  // `clock` (may be null: time 0) stamps the log.
+  KeyEvents(Variables& variables, const platform::win::System* clock);
+
+  void send(std::int32_t id, std::int32_t value);
+  bool has_effect(std::int32_t id) const { return effects_.count(id) != 0; }
+
+  const std::vector<KeyEventRecord>& log() const { return log_; }
+  void clear_log() { log_.clear(); }
+  const Controls& controls() const { return controls_; }
+
+ private:
+  Variables& vars_;
+  const platform::win::System* clock_;
+  std::map<std::int32_t, std::function<void(std::int32_t)>> effects_;
+  std::vector<KeyEventRecord> log_;
+  Controls controls_;
+};
+
+}  // namespace simhost

@@ -1,0 +1,134 @@
+#pragma once
+// The simulator's variables as the gauge module looks them up: one row per variable the module
+// reads, in the unit its reader decodes, with the type the look-up delivers. A look-up fills a
+// record's value and previous value; an id without a row reads 0 and is counted. A pinned
+// variable keeps the value it was pinned to whatever the host's model writes, until released.
+// Texts (the radio station idents) are owned by the host; a look-up hands out their pointer.
+// The same table holds the offsets of the simulator's interface, with how each is coded and
+// how the host follows a client's write to it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fsapi/fsapi.h"
+#include "platform/fsuipc/offset_space.h"
+#include "platform/fsuipc/offsets.h"
+
+namespace simhost {
+
+namespace var {
+inline constexpr std::int32_t tick18 = 0x01;        // the 18 Hz frame counter
+inline constexpr std::int32_t ground_alt = 0x02;    // ground altitude, 1/256 m
+inline constexpr std::int32_t second = 0x05, hour = 0x06, minute = 0x07, day = 0x08;
+inline constexpr std::int32_t adf_ident = 0x13, nav1_ident = 0x2F, nav2_ident = 0x38;
+inline constexpr std::int32_t on_ground = 0x3C, ias = 0x3D, mach = 0x40, vertical_speed = 0x41;
+inline constexpr std::int32_t latitude = 0x47, longitude = 0x48, altitude_m = 0x49, altitude_ft = 0x4A;
+inline constexpr std::int32_t pitch = 0x4E, mag_heading = 0x51, mag_var = 0x52, true_heading = 0x56;
+inline constexpr std::int32_t flap_handle = 0x148, flap_position = 0x149;
+inline constexpr std::int32_t oat = 0x155, wind_speed = 0x157, wind_direction = 0x158, tat = 0x15E;
+inline constexpr std::int32_t battery_master = 0x16C, radio_height = 0x266, decision_height = 0x267;
+inline constexpr std::int32_t avionics_master = 0x2E4, display_power = 0x2F3;
+inline constexpr std::int32_t elevator = 0x30E, elevator_trim = 0x30F, aileron = 0x310;
+inline constexpr std::int32_t ground_speed = 0x340;
+}  // namespace var
+
+// Factors the module decodes position by: degrees per unit of 0x47 and of 0x48.
+inline constexpr double kLatitudeFactor = 8.998430543236016e-06;
+inline constexpr double kLongitudeFactor = 1.2789763768842566e-12;
+
+struct Host;
+
+// Who moves a row's value.
+enum class Writer : std::uint8_t {
+  model,   // the host's aircraft model (and the module's key events)
+  host,    // the host itself: its frame counter, its clock, its interface
+  client,  // a client of the interface: the gauge module or the FMC program; the host follows
+};
+
+// How a row's interface offset holds its value.
+enum class Codec : std::uint8_t {
+  none,       // the row has no offset
+  flag16,     // 16-bit integer, non-zero set
+  int16,      // 16-bit signed integer
+  int32,      // 32-bit signed integer
+  float64,    // 64-bit float
+  latitude,   // 64-bit position word, degrees north (position_words.h)
+  longitude,  // 64-bit position word, degrees east
+  heading,    // 32-bit heading word, degrees
+  angle,      // 32-bit unsigned, 2^32 units per turn, degrees
+  bytes,      // kept as written
+};
+
+// One row of the simulator's state: a variable the gauge module looks up (id non-zero), an
+// offset of the interface (size non-zero), or both. `initial` is the value when the host
+// starts, in `unit`. A client's write to a row's offset is followed by its `follow` routine.
+struct VariableRow {
+  std::int32_t id;
+  std::string_view name;
+  std::int32_t type;
+  std::string_view unit;
+  double initial;
+  Writer writer = Writer::model;
+  platform::fsuipc::offsets::Offset offset{};
+  Codec codec = Codec::none;
+  void (*follow)(Host&) = nullptr;
+};
+// Every row: the host's first (pause, slew, position, heading, clock), then the module's
+// variables by id, then the other offsets.
+const std::vector<VariableRow>& sim_rows();
+// The rows the gauge module looks up, one per id.
+const std::vector<VariableRow>& variable_rows();
+
+// A row's value as its offset holds it (degrees for the position and angle codecs), and the
+// value written into it.
+double decode(const platform::fsuipc::OffsetSpace& space, const VariableRow& row);
+void encode(platform::fsuipc::OffsetSpace& space, const VariableRow& row, double value);
+
+class Variables {
+ public:
+  Variables();
+
+  // The model's write: ignored while the variable is pinned. An id without a row gets one
+  // (a number).
+  void set(std::int32_t id, double value);
+  // A write that pins the variable to `value` until release(id).
+  void pin(std::int32_t id, double value);
+  void release(std::int32_t id);
+  bool pinned(std::int32_t id) const;
+
+  double get(std::int32_t id) const;
+  bool known(std::int32_t id) const { return rows_.count(id) != 0; }
+  std::int32_t type(std::int32_t id) const;
+
+  // A text variable's text (the host keeps it; look-ups hand out its address).
+  void set_text(std::int32_t id, std::string text);
+  const std::string& text(std::int32_t id) const;
+
+  // Fills `record` from its variable (value and previous value); an unknown id reads 0.
+  void look_up(platform::fsapi::VariableRecord& record);
+  std::uint64_t unknown_look_ups() const { return unknown_; }
+
+  // Where the aircraft is, in the variables' own units: degrees north and east, metres above
+  // sea level, degrees true and magnetic.
+  void put_position(double latitude_deg, double longitude_deg, double altitude_m);
+  void put_heading(double true_deg, double magnetic_deg);
+  // Outside air temperature, degrees C (0x155 and 0x15E).
+  void put_outside_temperature(double celsius);
+
+ private:
+  struct Row {
+    std::int32_t type = platform::fsapi::variable_type::number;
+    double value = 0.0;
+    double previous = 0.0;
+    bool pinned = false;
+    std::string text;
+  };
+  void store(std::int32_t id, Row& row, double value);
+  std::map<std::int32_t, Row> rows_;
+  std::uint64_t unknown_ = 0;
+};
+
+}  // namespace simhost

@@ -1,0 +1,68 @@
+// paneltool: the gauge module on the headless simulator, worked by steps from the command line,
+// as cdutool works the FMC.
+//
+//   paneltool [--root DIR] [--module FILE] [--json] STEP...
+//
+// The simulator root is DIR (the current folder unless given); the module is FILE, else
+// Gauges/libpellwick.so under the root when it is there. Steps are listed in steps.h. A bad
+// step, option or folder is named on one line and nothing runs (exit 2); a module that cannot
+// be loaded exits 1.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/paneltool/steps.h"
+
+namespace {
+
+int refuse(const std::string& what) {
+  std::fprintf(stderr, "paneltool: %s\n", what.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path root = std::filesystem::current_path();
+  std::optional<std::filesystem::path> module;
+  bool json = false;
+  std::vector<paneltool::Step> steps;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--root" || a == "--module") {
+      if (i + 1 >= argc) return refuse("option " + a + " needs a value");
+      (a == "--root" ? root : module.emplace()) = argv[++i];
+    } else if (a == "--json") {
+      json = true;
+    } else if (a.rfind("--", 0) == 0) {
+      return refuse("unknown option " + a);
+    } else if (auto step = paneltool::parse_step(a)) {
+      steps.push_back(*step);
+    } else {
+      return refuse("bad step " + a);
+    }
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root, ec)) return refuse("no folder " + root.string());
+  if (steps.empty()) return refuse("no steps given");
+
+  simhost::Headless sim(std::filesystem::absolute(root));
+  const std::filesystem::path file = module.value_or(root / simhost::kModuleFile);
+  if (module || std::filesystem::exists(file)) {
+    std::string error;
+    if (!sim.load_module(file, error)) {
+      std::fprintf(stderr, "paneltool: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  sim.start();
+
+  std::string out;
+  nlohmann::json printed = nlohmann::json::array();
+  for (const auto& step : steps) paneltool::run_step(sim, step, out, json ? &printed : nullptr);
+  if (json) out = printed.dump(2) + "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}

@@ -1,0 +1,229 @@
+// paneltool's steps.
+#include "tools/paneltool/steps.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/fsuipc/client.h"
+
+namespace paneltool {
+
+namespace {
+
+std::optional<std::int64_t> integer(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  try {
+    std::size_t used = 0;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const long long v = std::stoll(hex ? text.substr(2) : text, &used, hex ? 16 : 10);
+    if (used != (hex ? text.size() - 2 : text.size())) return std::nullopt;
+    return v;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<double> number(const std::string& text) {
+  if (auto i = integer(text)) return static_cast<double>(*i);
+  try {
+    std::size_t used = 0;
+    const double v = std::stod(text, &used);
+    if (used != text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool variable_id(const std::string& text, std::int64_t& id) {
+  auto v = integer(text);
+  if (!v || *v <= 0 || *v > 0xFFFF) return false;
+  id = *v;
+  return true;
+}
+
+std::string hex(std::int64_t v) {
+  char t[24];
+  std::snprintf(t, sizeof t, "0x%llX", static_cast<unsigned long long>(v));
+  return t;
+}
+
+std::string shown(double v) {
+  char t[40];
+  std::snprintf(t, sizeof t, "%.17g", v);
+  return t;
+}
+
+// "NAME=VALUE" split at the first '='.
+bool split(const std::string& text, char at, std::string& left, std::string& right) {
+  const auto p = text.find(at);
+  if (p == std::string::npos) return false;
+  left = text.substr(0, p);
+  right = text.substr(p + 1);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Step> parse_step(const std::string& text) {
+  using K = Step::Kind;
+  Step s;
+  s.text = text;
+  std::string kind, rest, left, right;
+  if (!split(text, ':', kind, rest)) return std::nullopt;
+  if (kind == "set" || kind == "event") {
+    if (!split(rest, '=', left, right)) return std::nullopt;
+    auto v = number(right);
+    if (!v) return std::nullopt;
+    s.value = *v;
+    if (kind == "set") {
+      s.kind = K::Set;
+      if (!variable_id(left, s.id)) return std::nullopt;
+    } else {
+      s.kind = K::Event;
+      auto id = integer(left);
+      if (!id || *id < 0 || *id > 0x7FFFFFFF || std::trunc(*v) != *v || std::fabs(*v) > 2147483647.0) return std::nullopt;
+      s.id = *id;
+    }
+    return s;
+  }
+  if (kind == "release") {
+    s.kind = K::Release;
+    if (!variable_id(rest, s.id)) return std::nullopt;
+    return s;
+  }
+  if (kind == "fsuipc") {
+    std::string value_size, value, size;
+    if (!split(rest, '=', left, value_size) || !split(value_size, ':', value, size)) return std::nullopt;
+    auto offset = integer(left);
+    auto v = integer(value);
+    auto n = integer(size);
+    if (!offset || !v || !n || (*n != 1 && *n != 2 && *n != 4 && *n != 8)) return std::nullopt;
+    if (*offset < 0 || *offset + *n > 0x10000) return std::nullopt;
+    s.kind = K::Fsuipc;
+    s.id = *offset;
+    s.integer = *v;
+    s.size = static_cast<std::uint32_t>(*n);
+    return s;
+  }
+  if (kind == "wait") {
+    auto ms = integer(rest);
+    if (!ms || *ms < 0 || *ms > 24LL * 3600 * 1000) return std::nullopt;
+    s.kind = K::Wait;
+    s.integer = *ms;
+    return s;
+  }
+  if (kind == "print") {
+    if (rest == "events") return s.kind = K::PrintEvents, s;
+    if (rest == "fsuipc") return s.kind = K::PrintFsuipc, s;
+    if (rest == "env") return s.kind = K::PrintEnv, s;
+    if (rest.rfind("env:", 0) == 0 && rest.size() > 4) {
+      s.kind = K::PrintEnv;
+      s.key = rest.substr(4);
+      return s;
+    }
+    if (rest.rfind("vars:", 0) == 0) {
+      s.kind = K::PrintVars;
+      std::string list = rest.substr(5);
+      if (list.empty()) return std::nullopt;
+      std::size_t at = 0;
+      for (;;) {
+        const auto comma = list.find(',', at);
+        std::int64_t id = 0;
+        if (!variable_id(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at), id))
+          return std::nullopt;
+        s.ids.push_back(static_cast<std::int32_t>(id));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      return s;
+    }
+  }
+  return std::nullopt;
+}
+
+void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohmann::json* json) {
+  using K = Step::Kind;
+  switch (step.kind) {
+    case K::Set:
+      sim.pin(static_cast<std::int32_t>(step.id), step.value);
+      break;
+    case K::Release:
+      sim.release(static_cast<std::int32_t>(step.id));
+      break;
+    case K::Event:
+      sim.key_events().send(static_cast<std::int32_t>(step.id), static_cast<std::int32_t>(step.value));
+      break;
+    case K::Fsuipc: {
+      // Written as a client writes, so the host reacts and records it.
+      platform::fsuipc::Client client(sim.host().offsets);
+      platform::fsuipc::Result result;
+      const std::int64_t value = step.integer;
+      client.open(platform::fsuipc::kSimulator2004, result);
+      client.write(static_cast<std::uint32_t>(step.id), step.size, &value, result);
+      client.process(result);
+      break;
+    }
+    case K::Wait:
+      sim.advance(std::chrono::milliseconds(step.integer));
+      break;
+    case K::PrintVars: {
+      nlohmann::json vars = nlohmann::json::object();
+      for (std::int32_t id : step.ids) {
+        const bool text = sim.variables().type(id) == platform::fsapi::variable_type::text;
+        if (json) {
+          vars[hex(id)] = text ? nlohmann::json(sim.variables().text(id)) : nlohmann::json(sim.get(id));
+        } else {
+          out += hex(id) + " " + (text ? sim.variables().text(id) : shown(sim.get(id))) + "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"vars", vars}});
+      break;
+    }
+    case K::PrintEvents: {
+      nlohmann::json events = nlohmann::json::array();
+      for (const auto& e : sim.key_events().log()) {
+        if (json) {
+          events.push_back({{"id", hex(e.id)}, {"value", e.value}, {"time_ms", e.time.count()}});
+        } else {
+          out += hex(e.id) + " " + std::to_string(e.value) + " @" + std::to_string(e.time.count()) + "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"events", events}});
+      break;
+    }
+    case K::PrintFsuipc: {
+      nlohmann::json writes = nlohmann::json::array();
+      for (const auto& w : sim.host().offsets.writes()) {
+        std::string bytes;
+        for (std::uint8_t b : w.bytes) {
+          char two[3];
+          std::snprintf(two, sizeof two, "%02X", b);
+          bytes += two;
+        }
+        if (json) {
+          writes.push_back({{"offset", hex(w.offset)}, {"bytes", bytes}});
+        } else {
+          out += hex(w.offset) + " " + bytes + "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"fsuipc", writes}});
+      break;
+    }
+    case K::PrintEnv: {
+      nlohmann::json env = nlohmann::json::object();
+      for (const auto& [name, value] : sim.process().environment()) {
+        if (!step.key.empty() && name != step.key) continue;
+        if (json) {
+          env[name] = value;
+        } else {
+          out += name + "=" + value + "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"env", env}});
+      break;
+    }
+  }
+}
+
+}  // namespace paneltool
