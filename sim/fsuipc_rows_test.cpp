@@ -1,7 +1,7 @@
-// The gauge module's FSUIPC rows through its in-process client: pause control, a frame's
-// inputs, pushback, position into the variables, attitude and the clock from them, and offsets
-// that keep what is written.
-#include "sim/fsuipc_rows.h"
+// The interface rows the gauge module uses, through its in-process client: pause control, a
+// frame's inputs, pushback, position into the variables, attitude and the clock from them, and
+// offsets that keep what is written.
+#include "sim/host.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,12 @@ class FsuipcRows : public platform::ipc::testing::OwnSession {
     host_os().win = &win;
     host_ = std::make_unique<simhost::Host>(host_os());
     ASSERT_TRUE(simhost::start_fsuipc(*host_));
-    rows = std::make_unique<simhost::FsuipcRows>(*host_, variables);
     client_ = std::make_unique<fsuipc::Client>(host_->offsets);
     fsuipc::Result r;
     ASSERT_TRUE(client_->open(fsuipc::kSimulator2004, r));
   }
   void TearDown() override {
     client_.reset();
-    rows.reset();
     simhost::end_host(*host_);
     host_.reset();
     OwnSession::TearDown();
@@ -53,35 +51,33 @@ class FsuipcRows : public platform::ipc::testing::OwnSession {
 
   platform::win::HeadlessSystem win;
   std::unique_ptr<simhost::Host> host_;
-  simhost::Variables variables;
-  std::unique_ptr<simhost::FsuipcRows> rows;
   std::unique_ptr<fsuipc::Client> client_;
 };
 
 TEST_F(FsuipcRows, PauseControlStopsTheClockVariables) {
   simhost::set_clock(*host_, std::chrono::system_clock::from_time_t(1'750'000'000));  // 15:06:40
-  rows->frame();
-  EXPECT_EQ(variables.get(simhost::var::second), 40);
+  simhost::fsuipc_frame(*host_);
+  EXPECT_EQ(host_->vars.get(simhost::var::second), 40);
   write<std::int16_t>(offsets::kPauseControl, 1);
   EXPECT_TRUE(host_->paused);
   win.advance(3000ms);
-  rows->frame();
-  EXPECT_EQ(variables.get(simhost::var::second), 40);
+  simhost::fsuipc_frame(*host_);
+  EXPECT_EQ(host_->vars.get(simhost::var::second), 40);
   write<std::int16_t>(offsets::kPauseControl, 0);
   EXPECT_FALSE(host_->paused);
   win.advance(3000ms);
-  rows->frame();
-  EXPECT_EQ(variables.get(simhost::var::second), 43);
+  simhost::fsuipc_frame(*host_);
+  EXPECT_EQ(host_->vars.get(simhost::var::second), 43);
 }
 
 TEST_F(FsuipcRows, AWriteIsThatFramesInput) {
   write<std::int16_t>(offsets::kElevatorInput, 1200);
   write<std::int16_t>(offsets::kAileronInput, -300);
-  rows->frame();
-  EXPECT_EQ(rows->inputs(), (simhost::FrameInputs{1200, -300}));
+  simhost::fsuipc_frame(*host_);
+  EXPECT_EQ(host_->inputs, (simhost::FrameInputs{1200, -300}));
   EXPECT_EQ(read<std::int16_t>(offsets::kElevatorInput), 0);
-  rows->frame();
-  EXPECT_EQ(rows->inputs(), (simhost::FrameInputs{0, 0})) << "the input lasts one frame";
+  simhost::fsuipc_frame(*host_);
+  EXPECT_EQ(host_->inputs, (simhost::FrameInputs{0, 0})) << "the input lasts one frame";
 }
 
 TEST_F(FsuipcRows, PushbackFollowsItsCommand) {
@@ -96,22 +92,22 @@ TEST_F(FsuipcRows, AClientsMoveReachesTheVariables) {
   write<std::int64_t>(offsets::kLatitude, fsuipc::latitude_word(-33.9461));
   write<std::int64_t>(offsets::kLongitude, fsuipc::longitude_word(151.1772));
   write<std::uint32_t>(offsets::kHeading, fsuipc::heading_word(75.0));
-  EXPECT_NEAR(variables.get(0x47) * simhost::kLatitudeFactor, -33.9461, 1e-5);
-  EXPECT_NEAR(variables.get(0x48) * simhost::kLongitudeFactor, 151.1772, 1e-5);
-  EXPECT_NEAR(variables.get(0x56), 75.0, 1e-5);
+  EXPECT_NEAR(host_->vars.get(0x47) * simhost::kLatitudeFactor, -33.9461, 1e-5);
+  EXPECT_NEAR(host_->vars.get(0x48) * simhost::kLongitudeFactor, 151.1772, 1e-5);
+  EXPECT_NEAR(host_->vars.get(0x56), 75.0, 1e-5);
 }
 
 TEST_F(FsuipcRows, AttitudeFromTheVariablesAndOtherOffsetsKeepWhatIsWritten) {
-  variables.set(simhost::var::pitch, -90.0);
-  variables.set(0x4F, 90.0);
-  rows->frame();
+  host_->vars.set(simhost::var::pitch, -90.0);
+  host_->vars.set(0x4F, 90.0);
+  simhost::fsuipc_frame(*host_);
   EXPECT_EQ(read<std::uint32_t>(offsets::kPitch), 0xC0000000u);
   EXPECT_EQ(read<std::uint32_t>(offsets::kBank), 0x40000000u);
 
   write<double>(offsets::kAileronTrim, -0.25);
   write<std::int16_t>(offsets::kElevatorAxis, -8000);
   write<std::uint8_t>(offsets::kPedestalByte, 3);
-  rows->frame();
+  simhost::fsuipc_frame(*host_);
   EXPECT_EQ(read<double>(offsets::kAileronTrim), -0.25);
   EXPECT_EQ(read<std::int16_t>(offsets::kElevatorAxis), -8000);
   EXPECT_EQ(read<std::uint8_t>(offsets::kPedestalByte), 3);

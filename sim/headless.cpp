@@ -43,16 +43,14 @@ Headless::Headless(std::filesystem::path root, std::string session)
   start_fsuipc(*host_);
   move_aircraft(*host_, kStartLatitude, kStartLongitude, kStartHeading);
   set_clock(*host_, std::chrono::system_clock::from_time_t(1'750'000'000));
-  rows_ = std::make_unique<FsuipcRows>(*host_, variables_);
-  gauges_ = std::make_unique<GaugeHost>(os_, variables_);
+  gauges_ = std::make_unique<GaugeHost>(os_, host_->vars);
   gauges_->set_pause_source([this] { return host_->paused; });
-  gauges_->add_frame_step([this] { rows_->frame(); });
+  gauges_->add_frame_step([this] { fsuipc_frame(*host_); });
 }
 
 Headless::~Headless() {
   gauges_->unload();
   gauges_.reset();
-  rows_.reset();
   os_.fsuipc = nullptr;
   module_fsuipc_.reset();
   end_host(*host_);
@@ -93,15 +91,15 @@ std::string Headless::json(const std::vector<std::int32_t>& ids) const {
   for (std::int32_t id : ids) {
     out += sep;
     out += "\n    \"" + hex(static_cast<std::uint32_t>(id)) + "\": ";
-    if (variables_.type(id) == platform::fsapi::variable_type::text) {
+    if (host_->vars.type(id) == platform::fsapi::variable_type::text) {
       std::string quoted;
-      for (char c : variables_.text(id)) {
+      for (char c : host_->vars.text(id)) {
         if (c == '"' || c == '\\') quoted += '\\';
         if (static_cast<unsigned char>(c) >= 0x20) quoted += c;
       }
       out += "\"" + quoted + "\"";
     } else {
-      out += number(variables_.get(id));
+      out += number(host_->vars.get(id));
     }
     sep = ",";
   }

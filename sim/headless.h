@@ -24,7 +24,6 @@
 #include "platform/sound/recording.h"
 #include "platform/sys/process.h"
 #include "platform/win/headless.h"
-#include "sim/fsuipc_rows.h"
 #include "sim/gauge_host.h"
 #include "sim/host.h"
 #include "sim/vars.h"
@@ -48,10 +47,10 @@ class Headless {
   void start();
 
   // The model's write, and a write that holds until released.
-  void set(std::int32_t id, double value) { variables_.set(id, value); }
-  void pin(std::int32_t id, double value) { variables_.pin(id, value); }
-  void release(std::int32_t id) { variables_.release(id); }
-  double get(std::int32_t id) const { return variables_.get(id); }
+  void set(std::int32_t id, double value) { host_->vars.set(id, value); }
+  void pin(std::int32_t id, double value) { host_->vars.pin(id, value); }
+  void release(std::int32_t id) { host_->vars.release(id); }
+  double get(std::int32_t id) const { return host_->vars.get(id); }
 
   // Moves the clock on by `duration` in steps of `step` (the last one shorter), calling every
   // companion after each step (another simulated process kept in lockstep).
@@ -66,10 +65,9 @@ class Headless {
   platform::sound::RecordingSound& sound() { return sound_; }
   platform::Os& os() { return os_; }
   Host& host() { return *host_; }
-  Variables& variables() { return variables_; }
+  Variables& variables() { return host_->vars; }
   GaugeHost& gauges() { return *gauges_; }
   KeyEvents& key_events() { return gauges_->key_events(); }
-  FsuipcRows& rows() { return *rows_; }
 
  private:
   platform::win::HeadlessSystem win_;
@@ -79,8 +77,6 @@ class Headless {
   platform::ProcessOsScope registration_{os_};
   std::unique_ptr<Host> host_;
   std::unique_ptr<platform::fsuipc::Client> module_fsuipc_;
-  Variables variables_;
-  std::unique_ptr<FsuipcRows> rows_;
   std::unique_ptr<GaugeHost> gauges_;
   std::vector<std::function<void()>> companions_;
   bool started_ = false;

@@ -36,7 +36,6 @@
 #include "platform/sys/ending_signals.h"
 #include "platform/sys/process.h"
 #include "platform/win/system.h"
-#include "sim/fsuipc_rows.h"
 #include "sim/gauge_host.h"
 #include "sim/headless.h"
 #include "sim/host.h"
@@ -235,10 +234,8 @@ int main(int argc, char** argv) {
   });
 
   // The gauge module, when there is one, loaded once the host's platform is registered.
-  simhost::Variables variables;
-  simhost::GaugeHost gauges(os, variables);
-  simhost::FsuipcRows rows(host, variables);
-  gauges.add_frame_step([&rows] { rows.frame(); });
+  simhost::GaugeHost gauges(os, host.vars);
+  gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
   gauges.set_pause_source([&host] { return host.paused; });
   const std::filesystem::path module_file = module.value_or(root / simhost::kModuleFile);
   if (module || std::filesystem::exists(module_file)) {

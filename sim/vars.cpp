@@ -1,11 +1,16 @@
-// The simulator's variable rows and their look-up.
+// The simulator's rows, their look-up and the coding of their offsets.
 #include "sim/vars.h"
 
 #include <cmath>
+#include <cstring>
+
+#include "platform/fsuipc/position_words.h"
+#include "sim/fsuipc.h"
 
 namespace simhost {
 
 namespace fsapi = platform::fsapi;
+namespace offsets = platform::fsuipc::offsets;
 
 namespace {
 
@@ -15,160 +20,229 @@ constexpr std::int32_t T = fsapi::variable_type::text;
 
 // Starting values stand for a parked aircraft, cold, at sea level, 15 degrees C.
 const std::vector<VariableRow> kRows = {
-    {0x01, N, "18 Hz ticks", 0},
-    {0x02, N, "1/256 m", 0},
-    {0x05, N, "s", 0},
-    {0x06, N, "h", 0},
-    {0x07, N, "min", 0},
-    {0x08, N, "day of year", 1},
-    {0x0B, N, "switch", 0},  // strobe light
-    {0x0D, N, "flag", 1},    // kept non-zero by the module
-    {0x0E, N, "switch", 0},  // landing lights
-    {0x10, I, "BCD", 0x0300},
-    {0x12, I, "BCD", 0x0000},
-    {0x13, T, "text", 0},
-    {0x14, N, "signal", 0},
-    {0x17, I, "BCD", 0x1800},
-    {0x18, I, "BCD", 0x1100},
-    {0x1B, I, "BCD", 0x1100},
-    {0x1F, N, "NM", 0},
-    {0x23, N, "NM", 0},
-    {0x26, I, "BCD", 0x2000},
-    {0x27, N, "deg", 0},
-    {0x28, N, "deviation", 0},
-    {0x29, N, "deviation", 0},
-    {0x2B, N, "to/from", 0},
-    {0x2C, N, "flag", 0},
-    {0x2D, N, "deg", 0},
-    {0x2E, I, "flag word", 0},
-    {0x2F, T, "text", 0},
-    {0x31, N, "signal", 0},
-    {0x37, I, "flag word", 0},
-    {0x38, T, "text", 0},
-    {0x3A, N, "signal", 0},
-    {0x3B, N, "deg", 0},
-    {0x3C, N, "flag", 1},
-    {0x3D, N, "kt", 0},
-    {0x3F, N, "kt x 128", 350 * 128},
-    {0x40, N, "Mach x 20480", 0},
-    {0x41, N, "1/256 m/s", 0},
-    {0x43, N, "flag", 0},
-    {0x45, N, "ball", 0},
-    {0x47, N, "1/8.998e-6 deg", 0},
-    {0x48, N, "1/1.279e-12 deg", 0},
-    {0x49, N, "m", 0},
-    {0x4A, N, "ft", 0},
-    {0x4B, N, "hPa", 1013.25},
-    {0x4C, N, "inHg", 29.92},
-    {0x4D, N, "deg", 0},
-    {0x4E, N, "deg", 0},
-    {0x4F, N, "deg", 0},
-    {0x50, N, "deg", 0},
-    {0x51, N, "deg", 0},
-    {0x52, N, "deg", 0},
-    {0x56, N, "deg", 0},
-    {0x67, N, "flag", 0},
-    {0x6A, N, "flag", 0},
-    {0x70, N, "flag", 0},
-    {0x73, N, "flag", 0},
-    {0x75, N, "flag", 0},
-    {0x7B, N, "flag", 0},
-    {0x7C, N, "flag", 0},
-    {0x80, N, "flag", 0},
-    {0x8A, N, "lb/h", 0},
-    {0xA3, N, "flag", 0},
-    {0xAD, N, "lb/h", 0},
-    {0x122, N, "gal", 2160},
-    {0x124, N, "gal", 1130},
-    {0x12A, N, "gal", 1130},
-    {0x12F, N, "gal", 800},
-    {0x130, N, "gal", 800},
-    {0x131, N, "gal", 600},
-    {0x132, N, "lb/gal", 6.7},
-    {0x134, N, "flag", 0},
-    {0x142, N, "flag", 0},
-    {0x143, N, "flag", 1},
-    {0x144, N, "flag", 0},
-    {0x145, N, "0..16384", 0},
-    {0x146, N, "flag", 0},
-    {0x148, N, "fifths of 16384", 0},
-    {0x149, N, "0..16384", 0},
-    {0x14B, N, "lever", 1},
-    {0x14C, N, "0..16383", 16383},
-    {0x14D, N, "0..16383", 16383},
-    {0x14E, N, "0..16383", 16383},
-    {0x155, N, "deg C", 15},
-    {0x157, N, "m/s", 0},
-    {0x158, N, "deg", 0},
-    {0x15B, N, "wind shear", 0},
-    {0x15D, N, "0..16384", 16384},
-    {0x15E, N, "deg C / 256", 15.0 / 256.0},
-    {0x162, N, "marker", 0},
-    {0x16C, N, "switch", 0},
-    {0x170, N, "switch", 0},
-    {0x171, N, "switch", 0},
-    {0x226, N, "deg", 0},
-    {0x230, N, "switch", 0},
-    {0x231, N, "deg R", 518.67},
-    {0x232, N, "1/0.0048828125", 0},
-    {0x237, N, "deg R", 518.67},
-    {0x23A, N, "switch", 0},
-    {0x23B, N, "deg R", 518.67},
-    {0x23C, N, "1/0.0048828125", 0},
-    {0x241, N, "deg R", 518.67},
-    {0x266, N, "m", 0},
-    {0x267, N, "m", 0},
-    {0x269, I, "BCD", 0x1800},
-    {0x26B, N, "switch", 0},
-    {0x26C, N, "switch", 0},
-    {0x26D, N, "switch", 0},
-    {0x26E, N, "switch", 0},
-    {0x270, N, "percent", 0},
-    {0x271, N, "percent", 0},
-    {0x272, N, "as delivered", 0},
-    {0x27E, N, "lb/h", 0},
-    {0x281, N, "reverser", 0},
-    {0x282, N, "vibration", 0},
-    {0x283, N, "percent", 0},
-    {0x284, N, "percent", 0},
-    {0x285, N, "as delivered", 0},
-    {0x291, N, "lb/h", 0},
-    {0x295, N, "vibration", 0},
-    {0x2E4, N, "switch", 0},
-    {0x2E7, I, "position", 0},
-    {0x2F3, N, "flag", 0},
-    {0x30E, N, "rad", 0},
-    {0x30F, N, "1/46945.5587", 0},
-    {0x310, N, "rad", 0},
-    {0x312, N, "rad", 0},
-    {0x313, N, "rad", 0},
-    {0x318, N, "flag", 0},
-    {0x31A, N, "deg", 0},
-    {0x320, N, "deg C", 15},
-    {0x340, N, "m/s", 0},
-    {0x350, N, "flag", 0},
-    {0x358, N, "deg", 0},
-    {0x362, N, "flag", 0},
-    {0x366, I, "BCD", 0x1800},
-    {0x367, I, "BCD", 0x1800},
-    {0x368, I, "BCD", 0x1100},
-    {0x369, I, "BCD", 0x1100},
-    {0x36A, N, "flag", 0},
-    {0x36B, N, "flag", 0},
-    {0x36C, N, "flag", 0},
-    {0x36D, N, "flag", 0},
-    {0x36E, N, "flag", 0},
-    {0x36F, N, "flag", 0},
-    {0x370, N, "flag", 0},
-    {0x371, N, "flag", 0},
+    // The host's own rows: the pause, slew, position and heading that clients move, and the
+    // frame counter and clock the host moves.
+    {0, "PAUSE", N, "flag", 0, Writer::client, offsets::kPause, Codec::flag16, follow_pause},
+    {0, "SLEW", N, "flag", 0, Writer::client, offsets::kSlew, Codec::flag16, follow_slew},
+    {0x47, "PLANE LATITUDE", N, "1/8.998e-6 deg", 0, Writer::client, offsets::kLatitude, Codec::latitude, follow_position},
+    {0x48, "PLANE LONGITUDE", N, "1/1.279e-12 deg", 0, Writer::client, offsets::kLongitude, Codec::longitude, follow_position},
+    {0x56, "TRUE HEADING", N, "deg", 0, Writer::client, offsets::kHeading, Codec::heading, follow_position},
+    {0x01, "TICK18", N, "18 Hz ticks", 0, Writer::host},
+    {0x05, "CLOCK SECOND", N, "s", 0, Writer::host},
+    {0x06, "CLOCK HOUR", N, "h", 0, Writer::host},
+    {0x07, "CLOCK MINUTE", N, "min", 0, Writer::host},
+    {0x08, "CLOCK DAY OF YEAR", N, "day of year", 1, Writer::host},
+    // The module's variables, by id.
+    {0x02, "GROUND ALTITUDE", N, "1/256 m", 0},
+    {0x0B, "STROBE LIGHTS", N, "switch", 0},
+    {0x0D, "ELECTRICAL SWITCH", N, "flag", 1},  // kept non-zero by the module
+    {0x0E, "LANDING LIGHTS", N, "switch", 0},
+    {0x10, "ADF FREQUENCY", I, "BCD", 0x0300},
+    {0x12, "ADF FREQUENCY EXTENDED", I, "BCD", 0x0000},
+    {0x13, "ADF IDENT", T, "text", 0},
+    {0x14, "ADF SIGNAL", N, "signal", 0},
+    {0x17, "NAV1 FREQUENCY", I, "BCD", 0x1800},
+    {0x18, "NAV2 FREQUENCY", I, "BCD", 0x1100},
+    {0x1B, "COM FREQUENCY", I, "BCD", 0x1100},
+    {0x1F, "NAV1 DME DISTANCE", N, "NM", 0},
+    {0x23, "NAV2 DME DISTANCE", N, "NM", 0},
+    {0x26, "TRANSPONDER CODE", I, "BCD", 0x2000},
+    {0x27, "ADF RELATIVE BEARING", N, "deg", 0},
+    {0x28, "NAV1 LOCALIZER DEVIATION", N, "deviation", 0},
+    {0x29, "NAV1 GLIDE SLOPE DEVIATION", N, "deviation", 0},
+    {0x2B, "NAV1 TO FROM", N, "to/from", 0},
+    {0x2C, "NAV1 GLIDE SLOPE FLAG", N, "flag", 0},
+    {0x2D, "NAV1 OBS", N, "deg", 0},
+    {0x2E, "NAV1 FLAGS", I, "flag word", 0},
+    {0x2F, "NAV1 IDENT", T, "text", 0},
+    {0x31, "NAV1 SIGNAL", N, "signal", 0},
+    {0x37, "NAV2 FLAGS", I, "flag word", 0},
+    {0x38, "NAV2 IDENT", T, "text", 0},
+    {0x3A, "NAV2 SIGNAL", N, "signal", 0},
+    {0x3B, "NAV2 RADIAL", N, "deg", 0},
+    {0x3C, "ON GROUND", N, "flag", 1},
+    {0x3D, "INDICATED AIRSPEED", N, "kt", 0},
+    {0x3F, "MAXIMUM SPEED", N, "kt x 128", 350 * 128},
+    {0x40, "MACH", N, "Mach x 20480", 0},
+    {0x41, "VERTICAL SPEED", N, "1/256 m/s", 0},
+    {0x43, "STALL WARNING", N, "flag", 0},
+    {0x45, "TURN BALL", N, "ball", 0},
+    {0x49, "PLANE ALTITUDE METRES", N, "m", 0},
+    {0x4A, "PLANE ALTITUDE FEET", N, "ft", 0},
+    {0x4B, "KOHLSMAN HPA", N, "hPa", 1013.25},
+    {0x4C, "KOHLSMAN INHG", N, "inHg", 29.92},
+    {0x4D, "HEADING INDICATOR", N, "deg", 0},
+    {0x4E, "PITCH", N, "deg", 0, Writer::model, offsets::kPitch, Codec::angle},
+    {0x4F, "BANK", N, "deg", 0, Writer::model, offsets::kBank, Codec::angle},
+    {0x50, "ATTITUDE INDICATOR", N, "deg", 0},
+    {0x51, "MAGNETIC HEADING", N, "deg", 0},
+    {0x52, "MAGNETIC VARIATION", N, "deg", 0},
+    {0x67, "AUTOPILOT MASTER", N, "flag", 0},
+    {0x6A, "AUTOPILOT HEADING HOLD", N, "flag", 0},
+    {0x70, "AUTOPILOT APPROACH HOLD", N, "flag", 0},
+    {0x73, "AUTOPILOT AIRSPEED HOLD", N, "flag", 0},
+    {0x75, "AUTOPILOT MACH HOLD", N, "flag", 0},
+    {0x7B, "AUTOTHROTTLE ARM", N, "flag", 0},
+    {0x7C, "FLARE END", N, "flag", 0},
+    {0x80, "ENGINE 1 THROTTLE", N, "flag", 0},
+    {0x8A, "ENGINE 1 FUEL FLOW", N, "lb/h", 0},
+    {0xA3, "ENGINE 2 THROTTLE", N, "flag", 0},
+    {0xAD, "ENGINE 2 FUEL FLOW", N, "lb/h", 0},
+    {0x122, "CENTRE TANK CAPACITY", N, "gal", 2160},
+    {0x124, "LEFT TANK CAPACITY", N, "gal", 1130},
+    {0x12A, "RIGHT TANK CAPACITY", N, "gal", 1130},
+    {0x12F, "LEFT TANK QUANTITY", N, "gal", 800},
+    {0x130, "RIGHT TANK QUANTITY", N, "gal", 800},
+    {0x131, "CENTRE TANK QUANTITY", N, "gal", 600},
+    {0x132, "FUEL WEIGHT PER GALLON", N, "lb/gal", 6.7},
+    {0x134, "CROSSFEED", N, "flag", 0},
+    {0x142, "AUTOBRAKE LIGHT", N, "flag", 0},
+    {0x143, "GROUND POWER CONDITION", N, "flag", 1},
+    {0x144, "SPOILERS ARMED", N, "flag", 0},
+    {0x145, "SPEED BRAKE LEVER", N, "0..16384", 0},
+    {0x146, "SPOILER POSITION", N, "flag", 0},
+    {0x148, "FLAPS HANDLE", N, "fifths of 16384", 0},
+    {0x149, "FLAPS POSITION", N, "0..16384", 0},
+    {0x14B, "GEAR HANDLE", N, "lever", 1},
+    {0x14C, "GEAR NOSE POSITION", N, "0..16383", 16383},
+    {0x14D, "GEAR LEFT POSITION", N, "0..16383", 16383},
+    {0x14E, "GEAR RIGHT POSITION", N, "0..16383", 16383},
+    {0x155, "OUTSIDE AIR TEMPERATURE", N, "deg C", 15},
+    {0x157, "WIND SPEED", N, "m/s", 0},
+    {0x158, "WIND DIRECTION", N, "deg", 0},
+    {0x15B, "WIND SHEAR", N, "wind shear", 0},
+    {0x15D, "SPEED PROTECTION SOURCE", N, "0..16384", 16384},
+    {0x15E, "TOTAL AIR TEMPERATURE", N, "deg C / 256", 15.0 / 256.0},
+    {0x162, "MARKER BEACON", N, "marker", 0},
+    {0x16C, "BATTERY MASTER", N, "switch", 0},
+    {0x170, "BEACON LIGHTS", N, "switch", 0},
+    {0x171, "TAXI LIGHTS", N, "switch", 0},
+    {0x226, "RMI BEARING 2", N, "deg", 0},
+    {0x230, "ENGINE 1 COMBUSTION", N, "switch", 0},
+    {0x231, "ENGINE 1 EGT", N, "deg R", 518.67},
+    {0x232, "ENGINE 1 OIL PRESSURE", N, "1/0.0048828125", 0},
+    {0x237, "ENGINE 1 OIL TEMPERATURE", N, "deg R", 518.67},
+    {0x23A, "ENGINE 2 COMBUSTION", N, "switch", 0},
+    {0x23B, "ENGINE 2 EGT", N, "deg R", 518.67},
+    {0x23C, "ENGINE 2 OIL PRESSURE", N, "1/0.0048828125", 0},
+    {0x241, "ENGINE 2 OIL TEMPERATURE", N, "deg R", 518.67},
+    {0x266, "RADIO HEIGHT", N, "m", 0},
+    {0x267, "DECISION HEIGHT", N, "m", 0},
+    {0x269, "NAV1 STANDBY FREQUENCY", I, "BCD", 0x1800},
+    {0x26B, "NAVIGATION LIGHTS", N, "switch", 0},
+    {0x26C, "CABIN LIGHTS", N, "switch", 0},
+    {0x26D, "WING LIGHTS", N, "switch", 0},
+    {0x26E, "LOGO LIGHTS", N, "switch", 0},
+    {0x270, "ENGINE 1 N1", N, "percent", 0},
+    {0x271, "ENGINE 1 N2", N, "percent", 0},
+    {0x272, "ENGINE 1 N1 AS DELIVERED", N, "as delivered", 0},
+    {0x27E, "ENGINE 1 FUEL FLOW PPH", N, "lb/h", 0},
+    {0x281, "ENGINE 1 REVERSER", N, "reverser", 0},
+    {0x282, "ENGINE 1 VIBRATION", N, "vibration", 0},
+    {0x283, "ENGINE 2 N1", N, "percent", 0},
+    {0x284, "ENGINE 2 N2", N, "percent", 0},
+    {0x285, "ENGINE 2 N1 AS DELIVERED", N, "as delivered", 0},
+    {0x291, "ENGINE 2 FUEL FLOW PPH", N, "lb/h", 0},
+    {0x295, "ENGINE 2 VIBRATION", N, "vibration", 0},
+    {0x2E4, "AVIONICS MASTER", N, "switch", 0},
+    {0x2E7, "AUTOBRAKE SETTING", I, "position", 0},
+    {0x2F3, "DISPLAY POWER", N, "flag", 0},
+    {0x30E, "ELEVATOR POSITION", N, "rad", 0},
+    {0x30F, "ELEVATOR TRIM", N, "1/46945.5587", 0},
+    {0x310, "AILERON POSITION", N, "rad", 0},
+    {0x312, "RUDDER POSITION", N, "rad", 0},
+    {0x313, "RUDDER TRIM", N, "rad", 0},
+    {0x318, "FLIGHT DIRECTOR", N, "flag", 0},
+    {0x31A, "FLIGHT DIRECTOR BANK", N, "deg", 0},
+    {0x320, "ENGINE TEMPERATURE", N, "deg C", 15},
+    {0x340, "GROUND SPEED", N, "m/s", 0},
+    {0x350, "NAV2 GLIDE SLOPE FLAG", N, "flag", 0},
+    {0x358, "FLIGHT DIRECTOR PITCH", N, "deg", 0},
+    {0x362, "PUSHBACK STATE", N, "flag", 0},
+    {0x366, "COM1 STANDBY FREQUENCY", I, "BCD", 0x1800},
+    {0x367, "COM2 STANDBY FREQUENCY", I, "BCD", 0x1800},
+    {0x368, "NAV2 STANDBY FREQUENCY", I, "BCD", 0x1100},
+    {0x369, "ADF STANDBY FREQUENCY", I, "BCD", 0x1100},
+    {0x36A, "AUDIO PANEL 1", N, "flag", 0},
+    {0x36B, "AUDIO PANEL 2", N, "flag", 0},
+    {0x36C, "AUDIO PANEL 3", N, "flag", 0},
+    {0x36D, "AUDIO PANEL 4", N, "flag", 0},
+    {0x36E, "AUDIO PANEL 5", N, "flag", 0},
+    {0x36F, "AUDIO PANEL 6", N, "flag", 0},
+    {0x370, "AUDIO PANEL 7", N, "flag", 0},
+    {0x371, "AUDIO PANEL 8", N, "flag", 0},
+    // The other offsets the gauge module uses: its pause control, the control inputs (a
+    // client's write is that frame's input), axes and trim kept as written, and pushback.
+    {0, "PAUSE CONTROL", N, "flag", 0, Writer::client, offsets::kPauseControl, Codec::int16, follow_pause_control},
+    {0, "ELEVATOR INPUT", N, "signed", 0, Writer::client, offsets::kElevatorInput, Codec::int16},
+    {0, "AILERON INPUT", N, "signed", 0, Writer::client, offsets::kAileronInput, Codec::int16},
+    {0, "ELEVATOR AXIS", N, "signed", 0, Writer::client, offsets::kElevatorAxis, Codec::int16},
+    {0, "AILERON AXIS", N, "signed", 0, Writer::client, offsets::kAileronAxis, Codec::int16},
+    {0, "AILERON TRIM", N, "as written", 0, Writer::client, offsets::kAileronTrim, Codec::float64},
+    {0, "PUSHBACK STATUS", N, "0..3", 3, Writer::host, offsets::kPushbackStatus, Codec::int32},
+    {0, "PUSHBACK COMMAND", N, "0..3", 0, Writer::client, offsets::kPushbackCommand, Codec::int32, follow_pushback},
+    {0, "PEDESTAL BYTE", N, "as written", 0, Writer::client, offsets::kPedestalByte, Codec::bytes},
+    {0, "TRAFFIC TABLE", N, "as written", 0, Writer::client, offsets::kTrafficTable, Codec::bytes},
 };
+
+// Degrees as the attitude offsets hold them: 2^32 units per turn, unsigned.
+std::uint32_t angle_word(double degrees) {
+  double turns = std::fmod(degrees / 360.0, 1.0);
+  if (turns < 0) turns += 1.0;
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::llround(turns * 4294967296.0)) & 0xFFFFFFFFu);
+}
 
 }  // namespace
 
-const std::vector<VariableRow>& variable_rows() { return kRows; }
+const std::vector<VariableRow>& sim_rows() { return kRows; }
+
+const std::vector<VariableRow>& variable_rows() {
+  static const std::vector<VariableRow> rows = [] {
+    std::vector<VariableRow> with_id;
+    for (const VariableRow& row : kRows)
+      if (row.id != 0) with_id.push_back(row);
+    return with_id;
+  }();
+  return rows;
+}
+
+double decode(const platform::fsuipc::OffsetSpace& space, const VariableRow& row) {
+  namespace fsuipc = platform::fsuipc;
+  const std::uint32_t at = row.offset.at;
+  switch (row.codec) {
+    case Codec::flag16: return space.get<std::int16_t>(at) != 0 ? 1.0 : 0.0;
+    case Codec::int16: return space.get<std::int16_t>(at);
+    case Codec::int32: return space.get<std::int32_t>(at);
+    case Codec::float64: return space.get<double>(at);
+    case Codec::latitude: return fsuipc::latitude_of(space.get<std::int64_t>(at));
+    case Codec::longitude: return fsuipc::longitude_of(space.get<std::int64_t>(at));
+    case Codec::heading: return fsuipc::heading_of(space.get<std::uint32_t>(at));
+    case Codec::angle: return space.get<std::uint32_t>(at) * (360.0 / 4294967296.0);
+    case Codec::none:
+    case Codec::bytes: break;
+  }
+  return 0.0;
+}
+
+void encode(platform::fsuipc::OffsetSpace& space, const VariableRow& row, double value) {
+  namespace fsuipc = platform::fsuipc;
+  const std::uint32_t at = row.offset.at;
+  switch (row.codec) {
+    case Codec::flag16: space.set(at, static_cast<std::int16_t>(value != 0.0 ? 1 : 0)); break;
+    case Codec::int16: space.set(at, static_cast<std::int16_t>(value)); break;
+    case Codec::int32: space.set(at, static_cast<std::int32_t>(value)); break;
+    case Codec::float64: space.set(at, value); break;
+    case Codec::latitude: space.set(at, fsuipc::latitude_word(value)); break;
+    case Codec::longitude: space.set(at, fsuipc::longitude_word(value)); break;
+    case Codec::heading: space.set(at, fsuipc::heading_word(value)); break;
+    case Codec::angle: space.set(at, angle_word(value)); break;
+    case Codec::none:
+    case Codec::bytes: break;
+  }
+}
 
 Variables::Variables() {
-  for (const VariableRow& r : kRows) {
+  for (const VariableRow& r : variable_rows()) {
     Row& row = rows_[r.id];
     row.type = r.type;
     row.value = row.previous = r.initial;

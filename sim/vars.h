@@ -4,6 +4,8 @@
 // record's value and previous value; an id without a row reads 0 and is counted. A pinned
 // variable keeps the value it was pinned to whatever the host's model writes, until released.
 // Texts (the radio station idents) are owned by the host; a look-up hands out their pointer.
+// The same table holds the offsets of the simulator's interface, with how each is coded and
+// how the host follows a client's write to it.
 
 #include <cstdint>
 #include <map>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "platform/fsapi/fsapi.h"
+#include "platform/fsuipc/offset_space.h"
+#include "platform/fsuipc/offsets.h"
 
 namespace simhost {
 
@@ -35,16 +39,53 @@ inline constexpr std::int32_t ground_speed = 0x340;
 inline constexpr double kLatitudeFactor = 8.998430543236016e-06;
 inline constexpr double kLongitudeFactor = 1.2789763768842566e-12;
 
-// One variable the host delivers: its id, the type a look-up gives, the unit it is delivered
-// in and its value when the host starts.
+struct Host;
+
+// Who moves a row's value.
+enum class Writer : std::uint8_t {
+  model,   // the host's aircraft model (and the module's key events)
+  host,    // the host itself: its frame counter, its clock, its interface
+  client,  // a client of the interface: the gauge module or the FMC program; the host follows
+};
+
+// How a row's interface offset holds its value.
+enum class Codec : std::uint8_t {
+  none,       // the row has no offset
+  flag16,     // 16-bit integer, non-zero set
+  int16,      // 16-bit signed integer
+  int32,      // 32-bit signed integer
+  float64,    // 64-bit float
+  latitude,   // 64-bit position word, degrees north (position_words.h)
+  longitude,  // 64-bit position word, degrees east
+  heading,    // 32-bit heading word, degrees
+  angle,      // 32-bit unsigned, 2^32 units per turn, degrees
+  bytes,      // kept as written
+};
+
+// One row of the simulator's state: a variable the gauge module looks up (id non-zero), an
+// offset of the interface (size non-zero), or both. `initial` is the value when the host
+// starts, in `unit`. A client's write to a row's offset is followed by its `follow` routine.
 struct VariableRow {
   std::int32_t id;
+  std::string_view name;
   std::int32_t type;
   std::string_view unit;
   double initial;
+  Writer writer = Writer::model;
+  platform::fsuipc::offsets::Offset offset{};
+  Codec codec = Codec::none;
+  void (*follow)(Host&) = nullptr;
 };
-// Every row, by id.
+// Every row: the host's first (pause, slew, position, heading, clock), then the module's
+// variables by id, then the other offsets.
+const std::vector<VariableRow>& sim_rows();
+// The rows the gauge module looks up, one per id.
 const std::vector<VariableRow>& variable_rows();
+
+// A row's value as its offset holds it (degrees for the position and angle codecs), and the
+// value written into it.
+double decode(const platform::fsuipc::OffsetSpace& space, const VariableRow& row);
+void encode(platform::fsuipc::OffsetSpace& space, const VariableRow& row, double value);
 
 class Variables {
  public:

@@ -145,4 +145,72 @@ TEST(Variables, APinHoldsAgainstTheModelUntilReleased) {
   EXPECT_EQ(v.get(0x01), 6.0);
 }
 
+// Every offset row is coded in its offset's size, and no two rows share a byte, so a client's
+// write is followed through exactly the rows it touches.
+TEST(SimRows, OffsetsAreCodedInTheirSizeAndApart) {
+  using simhost::Codec;
+  const auto size_of = [](Codec c) -> std::uint32_t {
+    switch (c) {
+      case Codec::flag16:
+      case Codec::int16: return 2;
+      case Codec::int32:
+      case Codec::heading:
+      case Codec::angle: return 4;
+      case Codec::float64:
+      case Codec::latitude:
+      case Codec::longitude: return 8;
+      default: return 0;
+    }
+  };
+  std::vector<const simhost::VariableRow*> with_offset;
+  for (const auto& row : simhost::sim_rows()) {
+    if (row.offset.size == 0) {
+      EXPECT_EQ(row.codec, Codec::none) << row.name;
+      continue;
+    }
+    ASSERT_NE(row.codec, Codec::none) << row.name;
+    if (row.codec != Codec::bytes) {
+      EXPECT_EQ(size_of(row.codec), row.offset.size) << row.name;
+    }
+    for (const auto* other : with_offset) {
+      EXPECT_TRUE(row.offset.at + row.offset.size <= other->offset.at || other->offset.at + other->offset.size <= row.offset.at)
+          << row.name << " overlaps " << other->name;
+    }
+    with_offset.push_back(&row);
+  }
+  for (const auto& row : simhost::sim_rows()) {
+    EXPECT_FALSE(row.name.empty()) << std::hex << row.id;
+  }
+}
+
+TEST(SimRows, EachCodecReadsBackWhatItWrote) {
+  namespace offsets = platform::fsuipc::offsets;
+  const auto row_at = [](std::uint32_t at) -> const simhost::VariableRow& {
+    for (const auto& row : simhost::sim_rows())
+      if (row.offset.at == at) return row;
+    ADD_FAILURE() << std::hex << at;
+    return simhost::sim_rows().front();
+  };
+  struct Case {
+    std::uint32_t offset;
+    double value, back, tolerance;
+  };
+  const Case cases[] = {
+      {offsets::kPause, 5, 1, 0},             // a flag reads 1 whatever non-zero was written
+      {offsets::kElevatorInput, -1200, -1200, 0},
+      {offsets::kPushbackStatus, 2, 2, 0},
+      {offsets::kAileronTrim, -0.25, -0.25, 0},
+      {offsets::kLatitude, -33.9461, -33.9461, 1e-6},
+      {offsets::kLongitude, 200.0, -160.0, 1e-6},  // east of 180 reads west
+      {offsets::kHeading, 375.0, 15.0, 1e-6},
+      {offsets::kPitch, -90.0, 270.0, 1e-6},       // the attitude words are unsigned turns
+  };
+  platform::fsuipc::OffsetSpace space;
+  for (const Case& c : cases) {
+    const auto& row = row_at(c.offset);
+    simhost::encode(space, row, c.value);
+    EXPECT_NEAR(simhost::decode(space, row), c.back, c.tolerance) << row.name;
+  }
+}
+
 }  // namespace

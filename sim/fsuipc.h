@@ -1,0 +1,42 @@
+#pragma once
+// The simulator's inter-process interface as simhost serves it: the offsets of its rows
+// (sim/vars), a client's write followed through the row it touches, and once a frame the
+// control inputs taken and the attitude and clock brought up to date.
+
+#include <chrono>
+#include <cstdint>
+
+namespace simhost {
+
+struct Host;
+
+// The control inputs a client wrote since the last frame: that frame's, then back to neutral.
+struct FrameInputs {
+  std::int16_t elevator = 0, aileron = 0;
+  bool operator==(const FrameInputs&) const = default;
+};
+
+// Serves the simulator's interface on the endpoint of the host's session, with every row's
+// offset at its value (the aircraft's position, heading, slew and pause the host's). False when
+// the endpoint is taken by another simulator of the session; the offsets and the following of
+// in-process clients' writes are in place either way.
+bool start_fsuipc(Host& host);
+// Serves what clients sent, waiting at most `wait` for it; the host's reactions to their
+// writes happen here, on the calling thread.
+void serve_fsuipc(Host& host, std::chrono::milliseconds wait);
+// Stops serving; connected clients are let go.
+void stop_fsuipc(Host& host);
+
+// One frame of the interface: the inputs written since the last frame become this frame's
+// (host.inputs) and their offsets return to neutral; the clock moves on; the attitude offsets
+// follow the variables.
+void fsuipc_frame(Host& host);
+
+// How the host follows a client's write to a row (the rows' `follow`).
+void follow_pause(Host& host);
+void follow_slew(Host& host);
+void follow_position(Host& host);
+void follow_pause_control(Host& host);
+void follow_pushback(Host& host);
+
+}  // namespace simhost
