@@ -27,7 +27,9 @@ struct PanelServices {
         for (fsapi::VariableRecord& source : element->source) {
           if (source.id != 0) h->variables_.look_up(source);
         }
-        if (element->callback != nullptr) element->callback(element);
+        if (element->callback == nullptr) continue;
+        const double value = element->callback(element);
+        if (h->panels_ != nullptr) h->panels_->element_value(element, value);
       }
     }
   }
@@ -46,7 +48,11 @@ struct PanelServices {
     GaugeHost* h = host();
     if (h != nullptr && record != nullptr) h->variables_.look_up(*record);
   }
-  static void window_nothing(std::int32_t) {}
+  template <int Slot>
+  static void window(std::int32_t id) {
+    GaugeHost* h = host();
+    if (h != nullptr && h->panels_ != nullptr) h->panels_->window_service(Slot, id);
+  }
   static std::int32_t precompile(const void** code, std::int32_t* size, const char* text) {
     GaugeHost* h = host();
     if (h == nullptr) return 0;
@@ -66,9 +72,9 @@ struct PanelServices {
     t.set(fsapi::slot::send_key_event, &send_key_event);
     t.set(fsapi::slot::initialise_variable, &initialise_variable);
     t.set(fsapi::slot::look_up_variable, &look_up_variable);
-    for (int s : {fsapi::slot::toggle_window, fsapi::slot::open_window, fsapi::slot::close_window}) {
-      t.set(s, &window_nothing);
-    }
+    t.set(fsapi::slot::toggle_window, &window<fsapi::slot::toggle_window>);
+    t.set(fsapi::slot::open_window, &window<fsapi::slot::open_window>);
+    t.set(fsapi::slot::close_window, &window<fsapi::slot::close_window>);
     t.set(fsapi::slot::precompile, &precompile);
     t.set(fsapi::slot::execute_calculator, &execute);
   }
@@ -178,8 +184,9 @@ void GaugeHost::frame() {
   if (!paused()) variables_.set(var::tick18, variables_.get(var::tick18) + 1.0);
   for (const auto& step : frame_steps_) step();
   if (!installed_) return;
-  // Until the panel configuration places the gauges in windows, every gauge counts as shown.
+  // The frame's services go to the gauges of open windows (every gauge without panels).
   for (fsapi::GaugeHeader* g : gauges_) {
+    if (panels_ != nullptr && !panels_->shown(g)) continue;
     call(g, fsapi::service::pre_update);
     if (g->update != nullptr) {
       g->update(g);
@@ -189,6 +196,7 @@ void GaugeHost::frame() {
     call(g, fsapi::service::post_update);
     call(g, fsapi::service::pre_draw);
   }
+  if (panels_ != nullptr) panels_->frame_done();
 }
 
 void GaugeHost::reload() {

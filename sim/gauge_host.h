@@ -37,6 +37,19 @@ inline constexpr platform::win::Duration kFramePeriod{55};
 // The gauge module under the simulator root.
 inline constexpr const char* kModuleFile = "Gauges/libpellwick.so";
 
+// What the panels (sim/panels.h) do for the host: which gauges are shown, the window slots,
+// the element values of each update and the drawing after each frame. Without them every
+// gauge counts as shown and the window slots do nothing.
+class PanelHooks {
+ public:
+  virtual ~PanelHooks() = default;
+  virtual bool shown(const platform::fsapi::GaugeHeader* gauge) const = 0;
+  // slot::toggle_window, slot::close_window or slot::open_window with the window's number.
+  virtual void window_service(int slot, std::int32_t window) = 0;
+  virtual void element_value(const platform::fsapi::ElementHeader* element, double value) = 0;
+  virtual void frame_done() = 0;
+};
+
 class GaugeHost {
  public:
   GaugeHost(platform::Os& os, Variables& variables);
@@ -72,10 +85,14 @@ class GaugeHost {
   Calculator& calculator() { return calculator_; }
 
   const std::vector<platform::fsapi::GaugeHeader*>& gauges() const { return gauges_; }
+  const platform::fsapi::Linkage* linkage() const { return linkage_; }
+  // The panels that show the gauges (null: none); they outlive the module's load.
+  void set_panels(PanelHooks* panels) { panels_ = panels; }
+  // Calls the gauge's callback with a service (the panels' window opened and closed).
+  void call(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra = 0);
   const platform::fsapi::PanelServiceTable& services() const { return services_; }
 
  private:
-  void call(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra = 0);
   void install_all();
   void kill_all();
   static GaugeHost* current_;
@@ -93,6 +110,7 @@ class GaugeHost {
   bool paused_ = false;
   std::function<bool()> pause_source_;
   std::vector<std::function<void()>> frame_steps_;
+  PanelHooks* panels_ = nullptr;
   KeyEvents key_events_;
   Calculator calculator_;
 };

@@ -50,6 +50,7 @@ Headless::Headless(std::filesystem::path root, std::string session)
 
 Headless::~Headless() {
   gauges_->unload();
+  panels_.reset();
   gauges_.reset();
   os_.fsuipc = nullptr;
   module_fsuipc_.reset();
@@ -57,7 +58,17 @@ Headless::~Headless() {
 }
 
 bool Headless::load_module(const std::filesystem::path& file, std::string& error) {
-  return gauges_->load(file, error);
+  if (!gauges_->load(file, error)) return false;
+  if (std::filesystem::exists(file.parent_path() / kPanelFile)) {
+    panels_ = std::make_unique<Panels>(*gauges_, &win_);
+    if (!load_panels(*panels_, file, error, panel_warnings_)) {
+      panels_.reset();
+      gauges_->unload();
+      return false;
+    }
+    for (const auto& w : panel_warnings_) std::fprintf(stderr, "simhost: %s\n", w.c_str());
+  }
+  return true;
 }
 
 bool Headless::attach_module(platform::fsapi::ImportEntry* import_table, const platform::fsapi::Linkage* linkage,

@@ -26,6 +26,7 @@
 #include "platform/win/headless.h"
 #include "sim/gauge_host.h"
 #include "sim/host.h"
+#include "sim/panels.h"
 #include "sim/vars.h"
 
 namespace simhost {
@@ -39,6 +40,8 @@ class Headless {
   Headless(const Headless&) = delete;
   Headless& operator=(const Headless&) = delete;
 
+  // Loads the module; when a panel configuration lies beside it, its panels are placed too
+  // (warnings go to standard error), else every gauge counts as shown.
   bool load_module(const std::filesystem::path& file, std::string& error);
   bool attach_module(platform::fsapi::ImportEntry* import_table, const platform::fsapi::Linkage* linkage,
                      std::string& error);
@@ -68,6 +71,9 @@ class Headless {
   Variables& variables() { return host_->vars; }
   GaugeHost& gauges() { return *gauges_; }
   KeyEvents& key_events() { return gauges_->key_events(); }
+  // The panels, once a module with a panel configuration is loaded; null otherwise.
+  Panels* panels() { return panels_.get(); }
+  const std::vector<std::string>& panel_warnings() const { return panel_warnings_; }
 
  private:
   platform::win::HeadlessSystem win_;
@@ -78,6 +84,8 @@ class Headless {
   std::unique_ptr<Host> host_;
   std::unique_ptr<platform::fsuipc::Client> module_fsuipc_;
   std::unique_ptr<GaugeHost> gauges_;
+  std::unique_ptr<Panels> panels_;
+  std::vector<std::string> panel_warnings_;
   std::vector<std::function<void()>> companions_;
   bool started_ = false;
 };

@@ -44,6 +44,8 @@ struct Host {
 
   platform::win::WindowHandle main_window = 0;
   platform::win::WindowHandle panel_window = 0;
+  // The panels' paint and pointer handlers of the panel window (a solid colour without them).
+  platform::win::WindowHandlers panel_input;
   platform::win::WindowHandle popup_window = 0;
   // Windows of other programs docked into the pop-up window and put in our save set, so that
   // they go back to the desktop, not down with us, when this process ends.

@@ -54,7 +54,21 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
   if (!host.main_window) return false;
 
   win::WindowHandlers panel_handlers;
-  panel_handlers.paint = [&host] { paint_solid(host.win, host.panel_window, kPanelColour); };
+  panel_handlers.paint = [&host] {
+    if (host.panel_input.paint)
+      host.panel_input.paint();
+    else
+      paint_solid(host.win, host.panel_window, kPanelColour);
+  };
+  panel_handlers.mouse_down = [&host](const win::MouseEvent& m) {
+    if (host.panel_input.mouse_down) host.panel_input.mouse_down(m);
+  };
+  panel_handlers.mouse_move = [&host](const win::MouseEvent& m) {
+    if (host.panel_input.mouse_move) host.panel_input.mouse_move(m);
+  };
+  panel_handlers.mouse_up = [&host](const win::MouseEvent& m) {
+    if (host.panel_input.mouse_up) host.panel_input.mouse_up(m);
+  };
   const win::Rect panel{0, panel_top, rect.width, std::max(1, rect.height - panel_top)};
   host.panel_window =
       system.create_window({fmlink::kPanelClass, fmlink::kPanelTitle, panel, true, false, true, host.main_window}, panel_handlers);

@@ -39,6 +39,8 @@
 #include "sim/gauge_host.h"
 #include "sim/headless.h"
 #include "sim/host.h"
+#include "sim/panel_config.h"
+#include "sim/panels.h"
 
 // SDL keeps its session-bus connection for the life of the process (a leak report otherwise
 // spoils the exit code of sanitized builds).
@@ -183,6 +185,19 @@ int main(int argc, char** argv) {
   if (headless != (seconds > 0) || (rate > 0 && !headless)) return usage();
   if (headless) return run_headless(module, seconds, rate);
 
+  // A module's panels are configured beside it; without that file simhost does not start.
+  const std::filesystem::path module_file = module.value_or(std::filesystem::current_path() / simhost::kModuleFile);
+  const bool with_module = module || std::filesystem::exists(module_file);
+  std::optional<simhost::PanelConfig> panel_config;
+  if (with_module) {
+    std::string error;
+    panel_config = simhost::read_panel_config(module_file.parent_path() / simhost::kPanelFile, error);
+    if (!panel_config) {
+      std::fprintf(stderr, "simhost: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
   // Interrupt and terminate end the host in order (its blocks removed, docked windows kept).
   platform::EndingSignals endings;
 
@@ -243,18 +258,33 @@ int main(int argc, char** argv) {
   simhost::GaugeHost gauges(os, host.vars);
   gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
   gauges.set_pause_source([&host] { return host.paused; });
-  const std::filesystem::path module_file = module.value_or(root / simhost::kModuleFile);
-  if (module || std::filesystem::exists(module_file)) {
+  simhost::Panels panels(gauges, system.get());
+  if (with_module) {
     std::string error;
     if (!gauges.load(module_file, error)) {
       std::fprintf(stderr, "simhost: %s\n", error.c_str());
       simhost::end_host(host);
       return 1;
     }
+    std::vector<std::string> warnings;
+    panels.load(*panel_config, warnings);
+    for (const auto& w : warnings) std::fprintf(stderr, "simhost: %s\n", w.c_str());
+    panels.show_in(host.main_window, host.panel_window);
+    host.panel_input.paint = [&panels] { panels.paint(simhost::kMainPanel); };
+    host.panel_input.mouse_down = [&panels](const platform::win::MouseEvent& m) {
+      panels.window_pointer(simhost::kMainPanel, simhost::Panels::kPointerDown, m);
+    };
+    host.panel_input.mouse_move = [&panels](const platform::win::MouseEvent& m) {
+      panels.window_pointer(simhost::kMainPanel, simhost::Panels::kPointerMove, m);
+    };
+    host.panel_input.mouse_up = [&panels](const platform::win::MouseEvent& m) {
+      panels.window_pointer(simhost::kMainPanel, simhost::Panels::kPointerUp, m);
+    };
     gauges.start();
   }
 
   const int code = system->run();
+  host.panel_input = {};
   gauges.unload();
   simhost::end_host(host);
   return code < 0 ? 0 : code;

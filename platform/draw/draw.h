@@ -7,8 +7,8 @@
 //
 // Text arrives in Windows-1252 and is converted before Cairo sees it. Font face names are
 // those of the Windows programs: "Arial" is drawn with Liberation Sans and "Courier New" with
-// Liberation Mono (metric-compatible), resolved through fontconfig. Sizes are in points at
-// 96 pixels per inch, as on the Windows desktop the programs were made for.
+// Liberation Mono (metric-compatible), the panels' "Quartz" with DSEG7 Classic, resolved
+// through fontconfig. Sizes are in points at 96 pixels per inch, as on the Windows desktop the programs were made for.
 
 #include <cstdint>
 #include <filesystem>
@@ -169,6 +169,9 @@ class Surface {
   Surface(int width, int height, Colour fill = {});
   // A surface at the bitmap's own size (Windows BMP or PNG); throws DrawError naming the file.
   static Surface load_bitmap(const std::filesystem::path& file, ImageCache* cache = nullptr);
+  // A surface from a bitmap file's bytes held in memory (a module's resource); `name` names it
+  // in errors and in the recording canvas. Throws DrawError when the bytes are no bitmap.
+  static Surface decode_bitmap(std::span<const std::uint8_t> bytes, const std::string& name);
   Surface(Surface&&) noexcept;
   Surface& operator=(Surface&&) noexcept;
   ~Surface();

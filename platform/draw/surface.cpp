@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -48,6 +49,8 @@ std::string resolve_face_name(std::string_view face) {
   if (runtime::iequals(trimmed, "Arial")) return "Liberation Sans";
   if (runtime::iequals(trimmed, "Courier New")) return "Liberation Mono";
   if (runtime::iequals(trimmed, "Times New Roman")) return "Liberation Serif";
+  // The panels' seven-segment readout face.
+  if (runtime::iequals(trimmed, "Quartz")) return "DSEG7 Classic";
   return trimmed;
 }
 
@@ -182,21 +185,46 @@ Surface::Surface(Surface&&) noexcept = default;
 Surface& Surface::operator=(Surface&&) noexcept = default;
 Surface::~Surface() = default;
 
-Surface Surface::load_bitmap(const std::filesystem::path& file, ImageCache* cache) {
-  ImageCache local;
-  const ImageCache::Entry& e = (cache ? *cache : local).load(file);
-  auto data = std::make_unique<SurfaceData>(e.width, e.height);
+namespace {
+
+// The surface's memory filled from rows of 3-byte RGB pixels.
+std::unique_ptr<SurfaceData> surface_from_rgb(int width, int height, const std::uint8_t* rgb) {
+  auto data = std::make_unique<SurfaceData>(width, height);
   cairo_surface_flush(data->surface);
   unsigned char* dst = cairo_image_surface_get_data(data->surface);
   const int stride = cairo_image_surface_get_stride(data->surface);
-  for (int y = 0; y < e.height; ++y) {
+  for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * stride);
-    const std::uint8_t* src = e.rgb.data() + static_cast<std::size_t>(y) * e.width * 3;
-    for (int x = 0; x < e.width; ++x)
+    const std::uint8_t* src = rgb + static_cast<std::size_t>(y) * width * 3;
+    for (int x = 0; x < width; ++x)
       row[x] = 0xFF000000u | (std::uint32_t{src[3 * x]} << 16) | (std::uint32_t{src[3 * x + 1]} << 8) | src[3 * x + 2];
   }
   cairo_surface_mark_dirty(data->surface);
+  return data;
+}
+
+}  // namespace
+
+Surface Surface::load_bitmap(const std::filesystem::path& file, ImageCache* cache) {
+  ImageCache local;
+  const ImageCache::Entry& e = (cache ? *cache : local).load(file);
+  auto data = surface_from_rgb(e.width, e.height, e.rgb.data());
   data->name = file.string();
+  return Surface(std::move(data));
+}
+
+Surface Surface::decode_bitmap(std::span<const std::uint8_t> bytes, const std::string& name) {
+  int w = 0, h = 0, channels = 0;
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw DrawError(name, "not a readable bitmap (no bytes)");
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 3);
+  if (!pixels) {
+    const char* why = stbi_failure_reason();
+    throw DrawError(name, std::string("not a readable bitmap (") + (why ? why : "unknown fault") + ")");
+  }
+  auto data = surface_from_rgb(w, h, pixels);
+  stbi_image_free(pixels);
+  data->name = name;
   return Surface(std::move(data));
 }
 

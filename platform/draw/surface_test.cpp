@@ -27,6 +27,7 @@ TEST(DrawText, WindowsFaceNamesResolveToTheMetricCompatibleFonts) {
   EXPECT_EQ(resolve_face_name("Arial"), "Liberation Sans");
   EXPECT_EQ(resolve_face_name("courier new"), "Liberation Mono");
   EXPECT_EQ(resolve_face_name("DSEG7 Classic"), "DSEG7 Classic");
+  EXPECT_EQ(resolve_face_name("Quartz"), "DSEG7 Classic");
 
   Surface s(10, 10);
   const std::string text = "ACT RTE 1 / 2";

@@ -31,6 +31,8 @@ inline constexpr std::int32_t kPanelServiceEntry = 0x0F;
 using ModuleRoutine = void (*)();
 
 // The module's linkage: its routines and version, then its gauge headers, null-ended.
+struct ResourceEntry;
+
 struct Linkage {
   std::int32_t module_id = 0;
   ModuleRoutine init = nullptr;
@@ -39,6 +41,23 @@ struct Linkage {
   std::uint32_t priority = 0;
   std::uint32_t version = 0;
   GaugeHeader* const* gauges = nullptr;  // the headers in table order, ended by null
+  // Our own addition: the module's resources (bitmaps, sounds) by id, ended by id 0; null
+  // when the module has none.
+  const ResourceEntry* resources = nullptr;
+};
+
+// ---- resources ----------------------------------------------------------------------------
+
+namespace resource_kind {
+inline constexpr std::int32_t bitmap = 1;  // a Windows bitmap file's bytes (BMP)
+inline constexpr std::int32_t wave = 2;    // a WAVE file's bytes
+}
+// One resource of the module: its id, kind and the bytes of the file it was made from.
+struct ResourceEntry {
+  std::int32_t id = 0;
+  std::int32_t kind = resource_kind::bitmap;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
 };
 
 // The names the simulator looks the two tables up by in a module.
@@ -58,6 +77,8 @@ inline constexpr std::int32_t pre_draw = 10;
 inline constexpr std::int32_t pre_kill = 12;
 inline constexpr std::int32_t connect = 14;
 inline constexpr std::int32_t disconnect = 15;
+inline constexpr std::int32_t window_opened = 16;
+inline constexpr std::int32_t window_closed = 17;
 }  // namespace service
 
 // callback(gauge header, service identifier, extra value).
@@ -139,17 +160,47 @@ inline constexpr std::uint32_t hidden = 0x40000000u;       // this element is no
 inline constexpr std::uint32_t hidden_tree = 0x02000000u;  // nor anything below it
 }
 
+// One point of a needle's table: at `value` the needle points `angle` degrees clockwise from
+// straight up (12 o'clock). Values between two points are interpolated; beyond the ends the
+// end's angle holds.
+struct NeedlePoint {
+  double value = 0;
+  double angle = 0;
+};
+
 // One element of a gauge's element tree; the elements of a gauge form a chain through their
-// first children, background first.
+// first children, background first. Positions are gauge pixels of the element's top-left
+// corner, except for needles and sprites, where (x, y) is the centre they turn about.
 struct ElementHeader {
   std::int32_t kind = element_kind::static_image;
-  std::int32_t resource_id = 0;
+  std::int32_t resource_id = 0;  // an icon's first image; its image i is resource_id + i
   std::int32_t x = 0, y = 0;
   std::uint32_t image_flags = 0;
   std::int32_t bright = 0;
   ElementHeader* first_child = nullptr;
   ElementCallback callback = nullptr;
   VariableRecord source[3]{};
+
+  // string: the text buffer the callback writes (`chars` characters and the terminating
+  // zero), its box, font, weight and colour (0x00BBGGRR); the text is centred on one line.
+  char* text = nullptr;
+  std::int32_t chars = 0;
+  std::int32_t width = 0, height = 0;
+  const char* font = nullptr;
+  std::int32_t font_weight = 400;
+  std::uint32_t colour = 0;
+  // needle: its table; the point of its image it turns about (`pivot_x`, `pivot_y`)
+  const NeedlePoint* needle = nullptr;
+  std::int32_t needle_points = 0;
+  std::int32_t pivot_x = 0, pivot_y = 0;
+  // slider: the value times these scales shifts the image from (x, y)
+  double scale_x = 0, scale_y = 0;
+  // sprite: source 0 turns it (degrees clockwise), sources 1 and 2 shift it (pixels)
+
+  // Filled by the simulator at panel load: the element's own device context (a
+  // platform::draw::Dc over a surface of its image's size) and that size.
+  void* dc = nullptr;
+  std::int32_t image_width = 0, image_height = 0;
 };
 
 // ---- the gauge header ---------------------------------------------------------------------

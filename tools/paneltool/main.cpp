@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,15 @@ int main(int argc, char** argv) {
 
   std::string out;
   nlohmann::json printed = nlohmann::json::array();
-  for (const auto& step : steps) paneltool::run_step(sim, step, out, json ? &printed : nullptr);
+  for (const auto& step : steps) {
+    try {
+      paneltool::run_step(sim, step, out, json ? &printed : nullptr);
+    } catch (const std::runtime_error& e) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      std::fprintf(stderr, "paneltool: %s\n", e.what());
+      return 1;
+    }
+  }
   if (json) out = printed.dump(2) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;

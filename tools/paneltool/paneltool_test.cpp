@@ -2,8 +2,14 @@
 // refusals that run nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/draw/draw.h"
+#include "platform/draw/test_pixels.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -56,6 +62,103 @@ TEST(Paneltool, RefusesBadInputAndRunsNothing) {
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.out, "paneltool: " + c.says + (c.says == "no steps" ? " given\n" : "\n")) << c.arguments;
   }
+}
+
+// A simulator root with the panel test module and its panel configuration.
+struct PanelRoot {
+  testkit::TempFolder folder{"paneltool-panels"};
+  PanelRoot() {
+    std::filesystem::create_directories(folder / "Gauges");
+    std::filesystem::copy_file(PANEL_TEST_MODULE, folder / "Gauges" / "libpellwick.so");
+    testkit::write_file(folder / "Gauges" / "panel.cfg",
+                        "[Window00]\nident=0\nsize=120,90\ngauge00=ELEM,0,0,120,90\n"
+                        "[Window01]\nident=50\nsize=40,30\ngauge00=ZOOM,0,0,40,30\n");
+  }
+  testkit::CommandRun run(const std::string& steps) const {
+    return testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(folder.path()) + " " +
+                                    steps,
+                                false);
+  }
+};
+
+TEST(Paneltool, PrintsAndDrawsTheGaugesElements) {
+  PanelRoot root;
+  const auto png = root.folder / "elem.png";
+  auto run = root.run("set:0x14=2 set:0x1F=88 set:0x27=50 set:0x28=3 wait:110 print:gauge:ELEM png:ELEM:" +
+                      testkit::shell_quoted(png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "icon @2,2 image 2\n"
+            "string @20,2 \"88\"\n"
+            "needle @58,32 value 50 angle 90\n"
+            "slider @10,80 value 3\n"
+            "sprite @96,11 value 0 angle 0\n"
+            "icon @2,60 image 0\n");
+  const auto picture = platform::draw::Surface::load_bitmap(png);
+  ASSERT_EQ(picture.width(), 120);
+  // The needle at 90 degrees lies to the right of its pivot (60, 60): a pixel at radius 20.
+  EXPECT_EQ(picture.pixel(80, 60), platform::draw::rgb(255, 255, 255));
+  EXPECT_NE(picture.pixel(60, 40), platform::draw::rgb(255, 255, 255));
+  // "88" in the seven-segment face: within the ink's box each digit lights its top, middle
+  // and bottom bars and its four uprights; "8" leaves no segment dark.
+  const auto amber = [](platform::draw::Colour c) { return c.r > 150 && c.g > 100 && c.b < 80; };
+  int left = 1000, top = 1000, right = -1, bottom = -1;
+  for (int y = 2; y < 26; ++y)
+    for (int x = 20; x < 100; ++x)
+      if (amber(picture.pixel(x, y))) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  ASSERT_GT(right, left) << "no lit segment";
+  const int height = bottom - top + 1;
+  // The digits: runs of columns holding ink.
+  std::vector<std::pair<int, int>> digits;
+  for (int x = left; x <= right; ++x) {
+    bool ink = false;
+    for (int y = top; y <= bottom; ++y) ink = ink || amber(picture.pixel(x, y));
+    if (!ink) continue;
+    if (digits.empty() || digits.back().second < x - 1) digits.push_back({x, x});
+    digits.back().second = x;
+  }
+  ASSERT_EQ(digits.size(), 2u) << "two digits";
+  using R = platform::draw::Rect;
+  for (const auto& [a, b] : digits) {
+    const int mid = (a + b) / 2;
+    const struct {
+      const char* name;
+      R rect;
+    } segments[] = {
+        {"top bar", R{mid - 1, top, 3, 2}},
+        {"middle bar", R{mid - 1, top + height / 2 - 1, 3, 2}},
+        {"bottom bar", R{mid - 1, bottom - 1, 3, 2}},
+        {"upper left", R{a, top + height / 4, 2, 1}},
+        {"upper right", R{b - 1, top + height / 4, 2, 1}},
+        {"lower left", R{a, top + 3 * height / 4, 2, 1}},
+        {"lower right", R{b - 1, top + 3 * height / 4, 2, 1}},
+    };
+    for (const auto& seg : segments)
+      EXPECT_EQ(platform::draw::count_where(picture, seg.rect, amber), seg.rect.width * seg.rect.height)
+          << "digit at " << a << " " << seg.name;
+    // The two holes of an "8" stay dark.
+    EXPECT_EQ(platform::draw::count_where(picture, R{mid - 1, top + height / 4, 3, 2}, amber), 0) << a;
+    EXPECT_EQ(platform::draw::count_where(picture, R{mid - 1, top + 3 * height / 4, 3, 2}, amber), 0) << a;
+  }
+}
+
+TEST(Paneltool, ClicksHoldsDragsAndWindows) {
+  PanelRoot root;
+  auto run = root.run("click:ELEM@25,27 click:ELEM@30,30:right hold:ELEM@45,30:200 drag:ELEM@105,40:110,95 "
+                      "open:50 wait:55 close:50 print:env:PANEL_TEST_LOG");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "PANEL_TEST_LOG=A:5,7:20000000 A:10,10:80000000 B:5,10:20000000 B:5,10:20000000 "
+            "D:10,65:00800000 ZOOM:16 ZOOM:10 ZOOM:17\n");
+
+  run = testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(root.folder.path()) +
+                             " click:NOPE@1,1 print:events");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("no gauge NOPE"), std::string::npos) << run.out;
+  run = testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --module " + testkit::shell_quoted(GAUGE_TEST_MODULE) +
+                             " png:0:/tmp/never.png");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("no panel configuration"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "platform/fsuipc/client.h"
 
@@ -63,6 +65,39 @@ bool split(const std::string& text, char at, std::string& left, std::string& rig
   return true;
 }
 
+// "GAUGE@X,Y" into the step's gauge and point.
+bool gauge_point(const std::string& text, Step& s) {
+  std::string point, xs, ys;
+  if (!split(text, '@', s.key, point) || s.key.empty() || !split(point, ',', xs, ys)) return false;
+  auto x = integer(xs), y = integer(ys);
+  if (!x || !y || std::llabs(*x) > 100000 || std::llabs(*y) > 100000) return false;
+  s.x = static_cast<int>(*x);
+  s.y = static_cast<int>(*y);
+  return true;
+}
+
+simhost::Panels& panels_of(simhost::Headless& sim, const Step& step) {
+  if (sim.panels() == nullptr)
+    throw std::runtime_error(step.text + ": the module has no panel configuration");
+  return *sim.panels();
+}
+
+void need_gauge(simhost::Panels& panels, const Step& step) {
+  if (panels.gauge_surface(step.key) == nullptr) throw std::runtime_error(step.text + ": no gauge " + step.key + " on the panels");
+}
+
+const char* kind_name(std::int32_t kind) {
+  switch (kind) {
+    case platform::fsapi::element_kind::static_image: return "image";
+    case platform::fsapi::element_kind::icon: return "icon";
+    case platform::fsapi::element_kind::string: return "string";
+    case platform::fsapi::element_kind::needle: return "needle";
+    case platform::fsapi::element_kind::slider: return "slider";
+    case platform::fsapi::element_kind::sprite: return "sprite";
+    default: return "element";
+  }
+}
+
 }  // namespace
 
 std::optional<Step> parse_step(const std::string& text) {
@@ -113,7 +148,51 @@ std::optional<Step> parse_step(const std::string& text) {
     s.integer = *ms;
     return s;
   }
+  if (kind == "click" || kind == "hold" || kind == "drag") {
+    std::string where = rest, tail;
+    const auto colon = rest.find(':');
+    if (colon != std::string::npos) where = rest.substr(0, colon), tail = rest.substr(colon + 1);
+    if (!gauge_point(where, s)) return std::nullopt;
+    if (kind == "click") {
+      s.kind = K::Click;
+      if (tail == "right") s.right = true;
+      else if (colon != std::string::npos) return std::nullopt;
+      return s;
+    }
+    if (kind == "hold") {
+      auto ms = integer(tail);
+      if (!ms || *ms < 0 || *ms > 3600 * 1000) return std::nullopt;
+      s.kind = K::Hold;
+      s.integer = *ms;
+      return s;
+    }
+    std::string xs, ys;
+    if (!split(tail, ',', xs, ys)) return std::nullopt;
+    auto x2 = integer(xs), y2 = integer(ys);
+    if (!x2 || !y2 || std::llabs(*x2) > 100000 || std::llabs(*y2) > 100000) return std::nullopt;
+    s.kind = K::Drag;
+    s.x2 = static_cast<int>(*x2);
+    s.y2 = static_cast<int>(*y2);
+    return s;
+  }
+  if (kind == "open" || kind == "close") {
+    auto n = integer(rest);
+    if (!n || *n < 0 || *n > 0x7FFFFFFF) return std::nullopt;
+    s.kind = kind == "open" ? K::Open : K::Close;
+    s.integer = *n;
+    return s;
+  }
+  if (kind == "png") {
+    if (!split(rest, ':', s.key, s.file) || s.key.empty() || s.file.empty()) return std::nullopt;
+    s.kind = K::Png;
+    return s;
+  }
   if (kind == "print") {
+    if (rest.rfind("gauge:", 0) == 0 && rest.size() > 6) {
+      s.kind = K::PrintGauge;
+      s.key = rest.substr(6);
+      return s;
+    }
     if (rest == "events") return s.kind = K::PrintEvents, s;
     if (rest == "fsuipc") return s.kind = K::PrintFsuipc, s;
     if (rest == "env") return s.kind = K::PrintEnv, s;
@@ -221,6 +300,86 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
         }
       }
       if (json) json->push_back({{"step", step.text}, {"env", env}});
+      break;
+    }
+    case K::Click: {
+      auto& panels = panels_of(sim, step);
+      need_gauge(panels, step);
+      panels.press(step.key, step.x, step.y, step.right);
+      panels.release(step.key, step.x, step.y, step.right);
+      break;
+    }
+    case K::Hold: {
+      auto& panels = panels_of(sim, step);
+      need_gauge(panels, step);
+      panels.press(step.key, step.x, step.y);
+      sim.advance(std::chrono::milliseconds(step.integer));
+      panels.release(step.key, step.x, step.y);
+      break;
+    }
+    case K::Drag: {
+      auto& panels = panels_of(sim, step);
+      need_gauge(panels, step);
+      panels.press(step.key, step.x, step.y);
+      panels.move(step.key, step.x2, step.y2);
+      panels.release(step.key, step.x2, step.y2);
+      break;
+    }
+    case K::Open:
+    case K::Close: {
+      auto& panels = panels_of(sim, step);
+      const auto id = static_cast<std::int32_t>(step.integer);
+      if (!panels.has_window(id)) throw std::runtime_error(step.text + ": no panel window " + std::to_string(id));
+      step.kind == K::Open ? panels.open_window(id) : panels.close_window(id);
+      break;
+    }
+    case K::PrintGauge: {
+      auto& panels = panels_of(sim, step);
+      need_gauge(panels, step);
+      nlohmann::json elements = nlohmann::json::array();
+      for (const auto& d : *panels.drawn(step.key)) {
+        namespace kind = platform::fsapi::element_kind;
+        if (d.kind == kind::static_image) continue;
+        nlohmann::json e = {{"kind", kind_name(d.kind)}, {"x", d.box.left}, {"y", d.box.top}};
+        std::string line = std::string(kind_name(d.kind)) + " @" + std::to_string(d.box.left) + "," + std::to_string(d.box.top);
+        if (d.kind == kind::string) {
+          e["text"] = d.text;
+          line += " \"" + d.text + "\"";
+        } else if (d.kind == kind::icon) {
+          e["image"] = d.image;
+          line += " image " + std::to_string(d.image);
+        } else {
+          e["value"] = d.value;
+          line += " value " + shown(d.value);
+          if (d.kind != kind::slider) {
+            e["angle"] = d.angle;
+            line += " angle " + shown(d.angle);
+          }
+        }
+        if (json) {
+          elements.push_back(e);
+        } else {
+          out += line + "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"gauge", step.key}, {"elements", elements}});
+      break;
+    }
+    case K::Png: {
+      auto& panels = panels_of(sim, step);
+      const platform::draw::Surface* picture = nullptr;
+      if (auto n = integer(step.key)) {
+        picture = panels.window_surface(static_cast<std::int32_t>(*n));
+        if (picture == nullptr) throw std::runtime_error(step.text + ": no panel window " + step.key);
+      } else {
+        need_gauge(panels, step);
+        picture = panels.gauge_surface(step.key);
+      }
+      try {
+        picture->write_png(step.file);
+      } catch (const platform::draw::DrawError& e) {
+        throw std::runtime_error(step.text + ": " + e.what());
+      }
       break;
     }
   }

@@ -11,6 +11,16 @@
 //   print:events             prints the key events so far
 //   print:fsuipc             prints the FSUIPC writes so far
 //   print:env[:KEY]          prints the simulator process's environment, or one variable of it
+//   click:GAUGE@X,Y[:right]  presses and releases the left (or right) button at gauge pixel X,Y
+//   hold:GAUGE@X,Y:MS        presses the left button there, runs MS milliseconds, releases it
+//   drag:GAUGE@X,Y:X2,Y2     presses the left button at X,Y, moves to X2,Y2 and releases it
+//   open:N / close:N         opens or closes panel window N as the module does
+//   print:gauge:NAME         prints what the gauge's last draw showed: each string's text,
+//                            icon's image, needle's value and angle, slider's value
+//   png:WINDOW|GAUGE:FILE    writes the last picture of window number WINDOW or gauge GAUGE
+//
+// The panel steps need a panel configuration beside the module; a gauge or window it lacks
+// stops the run (exit 1) naming it.
 //
 // Numbers are decimal or 0x-prefixed hexadecimal.
 
@@ -26,13 +36,19 @@
 namespace paneltool {
 
 struct Step {
-  enum class Kind { Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv } kind = Kind::Wait;
+  enum class Kind {
+    Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
+    Click, Hold, Drag, Open, Close, PrintGauge, Png
+  } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;
   std::int64_t integer = 0;
   std::uint32_t size = 0;
   std::vector<std::int32_t> ids;
-  std::string key;
+  std::string key;   // environment key; gauge name; png: the window number or gauge name
+  std::string file;  // png
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+  bool right = false;
   std::string text;  // as given
 };
 
@@ -40,6 +56,8 @@ struct Step {
 std::optional<Step> parse_step(const std::string& text);
 
 // Carries out `step`: text lines into `out`, or entries appended to `json` when it is not null.
+// A panel step the simulator cannot carry out (no panels, an unknown gauge or window, a PNG
+// that cannot be written) throws std::runtime_error naming it.
 void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohmann::json* json);
 
 }  // namespace paneltool

@@ -1,0 +1,97 @@
+// Reading the panel configuration.
+#include "sim/panel_config.h"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "platform/profile/profile.h"
+
+namespace simhost {
+
+namespace {
+
+// "a,b" or "a,b,c,d": exactly `count` whole numbers separated by commas.
+bool numbers(const std::string& text, std::size_t count, std::vector<int>& out) {
+  out.clear();
+  std::size_t at = 0;
+  for (;;) {
+    const auto comma = text.find(',', at);
+    const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    try {
+      std::size_t used = 0;
+      const int v = std::stoi(part, &used);
+      if (part.find_first_not_of(" \t", used) != std::string::npos) return false;
+      out.push_back(v);
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return out.size() == count;
+}
+
+std::string two_digits(int n) {
+  char t[8];
+  std::snprintf(t, sizeof t, "%02d", n);
+  return t;
+}
+
+}  // namespace
+
+std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file).good()) {
+    error = "the panel configuration " + file.string() + " is missing or cannot be read";
+    return std::nullopt;
+  }
+  const auto fault = [&](const std::string& section, const std::string& key, const std::string& what) {
+    error = file.string() + ": [" + section + "] " + key + " " + what;
+    return std::nullopt;
+  };
+  PanelConfig config;
+  std::set<int> ids;
+  for (int w = 0; w < 100; ++w) {
+    const std::string section = "Window" + two_digits(w);
+    const auto ident = platform::read_profile_value(section, "ident", file);
+    if (!ident) continue;
+    std::vector<int> v;
+    PanelWindowConfig window;
+    if (!numbers(*ident, 1, v) || v[0] < 0) return fault(section, "ident", "is not a window number");
+    window.id = v[0];
+    if (!ids.insert(window.id).second) return fault(section, "ident", "repeats window " + *ident);
+    window.title = platform::get_private_profile_string(section, "title", "", file);
+    const std::string position = platform::get_private_profile_string(section, "position", "0,0", file);
+    if (!numbers(position, 2, v)) return fault(section, "position", "is not x,y");
+    window.rect.left = v[0];
+    window.rect.top = v[1];
+    const auto size = platform::read_profile_value(section, "size", file);
+    if (!size || !numbers(*size, 2, v) || v[0] <= 0 || v[1] <= 0) return fault(section, "size", "is not width,height");
+    window.rect.width = v[0];
+    window.rect.height = v[1];
+    window.open = window.id == kMainPanel || platform::get_private_profile_int(section, "visible", 0, file) != 0;
+    for (int g = 0; g < 100; ++g) {
+      const std::string key = "gauge" + two_digits(g);
+      const auto value = platform::read_profile_value(section, key, file);
+      if (!value) break;
+      const auto comma = value->find(',');
+      PanelGaugePlace place;
+      place.name = value->substr(0, comma);
+      while (!place.name.empty() && place.name.back() == ' ') place.name.pop_back();
+      if (place.name.empty() || comma == std::string::npos || !numbers(value->substr(comma + 1), 4, v) || v[2] <= 0 ||
+          v[3] <= 0)
+        return fault(section, key, "is not NAME,x,y,width,height");
+      place.rect = {v[0], v[1], v[2], v[3]};
+      window.gauges.push_back(std::move(place));
+    }
+    config.windows.push_back(std::move(window));
+  }
+  if (!ids.count(kMainPanel)) {
+    error = file.string() + ": no main panel (a window with ident=0)";
+    return std::nullopt;
+  }
+  return config;
+}
+
+}  // namespace simhost

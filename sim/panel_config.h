@@ -1,0 +1,51 @@
+#pragma once
+// The panel configuration: Gauges/panel.cfg beside the gauge module, an INI file of windows.
+// Each window is a section [Window00] to [Window99]:
+//
+//   [Window00]
+//   ident=0                  the window's number: 0 the main panel, else the number the
+//                            module opens, closes and toggles it by (20 to 25, 50 to 53)
+//   title=Main Panel
+//   position=0,0             on the screen (pop-ups; the main panel fills its window)
+//   size=1024,768
+//   visible=1                whether it starts open (the main panel always is)
+//   gauge00=MPBK,0,0,1024,768   a gauge by name, at x, y in the window, width x height
+//   gauge01=...              numbered from 00 without gaps
+//
+// Numbers are decimal. A gauge is drawn at its own size and stretched into its box.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace simhost {
+
+inline constexpr const char* kPanelFile = "panel.cfg";
+// The main panel's window number.
+inline constexpr int kMainPanel = 0;
+
+struct PanelGaugePlace {
+  std::string name;
+  platform::Rect rect;  // in the window
+};
+
+struct PanelWindowConfig {
+  int id = kMainPanel;
+  std::string title;
+  platform::Rect rect;  // position on the screen and size
+  bool open = false;
+  std::vector<PanelGaugePlace> gauges;
+};
+
+struct PanelConfig {
+  std::vector<PanelWindowConfig> windows;
+};
+
+// Reads `file`; nullopt with `error` naming the file (and the key at fault) when it is missing,
+// unreadable, holds no main panel, a window number twice or a value that is not numbers.
+std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, std::string& error);
+
+}  // namespace simhost

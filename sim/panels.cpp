@@ -1,0 +1,522 @@
+// The panels: windows, element drawing and mouse rectangles.
+#include "sim/panels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+
+#include "platform/draw/graphics.h"
+#include "platform/draw/system_window.h"
+
+namespace simhost {
+
+namespace fsapi = platform::fsapi;
+namespace draw = platform::draw;
+namespace win = platform::win;
+
+struct Panels::ElementState {
+  fsapi::ElementHeader* element = nullptr;
+  std::unique_ptr<draw::Surface> surface;
+  std::unique_ptr<draw::Dc> dc;
+  std::optional<double> value;  // the callback's answer at the last update
+};
+
+struct Panels::GaugeState {
+  fsapi::GaugeHeader* header = nullptr;
+  std::int32_t window = 0;
+  platform::Rect rect;  // in the window
+  std::unique_ptr<draw::Surface> surface;
+  std::vector<DrawnElement> drawn;
+};
+
+struct Panels::WindowState {
+  PanelWindowConfig config;
+  bool open = false;
+  std::vector<GaugeState*> gauges;
+  std::unique_ptr<draw::Surface> surface;
+  win::WindowHandle handle = 0;
+  bool own_handle = false;  // a pop-up of ours (the main panel's window is simhost's)
+};
+
+namespace {
+
+constexpr draw::Colour kWindowColour = draw::rgb(0x50, 0x58, 0x60);  // where no gauge lies
+
+bool contains(platform::Rect r, int x, int y) { return x >= r.left && y >= r.top && x < r.right() && y < r.bottom(); }
+
+// The needle's angle at `value` by its table, interpolated, the ends held beyond.
+double needle_angle(const fsapi::ElementHeader& e, double value) {
+  if (e.needle == nullptr || e.needle_points <= 0) return 0;
+  const std::span<const fsapi::NeedlePoint> table(e.needle, static_cast<std::size_t>(e.needle_points));
+  if (std::isnan(value) || value <= table.front().value) return table.front().angle;
+  for (std::size_t i = 1; i < table.size(); ++i) {
+    const auto& a = table[i - 1];
+    const auto& b = table[i];
+    if (value <= b.value) {
+      if (b.value == a.value) return b.angle;
+      return a.angle + (b.angle - a.angle) * (value - a.value) / (b.value - a.value);
+    }
+  }
+  return table.back().angle;
+}
+
+win::PointerShape pointer_of(std::int32_t cursor) {
+  switch (cursor) {
+    case fsapi::cursor::up_arrow: return win::PointerShape::HandPlus;
+    case fsapi::cursor::down_arrow: return win::PointerShape::HandMinus;
+    case fsapi::cursor::hand: return win::PointerShape::Hand;
+    default: return win::PointerShape::Arrow;
+  }
+}
+
+double source_value(const fsapi::ElementHeader& e, int i) {
+  const auto& s = e.source[i];
+  if (s.id == 0) return 0;
+  return s.type == fsapi::variable_type::integer ? static_cast<double>(s.value.integer) : s.value.number;
+}
+
+}  // namespace
+
+bool load_panels(Panels& panels, const std::filesystem::path& module_file, std::string& error,
+                 std::vector<std::string>& warnings) {
+  const auto config = read_panel_config(module_file.parent_path() / kPanelFile, error);
+  if (!config) return false;
+  panels.load(*config, warnings);
+  return true;
+}
+
+Panels::Panels(GaugeHost& host, win::System* system) : host_(host), system_(system) { host_.set_panels(this); }
+
+Panels::~Panels() {
+  stop_holding();
+  host_.set_panels(nullptr);
+  if (system_ != nullptr) {
+    for (auto& w : windows_)
+      if (w->own_handle && w->handle != 0) system_->destroy_window(w->handle);
+  }
+  // A module still loaded may keep pointers to the elements' contexts: take them back.
+  if (host_.loaded())
+    for (auto& [header, state] : elements_) state->element->dc = nullptr;
+}
+
+void Panels::load(const PanelConfig& config, std::vector<std::string>& warnings) {
+  if (const fsapi::Linkage* linkage = host_.linkage(); linkage != nullptr && linkage->resources != nullptr) {
+    for (const fsapi::ResourceEntry* r = linkage->resources; r->id != 0; ++r) {
+      if (r->kind != fsapi::resource_kind::bitmap || images_.count(r->id) != 0) continue;
+      try {
+        images_.emplace(r->id, draw::Surface::decode_bitmap({r->data, r->size}, "bitmap " + std::to_string(r->id)));
+      } catch (const draw::DrawError& e) {
+        warnings.push_back(std::string("the module's ") + e.what());
+      }
+    }
+  }
+  for (const auto& wc : config.windows) {
+    auto w = std::make_unique<WindowState>();
+    w->config = wc;
+    w->open = wc.open;
+    w->surface = std::make_unique<draw::Surface>(wc.rect.width, wc.rect.height, kWindowColour);
+    for (const auto& place : wc.gauges) {
+      const auto& all = host_.gauges();
+      const auto found = std::find_if(all.begin(), all.end(), [&](const fsapi::GaugeHeader* g) {
+        return g->name != nullptr && place.name == g->name;
+      });
+      if (found == all.end()) {
+        warnings.push_back("panel window " + std::to_string(wc.id) + ": the module has no gauge " + place.name +
+                           "; skipped");
+        continue;
+      }
+      auto g = std::make_unique<GaugeState>();
+      g->header = *found;
+      g->window = wc.id;
+      g->rect = place.rect;
+      // The gauge's own size: its first element's image, else its box.
+      int width = place.rect.width, height = place.rect.height;
+      if (g->header->elements != nullptr && g->header->elements[0] != nullptr) {
+        if (const draw::Surface* first = image(g->header->elements[0]->resource_id)) {
+          width = first->width();
+          height = first->height();
+        }
+      }
+      g->surface = std::make_unique<draw::Surface>(width, height);
+      if (g->header->elements != nullptr) {
+        for (fsapi::ElementHeader* const* top = g->header->elements; *top != nullptr; ++top)
+          for (fsapi::ElementHeader* e = *top; e != nullptr; e = e->first_child) prepare(e);
+      }
+      w->gauges.push_back(g.get());
+      gauges_.push_back(std::move(g));
+    }
+    windows_.push_back(std::move(w));
+  }
+}
+
+void Panels::prepare(fsapi::ElementHeader* element) {
+  if (elements_.count(element) != 0) return;  // a gauge placed twice shares its elements
+  auto state = std::make_unique<ElementState>();
+  state->element = element;
+  int width = 1, height = 1;
+  if (element->kind == fsapi::element_kind::string) {
+    width = std::max(1, element->width);
+    height = std::max(1, element->height);
+  } else if (const draw::Surface* picture = image(element->resource_id)) {
+    width = picture->width();
+    height = picture->height();
+  }
+  state->surface = std::make_unique<draw::Surface>(width, height);
+  if (const draw::Surface* picture = image(element->resource_id); picture != nullptr &&
+                                                                  element->kind != fsapi::element_kind::string)
+    state->surface->stretch_from(*picture, picture->rect(), picture->rect());
+  state->dc = std::make_unique<draw::Dc>(*state->surface, objects_);
+  element->dc = state->dc.get();
+  element->image_width = width;
+  element->image_height = height;
+  elements_.emplace(element, std::move(state));
+}
+
+const draw::Surface* Panels::image(std::int32_t id) const {
+  const auto it = images_.find(id);
+  return it == images_.end() ? nullptr : &it->second;
+}
+
+Panels::GaugeState* Panels::gauge(const std::string& name) {
+  for (auto& g : gauges_)
+    if (name == g->header->name) return g.get();
+  return nullptr;
+}
+const Panels::GaugeState* Panels::gauge(const std::string& name) const {
+  return const_cast<Panels*>(this)->gauge(name);
+}
+Panels::WindowState* Panels::window(std::int32_t id) {
+  for (auto& w : windows_)
+    if (w->config.id == id) return w.get();
+  return nullptr;
+}
+const Panels::WindowState* Panels::window(std::int32_t id) const { return const_cast<Panels*>(this)->window(id); }
+
+// ---- windows ------------------------------------------------------------------------------
+
+void Panels::show_in(win::WindowHandle main_window, win::WindowHandle panel_window) {
+  if (system_ == nullptr) return;
+  main_window_ = main_window;
+  for (auto& wp : windows_) {
+    WindowState* w = wp.get();
+    if (w->config.id == kMainPanel) {
+      w->handle = panel_window;
+      continue;
+    }
+    win::WindowHandlers handlers;
+    handlers.paint = [this, w] { present(*w); };
+    // The user's close box closes it as the module's close does.
+    handlers.close = [this, w] { set_open(*w, false); };
+    handlers.mouse_down = [this, w](const win::MouseEvent& m) { window_mouse(*w, 0, m); };
+    handlers.mouse_move = [this, w](const win::MouseEvent& m) { window_mouse(*w, 1, m); };
+    handlers.mouse_up = [this, w](const win::MouseEvent& m) { window_mouse(*w, 2, m); };
+    win::WindowSpec spec{"SimPanelWindow", w->config.title, w->config.rect, w->open, false, false, 0};
+    spec.owner = main_window;
+    w->handle = system_->create_window(spec, handlers);
+    w->own_handle = w->handle != 0;
+  }
+}
+
+win::WindowHandle Panels::window_handle(std::int32_t id) const {
+  const WindowState* w = window(id);
+  return w == nullptr ? 0 : w->handle;
+}
+
+void Panels::window_pointer(std::int32_t id, int kind, const win::MouseEvent& m) {
+  if (WindowState* w = window(id)) window_mouse(*w, kind, m);
+}
+void Panels::paint(std::int32_t id) {
+  if (WindowState* w = window(id)) present(*w);
+}
+
+void Panels::window_mouse(WindowState& w, int kind, const win::MouseEvent& m) {
+  for (GaugeState* g : w.gauges) {
+    if (!contains(g->rect, m.x, m.y) && !(kind != 0 && held_gauge_ == g)) continue;
+    const int x = (m.x - g->rect.left) * g->surface->width() / g->rect.width;
+    const int y = (m.y - g->rect.top) * g->surface->height() / g->rect.height;
+    const std::string name = g->header->name;
+    if (kind == 0) press(name, x, y, m.button == win::button::right);
+    if (kind == 1) move(name, x, y);
+    if (kind == 2) release(name, x, y, m.button == win::button::right);
+    if (system_ != nullptr && w.handle != 0) system_->set_cursor(w.handle, pointer_of(hover_.cursor));
+    return;
+  }
+}
+
+void Panels::set_open(WindowState& w, bool open) {
+  if (w.config.id == kMainPanel || w.open == open) return;
+  w.open = open;
+  if (held_gauge_ != nullptr && held_gauge_->window == w.config.id) stop_holding();
+  if (system_ != nullptr && w.handle != 0) system_->show_window(w.handle, open);
+  for (GaugeState* g : w.gauges)
+    host_.call(g->header, open ? fsapi::service::window_opened : fsapi::service::window_closed);
+  if (open) present(w);
+}
+
+bool Panels::open_window(std::int32_t id) {
+  WindowState* w = window(id);
+  if (w != nullptr) set_open(*w, true);
+  return w != nullptr;
+}
+bool Panels::close_window(std::int32_t id) {
+  WindowState* w = window(id);
+  if (w != nullptr) set_open(*w, false);
+  return w != nullptr;
+}
+bool Panels::toggle_window(std::int32_t id) {
+  WindowState* w = window(id);
+  if (w != nullptr) set_open(*w, !w->open);
+  return w != nullptr;
+}
+bool Panels::window_open(std::int32_t id) const {
+  const WindowState* w = window(id);
+  return w != nullptr && w->open;
+}
+bool Panels::has_window(std::int32_t id) const { return window(id) != nullptr; }
+
+void Panels::window_service(int slot, std::int32_t id) {
+  if (slot == fsapi::slot::toggle_window) toggle_window(id);
+  if (slot == fsapi::slot::open_window) open_window(id);
+  if (slot == fsapi::slot::close_window) close_window(id);
+}
+
+bool Panels::shown(const fsapi::GaugeHeader* header) const {
+  for (const auto& g : gauges_)
+    if (g->header == header && window_open(g->window)) return true;
+  return false;
+}
+
+void Panels::element_value(const fsapi::ElementHeader* element, double value) {
+  const auto it = elements_.find(element);
+  if (it != elements_.end()) it->second->value = value;
+}
+
+// ---- drawing ------------------------------------------------------------------------------
+
+const draw::Surface* Panels::window_surface(std::int32_t id) const {
+  const WindowState* w = window(id);
+  return w == nullptr ? nullptr : w->surface.get();
+}
+const draw::Surface* Panels::gauge_surface(const std::string& name) const {
+  const GaugeState* g = gauge(name);
+  return g == nullptr ? nullptr : g->surface.get();
+}
+const std::vector<DrawnElement>* Panels::drawn(const std::string& name) const {
+  const GaugeState* g = gauge(name);
+  return g == nullptr ? nullptr : &g->drawn;
+}
+
+void Panels::draw() {
+  for (auto& w : windows_) {
+    if (!w->open) continue;
+    for (GaugeState* g : w->gauges) {
+      draw_gauge(*g);
+      w->surface->stretch_from(*g->surface, g->surface->rect(), g->rect);
+    }
+    present(*w);
+  }
+}
+
+void Panels::present(WindowState& w) {
+  if (system_ == nullptr || w.handle == 0 || !w.open) return;
+  draw::SystemWindow(*system_, w.handle).present(*w.surface, w.surface->rect());
+}
+
+void Panels::draw_gauge(GaugeState& g) {
+  g.drawn.clear();
+  g.surface->fill_rect(g.surface->rect(), draw::rgb(0, 0, 0));
+  if (g.header->elements == nullptr) return;
+  for (fsapi::ElementHeader* const* top = g.header->elements; *top != nullptr; ++top) {
+    for (fsapi::ElementHeader* e = *top; e != nullptr; e = e->first_child) {
+      // The tree flag hides this element and every one below it; the other hides it alone.
+      if ((e->image_flags & fsapi::image_flag::hidden_tree) != 0) break;
+      if ((e->image_flags & fsapi::image_flag::hidden) != 0) continue;
+      const auto it = elements_.find(e);
+      if (it != elements_.end()) draw_element(g, *it->second);
+    }
+  }
+}
+
+void Panels::draw_element(GaugeState& g, ElementState& s) {
+  const fsapi::ElementHeader& e = *s.element;
+  draw::Surface& out = *g.surface;
+  DrawnElement d;
+  d.element = &e;
+  d.kind = e.kind;
+  // The callback's value, else the first source variable's.
+  const double value = s.value.value_or(source_value(e, 0));
+  switch (e.kind) {
+    case fsapi::element_kind::static_image: {
+      // The element's own surface: its image, and whatever the module drew on it.
+      d.box = {e.x, e.y, s.surface->width(), s.surface->height()};
+      out.stretch_from(*s.surface, s.surface->rect(), d.box);
+      break;
+    }
+    case fsapi::element_kind::icon: {
+      const double index = e.callback != nullptr ? value : (e.source[0].id != 0 ? value : 0.0);
+      if (!std::isfinite(index) || index < 0) return;  // -1: nothing
+      d.image = static_cast<int>(index);
+      d.value = index;
+      const draw::Surface* picture = image(e.resource_id + d.image);
+      if (picture == nullptr) return;
+      d.box = {e.x, e.y, picture->width(), picture->height()};
+      out.stretch_from(*picture, picture->rect(), d.box);
+      break;
+    }
+    case fsapi::element_kind::string: {
+      std::string text = e.text != nullptr ? std::string(e.text, strnlen(e.text, static_cast<std::size_t>(std::max(0, e.chars)))) : "";
+      d.text = text;
+      d.box = {e.x, e.y, e.width, e.height};
+      if (text.empty()) break;
+      draw::Dc dc(out, objects_);
+      draw::LogFont font;
+      font.height = e.height;
+      font.weight = e.font_weight;
+      font.face = e.font != nullptr ? e.font : "Arial";
+      const draw::GdiHandle handle = objects_.create_font(font);
+      const draw::GdiHandle old = dc.select_object(handle);
+      dc.set_text_color(e.colour);
+      dc.set_bk_mode(draw::BkMode::Transparent);
+      const draw::TextSize size = dc.text_extent(text);
+      dc.text_out(e.x + (e.width - size.width) / 2, e.y + (e.height - size.height) / 2, text);
+      dc.select_object(old);
+      objects_.delete_object(handle);
+      break;
+    }
+    case fsapi::element_kind::needle:
+    case fsapi::element_kind::sprite: {
+      const bool needle = e.kind == fsapi::element_kind::needle;
+      d.value = needle ? value : source_value(e, 0);
+      d.angle = needle ? needle_angle(e, value) : source_value(e, 0);
+      const double dx = needle ? 0 : source_value(e, 1), dy = needle ? 0 : source_value(e, 2);
+      const int px = needle ? e.pivot_x : s.surface->width() / 2, py = needle ? e.pivot_y : s.surface->height() / 2;
+      d.box = {e.x - px, e.y - py, s.surface->width(), s.surface->height()};
+      draw::Graphics graphics(out);
+      graphics.translate_transform(e.x + dx, e.y + dy);
+      graphics.rotate_transform(d.angle);
+      graphics.draw_image(*s.surface, -px, -py);
+      break;
+    }
+    case fsapi::element_kind::slider: {
+      d.value = value;
+      const int dx = static_cast<int>(std::lround(std::isfinite(value) ? value * e.scale_x : 0));
+      const int dy = static_cast<int>(std::lround(std::isfinite(value) ? value * e.scale_y : 0));
+      d.box = {e.x + dx, e.y + dy, s.surface->width(), s.surface->height()};
+      out.stretch_from(*s.surface, s.surface->rect(), d.box);
+      break;
+    }
+    default:
+      return;
+  }
+  g.drawn.push_back(std::move(d));
+}
+
+// ---- mouse --------------------------------------------------------------------------------
+
+Panels::Hit Panels::hit(const GaugeState& g, int x, int y) const {
+  Hit found;
+  if (g.header->mouse == nullptr) return found;
+  // The open groups: the origin their children are relative to, their help id and tooltip.
+  struct Group {
+    int x = 0, y = 0;
+    bool inside = false;
+    std::int32_t help_id = 0;
+    std::string tooltip;
+  };
+  std::vector<Group> groups{{0, 0, true, 0, {}}};
+  for (const fsapi::MouseRect* r = g.header->mouse; r->type != fsapi::mouse_type::end_list; ++r) {
+    const Group& top = groups.back();
+    const platform::Rect box{top.x + r->x, top.y + r->y, r->width, r->height};
+    switch (r->type) {
+      case fsapi::mouse_type::parent: {
+        Group group{box.left, box.top, top.inside && contains(box, x, y), r->help_id, top.tooltip};
+        // An empty box groups without limiting: its children are placed by their own boxes.
+        if (r->width == 0 && r->height == 0) group.inside = top.inside;
+        if (group.help_id == 0) group.help_id = top.help_id;
+        groups.push_back(group);
+        break;
+      }
+      case fsapi::mouse_type::end_parent:
+        if (groups.size() > 1) groups.pop_back();
+        break;
+      case fsapi::mouse_type::tooltip:
+        if (r->tooltip != nullptr) groups.back().tooltip = r->tooltip;
+        if (groups.back().inside && found.area == nullptr) found.hover.tooltip = groups.back().tooltip;
+        break;
+      case fsapi::mouse_type::click_area:
+        if (found.area == nullptr && top.inside && contains(box, x, y)) {
+          found.area = r;
+          found.box = box;
+          found.point = {x - box.left, y - box.top};
+          found.hover = {top.tooltip, top.help_id, r->cursor};
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return found;
+}
+
+bool Panels::press(const std::string& name, int x, int y, bool right) {
+  GaugeState* g = gauge(name);
+  if (g == nullptr) return false;
+  stop_holding();
+  Hit h = hit(*g, x, y);
+  hover_ = h.hover;
+  if (h.area == nullptr || h.area->function == nullptr) return true;
+  held_gauge_ = g;
+  held_ = h;
+  held_right_ = right;
+  const std::uint32_t flag = right ? fsapi::mouse_flag::right_single : fsapi::mouse_flag::left_single;
+  const std::uint32_t flags = h.area->flags;
+  if ((flags & flag) != 0) {
+    h.area->function(&h.point, flag);
+    // A held press on a repeat area calls again at the repeat rate.
+    if ((flags & fsapi::mouse_flag::repeat) != 0 && system_ != nullptr && held_gauge_ == g) {
+      repeat_timer_ = system_->set_timer(kRepeatPeriod, [this, flag] {
+        if (held_.area != nullptr && held_.area->function != nullptr) held_.area->function(&held_.point, flag);
+      });
+    }
+  }
+  return true;
+}
+
+bool Panels::move(const std::string& name, int x, int y) {
+  GaugeState* g = gauge(name);
+  if (g == nullptr) return false;
+  if (held_gauge_ == g && !held_right_ && held_.area != nullptr &&
+      (held_.area->flags & fsapi::mouse_flag::left_drag) != 0) {
+    fsapi::MousePoint point{x - held_.box.left, y - held_.box.top};
+    held_.area->function(&point, fsapi::mouse_flag::left_drag);
+    return true;
+  }
+  if (held_gauge_ == nullptr) hover_ = hit(*g, x, y).hover;
+  return true;
+}
+
+bool Panels::release(const std::string& name, int x, int y, bool right) {
+  GaugeState* g = gauge(name);
+  if (g == nullptr) return false;
+  if (held_gauge_ == g && held_.area != nullptr && held_right_ == right) {
+    const std::uint32_t flag = right ? fsapi::mouse_flag::right_release : fsapi::mouse_flag::left_release;
+    const fsapi::MouseRect* area = held_.area;
+    fsapi::MousePoint point{x - held_.box.left, y - held_.box.top};
+    stop_holding();
+    if ((area->flags & flag) != 0) area->function(&point, flag);
+  } else {
+    stop_holding();
+  }
+  hover_ = hit(*g, x, y).hover;
+  return true;
+}
+
+void Panels::stop_holding() {
+  if (repeat_timer_ != 0 && system_ != nullptr) system_->kill_timer(repeat_timer_);
+  repeat_timer_ = 0;
+  held_gauge_ = nullptr;
+  held_ = {};
+}
+
+}  // namespace simhost

@@ -1,0 +1,162 @@
+#pragma once
+// The panels: the gauges of the module placed in windows by the panel configuration, their
+// element trees drawn after each frame, their mouse rectangles worked by the pointer.
+//
+// Windows: the main panel (number 0) draws in simhost's "Main Panel" window, the others are
+// pop-ups owned by the main window. The module's toggle, close and open slots (0x8C, 0xB4,
+// 0xB8) and the user's close box open and close them; each opening sends service 16 and each
+// closing service 17 to the window's gauges. The frame's services go to the gauges of open
+// windows only.
+//
+// Drawing: every element has a surface of its image's size with a device context over it
+// (the element's `dc`), made at load, into which the module may draw (the displays draw into
+// their child element's). After each frame each gauge of an open window is drawn from its
+// element chains onto a surface of its own size (its first element's image), stretched into
+// its box in its window's surface, and the window is presented. What was drawn is kept per
+// gauge (the recording canvas).
+//
+// Mouse: points are gauge pixels. A parent record opens a group whose children are relative
+// to it; the first click area holding the point takes a press, with 0x20000000 (left) or
+// 0x80000000 (right) when it asks for it. While the button is held an area with 0x00200000 is
+// called again every kRepeatPeriod; one with 0x00800000 gets the moving point; on release an
+// area with 0x00020000 (left) or 0x00080000 (right) is called with that flag. Points passed
+// are relative to the area.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/draw/dc.h"
+#include "platform/draw/draw.h"
+#include "platform/fsapi/fsapi.h"
+#include "platform/win/system.h"
+#include "sim/gauge_host.h"
+#include "sim/panel_config.h"
+
+namespace simhost {
+
+// How often a held repeat area is called again.
+inline constexpr platform::win::Duration kRepeatPeriod{110};
+
+// One element as the last draw showed it.
+struct DrawnElement {
+  const platform::fsapi::ElementHeader* element = nullptr;
+  std::int32_t kind = 0;
+  platform::Rect box;   // in gauge pixels (needles and sprites: their image before turning)
+  int image = -1;       // icons: the index drawn
+  double value = 0;     // icons, needles, sliders: the value drawn by; sprites: the angle
+  double angle = 0;     // needles and sprites: degrees clockwise from up
+  std::string text;     // strings
+};
+
+// What the pointer is over: the tooltip and help id of its group, the cursor of its area.
+struct Hover {
+  std::string tooltip;
+  std::int32_t help_id = 0;
+  std::int32_t cursor = platform::fsapi::cursor::none;
+};
+
+class Panels;
+// Reads the panel configuration beside the loaded module's `module_file` and places its gauges
+// in `panels`; false with `error` naming the file when it is missing or unreadable. Warnings
+// (gauges the module lacks) are added to `warnings`.
+bool load_panels(Panels& panels, const std::filesystem::path& module_file, std::string& error,
+                 std::vector<std::string>& warnings);
+
+class Panels : public PanelHooks {
+ public:
+  // `system` runs the repeat timer and, after show_in, the windows; it may be null (no
+  // repeats, no windows).
+  Panels(GaugeHost& host, platform::win::System* system);
+  ~Panels() override;
+  Panels(const Panels&) = delete;
+  Panels& operator=(const Panels&) = delete;
+
+  // Places the loaded module's gauges by `config` and prepares every element's surface and
+  // device context; call before the host starts. A gauge the module lacks is skipped with one
+  // warning line in `warnings`. A bitmap resource that cannot be decoded is a warning too.
+  void load(const PanelConfig& config, std::vector<std::string>& warnings);
+  // Shows the windows: the main panel in `panel_window`, the others as pop-ups owned by
+  // `main_window`.
+  void show_in(platform::win::WindowHandle main_window, platform::win::WindowHandle panel_window);
+
+  // Window numbers; false for a number the configuration lacks.
+  bool open_window(std::int32_t id);
+  bool close_window(std::int32_t id);
+  bool toggle_window(std::int32_t id);
+  bool window_open(std::int32_t id) const;
+  bool has_window(std::int32_t id) const;
+  // The window's handle once shown (0 otherwise).
+  platform::win::WindowHandle window_handle(std::int32_t id) const;
+
+  // The pictures of the last draw: a window's, a gauge's (null when unknown or never drawn).
+  const platform::draw::Surface* window_surface(std::int32_t id) const;
+  const platform::draw::Surface* gauge_surface(const std::string& name) const;
+  // The elements the last draw of the gauge showed, in drawing order.
+  const std::vector<DrawnElement>* drawn(const std::string& name) const;
+  // Draws every gauge of an open window now and presents the windows.
+  void draw();
+
+  // The pointer on a gauge, in gauge pixels; false when the gauge is not placed.
+  bool press(const std::string& gauge, int x, int y, bool right = false);
+  bool move(const std::string& gauge, int x, int y);
+  bool release(const std::string& gauge, int x, int y, bool right = false);
+  const Hover& hover() const { return hover_; }
+  // A window's pointer events and paint, in window pixels (simhost's main panel window).
+  void window_pointer(std::int32_t id, int kind, const platform::win::MouseEvent& m);
+  void paint(std::int32_t id);
+  static constexpr int kPointerDown = 0, kPointerMove = 1, kPointerUp = 2;
+
+  // PanelHooks
+  bool shown(const platform::fsapi::GaugeHeader* gauge) const override;
+  void window_service(int slot, std::int32_t window) override;
+  void element_value(const platform::fsapi::ElementHeader* element, double value) override;
+  void frame_done() override { draw(); }
+
+ private:
+  struct ElementState;
+  struct GaugeState;
+  struct WindowState;
+  struct Hit {
+    const platform::fsapi::MouseRect* area = nullptr;
+    platform::fsapi::MousePoint point;  // relative to the area
+    platform::Rect box;                 // the area in gauge pixels
+    Hover hover;
+  };
+
+  GaugeState* gauge(const std::string& name);
+  const GaugeState* gauge(const std::string& name) const;
+  WindowState* window(std::int32_t id);
+  const WindowState* window(std::int32_t id) const;
+  const platform::draw::Surface* image(std::int32_t id) const;
+  void prepare(platform::fsapi::ElementHeader* element);
+  void set_open(WindowState& w, bool open);
+  void draw_gauge(GaugeState& g);
+  void draw_element(GaugeState& g, ElementState& e);
+  void present(WindowState& w);
+  Hit hit(const GaugeState& g, int x, int y) const;
+  void stop_holding();
+  void window_mouse(WindowState& w, int kind, const platform::win::MouseEvent& m);
+
+  GaugeHost& host_;
+  platform::win::System* system_;
+  platform::draw::GdiObjects objects_;
+  std::map<std::int32_t, platform::draw::Surface> images_;  // decoded once
+  std::map<const platform::fsapi::ElementHeader*, std::unique_ptr<ElementState>> elements_;
+  std::vector<std::unique_ptr<GaugeState>> gauges_;
+  std::vector<std::unique_ptr<WindowState>> windows_;
+  platform::win::WindowHandle main_window_ = 0;
+
+  // The button held: its gauge, area, flags, and the repeat timer.
+  GaugeState* held_gauge_ = nullptr;
+  Hit held_;
+  bool held_right_ = false;
+  platform::win::TimerId repeat_timer_ = 0;
+  Hover hover_;
+};
+
+}  // namespace simhost
