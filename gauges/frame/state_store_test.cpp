@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -169,6 +170,28 @@ TEST_F(StateStoreTest, SaveAndRestoreKeepEveryValue) {
     std::visit([&](auto pointer) { EXPECT_EQ(restored.*pointer, saved.*pointer) << key.key; }, key.member);
   }
   EXPECT_EQ(restored.SelPitch, -99999.0);
+}
+
+TEST(StateStoreInProcess, SurvivesInTheProcessEnvironment) {
+  testkit::TempFolder root{"state_store_process"};
+  platform::RealProcess sys;
+  const auto previous_folder = sys.current_folder();
+  sys.set_current_folder(root.path());
+  StateStore saved;
+  fill_distinct(saved);
+  Options options;
+  state_save(sys, saved, options);
+  EXPECT_STREQ(std::getenv("SelPitch"), "-31.250000");
+  EXPECT_STREQ(std::getenv("push_curcmd"), "197993");
+
+  StateStore restored;
+  state_restore(sys, restored, options);
+  EXPECT_EQ(restored.SelPitch, -31.25);
+  EXPECT_EQ(restored.push_curcmd, 197993);
+  EXPECT_EQ(restored.Caution, false);
+  EXPECT_EQ(restored.Warning, true);
+  EXPECT_TRUE(std::filesystem::exists(root.path() / "Windows" / "MORVIK.CFG"));
+  sys.set_current_folder(previous_folder);
 }
 
 TEST(StateSave, WritesTheOptionsFirstThenEveryKeyInOrder) {
