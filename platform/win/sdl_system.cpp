@@ -1,10 +1,9 @@
-// The real window system: SDL2 windows on X11, the wall clock, and plain Xlib calls for the
-// windows of other processes (find, measure, move, re-parent, watch).
+// The real window system: the SDL2 event loop and our own windows on X11, the wall clock and
+// message boxes. Other processes' windows are x_windows.cpp's, the keyboard hook across
+// processes key_hook.cpp's.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <sys/resource.h>
@@ -18,24 +17,21 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/win/key_hook.h"
 #include "platform/win/mouse_clicks.h"
 #include "platform/win/scan_codes.h"
 #include "platform/win/system.h"
 #include "platform/win/timer_table.h"
 #include "platform/win/x_message_box.h"
+#include "platform/win/x_windows.h"
 
 namespace platform::win {
 namespace {
-
-// X errors of calls on windows that have gone meanwhile are expected (another process may end
-// at any moment); each call checks its own result instead.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
 int sdl_button(std::uint8_t b) {
   switch (b) {
@@ -56,20 +52,21 @@ int shift_from_mods(SDL_Keymod mods) {
 
 class SdlSystem final : public System {
  public:
-  explicit SdlSystem(std::string session) : session_(std::move(session)), start_(std::chrono::steady_clock::now()) {}
+  explicit SdlSystem(std::string session)
+      : start_(std::chrono::steady_clock::now()),
+        keys_(x_, std::move(session), [this](WindowHandle window) { return ours(window) != nullptr; }) {}
 
   ~SdlSystem() override {
-    publish_hook(false);
+    keys_.withdraw();
     destroy_all_windows();
     for (auto* c : cursors_)
       if (c) SDL_FreeCursor(c);
     // Errors of requests on windows that went meanwhile must reach our handler, not the one
     // SDL puts back when it quits (that one ends the process).
-    if (x_) XSync(x_, False);
+    x_.sync();
     if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    XSetErrorHandler(ignore_x_error);
-    if (x_ && reply_box_) XDestroyWindow(x_, reply_box_);
-    if (x_) XCloseDisplay(x_);
+    ignore_x_errors();
+    // The key hook's windows and then our own connection go with the members.
   }
 
   // ---- clock and loop ----
@@ -84,12 +81,12 @@ class SdlSystem final : public System {
       do_events();
       if (quit_) break;
       auto due = timers_.next_due();
-      const bool idle_forever = !due && posted_.empty() && windows_.empty() && watched_.empty() && !hook_box_;
+      const bool idle_forever = !due && posted_.empty() && windows_.empty() && !x_.watching() && !keys_.holding();
       if (idle_forever) return -1;
       // Wait for an event or the next tick; foreign windows are polled now and then.
       Duration wait = due ? std::max(Duration{0}, *due - now()) : Duration{100};
-      if (!watched_.empty()) wait = std::min(wait, Duration{20});
-      if (hook_box_) wait = std::min(wait, Duration{10});  // keys of other processes wait on us
+      if (x_.watching()) wait = std::min(wait, Duration{20});
+      if (keys_.holding()) wait = std::min(wait, Duration{10});  // keys of other processes wait on us
       if (moving_) wait = std::min(wait, Duration{10});    // the window follows the pointer
       if (!posted_.empty()) wait = Duration{0};
       if (sdl_started_) {
@@ -221,17 +218,18 @@ class SdlSystem final : public System {
     w->sdl = sdl;
     w->handle = info.info.x11.window;
     w->handlers = std::move(handlers);
-    sdl_display_ = info.info.x11.display;
+    Display* sdl_display = info.info.x11.display;
+    x_.set_sdl_connection(sdl_display);
     // The class that find_window matches, on the window itself (SDL names all of a process's
     // windows after the program).
     std::string name = spec.window_class;
     XClassHint hint{name.data(), name.data()};
-    XSetClassHint(sdl_display_, static_cast<::Window>(w->handle), &hint);
-    XFlush(sdl_display_);
+    XSetClassHint(sdl_display, static_cast<::Window>(w->handle), &hint);
+    XFlush(sdl_display);
     windows_.emplace(w->handle, w);
     by_sdl_id_[SDL_GetWindowID(sdl)] = w->handle;
     if (spec.parent != 0) {
-      XSync(sdl_display_, False);
+      XSync(sdl_display, False);
       if (set_parent(w->handle, spec.parent, spec.rect.left, spec.rect.top) == 0) {
         destroy_window(w->handle);
         return 0;
@@ -249,9 +247,9 @@ class SdlSystem final : public System {
     if (!w) return;
     by_sdl_id_.erase(SDL_GetWindowID(w->sdl));
     windows_.erase(window);
-    if (Display* d = display(); d && !exists(d, window)) hand_unmap_notice(window);
+    if (x_.gone(window)) hand_unmap_notice(window);
     SDL_DestroyWindow(w->sdl);
-    reread_held_keys();  // a window that goes with a key down hears no release
+    keys_.reread_held_keys();  // a window that goes with a key down hears no release
   }
 
   void set_title(WindowHandle window, std::string_view title) override {
@@ -263,7 +261,7 @@ class SdlSystem final : public System {
       if (visible) {
         SDL_ShowWindow(w->sdl);
       } else {
-        if (Display* d = display(); d && !exists(d, window)) hand_unmap_notice(window);
+        if (x_.gone(window)) hand_unmap_notice(window);
         SDL_HideWindow(w->sdl);
       }
     }
@@ -314,15 +312,12 @@ class SdlSystem final : public System {
   // The window follows the pointer while the left button stays down, moved by us: a window
   // manager cannot take over a press our connection holds, and a bare display has none.
   void begin_move(WindowHandle window) override {
-    Display* d = display();
-    if (!d || !exists(d, window)) return;
+    if (!x_.exists(window)) return;
     const auto at = window_rect(window);
     if (!at) return;
-    ::Window root_return = 0, child = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    if (!XQueryPointer(d, DefaultRootWindow(d), &root_return, &child, &rx, &ry, &wx, &wy, &mask)) return;
-    if ((mask & Button1Mask) == 0) return;  // the button is already up: nothing to follow
+    const auto pointer = x_.pointer();
+    if (!pointer.on_screen) return;
+    if (!pointer.left_down) return;  // the button is already up: nothing to follow
     Moving m;
     m.window = window;
     m.top_level = parent_of(window) == 0;
@@ -335,8 +330,8 @@ class SdlSystem final : public System {
       m.origin.top -= parent->top;
     }
     // The point the press grabbed stays under the pointer: the move counts from the press.
-    m.pointer_x = left_press_ ? left_press_->first : rx;
-    m.pointer_y = left_press_ ? left_press_->second : ry;
+    m.pointer_x = left_press_ ? left_press_->first : pointer.x;
+    m.pointer_y = left_press_ ? left_press_->second : pointer.y;
     m.last_left = m.origin.left;
     m.last_top = m.origin.top;
     moving_ = m;
@@ -350,156 +345,47 @@ class SdlSystem final : public System {
 
   // ---- any window ----
 
-  WindowHandle desktop_window() const override {
-    Display* d = display();
-    return d ? DefaultRootWindow(d) : 0;
-  }
-
-  Rect screen_rect() const override {
-    Display* d = display();
-    if (!d) return {};
-    return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
-  }
+  WindowHandle desktop_window() const override { return x_.desktop_window(); }
+  Rect screen_rect() const override { return x_.screen_rect(); }
 
   WindowHandle find_window(std::string_view window_class, std::string_view title) const override {
-    Display* d = display();
-    if (!d) return 0;
-    sync_ours();
-    for (::Window top : children(d, DefaultRootWindow(d))) {
-      if (has_class(d, top)) {
-        if (matches(d, top, window_class, title)) return top;
-        continue;
-      }
-      // A window manager's frame: the program's window is just inside it.
-      for (::Window inner : children(d, top))
-        if (has_class(d, inner) && matches(d, inner, window_class, title)) return inner;
-    }
-    return 0;
+    return x_.find_window(window_class, title);
   }
 
   WindowHandle find_child_window(WindowHandle parent, std::string_view window_class,
                                  std::string_view title) const override {
-    Display* d = display();
-    if (!d || !exists(d, parent)) return 0;
-    sync_ours();
-    std::vector<::Window> level{static_cast<::Window>(parent)};
-    while (!level.empty()) {
-      std::vector<::Window> next;
-      for (::Window p : level)
-        for (::Window c : children(d, p)) {
-          if (matches(d, c, window_class, title)) return c;
-          next.push_back(c);
-        }
-      level = std::move(next);
-    }
-    return 0;
+    return x_.find_child_window(parent, window_class, title);
   }
 
-  bool window_exists(WindowHandle window) const override {
-    Display* d = display();
-    return d && exists(d, window);
-  }
+  bool window_exists(WindowHandle window) const override { return x_.exists(window); }
 
   ProcessId window_process(WindowHandle window) const override {
     if (ours(window)) return getpid();
-    Display* d = display();
-    if (!d || !exists(d, window)) return 0;
-    const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
-    // A child window without its own mark belongs to the process of its nearest marked parent.
-    for (::Window w = static_cast<::Window>(window); w != 0 && w != DefaultRootWindow(d); w = parent_x(d, w)) {
-      Atom type = None;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-              Success &&
-          data) {
-        ProcessId pid = 0;
-        if (type == XA_CARDINAL && format == 32 && count == 1) pid = static_cast<ProcessId>(*reinterpret_cast<unsigned long*>(data));
-        XFree(data);
-        if (pid != 0) return pid;
-      }
-    }
-    return 0;
+    return x_.window_process(window);
   }
 
-  std::optional<Rect> window_rect(WindowHandle window) const override {
-    Display* d = display();
-    if (!d) return std::nullopt;
-    sync_ours();
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, static_cast<::Window>(window), &a)) return std::nullopt;
-    int x = 0, y = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(d, static_cast<::Window>(window), DefaultRootWindow(d), 0, 0, &x, &y, &child);
-    return Rect{x, y, a.width, a.height};
-  }
+  std::optional<Rect> window_rect(WindowHandle window) const override { return x_.window_rect(window); }
 
   bool move_window(WindowHandle window, Rect rect) override {
-    Display* d = display();
-    if (!d || !exists(d, window)) return false;
-    if (auto w = ours(window); w && parent_of(window) == 0) {
+    if (auto w = ours(window); w && x_.exists(window) && parent_of(window) == 0) {
       SDL_SetWindowPosition(w->sdl, rect.left, rect.top);
       SDL_SetWindowSize(w->sdl, std::max(1, rect.width), std::max(1, rect.height));
       return true;
     }
-    XMoveResizeWindow(d, static_cast<::Window>(window), rect.left, rect.top, static_cast<unsigned>(std::max(1, rect.width)),
-                      static_cast<unsigned>(std::max(1, rect.height)));
-    XFlush(d);
-    return true;
+    return x_.move_window(window, rect);
   }
 
   WindowHandle set_parent(WindowHandle window, WindowHandle new_parent, int x, int y) override {
-    Display* d = display();
-    if (!d || !exists(d, window)) return 0;
-    const ::Window root = DefaultRootWindow(d);
-    const ::Window target = new_parent == 0 ? root : static_cast<::Window>(new_parent);
-    if (target != root && !exists(d, target)) return 0;
-    // A window cannot go inside itself or one of its own children.
-    for (::Window p = target; p != 0 && p != root; p = parent_x(d, p))
-      if (p == window) return 0;
-    const ::Window previous = parent_x(d, static_cast<::Window>(window));
-    if (previous == 0) return 0;
-    XReparentWindow(d, static_cast<::Window>(window), target, x, y);
-    XSync(d, False);
-    if (parent_x(d, static_cast<::Window>(window)) != target) return 0;
-    return previous;
+    return x_.set_parent(window, new_parent, x, y);
   }
 
-  WindowHandle parent_of(WindowHandle window) const override {
-    Display* d = display();
-    if (!d) return 0;
-    const ::Window root = DefaultRootWindow(d);
-    const ::Window p = parent_x(d, static_cast<::Window>(window));
-    if (p == root) return 0;
-    // A window manager's frame (a window of the root without a class of its own) holds a
-    // top-level window; the window is still top-level.
-    if (p != 0 && parent_x(d, p) == root && !has_class(d, p)) return 0;
-    return p;
-  }
+  WindowHandle parent_of(WindowHandle window) const override { return x_.parent_of(window); }
 
-  std::vector<WindowHandle> child_windows(WindowHandle parent) const override {
-    Display* d = display();
-    if (!d || !exists(d, parent)) return {};
-    sync_ours();
-    const auto kids = children(d, static_cast<::Window>(parent));
-    return {kids.begin(), kids.end()};
-  }
+  std::vector<WindowHandle> child_windows(WindowHandle parent) const override { return x_.child_windows(parent); }
 
-  void add_to_save_set(WindowHandle window) override {
-    // The save set belongs to the connection that made our windows: SDL's.
-    Display* d = sdl_display_ ? sdl_display_ : display();
-    if (!d) return;
-    XAddToSaveSet(d, static_cast<::Window>(window));
-    XFlush(d);
-  }
+  void add_to_save_set(WindowHandle window) override { x_.add_to_save_set(window); }
 
-  void set_focus(WindowHandle window) override {
-    Display* d = display();
-    if (!d || !exists(d, window)) return;
-    XSetInputFocus(d, static_cast<::Window>(window), RevertToParent, CurrentTime);
-    XFlush(d);
-  }
+  void set_focus(WindowHandle window) override { x_.set_focus(window); }
 
   void bring_to_front(WindowHandle window) override {
     if (auto w = ours(window)) {
@@ -508,46 +394,16 @@ class SdlSystem final : public System {
     }
   }
 
-  WindowHandle focused_window() const override {
-    Display* d = display();
-    if (!d) return 0;
-    ::Window w = 0;
-    int revert = 0;
-    XGetInputFocus(d, &w, &revert);
-    return w == PointerRoot ? 0 : w;
-  }
+  WindowHandle focused_window() const override { return x_.focused_window(); }
 
-  void watch_window(WindowHandle window, WindowWatcher watcher) override {
-    Display* d = own_display();
-    if (!d) return;
-    if (!watcher) {
-      if (watched_.erase(window) && exists(d, window)) XSelectInput(d, static_cast<::Window>(window), NoEventMask);
-      XFlush(d);
-      return;
-    }
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, static_cast<::Window>(window), &a)) return;
-    XSelectInput(d, static_cast<::Window>(window), StructureNotifyMask | ExposureMask);
-    XFlush(d);
-    auto& entry = watched_[window];
-    entry.watcher = std::move(watcher);
-    entry.last = window_rect(window).value_or(Rect{});
-  }
+  void watch_window(WindowHandle window, WindowWatcher watcher) override { x_.watch_window(window, std::move(watcher)); }
 
   // ---- keyboard ----
 
-  void set_key_hook(KeyHook hook) override {
-    hook_ = std::move(hook);
-    publish_hook(static_cast<bool>(hook_));
-  }
+  void set_key_hook(KeyHook hook) override { keys_.set_hook(std::move(hook)); }
 
   void deliver_key(KeyHookEvent& event) override {
-    if (hook_) {
-      auto hook = hook_;
-      hook(event);
-    } else {
-      forward_key(event);
-    }
+    keys_.decide(event);
     if (event.consumed) return;
     auto w = ours(event.window);
     if (!w) return;
@@ -557,34 +413,16 @@ class SdlSystem final : public System {
     if (!event.down && handlers.key_up) handlers.key_up(k);
   }
 
-  // Kept from the key events as they are dispatched (SDL's own table runs ahead of them: it
-  // already holds the release of a key whose press is still being handled).
-  KeyState key_state() const override {
-    KeyState state = forwarded_keys_;
-    for (std::size_t i = 0; i < state.size(); ++i) state[i] |= own_keys_[i];
-    return state;
-  }
+  KeyState key_state() const override { return keys_.key_state(); }
 
-  // The keyboard's Scroll Lock light where the server drives one from a modifier or control;
-  // otherwise (the usual X keymap binds Scroll_Lock to nothing, so its light never changes) the
-  // key's own toggle as the keyboard hook saw it.
   void beep() override {
-    if (Display* d = display()) {
+    if (Display* d = x_.display()) {
       XBell(d, 0);
       XFlush(d);
     }
   }
 
-  bool scroll_lock_on() const override {
-    if (Display* d = display()) {
-      Bool on = False;
-      XkbIndicatorMapRec map{};
-      if (XkbGetNamedIndicator(d, XInternAtom(d, "Scroll Lock", False), nullptr, &on, &map, nullptr) &&
-          (map.mods.mask != 0 || map.ctrls != 0 || (map.which_groups != 0 && map.groups != 0)))
-        return on;
-    }
-    return scroll_toggle_;
-  }
+  bool scroll_lock_on() const override { return keys_.scroll_lock_on(); }
 
  private:
   struct Window {
@@ -594,16 +432,12 @@ class SdlSystem final : public System {
     MouseClicks clicks;
     PointerShape cursor = PointerShape::Arrow;
   };
-  struct Watched {
-    WindowWatcher watcher;
-    Rect last;
-  };
 
   // The window manager keeps `window` above `owner`, as an owned pop-up stays above the window
   // that owns it: the owner is its transient-for window.
   void keep_above_owner(WindowHandle window, WindowHandle owner) {
-    Display* d = sdl_display_;
-    if (!d || !exists(d, owner)) return;
+    Display* d = x_.sdl_connection();
+    if (!d || !x_window_exists(d, owner)) return;
     XSetTransientForHint(d, static_cast<::Window>(window), static_cast<::Window>(owner));
     XFlush(d);
   }
@@ -614,25 +448,18 @@ class SdlSystem final : public System {
   // SDL, without waiting for a notice the server will not send.
   void destroy_all_windows() {
     if (windows_.empty()) return;
-    sync_ours();
-    Display* d = own_display();
+    x_.sync_ours();
     std::vector<std::pair<int, std::shared_ptr<Window>>> by_depth;
-    for (auto& [h, w] : windows_) {
-      int depth = 0;
-      if (d)
-        for (::Window p = parent_x(d, static_cast<::Window>(h)); p != 0 && p != DefaultRootWindow(d); p = parent_x(d, p))
-          ++depth;
-      by_depth.emplace_back(depth, w);
-    }
+    for (auto& [h, w] : windows_) by_depth.emplace_back(x_.depth(h), w);
     std::stable_sort(by_depth.begin(), by_depth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     windows_.clear();
     by_sdl_id_.clear();
-    XSetErrorHandler(ignore_x_error);
+    ignore_x_errors();
     for (auto& [depth, w] : by_depth) {
       hand_unmap_notice(w->handle);
       SDL_DestroyWindow(w->sdl);
     }
-    if (sdl_display_) XSync(sdl_display_, False);
+    if (Display* sdl_display = x_.sdl_connection()) XSync(sdl_display, False);
   }
 
   // SDL hides a window by unmapping it and then waits for the server's unmap notice, which
@@ -640,13 +467,14 @@ class SdlSystem final : public System {
   // front of SDL's queue, so the wait ends at once; a notice for a window SDL no longer has is
   // passed over when SDL reads it.
   void hand_unmap_notice(WindowHandle window) {
-    if (!sdl_display_) return;
+    Display* sdl_display = x_.sdl_connection();
+    if (!sdl_display) return;
     XEvent notice{};
     notice.xunmap.type = UnmapNotify;
-    notice.xunmap.display = sdl_display_;
+    notice.xunmap.display = sdl_display;
     notice.xunmap.event = static_cast<::Window>(window);
     notice.xunmap.window = static_cast<::Window>(window);
-    XPutBackEvent(sdl_display_, &notice);
+    XPutBackEvent(sdl_display, &notice);
   }
 
   bool ensure_sdl() {
@@ -661,25 +489,8 @@ class SdlSystem final : public System {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     sdl_started_ = true;
-    own_display();  // installs the error handler before any call on foreign windows
+    x_.display();  // installs the error handler before any call on foreign windows
     return true;
-  }
-
-  Display* own_display() const {
-    if (!x_ && !x_failed_) {
-      x_ = XOpenDisplay(nullptr);
-      if (x_)
-        XSetErrorHandler(ignore_x_error);
-      else
-        x_failed_ = true;  // no display: every look-up answers "none" without trying again
-    }
-    return x_;
-  }
-  Display* display() const { return own_display(); }
-
-  // Makes what SDL asked of the server for our windows visible to our own connection.
-  void sync_ours() const {
-    if (sdl_display_) XSync(sdl_display_, False);
   }
 
   std::shared_ptr<Window> ours(WindowHandle h) const {
@@ -687,91 +498,23 @@ class SdlSystem final : public System {
     return it == windows_.end() ? nullptr : it->second;
   }
 
-  static std::vector<::Window> children(Display* d, ::Window w) {
-    ::Window root = 0, parent = 0, *kids = nullptr;
-    unsigned count = 0;
-    std::vector<::Window> out;
-    if (XQueryTree(d, w, &root, &parent, &kids, &count) && kids) {
-      out.assign(kids, kids + count);
-      XFree(kids);
-    }
-    return out;
-  }
-
-  static ::Window parent_x(Display* d, ::Window w) {
-    ::Window root = 0, parent = 0, *kids = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &kids, &count)) return 0;
-    if (kids) XFree(kids);
-    return parent;
-  }
-
-  static bool exists(Display* d, WindowHandle w) {
-    XWindowAttributes a;
-    return w != 0 && XGetWindowAttributes(d, static_cast<::Window>(w), &a) != 0;
-  }
-
-  static bool has_class(Display* d, ::Window w) {
-    XClassHint hint{};
-    if (!XGetClassHint(d, w, &hint)) return false;
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
-    return true;
-  }
-
-  static std::string title_of(Display* d, ::Window w) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data) {
-      if (type == utf8 && format == 8) title.assign(reinterpret_cast<char*>(data), count);
-      XFree(data);
-      if (type == utf8) return title;
-    }
-    char* name = nullptr;
-    if (XFetchName(d, w, &name) && name) {
-      title = name;
-      XFree(name);
-    }
-    return title;
-  }
-
-  static bool matches(Display* d, ::Window w, std::string_view window_class, std::string_view title) {
-    if (!window_class.empty()) {
-      XClassHint hint{};
-      if (!XGetClassHint(d, w, &hint)) return false;
-      const bool hit = (hint.res_class && window_class == hint.res_class) || (hint.res_name && window_class == hint.res_name);
-      if (hint.res_name) XFree(hint.res_name);
-      if (hint.res_class) XFree(hint.res_class);
-      if (!hit) return false;
-    }
-    return title.empty() || title_of(d, w) == title;
-  }
-
   void move_resize_request(WindowHandle window, long direction) {
-    Display* d = display();
-    if (!d || !exists(d, window)) return;
+    if (!x_.exists(window)) return;
+    Display* d = x_.display();
     // The window manager takes over the pointer as if the caption or edge had been grabbed.
-    ::Window root_return = 0, child = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    XQueryPointer(d, DefaultRootWindow(d), &root_return, &child, &rx, &ry, &wx, &wy, &mask);
+    const auto pointer = x_.pointer();
     // The press's grab belongs to the connection that made our windows.
-    XUngrabPointer(sdl_display_ ? sdl_display_ : d, CurrentTime);
-    if (sdl_display_) XFlush(sdl_display_);
+    Display* sdl_display = x_.sdl_connection();
+    XUngrabPointer(sdl_display ? sdl_display : d, CurrentTime);
+    if (sdl_display) XFlush(sdl_display);
     if (sdl_started_) SDL_CaptureMouse(SDL_FALSE);
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = static_cast<::Window>(window);
     e.xclient.message_type = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = rx;
-    e.xclient.data.l[1] = ry;
+    e.xclient.data.l[0] = pointer.x;
+    e.xclient.data.l[1] = pointer.y;
     e.xclient.data.l[2] = direction;
     e.xclient.data.l[3] = Button1;
     e.xclient.data.l[4] = 1;
@@ -827,11 +570,11 @@ class SdlSystem final : public System {
             if (h.close) h.close();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-            reread_held_keys();
+            keys_.reread_held_keys();
             if (h.focus) h.focus(true);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            reread_held_keys();
+            keys_.reread_held_keys();
             if (h.focus) h.focus(false);
             break;
           case SDL_WINDOWEVENT_ENTER:
@@ -884,8 +627,7 @@ class SdlSystem final : public System {
         k.window = w ? w->handle : 0;
         k.process = getpid();
         if (k.scan_code == 0) break;
-        if (k.down && e.key.repeat == 0) toggle_lock_key(k.scan_code);
-        own_keys_[static_cast<std::size_t>(k.scan_code)] = k.down ? 0x80 : 0;
+        keys_.note_own_key(k.scan_code, k.down, e.key.repeat != 0);
         deliver_key(k);
         break;
       }
@@ -898,219 +640,33 @@ class SdlSystem final : public System {
   // every pass of the loop (the window follows the pointer, so the pointer may stand still
   // within it and bring no motion event).
   void follow_pointer() {
-    Display* d = display();
-    if (!d || !exists(d, moving_->window)) {
+    if (!x_.exists(moving_->window)) {
       moving_.reset();
       return;
     }
-    ::Window root_return = 0, child = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    if (!XQueryPointer(d, DefaultRootWindow(d), &root_return, &child, &rx, &ry, &wx, &wy, &mask)) return;
+    const auto pointer = x_.pointer();
+    if (!pointer.on_screen) return;
     const Rect& o = moving_->origin;
-    const int left = o.left + rx - moving_->pointer_x, top = o.top + ry - moving_->pointer_y;
+    const int left = o.left + pointer.x - moving_->pointer_x, top = o.top + pointer.y - moving_->pointer_y;
     if (left != moving_->last_left || top != moving_->last_top) {
       moving_->last_left = left;
       moving_->last_top = top;
       if (auto w = ours(moving_->window); w && moving_->top_level)
         SDL_SetWindowPosition(w->sdl, left, top);
       else
-        XMoveWindow(d, static_cast<::Window>(moving_->window), left, top);
-      XFlush(d);
+        x_.move_to(moving_->window, left, top);
     }
-    if ((mask & Button1Mask) == 0) moving_.reset();
+    if (!pointer.left_down) moving_.reset();
   }
 
-  // The keys held as the X server has them: a key the tables hold that the server reports up is
-  // released. A release is lost when the window that had the keyboard goes away or the focus
-  // moves on; without this every lower key code would resolve to the key left down.
-  void reread_held_keys() {
-    Display* d = own_display();
-    if (!d) return;
-    char server[32] = {};
-    XQueryKeymap(d, server);
-    for (int code = 1; code < static_cast<int>(own_keys_.size()); ++code) {
-      const auto i = static_cast<std::size_t>(code);
-      if (own_keys_[i] == 0 && forwarded_keys_[i] == 0) continue;
-      const int key = x_keycode_of_scan_code(code);
-      if (key <= 0 || key >= 256) continue;
-      if ((server[key / 8] & (1 << (key % 8))) == 0) own_keys_[i] = forwarded_keys_[i] = 0;
-    }
-  }
-
-  // The end of another process's window that a forwarded key went down in is noticed, so that
-  // the keys are read again then.
-  void watch_key_window(WindowHandle window) {
-    Display* d = own_display();
-    if (!d || window == 0 || ours(window) || key_windows_.count(window) != 0) return;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, static_cast<::Window>(window), &a)) return;
-    XSelectInput(d, static_cast<::Window>(window), a.your_event_mask | StructureNotifyMask);
-    XFlush(d);
-    key_windows_.insert(window);
-  }
-
-  // A press (not a repeat) of Scroll Lock turns its toggle over.
-  void toggle_lock_key(int scan_code) {
-    if (scan_code == scan::scroll_lock) scroll_toggle_ = !scroll_toggle_;
-  }
-
-  Atom atom(const char* name) const { return XInternAtom(x_, name, False); }
-
-  // The root property that names the desktop's hook holder: a window of its own connection.
-  Atom hook_property() const {
-    return XInternAtom(x_, ("COCKPIT_KEY_HOOK" + session_).c_str(), False);
-  }
-
-  void publish_hook(bool on) {
-    if (!on && !hook_box_) return;
-    Display* d = own_display();
-    if (!d) return;
-    const ::Window root = DefaultRootWindow(d);
-    if (on && !hook_box_) {
-      hook_box_ = XCreateWindow(d, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
-    }
-    if (on) {
-      const unsigned long id = hook_box_;
-      XChangeProperty(d, root, hook_property(), XA_WINDOW, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&id), 1);
-    } else if (hook_box_) {
-      if (hook_holder() == hook_box_) XDeleteProperty(d, root, hook_property());
-      XDestroyWindow(d, hook_box_);
-      hook_box_ = 0;
-    }
-    XFlush(d);
-  }
-
-  ::Window hook_holder() const {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    ::Window holder = 0;
-    if (XGetWindowProperty(x_, DefaultRootWindow(x_), hook_property(), 0, 1, False, XA_WINDOW, &type, &format, &count,
-                           &after, &data) == Success &&
-        data) {
-      if (type == XA_WINDOW && format == 32 && count == 1) holder = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
-      XFree(data);
-    }
-    return holder;
-  }
-
-  // Sends a key of our windows to the desktop's hook holder and waits briefly for its answer.
-  void forward_key(KeyHookEvent& event) {
-    Display* d = own_display();
-    if (!d) return;
-    const ::Window holder = hook_holder();
-    if (holder == 0 || holder == hook_box_ || !exists(d, holder)) return;
-    if (!reply_box_) reply_box_ = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
-    const long sequence = ++key_sequence_;
-    XEvent m{};
-    m.xclient.type = ClientMessage;
-    m.xclient.window = holder;
-    m.xclient.message_type = atom("COCKPIT_KEY");
-    m.xclient.format = 32;
-    m.xclient.data.l[0] = sequence;
-    m.xclient.data.l[1] = (event.scan_code & 0xFF) | (event.down ? 0x100 : 0) | ((event.shift & 0xFF) << 16);
-    m.xclient.data.l[2] = static_cast<long>(event.process);
-    m.xclient.data.l[3] = static_cast<long>(event.window);
-    m.xclient.data.l[4] = static_cast<long>(reply_box_);
-    XSendEvent(d, holder, False, NoEventMask, &m);
-    XFlush(d);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    while (std::chrono::steady_clock::now() < deadline) {
-      while (XPending(d) > 0) {
-        XEvent e;
-        XNextEvent(d, &e);
-        if (e.type == ClientMessage && e.xclient.window == reply_box_ && e.xclient.message_type == atom("COCKPIT_KEY_ANSWER")) {
-          if (e.xclient.data.l[0] == sequence) {
-            event.consumed = e.xclient.data.l[1] != 0;
-            return;
-          }
-          continue;  // the late answer to a key that was already let through
-        }
-        early_events_.push_back(e);  // for the next pass of the loop
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  // A key forwarded by another process: our hook decides, the sender hears whether it was consumed.
-  void answer_forwarded_key(const XClientMessageEvent& m) {
-    KeyHookEvent k;
-    k.scan_code = static_cast<int>(m.data.l[1] & 0xFF);
-    k.down = (m.data.l[1] & 0x100) != 0;
-    k.shift = static_cast<int>((m.data.l[1] >> 16) & 0xFF);
-    k.process = m.data.l[2];
-    k.window = static_cast<WindowHandle>(m.data.l[3]);
-    // SDL sees only the keys of our own windows: the keyboard state the hook reads must hold
-    // the forwarded key too.
-    auto& held = forwarded_keys_[static_cast<std::size_t>(k.scan_code)];
-    if (k.down && held == 0) toggle_lock_key(k.scan_code);
-    held = k.down ? 0x80 : 0;
-    if (k.down) watch_key_window(k.window);
-    if (hook_) {
-      auto hook = hook_;
-      hook(k);
-    }
-    const ::Window reply_to = static_cast<::Window>(m.data.l[4]);
-    if (!x_ || reply_to == 0) return;
-    XEvent a{};
-    a.xclient.type = ClientMessage;
-    a.xclient.window = reply_to;
-    a.xclient.message_type = atom("COCKPIT_KEY_ANSWER");
-    a.xclient.format = 32;
-    a.xclient.data.l[0] = m.data.l[0];
-    a.xclient.data.l[1] = k.consumed ? 1 : 0;
-    XSendEvent(x_, reply_to, False, NoEventMask, &a);
-    XFlush(x_);
-  }
-
-  // Notices of the watched windows of other processes.
+  // Notices on our own connection: the keys other processes forward to our hook, and the
+  // watched windows of other processes.
   void poll_foreign() {
-    if (!x_) return;
-    while (!early_events_.empty() || XPending(x_) > 0) {
-      XEvent e;
-      if (!early_events_.empty()) {
-        e = early_events_.front();
-        early_events_.pop_front();
-      } else {
-        XNextEvent(x_, &e);
-      }
-      if (e.type == ClientMessage && hook_box_ && e.xclient.window == hook_box_ &&
-          e.xclient.message_type == atom("COCKPIT_KEY")) {
-        answer_forwarded_key(e.xclient);
-        continue;
-      }
-      const WindowHandle h = e.xany.window;
-      if (e.type == DestroyNotify && e.xdestroywindow.window == h && key_windows_.erase(h) != 0) reread_held_keys();
-      auto it = watched_.find(h);
-      if (it == watched_.end()) continue;
-      auto watcher = it->second.watcher;
-      switch (e.type) {
-        case ConfigureNotify: {
-          const Rect now_at = window_rect(h).value_or(Rect{});
-          const Rect was = it->second.last;
-          it->second.last = now_at;
-          if (now_at.left != was.left || now_at.top != was.top) watcher(h, WindowNotice::Moved);
-          if (now_at.width != was.width || now_at.height != was.height) watcher(h, WindowNotice::Sized);
-          break;
-        }
-        case Expose:
-          if (e.xexpose.count == 0) watcher(h, WindowNotice::Painted);
-          break;
-        case DestroyNotify:
-          if (e.xdestroywindow.window == h) {
-            watched_.erase(it);
-            watcher(h, WindowNotice::Destroyed);
-          }
-          break;
-        default: break;
-      }
-    }
+    XEvent e;
+    while (x_.next_event(e))
+      if (!keys_.take(e)) x_.notice(e);
   }
 
-  std::string session_;  // the cockpit session whose processes share the keyboard hook
   std::chrono::steady_clock::time_point start_;
   TimerTable timers_;
   std::deque<std::function<void()>> posted_;
@@ -1118,21 +674,9 @@ class SdlSystem final : public System {
   int exit_code_ = 0;
   ThreadPriority priority_ = ThreadPriority::Normal;
   bool sdl_started_ = false;
-  mutable Display* x_ = nullptr;       // our own connection: other processes' windows
-  mutable bool x_failed_ = false;
-  Display* sdl_display_ = nullptr;     // SDL's connection: our windows
   std::map<WindowHandle, std::shared_ptr<Window>> windows_;
   std::map<Uint32, WindowHandle> by_sdl_id_;
-  std::map<WindowHandle, Watched> watched_;
   std::array<SDL_Cursor*, 6> cursors_{};
-  KeyHook hook_;
-  ::Window hook_box_ = 0;   // receives the keys other processes forward while we hold the hook
-  ::Window reply_box_ = 0;  // receives the holder's answers to the keys we forward
-  long key_sequence_ = 0;
-  KeyState own_keys_{};        // keys of our windows held now, by scan code
-  KeyState forwarded_keys_{};  // keys of other processes' windows held now, by scan code
-  std::set<WindowHandle> key_windows_;  // other processes' windows a forwarded key went down in
-  bool scroll_toggle_ = false;  // Scroll Lock's toggle, from the presses the hook saw
   struct Moving {
     WindowHandle window = 0;
     bool top_level = true;
@@ -1142,7 +686,9 @@ class SdlSystem final : public System {
   };
   std::optional<Moving> moving_;
   std::optional<std::pair<int, int>> left_press_;  // where the left button went down, on the screen
-  std::deque<XEvent> early_events_;  // read while waiting for an answer
+  // The key hook goes before the connection it uses.
+  XWindows x_;  // other processes' windows, on our own connection
+  CrossProcessKeyHook keys_;
 };
 
 }  // namespace

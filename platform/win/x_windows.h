@@ -1,0 +1,94 @@
+#pragma once
+// Other programs' windows through plain Xlib on a connection of our own: find, measure, move,
+// re-parent, the save set, focus and the watch of their notices. Private to the real window
+// system (sdl_system.cpp) and its key hook (key_hook.cpp).
+
+#include <X11/Xlib.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/system.h"
+
+namespace platform::win {
+
+// X errors of calls on windows that have gone meanwhile are expected (another process may end
+// at any moment); each call checks its own result instead.
+void ignore_x_errors();
+
+// Whether `window` exists, asked on connection `d`.
+bool x_window_exists(Display* d, WindowHandle window);
+
+class XWindows {
+ public:
+  XWindows() = default;
+  XWindows(const XWindows&) = delete;
+  XWindows& operator=(const XWindows&) = delete;
+  ~XWindows();
+
+  // Our own connection, opened on first use (and X errors ignored from then on); nullptr
+  // without a display, without trying again.
+  Display* display() const;
+  // The connection SDL made our windows on, once SDL has one.
+  void set_sdl_connection(Display* d) { sdl_ = d; }
+  Display* sdl_connection() const { return sdl_; }
+  // Makes what SDL asked of the server for our windows visible to our own connection.
+  void sync_ours() const;
+  // Waits until the server has handled every request of our own connection.
+  void sync() const;
+
+  bool exists(WindowHandle window) const;  // false without a display
+  bool gone(WindowHandle window) const;    // a display, and the window is not on it
+  WindowHandle desktop_window() const;
+  Rect screen_rect() const;
+  WindowHandle find_window(std::string_view window_class, std::string_view title) const;
+  WindowHandle find_child_window(WindowHandle parent, std::string_view window_class, std::string_view title) const;
+  ProcessId window_process(WindowHandle window) const;
+  std::optional<Rect> window_rect(WindowHandle window) const;
+  bool move_window(WindowHandle window, Rect rect);
+  void move_to(WindowHandle window, int left, int top);
+  WindowHandle set_parent(WindowHandle window, WindowHandle new_parent, int x, int y);
+  WindowHandle parent_of(WindowHandle window) const;
+  std::vector<WindowHandle> child_windows(WindowHandle parent) const;
+  int depth(WindowHandle window) const;  // windows between it and the root
+  void add_to_save_set(WindowHandle window);
+  void set_focus(WindowHandle window);
+  WindowHandle focused_window() const;
+
+  // The pointer on the screen, and whether the left button is down.
+  struct Pointer {
+    bool on_screen = false;  // false without a display or with the pointer on another screen
+    int x = 0, y = 0;
+    bool left_down = false;
+  };
+  Pointer pointer() const;
+
+  // The watch of other processes' windows: a null watcher ends it.
+  void watch_window(WindowHandle window, WindowWatcher watcher);
+  bool watching() const { return !watched_.empty(); }
+  // Tells a watched window's watcher what `e` says of it.
+  void notice(const XEvent& e);
+
+  // The events of our own connection, those put aside first; false once none is waiting (or
+  // the connection was never opened).
+  bool next_event(XEvent& e);
+  // An event read while waiting for another, for the next pass of the loop.
+  void put_aside(const XEvent& e) { early_events_.push_back(e); }
+
+ private:
+  struct Watched {
+    WindowWatcher watcher;
+    Rect last;
+  };
+
+  mutable Display* x_ = nullptr;  // our own connection: other processes' windows
+  mutable bool x_failed_ = false;
+  Display* sdl_ = nullptr;        // SDL's connection: our windows
+  std::map<WindowHandle, Watched> watched_;
+  std::deque<XEvent> early_events_;
+};
+
+}  // namespace platform::win
