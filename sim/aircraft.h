@@ -4,6 +4,13 @@
 // reads; the simulator's date and time, which stand still while paused.
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "aero/stations.h"
+#include "sim/model.h"
+#include "sim/scenario.h"
 
 namespace simhost {
 
@@ -12,13 +19,25 @@ struct Host;
 // Where the aircraft stands when the host starts: a gate of EGLL, in the default region.
 inline constexpr double kStartLatitude = 51.47240, kStartLongitude = -0.48910, kStartHeading = 180.0;
 
-// The simulated aircraft as far as the FMC program moves it: where it stands and whether it
-// is in slew mode.
+// The simulated aircraft: where it stands (which the FMC program may move) and whether it is
+// in slew mode; its model, the world it flies in (the stations, the magnetic variation grid,
+// the winds) and the stations its radios receive.
 struct Aircraft {
   double latitude = 0.0;   // degrees, north positive
   double longitude = 0.0;  // degrees, east positive, -180 up to 180
   double heading = 0.0;    // degrees true, 0 up to 360
   bool slew = false;
+
+  Model model;
+  bool world_loaded = false;
+  aero::Stations stations;
+  std::filesystem::path magnetic_variation_file;
+  std::vector<std::int16_t> magnetic_variation;
+  std::vector<WindLayer> winds;
+  // The stations NAV1, NAV2 and the ADF receive (null: none).
+  const aero::RadioStation* nav1 = nullptr;
+  const aero::RadioStation* nav2 = nullptr;
+  const aero::RadioStation* adf = nullptr;
 };
 
 // Pauses or resumes the simulation clock; the main window's title tells which.

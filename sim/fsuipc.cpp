@@ -101,6 +101,10 @@ void fsuipc_frame(Host& host) {
   encode(host.offsets, elevator, 0);
   encode(host.offsets, aileron, 0);
   run_clock(host);
+  show_model_offsets(host);
+}
+
+void show_model_offsets(Host& host) {
   for (const VariableRow& row : sim_rows())
     if (row.writer == Writer::model && row.id != 0 && row.codec != Codec::none)
       encode(host.offsets, row, host.vars.get(row.id));

@@ -31,6 +31,8 @@ void stop_fsuipc(Host& host);
 // (host.inputs) and their offsets return to neutral; the clock moves on; the attitude offsets
 // follow the variables.
 void fsuipc_frame(Host& host);
+// The offsets of the model's rows (the attitude) from their variables.
+void show_model_offsets(Host& host);
 
 // How the host follows a client's write to a row (the rows' `follow`).
 void follow_pause(Host& host);

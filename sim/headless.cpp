@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/fsuipc/client.h"
+#include "sim/model_frame.h"
 
 namespace simhost {
 
@@ -46,6 +47,18 @@ Headless::Headless(std::filesystem::path root, std::string session)
   gauges_ = std::make_unique<GaugeHost>(os_, host_->vars);
   gauges_->set_pause_source([this] { return host_->paused; });
   gauges_->add_frame_step([this] { fsuipc_frame(*host_); });
+  // The aircraft, parked until a scenario says otherwise, flown every frame.
+  try {
+    load_world(*host_, process_.current_folder());
+  } catch (const aero::StationFileError& e) {
+    std::fprintf(stderr, "simhost: %s\n", e.what());
+  }
+  start_parked(*host_, gauges_->key_events(), gauges_->calculator());
+  gauges_->add_frame_step([this] { model_frame(*host_, gauges_->key_events()); });
+}
+
+bool Headless::load_scenario(const std::filesystem::path& file, std::string& error) {
+  return simhost::load_scenario(*host_, gauges_->key_events(), gauges_->calculator(), file, error);
 }
 
 Headless::~Headless() {

@@ -49,6 +49,9 @@ class Headless {
   // module as well).
   void start();
 
+  // Reads and applies a scenario (sim/scenario.h); false with `error` naming the bad line.
+  bool load_scenario(const std::filesystem::path& file, std::string& error);
+
   // The model's write, and a write that holds until released.
   void set(std::int32_t id, double value) { host_->vars.set(id, value); }
   void pin(std::int32_t id, double value) { host_->vars.pin(id, value); }

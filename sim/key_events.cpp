@@ -2,6 +2,11 @@
 #include "sim/key_events.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "sim/model.h"
 
 namespace simhost {
 
@@ -52,6 +57,12 @@ int step_digit(int bcd, int digit, int step, int base) {
 
 }  // namespace
 
+void KeyEvents::set_flap_detent(std::size_t detent) {
+  detent = std::min(detent, kFlapPositions.size() - 1);
+  vars_.set(var::flap_handle, static_cast<double>(static_cast<int>(detent * 16384 / 5)));
+  controls_.flap_target = kFlapPositions[detent];
+}
+
 KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
     : vars_(variables), clock_(clock) {
   auto toggle = [this](std::int32_t var) {
@@ -87,21 +98,55 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   // The audio control panel's buttons.
   const std::int32_t audio[][2] = {{0x1039F, 0x36A}, {0x103A0, 0x36B}, {0x103A1, 0x36C}, {0x10132, 0x36D}};
   for (const auto& a : audio) e[a[0]] = toggle(a[1]);
-  // The gear lever, and the gear following it at once.
-  e[0x10022] = [this](std::int32_t) {
-    const double down = vars_.get(0x14B) != 0.0 ? 0.0 : 1.0;
-    vars_.set(0x14B, down);
-    for (std::int32_t g : {0x14C, 0x14D, 0x14E}) vars_.set(g, down != 0.0 ? 16383.0 : 0.0);
-  };
+  // The gear lever; the aircraft model moves the gear after it.
+  e[0x10022] = [this](std::int32_t) { vars_.set(0x14B, vars_.get(0x14B) != 0.0 ? 0.0 : 1.0); };
 
   // Sets.
   e[0x100FA] = [this](std::int32_t value) {  // spoiler handle
     vars_.set(0x145, value);
     vars_.set(0x146, value > 0 ? 1.0 : 0.0);
   };
-  e[0x100A2] = take(var::flap_handle);
-  e[0x1011C] = [this](std::int32_t value) { controls_.throttle[0] = std::clamp(value, -4096, 16383); };
-  e[0x1011D] = [this](std::int32_t value) { controls_.throttle[1] = std::clamp(value, -4096, 16383); };
+  // Flaps: the handle stands on the detent (fifths of 16384) of the position-table entry nearest
+  // the value, the flaps going to that entry; one detent back takes the flaps with it; one
+  // entry out or in moves the flaps from where they stand and leaves the handle.
+  e[0x100A2] = [this](std::int32_t value) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < kFlapPositions.size(); ++i)
+      if (std::abs(kFlapPositions[i] - value) < std::abs(kFlapPositions[nearest] - value)) nearest = i;
+    set_flap_detent(nearest);
+  };
+  e[0x100DF] = [this](std::int32_t) {
+    const auto detent = static_cast<std::size_t>(std::lround(vars_.get(var::flap_handle) * 5.0 / 16384.0));
+    set_flap_detent(detent == 0 ? 0 : detent - 1);
+  };
+  e[0x100DE] = [this](std::int32_t) {
+    const double at = vars_.get(var::flap_position);
+    for (double entry : kFlapPositions)
+      if (entry > at) {
+        controls_.flap_target = entry;
+        return;
+      }
+  };
+  e[0x1003B] = [this](std::int32_t) {
+    const double at = vars_.get(var::flap_position);
+    for (auto it = kFlapPositions.rbegin(); it != kFlapPositions.rend(); ++it)
+      if (*it < at) {
+        controls_.flap_target = *it;
+        return;
+      }
+  };
+  e[0x1011C] = [this](std::int32_t value) {
+    if (!controls_.levers_held) controls_.throttle[0] = std::clamp(value, -4096, 16383);
+  };
+  e[0x1011D] = [this](std::int32_t value) {
+    if (!controls_.levers_held) controls_.throttle[1] = std::clamp(value, -4096, 16383);
+  };
+  // Engine start (each event turns the starter for a moment) and the fuel selector.
+  e[0x102FC] = [this](std::int32_t) { ++controls_.start_requests[0]; };
+  e[0x102FD] = [this](std::int32_t) { ++controls_.start_requests[1]; };
+  const std::pair<std::int32_t, int> selector[] = {{0x101A4, 4}, {0x101A5, 1}, {0x101A6, 3}, {0x101A9, 2}};
+  for (const auto& [id, tanks] : selector) e[id] = [this, tanks](std::int32_t) { controls_.fuel_selector = tanks; };
+  e[kAltitudeHoldEvent] = [this](std::int32_t value) { controls_.altitude_hold = value != 0; };
   e[0x100AA] = [this](std::int32_t value) { vars_.set(var::elevator_trim, value / 46945.5587); };
   e[0x100AC] = take(0x18);  // NAV1, BCD
   e[0x100AD] = take(0x1B);  // NAV2, BCD
@@ -121,7 +166,10 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   e[0x10113] = [this](std::int32_t) { controls_.localizer_hold = true; };
   e[0x10110] = put(0x70, 1.0);
   e[0x1010E] = put(0x70, 1.0);
-  e[0x10116] = put(0x70, 0.0);
+  e[0x10116] = [this](std::int32_t) {
+    vars_.set(0x70, 0.0);
+    controls_.localizer_hold = false;
+  };
   e[0x1022D] = put(0x73, 1.0);
   e[0x1022E] = put(0x73, 0.0);
   e[0x10230] = put(0x75, 1.0);

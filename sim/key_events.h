@@ -21,13 +21,23 @@ struct KeyEventRecord {
   bool operator==(const KeyEventRecord&) const = default;
 };
 
-// What the events set that no variable of the module shows.
+// The test-only event that switches the simulator's altitude hold (value 1 on, 0 off); the
+// gauge module never sends it.
+inline constexpr std::int32_t kAltitudeHoldEvent = 0x1FF01;
+
+// What the events set that no variable of the module shows; the aircraft model reads them.
 struct Controls {
   double heading_ref = 0, altitude_ref = 0, vertical_speed_ref = 0, speed_ref = 0, mach_ref = 0;
   double throttle[2] = {0, 0};  // -4096..16383
   bool parking_brake = true;
   bool localizer_hold = false;
+  bool altitude_hold = false;
   bool panel_lights = false;
+  // While the speed holds set the levers (the model says so) throttle events move nothing.
+  bool levers_held = false;
+  double flap_target = 0;  // the flap position (0x149) the flaps move to
+  int fuel_selector = 4;   // 0 off, 1 left, 2 centre, 3 right, 4 all tanks
+  int start_requests[2] = {0, 0};  // start events since the model last looked
   bool operator==(const Controls&) const = default;
 };
 
@@ -42,8 +52,10 @@ class KeyEvents {
   const std::vector<KeyEventRecord>& log() const { return log_; }
   void clear_log() { log_.clear(); }
   const Controls& controls() const { return controls_; }
+  Controls& controls() { return controls_; }
 
  private:
+  void set_flap_detent(std::size_t detent);
   Variables& vars_;
   const platform::win::System* clock_;
   std::map<std::int32_t, std::function<void(std::int32_t)>> effects_;

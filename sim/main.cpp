@@ -5,7 +5,7 @@
 // EGLL. It names each window docked into its pop-up window on standard output.
 //
 //   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]
-//           [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE]
+//           [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE] [--scenario FILE]
 //     --popup     open the FMC pop-up window at once (the P key opens or closes it later)
 //     --no-fmc    do not start the FMC program
 //     --size      the main window's size, 1024x768 unless given
@@ -13,8 +13,10 @@
 //     --clock     the simulator's date and time of day (UTC) at the start
 //     --module    the gauge module to load instead of Gauges/libpellwick.so; without either
 //                 file simhost runs without a module
+//     --scenario  where and how the aircraft starts (simhost --help gives the format); parked
+//                 cold and dark at the gate unless given
 //
-//   simhost --headless --seconds N [--rate R] [--module FILE]
+//   simhost --headless --seconds N [--rate R] [--module FILE] [--scenario FILE]
 //     runs N simulated seconds without a display, as fast as it can or R times real time, and
 //     prints the variables, key events and FSUIPC writes as JSON (the same bytes every run)
 #include <chrono>
@@ -41,6 +43,7 @@
 #include "sim/host.h"
 #include "sim/panel_config.h"
 #include "sim/panels.h"
+#include "sim/model_frame.h"
 
 // SDL keeps its session-bus connection for the life of the process (a leak report otherwise
 // spoils the exit code of sanitized builds).
@@ -48,12 +51,36 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
+const char* const kUsage =
+    "usage: simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]\n"
+    "               [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE] [--scenario FILE]\n"
+    "       simhost --headless --seconds N [--rate R] [--module FILE] [--scenario FILE]\n";
+
 int usage() {
-  std::fprintf(stderr,
-               "usage: simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]\n"
-               "               [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE]\n"
-               "       simhost --headless --seconds N [--rate R] [--module FILE]\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+int help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\nA scenario file holds one setting a line ('#' starts a comment); a bad line refuses it:\n"
+      "  start runway ICAO RUNWAY                 on the runway end, lined up\n"
+      "  start gate ICAO LAT LON HEADING          parked at a gate of the airport\n"
+      "  start air LAT LON ALTITUDE HEADING SPEED [ICAO]\n"
+      "                                           flying level (ft, degrees true, kt true airspeed);\n"
+      "                                           the ground at the airport's elevation, else sea level\n"
+      "  engines running|cold                     at idle (in the air: holding the speed), or cold and dark\n"
+      "  fuel LEFT RIGHT CENTRE                   gallons\n"
+      "  weight KG                                gross weight at the start\n"
+      "  registration TEXT\n"
+      "  temperature C                            at sea level\n"
+      "  wind ALTITUDE DIRECTION SPEED            ft, degrees true from, kt; rising altitudes, interpolated\n"
+      "  time YYYY-MM-DDTHH:MM[:SS]               the clock, UTC\n"
+      "  nav1 MHZ, nav2 MHZ                       radios tuned at the start\n"
+      "Airports and runway ends come from SCENERY/stations.txt.\n",
+      stdout);
+  return 0;
 }
 
 // "51.4724,-0.4891" or "51.4724,-0.4891,180": latitude -90..90, longitude -180..180, heading 0..360.
@@ -116,9 +143,17 @@ bool parse_positive(const char* text, double& value) {
 }
 
 // The headless run: the module, if any, on the headless simulator for `seconds`.
-int run_headless(const std::optional<std::filesystem::path>& module, double seconds, double rate) {
+int run_headless(const std::optional<std::filesystem::path>& module, double seconds, double rate,
+                 const std::optional<std::filesystem::path>& scenario) {
   const auto root = std::filesystem::current_path();
   simhost::Headless sim(root);
+  if (scenario) {
+    std::string error;
+    if (!sim.load_scenario(*scenario, error)) {
+      std::fprintf(stderr, "simhost: %s\n", error.c_str());
+      return 2;
+    }
+  }
   const std::filesystem::path file = module.value_or(root / simhost::kModuleFile);
   if (module || std::filesystem::exists(file)) {
     std::string error;
@@ -152,7 +187,7 @@ int main(int argc, char** argv) {
   int width = 1024, height = 768;
   double latitude = simhost::kStartLatitude, longitude = simhost::kStartLongitude, heading = simhost::kStartHeading;
   std::optional<std::chrono::system_clock::time_point> clock;
-  std::optional<std::filesystem::path> module;
+  std::optional<std::filesystem::path> module, scenario;
   bool headless = false;
   double seconds = 0, rate = 0;
   for (int i = 1; i < argc; ++i) {
@@ -177,13 +212,17 @@ int main(int argc, char** argv) {
       if (!parse_positive(argv[++i], rate)) return usage();
     } else if (a == "--module" && i + 1 < argc) {
       module = argv[++i];
+    } else if (a == "--scenario" && i + 1 < argc) {
+      scenario = argv[++i];
+    } else if (a == "--help") {
+      return help();
     } else {
       return usage();
     }
   }
 
   if (headless != (seconds > 0) || (rate > 0 && !headless)) return usage();
-  if (headless) return run_headless(module, seconds, rate);
+  if (headless) return run_headless(module, seconds, rate, scenario);
 
   // A module's panels are configured beside it; without that file simhost does not start.
   const std::filesystem::path module_file = module.value_or(std::filesystem::current_path() / simhost::kModuleFile);
@@ -222,6 +261,12 @@ int main(int argc, char** argv) {
   if (!simhost::create_blocks(host)) std::fprintf(stderr, "simhost: the shared blocks could not be made\n");
   const auto root = process.current_folder();
   simhost::read_cdu_size(host, root);
+  // The world the aircraft flies in, read before any window is offered to other programs.
+  try {
+    simhost::load_world(host, root);
+  } catch (const aero::StationFileError& e) {
+    std::fprintf(stderr, "simhost: %s\n", e.what());
+  }
   simhost::move_aircraft(host, latitude, longitude, heading);
   simhost::set_clock(host, clock.value_or(system->wall_now()));
   system->set_timer(std::chrono::milliseconds(250), [&host] { simhost::run_clock(host); });
@@ -258,6 +303,18 @@ int main(int argc, char** argv) {
   simhost::GaugeHost gauges(os, host.vars);
   gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
   gauges.set_pause_source([&host] { return host.paused; });
+  // The aircraft, parked or as the scenario says, flown every frame.
+  simhost::start_parked(host, gauges.key_events(), gauges.calculator());
+  simhost::move_aircraft(host, latitude, longitude, heading);
+  if (scenario) {
+    std::string error;
+    if (!simhost::load_scenario(host, gauges.key_events(), gauges.calculator(), *scenario, error)) {
+      std::fprintf(stderr, "simhost: %s\n", error.c_str());
+      simhost::end_host(host);
+      return 2;
+    }
+  }
+  gauges.add_frame_step([&host, &gauges] { simhost::model_frame(host, gauges.key_events()); });
   simhost::Panels panels(gauges, system.get());
   if (with_module) {
     std::string error;
@@ -281,6 +338,8 @@ int main(int argc, char** argv) {
       panels.window_pointer(simhost::kMainPanel, simhost::Panels::kPointerUp, m);
     };
     gauges.start();
+  } else {
+    system->set_timer(simhost::kFramePeriod, [&gauges] { gauges.frame(); });
   }
 
   const int code = system->run();

@@ -21,6 +21,7 @@
 #include "platform/sys/paths.h"
 #include "runtime/cp1252.h"
 #include "runtime/strings.h"
+#include "tools/navdata/stations_command.h"
 #include "tools/navdata/xplane_command.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +60,10 @@ const char* const kHelp = R"(usage:
       The airway's fix list as the program gets it (the points of every entry of the name
       in turn, at most 201), one a line ("ident lat lon"); with several entries each starts
       under a "# NAME entry i of n" line. JSON: a list of {entry, ident, lat, lon}.
+  navdata stations --text FILE... --out FILE
+      Writes the simulator's station file (SCENERY/stations.txt): airports and runway ends,
+      VORs, NDBs, and per ILS runway end a localizer beyond the far end, a 3-degree glide
+      slope 1000 ft past the threshold and markers 4.5 and 0.5 NM before it.
   navdata procedures DIR ICAO
       The SIDs and STARs of an airport: each procedure, then per transition and runway
       ("TRANS.RWY:") its legs with their constraints (ident/A11000, B, T, M).
@@ -378,6 +383,7 @@ int main(int argc, char** argv) {
     if (command == "find") return find(args);
     if (command == "airway") return airway(args);
     if (command == "procedures") return procedures(args);
+    if (command == "stations") return navdata::stations_command(args);
     usage_error("unknown command " + command);
   } catch (const std::exception& e) {
     std::cerr << "navdata: " << e.what() << "\n";

@@ -1,10 +1,11 @@
 // paneltool: the gauge module on the headless simulator, worked by steps from the command line,
 // as cdutool works the FMC.
 //
-//   paneltool [--root DIR] [--module FILE] [--json] STEP...
+//   paneltool [--root DIR] [--module FILE] [--scenario FILE] [--json] STEP...
 //
 // The simulator root is DIR (the current folder unless given); the module is FILE, else
-// Gauges/libpellwick.so under the root when it is there. Steps are listed in steps.h. A bad
+// Gauges/libpellwick.so under the root when it is there; the aircraft starts as the scenario
+// FILE says (simhost --help), parked at the gate without one. Steps are listed in steps.h. A bad
 // step, option or folder is named on one line and nothing runs (exit 2); a module that cannot
 // be loaded exits 1.
 #include <cstdio>
@@ -27,14 +28,14 @@ int refuse(const std::string& what) {
 
 int main(int argc, char** argv) {
   std::filesystem::path root = std::filesystem::current_path();
-  std::optional<std::filesystem::path> module;
+  std::optional<std::filesystem::path> module, scenario;
   bool json = false;
   std::vector<paneltool::Step> steps;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--root" || a == "--module") {
+    if (a == "--root" || a == "--module" || a == "--scenario") {
       if (i + 1 >= argc) return refuse("option " + a + " needs a value");
-      (a == "--root" ? root : module.emplace()) = argv[++i];
+      (a == "--root" ? root : a == "--module" ? module.emplace() : scenario.emplace()) = argv[++i];
     } else if (a == "--json") {
       json = true;
     } else if (a.rfind("--", 0) == 0) {
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
   if (steps.empty()) return refuse("no steps given");
 
   simhost::Headless sim(std::filesystem::absolute(root));
+  if (scenario) {
+    std::string error;
+    if (!sim.load_scenario(*scenario, error)) return refuse(error);
+  }
   const std::filesystem::path file = module.value_or(root / simhost::kModuleFile);
   if (module || std::filesystem::exists(file)) {
     std::string error;

@@ -1,23 +1,20 @@
 #pragma once
-// The climb side of the performance model: true airspeed by altitude, the rate of climb from
-// fits in altitude blended by the fuel state and the speed, and the climb along a leg of the
-// route in one-second steps.
+// The climb side of the performance model: the climb along a leg of the route in one-second
+// steps, at the rate of the climb fits.
 
 #include <cstdint>
 #include <utility>
+
+#include "aero/climb.h"
 
 namespace lunavex {
 
 struct Fmc;
 
-// True airspeed (kt) of an indicated airspeed (kt) at an altitude (ft).
-float true_airspeed(float speed, std::int32_t altitude);
-
-// Rate of climb (ft/min, at least 500) for a fuel quantity in percent, an altitude (ft), a
-// mode (0 the climb every caller flies, 1 the second set of fits) and a speed (kt). Any other
-// mode gives 500. A speed so far from the fits' base that (speed - base) x 100 leaves 16 bits
-// throws runtime::Overflow.
-std::int32_t climb_descent_rate(float fuel_percent, std::int32_t altitude, std::int16_t mode, std::int16_t speed);
+// True airspeed and the rate-of-climb fits live with the simulator stand-in's aircraft, which
+// flies the same climb (aero/climb.h).
+using aero::climb_descent_rate;
+using aero::true_airspeed;
 
 // Climbs at the indicated airspeed `speed` along the leg from route point `from_point` to the
 // next one, in one-second steps, while the altitude is below `target`, not above 10000 ft and

@@ -1,0 +1,89 @@
+// The climb fits and the climb N1 table.
+#include "aero/climb.h"
+
+#include <algorithm>
+#include <array>
+
+#include "runtime/rounding.h"
+
+namespace aero {
+
+namespace {
+
+template <std::size_t N>
+constexpr double evaluate(const std::array<double, N>& coefficients, double x) {
+  double sum = 0;
+  for (const double c : coefficients) sum = sum * x + c;
+  return sum;
+}
+
+// One mode's four fits in x = altitude / 2000, powers x^4 .. 1: full fuel at the upper and
+// lower reference speeds, empty at the upper and lower. The lower reference speed is the
+// base, the upper one base + span.
+struct RateFits {
+  std::array<double, 5> full_upper, empty_upper, full_lower, empty_lower;
+  double base, span;
+};
+
+constexpr std::array<RateFits, 2> kRateFits = {{
+    {{-0.0239, -0.6467, 38.251, -674.75, 6010.4},
+     {0.0176, -1.3295, 36.798, -741.16, 8445.1},
+     {-0.4604, 18.194, -236.1, 853.72, 3263.6},
+     {-0.253, 9.649, -107.59, -67.026, 7453.9},
+     230, 60},
+    {{0, 1.1325, -33.276, -14.53, 4694.6},
+     {-0.1105, 6.1888, -116.17, 444.64, 6020.1},
+     {-0.1792, 8.3255, -128.94, 466.35, 3953.2},
+     {-0.1537, 6.2965, -78.11, -87.308, 7448.1},
+     271, 64},
+}};
+
+constexpr std::int32_t kMinimumRate = 500;  // ft/min
+
+// Climb N1 = a x^2 + b x + c by altitude band, x from the total air temperature, raised to
+// the band's floor.
+struct ClimbBand {
+  double low, floor, a, b, c;
+};
+constexpr std::array<ClimbBand, 9> kClimbBands = {{
+    {-99999, -1e9, -0.0781, -0.4993, 95.052},
+    {0, -1e9, -0.1305, 0.2901, 94.319},
+    {5000, -1e9, -0.1804, 1.1141, 93.369},
+    {10000, 2, -0.2098, 1.6311, 93.095},
+    {15000, 2, -0.2617, 2.6123, 91.018},
+    {20000, 3, -0.3315, 3.9326, 87.192},
+    {25000, 4, -0.4143, 5.5881, 81.443},
+    {30000, 5, -0.5107, 7.6893, 72.914},
+    {35000, 5, -0.5155, 7.8083, 72.4},
+}};
+
+}  // namespace
+
+float true_airspeed(float speed, std::int32_t altitude) {
+  const auto h = static_cast<double>(static_cast<float>(altitude));
+  return static_cast<float>(speed * (1 + 0.01072 * h / 1000 + 0.000256 * h * h / 1000000));
+}
+
+std::int32_t climb_descent_rate(float fuel_percent, std::int32_t altitude, std::int16_t mode, std::int16_t speed) {
+  if (mode != 0 && mode != 1) return kMinimumRate;
+  const RateFits& fits = kRateFits[static_cast<std::size_t>(mode)];
+  const double x = altitude / 2000.0;
+  const double f = static_cast<float>(fuel_percent / 100);
+  const double upper = evaluate(fits.empty_upper, x) + f * (evaluate(fits.full_upper, x) - evaluate(fits.empty_upper, x));
+  const double lower = evaluate(fits.empty_lower, x) + f * (evaluate(fits.full_lower, x) - evaluate(fits.empty_lower, x));
+  // The speed's place between the reference speeds, in hundredths, is 16-bit arithmetic.
+  const std::int16_t hundredths = runtime::narrow_int16((speed - static_cast<long long>(fits.base)) * 100);
+  const double s = hundredths / fits.span;
+  const std::int32_t rate = runtime::to_int32(lower + (s / 100) * (upper - lower));
+  return rate < kMinimumRate ? kMinimumRate : rate;
+}
+
+double climb_n1(double tat, double altitude) {
+  const ClimbBand* band = &kClimbBands[0];
+  for (const ClimbBand& b : kClimbBands)
+    if (altitude >= b.low) band = &b;
+  const double x = std::max(11 - (tat + 50) * 0.1, band->floor);
+  return band->a * x * x + band->b * x + band->c;
+}
+
+}  // namespace aero

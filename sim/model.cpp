@@ -1,0 +1,319 @@
+// The aircraft model's step.
+#include "sim/model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "aero/climb.h"
+#include "aero/earth.h"
+#include "aero/units.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180.0;
+constexpr double kFpmPerKt = aero::kFeetPerNm / 60.0;  // ft/min in a knot
+constexpr double kGravityKtPerS = 9.80665 / 0.514444;  // kt/s
+constexpr double kMpsPerKt = 0.514444;
+constexpr double kMaxN1 = 100.0;
+constexpr double kRotationKt = 125.0;
+constexpr double kMaxAutopilotBank = 25.0, kStandardRate = 3.0;  // degrees, degrees per second
+
+double approach(double value, double target, double most) {
+  return value + std::clamp(target - value, -most, most);
+}
+
+// The steady N1 a lever asks for.
+double lever_n1(double lever) { return kIdleN1 + (kMaxN1 - kIdleN1) * std::clamp(lever, 0.0, kLeverFull) / kLeverFull; }
+
+double n2_of_n1(double n1) { return n1 < kIdleN1 ? n1 * 60.0 / kIdleN1 : 60.0 + (n1 - kIdleN1) * 40.0 / 79.0; }
+double n1_of_n2(double n2) { return n2 < 60.0 ? n2 * kIdleN1 / 60.0 : kIdleN1 + (n2 - 60.0) * 79.0 / 40.0; }
+
+}  // namespace
+
+Air air_at(double altitude_ft, double sea_level_c) {
+  Air a;
+  const double t0 = sea_level_c + 273.15;
+  const double h = altitude_ft * 0.3048;
+  const double lapse = 0.0065;
+  double t = 0, p = 0;
+  if (h <= 11000) {
+    t = t0 - lapse * h;
+    p = std::pow(t / t0, 5.25588);
+  } else {
+    const double t11 = t0 - lapse * 11000;
+    t = t11;
+    p = std::pow(t11 / t0, 5.25588) * std::exp(-(h - 11000) / (287.053 * t11 / 9.80665));
+  }
+  a.temperature_c = t - 273.15;
+  a.pressure_ratio = p;
+  a.density_ratio = p * 288.15 / t;  // against the standard sea level's density
+  a.speed_of_sound_kt = std::sqrt(1.4 * 287.053 * t) / kMpsPerKt;
+  return a;
+}
+
+double Model::indicated_airspeed() const { return f_.tas_kt * std::sqrt(air().density_ratio); }
+double Model::mach() const { return f_.tas_kt / air().speed_of_sound_kt; }
+
+double Model::fuel_percent() const {
+  double held = 0, capacity = 0;
+  for (int t = 0; t < 3; ++t) held += f_.tanks_gal[t], capacity += config_.capacity_gal[t];
+  return capacity > 0 ? 100.0 * held / capacity : 0.0;
+}
+
+double Model::weight_kg() const {
+  double gallons = 0;
+  for (double t : f_.tanks_gal) gallons += t;
+  return config_.zero_fuel_weight_kg + gallons * config_.pounds_per_gallon * 0.45359237;
+}
+
+double Model::angle_of_attack() const {
+  const double ias = std::max(indicated_airspeed(), 80.0);
+  const double flap = f_.flaps / 16384.0;
+  return std::min(15.0, 2.5 * (weight_kg() / 60000.0) * (250.0 / ias) * (250.0 / ias) / (1.0 + 0.6 * flap));
+}
+
+double Model::lever_for_n1(double n1) {
+  return std::clamp((n1 - kIdleN1) / (kMaxN1 - kIdleN1) * kLeverFull, 0.0, kLeverFull);
+}
+
+double Model::climb_n1() const {
+  const Air a = air();
+  const double m = mach();
+  const double tat = (a.temperature_c + 273.15) * (1 + 0.2 * m * m) - 273.15;
+  return aero::climb_n1(tat, f_.altitude_ft);
+}
+
+// ft/min the aircraft could climb at its speed with its mean N1: the climb fits' rate at the
+// climb N1, the idle descent at idle, linear between.
+double Model::excess_power_fpm(double mean_n1) const {
+  const double ias = indicated_airspeed();
+  const auto fit_speed = static_cast<std::int16_t>(std::clamp(ias, 230.0, 400.0));
+  const double rate = aero::climb_descent_rate(static_cast<float>(fuel_percent()),
+                                               static_cast<std::int32_t>(f_.altitude_ft), 0, fit_speed);
+  const double flap = f_.flaps / 16384.0, gear = f_.gear / 16383.0;
+  const double idle = 7.5 * f_.tas_kt * (1.0 + 0.8 * flap + 0.4 * gear);
+  const double u = (mean_n1 - kIdleN1) / std::max(climb_n1() - kIdleN1, 1.0);
+  return u * rate - (1.0 - u) * idle;
+}
+
+double Model::trim_level(double tas_kt, std::array<double, 2>& lever) {
+  f_.tas_kt = tas_kt;
+  f_.on_ground = false;
+  f_.vertical_speed_fpm = 0;
+  // Excess power is linear in N1: find the N1 where it is zero.
+  const double at_idle = excess_power_fpm(kIdleN1), at_climb = excess_power_fpm(climb_n1());
+  const double n1 = std::clamp(kIdleN1 + (climb_n1() - kIdleN1) * (-at_idle) / (at_climb - at_idle), kIdleN1, kMaxN1);
+  for (int e = 0; e < 2; ++e) {
+    Engine& engine = f_.engines[e];
+    engine.lit = true;
+    engine.n1 = n1;
+    engine.n2 = n2_of_n1(n1);
+    lever[e] = lever_for_n1(n1);
+  }
+  f_.pitch = angle_of_attack();
+  return f_.pitch * 16384.0 / 20.0;
+}
+
+void Model::step_engines(const ModelInputs& in) {
+  const double dt = kModelStep;
+  const Air a = air();
+  bool fed = false;
+  const int sel = in.fuel_selector;
+  auto selected = [sel](int tank) { return sel == 4 || (sel == 1 && tank == 0) || (sel == 3 && tank == 1) || (sel == 2 && tank == 2); };
+  for (int t = 0; t < 3; ++t) fed = fed || (selected(t) && f_.tanks_gal[t] > 0);
+  double burned_gal = 0;
+  for (int e = 0; e < 2; ++e) {
+    Engine& g = f_.engines[e];
+    if (in.start[e]) g.starter_s = 0.5;
+    g.starter_s = std::max(0.0, g.starter_s - dt);
+    const bool can_run = in.master[e] && fed;
+    if (!can_run) g.lit = false;
+    if (!g.lit && can_run && g.starter_s > 0 && g.n2 >= 15.0) g.lit = true;
+    const double lever = f_.levers_held ? f_.held_lever[e] : in.lever[e];
+    if (g.lit) {
+      if (g.n1 < kIdleN1) {
+        g.n1 = std::min(kIdleN1, g.n1 + 0.7 * dt);
+      } else {
+        g.n1 = approach(g.n1, g.n1 + (lever_n1(lever) - g.n1) * dt / 2.0, 10.0 * dt);
+      }
+      g.n2 = n2_of_n1(g.n1);
+    } else {
+      if (g.starter_s > 0)
+        g.n2 = std::min(25.0, g.n2 + 2.5 * dt);
+      else
+        g.n2 -= g.n2 * dt / 5.0;
+      g.n1 = n1_of_n2(g.n2);
+    }
+    const double x = std::max(0.0, (g.n1 - kIdleN1) / (95.0 - kIdleN1));
+    if (g.lit) {
+      const double part = std::min(1.0, g.n1 / kIdleN1);
+      g.egt_c = a.temperature_c + (390.0 + 420.0 * x) * part;
+      g.fuel_flow_pph = (650.0 + 6300.0 * x * x) * (0.35 + 0.65 * a.pressure_ratio) * part;
+    } else {
+      g.egt_c = approach(g.egt_c, g.egt_c + (a.temperature_c - g.egt_c) * dt / 20.0, 1e9);
+      g.fuel_flow_pph = 0;
+    }
+    burned_gal += g.fuel_flow_pph / config_.pounds_per_gallon / 3600.0 * dt;
+  }
+  // The burn comes out of the selected tanks that hold fuel, in equal shares.
+  int feeding = 0;
+  for (int t = 0; t < 3; ++t) feeding += selected(t) && f_.tanks_gal[t] > 0 ? 1 : 0;
+  for (int t = 0; t < 3 && feeding > 0; ++t)
+    if (selected(t) && f_.tanks_gal[t] > 0) f_.tanks_gal[t] = std::max(0.0, f_.tanks_gal[t] - burned_gal / feeding);
+}
+
+// The airspeed and Mach holds with the autothrottle armed set the levers: the N1 that gives the
+// wanted acceleration towards the reference, by the excess power the model would have.
+void Model::step_autothrust(const ModelInputs& in) {
+  f_.levers_held = in.ap_master && in.autothrottle && (in.airspeed_hold || in.mach_hold);
+  if (!f_.levers_held) {
+    f_.held_lever = in.lever;
+    return;
+  }
+  const double ias = std::max(indicated_airspeed(), 1.0);
+  double wanted = in.speed_ref;
+  if (in.mach_hold) wanted = ias * in.mach_ref / std::max(mach(), 0.01);
+  const double accel = std::clamp(0.15 * (wanted - ias) * f_.tas_kt / ias, -1.0, 1.0);  // kt/s of TAS
+  const double needed = f_.vertical_speed_fpm + accel * std::max(f_.tas_kt, 30.0) * kFpmPerKt / kGravityKtPerS;
+  const double at_idle = excess_power_fpm(kIdleN1), at_climb = excess_power_fpm(climb_n1());
+  const double n1 = kIdleN1 + (climb_n1() - kIdleN1) * (needed - at_idle) / (at_climb - at_idle);
+  const double lever = lever_for_n1(n1);
+  f_.held_lever = {lever, lever};
+}
+
+double Model::pitch_command(const ModelInputs& in) {
+  const double alpha = angle_of_attack();
+  const double speed_fpm = std::max(f_.tas_kt, 30.0) * kFpmPerKt;
+  auto pitch_for = [&](double vs_fpm) { return alpha + std::asin(std::clamp(vs_fpm / speed_fpm, -0.5, 0.5)) / kRad; };
+  if (in.ap_master && in.approach_hold && in.localizer != nullptr && in.localizer->gs_angle > 0) {
+    const aero::RadioStation& l = *in.localizer;
+    const double d_ft = aero::distance_nm({f_.lat, f_.lon}, {l.gs_lat, l.gs_lon}) * aero::kFeetPerNm;
+    const double height = f_.altitude_ft - l.elevation_ft;
+    const double path = d_ft * std::tan(l.gs_angle * kRad);
+    if (!f_.glide_slope_captured && height >= path - 30.0 && d_ft > 1000) f_.glide_slope_captured = true;
+    if (f_.glide_slope_captured) {
+      const double vs = -f_.ground_speed_kt * kFpmPerKt * std::tan(l.gs_angle * kRad) - 2.0 * (height - path);
+      return pitch_for(vs);
+    }
+  } else {
+    f_.glide_slope_captured = false;
+  }
+  if (in.ap_master && in.altitude_hold) {
+    const double limit = std::max(std::fabs(in.vertical_speed_ref), 100.0);
+    return pitch_for(std::clamp((in.altitude_ref - f_.altitude_ft) * 3.0, -limit, limit));
+  }
+  return in.elevator_trim * 20.0 / 16384.0 + in.elevator_input * 10.0;
+}
+
+double Model::bank_command(const ModelInputs& in, bool& commanded) {
+  commanded = false;
+  if (!in.ap_master) return 0;
+  double heading = in.heading_ref;
+  const bool on_localizer = (in.localizer_hold || in.approach_hold) && in.localizer != nullptr;
+  if (on_localizer) {
+    const aero::RadioStation& l = *in.localizer;
+    const aero::LatLon here{f_.lat, f_.lon}, antenna{l.lat, l.lon};
+    const double off = aero::angle_difference(aero::course_to(here, antenna), l.course);
+    const double cross_nm = aero::distance_nm(here, antenna) * std::sin(off * kRad);
+    heading = l.course + std::clamp(cross_nm * 25.0, -30.0, 30.0);
+  } else if (!in.heading_hold) {
+    return 0;
+  } else {
+    heading += in.magnetic_variation;  // the reference is magnetic
+  }
+  commanded = true;
+  const double error = aero::angle_difference(heading, f_.heading);
+  const double rate = std::clamp(error * 0.4, -kStandardRate, kStandardRate) * kRad;
+  const double bank = std::atan(std::max(f_.tas_kt, 30.0) * kMpsPerKt * rate / 9.80665) / kRad;
+  return std::clamp(bank, -kMaxAutopilotBank, kMaxAutopilotBank);
+}
+
+void Model::step(const ModelInputs& in) {
+  const double dt = kModelStep;
+  step_autothrust(in);
+  step_engines(in);
+  f_.flaps = approach(f_.flaps, in.flap_target, 800.0 * dt);
+  f_.gear = approach(f_.gear, in.gear_down ? 16383.0 : 0.0, 1640.0 * dt);
+
+  const double mean_n1 = (f_.engines[0].n1 + f_.engines[1].n1) / 2.0;
+  const double alpha = angle_of_attack();
+  const double ias = indicated_airspeed();
+  double pitch_target = pitch_command(in);
+  if (f_.on_ground) pitch_target = ias >= kRotationKt ? std::max(0.0, pitch_target) : 0.0;
+  pitch_target = std::clamp(pitch_target, -20.0, 30.0);
+  f_.pitch = approach(f_.pitch, f_.pitch + (pitch_target - f_.pitch) * dt, 3.0 * dt);
+
+  bool commanded = false;
+  const double bank_target = bank_command(in, commanded);
+  if (f_.on_ground) {
+    f_.bank = approach(f_.bank, 0.0, 10.0 * dt);
+  } else if (commanded) {
+    f_.bank = approach(f_.bank, bank_target, 10.0 * dt);
+  } else {
+    f_.bank = std::clamp(f_.bank + (in.aileron_input * 15.0 + in.aileron_trim * 1000.0) * dt, -67.0, 67.0);
+  }
+
+  double pushback_turn = 0;
+  if (f_.on_ground) {
+    f_.vertical_speed_fpm = 0;
+    if (in.pushback >= 0 && in.pushback <= 2) {
+      f_.tas_kt = 0;
+      pushback_turn = in.pushback == 1 ? 3.0 : in.pushback == 2 ? -3.0 : 0.0;
+    } else {
+      double thrust = 0;
+      for (const Engine& e : f_.engines)
+        if (e.lit) thrust += 0.005 + 0.135 * std::pow(std::max(0.0, (e.n1 - kIdleN1) / (kMaxN1 - kIdleN1)), 1.5);
+      const double drag = 0.06 * (ias / 250.0) * (ias / 250.0) + 0.2 * in.spoilers;
+      const double hold = 0.015 + (in.parking_brake ? 0.5 : 0.0);
+      double accel = (thrust - drag) * kGravityKtPerS;
+      if (f_.tas_kt > 0 || thrust > hold) accel -= hold * kGravityKtPerS;
+      else accel = 0;
+      f_.tas_kt = std::max(0.0, f_.tas_kt + accel * dt);
+    }
+    if (ias >= kRotationKt && f_.pitch - alpha > 0) f_.on_ground = false;
+  } else {
+    const double gamma = std::clamp(f_.pitch - alpha, -30.0, 30.0) * kRad;
+    f_.vertical_speed_fpm = f_.tas_kt * kFpmPerKt * std::sin(gamma);
+    const double spoil = 7.5 * f_.tas_kt * 0.6 * in.spoilers;
+    const double power = excess_power_fpm(mean_n1) - spoil;
+    const double accel = kGravityKtPerS * (power - f_.vertical_speed_fpm) / (std::max(f_.tas_kt, 30.0) * kFpmPerKt);
+    f_.tas_kt = std::max(0.0, f_.tas_kt + accel * dt);
+    f_.heading = aero::normal_degrees(
+        f_.heading + 9.80665 * std::tan(f_.bank * kRad) / (std::max(f_.tas_kt, 30.0) * kMpsPerKt) / kRad * dt);
+    f_.altitude_ft += f_.vertical_speed_fpm / 60.0 * dt;
+    if (f_.altitude_ft <= config_.field_elevation_ft) {
+      f_.altitude_ft = config_.field_elevation_ft;
+      f_.on_ground = true;
+      f_.vertical_speed_fpm = 0;
+    }
+  }
+
+  // Over the ground: the air's motion plus the wind's (which blows from `wind_from`).
+  double north = 0, east = 0;
+  if (f_.on_ground && in.pushback >= 0 && in.pushback <= 2) {
+    const double back = -1.0 / kMpsPerKt;  // 1 m/s tail first
+    north = back * std::cos(f_.heading * kRad);
+    east = back * std::sin(f_.heading * kRad);
+    f_.heading = aero::normal_degrees(f_.heading + pushback_turn * dt);
+  } else {
+    const double horizontal = f_.tas_kt * std::cos(std::asin(std::clamp(f_.vertical_speed_fpm / std::max(f_.tas_kt * kFpmPerKt, 1.0), -1.0, 1.0)));
+    north = horizontal * std::cos(f_.heading * kRad);
+    east = horizontal * std::sin(f_.heading * kRad);
+    if (!f_.on_ground) {
+      north -= in.wind_speed_kt * std::cos(in.wind_from * kRad);
+      east -= in.wind_speed_kt * std::sin(in.wind_from * kRad);
+    }
+  }
+  f_.ground_speed_kt = std::hypot(north, east);
+  if (f_.ground_speed_kt > 0) {
+    f_.track = aero::normal_degrees(std::atan2(east, north) / kRad);
+    const aero::LatLon next = aero::destination({f_.lat, f_.lon}, f_.track, f_.ground_speed_kt * dt / 3600.0);
+    f_.lat = next.lat;
+    f_.lon = next.lon;
+  }
+}
+
+}  // namespace simhost

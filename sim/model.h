@@ -1,0 +1,141 @@
+#pragma once
+// The aircraft model of the simulator stand-in: a kinematic aircraft stepped once a frame by a
+// fixed step, the same steps giving the same track. It knows nothing of the host: the host
+// fills its inputs from the variables, the interface's offsets and the key events, steps it,
+// and shows its state (sim/model_frame.h).
+//
+// Flight: the aircraft moves along its ground track (true airspeed and wind) on the sphere of
+// one NM to the minute; the air is the standard atmosphere shifted by the sea-level temperature.
+// Pitch follows the elevator trim and the elevator input with a lag (or the autopilot's pitch
+// while an altitude or approach hold flies); bank follows the aileron input and trim (or the
+// autopilot's heading, localizer and approach holds, standard-rate turns of at most 25 degrees).
+// The path angle is pitch less the angle of attack, the vertical speed the true airspeed along
+// it. The speed changes by the energy left after the climb: the specific excess power is the
+// climb fits' rate at climb thrust (aero/climb.h) and an idle descent of 7.5 ft/min per kt of
+// true airspeed (more with flaps, gear and spoilers) at idle, linear in N1 between them.
+// Ground: flat at the field elevation; thrust against rolling friction and brakes; pushback
+// moves the aircraft backwards while it is commanded.
+// Engines: master lever and starter; the starter turns N2 up to 25 %, with the master on and
+// fuel the engine lights at N2 15 % and runs up to idle (N1 21 %) at 0.7 %/s, then follows its
+// thrust lever with a lag of 2 s. Above idle, with x = (N1 - 21) / (95 - 21):
+//   EGT = OAT + 390 + 420 x degrees C, fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
+// p the pressure ratio; below idle both rise in proportion to N1 / 21.
+
+#include <array>
+#include <cstdint>
+
+#include "aero/stations.h"
+
+namespace simhost {
+
+// The model's fixed step, one simulator frame (s).
+inline constexpr double kModelStep = 0.055;
+inline constexpr double kIdleN1 = 21.0;
+inline constexpr int kFlapEntries = 6;
+// The flap positions the handle's detents stand for (0x149), in order.
+inline constexpr std::array<double, kFlapEntries> kFlapPositions = {0, 1228, 6144, 10240, 12288, 16384};
+inline constexpr double kLeverFull = 16383;
+
+// The standard atmosphere at an altitude (ft) with the sea level at `sea_level_c` degrees C.
+struct Air {
+  double temperature_c = 15, pressure_ratio = 1, density_ratio = 1, speed_of_sound_kt = 661.5;
+};
+Air air_at(double altitude_ft, double sea_level_c);
+
+struct Engine {
+  bool lit = false;
+  double n1 = 0, n2 = 0;
+  double egt_c = 15, fuel_flow_pph = 0;
+  double starter_s = 0;  // time the starter still turns (each start event gives 0.5 s)
+};
+
+// What the model takes each step.
+struct ModelInputs {
+  double elevator_input = 0;  // -1..1, positive nose up
+  double aileron_input = 0;   // -1..1, positive rolls to positive bank (right)
+  double aileron_trim = 0;    // as the interface holds it; a roll rate of 1000 deg/s per unit
+  double elevator_trim = 0;   // -16383..16383 (0x30F x 46945.5587); 20 degrees of pitch at full
+  std::array<double, 2> lever{0, 0};  // thrust levers 0..16383 (the speed holds move them)
+  std::array<bool, 2> master{false, false};
+  std::array<bool, 2> start{false, false};  // a start event this frame
+  bool parking_brake = true;
+  double flap_target = 0;  // 0x149 position the flaps move to
+  bool gear_down = true;
+  double spoilers = 0;  // 0..1
+  int fuel_selector = 4;  // 0 off, 1 left, 2 centre, 3 right, 4 all
+  int pushback = 3;       // 0 straight, 1 tail left, 2 tail right; 3 none
+  double wind_speed_kt = 0, wind_from = 0;  // degrees true
+
+  // The simulator's own autopilot.
+  bool ap_master = false, heading_hold = false, altitude_hold = false, localizer_hold = false, approach_hold = false;
+  bool airspeed_hold = false, mach_hold = false, autothrottle = false;
+  double heading_ref = 0, altitude_ref = 0, vertical_speed_ref = 0, speed_ref = 0, mach_ref = 0;
+  // The localizer NAV1 receives, when it does (the localizer and approach holds fly it).
+  const aero::RadioStation* localizer = nullptr;
+  double magnetic_variation = 0;  // east positive: magnetic = true - variation
+};
+
+// The model's state: everything one step changes.
+struct Flight {
+  double lat = 0, lon = 0, heading = 0;  // degrees, heading true
+  double altitude_ft = 0, tas_kt = 0, pitch = 0, bank = 0, vertical_speed_fpm = 0;
+  double ground_speed_kt = 0, track = 0;
+  bool on_ground = true;
+  double flaps = 0, gear = 16383;  // 0x149 and the gear positions 0..16383
+  std::array<Engine, 2> engines{};
+  std::array<double, 3> tanks_gal{0, 0, 0};  // left, right, centre
+  // What the speed holds set the levers to, and whether they hold them now.
+  std::array<double, 2> held_lever{0, 0};
+  bool levers_held = false;
+  // Approach: the glide slope is captured.
+  bool glide_slope_captured = false;
+};
+
+// The aircraft and its place: what does not change in flight.
+struct AircraftConfig {
+  double field_elevation_ft = 0;
+  double sea_level_c = 15;
+  double zero_fuel_weight_kg = 50000;
+  double pounds_per_gallon = 6.7;
+  std::array<double, 3> capacity_gal{1130, 1130, 2160};  // left, right, centre
+};
+
+class Model {
+ public:
+  Model() = default;
+  explicit Model(const AircraftConfig& config) : config_(config) {}
+
+  void step(const ModelInputs& in);
+
+  Flight& flight() { return f_; }
+  const Flight& flight() const { return f_; }
+  AircraftConfig& config() { return config_; }
+  const AircraftConfig& config() const { return config_; }
+
+  // Derived values of the current state.
+  Air air() const { return air_at(f_.altitude_ft, config_.sea_level_c); }
+  double indicated_airspeed() const;
+  double mach() const;
+  double fuel_percent() const;
+  double weight_kg() const;
+  double angle_of_attack() const;
+  // The lever (0..16383) whose steady N1 is `n1`, and the climb N1 here.
+  static double lever_for_n1(double n1);
+  double climb_n1() const;
+
+  // The aircraft in the air flying level and steady at `tas_kt`: engines at the thrust that
+  // holds it, levers to match (written into `lever`), pitch at the angle of attack. The trim
+  // (-16383..16383) that holds this pitch is returned.
+  double trim_level(double tas_kt, std::array<double, 2>& lever);
+
+ private:
+  double excess_power_fpm(double mean_n1) const;
+  void step_engines(const ModelInputs& in);
+  void step_autothrust(const ModelInputs& in);
+  double pitch_command(const ModelInputs& in);
+  double bank_command(const ModelInputs& in, bool& commanded);
+  AircraftConfig config_;
+  Flight f_;
+};
+
+}  // namespace simhost

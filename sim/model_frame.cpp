@@ -1,0 +1,219 @@
+// The host's aircraft model: scenario, inputs, step and outputs.
+#include "sim/model_frame.h"
+
+#include <cmath>
+
+#include "aero/magnetic_variation.h"
+#include "platform/fsuipc/offsets.h"
+#include "sim/aircraft.h"
+#include "sim/fsuipc.h"
+#include "sim/host.h"
+#include "sim/radios.h"
+
+namespace simhost {
+
+namespace {
+
+namespace offsets = platform::fsuipc::offsets;
+
+constexpr double kMpsPerKt = 0.514444;
+constexpr double kTrimUnits = 46945.5587;  // 0x30F x this: the trim in the event's units
+
+double variation_here(const Aircraft& a, double lat, double lon) {
+  if (a.magnetic_variation.empty()) return 0.0;
+  return aero::magnetic_variation_at(a.magnetic_variation, a.magnetic_variation_file, static_cast<float>(lat),
+                                     static_cast<float>(lon));
+}
+
+ModelInputs inputs_of(Host& host, Controls& c) {
+  const Variables& v = host.vars;
+  ModelInputs in;
+  in.elevator_input = host.inputs.elevator / 16383.0;
+  in.aileron_input = host.inputs.aileron / 16383.0;
+  in.aileron_trim = host.offsets.get<double>(offsets::kAileronTrim.at);
+  in.elevator_trim = v.get(var::elevator_trim) * kTrimUnits;
+  in.lever = {c.throttle[0], c.throttle[1]};
+  in.master = {v.get(0x230) != 0.0, v.get(0x23A) != 0.0};
+  for (int e = 0; e < 2; ++e) {
+    in.start[e] = c.start_requests[e] > 0;
+    c.start_requests[e] = 0;
+  }
+  in.parking_brake = c.parking_brake;
+  in.flap_target = c.flap_target;
+  in.gear_down = v.get(0x14B) != 0.0;
+  in.spoilers = std::clamp(v.get(0x145) / 16384.0, 0.0, 1.0);
+  in.fuel_selector = c.fuel_selector;
+  const auto push = host.offsets.get<std::int32_t>(offsets::kPushbackStatus.at);
+  in.pushback = push >= 0 && push <= 2 ? push : 3;
+  in.wind_speed_kt = v.get(var::wind_speed) / kMpsPerKt;
+  in.wind_from = v.get(var::wind_direction);
+  in.ap_master = v.get(0x67) != 0.0;
+  in.heading_hold = v.get(0x6A) != 0.0;
+  in.approach_hold = v.get(0x70) != 0.0;
+  in.localizer_hold = c.localizer_hold;
+  in.altitude_hold = c.altitude_hold;
+  in.airspeed_hold = v.get(0x73) != 0.0;
+  in.mach_hold = v.get(0x75) != 0.0;
+  in.autothrottle = v.get(0x7B) != 0.0;
+  in.heading_ref = c.heading_ref;
+  in.altitude_ref = c.altitude_ref;
+  in.vertical_speed_ref = c.vertical_speed_ref;
+  in.speed_ref = c.speed_ref;
+  in.mach_ref = c.mach_ref / 20480.0;
+  const aero::RadioStation* nav1 = host.aircraft.nav1;
+  in.localizer = nav1 != nullptr && nav1->kind == aero::StationKind::localizer ? nav1 : nullptr;
+  in.magnetic_variation = v.get(var::mag_var);
+  return in;
+}
+
+}  // namespace
+
+void load_world(Host& host, const std::filesystem::path& root) {
+  Aircraft& a = host.aircraft;
+  std::error_code ec;
+  const auto stations = root / "SCENERY" / "stations.txt";
+  a.stations = std::filesystem::exists(stations, ec) ? aero::read_stations_file(stations) : aero::Stations{};
+  a.magnetic_variation_file = root / "SCENERY" / "magdec.bgl";
+  a.magnetic_variation = aero::read_magnetic_variation_grid(a.magnetic_variation_file);
+  a.nav1 = a.nav2 = a.adf = nullptr;
+  a.world_loaded = true;
+}
+
+void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const Scenario& s) {
+  Aircraft& a = host.aircraft;
+  Controls& c = events.controls();
+  AircraftConfig config;
+  config.field_elevation_ft = s.field_elevation_ft;
+  config.sea_level_c = s.temperature_c;
+  config.pounds_per_gallon = host.vars.get(0x132) > 0 ? host.vars.get(0x132) : 6.7;
+  for (int t = 0; t < 3; ++t) config.capacity_gal[t] = host.vars.get(t == 0 ? 0x124 : t == 1 ? 0x12A : 0x122);
+  double fuel_kg = 0;
+  for (double g : s.fuel_gal) fuel_kg += g * config.pounds_per_gallon * 0.45359237;
+  config.zero_fuel_weight_kg = s.weight_kg - fuel_kg;
+  a.model = Model(config);
+  Flight& f = a.model.flight();
+  f.lat = s.lat, f.lon = s.lon, f.heading = s.heading;
+  f.altitude_ft = s.altitude_ft;
+  f.tanks_gal = s.fuel_gal;
+  a.winds = s.winds;
+  calculator.registration = s.registration;
+  calculator.empty_weight_lb = config.zero_fuel_weight_kg / 0.45359237;
+  c.flap_target = 0;
+  host.vars.set(0x230, s.engines_running ? 1.0 : 0.0);
+  host.vars.set(0x23A, s.engines_running ? 1.0 : 0.0);
+  c.throttle[0] = c.throttle[1] = 0;
+  if (s.start == Scenario::Start::air) {
+    std::array<double, 2> lever{};
+    c.parking_brake = false;
+    host.vars.set(0x14B, 0.0);
+    f.gear = 0;
+    host.vars.set(var::elevator_trim, a.model.trim_level(s.speed_kt, lever) / kTrimUnits);
+    c.throttle[0] = lever[0], c.throttle[1] = lever[1];
+    if (!s.engines_running) {
+      for (Engine& e : f.engines) e = Engine{};
+      c.throttle[0] = c.throttle[1] = 0;
+    }
+  } else {
+    f.on_ground = true;
+    c.parking_brake = true;
+    host.vars.set(0x14B, 1.0);
+    f.gear = 16383;
+    for (Engine& e : f.engines) {
+      e = Engine{};
+      if (s.engines_running) e.lit = true, e.n1 = kIdleN1, e.n2 = 60.0;
+    }
+  }
+  if (s.nav1_bcd) host.vars.set(0x18, *s.nav1_bcd);
+  if (s.nav2_bcd) host.vars.set(0x1B, *s.nav2_bcd);
+  if (s.clock) set_clock(host, *s.clock);
+  move_aircraft(host, s.lat, s.lon, s.heading);
+  show_model(host, c);
+}
+
+void start_parked(Host& host, KeyEvents& events, Calculator& calculator) {
+  Scenario parked;
+  parked.lat = kStartLatitude, parked.lon = kStartLongitude, parked.heading = kStartHeading;
+  if (const aero::StationAirport* egll = host.aircraft.stations.airport("EGLL"))
+    parked.field_elevation_ft = parked.altitude_ft = egll->elevation_ft;
+  apply_scenario(host, events, calculator, parked);
+}
+
+bool load_scenario(Host& host, KeyEvents& events, Calculator& calculator, const std::filesystem::path& file,
+                   std::string& error) {
+  try {
+    apply_scenario(host, events, calculator, read_scenario_file(file, host.aircraft.stations));
+    return true;
+  } catch (const ScenarioError& e) {
+    error = e.what();
+  }
+  return false;
+}
+
+void model_frame(Host& host, KeyEvents& events) {
+  Aircraft& a = host.aircraft;
+  Flight& f = a.model.flight();
+  // A client may have moved the aircraft (position offsets, slew).
+  f.lat = a.latitude, f.lon = a.longitude, f.heading = a.heading;
+  Controls& c = events.controls();
+  if (!host.paused && !a.slew) {
+    // The environment at the aircraft: the scenario's wind unless the variable is pinned.
+    const WindLayer wind = wind_at(a.winds, f.altitude_ft);
+    host.vars.set(var::wind_speed, wind.speed_kt * kMpsPerKt);
+    host.vars.set(var::wind_direction, wind.from);
+    const ModelInputs in = inputs_of(host, c);
+    a.model.step(in);
+    c.levers_held = f.levers_held;
+    if (f.levers_held) c.throttle[0] = f.held_lever[0], c.throttle[1] = f.held_lever[1];
+  }
+  show_model(host, c);
+}
+
+void show_model(Host& host, const Controls& c) {
+  Aircraft& a = host.aircraft;
+  Model& m = a.model;
+  const Flight& f = m.flight();
+  Variables& v = host.vars;
+  const Air air = m.air();
+  const double mach = m.mach();
+  const double variation = variation_here(a, f.lat, f.lon);
+  v.set(var::mag_var, variation);
+  v.set(var::altitude_m, f.altitude_ft * 0.3048);
+  move_aircraft(host, f.lat, f.lon, f.heading);
+  v.put_heading(a.heading, aero::normal_degrees(a.heading - variation));
+  v.set(var::ground_alt, m.config().field_elevation_ft * 0.3048 * 256.0);
+  v.set(var::on_ground, f.on_ground ? 1.0 : 0.0);
+  v.set(var::ias, m.indicated_airspeed());
+  v.set(var::mach, mach * 20480.0);
+  v.set(var::vertical_speed, f.vertical_speed_fpm * 0.3048 / 60.0 * 256.0);
+  v.set(var::pitch, -f.pitch);
+  v.set(0x4F, f.bank);
+  v.set(var::radio_height, (f.altitude_ft - m.config().field_elevation_ft) * 0.3048);
+  v.set(var::ground_speed, f.ground_speed_kt * kMpsPerKt);
+  v.put_outside_temperature(air.temperature_c);
+  v.set(var::tat, ((air.temperature_c + 273.15) * (1 + 0.2 * mach * mach) - 273.15) / 256.0);
+  v.set(var::flap_position, f.flaps);
+  for (int g : {0x14C, 0x14D, 0x14E}) v.set(g, f.gear);
+  v.set(0x80, std::max(0.0, c.throttle[0]));
+  v.set(0xA3, std::max(0.0, c.throttle[1]));
+  const double theta = std::sqrt((air.temperature_c + 273.15) * (1 + 0.2 * mach * mach) / 288.15);
+  struct EngineRows {
+    int n1, n2, corrected, egt, flow, flow2;
+  };
+  const EngineRows rows[2] = {{0x270, 0x271, 0x272, 0x237, 0x27E, 0x8A}, {0x283, 0x284, 0x285, 0x241, 0x291, 0xAD}};
+  for (int e = 0; e < 2; ++e) {
+    const Engine& g = f.engines[e];
+    v.set(rows[e].n1, g.n1);
+    v.set(rows[e].n2, g.n2);
+    v.set(rows[e].corrected, g.n1 / theta);
+    v.set(rows[e].egt, (g.egt_c + 273.15) * 1.8);
+    v.set(rows[e].flow, g.fuel_flow_pph);
+    v.set(rows[e].flow2, g.fuel_flow_pph);
+  }
+  v.set(0x12F, f.tanks_gal[0]);
+  v.set(0x130, f.tanks_gal[1]);
+  v.set(0x131, f.tanks_gal[2]);
+  show_radios(host);
+  show_model_offsets(host);
+}
+
+}  // namespace simhost

@@ -1,0 +1,440 @@
+// The aircraft model flown by the headless simulator: tracks on the sphere, wind, the
+// simulator's own autopilot holds, engines, flaps, pause, pins and the ILS approach.
+#include "sim/model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "aero/climb.h"
+#include "aero/earth.h"
+#include "aero/stations.h"
+#include "aero/units.h"
+#include "platform/fsuipc/client.h"
+#include "sim/headless.h"
+#include "sim/model_frame.h"
+#include "testkit/testkit.h"
+
+namespace simhost {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr aero::LatLon kThreshold27L{51.46495, -0.434078};
+constexpr double kCourse27L = 269.711;
+
+// EGLL with runway 27L and its ILS (109.50), as navdata stations places them.
+std::string egll_stations() {
+  aero::Stations s;
+  s.airports.push_back({"EGLL", 51.47122, -0.46097776, 83, {{"27L", kThreshold27L.lat, kThreshold27L.lon, kCourse27L, 12016, 83}}});
+  aero::RadioStation loc;
+  loc.kind = aero::StationKind::localizer;
+  loc.ident = "ILL";
+  const aero::LatLon antenna = aero::destination(kThreshold27L, kCourse27L, 13016 / aero::kFeetPerNm);
+  const aero::LatLon glide = aero::destination(kThreshold27L, kCourse27L, 1000 / aero::kFeetPerNm);
+  loc.lat = antenna.lat, loc.lon = antenna.lon, loc.frequency = 109.5, loc.course = kCourse27L, loc.elevation_ft = 83;
+  loc.gs_lat = glide.lat, loc.gs_lon = glide.lon, loc.gs_angle = 3, loc.dme = true;
+  s.radios.push_back(loc);
+  const aero::LatLon outer = aero::destination(kThreshold27L, kCourse27L - 180, 4.5);
+  s.markers.push_back({'O', outer.lat, outer.lon});
+  std::ostringstream out;
+  aero::write_stations(out, s);
+  return out.str();
+}
+
+class ModelFlight : public ::testing::Test {
+ protected:
+  ModelFlight() { testkit::write_file(root / "SCENERY/stations.txt", egll_stations()); }
+
+  // A headless simulator (no module) with the scenario `text`.
+  std::unique_ptr<Headless> start(const std::string& text) {
+    testkit::write_file(root / "scenario.txt", text);
+    auto sim = std::make_unique<Headless>(root.path());
+    std::string error;
+    EXPECT_TRUE(sim->load_scenario(root / "scenario.txt", error)) << error;
+    sim->start();
+    return sim;
+  }
+  static void event(Headless& sim, std::int32_t id, std::int32_t value = 0) { sim.key_events().send(id, value); }
+  static double feet(Headless& sim) { return sim.get(0x4A); }
+  static double pitch(Headless& sim) { return -sim.get(0x4E); }
+  static double vs_fpm(Headless& sim) { return sim.get(0x41) / 256.0 / 0.3048 * 60.0; }
+  static aero::LatLon here(Headless& sim) { return {sim.host().aircraft.latitude, sim.host().aircraft.longitude}; }
+  // Autopilot master, autothrottle armed and the airspeed hold at `kt`.
+  static void hold_speed(Headless& sim, int kt) {
+    event(sim, 0x10100);
+    event(sim, 0x10144);
+    event(sim, 0x101F5, kt);
+    event(sim, 0x1022D);
+  }
+
+  testkit::TempFolder root{"model"};
+};
+
+TEST_F(ModelFlight, TenMinutesAt300KtEastFromTheOriginEnd50NmEast) {
+  auto sim = start("start air 0 0 10000 90 300\nengines running\n");
+  sim->advance(600s);
+  const aero::LatLon end = here(*sim);
+  EXPECT_NEAR(aero::distance_nm({0, 0}, end), 50.0, 0.1);
+  EXPECT_NEAR(end.lat, 0.0, 1e-3);
+  EXPECT_NEAR(feet(*sim), 10000, 50) << "trimmed level (the fuel burnt lightens it a little)";
+  EXPECT_NEAR(sim->get(0x340) / 0.514444, 300, 0.5);
+}
+
+TEST_F(ModelFlight, AHeadWindTakesItsSpeedOffTheGroundSpeed) {
+  auto sim = start("start air 0 0 10000 90 300\nengines running\n");
+  sim->pin(0x157, 25.72);  // 50 kt
+  sim->pin(0x158, 90);
+  sim->advance(60s);
+  EXPECT_NEAR(sim->get(0x340) / 0.514444, 250, 0.5);
+  const aero::LatLon end = here(*sim);
+  EXPECT_NEAR(aero::distance_nm({0, 0}, end), 250.0 / 60.0, 0.05);
+  // The scenario's wind table, without a pin: 30 kt from the north at this altitude drifts
+  // the aircraft south.
+  auto windy = start("start air 0 0 10000 90 300\nengines running\nwind 0 360 10\nwind 20000 360 50\n");
+  windy->advance(60s);
+  EXPECT_NEAR(windy->get(0x157) / 0.514444, 30, 0.5);
+  EXPECT_LT(here(*windy).lat, -0.005);
+}
+
+TEST_F(ModelFlight, AHeadingHoldTurnsAtStandardRateAndLevelsOnTheHeading) {
+  auto sim = start("start air 0 0 5000 0 160\nengines running\n");
+  event(*sim, 0x10100);
+  event(*sim, 0x101FA, 90);
+  event(*sim, 0x1010F);
+  double reached = -1, most_bank = 0;
+  for (int i = 1; i <= 1200; ++i) {  // 60 s in frames
+    sim->advance(55ms);
+    most_bank = std::max(most_bank, std::fabs(sim->get(0x4F)));
+    if (reached < 0 && std::fabs(aero::angle_difference(sim->get(0x56), 90)) < 1.0) reached = i * 0.055;
+  }
+  EXPECT_GT(reached, 25);
+  EXPECT_LT(reached, 40);
+  EXPECT_NEAR(sim->get(0x56), 90, 1.0);
+  EXPECT_LE(most_bank, 25.0 + 1e-9);
+  EXPECT_GT(most_bank, 20.0) << "standard rate at 160 kt asks for about 24 degrees";
+}
+
+TEST_F(ModelFlight, TheAltitudeHoldClimbsAtItsVerticalSpeedAndLevels) {
+  auto sim = start("start air 51 0 8000 0 250\nengines running\n");
+  hold_speed(*sim, 250);
+  event(*sim, 0x1024C, 10000);
+  event(*sim, 0x101F4, 1800);
+  event(*sim, kAltitudeHoldEvent, 1);
+  double most_vs = 0;
+  for (int i = 0; i < 120; ++i) {
+    sim->advance(1s);
+    most_vs = std::max(most_vs, vs_fpm(*sim));
+  }
+  EXPECT_NEAR(most_vs, 1800, 60);
+  EXPECT_NEAR(feet(*sim), 10000, 20);
+  sim->advance(60s);
+  EXPECT_NEAR(feet(*sim), 10000, 20);
+  EXPECT_NEAR(sim->get(0x3D), 250, 2);
+  // Switched off, pitch is the trim's again.
+  event(*sim, kAltitudeHoldEvent, 0);
+  EXPECT_FALSE(sim->key_events().controls().altitude_hold);
+}
+
+TEST_F(ModelFlight, TheAirspeedHoldSetsTheLeversAndThrottleEventsMoveNothing) {
+  auto sim = start("start air 51 0 9000 0 260\nengines running\n");
+  event(*sim, 0x10100);
+  event(*sim, 0x1024C, 9000);
+  event(*sim, kAltitudeHoldEvent, 1);
+  hold_speed(*sim, 250);
+  sim->advance(90s);
+  double low = 1e9, high = 0;
+  for (int i = 0; i < 60; ++i) {
+    sim->advance(1s);
+    low = std::min(low, sim->get(0x3D));
+    high = std::max(high, sim->get(0x3D));
+  }
+  EXPECT_GT(low, 248);
+  EXPECT_LT(high, 252);
+  const double lever = sim->get(0x80);
+  EXPECT_GT(lever, 1000) << "the hold set the levers";
+  sim->key_events().clear_log();
+  event(*sim, 0x1011C, 0);
+  ASSERT_EQ(sim->key_events().log().size(), 1u);
+  EXPECT_EQ(sim->key_events().log()[0].id, 0x1011C);
+  EXPECT_DOUBLE_EQ(sim->key_events().controls().throttle[0], lever) << "the event moved no lever";
+  sim->advance(55ms);
+  EXPECT_NEAR(sim->get(0x80), lever, 200);
+  // With the autothrottle off the levers are the events' again.
+  event(*sim, 0x10144);
+  sim->advance(55ms);
+  event(*sim, 0x1011C, 0);
+  EXPECT_DOUBLE_EQ(sim->key_events().controls().throttle[0], 0);
+}
+
+TEST_F(ModelFlight, ATrimStepUpRaisesPitchThenVerticalSpeed) {
+  auto sim = start("start air 51 0 10000 0 250\nengines running\n");
+  sim->advance(2s);
+  const double pitch0 = pitch(*sim), vs0 = vs_fpm(*sim);
+  EXPECT_NEAR(vs0, 0, 20);
+  const double trim = sim->get(0x30F) * 46945.5587;
+  event(*sim, 0x100AA, static_cast<std::int32_t>(trim + 1000));
+  sim->advance(110ms);
+  const double pitch1 = pitch(*sim), vs1 = vs_fpm(*sim);
+  EXPECT_GT(pitch1, pitch0 + 0.05);
+  sim->advance(3s);
+  EXPECT_GT(pitch(*sim), pitch1);
+  EXPECT_GT(vs_fpm(*sim), vs1 + 300);
+  EXPECT_GT(vs_fpm(*sim), 300);
+}
+
+TEST_F(ModelFlight, IdleLeversBringN1ToIdle) {
+  auto sim = start("start air 51 0 10000 0 250\nengines running\n");
+  EXPECT_GT(sim->get(0x270), 40);
+  event(*sim, 0x1011C, 0);
+  event(*sim, 0x1011D, 0);
+  sim->advance(20s);
+  EXPECT_NEAR(sim->get(0x270), kIdleN1, 0.5);
+  EXPECT_NEAR(sim->get(0x283), kIdleN1, 0.5);
+}
+
+TEST_F(ModelFlight, ColdAndDarkTheStarterAndFuelTakeTheEngineToIdle) {
+  auto sim = start("start gate EGLL 51.4707 -0.4550 180\nengines cold\n");
+  EXPECT_EQ(sim->get(0x270), 0);
+  // Without the master lever the starter turns the engine but it does not light.
+  for (int i = 0; i < 40; ++i) {
+    event(*sim, 0x102FC);
+    sim->advance(250ms);
+  }
+  EXPECT_GT(sim->get(0x271), 20);
+  EXPECT_LT(sim->get(0x270), 10);
+  EXPECT_EQ(sim->get(0x27E), 0);
+  sim->advance(30s);
+  EXPECT_LT(sim->get(0x271), 1);
+  // The engine start step: the event every 250 ms while N1 is below 5, master lever on.
+  sim->set(0x230, 1);
+  double last_n1 = 0, last_egt = 0, last_flow = 0;
+  bool rising = true;
+  for (int i = 0; i < 240; ++i) {
+    if (sim->get(0x270) < 5.0) event(*sim, 0x102FC);
+    sim->advance(250ms);
+    const double n1 = sim->get(0x270), egt = sim->get(0x237), flow = sim->get(0x27E);
+    if (n1 > 6.0 && (n1 < last_n1 || egt < last_egt || flow < last_flow)) rising = false;
+    last_n1 = n1, last_egt = egt, last_flow = flow;
+  }
+  EXPECT_TRUE(rising) << "EGT and fuel flow rise with N1";
+  EXPECT_NEAR(sim->get(0x270), kIdleN1, 0.01);
+  EXPECT_NEAR(sim->get(0x271), 60, 0.01);
+  EXPECT_GT(sim->get(0x237), 518.67 + 390 * 1.8 * 0.9);
+  EXPECT_GT(sim->get(0x27E), 400);
+  EXPECT_EQ(sim->get(0x283), 0) << "engine 2 stays cold";
+  // Fuel flows out of the tanks.
+  const double tanks = sim->get(0x12F) + sim->get(0x130) + sim->get(0x131);
+  sim->advance(60s);
+  EXPECT_LT(sim->get(0x12F) + sim->get(0x130) + sim->get(0x131), tanks - 1.0);
+  // The master lever off: the engine runs down.
+  sim->set(0x230, 0);
+  sim->advance(30s);
+  EXPECT_LT(sim->get(0x270), 1);
+  EXPECT_EQ(sim->get(0x27E), 0);
+}
+
+TEST_F(ModelFlight, FlapEventsMoveTheHandleAndTheFlaps) {
+  struct Case {
+    const char* what;
+    std::int32_t before_handle_event, before_value;  // 0: none
+    double handle_set;                               // handle pinned before the event (-1: none)
+    std::int32_t id, value;
+    double handle, flaps;
+  };
+  const Case cases[] = {
+      {"set 0x1800", 0, 0, -1, 0x100A2, 0x1800, 6553, 6144},
+      {"set 0x4CC", 0, 0, -1, 0x100A2, 0x4CC, 3276, 1228},
+      {"set 16000", 0, 0, -1, 0x100A2, 16000, 16384, 16384},
+      {"one detent back from 6553", 0x100A2, 0x1800, -1, 0x100DF, 0, 3276, 1228},
+      {"one entry in at 6144, handle 3276", 0x100A2, 0x1800, 3276, 0x1003B, 0, 3276, 1228},
+      {"one entry out at 1228", 0x100A2, 0x4CC, -1, 0x100DE, 0, 3276, 6144},
+  };
+  for (const Case& c : cases) {
+    auto sim = start("start gate EGLL 51.4707 -0.4550 180\n");
+    if (c.before_handle_event != 0) {
+      event(*sim, c.before_handle_event, c.before_value);
+      sim->advance(30s);
+    }
+    if (c.handle_set >= 0) sim->set(0x148, c.handle_set);
+    event(*sim, c.id, c.value);
+    EXPECT_EQ(sim->get(0x148), c.handle) << c.what;
+    sim->advance(1s);
+    const double moving = sim->get(0x149);
+    sim->advance(30s);
+    EXPECT_EQ(sim->get(0x149), c.flaps) << c.what;
+    EXPECT_NE(moving, c.flaps) << c.what << ": the flaps move at a finite rate";
+  }
+}
+
+TEST_F(ModelFlight, TheGearFollowsItsLeverInTenSeconds) {
+  auto sim = start("start gate EGLL 51.4707 -0.4550 180\n");
+  event(*sim, 0x10022);
+  EXPECT_EQ(sim->get(0x14B), 0);
+  sim->advance(5s);
+  EXPECT_GT(sim->get(0x14C), 4000);
+  EXPECT_LT(sim->get(0x14C), 12000);
+  sim->advance(6s);
+  for (int g : {0x14C, 0x14D, 0x14E}) EXPECT_EQ(sim->get(g), 0);
+}
+
+TEST_F(ModelFlight, PauseAndSlewFreezeTheModelAndAPinHoldsWhileItRuns) {
+  auto sim = start("start air 51 0 10000 0 250\nengines running\n");
+  sim->advance(1s);
+  const aero::LatLon before = here(*sim);
+  set_paused(sim->host(), true);
+  sim->advance(10s);
+  EXPECT_EQ(here(*sim).lat, before.lat);
+  set_paused(sim->host(), false);
+  sim->host().aircraft.slew = true;
+  sim->advance(10s);
+  EXPECT_EQ(here(*sim).lat, before.lat);
+  sim->host().aircraft.slew = false;
+  const double ias = sim->get(0x3D);
+  sim->pin(0x3D, 100);
+  sim->pin(0x4A, 33000);
+  sim->advance(10s);
+  EXPECT_EQ(sim->get(0x3D), 100);
+  EXPECT_EQ(sim->get(0x4A), 33000);
+  EXPECT_GT(here(*sim).lat, before.lat + 0.01) << "the model ran on (0.69 NM in 10 s)";
+  sim->release(0x3D);
+  sim->advance(55ms);
+  EXPECT_NEAR(sim->get(0x3D), ias, 1);
+}
+
+TEST_F(ModelFlight, PushbackMovesTheAircraftTailFirstUntilStopped) {
+  auto sim = start("start gate EGLL 51.4707 -0.4550 180\nengines cold\n");
+  platform::fsuipc::Client client(sim->host().offsets);
+  platform::fsuipc::Result result;
+  ASSERT_TRUE(client.open(platform::fsuipc::kSimulator2004, result));
+  auto command = [&](std::int32_t value) {
+    client.write(0x31F4, 4, &value, result);
+    client.process(result);
+  };
+  const aero::LatLon gate = here(*sim);
+  command(0);
+  EXPECT_EQ(sim->host().offsets.get<std::int32_t>(0x31F0), 0);
+  sim->advance(20s);
+  const aero::LatLon pushed = here(*sim);
+  EXPECT_NEAR(aero::distance_nm(gate, pushed) * 1852, 20, 1);
+  EXPECT_NEAR(aero::course_to(gate, pushed), 0, 1) << "tail first, the nose south";
+  command(1);
+  sim->advance(10s);
+  EXPECT_NEAR(sim->get(0x56), 210, 1) << "tail left: the nose swings right";
+  command(3);
+  EXPECT_EQ(sim->host().offsets.get<std::int32_t>(0x31F0), 3);
+  const aero::LatLon stopped = here(*sim);
+  sim->advance(10s);
+  EXPECT_EQ(here(*sim).lat, stopped.lat);
+}
+
+TEST_F(ModelFlight, TheApproachHoldTracksTheLocalizerAndDescendsOnTheGlideSlope) {
+  // 12 NM out on 27L, 0.6 NM left of the course, heading 250, 2000 ft below the glide slope's
+  // 12 NM height; full flaps and 150 kt on the autothrottle.
+  const aero::LatLon start_at = aero::destination(aero::destination(kThreshold27L, kCourse27L - 180, 12), kCourse27L - 90, 0.6);
+  std::ostringstream scenario;
+  scenario.precision(9);
+  scenario << "start air " << start_at.lat << ' ' << start_at.lon << " 2500 250 180 EGLL\nengines running\nnav1 109.50\n";
+  auto sim = start(scenario.str());
+  event(*sim, 0x100A2, 16384);
+  event(*sim, 0x10022);  // gear down
+  hold_speed(*sim, 150);
+  event(*sim, 0x1024C, 2500);
+  event(*sim, kAltitudeHoldEvent, 1);
+  event(*sim, 0x10113);
+  event(*sim, 0x10110);
+  sim->advance(1s);
+  EXPECT_EQ(sim->get(0x31), 1) << "NAV1 receives the localizer";
+  EXPECT_EQ(static_cast<int>(sim->get(0x2E)) & 0x80, 0x80);
+  EXPECT_EQ(sim->variables().text(0x2F), "ILL");
+  bool captured = false, marker = false;
+  double worst_loc = 0, worst_gs = 0;
+  for (int i = 0; i < 1200 && sim->get(0x266) / 0.3048 > 50; ++i) {
+    sim->advance(1s);
+    const double loc = std::fabs(sim->get(0x28)), gs = std::fabs(sim->get(0x29));
+    if (!captured && loc < 10 && sim->host().aircraft.model.flight().glide_slope_captured) captured = true;
+    if (captured) worst_loc = std::max(worst_loc, loc), worst_gs = std::max(worst_gs, gs);
+    marker = marker || sim->get(0x162) == 1;
+  }
+  ASSERT_TRUE(captured);
+  EXPECT_LE(sim->get(0x266) / 0.3048, 50) << "down to 50 ft radio height";
+  EXPECT_LT(worst_loc, 63.5) << "within one dot of the localizer";
+  EXPECT_LT(worst_gs, 63.5) << "within one dot of the glide slope";
+  EXPECT_TRUE(marker) << "over the outer marker";
+  EXPECT_LT(aero::distance_nm(here(*sim), kThreshold27L), 0.5);
+}
+
+TEST_F(ModelFlight, TwoRunsOfOneScenarioAndEventsFlyOneTrack) {
+  auto run = [&] {
+    auto sim = start("start air 51 0 6000 45 220\nengines running\nwind 0 200 15\nwind 10000 250 40\n");
+    std::string track;
+    event(*sim, 0x10100);
+    event(*sim, 0x101FA, 120);
+    event(*sim, 0x1010F);
+    for (int i = 0; i < 60; ++i) {
+      if (i == 20) event(*sim, 0x1011C, 16000);
+      sim->advance(1s);
+      char line[160];
+      std::snprintf(line, sizeof line, "%.12f %.12f %.9f %.9f\n", here(*sim).lat, here(*sim).lon, feet(*sim), sim->get(0x56));
+      track += line;
+    }
+    return track;
+  };
+  const std::string first = run();
+  EXPECT_EQ(first, run());
+}
+
+TEST_F(ModelFlight, ABadScenarioIsRefusedNamingTheLineAndChangesNothing) {
+  const struct {
+    const char* text;
+    const char* names;
+  } cases[] = {
+      {"start air 0 0 10000 90 300\nengines warm\n", "line 2: engines are running or cold"},
+      {"start runway EGLL 09L\n", "line 1: no runway 09L at EGLL"},
+      {"start runway EGKK 26L\n", "line 1: no airport EGKK"},
+      {"start air 0 0 10000 90\n", "line 1:"},
+      {"start air 0 0 10000 90 300\nwind 5000 90 20\nwind 1000 90 20\n", "line 3: wind altitudes must rise"},
+      {"start air 0 0 10000 90 300\ntime 2026-13-01T00:00\n", "line 2: bad time"},
+      {"engines running\n", "no start line"},
+      {"start gate EGLL 51.47 -0.45 180\nflaps 2\n", "line 2: unknown setting \"flaps\""},
+  };
+  for (const auto& c : cases) {
+    testkit::write_file(root / "bad.txt", c.text);
+    Headless sim(root.path());
+    const aero::LatLon parked = here(sim);
+    std::string error;
+    EXPECT_FALSE(sim.load_scenario(root / "bad.txt", error)) << c.text;
+    EXPECT_NE(error.find(c.names), std::string::npos) << error;
+    EXPECT_EQ(here(sim).lat, parked.lat);
+  }
+}
+
+TEST(ModelAlone, AtClimbThrustAndSteadySpeedItClimbsAtTheFitsRate) {
+  AircraftConfig config;
+  Model model(config);
+  model.flight().tanks_gal = {800, 800, 600};
+  model.flight().altitude_ft = 6000;
+  std::array<double, 2> lever{};
+  model.trim_level(250 / std::sqrt(air_at(6000, 15).density_ratio), lever);
+  // Pitch for the climb at the fits' rate with the speed kept: the excess power all goes up.
+  ModelInputs in;
+  in.master = {true, true};
+  in.gear_down = false;
+  const double n1 = model.climb_n1();
+  in.lever = {Model::lever_for_n1(n1), Model::lever_for_n1(n1)};
+  for (Engine& e : model.flight().engines) e.n1 = n1;
+  in.altitude_hold = true, in.ap_master = true;
+  in.altitude_ref = 1e6;
+  in.vertical_speed_ref = 1e6;
+  // Hold the speed by the vertical speed the hold asks for: the fits' rate.
+  const double rate = aero::climb_descent_rate(static_cast<float>(model.fuel_percent()), 6000, 0, 250);
+  in.vertical_speed_ref = rate;
+  for (int i = 0; i < 400; ++i) model.step(in);
+  EXPECT_NEAR(model.flight().vertical_speed_fpm, rate, rate * 0.03);
+  EXPECT_NEAR(model.indicated_airspeed(), 250, 3);
+}
+
+}  // namespace
+}  // namespace simhost

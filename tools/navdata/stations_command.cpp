@@ -1,0 +1,106 @@
+// navdata stations.
+#include "tools/navdata/stations_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "aero/earth.h"
+#include "aero/units.h"
+
+namespace navdata {
+
+namespace {
+
+constexpr double kAntennaBeyondFt = 1000.0, kGlideSlopePastFt = 1000.0, kGlideSlopeAngle = 3.0;
+constexpr double kOuterMarkerNm = 4.5, kMiddleMarkerNm = 0.5;
+
+bool has_dme(const std::string& name) {
+  return name.find("DME") != std::string::npos || name.find("TAC") != std::string::npos;
+}
+
+}  // namespace
+
+aero::Stations stations_from(const lunavex::NavDataSource& source) {
+  aero::Stations out;
+  for (const lunavex::SourceAirport& a : source.airports) {
+    aero::StationAirport airport{a.ident, a.lat, a.lon, static_cast<double>(a.elevation), {}};
+    for (const lunavex::SourceRunway& r : a.runways) {
+      airport.runways.push_back({r.ident, r.lat, r.lon, r.heading, static_cast<double>(r.length), airport.elevation_ft});
+      if (r.ils_frequency <= 0) continue;
+      const aero::LatLon threshold{r.lat, r.lon};
+      const double course = aero::normal_degrees(r.heading);
+      aero::RadioStation loc;
+      loc.kind = aero::StationKind::localizer;
+      loc.ident = r.ils_text.empty() ? "I" + r.ident : r.ils_text.substr(0, 4);
+      const aero::LatLon antenna = aero::destination(threshold, course, (r.length + kAntennaBeyondFt) / aero::kFeetPerNm);
+      loc.lat = antenna.lat, loc.lon = antenna.lon;
+      loc.frequency = r.ils_frequency;
+      loc.course = course;
+      loc.elevation_ft = airport.elevation_ft;
+      const aero::LatLon glide = aero::destination(threshold, course, kGlideSlopePastFt / aero::kFeetPerNm);
+      loc.gs_lat = glide.lat, loc.gs_lon = glide.lon, loc.gs_angle = kGlideSlopeAngle;
+      loc.dme = true;
+      out.radios.push_back(loc);
+      const double back = aero::normal_degrees(course + 180.0);
+      const aero::LatLon outer = aero::destination(threshold, back, kOuterMarkerNm);
+      const aero::LatLon middle = aero::destination(threshold, back, kMiddleMarkerNm);
+      out.markers.push_back({'O', outer.lat, outer.lon});
+      out.markers.push_back({'M', middle.lat, middle.lon});
+    }
+    out.airports.push_back(std::move(airport));
+  }
+  for (const lunavex::SourceNavaid& v : source.vors) {
+    aero::RadioStation s;
+    s.kind = aero::StationKind::vor;
+    s.ident = v.ident, s.lat = v.lat, s.lon = v.lon, s.frequency = std::stod(v.frequency);
+    s.dme = has_dme(v.name);
+    out.radios.push_back(s);
+  }
+  for (const lunavex::SourceNavaid& n : source.ndbs) {
+    aero::RadioStation s;
+    s.kind = aero::StationKind::ndb;
+    s.ident = n.ident, s.lat = n.lat, s.lon = n.lon, s.frequency = std::stod(n.frequency);
+    out.radios.push_back(s);
+  }
+  return out;
+}
+
+int stations_command(const std::vector<std::string>& args) {
+  std::vector<std::filesystem::path> texts;
+  std::filesystem::path out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--out" && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (args[i] == "--text") {
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) texts.emplace_back(args[++i]);
+    } else {
+      std::cerr << "navdata: stations takes --text FILE... --out FILE\n";
+      return 2;
+    }
+  }
+  if (texts.empty() || out.empty()) {
+    std::cerr << "navdata: stations takes --text FILE... --out FILE\n";
+    return 2;
+  }
+  lunavex::NavDataSource source;
+  for (const auto& t : texts) lunavex::read_navdata_file(source, t);
+  const aero::Stations stations = stations_from(source);
+  if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
+  // Written beside and renamed over, so that a failed write leaves no half file.
+  const std::filesystem::path part = out.string() + ".part";
+  {
+    std::ofstream file(part, std::ios::trunc);
+    aero::write_stations(file, stations);
+    if (!file.flush()) {
+      std::cerr << "navdata: " << part.string() << " cannot be written\n";
+      return 1;
+    }
+  }
+  std::filesystem::rename(part, out);
+  std::cout << "stations: " << stations.airports.size() << " airports, " << stations.radios.size() << " stations, "
+            << stations.markers.size() << " markers\n";
+  return 0;
+}
+
+}  // namespace navdata
