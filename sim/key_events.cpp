@@ -6,24 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "sim/bcd.h"
 #include "sim/model.h"
 
 namespace simhost {
 
 namespace {
 
-// BCD frequency words as the variables hold them: four digits, the leading 1 of the MHz left
-// out ("0x1095" is 110.95).
-int bcd_to_int(int bcd) {
-  int n = 0;
-  for (int shift = 12; shift >= 0; shift -= 4) n = n * 10 + ((bcd >> shift) & 0xF);
-  return n;
-}
-int int_to_bcd(int n) {
-  int bcd = 0;
-  for (int shift = 0; shift <= 12; shift += 4, n /= 10) bcd |= (n % 10) << shift;
-  return bcd;
-}
 
 // A radio's frequency in kHz from 100 MHz, kept within [low, high] MHz: the whole knob steps
 // the MHz, wrapping within the band; the fraction knob steps 50 kHz, wrapping within the MHz.

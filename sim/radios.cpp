@@ -7,6 +7,7 @@
 
 #include "aero/magnetic_variation.h"
 #include "aero/units.h"
+#include "sim/bcd.h"
 #include "sim/host.h"
 #include "sim/scenario.h"
 
@@ -15,12 +16,6 @@ namespace simhost {
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
-
-int bcd_digits(int bcd) {
-  int n = 0;
-  for (int shift = 12; shift >= 0; shift -= 4) n = n * 10 + ((bcd >> shift) & 0xF);
-  return n;
-}
 
 double range_nm(const aero::RadioStation& s, double height_ft) {
   switch (s.kind) {
@@ -115,7 +110,7 @@ void show_radios(Host& host) {
   a.nav1 = show_nav(host, {0x18, 0x31, var::nav1_ident, 0x1F, 0x226, 0x2E}, true, here, height, variation);
   a.nav2 = show_nav(host, {0x1B, 0x3A, var::nav2_ident, 0x23, 0x3B, 0x37}, false, here, height, variation);
   // The ADF: kHz in three BCD digits.
-  const double khz = bcd_digits(static_cast<int>(host.vars.get(0x10)));
+  const double khz = bcd_to_int(static_cast<int>(host.vars.get(0x10)));
   a.adf = received_station(a.stations, khz, true, here, height);
   host.vars.set(0x14, a.adf != nullptr ? 1.0 : 0.0);
   host.vars.set_text(var::adf_ident, a.adf != nullptr ? a.adf->ident : std::string());

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "aero/earth.h"
+#include "sim/bcd.h"
 
 namespace simhost {
 
@@ -42,15 +43,11 @@ struct Line {
 
 int frequency_bcd(double mhz) {
   const int n = static_cast<int>(std::lround(mhz * 100.0)) - 10000;  // 110.30 -> 1030
-  int bcd = 0;
-  for (int shift = 0, v = n; shift <= 12; shift += 4, v /= 10) bcd |= (v % 10) << shift;
-  return bcd;
+  return int_to_bcd(n);
 }
 
 double bcd_frequency(int bcd) {
-  int n = 0;
-  for (int shift = 12; shift >= 0; shift -= 4) n = n * 10 + ((bcd >> shift) & 0xF);
-  return 100.0 + n / 100.0;
+  return 100.0 + bcd_to_int(bcd) / 100.0;
 }
 
 WindLayer wind_at(const std::vector<WindLayer>& winds, double altitude_ft) {
