@@ -14,6 +14,15 @@ double truncate_toward_zero(double value) { return std::trunc(value); }
 
 double floor_whole(double value) { return std::floor(value); }
 
+std::int32_t truncate_to_int32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
 std::int16_t to_int16(double value) {
   const double r = round_half_even(value);
   if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))

@@ -27,6 +27,11 @@ double floor_whole(double value);
 std::int16_t to_int16(double value);
 std::int32_t to_int32(double value);
 
+// Drops the fraction of a simulator or shared-block value and narrows it to 32 bits, defined
+// for every input: NaN gives 0, a value beyond the range gives the nearest end (1e12 ->
+// 2147483647), anything else truncates toward zero (-2.7 -> -2).
+std::int32_t truncate_to_int32(double value);
+
 // Narrows a whole number; throws Overflow when it does not fit.
 std::int16_t narrow_int16(long long value);
 

@@ -19,6 +19,18 @@ TEST(Rounding, TruncationAndFloor) {
   EXPECT_EQ(floor_whole(-2.7), -3);
 }
 
+TEST(Rounding, SimulatorValuesTruncateToInt32ForEveryInput) {
+  const struct {
+    double value;
+    std::int32_t expected;
+  } cases[] = {
+      {std::nan(""), 0},       {-2.7, -2},         {2.7, 2},
+      {1e12, 2147483647},      {-1e12, -2147483647 - 1}, {INFINITY, 2147483647},
+      {-INFINITY, -2147483647 - 1}, {2147483647.9, 2147483647}, {-0.5, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(truncate_to_int32(c.value), c.expected) << c.value;
+}
+
 TEST(Rounding, NarrowingRaisesOverflowOutsideTheType) {
   EXPECT_EQ(to_int16(32767.4), 32767);
   EXPECT_EQ(to_int16(-32768.5), -32768);  // half to even stays inside

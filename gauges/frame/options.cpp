@@ -1,8 +1,6 @@
 #include "gauges/frame/options.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <system_error>
 
@@ -11,6 +9,7 @@
 #include "gauges/systems/cold_dark.h"
 #include "platform/profile/profile.h"
 #include "platform/sys/process.h"
+#include "runtime/rounding.h"
 
 namespace pellwick {
 
@@ -42,17 +41,6 @@ bool read_option(const std::filesystem::path& file, const char* key, long fallba
 void make_options_folder(const std::filesystem::path& file) {
   std::error_code ignored;
   std::filesystem::create_directories(file.parent_path(), ignored);
-}
-
-// A variable's value with its fraction dropped; NaN reads as 0 and a value beyond the 32-bit
-// range as the nearest 32-bit value.
-std::int32_t truncated(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-    return std::numeric_limits<std::int32_t>::max();
-  if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-    return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
 }
 
 // The three options read again at every panel install.
@@ -135,12 +123,12 @@ void init_overhead(StateStore& s, PanelCalls& panel) {
   s.lovh_apu_master_pos = s.lovh_apu_start_pos = 0;
   s.lovh_aice_wing_pos = s.lovh_aice_eng1_pos = s.lovh_aice_eng2_pos = s.lovh_aice_window_pos = 0;
   s.lovh_extl_nose_pos = 0;
-  s.lovh_extl_strobe_pos = truncated(panel.variable(kVarStrobeLights));
-  s.lovh_extl_beacon_pos = truncated(panel.variable(kVarBeaconLights));
-  s.lovh_extl_wing_pos = truncated(panel.variable(kVarWingLights));
-  s.lovh_extl_nav_pos = truncated(panel.variable(kVarNavLights));
-  s.lovh_extl_taxi_pos = truncated(panel.variable(kVarTaxiLights));
-  s.lovh_extl_land_pos = truncated(panel.variable(kVarLandingLights));
+  s.lovh_extl_strobe_pos = runtime::truncate_to_int32(panel.variable(kVarStrobeLights));
+  s.lovh_extl_beacon_pos = runtime::truncate_to_int32(panel.variable(kVarBeaconLights));
+  s.lovh_extl_wing_pos = runtime::truncate_to_int32(panel.variable(kVarWingLights));
+  s.lovh_extl_nav_pos = runtime::truncate_to_int32(panel.variable(kVarNavLights));
+  s.lovh_extl_taxi_pos = runtime::truncate_to_int32(panel.variable(kVarTaxiLights));
+  s.lovh_extl_land_pos = runtime::truncate_to_int32(panel.variable(kVarLandingLights));
   s.lovh_ditch_guard_pos = true;
 
   s.lloh_gpws_sys_pos = s.lloh_gpws_gs_pos = s.lloh_gpws_flap_pos = s.lloh_gpws_ldg_pos = 0;

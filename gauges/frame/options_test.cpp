@@ -26,6 +26,9 @@ class FakePanel final : public PanelCalls {
     const auto it = variables.find(id);
     return it == variables.end() ? 0.0 : it->second;
   }
+  // The options never use the calculator.
+  bool precompile(const void**, std::int32_t*, const char*) override { return false; }
+  bool execute_calculator(const void*, double*, std::int32_t*, const char**) override { return false; }
   std::map<std::int32_t, double> variables;
   std::vector<Event> events;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The simulator's panel services the module's steps call: key events and variable look-ups.
-// The module frame fills it from the panel-service table; tests give a recording one.
+// The simulator's panel services the module's steps call: key events, variable look-ups and
+// the calculator. The module frame fills it from the panel-service table; tests give a
+// recording one.
 
 #include <cstdint>
 
@@ -14,6 +15,12 @@ class PanelCalls {
   // A simulator variable as a number, looked up through a cleared record: one that the
   // simulator does not supply reads as 0.
   virtual double variable(std::int32_t id) = 0;
+  // Compiles a calculator expression; on success `code` points at the simulator's compiled
+  // code of `size` bytes. False when the expression does not compile.
+  virtual bool precompile(const void** code, std::int32_t* size, const char* expression) = 0;
+  // Runs compiled code, filling whichever of the three results is asked for (null: not
+  // wanted); a text result is the address of the simulator's own text.
+  virtual bool execute_calculator(const void* code, double* number, std::int32_t* integer, const char** text) = 0;
 };
 
 }  // namespace pellwick
