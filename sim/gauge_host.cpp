@@ -205,6 +205,14 @@ void GaugeHost::reload() {
   install_all();
 }
 
+void GaugeHost::reconnect() {
+  if (!installed_) return;
+  kill_all();
+  for (fsapi::GaugeHeader* g : gauges_) call(g, fsapi::service::disconnect);
+  for (fsapi::GaugeHeader* g : gauges_) call(g, fsapi::service::connect);
+  install_all();
+}
+
 void GaugeHost::unload() {
   if (!loaded()) return;
   if (frame_timer_ != 0 && os_.win != nullptr) os_.win->kill_timer(frame_timer_);

@@ -8,6 +8,7 @@
 //   frame:   for the gauges of open windows pre-update (6), the element update, post-update
 //            (7), pre-draw (10)
 //   reload:  pre-kill (12) and kill for every gauge, then install again (no disconnect)
+//   reconnect: pre-kill and kill, disconnect (15) for every gauge, then connect and install
 //   unload:  pre-kill and kill for every gauge, disconnect (15), then the library is closed
 //
 // Frames run on the window system's clock at 18 Hz (every 55 ms): each frame not paused moves
@@ -73,6 +74,9 @@ class GaugeHost {
   void frame();
   // Kills and installs every gauge again, without a disconnect.
   void reload();
+  // Kills every gauge and disconnects it, then connects and installs every gauge again, without
+  // closing the library (the simulator's disconnect and connect of a loaded module).
+  void reconnect();
   // Kills every gauge, disconnects them and closes the library.
   void unload();
 

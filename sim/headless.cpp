@@ -72,15 +72,19 @@ Headless::~Headless() {
 
 bool Headless::load_module(const std::filesystem::path& file, std::string& error) {
   if (!gauges_->load(file, error)) return false;
-  if (std::filesystem::exists(file.parent_path() / kPanelFile)) {
-    panels_ = std::make_unique<Panels>(*gauges_, &win_);
-    if (!load_panels(*panels_, file, error, panel_warnings_)) {
-      panels_.reset();
-      gauges_->unload();
-      return false;
-    }
-    for (const auto& w : panel_warnings_) std::fprintf(stderr, "simhost: %s\n", w.c_str());
+  if (std::filesystem::exists(file.parent_path() / kPanelFile) && !place_panels(file.parent_path() / kPanelFile, error)) {
+    gauges_->unload();
+    return false;
   }
+  return true;
+}
+
+bool Headless::place_panels(const std::filesystem::path& file, std::string& error) {
+  const auto config = read_panel_config(file, error);
+  if (!config) return false;
+  panels_ = std::make_unique<Panels>(*gauges_, &win_);
+  panels_->load(*config, panel_warnings_);
+  for (const auto& w : panel_warnings_) std::fprintf(stderr, "simhost: %s\n", w.c_str());
   return true;
 }
 

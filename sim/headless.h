@@ -45,6 +45,9 @@ class Headless {
   bool load_module(const std::filesystem::path& file, std::string& error);
   bool attach_module(platform::fsapi::ImportEntry* import_table, const platform::fsapi::Linkage* linkage,
                      std::string& error);
+  // Places the attached module's gauges by the panel configuration `file`; false with `error`
+  // naming it when it is missing or unreadable (warnings go to standard error).
+  bool place_panels(const std::filesystem::path& file, std::string& error);
   // Connects and installs the module's gauges and starts the frames (frames run without a
   // module as well).
   void start();

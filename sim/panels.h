@@ -100,6 +100,9 @@ class Panels : public PanelHooks {
   const std::vector<DrawnElement>* drawn(const std::string& name) const;
   // Draws every gauge of an open window now and presents the windows.
   void draw();
+  // Whether every frame ends with a draw (the default); a test host that looks at pictures
+  // only now and then draws when it looks.
+  void set_draw_each_frame(bool each_frame) { draw_each_frame_ = each_frame; }
 
   // The pointer on a gauge, in gauge pixels; false when the gauge is not placed.
   bool press(const std::string& gauge, int x, int y, bool right = false);
@@ -115,7 +118,9 @@ class Panels : public PanelHooks {
   bool shown(const platform::fsapi::GaugeHeader* gauge) const override;
   void window_service(int slot, std::int32_t window) override;
   void element_value(const platform::fsapi::ElementHeader* element, double value) override;
-  void frame_done() override { draw(); }
+  void frame_done() override {
+    if (draw_each_frame_) draw();
+  }
 
  private:
   struct ElementState;
@@ -150,6 +155,7 @@ class Panels : public PanelHooks {
   std::vector<std::unique_ptr<GaugeState>> gauges_;
   std::vector<std::unique_ptr<WindowState>> windows_;
   platform::win::WindowHandle main_window_ = 0;
+  bool draw_each_frame_ = true;
 
   // The button held: its gauge, area, flags, and the repeat timer.
   GaugeState* held_gauge_ = nullptr;

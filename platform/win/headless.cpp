@@ -65,7 +65,14 @@ void HeadlessSystem::quit(int exit_code) {
 }
 
 TimerId HeadlessSystem::set_timer(Duration interval, std::function<void()> tick, bool enabled) {
-  return timers_.add(now_, interval, std::move(tick), enabled);
+  const TimerId id = timers_.add(now_, interval, std::move(tick), enabled);
+  timer_log_.push_back({now_, id, interval, false});
+  return id;
+}
+
+void HeadlessSystem::kill_timer(TimerId id) {
+  timer_log_.push_back({now_, id, timers_.interval(id), true});
+  timers_.remove(id);
 }
 
 MessageBoxResult HeadlessSystem::message_box(std::string_view text, std::string_view title,

@@ -31,6 +31,15 @@ class HeadlessSystem final : public System {
   // or `run_limit` of clock time has passed without a quit.
   Duration run_limit{std::chrono::hours(1)};
 
+  // Every timer started and killed, oldest first: when, which, its interval at the time.
+  struct TimerRecord {
+    Duration at{0};
+    TimerId id = 0;
+    Duration interval{0};
+    bool killed = false;  // false: started
+  };
+  const std::vector<TimerRecord>& timer_log() const { return timer_log_; }
+
   const std::vector<MessageBoxRecord>& message_boxes() const { return message_boxes_; }
   void clear_message_boxes() { message_boxes_.clear(); }
   // The next message box returns `answer`; without one queued it returns its first button.
@@ -91,7 +100,7 @@ class HeadlessSystem final : public System {
   void post(std::function<void()> task) override { posted_.push_back(std::move(task)); }
 
   TimerId set_timer(Duration interval, std::function<void()> tick, bool enabled = true) override;
-  void kill_timer(TimerId id) override { timers_.remove(id); }
+  void kill_timer(TimerId id) override;
   void set_timer_interval(TimerId id, Duration interval) override { timers_.set_interval(id, now_, interval); }
   void set_timer_enabled(TimerId id, bool enabled) override { timers_.set_enabled(id, now_, enabled); }
   bool timer_enabled(TimerId id) const override { return timers_.enabled(id); }
@@ -177,6 +186,7 @@ class HeadlessSystem final : public System {
   Duration now_{0};
   std::chrono::system_clock::time_point wall_at_zero_;
   TimerTable timers_;
+  std::vector<TimerRecord> timer_log_;
   std::deque<std::function<void()>> posted_;
   bool quit_ = false;
   int exit_code_ = 0;

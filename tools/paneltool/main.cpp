@@ -3,11 +3,12 @@
 //
 //   paneltool [--root DIR] [--module FILE] [--scenario FILE] [--json] STEP...
 //
-// The simulator root is DIR (the current folder unless given); the module is FILE, else
-// Gauges/libpellwick.so under the root when it is there; the aircraft starts as the scenario
-// FILE says (simhost --help), parked at the gate without one. Steps are listed in steps.h. A bad
-// step, option or folder is named on one line and nothing runs (exit 2); a module that cannot
-// be loaded exits 1.
+// The simulator root is DIR (the current folder unless given). The module is the one built
+// into paneltool (the same code as the root's Gauges/libpellwick.so), placed by the root's
+// Gauges/panel.cfg when there is one; with --module it is FILE instead, placed by the panel.cfg
+// beside it. The aircraft starts as the scenario FILE says (simhost --help), parked at the gate
+// without one. Steps are listed in steps.h. A bad step, option or folder is named on one line
+// and nothing runs (exit 2); a module that cannot be loaded exits 1.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "gauges/frame/exports.h"
+#include "platform/fsapi/fsapi.h"
 #include "tools/paneltool/steps.h"
 
 namespace {
@@ -55,10 +58,16 @@ int main(int argc, char** argv) {
     std::string error;
     if (!sim.load_scenario(*scenario, error)) return refuse(error);
   }
-  const std::filesystem::path file = module.value_or(root / simhost::kModuleFile);
-  if (module || std::filesystem::exists(file)) {
-    std::string error;
-    if (!sim.load_module(file, error)) {
+  std::string error;
+  if (module) {
+    if (!sim.load_module(*module, error)) {
+      std::fprintf(stderr, "paneltool: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    const std::filesystem::path config = root / "Gauges" / "panel.cfg";
+    if (!sim.attach_module(pellwick::module_import_table(), pellwick::module_linkage(), error) ||
+        (std::filesystem::exists(config) && !sim.place_panels(config, error))) {
       std::fprintf(stderr, "paneltool: %s\n", error.c_str());
       return 1;
     }

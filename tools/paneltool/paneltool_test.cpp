@@ -1,14 +1,21 @@
 // paneltool end to end with the test module: pins against the frames, JSON output, and the
-// refusals that run nothing.
+// refusals that run nothing; and with the module itself: its gauges, its state steps, reloads
+// and reconnects, and the built library's exports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "gauges/frame/gauge_table.h"
+#include "gauges/frame/state_store.h"
 #include "platform/draw/draw.h"
+#include "platform/profile/profile.h"
 #include "platform/draw/test_pixels.h"
 #include "testkit/testkit.h"
 
@@ -74,11 +81,12 @@ struct PanelRoot {
                         "[Window00]\nident=0\nsize=120,90\ngauge00=ELEM,0,0,120,90\n"
                         "[Window01]\nident=50\nsize=40,30\ngauge00=ZOOM,0,0,40,30\n");
   }
-  testkit::CommandRun run(const std::string& steps) const {
-    return testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(folder.path()) + " " +
-                                    steps,
-                                false);
+  // The module file in the root; without --module paneltool would run its own.
+  std::string command() const {
+    return testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(folder.path()) + " --module " +
+           testkit::shell_quoted(folder / "Gauges" / "libpellwick.so");
   }
+  testkit::CommandRun run(const std::string& steps) const { return testkit::run_command(command() + " " + steps, false); }
 };
 
 TEST(Paneltool, PrintsAndDrawsTheGaugesElements) {
@@ -151,14 +159,104 @@ TEST(Paneltool, ClicksHoldsDragsAndWindows) {
             "PANEL_TEST_LOG=A:5,7:20000000 A:10,10:80000000 B:5,10:20000000 B:5,10:20000000 "
             "D:10,65:00800000 ZOOM:16 ZOOM:10 ZOOM:17\n");
 
-  run = testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(root.folder.path()) +
-                             " click:NOPE@1,1 print:events");
+  run = testkit::run_command(root.command() + " click:NOPE@1,1 print:events");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("no gauge NOPE"), std::string::npos) << run.out;
   run = testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --module " + testkit::shell_quoted(GAUGE_TEST_MODULE) +
                              " png:0:/tmp/never.png");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("no panel configuration"), std::string::npos) << run.out;
+}
+
+// A simulator root with the module's own panel configuration; paneltool runs its own module.
+struct ModuleRoot {
+  testkit::TempFolder folder{"paneltool-module"};
+  ModuleRoot() {
+    std::filesystem::create_directories(folder / "Gauges");
+    std::filesystem::copy_file(PELLWICK_PANEL_CONFIG, folder / "Gauges" / "panel.cfg");
+  }
+  testkit::CommandRun run(const std::string& steps, bool with_errors = false) const {
+    return testkit::run_command(
+        testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(folder.path()) + " " + steps, with_errors);
+  }
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(PaneltoolModule, PrintsTheGaugesAndTheStateTheConnectSetUp) {
+  ModuleRoot root;
+  auto run = root.run("print:gauges print:env");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), pellwick::kGaugeCount);
+  for (std::size_t i = 0; i < pellwick::kGaugeCount; ++i) {
+    const auto& row = pellwick::gauge_table()[i];
+    EXPECT_EQ(lines[i], std::string(row.name) + " " + std::to_string(row.width));
+  }
+  std::set<std::string> names;
+  for (std::size_t i = pellwick::kGaugeCount; i < lines.size(); ++i) names.insert(lines[i].substr(0, lines[i].find('=')));
+  for (const auto& k : pellwick::state_keys()) EXPECT_EQ(names.count(std::string(k.key)), 1u) << k.key;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "A319_INIT=1"), lines.end());
+
+  const auto options = root.folder / "Windows" / "MORVIK.CFG";
+  EXPECT_EQ(platform::get_private_profile_string("A319_FBW", "Nullzone Horizontal", "", options), "100");
+  EXPECT_EQ(platform::get_private_profile_string("A319_FBW", "Nullzone Vertical", "", options), "100");
+  for (const char* key : {"FBW", "Center_Help", "Callouts", "Autotune", "ColdDark"})
+    EXPECT_NE(platform::get_private_profile_string("A319 Options", key, "", options), "") << key;
+}
+
+TEST(PaneltoolModule, StateSurvivesAReloadButNotAReconnect) {
+  ModuleRoot root;
+  auto run = root.run("state:aplt_Alt=12000 reload print:state:aplt_Alt");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "aplt_Alt=12000\n");
+  run = root.run("state:aplt_Alt=12000 state:SelPitch=-99999 reconnect print:state:aplt_Alt,SelPitch");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "aplt_Alt=100\nSelPitch=0.000000\n");
+  run = root.run("--json state:SelPitch=-99999 reload print:state:SelPitch");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(nlohmann::json::parse(run.out)[0]["state"]["SelPitch"], "-99999.000000");
+}
+
+TEST(PaneltoolModule, RefusesStateStepsItCannotCarryOut) {
+  ModuleRoot root;
+  for (const char* step : {"state:nope=1", "state:aplt_Alt=12ab", "state:aplt_Master=true", "print:state:aplt_Alt,nope",
+                           "print:state:"}) {
+    const auto run = root.run(step, true);
+    EXPECT_EQ(run.status, 2) << step;
+    EXPECT_NE(run.out.find(std::string("bad step ") + step), std::string::npos) << run.out;
+  }
+  // A module loaded from a file keeps its state to itself.
+  const auto run = testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --module " +
+                                        testkit::shell_quoted(GAUGE_TEST_MODULE) + " print:state:aplt_Alt");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("not at hand"), std::string::npos) << run.out;
+}
+
+// The built module exports its two tables and nothing else, and loads as the simulator loads it.
+TEST(PaneltoolModule, TheBuiltModuleExportsOnlyItsTwoTables) {
+  auto run = testkit::run_command("nm -D --defined-only " + testkit::shell_quoted(PELLWICK_MODULE), false);
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::set<std::string> symbols;
+  for (const auto& line : lines_of(run.out)) symbols.insert(line.substr(line.rfind(' ') + 1));
+  EXPECT_EQ(symbols, (std::set<std::string>{"ImportTable", "Linkage"})) << run.out;
+
+  ModuleRoot root;
+  std::filesystem::copy_file(PELLWICK_MODULE, root.folder / "Gauges" / "libpellwick.so");
+  run = testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(root.folder.path()) +
+                             " --module " + testkit::shell_quoted(root.folder / "Gauges" / "libpellwick.so") +
+                             " print:gauges print:env:A319_INIT reconnect print:env:aplt_Alt");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), pellwick::kGaugeCount + 2) << run.out;
+  EXPECT_EQ(lines[0], "MSYS 10");
+  EXPECT_EQ(lines[pellwick::kGaugeCount], "A319_INIT=1");
+  EXPECT_EQ(lines[pellwick::kGaugeCount + 1], "aplt_Alt=100");
 }
 
 }  // namespace

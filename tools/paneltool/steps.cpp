@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "gauges/frame/module.h"
+#include "gauges/frame/state_store.h"
+#include "gauges/testing/panel.h"
 #include "platform/fsuipc/client.h"
 
 namespace paneltool {
@@ -98,14 +101,39 @@ const char* kind_name(std::int32_t kind) {
   }
 }
 
+// The module's state, when it is paneltool's own and connected.
+pellwick::Module& module_state(const Step& step) {
+  pellwick::Module* m = pellwick::current_module();
+  if (m == nullptr)
+    throw std::runtime_error(step.text + ": the module's state is not at hand (paneltool's own module, "
+                             "without --module, while it is connected)");
+  return *m;
+}
+
+bool is_state_key(const std::string& key) {
+  for (const auto& k : pellwick::state_keys())
+    if (k.key == key) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<Step> parse_step(const std::string& text) {
   using K = Step::Kind;
   Step s;
   s.text = text;
+  if (text == "reload") return s.kind = K::Reload, s;
+  if (text == "reconnect") return s.kind = K::Reconnect, s;
   std::string kind, rest, left, right;
   if (!split(text, ':', kind, rest)) return std::nullopt;
+  if (kind == "state") {
+    if (!split(rest, '=', s.key, s.value_text)) return std::nullopt;
+    // The value must fit its key's type: tried on a store of its own.
+    pellwick::StateStore scratch;
+    if (!pellwick::testing::set_state_text(scratch, s.key, s.value_text)) return std::nullopt;
+    s.kind = K::State;
+    return s;
+  }
   if (kind == "set" || kind == "event") {
     if (!split(rest, '=', left, right)) return std::nullopt;
     auto v = number(right);
@@ -194,6 +222,21 @@ std::optional<Step> parse_step(const std::string& text) {
       return s;
     }
     if (rest == "events") return s.kind = K::PrintEvents, s;
+    if (rest == "gauges") return s.kind = K::PrintGauges, s;
+    if (rest.rfind("state:", 0) == 0) {
+      std::string list = rest.substr(6);
+      std::size_t at = 0;
+      for (;;) {
+        const auto comma = list.find(',', at);
+        std::string key = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (!is_state_key(key)) return std::nullopt;
+        s.keys.push_back(std::move(key));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      s.kind = K::PrintState;
+      return s;
+    }
     if (rest == "fsuipc") return s.kind = K::PrintFsuipc, s;
     if (rest == "env") return s.kind = K::PrintEnv, s;
     if (rest.rfind("env:", 0) == 0 && rest.size() > 4) {
@@ -365,6 +408,42 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
       if (json) json->push_back({{"step", step.text}, {"gauge", step.key}, {"elements", elements}});
       break;
     }
+    case K::PrintGauges: {
+      nlohmann::json gauges = nlohmann::json::array();
+      for (const platform::fsapi::GaugeHeader* g : sim.gauges().gauges()) {
+        const std::string name = g->name != nullptr ? g->name : "";
+        if (json) {
+          gauges.push_back({{"name", name}, {"width", g->width}});
+        } else {
+          out += name + " " + std::to_string(g->width) + "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"gauges", gauges}});
+      break;
+    }
+    case K::PrintState: {
+      const pellwick::Module& m = module_state(step);
+      nlohmann::json values = nlohmann::json::object();
+      for (const auto& key : step.keys) {
+        const std::string value = pellwick::testing::state_text(m.state, key).value_or("");
+        if (json) {
+          values[key] = value;
+        } else {
+          out += key + "=" + value + "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"state", values}});
+      break;
+    }
+    case K::State:
+      pellwick::testing::set_state_text(module_state(step).state, step.key, step.value_text);
+      break;
+    case K::Reload:
+      sim.gauges().reload();
+      break;
+    case K::Reconnect:
+      sim.gauges().reconnect();
+      break;
     case K::Png: {
       auto& panels = panels_of(sim, step);
       const platform::draw::Surface* picture = nullptr;

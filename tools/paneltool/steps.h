@@ -18,7 +18,15 @@
 //   print:gauge:NAME         prints what the gauge's last draw showed: each string's text,
 //                            icon's image, needle's value and angle, slider's value
 //   png:WINDOW|GAUGE:FILE    writes the last picture of window number WINDOW or gauge GAUGE
+//   print:gauges             prints the module's gauges in table order: name and width
+//   print:state:KEY,...      prints the module's state values by key, as the environment
+//                            holds them ("KEY=12000")
+//   state:KEY=VALUE          sets a state value: an int a whole number, a bool 0 or 1, a
+//                            double a number
+//   reload                   removes the panel and installs it again (no disconnect)
+//   reconnect                disconnects the module and connects it again
 //
+// The state steps need the module built into paneltool (no --module): its state is at hand.
 // The panel steps need a panel configuration beside the module; a gauge or window it lacks
 // stops the run (exit 1) naming it.
 //
@@ -38,7 +46,7 @@ namespace paneltool {
 struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
-    Click, Hold, Drag, Open, Close, PrintGauge, Png
+    Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintState, State, Reload, Reconnect
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;
@@ -47,6 +55,8 @@ struct Step {
   std::vector<std::int32_t> ids;
   std::string key;   // environment key; gauge name; png: the window number or gauge name
   std::string file;  // png
+  std::vector<std::string> keys;  // print:state
+  std::string value_text;         // state
   int x = 0, y = 0, x2 = 0, y2 = 0;
   bool right = false;
   std::string text;  // as given
