@@ -285,24 +285,26 @@ double state_get_double(const platform::Process& sys, const std::string& key) {
   return std::strtod(text->c_str(), nullptr);
 }
 
+void state_save_value(platform::Process& sys, const StateStore& store, const StateKey& key) {
+  const std::string name(key.key);
+  std::visit(
+      [&](auto pointer) {
+        const auto& value = store.*pointer;
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, bool>) {
+          state_set_bool(sys, name, value);
+        } else if constexpr (std::is_same_v<Value, std::int32_t>) {
+          state_set_int(sys, name, value);
+        } else {
+          state_set_double(sys, name, value);
+        }
+      },
+      key.member);
+}
+
 void state_save(platform::Process& sys, const StateStore& store, const Options& options) {
   opt_write(sys, options);
-  for (const auto& [key, member] : state_keys()) {
-    const std::string name(key);
-    std::visit(
-        [&](auto pointer) {
-          const auto& value = store.*pointer;
-          using Value = std::decay_t<decltype(value)>;
-          if constexpr (std::is_same_v<Value, bool>) {
-            state_set_bool(sys, name, value);
-          } else if constexpr (std::is_same_v<Value, std::int32_t>) {
-            state_set_int(sys, name, value);
-          } else {
-            state_set_double(sys, name, value);
-          }
-        },
-        member);
-  }
+  for (const StateKey& key : state_keys()) state_save_value(sys, store, key);
 }
 
 void state_restore(platform::Process& sys, StateStore& store, Options& options) {

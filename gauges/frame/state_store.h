@@ -129,6 +129,9 @@ std::int32_t state_get_int(const platform::Process& sys, const std::string& key)
 bool state_get_bool(const platform::Process& sys, const std::string& key);
 double state_get_double(const platform::Process& sys, const std::string& key);
 
+// Writes one value of the store into the environment variable of its key.
+void state_save_value(platform::Process& sys, const StateStore& store, const StateKey& key);
+
 // Writes the five options into the options file, then every value of the store into the
 // environment, in key order.
 void state_save(platform::Process& sys, const StateStore& store, const Options& options);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -322,6 +323,27 @@ TEST(ModuleCalloutHold, EndsAfterOneTickFewerThanItsCount) {
   host.frame();
   EXPECT_FALSE(m.CalloutHold);
   EXPECT_EQ(m.callout_hold_count, 0u);
+}
+
+// The first panel configuration places the gauges; until their artwork comes each shows its
+// placeholder: the displays near black, the panels grey. A click on a gauge reaches its areas.
+TEST(ModulePanels, TheMainPanelAndThePedestalShowTheirGauges) {
+  Panel panel;
+  panel.advance(110ms);
+  const auto* main = panel.window_picture(0);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->width(), 1024);
+  EXPECT_EQ(main->pixel(120, 200), platform::draw::rgb(8, 8, 8));      // PFD
+  EXPECT_EQ(main->pixel(540, 400), platform::draw::rgb(8, 8, 8));      // SD
+  EXPECT_EQ(main->pixel(500, 600), platform::draw::rgb(70, 78, 86));   // the main panel's face
+  EXPECT_EQ(main->pixel(500, 40), platform::draw::rgb(48, 54, 62));    // APLT
+
+  ASSERT_TRUE(panel.sim().panels()->open_window(21));
+  const auto* pedestal = panel.window_picture(21);
+  ASSERT_NE(pedestal, nullptr);
+  EXPECT_EQ(pedestal->pixel(170, 110), platform::draw::rgb(8, 8, 8));  // the CDU placeholder
+  EXPECT_NO_THROW(panel.click("FMC", 60, 30));
+  EXPECT_THROW(panel.click("NOPE", 1, 1), std::invalid_argument);
 }
 
 TEST(ModuleGpws, RunsOnlyWhileTheSimulatorIsNeitherPausedNorSlewing) {

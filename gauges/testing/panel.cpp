@@ -52,21 +52,8 @@ std::optional<std::string> state_text(const StateStore& store, std::string_view 
   if (k == nullptr) return std::nullopt;
   // The value's text as the store writes it into the environment.
   platform::HeadlessProcess scratch("state-text");
-  const std::string name(key);
-  std::visit(
-      [&](auto pointer) {
-        const auto& value = store.*pointer;
-        using Value = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<Value, bool>) {
-          state_set_bool(scratch, name, value);
-        } else if constexpr (std::is_same_v<Value, std::int32_t>) {
-          state_set_int(scratch, name, value);
-        } else {
-          state_set_double(scratch, name, value);
-        }
-      },
-      k->member);
-  return scratch.get_env(name);
+  state_save_value(scratch, store, *k);
+  return scratch.get_env(std::string(key));
 }
 
 bool set_state_text(StateStore& store, std::string_view key, std::string_view text) {
