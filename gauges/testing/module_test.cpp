@@ -329,6 +329,9 @@ TEST(ModuleCalloutHold, EndsAfterOneTickFewerThanItsCount) {
 // placeholder: the displays near black, the panels grey. A click on a gauge reaches its areas.
 TEST(ModulePanels, TheMainPanelAndThePedestalShowTheirGauges) {
   Panel panel;
+  EXPECT_TRUE(panel.sim().panel_warnings().empty());  // every gauge it names exists
+  for (std::int32_t window : {0, 20, 21, 22, 23, 24, 25, 50, 51, 52, 53})
+    EXPECT_TRUE(panel.sim().panels()->has_window(window)) << window;
   panel.advance(110ms);
   const auto* main = panel.window_picture(0);
   ASSERT_NE(main, nullptr);
