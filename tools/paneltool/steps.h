@@ -18,6 +18,13 @@
 //   print:gauge:NAME         prints what the gauge's last draw showed: each string's text,
 //                            icon's image, needle's value and angle, slider's value
 //   png:WINDOW|GAUGE:FILE    writes the last picture of window number WINDOW or gauge GAUGE
+//   print:block:NAME         prints a shared block of the simulator's session as `linktool dump`
+//                            does; NAME is its name, atom, key or queue code (PANL, FM_Panel)
+//   block:NAME.FIELD=VALUE   writes one field of a shared block (FIELD as `linktool set` takes
+//                            it: "lnav", "eta[3]", "wpt[4].ident")
+//
+// The block steps need the blocks to exist (the module makes them at its connect); a missing
+// block stops the run (exit 1) naming it.
 //
 // The panel steps need a panel configuration beside the module; a gauge or window it lacks
 // stops the run (exit 1) naming it.
@@ -31,6 +38,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "link/protocol.h"
 #include "sim/headless.h"
 
 namespace paneltool {
@@ -38,17 +46,19 @@ namespace paneltool {
 struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
-    Click, Hold, Drag, Open, Close, PrintGauge, Png
+    Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintBlock, WriteBlock
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;
   std::int64_t integer = 0;
   std::uint32_t size = 0;
   std::vector<std::int32_t> ids;
-  std::string key;   // environment key; gauge name; png: the window number or gauge name
+  std::string key;   // environment key; gauge name; png: the window number or gauge name; block field
   std::string file;  // png
   int x = 0, y = 0, x2 = 0, y2 = 0;
   bool right = false;
+  fmlink::BlockId block = fmlink::BlockId::Panel;  // print:block, block
+  std::string word;  // block: the value as given
   std::string text;  // as given
 };
 
