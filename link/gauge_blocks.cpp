@@ -55,33 +55,29 @@ bool shared_blocks_mapped(const GaugeBlocks& blocks) {
   return true;
 }
 
-void flush_all(GaugeBlocks& blocks) {
+// Writes one kind of contents into the five shared blocks and, when it is mapped, the autopilot
+// block, then flushes them; false, with nothing written, while one of the five is missing.
+template <class Write>
+bool write_blocks(GaugeBlocks& blocks, Write write) {
+  if (!shared_blocks_mapped(blocks)) return false;
+  write(blocks.as<FM_Performance>());
+  write(blocks.as<FM_Panel>());
+  write(blocks.as<FM_Change>());
+  write(blocks.as<FM_Flight_Plan>());
+  write(blocks.as<FM_FS2K>());
+  if (blocks.view(BlockId::Autopilot).valid()) write(blocks.as<FM_Autopilot>());
   for (BlockId id : kFlushOrder) blocks.view(id).flush();
+  return true;
 }
 
 }  // namespace
 
 bool init_blocks(GaugeBlocks& blocks) {
-  if (!shared_blocks_mapped(blocks)) return false;
-  write_initial_contents(blocks.as<FM_Performance>());
-  write_initial_contents(blocks.as<FM_Panel>());
-  write_initial_contents(blocks.as<FM_Change>());
-  write_initial_contents(blocks.as<FM_Flight_Plan>());
-  write_initial_contents(blocks.as<FM_FS2K>());
-  if (blocks.view(BlockId::Autopilot).valid()) write_initial_contents(blocks.as<FM_Autopilot>());
-  flush_all(blocks);
-  return true;
+  return write_blocks(blocks, [](auto& block) { write_initial_contents(block); });
 }
 
 void clear_blocks(GaugeBlocks& blocks) {
-  if (!shared_blocks_mapped(blocks)) return;
-  write_zero_contents(blocks.as<FM_Performance>());
-  write_zero_contents(blocks.as<FM_Panel>());
-  write_zero_contents(blocks.as<FM_Change>());
-  write_zero_contents(blocks.as<FM_Flight_Plan>());
-  write_zero_contents(blocks.as<FM_FS2K>());
-  if (blocks.view(BlockId::Autopilot).valid()) write_zero_contents(blocks.as<FM_Autopilot>());
-  flush_all(blocks);
+  write_blocks(blocks, [](auto& block) { write_zero_contents(block); });
 }
 
 void clear_autopilot(GaugeBlocks& blocks) {
