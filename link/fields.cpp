@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -33,6 +34,28 @@ void append_fields(std::vector<Field>& out, std::span<const LayoutField> layout,
       out.push_back(Field{prefix + std::string(f.name), base + f.offset, f.kind, f.count});
     }
   }
+}
+
+std::string json_text(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// JSON has no NaN or infinity: they show as null.
+std::string json_number(const std::string& text) {
+  return text == "nan" || text == "inf" || text == "-inf" ? "null" : text;
 }
 
 std::vector<Field> flattened(BlockId block) {
@@ -120,6 +143,41 @@ std::string format_word(std::span<const std::byte> block, const Field& word, std
   std::memcpy(&v, block.data() + at, 4);
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
+}
+
+std::string format_block(BlockId id, std::span<const std::byte> block) {
+  std::string out;
+  for (const auto& f : block_fields(id)) {
+    out += f.name + " =";
+    if (f.kind == FieldKind::Ident) {
+      out += " \"" + format_word(block, f) + '"';
+    } else {
+      for (std::size_t i = 0; i < f.count; ++i) out += ' ' + format_word(block, f, i);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string format_block_json(BlockId id, std::span<const std::byte> block) {
+  const auto& info = block_info(id);
+  std::string out = "{\"block\":" + json_text(info.mapping_name) + ",\"size\":" + std::to_string(info.size) +
+                    ",\"fields\":{";
+  bool first = true;
+  for (const auto& f : block_fields(id)) {
+    out += (first ? "" : ",") + json_text(f.name) + ':';
+    first = false;
+    if (f.kind == FieldKind::Ident) {
+      out += json_text(format_word(block, f));
+    } else if (f.count == 1) {
+      out += json_number(format_word(block, f));
+    } else {
+      out += '[';
+      for (std::size_t i = 0; i < f.count; ++i) out += (i ? "," : "") + json_number(format_word(block, f, i));
+      out += ']';
+    }
+  }
+  return out + "}}\n";
 }
 
 bool parse_word(std::span<std::byte> block, const Field& word, std::string_view text) {

@@ -275,6 +275,12 @@ std::optional<Field> find_field(BlockId block, std::string_view name);
 // shortest form that reads back the same, identifiers as their text up to the first zero byte.
 std::string format_word(std::span<const std::byte> block, const Field& word, std::size_t index = 0);
 
+// A whole block as the tools show it, every field of `block_fields` in layout order: as text
+// lines "name = value ..." (identifiers quoted), or as one JSON object {"block": mapping name,
+// "size": bytes, "fields": {name: value or [values]}} ended by a newline.
+std::string format_block(BlockId id, std::span<const std::byte> block);
+std::string format_block_json(BlockId id, std::span<const std::byte> block);
+
 // Writes one word or identifier from text. An identifier takes at most 8 characters and is
 // zero-padded. False, with the block unchanged, when the text does not fit the field.
 bool parse_word(std::span<std::byte> block, const Field& word, std::string_view text);

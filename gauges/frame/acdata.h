@@ -1,16 +1,87 @@
 #pragma once
-// The aircraft data read from the simulator once a frame for the systems and the displays.
+// The aircraft data snapshot: the simulator variables the displays and a few systems steps
+// read many times a frame, looked up once per frame and kept in the displays' units. One
+// exists from the first connect to the disconnect; the MSYS post-update refreshes it.
 //
-// Stand-in: the snapshot holds no field yet and its refresh reads nothing; the shared blocks
-// issue brings the real fields and refresh, under these names.
+// And the two values the module reads through the simulator's calculator: the aircraft's
+// registration and its total weight.
+
+#include <cstdint>
 
 namespace pellwick {
 
+class PanelCalls;
 struct Module;
 
-struct AircraftDataSnapshot {};
+struct AircraftDataSnapshot {
+  // An empty snapshot; `acdata_refresh` fills it.
+  AircraftDataSnapshot() = default;
+  // Made and refreshed once from the simulator's variables.
+  explicit AircraftDataSnapshot(PanelCalls& panel);
 
-// Refreshes the module's snapshot from the simulator's variables.
+  bool on_ground = false;
+  float ground_speed = 0;          // kt
+  float radio_height = 0;          // ft
+  std::int32_t decision_height = 0;  // ft
+  float altitude = 0;              // ft
+  float ias = 0;                   // kt
+  float tas = 0;                   // kt
+  float mach = 0;
+  float vertical_speed = 0;        // ft/min
+  float pitch = 0;                 // deg
+  float bank = 0;                  // deg
+  float mag_heading = 0;           // deg
+  float true_heading = 0;          // deg
+  float slip_ball = 0;
+  float elevator_deflection = 0;   // deg
+  float aileron_deflection = 0;    // deg
+  float wind_direction = 0;        // deg
+  float wind_speed = 0;            // kt
+  float baro_hpa = 0;
+  float baro_inhg = 0;
+  bool fd_active = false;
+  float fd_bank_error = 0;         // deg, the director's bank less the bank
+  bool athr_armed = false;
+  bool toga_active = false;
+  std::int32_t nav1_frequency = 0;  // BCD
+  float nav1_deviation = 0;
+  float nav1_course = 0;           // deg
+  float nav1_radial = 0;           // deg
+  float nav1_signal = 0;           // positive while a station is received
+  bool nav1_is_localizer = false;
+  bool nav1_from = false;
+  bool nav1_has_glideslope = false;
+  float glideslope_deviation = 0;
+  float nav2_radial = 0;           // deg
+  float nav2_signal = 0;
+  float nav1_dme = 0;              // NM
+  float nav2_dme = 0;              // NM
+  std::int32_t marker = 0;
+  float adf_bearing = 0;           // deg
+  float adf_signal = 0;
+  bool rose_course_valid = false;
+  float rose_course = 0;           // deg
+};
+
+// Looks every variable of the snapshot up, then stores each field converted.
+void acdata_refresh(AircraftDataSnapshot& snapshot, PanelCalls& panel);
+// Refreshes the module's snapshot; nothing while it has none.
 void acdata_update(Module& m);
+
+// Evaluates a calculator expression for its number: 0.0 when it does not compile.
+double simvar_read_number(PanelCalls& panel, const char* expression);
+// Evaluates a calculator expression for its text: `result` receives the address of the
+// simulator's text, and is left untouched when the expression does not compile.
+void simvar_read_string(PanelCalls& panel, const char** result, const char* expression);
+// The aircraft's registration, for the REG placard.
+void simvar_read_atc_id(PanelCalls& panel, const char** result);
+// The aircraft's gross weight in kilograms.
+double simvar_read_total_weight(PanelCalls& panel);
+
+// The same through the module's panel services.
+double simvar_read_number(Module& m, const char* expression);
+void simvar_read_string(Module& m, const char** result, const char* expression);
+void simvar_read_atc_id(Module& m, const char** result);
+double simvar_read_total_weight(Module& m);
 
 }  // namespace pellwick

@@ -1,14 +1,37 @@
 #pragma once
-// The six shared blocks on the module's side: created, announced and mapped for the link with
-// the FMC program.
-//
-// Stand-in: no block is created yet; the shared blocks issue brings the real one.
+// The module's side of the six shared blocks: one manager per block over the module's records
+// (`Module::fmc_blocks`), the creation of all six with their atoms, their default contents
+// when the link starts and when the FMC clears its route, and their zero contents at its end.
+// Names and atoms carry the session of the process's platform.
+
+#include "link/gauge_blocks.h"
 
 namespace pellwick {
 
 struct Module;
 
-// Creates and opens the six blocks in their order; true when all six are open.
+// The managers of the six blocks.
+fmlink::BlockManager fmc_link_flight_plan_block(Module& m);
+fmlink::BlockManager fmc_link_panel_block(Module& m);
+fmlink::BlockManager fmc_link_performance_block(Module& m);
+fmlink::BlockManager fmc_link_change_block(Module& m);
+fmlink::BlockManager fmc_link_fs2k_block(Module& m);
+fmlink::BlockManager fmc_link_autopilot_block(Module& m);
+
+// Creates each block not yet made (performance, flight plan, panel, change, FS2K, autopilot),
+// stopping at the first that cannot be made; true once all six exist. No contents are
+// written. The first is the MSYS connect's, the second the FMC gauge's; they are one.
 bool fmc_link_open_blocks(Module& m);
+bool fmc_link_open_all(Module& m);
+
+// Writes the default contents and flushes the blocks; false, with nothing written, while one
+// of the five blocks the FMC shares is not mapped.
+bool fmc_link_init_blocks(Module& m);
+
+// Writes the zero contents and flushes the blocks, under the same condition.
+void fmc_link_clear_blocks(Module& m);
+
+// Sets the autopilot block's six words to 0 when it is mapped; no flush.
+void fmc_link_clear_autopilot(Module& m);
 
 }  // namespace pellwick

@@ -14,6 +14,7 @@
 #include "gauges/frame/options.h"
 #include "gauges/frame/sound_requests.h"
 #include "gauges/frame/state_store.h"
+#include "link/gauge_blocks.h"
 
 namespace platform {
 struct Os;
@@ -33,6 +34,8 @@ struct Module {
   std::uint64_t SimMainWindow = 0;  // the simulator's main window ("FS98MAIN"), 0 when none was found
   std::uintptr_t instance = 0;      // the module instance handle the sounds load their resources by
   std::unique_ptr<AircraftDataSnapshot> acdata{};  // null when it could not be made
+  // The records of the six shared blocks, worked through their managers (fmc_link_blocks.h).
+  fmlink::GaugeBlocks fmc_blocks{};
   // The host's ids of the systems timers while they run, 0 while stopped.
   std::uint32_t systems_timer = 0;  // 250 ms, systems_timer_proc
   std::uint32_t fbw_timer = 0;      // 25 ms, fbw_timer_proc

@@ -104,4 +104,25 @@ TEST_F(LinkTool, AnswerPlaysTheGaugeModulesSide) {
   EXPECT_EQ(linktool("remove").status, 0);
 }
 
+TEST_F(LinkTool, CreateWritesTheBytesOfTheModulesOpenAndInitSteps) {
+  ASSERT_EQ(linktool("create").status, 0);
+  const std::string module_session = session() + "-module";
+  {
+    fmlink::GaugeBlocks module;
+    ASSERT_TRUE(fmlink::open_blocks(module_session, module));
+    ASSERT_TRUE(fmlink::init_blocks(module));
+    for (const auto& info : fmlink::kBlocks) {
+      const auto made = fmlink::open_block(session(), info.id);
+      ASSERT_TRUE(made.valid()) << info.mapping_name;
+      const auto& view = module.view(info.id);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(made.data()), made.size()),
+                std::string(reinterpret_cast<const char*>(view.data()), view.size()))
+          << info.mapping_name;
+    }
+  }
+  EXPECT_EQ(fmlink::remove_blocks(module_session), 6);
+  EXPECT_TRUE(platform::ipc::list_session_objects(module_session).empty());
+  EXPECT_EQ(linktool("remove").status, 0);
+}
+
 }  // namespace

@@ -32,36 +32,16 @@ int usage() {
   return 2;
 }
 
-std::string json_text(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
-std::string json_number(const std::string& text) {
-  return text == "nan" || text == "inf" || text == "-inf" ? "null" : text;
-}
-
 std::optional<BlockId> block_argument(std::string_view name) {
   const auto id = fmlink::find_block(name);
   if (!id) std::cerr << "linktool: no block named \"" << name << "\"\n";
   return id;
 }
 
+// Made as the gauge module makes them: every block with its atom, then the default contents.
 int create(const std::string& session) {
   fmlink::GaugeBlocks blocks;
-  if (!fmlink::create_blocks(session, blocks)) {
+  if (!fmlink::open_blocks(session, blocks) || !fmlink::init_blocks(blocks)) {
     std::cerr << "linktool: the shared blocks could not be created\n";
     return 1;
   }
@@ -82,34 +62,7 @@ int dump(const std::string& session, BlockId id, bool json) {
     return 1;
   }
   std::vector<std::byte> image(view.data(), view.data() + view.size());
-  const std::span<const std::byte> bytes(image);
-  if (json) std::cout << "{\"block\":" << json_text(info.mapping_name) << ",\"size\":" << info.size << ",\"fields\":{";
-  bool first = true;
-  for (const auto& f : fmlink::block_fields(id)) {
-    if (json) {
-      std::cout << (first ? "" : ",") << json_text(f.name) << ':';
-      if (f.kind == fmlink::FieldKind::Ident) {
-        std::cout << json_text(fmlink::format_word(bytes, f));
-      } else if (f.count == 1) {
-        std::cout << json_number(fmlink::format_word(bytes, f));
-      } else {
-        std::cout << '[';
-        for (std::size_t i = 0; i < f.count; ++i)
-          std::cout << (i ? "," : "") << json_number(fmlink::format_word(bytes, f, i));
-        std::cout << ']';
-      }
-    } else {
-      std::cout << f.name << " =";
-      if (f.kind == fmlink::FieldKind::Ident) {
-        std::cout << " \"" << fmlink::format_word(bytes, f) << '"';
-      } else {
-        for (std::size_t i = 0; i < f.count; ++i) std::cout << ' ' << fmlink::format_word(bytes, f, i);
-      }
-      std::cout << '\n';
-    }
-    first = false;
-  }
-  if (json) std::cout << "}}\n";
+  std::cout << (json ? fmlink::format_block_json(id, image) : fmlink::format_block(id, image));
   return 0;
 }
 

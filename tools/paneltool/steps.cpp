@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "gauges/frame/module.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/testing/panel.h"
+#include "link/fields.h"
+#include "link/gauge_blocks.h"
 #include "platform/fsuipc/client.h"
 
 namespace paneltool {
@@ -116,6 +119,28 @@ bool is_state_key(const std::string& key) {
   return false;
 }
 
+// The session's block of the step, mapped; a block that does not exist stops the run.
+platform::ipc::BlockView mapped_block(simhost::Headless& sim, const Step& step) {
+  auto view = fmlink::open_block(sim.os().session(), step.block);
+  if (!view.valid())
+    throw std::runtime_error(step.text + ": block " + std::string(fmlink::block_info(step.block).mapping_name) +
+                             " does not exist");
+  return view;
+}
+
+// "NAME.FIELD=VALUE": the block, a field it has, and a value that field takes.
+bool block_write(const std::string& text, Step& s) {
+  std::string target, name;
+  if (!split(text, '=', target, s.word) || !split(target, '.', name, s.key)) return false;
+  const auto block = fmlink::find_block(name);
+  if (!block) return false;
+  s.block = *block;
+  const auto field = fmlink::find_field(s.block, s.key);
+  if (!field) return false;
+  std::vector<std::byte> scratch(fmlink::block_info(s.block).size);
+  return fmlink::parse_word(scratch, *field, s.word);
+}
+
 }  // namespace
 
 std::optional<Step> parse_step(const std::string& text) {
@@ -215,7 +240,19 @@ std::optional<Step> parse_step(const std::string& text) {
     s.kind = K::Png;
     return s;
   }
+  if (kind == "block") {
+    s.kind = K::WriteBlock;
+    if (!block_write(rest, s)) return std::nullopt;
+    return s;
+  }
   if (kind == "print") {
+    if (rest.rfind("block:", 0) == 0) {
+      const auto block = fmlink::find_block(rest.substr(6));
+      if (!block) return std::nullopt;
+      s.kind = K::PrintBlock;
+      s.block = *block;
+      return s;
+    }
     if (rest.rfind("gauge:", 0) == 0 && rest.size() > 6) {
       s.kind = K::PrintGauge;
       s.key = rest.substr(6);
@@ -444,6 +481,23 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
     case K::Reconnect:
       sim.gauges().reconnect();
       break;
+    case K::PrintBlock: {
+      const auto view = mapped_block(sim, step);
+      const std::vector<std::byte> image(view.data(), view.data() + view.size());
+      if (json) {
+        json->push_back({{"step", step.text}, {"block", nlohmann::json::parse(fmlink::format_block_json(step.block, image))}});
+      } else {
+        out += fmlink::format_block(step.block, image);
+      }
+      break;
+    }
+    case K::WriteBlock: {
+      auto view = mapped_block(sim, step);
+      const auto field = fmlink::find_field(step.block, step.key);
+      if (!field || !fmlink::parse_word({view.data(), view.size()}, *field, step.word) || !view.flush())
+        throw std::runtime_error(step.text + ": the field could not be written");
+      break;
+    }
     case K::Png: {
       auto& panels = panels_of(sim, step);
       const platform::draw::Surface* picture = nullptr;

@@ -25,6 +25,13 @@
 //                            double a number
 //   reload                   removes the panel and installs it again (no disconnect)
 //   reconnect                disconnects the module and connects it again
+//   print:block:NAME         prints a shared block of the simulator's session as `linktool dump`
+//                            does; NAME is its name, atom, key or queue code (PANL, FM_Panel)
+//   block:NAME.FIELD=VALUE   writes one field of a shared block (FIELD as `linktool set` takes
+//                            it: "lnav", "eta[3]", "wpt[4].ident")
+//
+// The block steps need the blocks to exist (the module makes them at its connect); a missing
+// block stops the run (exit 1) naming it.
 //
 // The state steps need the module built into paneltool (no --module): its state is at hand.
 // The panel steps need a panel configuration beside the module; a gauge or window it lacks
@@ -39,6 +46,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "link/protocol.h"
 #include "sim/headless.h"
 
 namespace paneltool {
@@ -46,19 +54,22 @@ namespace paneltool {
 struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
-    Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintState, State, Reload, Reconnect
+    Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintState, State, Reload, Reconnect,
+    PrintBlock, WriteBlock
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;
   std::int64_t integer = 0;
   std::uint32_t size = 0;
   std::vector<std::int32_t> ids;
-  std::string key;   // environment key; gauge name; png: the window number or gauge name
+  std::string key;   // environment key; gauge name; png: the window number or gauge name; block field
   std::string file;  // png
   std::vector<std::string> keys;  // print:state
   std::string value_text;         // state
   int x = 0, y = 0, x2 = 0, y2 = 0;
   bool right = false;
+  fmlink::BlockId block = fmlink::BlockId::Panel;  // print:block, block
+  std::string word;  // block: the value as given
   std::string text;  // as given
 };
 

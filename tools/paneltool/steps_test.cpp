@@ -2,6 +2,11 @@
 #include "tools/paneltool/steps.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "link/gauge_blocks.h"
 
 namespace {
 
@@ -71,6 +76,18 @@ TEST(PaneltoolSteps, ParsesEachStep) {
   EXPECT_EQ(open->kind, K::Open);
   EXPECT_EQ(open->integer, 50);
 
+  auto print_block = paneltool::parse_step("print:block:QZRM737PERF");
+  ASSERT_TRUE(print_block);
+  EXPECT_EQ(print_block->kind, K::PrintBlock);
+  EXPECT_EQ(print_block->block, fmlink::BlockId::Performance);
+
+  auto write = paneltool::parse_step("block:FLTP.wpt[3].ident=KO=RD");
+  ASSERT_TRUE(write);
+  EXPECT_EQ(write->kind, K::WriteBlock);
+  EXPECT_EQ(write->block, fmlink::BlockId::FlightPlan);
+  EXPECT_EQ(write->key, "wpt[3].ident");
+  EXPECT_EQ(write->word, "KO=RD");
+
   for (const char* ok : {"release:0x01", "wait:1000", "print:events", "print:fsuipc", "print:env", "click:A@0,0",
                          "close:20"}) {
     EXPECT_TRUE(paneltool::parse_step(ok)) << ok;
@@ -83,9 +100,85 @@ TEST(PaneltoolSteps, RefusesBadSteps) {
                           "print", "print:vars:", "print:vars:0x3D,", "print:other", "print:env:", "jump:1", "",
                           "set:0x10000=1", "click:A@1", "click:@1,2", "click:A@1,2:middle", "click:A1,2",
                           "hold:A@1,2", "hold:A@1,2:-5", "drag:A@1,2", "drag:A@1,2:3", "open:", "open:x", "close:-1",
-                          "png:ELEM", "png::x.png", "png:ELEM:", "print:gauge:"}) {
+                          "png:ELEM", "png::x.png", "png:ELEM:", "print:gauge:",
+                          "print:block:", "print:block:NOPE", "block:PANL.lnav", "block:PANL=1", "block:NOPE.lnav=1",
+                          "block:PANL.nothing=1", "block:PANL.lnav=one", "block:CHNG.eta=1", "block:CHNG.eta[99]=1",
+                          "block:FLTP.wpt[3].ident=TOOLONGID", "block:PANL.n1_1=", "block:.lnav=1"}) {
     EXPECT_FALSE(paneltool::parse_step(bad)) << bad;
   }
+}
+
+// The six blocks of the simulator's session, made and given their defaults as the module's
+// connect makes them.
+class PaneltoolBlocks : public ::testing::Test {
+ protected:
+  PaneltoolBlocks() { made = fmlink::open_blocks(sim.os().session(), blocks) && fmlink::init_blocks(blocks); }
+  ~PaneltoolBlocks() override { fmlink::remove_blocks(sim.os().session()); }
+
+  std::string run(const std::string& text, nlohmann::json* json = nullptr) {
+    const auto step = paneltool::parse_step(text);
+    EXPECT_TRUE(step) << text;
+    std::string out;
+    if (step) paneltool::run_step(sim, *step, out, json);
+    return out;
+  }
+
+  simhost::Headless sim{{}, "paneltool-steps-" + std::to_string(::getpid())};
+  fmlink::GaugeBlocks blocks;
+  bool made = false;
+};
+
+TEST_F(PaneltoolBlocks, PrintsTheDefaultsAsLinktoolDoes) {
+  ASSERT_TRUE(made);
+  const std::string panel = run("print:block:PANL");
+  const std::string perf = run("print:block:PERF");
+  const std::string change = run("print:block:CHNG");
+  const std::string plan = run("print:block:FLTP");
+  struct Case {
+    const std::string& printed;
+    const char* line;
+  };
+  for (const Case& c : {Case{panel, "lnav = -1\n"}, Case{panel, "vnav = -1\n"}, Case{panel, "n1_1 = 90.9\n"},
+                        Case{perf, "clbspd = 270\n"}, Case{perf, "crzmach = 0.78\n"},
+                        Case{perf, "step_altitude = 99999\n"}, Case{change, "spd_alt_rest = 250100\n"},
+                        Case{change, "current_point = 1\n"}, Case{plan, "current_point = 1\n"},
+                        Case{plan, "cur_hold = 99\n"}, Case{plan, "fix_distance = 99999 99999 99999\n"},
+                        Case{plan, "dept_id = \" \"\n"}, Case{plan, "wpt[98].ident = \" \"\n"}}) {
+    EXPECT_NE(c.printed.find(c.line), std::string::npos) << c.line << "in\n" << c.printed;
+  }
+  EXPECT_EQ(panel.rfind("lnav = ", 0), 0u) << "fields in layout order";
+}
+
+TEST_F(PaneltoolBlocks, WritesAFieldThatTheNextPrintShows) {
+  ASSERT_TRUE(made);
+  run("block:PANL.fmc_visible=5");
+  run("block:FM_Flight_Plan.wpt[4].ident=KORD");
+  run("block:CHNG.eta[2]=1435.5");
+  EXPECT_EQ(blocks.as<fmlink::FM_Panel>().fmc_visible, 5);
+  EXPECT_EQ(blocks.as<fmlink::FM_Change>().eta[2], 1435.5f);
+
+  nlohmann::json json = nlohmann::json::array();
+  run("print:block:FLTP", &json);
+  run("print:block:PANL", &json);
+  ASSERT_EQ(json.size(), 2u);
+  EXPECT_EQ(json[0]["block"]["block"], "FM_Flight_Plan");
+  EXPECT_EQ(json[0]["block"]["fields"]["wpt[4].ident"], "KORD");
+  EXPECT_EQ(json[1]["block"]["fields"]["fmc_visible"], 5);
+  EXPECT_EQ(json[1]["step"], "print:block:PANL");
+}
+
+TEST(PaneltoolBlockSteps, AMissingBlockStopsTheRunNamingIt) {
+  simhost::Headless sim({}, "paneltool-noblocks-" + std::to_string(::getpid()));
+  std::string out;
+  for (const char* text : {"print:block:PANL", "block:PANL.lnav=1"}) {
+    try {
+      paneltool::run_step(sim, *paneltool::parse_step(text), out, nullptr);
+      ADD_FAILURE() << text << " ran without the block";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("FM_Panel does not exist"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(out, "");
 }
 
 }  // namespace
