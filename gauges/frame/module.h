@@ -5,6 +5,7 @@
 
 #include "gauges/frame/options.h"
 #include "gauges/frame/state_store.h"
+#include "gauges/systems/systems_state.h"
 
 namespace platform {
 struct Os;
@@ -19,6 +20,7 @@ struct Module {
   PanelCalls& panel;   // the simulator's panel services
   StateStore state;    // the panel state, kept across panel reloads
   Options options;     // the options file's values
+  SystemsState systems;  // the systems steps' values that are not saved
 };
 
 }  // namespace pellwick
