@@ -18,7 +18,7 @@ void AcdataUpdate(benchmark::State& state) {
   panel.vars.set(0x155, -40.0);
   platform::HeadlessProcess process("acdata-bench");
   platform::Os os{.sys = &process};
-  pellwick::Module m{.os = os, .panel = panel, .state = {}, .options = {}, .acdata = {}, .fmc_blocks = {}};
+  pellwick::Module m{os, panel};
   m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
   for (auto _ : state) {
     pellwick::acdata_update(m);

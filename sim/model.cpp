@@ -127,7 +127,7 @@ void Model::step_engines(const ModelInputs& in) {
   double burned_gal = 0;
   for (int e = 0; e < 2; ++e) {
     Engine& g = f_.engines[e];
-    if (in.start[e]) g.starter_s = 0.5;
+    if (in.start[e]) g.starter_s = kStarterRun;
     g.starter_s = std::max(0.0, g.starter_s - dt);
     const bool can_run = in.master[e] && fed;
     if (!can_run) g.lit = false;

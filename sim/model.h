@@ -31,6 +31,10 @@ namespace simhost {
 // The model's fixed step, one simulator frame (s).
 inline constexpr double kModelStep = 0.055;
 inline constexpr double kIdleN1 = 21.0;
+// How long one start event turns the starter (s). Start requests stop once N1 passes 5 % (N2
+// about 14.3 %); the starter turns on long enough after the last one to carry N2 to the
+// light-off at 15 %.
+inline constexpr double kStarterRun = 1.0;
 inline constexpr int kFlapEntries = 6;
 // The flap positions the handle's detents stand for (0x149), in order.
 inline constexpr std::array<double, kFlapEntries> kFlapPositions = {0, 1228, 6144, 10240, 12288, 16384};
@@ -46,7 +50,7 @@ struct Engine {
   bool lit = false;
   double n1 = 0, n2 = 0;
   double egt_c = 15, fuel_flow_pph = 0;
-  double starter_s = 0;  // time the starter still turns (each start event gives 0.5 s)
+  double starter_s = 0;  // time the starter still turns (each start event gives kStarterRun)
 };
 
 // What the model takes each step.

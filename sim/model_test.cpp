@@ -211,15 +211,18 @@ TEST_F(ModelFlight, ColdAndDarkTheStarterAndFuelTakeTheEngineToIdle) {
   // The engine start step: the event every 250 ms while N1 is below 5, master lever on.
   sim->set(0x230, 1);
   double last_n1 = 0, last_egt = 0, last_flow = 0;
-  bool rising = true;
+  bool rising = true, passed_five = false, fell_back = false;
   for (int i = 0; i < 240; ++i) {
     if (sim->get(0x270) < 5.0) event(*sim, 0x102FC);
     sim->advance(250ms);
     const double n1 = sim->get(0x270), egt = sim->get(0x237), flow = sim->get(0x27E);
+    fell_back = fell_back || (passed_five && n1 < 5.0);
+    passed_five = passed_five || n1 >= 5.0;
     if (n1 > 6.0 && (n1 < last_n1 || egt < last_egt || flow < last_flow)) rising = false;
     last_n1 = n1, last_egt = egt, last_flow = flow;
   }
   EXPECT_TRUE(rising) << "EGT and fuel flow rise with N1";
+  EXPECT_FALSE(fell_back) << "after the last request the starter carries the engine to light-off";
   EXPECT_NEAR(sim->get(0x270), kIdleN1, 0.01);
   EXPECT_NEAR(sim->get(0x271), 60, 0.01);
   EXPECT_GT(sim->get(0x237), 518.67 + 390 * 1.8 * 0.9);

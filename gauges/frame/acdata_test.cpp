@@ -95,7 +95,7 @@ TEST_F(Snapshot, EveryValueComesFromOneRefreshOfVariablesTheHostSupplies) {
 TEST_F(Snapshot, TheModuleRefreshesOnlyTheSnapshotItHas) {
   platform::HeadlessProcess process("acdata-test");
   platform::Os os{.sys = &process};
-  Module m{.os = os, .panel = panel, .state = {}, .options = {}, .acdata = {}, .fmc_blocks = {}};
+  Module m{os, panel};
   acdata_update(m);  // before the first connect: nothing to refresh
   EXPECT_EQ(panel.look_ups, 0);
 

@@ -58,7 +58,7 @@ class FmcLinkBlocks : public platform::ipc::testing::OwnSession {
   }
 
   NoPanel panel;
-  Module m{.os = host_os(), .panel = panel, .state = {}, .options = {}, .acdata = {}, .fmc_blocks = {}};
+  Module m{host_os(), panel};
 };
 
 TEST_F(FmcLinkBlocks, OpenAllMakesTheSixBlocksAndAtomsAndInitWritesTheDefaults) {

@@ -10,7 +10,7 @@ std::unique_ptr<Module> g_module;
 Module* current_module() { return g_module.get(); }
 
 Module& make_module(platform::Os& os, PanelCalls& panel) {
-  if (!g_module) g_module.reset(new Module{os, panel, {}, {}});
+  if (!g_module) g_module.reset(new Module{os, panel});
   return *g_module;
 }
 

@@ -15,6 +15,7 @@
 #include "gauges/frame/sound_requests.h"
 #include "gauges/frame/state_store.h"
 #include "link/gauge_blocks.h"
+#include "gauges/systems/systems_state.h"
 
 namespace platform {
 struct Os;
@@ -25,10 +26,14 @@ namespace pellwick {
 class PanelCalls;
 
 struct Module {
+  Module(platform::Os& os_, PanelCalls& panel_) : os(os_), panel(panel_) {}
+
   platform::Os& os;    // the process's platform: simhost's, or a test host's
   PanelCalls& panel;   // the simulator's panel services
   StateStore state;    // the panel state, kept across panel reloads
   Options options;     // the options file's values
+
+  SystemsState systems{};  // the systems steps' values that are not saved
 
   // ---- the frame ----
   std::uint64_t SimMainWindow = 0;  // the simulator's main window ("FS98MAIN"), 0 when none was found

@@ -1,14 +1,12 @@
 #pragma once
-// The systems simulation on its 250 ms timer.
-//
-// Stand-in: the tick does nothing yet; the systems issue brings the real steps under this name.
+// The systems tick: what the module's 250 ms timer on the simulator's main window runs.
 
 namespace pellwick {
 
 struct Module;
 
-// One tick of the systems: electrical, APU, bleed, hydraulics, fuel, engine start, autopilot
-// mode logic, flaps, pushback and brakes, clock, in that order.
+// One tick of the aircraft systems, the steps in a fixed order: each sees what the steps
+// before it wrote in this tick and what the steps after it wrote in the last one.
 void systems_timer_proc(Module& m);
 
 }  // namespace pellwick

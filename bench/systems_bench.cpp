@@ -1,0 +1,73 @@
+// One tick of the module's aircraft systems on a running aircraft (both batteries, both
+// generators, the APU running with bleed, every pump on), its variables looked up and its key
+// events carried out by the simulator stand-in's own variable table and event handlers
+// (goal: under 20 us in the release build).
+#include <benchmark/benchmark.h>
+
+#include "gauges/frame/module.h"
+#include "gauges/frame/panel_calls.h"
+#include "gauges/systems/systems.h"
+#include "platform/fsapi/fsapi.h"
+#include "platform/os.h"
+#include "platform/sys/process.h"
+#include "sim/key_events.h"
+#include "sim/vars.h"
+
+namespace {
+
+// The panel services as the simulator stand-in answers them.
+class HostPanel final : public pellwick::PanelCalls {
+ public:
+  void send_key_event(std::int32_t event_id, std::int32_t value) override { events.send(event_id, value); }
+  double variable(std::int32_t id) override {
+    platform::fsapi::VariableRecord record;
+    record.id = id;
+    vars.look_up(record);
+    return record.type == platform::fsapi::variable_type::integer ? record.value.integer : record.value.number;
+  }
+  bool precompile(const void**, std::int32_t*, const char*) override { return false; }
+  bool execute_calculator(const void*, double*, std::int32_t*, const char**) override { return false; }
+
+  simhost::Variables vars;
+  simhost::KeyEvents events{vars, nullptr};
+};
+
+void OneSystemsTick(benchmark::State& state) {
+  platform::HeadlessProcess process{"systems-bench"};
+  platform::Os os{.sys = &process};
+  HostPanel host;
+  pellwick::Module m{os, host};
+  auto& s = m.state;
+  s.elec_bat_switch_1_pos = s.elec_bat_switch_2_pos = true;
+  s.Battery1Load = s.Battery2Load = 30;
+  s.elec_gen1_pos = s.elec_gen2_pos = s.elec_apu_pos = s.elec_bus_tie_pos = true;
+  s.lovh_apu_master_pos = 1;
+  s.APUStatus = 2;
+  s.APUEGT = 89;
+  s.airc_apubleed = s.airc_bleed1 = s.airc_bleed2 = true;
+  s.airc_xbleed_pos = 1;
+  s.hydr_pump_green = s.hydr_pump_yellow = s.hydr_pump_blue = s.hydr_pump_elec = s.hydr_ptu = true;
+  s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_ctr_tank_1 = s.fuel_ctr_tank_2 = true;
+  s.fuel_right_tank_1 = s.fuel_right_tank_2 = true;
+  host.vars.set(0x270, 21.0);
+  host.vars.set(0x283, 21.0);
+  host.vars.set(0x230, 1.0);
+  host.vars.set(0x23A, 1.0);
+  for (int i = 0; i < 4; ++i) pellwick::systems_timer_proc(m);
+  if (!(s.Gen1Power && s.Gen2Power && s.APUAvail && s.APUBleed && s.DCEssBus)) {
+    state.SkipWithError("the aircraft is not running");
+    return;
+  }
+  int ticks = 0;
+  for (auto _ : state) {
+    pellwick::systems_timer_proc(m);
+    benchmark::DoNotOptimize(s.hydr_press_green);
+    // The host keeps every event; a bounded log keeps the ticks alike.
+    if (++ticks % 1024 == 0) host.events.clear_log();
+  }
+}
+BENCHMARK(OneSystemsTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
