@@ -48,7 +48,7 @@ constexpr std::array<GaugeRow, kGaugeCount> kGauges = {{
     {"DBRT", 107},  {"APLT", 290},  {"CHRO", 46},   {"NGPS", 18},   {"CAUT", 48},   {"SALT", 139},
     {"SASI", 139},  {"SADI", 82},   {"RMI", 83},    {"GLVR", 31},   {"GIND", 76},   {"ABRK", 76},
     {"CLCK", 123},  {"REG", 72},
-    {"FMC", 137, nullptr, nullptr, kFmcMouse},
+    {"FMC", 137, &fmc_gauge_callback, nullptr, kFmcMouse},
     {"CPBK", 1152}, {"THRT", 375},  {"ENGS", 186},
     {"RMP", 208},   {"RADN", 131},  {"AOPT", 192},  {"ATCP", 212},  {"AUDP", 208},  {"TOGA", 40},
     {"OHBK", 1152}, {"ELEC", 530},  {"HYFU", 585},  {"AIRC", 500},  {"LOVH", 530},  {"FLTC", 172},

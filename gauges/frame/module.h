@@ -46,6 +46,7 @@ struct Module {
   std::uint32_t fbw_timer = 0;      // 25 ms, fbw_timer_proc
   bool fsuipc_open = false;         // the module opened the FSUIPC link at connect
   bool fmc_blocks_opened = false;   // all six shared blocks are open
+  bool fmc_blocks_initialised = false;  // their defaults are written
 
   // The callout hold the GPWS step raises: while it is set the GPWS step waits until the
   // simulator's tick counter has advanced CalloutHoldTicks - 1 times.

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <stdexcept>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "gauges/frame/exports.h"
+#include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/gauge_table.h"
 #include "gauges/frame/module.h"
 #include "gauges/frame/msys.h"
@@ -21,6 +23,8 @@
 #include "platform/draw/draw.h"
 #include "platform/fsapi/fsapi.h"
 #include "platform/fsuipc/client.h"
+#include "platform/ipc/shared_block.h"
+#include "link/fields.h"
 #include "platform/profile/profile.h"
 #include "testkit/testkit.h"
 
@@ -340,11 +344,12 @@ TEST(ModulePanels, TheMainPanelAndThePedestalShowTheirGauges) {
   EXPECT_EQ(main->pixel(540, 400), platform::draw::rgb(8, 8, 8));      // SD
   EXPECT_EQ(main->pixel(500, 600), platform::draw::rgb(70, 78, 86));   // the main panel's face
   EXPECT_EQ(main->pixel(500, 40), platform::draw::rgb(48, 54, 62));    // APLT
+  EXPECT_EQ(main->pixel(150, 430), platform::draw::rgb(8, 8, 8));      // the CDU placeholder
 
   ASSERT_TRUE(panel.sim().panels()->open_window(21));
   const auto* pedestal = panel.window_picture(21);
   ASSERT_NE(pedestal, nullptr);
-  EXPECT_EQ(pedestal->pixel(170, 110), platform::draw::rgb(8, 8, 8));  // the CDU placeholder
+  EXPECT_EQ(pedestal->pixel(170, 110), platform::draw::rgb(70, 78, 86));  // the pedestal's face
   EXPECT_NO_THROW(panel.click("FMC", 60, 30));
   EXPECT_THROW(panel.click("NOPE", 1, 1), std::invalid_argument);
 }
@@ -362,6 +367,45 @@ TEST(ModuleGpws, RunsOnlyWhileTheSimulatorIsNeitherPausedNorSlewing) {
     EXPECT_EQ(msys_sim_running(panel.module()), c.running) << "pause " << c.pause_control << " slew " << c.slew;
   }
 }
+
+std::string block_word(Module& m, fmlink::BlockId id, const std::string& field) {
+  const auto f = fmlink::find_field(id, field);
+  const auto& view = m.fmc_blocks.view(id);
+  if (!f || !view.valid()) return "<none>";
+  return fmlink::format_word({view.data(), view.size()}, *f);
+}
+
+// The FMC gauge opens the blocks at its connect and writes their defaults by its next
+// pre-update at the latest; blocks that could not be made are retried every frame, the
+// defaults following one frame after the blocks.
+TEST(FmcGaugeBlocks, AreOpenedAndGetTheirDefaultsAndAFailureIsRetriedEachFrame) {
+  using fmlink::BlockId;
+  {
+    Panel panel;
+    panel.advance(200ms);
+    Module& m = panel.module();
+    EXPECT_TRUE(m.fmc_blocks_opened);
+    EXPECT_TRUE(m.fmc_blocks_initialised);
+    EXPECT_EQ(block_word(m, BlockId::Panel, "lnav"), "-1");
+    EXPECT_EQ(block_word(m, BlockId::Performance, "clbspd"), "270");
+    EXPECT_EQ(block_word(m, BlockId::FlightPlan, "cur_hold"), "99");
+  }
+  Panel panel(PanelSetup{.start = false});
+  const auto in_the_way = std::filesystem::path("/dev/shm") /
+                          (platform::ipc::session_object_stem(panel.sim().os().session()) + "FM_Flight_Plan");
+  ASSERT_TRUE(std::filesystem::create_directory(in_the_way));
+  panel.start();
+  panel.advance(200ms);
+  Module& m = panel.module();
+  EXPECT_FALSE(m.fmc_blocks_opened);
+  EXPECT_FALSE(m.fmc_blocks_initialised);
+  std::filesystem::remove(in_the_way);
+  panel.advance(200ms);
+  EXPECT_TRUE(m.fmc_blocks_opened);
+  EXPECT_TRUE(m.fmc_blocks_initialised);
+  EXPECT_EQ(block_word(m, BlockId::Performance, "clbspd"), "270");
+}
+
 
 }  // namespace
 }  // namespace pellwick
