@@ -260,3 +260,34 @@ TEST(PaneltoolModule, TheBuiltModuleExportsOnlyItsTwoTables) {
 }
 
 }  // namespace
+
+// Engine 1 started from cold and dark as the panels will start it: the systems tick asks for
+// the starter every 250 ms from the engine master until the engine's N1 passes 5 % on
+// simhost's engine model, then never again, and generator 1 feeds AC BUS 1 once it runs.
+TEST(PaneltoolModule, TheSystemsTickStartsEngineOneFromColdAndDark) {
+  ModuleRoot root;
+  std::filesystem::create_directories(root.folder / "SCENERY");
+  testkit::write_file(root.folder / "SCENERY" / "stations.txt", "AIRPORT EGVP 51.145607 -1.56654716 296\n");
+  testkit::write_file(root.folder / "cold.txt", "start gate EGVP 51.1456 -1.5665 90\nengines cold\n");
+  const auto run = root.run(
+      "--scenario " + testkit::shell_quoted(root.folder / "cold.txt") +
+      " state:elec_bat_switch_1_pos=1 state:elec_bat_switch_2_pos=1 state:lovh_apu_master_pos=1"
+      " state:lovh_apu_start_pos=1 state:airc_apubleed=1 state:fuel_left_tank_1=1 state:fuel_left_tank_2=1"
+      " state:elec_gen1_pos=1 state:StarterKnob=2 wait:25000 print:state:APUAvail,APUBleed set:0x230=1 wait:30000"
+      " print:events print:state:Gen1Power,ACBus1");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "APUAvail=1");
+  EXPECT_EQ(lines[1], "APUBleed=1");
+  EXPECT_EQ(lines[lines.size() - 2], "Gen1Power=1");
+  EXPECT_EQ(lines[lines.size() - 1], "ACBus1=1");
+
+  std::vector<long> starts;  // the times of the start requests, ms
+  for (const auto& line : lines)
+    if (line.rfind("0x102FC ", 0) == 0) starts.push_back(std::stol(line.substr(line.find('@') + 1)));
+  ASSERT_GE(starts.size(), 2u) << run.out;
+  EXPECT_GE(starts.front(), 25000);
+  for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 250) << i;
+  EXPECT_LT(starts.back(), 25000 + 20000);  // none once the engine has lit, long before the end
+}
