@@ -122,8 +122,7 @@ void connect() {
   }
   // 2. GDI+ needs no start-up on this drawing layer.
   // 3. the aircraft data, filled once; without it the post-update skips its refresh
-  m.acdata.reset(new (std::nothrow) AircraftDataSnapshot{});
-  if (m.acdata) acdata_update(m);
+  m.acdata.reset(new (std::nothrow) AircraftDataSnapshot(m.panel));
   if (!set_up) {
     // 4. and 5. the options and the initial panel state, saved for the post-install to restore
     opt_load_and_init_state(*m.os.sys, m.state, m.options, m.panel);
