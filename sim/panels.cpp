@@ -231,7 +231,9 @@ void Panels::paint(std::int32_t id) {
 }
 
 void Panels::window_mouse(WindowState& w, int kind, const win::MouseEvent& m) {
-  for (GaugeState* g : w.gauges) {
+  // The gauge drawn last lies on top: a background under the others gets only what they leave.
+  for (auto it = w.gauges.rbegin(); it != w.gauges.rend(); ++it) {
+    GaugeState* g = *it;
     if (!contains(g->rect, m.x, m.y) && !(kind != 0 && held_gauge_ == g)) continue;
     const int x = (m.x - g->rect.left) * g->surface->width() / g->rect.width;
     const int y = (m.y - g->rect.top) * g->surface->height() / g->rect.height;

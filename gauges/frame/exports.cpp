@@ -8,6 +8,8 @@
 #include "gauges/frame/gauge_table.h"
 #include "gauges/frame/panel_services.h"
 #include "gauges/frame/placeholder_art.h"
+#include "gauges/panels/art_pack.h"
+#include "gauges/panels/embedded_art.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace fsapi = platform::fsapi;
@@ -37,14 +39,9 @@ void forward_element_routine(fsapi::GaugeHeader* gauge) {
 
 void module_routine() {}
 
-// A gauge without artwork of its own yet shows a placeholder background of its width. The
-// three pictures the module names keep their ids; the others are numbered by row.
-std::int32_t placeholder_id(std::string_view gauge, std::size_t row) {
-  if (gauge == "MSYS") return 1000;
-  if (gauge == "MSND") return 1010;
-  if (gauge == "FMC") return 1015;
-  return 5000 + static_cast<std::int32_t>(row);
-}
+// A gauge without artwork of its own yet shows a placeholder background of its width,
+// numbered by row.
+std::int32_t placeholder_id(std::size_t row) { return 5000 + static_cast<std::int32_t>(row); }
 
 struct Tables {
   std::array<fsapi::GaugeHeader, kGaugeCount> headers{};
@@ -58,6 +55,8 @@ struct Tables {
   Tables() {
     const auto& rows = gauge_table();
     pictures.reserve(kGaugeCount);
+    // The panels' pictures, drawn at build time and carried in the module.
+    resources = read_art_pack(embedded_art_pack());
     for (std::size_t i = 0; i < kGaugeCount; ++i) {
       const GaugeRow& row = rows[i];
       fsapi::GaugeHeader& h = headers[i];
@@ -75,7 +74,7 @@ struct Tables {
       h.callback = row.callback;
       h.elements = row.elements;
       if (h.elements == nullptr) {
-        const std::int32_t id = placeholder_id(row.name, i);
+        const std::int32_t id = placeholder_id(i);
         pictures.push_back(placeholder_bitmap(row.name, row.width, placeholder_height(row.name)));
         resources.push_back({id, fsapi::resource_kind::bitmap, pictures.back().data(), pictures.back().size()});
         placeholders[i].kind = fsapi::element_kind::static_image;

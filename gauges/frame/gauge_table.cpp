@@ -4,6 +4,8 @@
 #include "gauges/frame/fmc_link.h"
 #include "gauges/frame/module.h"
 #include "gauges/frame/msys.h"
+#include "gauges/panels/lit_overlays.h"
+#include "gauges/panels/panel_lists.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace pellwick {
@@ -37,23 +39,62 @@ constexpr fsapi::MouseRect kFmcMouse[] = {
     area(mt::click_area, 0, 0, 137, 76, fsapi::cursor::hand, fsapi::mouse_flag::left_single, &fmc_launch_area),
     area(mt::end_parent), area(mt::end_list)};
 
-// Callbacks, element lists and mouse lists join their rows as their gauges are built; a row
-// without elements shows a placeholder background.
+// Callbacks join their rows as their gauges are built. Element chains and mouse lists not
+// given here come from the panels' artwork table; a row still without elements shows a
+// placeholder background.
 constexpr std::array<GaugeRow, kGaugeCount> kGauges = {{
-    //  name    width  callback              elements  mouse areas
+    //  name    width  callback                          elements  mouse areas
     {"MSYS", 10, &msys_gauge_callback, nullptr, kParentOnly},
     {"MSND", 10, nullptr, nullptr, kParentOnly},
-    {"MPBK", 1152}, {"PFD", 167},   {"PFDZ", 167},  {"ND", 167},
-    {"NDZ", 167},   {"EWD", 170},   {"EWDZ", 170},  {"SD", 149},    {"SDZ", 149},   {"DCTL", 200},
-    {"DBRT", 107},  {"APLT", 290},  {"CHRO", 46},   {"NGPS", 18},   {"CAUT", 48},   {"SALT", 139},
-    {"SASI", 139},  {"SADI", 82},   {"RMI", 83},    {"GLVR", 31},   {"GIND", 76},   {"ABRK", 76},
-    {"CLCK", 123},  {"REG", 72},
+    {"MPBK", 1152, &mpbk_gauge_callback},
+    {"PFD", 167},
+    {"PFDZ", 167},
+    {"ND", 167},
+    {"NDZ", 167},
+    {"EWD", 170},
+    {"EWDZ", 170},
+    {"SD", 149},
+    {"SDZ", 149},
+    {"DCTL", 200, &dctl_airc_gauge_callback},
+    {"DBRT", 107, &dbrt_gauge_callback},
+    {"APLT", 290, &aplt_gauge_callback},
+    {"CHRO", 46, &empty_gauge_callback},
+    {"NGPS", 18, &empty_gauge_callback},
+    {"CAUT", 48, &caut_salt_gauge_callback},
+    {"SALT", 139, &caut_salt_gauge_callback},
+    {"SASI", 139, &sasi_sadi_glvr_gauge_callback},
+    {"SADI", 82, &sasi_sadi_glvr_gauge_callback},
+    {"RMI", 83, &rmi_gauge_callback},
+    {"GLVR", 31, &sasi_sadi_glvr_gauge_callback},
+    {"GIND", 76, &empty_gauge_callback},
+    {"ABRK", 76},
+    {"CLCK", 123, &clck_engs_gauge_callback},
+    {"REG", 72, &empty_gauge_callback},
     {"FMC", 137, &fmc_gauge_callback, nullptr, kFmcMouse},
-    {"CPBK", 1152}, {"THRT", 375},  {"ENGS", 186},
-    {"RMP", 208},   {"RADN", 131},  {"AOPT", 192},  {"ATCP", 212},  {"AUDP", 208},  {"TOGA", 40},
-    {"OHBK", 1152}, {"ELEC", 530},  {"HYFU", 585},  {"AIRC", 500},  {"LOVH", 530},  {"FLTC", 172},
-    {"LLOH", 173},  {"RLOH", 173},  {"ADIR", 201},  {"APBK", 1152}, {"APED", 586},  {"ECAM", 363},
-    {"ECA2", 363},  {"PUSH", 302},  {"LVNL", 1024},
+    {"CPBK", 1152, &background_gauge_callback},
+    {"THRT", 375},
+    {"ENGS", 186, &clck_engs_gauge_callback},
+    {"RMP", 208, &empty_gauge_callback},
+    {"RADN", 131, &empty_gauge_callback},
+    {"AOPT", 192, &empty_gauge_callback},
+    {"ATCP", 212, &empty_gauge_callback},
+    {"AUDP", 208, &audp_elec_rloh_gauge_callback},
+    {"TOGA", 40, &empty_gauge_callback},
+    {"OHBK", 1152, &background_gauge_callback},
+    {"ELEC", 530, &audp_elec_rloh_gauge_callback},
+    {"HYFU", 585, &hyfu_gauge_callback},
+    {"AIRC", 500, &dctl_airc_gauge_callback},
+    {"LOVH", 530, &lovh_gauge_callback},
+    {"FLTC", 172, &fltc_gauge_callback},
+    {"LLOH", 173, &lloh_gauge_callback},
+    {"RLOH", 173, &audp_elec_rloh_gauge_callback},
+    {"ADIR", 201, &adir_aped_gauge_callback},
+    {"APBK", 1152, &background_gauge_callback},
+    {"APED", 586, &adir_aped_gauge_callback},
+    {"ECAM", 363, &ecam_gauge_callback},
+    {"ECA2", 363, &eca2_gauge_callback},
+    {"PUSH", 302},
+    {"LVNL", 1024, &lvnl_gauge_callback},
 }};
 
 // The panel configuration places gauges by name: no two rows may share one.
@@ -67,6 +108,16 @@ static_assert(names_are_unique());
 
 }  // namespace
 
-const std::array<GaugeRow, kGaugeCount>& gauge_table() { return kGauges; }
+const std::array<GaugeRow, kGaugeCount>& gauge_table() {
+  static const std::array<GaugeRow, kGaugeCount> rows = [] {
+    std::array<GaugeRow, kGaugeCount> r = kGauges;
+    for (GaugeRow& row : r) {
+      if (row.elements == nullptr) row.elements = panel_elements(row.name);
+      if (row.mouse == nullptr) row.mouse = panel_mouse(row.name);
+    }
+    return r;
+  }();
+  return rows;
+}
 
 }  // namespace pellwick

@@ -1,6 +1,6 @@
 #pragma once
-// The simulator's panel services the module's steps call: key events, variable look-ups and
-// the calculator. The module frame fills it from the panel-service table; tests give a
+// The simulator's panel services the module's steps call: key events, variable look-ups, the
+// calculator and the panel windows. The module frame fills it from the panel-service table; tests give a
 // recording one.
 
 #include <cstdint>
@@ -21,6 +21,11 @@ class PanelCalls {
   // Runs compiled code, filling whichever of the three results is asked for (null: not
   // wanted); a text result is the address of the simulator's own text.
   virtual bool execute_calculator(const void* code, double* number, std::int32_t* integer, const char** text) = 0;
+  // The simulator's panel windows by number: toggled, opened, closed. A host without panel
+  // windows has nothing to do for them.
+  virtual void toggle_window(std::int32_t /*window*/) {}
+  virtual void open_window(std::int32_t /*window*/) {}
+  virtual void close_window(std::int32_t /*window*/) {}
 };
 
 }  // namespace pellwick

@@ -47,4 +47,19 @@ bool ServicePanelCalls::execute_calculator(const void* code, double* number, std
   return execute != nullptr && execute(code, number, integer, text) != 0;
 }
 
+namespace {
+void window_service(const fsapi::PanelServiceTable* t, int slot, std::int32_t window) {
+  if (t == nullptr) return;
+  if (auto service = t->get<fsapi::WindowService>(slot)) service(window);
+}
+}  // namespace
+
+void ServicePanelCalls::toggle_window(std::int32_t window) {
+  window_service(table(), fsapi::slot::toggle_window, window);
+}
+void ServicePanelCalls::open_window(std::int32_t window) { window_service(table(), fsapi::slot::open_window, window); }
+void ServicePanelCalls::close_window(std::int32_t window) {
+  window_service(table(), fsapi::slot::close_window, window);
+}
+
 }  // namespace pellwick

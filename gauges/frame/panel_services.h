@@ -21,6 +21,9 @@ class ServicePanelCalls final : public PanelCalls {
   double variable(std::int32_t id) override;
   bool precompile(const void** code, std::int32_t* size, const char* expression) override;
   bool execute_calculator(const void* code, double* number, std::int32_t* integer, const char** text) override;
+  void toggle_window(std::int32_t window) override;
+  void open_window(std::int32_t window) override;
+  void close_window(std::int32_t window) override;
 
   // The table, or null while the simulator has not filled the entry.
   platform::fsapi::PanelServiceTable* table() const;

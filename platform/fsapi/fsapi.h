@@ -49,7 +49,7 @@ struct Linkage {
 // ---- resources ----------------------------------------------------------------------------
 
 namespace resource_kind {
-inline constexpr std::int32_t bitmap = 1;  // a Windows bitmap file's bytes (BMP)
+inline constexpr std::int32_t bitmap = 1;  // a picture file's bytes (Windows BMP or PNG)
 inline constexpr std::int32_t wave = 2;    // a WAVE file's bytes
 }
 // One resource of the module: its id, kind and the bytes of the file it was made from.

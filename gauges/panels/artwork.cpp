@@ -1,0 +1,229 @@
+// The cockpit's artwork table.
+#include "gauges/panels/artwork.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace pellwick::artwork {
+
+namespace {
+
+constexpr std::uint32_t kHidden = 0x40000000u;      // this element is not drawn
+constexpr std::uint32_t kHiddenTree = 0x02000000u;  // nor anything below it
+
+// How a gauge's lit form is reached: the head's place in the chain (2: right after the
+// background), the flag that hides it, whether it shows until the gauge's first callback, and
+// whether it is a full-size lit copy of the face or the lit title plate heading a group.
+struct Lit {
+  int head = 0;  // 0: none
+  std::uint32_t flag = kHiddenTree;
+  bool starts_shown = false;
+  bool full_size = false;
+};
+
+struct Face {
+  std::string_view gauge;
+  std::string_view legend;
+  int width, height;
+  Lit lit;
+  Lit second{};  // ECAM's lit group after its lit frame
+};
+
+// Widths are the gauge table's; heights are the faces' own.
+const std::array<Face, 43> kFaces = {{
+    {"MPBK", "MAIN INSTRUMENT PANEL", 1152, 864, {2, kHidden, false, true}},
+    {"DCTL", "EFIS CTL", 200, 62, {14}},
+    {"DBRT", "DISPLAYS", 107, 62, {8}},
+    {"APLT", "FCU", 290, 62, {20}},
+    {"CHRO", "CHRONO", 46, 26, {}},
+    {"NGPS", "", 18, 18, {}},
+    {"CAUT", "MASTER", 48, 48, {4}},
+    {"SALT", "STBY ALT", 139, 139, {4}},
+    {"SASI", "STBY ASI", 139, 139, {3}},
+    {"SADI", "STBY ATT", 82, 82, {3}},
+    {"RMI", "RMI", 83, 83, {10}},
+    {"GLVR", "LDG GEAR", 31, 90, {3}},
+    {"GIND", "GEAR", 76, 56, {}},
+    {"ABRK", "AUTO BRK", 76, 40, {}},
+    {"CLCK", "CLOCK", 123, 123, {5}},
+    {"REG", "", 72, 20, {}},
+    {"CPBK", "CENTRE PEDESTAL", 1152, 864, {2, kHidden, true, true}},
+    {"THRT", "THRUST", 375, 300, {}},
+    {"ENGS", "ENG", 186, 110, {5}},
+    {"RMP", "RMP", 208, 140, {}},
+    {"RADN", "RADIO NAV", 131, 140, {}},
+    {"AOPT", "OPTIONS", 192, 140, {}},
+    {"ATCP", "ATC", 212, 80, {}},
+    {"AUDP", "AUDIO CONTROL", 208, 140, {13}},
+    {"TOGA", "", 40, 40, {}},
+    {"OHBK", "OVERHEAD PANEL", 1152, 864, {2, kHidden, true, true}},
+    {"ELEC", "ELEC", 530, 160, {13}},
+    {"HYFU", "HYD  FUEL", 585, 160, {15}},
+    {"AIRC", "AIR COND", 500, 160, {14}},
+    {"LOVH", "LIGHTS  SIGNS  APU", 530, 210, {29}},
+    {"FLTC", "FLT CTL", 172, 160, {8}},
+    {"LLOH", "GPWS", 173, 160, {12, kHiddenTree, true}},
+    {"RLOH", "CABIN  ENG", 173, 160, {13}},
+    {"ADIR", "ADIRS", 201, 160, {7}},
+    {"APBK", "AFT PEDESTAL", 1152, 864, {2, kHidden, false, true}},
+    {"APED", "FLAPS  SPD BRK", 586, 300, {7}},
+    {"ECAM", "ECAM CONTROL", 363, 150, {2, kHidden, true, true}, {20}},
+    {"ECA2", "ECAM CONTROL", 363, 150, {19}},
+    {"PUSH", "PUSHBACK", 302, 240, {}},
+    {"LVNL", "", 1024, 12, {2, kHiddenTree, false, true}},
+    {"MSYS", "", 10, 10, {}},
+    {"MSND", "", 10, 10, {}},
+    {"FMC", "FMC", 137, 76, {}},
+}};
+
+// The gauge table's order, for ids and for the order of the table.
+constexpr std::array<std::string_view, 51> kOrder = {
+    "MSYS", "MSND", "MPBK", "PFD",  "PFDZ", "ND",   "NDZ",  "EWD",  "EWDZ", "SD",   "SDZ",  "DCTL", "DBRT",
+    "APLT", "CHRO", "NGPS", "CAUT", "SALT", "SASI", "SADI", "RMI",  "GLVR", "GIND", "ABRK", "CLCK", "REG",
+    "FMC",  "CPBK", "THRT", "ENGS", "RMP",  "RADN", "AOPT", "ATCP", "AUDP", "TOGA", "OHBK", "ELEC", "HYFU",
+    "AIRC", "LOVH", "FLTC", "LLOH", "RLOH", "ADIR", "APBK", "APED", "ECAM", "ECA2", "PUSH", "LVNL"};
+
+// The pictures the simulator's panels know by number keep theirs; every other gauge's images
+// are numbered from its row: the face, then its lit form.
+std::int32_t face_id(std::string_view gauge, std::size_t row) {
+  if (gauge == "MSYS") return 1000;
+  if (gauge == "MSND") return 1010;
+  if (gauge == "FMC") return 1015;
+  return 2000 + static_cast<std::int32_t>(row) * 10;
+}
+
+// The click areas that move between windows, on the faces they belong to.
+std::vector<AreaSpec> areas_of(std::string_view g, int w, int h) {
+  constexpr int kMargin = 30;  // the pedestal and overhead backgrounds' margins and strips
+  // The top strip is 411 wide from 746, 5 pixels past the 1152 face; it ends at the face's
+  // edge, where no point can lie beyond anyway.
+  if (g == "MPBK")
+    return {{746, 0, w - 746, 53, Action::MpbkOverheadOpen},
+            {849, 844, 303, 20, Action::MpbkPedestalOpen},
+            {855, 789, 230, 60, Action::MpbkEcamToggle},
+            {8, 365, 96, 86, Action::MpbkWindow24Toggle},
+            {615, 368, 33, 33, Action::Window25Toggle}};
+  if (g == "OHBK") return {{0, 0, kMargin, h, Action::OhbkClose}, {w - kMargin, 0, kMargin, h, Action::OhbkClose}};
+  if (g == "CPBK")
+    return {{0, 0, kMargin, h, Action::CpbkClose},
+            {kMargin, 0, w - kMargin, kMargin, Action::CpbkClose},
+            {kMargin, h - kMargin, w - kMargin, kMargin, Action::CpbkAftPedestal},
+            {873, 591, 54, 59, Action::CpbkOffset0888}};
+  if (g == "APBK")
+    return {{0, 0, kMargin, h, Action::ApbkClose}, {kMargin, 0, w - kMargin, kMargin, Action::ApbkCentrePedestal}};
+  if (g == "ECAM") return {{0, 0, 50, 20, Action::EcamClose}};
+  if (g == "PUSH") return {{250, 197, 51, 42, Action::Window25Toggle}};
+  return {};
+}
+
+GaugeArt face_art(const Face& f, std::size_t row) {
+  GaugeArt art;
+  art.gauge = f.gauge;
+  art.width = f.width;
+  art.height = f.height;
+  const std::int32_t id = face_id(f.gauge, row);
+  const Look look = f.gauge == "MSYS" || f.gauge == "MSND" ? Look::Invisible
+                    : f.gauge == "FMC"                     ? Look::FmcPlaceholder
+                                                           : Look::Background;
+  art.images.push_back({id, f.width, f.height, look, f.legend});
+  art.chain.push_back({Role::Picture, id, 0, 0, 0});
+  art.areas = areas_of(f.gauge, f.width, f.height);
+
+  const Plate plate = title_plate(f.width, f.height);
+  // The lit form: a full-size copy of the face, or the lit title plate heading the group.
+  auto add_lit = [&](const Lit& lit, std::int32_t lit_id) {
+    while (static_cast<int>(art.chain.size()) < lit.head - 1) art.chain.push_back({Role::Reserved, 0, 0, 0, kHidden});
+    const std::uint32_t flags = lit.starts_shown ? 0 : lit.flag;
+    if (lit.full_size) {
+      art.images.push_back({lit_id, f.width, f.height, Look::LitBackground, f.legend});
+      art.chain.push_back({Role::Picture, lit_id, 0, 0, flags});
+    } else {
+      art.images.push_back({lit_id, plate.width, plate.height, Look::LitPlate, f.legend});
+      art.chain.push_back({Role::Picture, lit_id, plate.x, plate.y, flags});
+    }
+    art.lit_probe = {plate.lamp_x, plate.lamp_y};
+  };
+  if (f.lit.head > 0) add_lit(f.lit, id + 1);
+  if (f.second.head > 0) add_lit(f.second, id + 2);
+  // TOGA and PUSH show their lit form through an icon of one image.
+  if (f.gauge == "TOGA" || f.gauge == "PUSH") {
+    art.images.push_back({id + 1, plate.width, plate.height, Look::LitIcon, f.legend});
+    art.chain.push_back({Role::OverlayIcon, id + 1, plate.x, plate.y, 0});
+    art.lit_probe = {plate.lamp_x, plate.lamp_y};
+  }
+  return art;
+}
+
+// The displays: black faces the display gauges draw into, and the click that zooms them.
+struct DisplayFace {
+  std::string_view gauge;
+  std::int32_t id;
+  int width, height;
+  Action action;
+};
+constexpr std::array<DisplayFace, 8> kDisplays = {{
+    {"PFD", 1020, 181, 178, Action::PfdZoom},
+    {"PFDZ", 0, 181, 178, Action::PfdZoom},
+    {"ND", 1030, 178, 177, Action::NdZoom},
+    {"NDZ", 0, 178, 177, Action::NdZoom},
+    {"EWD", 1050, 149, 147, Action::EwdZoom},
+    {"EWDZ", 1040, 157, 157, Action::EwdzClose},
+    {"SD", 0, 149, 147, Action::SdZoom},
+    {"SDZ", 0, 149, 147, Action::SdzClose},
+}};
+
+std::vector<GaugeArt> make_table() {
+  std::vector<GaugeArt> table;
+  for (std::size_t row = 0; row < kOrder.size(); ++row) {
+    const std::string_view g = kOrder[row];
+    for (const Face& f : kFaces)
+      if (f.gauge == g) table.push_back(face_art(f, row));
+    for (const DisplayFace& d : kDisplays) {
+      if (d.gauge != g) continue;
+      GaugeArt art;
+      art.gauge = d.gauge;
+      art.width = d.width;
+      art.height = d.height;
+      if (d.id != 0) art.images.push_back({d.id, d.width, d.height, Look::Display, {}});
+      art.areas.push_back({0, 0, d.width, d.height, d.action});
+      table.push_back(std::move(art));
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+Plate title_plate(int gauge_width, int gauge_height) {
+  Plate p;
+  p.x = std::min(4, gauge_width / 8);
+  p.y = std::min(3, gauge_height / 8);
+  p.width = std::clamp(gauge_width - 2 * p.x, 1, 110);
+  p.height = std::clamp(gauge_height - 2 * p.y, 1, 12);
+  p.lamp_x = p.x + std::min(6, p.width / 2);
+  p.lamp_y = p.y + p.height / 2;
+  return p;
+}
+
+const std::vector<GaugeArt>& gauges() {
+  static const std::vector<GaugeArt> table = make_table();
+  return table;
+}
+
+const GaugeArt* find(std::string_view gauge) {
+  for (const GaugeArt& a : gauges())
+    if (a.gauge == gauge) return &a;
+  return nullptr;
+}
+
+std::vector<ImageSpec> all_images() {
+  std::vector<ImageSpec> out;
+  std::set<std::int32_t> seen;
+  for (const GaugeArt& a : gauges())
+    for (const ImageSpec& i : a.images)
+      if (seen.insert(i.id).second) out.push_back(i);
+  return out;
+}
+
+}  // namespace pellwick::artwork

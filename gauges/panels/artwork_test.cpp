@@ -1,0 +1,217 @@
+// The artwork the module carries: every element of the 51 gauges finds its picture at its size,
+// the click areas lie on their faces, the cockpit's panel configuration places every gauge, and
+// the pictures show the panels grey and their lamps lit under the panel lights.
+#include "gauges/panels/artwork.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+
+#include "gauges/frame/exports.h"
+#include "gauges/frame/gauge_table.h"
+#include "gauges/frame/module.h"
+#include "gauges/panels/art_pack.h"
+#include "gauges/panels/embedded_art.h"
+#include "gauges/panels/lit_overlays.h"
+#include "gauges/testing/panel.h"
+#include "platform/draw/draw.h"
+#include "platform/fsapi/fsapi.h"
+#include "sim/panel_config.h"
+
+namespace pellwick {
+namespace {
+
+namespace fsapi = platform::fsapi;
+namespace draw = platform::draw;
+using namespace std::chrono_literals;
+using testing::Panel;
+
+draw::Colour colour(artwork::Rgb c) { return draw::rgb(c.r, c.g, c.b); }
+
+std::map<std::int32_t, const fsapi::ResourceEntry*> resources() {
+  std::map<std::int32_t, const fsapi::ResourceEntry*> by_id;
+  for (const fsapi::ResourceEntry* r = module_linkage()->resources; r->id != 0; ++r) by_id[r->id] = r;
+  return by_id;
+}
+
+draw::Surface decode(const fsapi::ResourceEntry& r) {
+  return draw::Surface::decode_bitmap({r.data, r.size}, "resource " + std::to_string(r.id));
+}
+
+TEST(PanelArtwork, EveryElementOfTheGaugesFindsItsPictureAtItsSize) {
+  const auto by_id = resources();
+  std::map<std::int32_t, artwork::ImageSpec> specs;
+  for (const artwork::ImageSpec& i : artwork::all_images()) specs[i.id] = i;
+  int gauges = 0, pictures = 0;
+  for (fsapi::GaugeHeader* const* g = module_linkage()->gauges; *g != nullptr; ++g, ++gauges) {
+    ASSERT_NE((*g)->elements, nullptr) << (*g)->name;
+    for (fsapi::ElementHeader* const* top = (*g)->elements; *top != nullptr; ++top) {
+      for (const fsapi::ElementHeader* e = *top; e != nullptr; e = e->first_child) {
+        if (e->resource_id == 0) {
+          // A place kept for a panel control: never drawn.
+          EXPECT_NE(e->image_flags & fsapi::image_flag::hidden, 0u) << (*g)->name;
+          continue;
+        }
+        const auto found = by_id.find(e->resource_id);
+        ASSERT_NE(found, by_id.end()) << (*g)->name << " image " << e->resource_id;
+        const draw::Surface picture = decode(*found->second);
+        ++pictures;
+        const auto spec = specs.find(e->resource_id);
+        if (spec != specs.end()) {
+          EXPECT_EQ(picture.width(), spec->second.width) << e->resource_id;
+          EXPECT_EQ(picture.height(), spec->second.height) << e->resource_id;
+        }
+      }
+    }
+    // The face is the first element's picture, at the artwork table's size.
+    if (const artwork::GaugeArt* art = artwork::find((*g)->name); art != nullptr && !art->chain.empty()) {
+      EXPECT_EQ((*g)->elements[0]->resource_id, art->chain.front().image) << (*g)->name;
+      const draw::Surface face = decode(*by_id.at((*g)->elements[0]->resource_id));
+      EXPECT_EQ(face.width(), art->width) << (*g)->name;
+      EXPECT_EQ(face.height(), art->height) << (*g)->name;
+    }
+  }
+  EXPECT_EQ(gauges, 51);
+  EXPECT_GT(pictures, 51);
+}
+
+TEST(PanelArtwork, TheDisplaysPicturesAreBlackAtTheirSizes) {
+  const auto by_id = resources();
+  struct Case {
+    std::int32_t id;
+    int width, height;
+  };
+  for (const Case c : {Case{1020, 181, 178}, {1030, 178, 177}, {1040, 157, 157}, {1050, 149, 147}, {1000, 10, 10},
+                       {1010, 10, 10}}) {
+    ASSERT_EQ(by_id.count(c.id), 1u) << c.id;
+    const draw::Surface s = decode(*by_id.at(c.id));
+    EXPECT_EQ(s.width(), c.width) << c.id;
+    EXPECT_EQ(s.height(), c.height) << c.id;
+    EXPECT_EQ(s.pixel(c.width / 2, c.height / 2), draw::rgb(0, 0, 0)) << c.id;
+  }
+  ASSERT_EQ(by_id.count(1015), 1u);  // the CDU placeholder
+  EXPECT_EQ(decode(*by_id.at(1015)).width(), 137);
+}
+
+TEST(PanelArtwork, EveryClickAreaLiesOnItsFaceAndTheGivenOnesAreWhereTheyBelong) {
+  std::map<std::string, int> areas;
+  for (const artwork::GaugeArt& g : artwork::gauges()) {
+    for (const artwork::AreaSpec& a : g.areas) {
+      EXPECT_GE(a.x, 0) << g.gauge;
+      EXPECT_GE(a.y, 0) << g.gauge;
+      EXPECT_GT(a.width, 0) << g.gauge;
+      EXPECT_GT(a.height, 0) << g.gauge;
+      EXPECT_LE(a.x + a.width, g.width) << g.gauge << " area at " << a.x << "," << a.y;
+      EXPECT_LE(a.y + a.height, g.height) << g.gauge << " area at " << a.x << "," << a.y;
+      ++areas[std::string(g.gauge)];
+    }
+  }
+  EXPECT_EQ(areas["MPBK"], 5);
+  const artwork::GaugeArt* cpbk = artwork::find("CPBK");
+  ASSERT_NE(cpbk, nullptr);
+  bool offset_area = false;
+  for (const artwork::AreaSpec& a : cpbk->areas)
+    offset_area |= a.action == artwork::Action::CpbkOffset0888 && a.x == 873 && a.y == 591 && a.width == 54 &&
+                   a.height == 59;
+  EXPECT_TRUE(offset_area);
+}
+
+TEST(PanelArtwork, TheCockpitConfigurationPlacesEveryGaugeOnce) {
+  std::string error;
+  const auto config = simhost::read_panel_config(PELLWICK_PANEL_CONFIG_FILE, error);
+  ASSERT_TRUE(config) << error;
+  std::multiset<std::string> placed;
+  std::set<int> windows;
+  for (const auto& w : config->windows) {
+    windows.insert(w.id);
+    for (const auto& g : w.gauges) placed.insert(g.name);
+  }
+  EXPECT_EQ(windows, (std::set<int>{0, 20, 21, 22, 23, 24, 25, 50, 51, 52, 53}));
+  for (const GaugeRow& row : gauge_table()) EXPECT_EQ(placed.count(std::string(row.name)), 1u) << row.name;
+  EXPECT_EQ(placed.size(), kGaugeCount);
+}
+
+TEST(PanelArtwork, MainPanelIsGreyAndItsLampLightsWithThePanelLights) {
+  Panel panel;
+  Module& m = panel.module();
+  const artwork::GaugeArt* mpbk = artwork::find("MPBK");
+  ASSERT_NE(mpbk, nullptr);
+  ASSERT_GE(mpbk->lit_probe.x, 0);
+
+  m.state.Panellights = false;
+  panel.advance(60ms);
+  const draw::Surface* picture = panel.picture("MPBK");
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->width(), 1152);
+  EXPECT_EQ(picture->pixel(20, 200), colour(artwork::kPanelGrey));
+  EXPECT_EQ(picture->pixel(mpbk->lit_probe.x, mpbk->lit_probe.y), colour(artwork::kLampOff));
+
+  m.state.Panellights = true;
+  panel.advance(60ms);
+  picture = panel.picture("MPBK");
+  EXPECT_EQ(picture->pixel(mpbk->lit_probe.x, mpbk->lit_probe.y), colour(artwork::kLampLit));
+}
+
+TEST(PanelArtwork, EveryLitGroupLightsItsLampOnTheGaugesPicture) {
+  Panel panel;
+  Module& m = panel.module();
+  for (std::int32_t w : {20, 21, 22, 23, 24, 25}) panel.sim().panels()->open_window(w);
+  for (bool lit : {true, false}) {
+    m.state.Panellights = lit;
+    panel.advance(60ms);
+    panel.sim().panels()->draw();
+    for (const artwork::GaugeArt& g : artwork::gauges()) {
+      if (g.lit_probe.x < 0) continue;
+      const draw::Surface* picture = panel.sim().panels()->gauge_surface(std::string(g.gauge));
+      ASSERT_NE(picture, nullptr) << g.gauge;
+      EXPECT_EQ(picture->pixel(g.lit_probe.x, g.lit_probe.y), colour(lit ? artwork::kLampLit : artwork::kLampOff))
+          << g.gauge << (lit ? " lit" : " unlit");
+    }
+  }
+}
+
+TEST(PanelArtwork, OverheadWindowShowsTheOverheadBackground) {
+  Panel panel;
+  panel.click("MPBK", 800, 20);
+  const draw::Surface* window = panel.window_picture(20);
+  ASSERT_NE(window, nullptr);
+  // Between the lower overhead panels and the right margin: the overhead's own face.
+  EXPECT_EQ(window->pixel(1100, 700), colour(artwork::kPanelGrey));
+  const std::filesystem::path png = std::filesystem::temp_directory_path() / "pellwick-overhead-test.png";
+  panel.write_window_png(20, png);
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  std::filesystem::remove(png);
+}
+
+TEST(PanelArtwork, PackReaderRefusesAnyPackThatDoesNotAddUp) {
+  const std::span<const std::uint8_t> pack = embedded_art_pack();
+  ASSERT_FALSE(read_art_pack(pack).empty());
+  std::vector<std::uint8_t> bytes(pack.begin(), pack.end());
+  auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + long(n)); };
+  auto with_word = [&](std::size_t at, std::uint32_t v) {
+    auto copy = bytes;
+    for (int i = 0; i < 4; ++i) copy[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    return copy;
+  };
+  const std::vector<std::vector<std::uint8_t>> bad = {
+      {},                          // nothing
+      cut(11),                     // no whole count
+      cut(bytes.size() - 1),       // the last picture cut short
+      with_word(8, 0xFFFFFFFFu),   // more pictures than the bytes hold
+      with_word(16, 0xFFFFFFF0u),  // a picture larger than the pack
+      with_word(12, 0),            // an id of 0 would end the module's list
+  };
+  for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_TRUE(read_art_pack(bad[i]).empty()) << "case " << i;
+  auto wrong_magic = bytes;
+  wrong_magic[0] = 'X';
+  EXPECT_TRUE(read_art_pack(wrong_magic).empty());
+}
+
+}  // namespace
+}  // namespace pellwick

@@ -1,0 +1,171 @@
+// The panels' artwork, drawn from the module's artwork table.
+#include "tools/panelart/panel_art.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "gauges/panels/art_pack.h"
+
+namespace panelart {
+
+namespace draw = platform::draw;
+namespace art = pellwick::artwork;
+
+namespace {
+
+draw::Colour colour(art::Rgb c) { return draw::rgb(c.r, c.g, c.b); }
+
+constexpr draw::Colour kPlate = draw::rgb(72, 80, 90);       // title plates and recessed strips
+constexpr draw::Colour kEdge = draw::rgb(78, 88, 98);        // a panel's edge
+constexpr draw::Colour kGlareshield = draw::rgb(48, 52, 58);  // the main panel's top
+constexpr draw::Colour kScrew = draw::rgb(150, 158, 166);
+
+// The gauge that owns an image, or null.
+const art::GaugeArt* owner(const art::ImageSpec& image) {
+  for (const art::GaugeArt& g : art::gauges())
+    for (const art::ImageSpec& i : g.images)
+      if (i.id == image.id) return &g;
+  return nullptr;
+}
+
+// What a window click area says on the face.
+std::string_view legend_of(art::Action a) {
+  using A = art::Action;
+  switch (a) {
+    case A::MpbkOverheadOpen: return "OVHD";
+    case A::MpbkPedestalOpen: return "PEDESTAL";
+    case A::MpbkEcamToggle: return "ECAM CTL";
+    case A::MpbkWindow24Toggle: return "ECAM 2";
+    case A::Window25Toggle: return "PUSH";
+    case A::OhbkClose:
+    case A::CpbkClose:
+    case A::ApbkClose: return "X";
+    case A::CpbkAftPedestal: return "AFT PEDESTAL";
+    case A::ApbkCentrePedestal: return "CENTRE PEDESTAL";
+    case A::EcamClose: return "CLOSE";
+    default: return "";
+  }
+}
+
+draw::Font legend_font(int height) {
+  draw::Font f;
+  f.face = "Arial";
+  f.height = -std::max(6, height);
+  f.weight = 700;
+  return f;
+}
+
+// A title plate at (x, y): the plate, its lamp at the plate's left end and the legend after it.
+void draw_plate(draw::Surface& s, const art::Plate& p, int x, int y, std::string_view legend, bool lit) {
+  s.fill_round_rect(x, y, p.width, p.height, 2, kPlate);
+  const double lamp_x = x + (p.lamp_x - p.x), lamp_y = y + (p.lamp_y - p.y);
+  s.fill_circle(lamp_x, lamp_y, art::kLampRadius, colour(lit ? art::kLampLit : art::kLampOff));
+  if (legend.empty()) return;
+  const double left = lamp_x + art::kLampRadius + 2;
+  const double right = x + p.width - 2;
+  // The legend in the largest font that fits beside the lamp; none when even the smallest does not.
+  for (int size = p.height - 4; size >= 6; --size) {
+    const draw::Font font = legend_font(size);
+    if (s.measure_text(font, legend).width > right - left) continue;
+    s.draw_text_centred((left + right) / 2, lamp_y, font, legend, colour(lit ? art::kLegendLit : art::kLegendWhite));
+    return;
+  }
+}
+
+// A panel face: grey with its edge, screws, the window strips it carries and its title plate;
+// `lit` draws the same face floodlit.
+draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image, bool lit) {
+  const int w = image.width, h = image.height;
+  draw::Surface s(w, h, colour(art::kPanelGrey));
+  if (gauge != nullptr && gauge->gauge == "MPBK") s.fill_rect({0, 0, w, 53}, kGlareshield);
+  s.stroke_round_rect(1, 1, w - 2, h - 2, 4, 2, kEdge);
+  if (w >= 60 && h >= 40)
+    for (auto [x, y] : {std::pair{6.0, h - 6.0}, {w - 6.0, h - 6.0}, {w - 6.0, 6.0}})
+      s.fill_circle(x, y, 2, kScrew);
+  if (gauge != nullptr) {
+    for (const art::AreaSpec& a : gauge->areas) {
+      s.fill_round_rect(a.x + 2, a.y + 2, std::max(1, a.width - 4), std::max(1, a.height - 4), 3, kPlate);
+      const std::string_view legend = legend_of(a.action);
+      if (!legend.empty())
+        s.draw_text_centred(a.x + a.width / 2.0, a.y + a.height / 2.0, legend_font(std::min(14, a.height - 6)),
+                            legend, colour(lit ? art::kLegendLit : art::kLegendWhite));
+    }
+  }
+  const art::Plate p = art::title_plate(w, h);
+  draw_plate(s, p, p.x, p.y, image.legend, lit);
+  return s;
+}
+
+std::vector<std::uint8_t> read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put_word(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+draw::Surface draw_image(const art::ImageSpec& image) {
+  const art::GaugeArt* gauge = owner(image);
+  switch (image.look) {
+    case art::Look::Background: return draw_face(gauge, image, false);
+    case art::Look::LitBackground: return draw_face(gauge, image, true);
+    case art::Look::LitPlate:
+    case art::Look::LitIcon: {
+      draw::Surface s(image.width, image.height, colour(art::kPanelGrey));
+      const art::Plate p = gauge != nullptr ? art::title_plate(gauge->width, gauge->height)
+                                            : art::Plate{0, 0, image.width, image.height, 4, image.height / 2};
+      draw_plate(s, p, 0, 0, image.legend, true);
+      return s;
+    }
+    case art::Look::Display:
+    case art::Look::Invisible: return draw::Surface(image.width, image.height, draw::rgb(0, 0, 0));
+    case art::Look::FmcPlaceholder: {
+      draw::Surface s(image.width, image.height, draw::rgb(30, 33, 36));
+      s.stroke_round_rect(2, 2, image.width - 4, image.height - 4, 5, 2, kEdge);
+      s.draw_text_centred(image.width / 2.0, image.height / 2.0, legend_font(14), "MCDU",
+                          colour(art::kLegendWhite));
+      return s;
+    }
+  }
+  throw std::logic_error("an image of no known look");
+}
+
+std::vector<std::uint8_t> make_pack(const std::filesystem::path& scratch) {
+  std::filesystem::create_directories(scratch);
+  const std::vector<art::ImageSpec> images = art::all_images();
+  std::vector<std::uint8_t> pack(std::begin(pellwick::kArtPackMagic), std::end(pellwick::kArtPackMagic));
+  put_word(pack, static_cast<std::uint32_t>(images.size()));
+  for (const art::ImageSpec& image : images) {
+    const std::filesystem::path file = scratch / (std::to_string(image.id) + ".png");
+    draw_image(image).write_png(file);
+    const std::vector<std::uint8_t> png = read_file(file);
+    put_word(pack, static_cast<std::uint32_t>(image.id));
+    put_word(pack, static_cast<std::uint32_t>(png.size()));
+    pack.insert(pack.end(), png.begin(), png.end());
+  }
+  return pack;
+}
+
+void write_pack(const std::filesystem::path& file, bool pictures) {
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  const std::filesystem::path scratch = folder / (file.filename().string() + ".pictures");
+  const std::vector<std::uint8_t> pack = make_pack(scratch);
+  if (!pictures) std::filesystem::remove_all(scratch);
+  // Written beside and renamed, so a reader never meets half a pack.
+  const std::filesystem::path part = folder / (file.filename().string() + ".part");
+  {
+    std::ofstream out(part, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+    if (!out) throw std::runtime_error("cannot write " + part.string());
+  }
+  std::filesystem::rename(part, file);
+}
+
+}  // namespace panelart

@@ -1,0 +1,27 @@
+#pragma once
+// The panels' artwork: every image of the module's artwork table drawn with the platform's
+// drawing layer at its size, and the pack of PNG images the module carries. The table
+// (gauges/panels/artwork.h) also gives the module its element chains and click areas, so the
+// pictures and what the module places on them always agree.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "gauges/panels/artwork.h"
+#include "platform/draw/draw.h"
+
+namespace panelart {
+
+// One image of the table, drawn.
+platform::draw::Surface draw_image(const pellwick::artwork::ImageSpec& image);
+
+// The pack of every image of the table (layout in gauges/panels/embedded_art.h), each as PNG.
+// `scratch` is a folder for the PNG files on their way into the pack. Throws
+// platform::draw::DrawError or std::runtime_error naming a file it cannot write.
+std::vector<std::uint8_t> make_pack(const std::filesystem::path& scratch);
+
+// Writes the pack to `file`, and every image as <id>.png beside it when `pictures` is set.
+void write_pack(const std::filesystem::path& file, bool pictures = false);
+
+}  // namespace panelart
