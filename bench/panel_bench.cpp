@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,17 +20,16 @@
 
 namespace {
 
-void OnePanelFrame(benchmark::State& state) {
-  const auto root = std::filesystem::temp_directory_path() / ("panel_bench-" + std::to_string(getpid()));
+// Frames of `module` over the panel configuration `config`, in a simulator root of its own,
+// after `setup`.
+void frames(benchmark::State& state, const char* module, const std::string& config, std::int32_t window,
+            const std::function<void(simhost::Headless&)>& setup) {
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("panel_bench-" + std::to_string(getpid()) + "-" + std::to_string(window));
   std::filesystem::create_directories(root / "Gauges");
-  std::filesystem::copy_file(PANEL_TEST_MODULE, root / "Gauges" / "libpellwick.so",
+  std::filesystem::copy_file(module, root / "Gauges" / "libpellwick.so",
                              std::filesystem::copy_options::overwrite_existing);
-  {
-    std::FILE* f = std::fopen((root / "Gauges" / "panel.cfg").c_str(), "w");
-    std::fputs("[Window00]\nident=0\nsize=1024,768\ngauge00=ELEM,0,0,480,360\n"
-               "[Window01]\nident=50\nsize=400,300\nvisible=1\ngauge00=ZOOM,0,0,400,300\n", f);
-    std::fclose(f);
-  }
+  std::ofstream(root / "Gauges" / "panel.cfg") << config;
   {
     simhost::Headless sim(root);
     std::string error;
@@ -37,17 +37,26 @@ void OnePanelFrame(benchmark::State& state) {
       state.SkipWithError(error.c_str());
     } else {
       sim.start();
-      sim.pin(0x14, 1);
-      sim.pin(0x1F, 88);
-      sim.pin(0x27, 33);
-      sim.pin(0x28, 4);
+      setup(sim);
       for (auto _ : state) {
         sim.gauges().frame();
-        benchmark::DoNotOptimize(sim.panels()->window_surface(0));
+        benchmark::DoNotOptimize(sim.panels()->window_surface(window));
       }
     }
   }
   std::filesystem::remove_all(root);
+}
+
+void OnePanelFrame(benchmark::State& state) {
+  frames(state, PANEL_TEST_MODULE,
+         "[Window00]\nident=0\nsize=1024,768\ngauge00=ELEM,0,0,480,360\n"
+         "[Window01]\nident=50\nsize=400,300\nvisible=1\ngauge00=ZOOM,0,0,400,300\n",
+         0, [](simhost::Headless& sim) {
+           sim.pin(0x14, 1);
+           sim.pin(0x1F, 88);
+           sim.pin(0x27, 33);
+           sim.pin(0x28, 4);
+         });
 }
 BENCHMARK(OnePanelFrame)->Unit(benchmark::kMicrosecond);
 
@@ -81,26 +90,7 @@ std::string cockpit_config(bool main_panel) {
 }
 
 void CockpitFrame(benchmark::State& state, bool main_panel) {
-  const auto root = std::filesystem::temp_directory_path() /
-                    ("cockpit_bench-" + std::to_string(getpid()) + (main_panel ? "-main" : "-overhead"));
-  std::filesystem::create_directories(root / "Gauges");
-  std::filesystem::copy_file(PELLWICK_MODULE, root / "Gauges" / "libpellwick.so",
-                             std::filesystem::copy_options::overwrite_existing);
-  std::ofstream(root / "Gauges" / "panel.cfg") << cockpit_config(main_panel);
-  {
-    simhost::Headless sim(root);
-    std::string error;
-    if (!sim.load_module(root / "Gauges" / "libpellwick.so", error)) {
-      state.SkipWithError(error.c_str());
-    } else {
-      sim.start();
-      for (auto _ : state) {
-        sim.gauges().frame();
-        benchmark::DoNotOptimize(sim.panels()->window_surface(main_panel ? 0 : 20));
-      }
-    }
-  }
-  std::filesystem::remove_all(root);
+  frames(state, PELLWICK_MODULE, cockpit_config(main_panel), main_panel ? 0 : 20, [](simhost::Headless&) {});
 }
 void MainPanelFrame(benchmark::State& state) { CockpitFrame(state, true); }
 void OverheadFrame(benchmark::State& state) { CockpitFrame(state, false); }

@@ -206,6 +206,55 @@ Plate title_plate(int gauge_width, int gauge_height) {
   return p;
 }
 
+namespace {
+std::vector<ImageSpec> image_set(std::int32_t first, int width, int height, Look look, int count) {
+  std::vector<ImageSpec> set;
+  for (int i = 0; i < count; ++i) {
+    ImageSpec image;
+    image.id = first + i;
+    image.width = width;
+    image.height = height;
+    image.look = look;
+    image.index = i;
+    image.count = count;
+    set.push_back(image);
+  }
+  return set;
+}
+}  // namespace
+
+std::vector<ImageSpec> pushbutton_images(std::int32_t first, int width, int height, std::string_view upper,
+                                         std::string_view lower, Rgb lower_colour) {
+  std::vector<ImageSpec> set = image_set(first, width, height, Look::PushButton, 4);
+  for (ImageSpec& i : set) i.legend = upper, i.lower = lower, i.colour = lower_colour;
+  return set;
+}
+
+std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit) {
+  std::vector<ImageSpec> set = image_set(first, diameter, diameter, Look::Knob, positions);
+  for (ImageSpec& i : set) i.lit = lit;
+  return set;
+}
+
+std::vector<ImageSpec> switch_images(std::int32_t first, int width, int height, int positions, bool lit) {
+  std::vector<ImageSpec> set = image_set(first, width, height, Look::Switch, positions);
+  for (ImageSpec& i : set) i.lit = lit;
+  return set;
+}
+
+ImageSpec bar_image(std::int32_t id, int width, int height, Rgb colour) {
+  ImageSpec image = image_set(id, width, height, Look::Bar, 1).front();
+  image.colour = colour;
+  return image;
+}
+
+ImageSpec annunciator_image(std::int32_t id, int width, int height, std::string_view legend, Rgb colour) {
+  ImageSpec image = image_set(id, width, height, Look::Annunciator, 1).front();
+  image.legend = legend;
+  image.colour = colour;
+  return image;
+}
+
 const std::vector<GaugeArt>& gauges() {
   static const std::vector<GaugeArt> table = make_table();
   return table;

@@ -21,8 +21,19 @@ enum class Look {
   LitPlate,       // the panel's title plate lit: the head of a lit group
   LitIcon,        // a small lit overlay shown by an icon (TOGA, PUSH)
   Display,        // a black display face
-  Invisible,      // a plain dark image of a gauge that shows nothing (MSYS, MSND)
+  Invisible,      // a plain image in the panel's grey of a gauge that shows nothing (MSYS, MSND)
   FmcPlaceholder, // the CDU placeholder: a dark bezel with its legend
+  // The panels' controls, each image one of an icon's set (base id + index):
+  PushButton,     // four images: 0 dark, 1 lower legend lit, 2 upper legend lit, 3 both
+  Knob,           // one image per position, the pointer turned to it
+  Switch,         // one image per position, the lever at it (0 at the top)
+  Bar,            // a lit bar (the glareshield buttons' green bars, the SD page buttons')
+  Annunciator,    // a legend lit in its colour
+};
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 // One image of the module's resources.
@@ -30,8 +41,21 @@ struct ImageSpec {
   std::int32_t id = 0;
   int width = 0, height = 0;
   Look look = Look::Background;
-  std::string_view legend{};  // the title printed on it
+  std::string_view legend{};  // the title printed on it; a pushbutton's upper legend (FAULT)
+  std::string_view lower{};   // a pushbutton's lower legend (OFF, ON, ALTN, MAN, ALIGN)
+  int index = 0;              // which image of its set
+  int count = 1;              // how many images the set has
+  Rgb colour{240, 240, 240};  // a lower legend's, bar's or annunciator's lit colour
+  bool lit = false;           // a knob's or switch's bright copy for a lit group
 };
+
+// The image sets of the panels' controls, ids from `first` on.
+std::vector<ImageSpec> pushbutton_images(std::int32_t first, int width, int height, std::string_view upper,
+                                         std::string_view lower, Rgb lower_colour);
+std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit = false);
+std::vector<ImageSpec> switch_images(std::int32_t first, int width, int height, int positions, bool lit = false);
+ImageSpec bar_image(std::int32_t id, int width, int height, Rgb colour);
+ImageSpec annunciator_image(std::int32_t id, int width, int height, std::string_view legend, Rgb colour);
 
 // What an element of a chain is for; the panels bind the callback by it.
 enum class Role {
@@ -55,10 +79,18 @@ enum class Action {
   PfdZoom, NdZoom, EwdZoom, EwdzClose, SdZoom, SdzClose,
 };
 
-// One click area of a gauge, in gauge pixels.
+// One record of a gauge's mouse list, in gauge pixels: a click area (the hand cursor and a
+// left single click unless it says otherwise), or a group's opening (its box, help id and
+// tooltip; the boxes of its areas are relative to it) or end.
 struct AreaSpec {
+  enum class Kind { Area, Group, EndGroup };
   int x = 0, y = 0, width = 0, height = 0;
   Action action = Action::MpbkOverheadOpen;
+  Kind kind = Kind::Area;
+  std::int32_t cursor = 5;            // 1 up arrow, 2 down arrow, 5 hand
+  std::uint32_t flags = 0x20000000u;  // the mouse actions that call it
+  std::int32_t help_id = 0;           // a group's simulator tooltip id
+  std::string_view tooltip{};         // a group's tooltip text
 };
 
 // A place on a gauge where its lit form shows a lamp lit: pixels there have the lit colour
@@ -87,10 +119,6 @@ const GaugeArt* find(std::string_view gauge);
 std::vector<ImageSpec> all_images();
 
 // The colours the artwork is drawn in, shared by the tool and the tests that read pictures.
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 inline constexpr Rgb kPanelGrey{106, 118, 130};    // the panels' face
 inline constexpr Rgb kLampOff{58, 62, 66};         // an integral lamp unlit
 inline constexpr Rgb kLampLit{255, 214, 120};      // the same lamp floodlit
@@ -98,6 +126,8 @@ inline constexpr Rgb kLegendWhite{240, 240, 240};  // printed legends
 inline constexpr Rgb kLegendLit{255, 226, 150};    // legends under the panel lights
 inline constexpr Rgb kAmber{255, 199, 5};
 inline constexpr Rgb kGreen{37, 206, 25};
+inline constexpr Rgb kButtonFace{40, 44, 48};  // a pushbutton's, knob's and annunciator's face
+inline constexpr Rgb kLegendDark{74, 78, 84};  // a pushbutton's legend while unlit
 
 // Every panel face carries a title plate near its top-left corner with an integral lamp at the
 // plate's left end; a lit group's head is the plate lit, and the lamp is the lit probe.

@@ -12,6 +12,8 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gauges/frame/exports.h"
 #include "gauges/frame/gauge_table.h"
@@ -81,36 +83,52 @@ TEST(PanelArtwork, EveryElementOfTheGaugesFindsItsPictureAtItsSize) {
   EXPECT_GT(pictures, 51);
 }
 
-TEST(PanelArtwork, TheDisplaysPicturesAreBlackAtTheirSizes) {
+TEST(PanelArtwork, TheNamedPicturesAreThereAtTheirSizesTheDisplaysBlack) {
   const auto by_id = resources();
   struct Case {
     std::int32_t id;
     int width, height;
   };
-  for (const Case c : {Case{1020, 181, 178}, {1030, 178, 177}, {1040, 157, 157}, {1050, 149, 147}, {1000, 10, 10},
-                       {1010, 10, 10}}) {
+  for (const Case c : {Case{1020, 181, 178}, {1030, 178, 177}, {1040, 157, 157}, {1050, 149, 147}}) {
     ASSERT_EQ(by_id.count(c.id), 1u) << c.id;
     const draw::Surface s = decode(*by_id.at(c.id));
     EXPECT_EQ(s.width(), c.width) << c.id;
     EXPECT_EQ(s.height(), c.height) << c.id;
     EXPECT_EQ(s.pixel(c.width / 2, c.height / 2), draw::rgb(0, 0, 0)) << c.id;
   }
-  ASSERT_EQ(by_id.count(1015), 1u);  // the CDU placeholder
-  EXPECT_EQ(decode(*by_id.at(1015)).width(), 137);
+  // The system and sound gauges' pictures, and the CDU placeholder's.
+  for (const Case c : {Case{1000, 10, 10}, {1010, 10, 10}, {1015, 137, 76}}) {
+    ASSERT_EQ(by_id.count(c.id), 1u) << c.id;
+    EXPECT_EQ(decode(*by_id.at(c.id)).width(), c.width) << c.id;
+    EXPECT_EQ(decode(*by_id.at(c.id)).height(), c.height) << c.id;
+  }
 }
 
 TEST(PanelArtwork, EveryClickAreaLiesOnItsFaceAndTheGivenOnesAreWhereTheyBelong) {
   std::map<std::string, int> areas;
+  using Kind = artwork::AreaSpec::Kind;
   for (const artwork::GaugeArt& g : artwork::gauges()) {
+    std::vector<std::pair<int, int>> origins{{0, 0}};  // a group's areas lie relative to it
     for (const artwork::AreaSpec& a : g.areas) {
-      EXPECT_GE(a.x, 0) << g.gauge;
-      EXPECT_GE(a.y, 0) << g.gauge;
+      if (a.kind == Kind::EndGroup) {
+        ASSERT_GT(origins.size(), 1u) << g.gauge << ": a group ends that never began";
+        origins.pop_back();
+        continue;
+      }
+      const int x = origins.back().first + a.x, y = origins.back().second + a.y;
+      EXPECT_GE(x, 0) << g.gauge;
+      EXPECT_GE(y, 0) << g.gauge;
+      EXPECT_LE(x + a.width, g.width) << g.gauge << " area at " << x << "," << y;
+      EXPECT_LE(y + a.height, g.height) << g.gauge << " area at " << x << "," << y;
+      if (a.kind == Kind::Group) {
+        origins.emplace_back(x, y);
+        continue;
+      }
       EXPECT_GT(a.width, 0) << g.gauge;
       EXPECT_GT(a.height, 0) << g.gauge;
-      EXPECT_LE(a.x + a.width, g.width) << g.gauge << " area at " << a.x << "," << a.y;
-      EXPECT_LE(a.y + a.height, g.height) << g.gauge << " area at " << a.x << "," << a.y;
       ++areas[std::string(g.gauge)];
     }
+    EXPECT_EQ(origins.size(), 1u) << g.gauge << ": a group never ends";
   }
   EXPECT_EQ(areas["MPBK"], 5);
   const artwork::GaugeArt* cpbk = artwork::find("CPBK");
@@ -120,6 +138,34 @@ TEST(PanelArtwork, EveryClickAreaLiesOnItsFaceAndTheGivenOnesAreWhereTheyBelong)
     offset_area |= a.action == artwork::Action::CpbkOffset0888 && a.x == 873 && a.y == 591 && a.width == 54 &&
                    a.height == 59;
   EXPECT_TRUE(offset_area);
+}
+
+TEST(PanelArtwork, MouseListsOpenWithAnEmptyParentAndCloseWithTheirEnds) {
+  for (fsapi::GaugeHeader* const* g = module_linkage()->gauges; *g != nullptr; ++g) {
+    const fsapi::MouseRect* r = (*g)->mouse;
+    ASSERT_NE(r, nullptr) << (*g)->name;
+    EXPECT_EQ(r[0].type, fsapi::mouse_type::parent) << (*g)->name;
+    EXPECT_EQ(r[0].width, 0) << (*g)->name;
+    EXPECT_EQ(r[0].height, 0) << (*g)->name;
+    int depth = 0;
+    std::size_t n = 0;
+    for (; r[n].type != fsapi::mouse_type::end_list; ++n) {
+      const fsapi::MouseRect& m = r[n];
+      depth += m.type == fsapi::mouse_type::parent ? 1 : m.type == fsapi::mouse_type::end_parent ? -1 : 0;
+      EXPECT_EQ(m.event_id, 0) << (*g)->name;
+      EXPECT_EQ(m.data, 0u) << (*g)->name;
+      if (m.type == fsapi::mouse_type::click_area) {
+        EXPECT_NE(m.function, nullptr) << (*g)->name;
+        EXPECT_NE(m.flags, 0u) << (*g)->name;
+        EXPECT_NE(m.cursor, fsapi::cursor::none) << (*g)->name;
+      } else {
+        EXPECT_EQ(m.cursor, fsapi::cursor::none) << (*g)->name;
+      }
+    }
+    EXPECT_EQ(depth, 0) << (*g)->name;
+    ASSERT_GE(n, 2u) << (*g)->name;
+    EXPECT_EQ(r[n - 1].type, fsapi::mouse_type::end_parent) << (*g)->name;
+  }
 }
 
 TEST(PanelArtwork, TheCockpitConfigurationPlacesEveryGaugeOnce) {

@@ -116,18 +116,21 @@ TEST(PanelControls, WithoutPowerGatedClicksAndChangesNothingSilentDoesNothingNon
   }
 }
 
+// A click with one button on a control that starts at `start`: the value it leaves and the
+// click words it raises. For selectors the left button moves down and the right one up.
+struct ButtonCase {
+  std::int32_t start;
+  std::uint32_t button;
+  std::int32_t result;
+  std::uint32_t clicks;
+};
+
 TEST(PanelControls, SelectorAtTheEndOfItsRangeStaysAndAsksForNoSound) {
   Panel panel;
   Module& m = panel.module();
   m.state.DCEssBus = true;
-  struct Case {
-    std::int32_t start;
-    std::uint32_t button;  // left moves down, right up
-    std::int32_t result;
-    std::uint32_t clicks;
-  };
-  const Case cases[] = {{2, kRight, 2, 0}, {0, kLeft, 0, 0}, {1, kLeft, 0, 1}, {1, kRight, 2, 1}};
-  for (const Case& c : cases) {
+  const ButtonCase cases[] = {{2, kRight, 2, 0}, {0, kLeft, 0, 0}, {1, kLeft, 0, 1}, {1, kRight, 2, 1}};
+  for (const ButtonCase& c : cases) {
     m.state.StarterKnob = c.start;
     const std::uint32_t before = m.sound_requests.click_quiet;
     select_by_button(m, m.state.StarterKnob, 0, 2, c.button, Power::Silent, ClickSound::Quiet);
@@ -146,18 +149,12 @@ TEST(PanelControls, GuardedSwitchWorksItsGuardOnTheRightAndItsSwitchOnTheLeftOnl
   Panel panel;
   Module& m = panel.module();
   m.state.DCEssBus = true;
-  struct Case {
-    std::int32_t start;
-    std::uint32_t button;
-    std::int32_t result;
-    std::uint32_t clicks;
-  };
-  const Case cases[] = {
+  const ButtonCase cases[] = {
       {0, kRight, 1, 1}, {1, kRight, 0, 1}, {2, kRight, 3, 1}, {3, kRight, 2, 1},  // the guard in every state
       {1, kLeft, 3, 1},  {3, kLeft, 1, 1},                                        // the switch under an open guard
       {0, kLeft, 0, 0},  {2, kLeft, 2, 0},                                        // a closed guard: nothing at all
   };
-  for (const Case& c : cases) {
+  for (const ButtonCase& c : cases) {
     m.state.lovh_apu_master_pos = c.start;
     const std::uint32_t before = m.sound_requests.click_loud;
     guarded_switch(m, m.state.lovh_apu_master_pos, c.button, Power::Gated, ClickSound::Loud);

@@ -42,17 +42,39 @@ fsapi::MouseFunction click_of(artwork::Action a) {
   return nullptr;
 }
 
-fsapi::MouseRect record(std::int32_t type, int x = 0, int y = 0, int width = 0, int height = 0,
-                        fsapi::MouseFunction function = nullptr) {
+fsapi::MouseRect record(std::int32_t type, int x = 0, int y = 0, int width = 0, int height = 0) {
   fsapi::MouseRect r;
   r.type = type;
   r.x = x, r.y = y, r.width = width, r.height = height;
-  if (type == fsapi::mouse_type::click_area) {
-    r.cursor = fsapi::cursor::hand;
-    r.flags = fsapi::mouse_flag::left_single;
-    r.function = function;
-  }
   return r;
+}
+
+// The records of one entry of the table: a click area, or a group's parent (with a tooltip
+// record when it has a text) or end.
+void add_records(std::vector<fsapi::MouseRect>& list, const artwork::AreaSpec& a) {
+  using Kind = artwork::AreaSpec::Kind;
+  switch (a.kind) {
+    case Kind::Area: {
+      fsapi::MouseRect r = record(fsapi::mouse_type::click_area, a.x, a.y, a.width, a.height);
+      r.cursor = a.cursor;
+      r.flags = a.flags;
+      r.function = click_of(a.action);
+      list.push_back(r);
+      break;
+    }
+    case Kind::Group: {
+      fsapi::MouseRect r = record(fsapi::mouse_type::parent, a.x, a.y, a.width, a.height);
+      r.help_id = a.help_id;
+      list.push_back(r);
+      if (!a.tooltip.empty()) {
+        fsapi::MouseRect t = record(fsapi::mouse_type::tooltip);
+        t.tooltip = a.tooltip.data();  // the table's texts are zero-terminated literals
+        list.push_back(t);
+      }
+      break;
+    }
+    case Kind::EndGroup: list.push_back(record(fsapi::mouse_type::end_parent)); break;
+  }
 }
 
 struct GaugeLists {
@@ -78,13 +100,11 @@ std::map<std::string, GaugeLists, std::less<>> build() {
       if (i + 1 < art.chain.size()) e.first_child = &g.chain[i + 1];
     }
     if (!g.chain.empty()) g.list = {&g.chain.front(), nullptr};
-    if (!art.areas.empty()) {
-      g.mouse.push_back(record(fsapi::mouse_type::parent));
-      for (const artwork::AreaSpec& a : art.areas)
-        g.mouse.push_back(record(fsapi::mouse_type::click_area, a.x, a.y, a.width, a.height, click_of(a.action)));
-      g.mouse.push_back(record(fsapi::mouse_type::end_parent));
-      g.mouse.push_back(record(fsapi::mouse_type::end_list));
-    }
+    // Every list opens with a parent of an empty box, even one without a click area yet.
+    g.mouse.push_back(record(fsapi::mouse_type::parent));
+    for (const artwork::AreaSpec& a : art.areas) add_records(g.mouse, a);
+    g.mouse.push_back(record(fsapi::mouse_type::end_parent));
+    g.mouse.push_back(record(fsapi::mouse_type::end_list));
   }
   return out;
 }

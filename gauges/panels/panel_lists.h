@@ -25,7 +25,7 @@ namespace pellwick {
 // artwork table gives it none.
 platform::fsapi::ElementHeader* const* panel_elements(std::string_view gauge);
 
-// The gauge's mouse list, or null when the artwork table gives it no click area.
+// The gauge's mouse list, or null for a gauge the artwork table lacks.
 const platform::fsapi::MouseRect* panel_mouse(std::string_view gauge);
 
 // A mouse callback over a click of the module: `Click(Module&)` or `Click(Module&, flags)`.

@@ -2,6 +2,7 @@
 #include "tools/panelart/panel_art.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -58,6 +59,9 @@ draw::Font legend_font(int height) {
   return f;
 }
 
+void draw_legend(draw::Surface& s, double cx, double cy, double width, int size, std::string_view legend,
+                 draw::Colour c);
+
 // A title plate at (x, y): the plate, its lamp at the plate's left end and the legend after it.
 void draw_plate(draw::Surface& s, const art::Plate& p, int x, int y, std::string_view legend, bool lit) {
   s.fill_round_rect(x, y, p.width, p.height, 2, kPlate);
@@ -66,13 +70,8 @@ void draw_plate(draw::Surface& s, const art::Plate& p, int x, int y, std::string
   if (legend.empty()) return;
   const double left = lamp_x + art::kLampRadius + 2;
   const double right = x + p.width - 2;
-  // The legend in the largest font that fits beside the lamp; none when even the smallest does not.
-  for (int size = p.height - 4; size >= 6; --size) {
-    const draw::Font font = legend_font(size);
-    if (s.measure_text(font, legend).width > right - left) continue;
-    s.draw_text_centred((left + right) / 2, lamp_y, font, legend, colour(lit ? art::kLegendLit : art::kLegendWhite));
-    return;
-  }
+  draw_legend(s, (left + right) / 2, lamp_y, right - left, p.height - 4, legend,
+              colour(lit ? art::kLegendLit : art::kLegendWhite));
 }
 
 // A panel face: grey with its edge, screws, the window strips it carries and its title plate;
@@ -96,6 +95,73 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
   }
   const art::Plate p = art::title_plate(w, h);
   draw_plate(s, p, p.x, p.y, image.legend, lit);
+  return s;
+}
+
+// A legend in the largest font up to `size` that fits `width`; nothing when none does.
+void draw_legend(draw::Surface& s, double cx, double cy, double width, int size, std::string_view legend,
+                 draw::Colour c) {
+  for (; size >= 6 && !legend.empty(); --size) {
+    const draw::Font font = legend_font(size);
+    if (s.measure_text(font, legend).width > width) continue;
+    s.draw_text_centred(cx, cy, font, legend, c);
+    return;
+  }
+}
+
+// A pushbutton light: the upper legend amber while bit 1 of its index is set, the lower one in
+// its colour while bit 0 is; unlit legends stay dark on the button's face.
+draw::Surface draw_pushbutton(const art::ImageSpec& image) {
+  const int w = image.width, h = image.height;
+  draw::Surface s(w, h, colour(art::kPanelGrey));
+  s.fill_round_rect(0.5, 0.5, w - 1, h - 1, 3, colour(art::kButtonFace));
+  s.stroke_round_rect(1, 1, w - 2, h - 2, 3, 1, kScrew);
+  const bool upper = (image.index & 2) != 0, lower = (image.index & 1) != 0;
+  draw_legend(s, w / 2.0, h * 0.3, w - 6, h / 3, image.legend, colour(upper ? art::kAmber : art::kLegendDark));
+  if (!image.lower.empty()) {
+    s.stroke_round_rect(w * 0.2, h * 0.55, w * 0.6, h * 0.32, 2, 1, colour(lower ? image.colour : art::kLegendDark));
+    draw_legend(s, w / 2.0, h * 0.71, w * 0.6 - 4, h / 4, image.lower, colour(lower ? image.colour : art::kLegendDark));
+  }
+  return s;
+}
+
+// The pointer's angle of a knob's or switch's position, degrees clockwise from straight up:
+// the positions spread evenly over at most 270 degrees, 60 apart where they fit.
+double position_angle(const art::ImageSpec& image) {
+  if (image.count <= 1) return 0;
+  const double spread = std::min(270.0, 60.0 * (image.count - 1));
+  return -spread / 2 + spread * image.index / (image.count - 1);
+}
+
+draw::Surface draw_knob(const art::ImageSpec& image) {
+  const int d = image.width;
+  draw::Surface s(d, image.height, colour(art::kPanelGrey));
+  const double c = d / 2.0, r = d / 2.0 - 1;
+  s.fill_circle_gradient(c, c, r, draw::rgb(92, 98, 106), colour(art::kButtonFace));
+  s.stroke_circle(c, c, r, 1, kScrew);
+  const double a = position_angle(image) * M_PI / 180;
+  const double dx = std::sin(a), dy = -std::cos(a);
+  // A bar from the centre to near the rim, a little narrower at its tip.
+  const double half = std::max(2.0, d / 12.0), tip = r * 0.85;
+  const double tx = c + dx * tip, ty = c + dy * tip;
+  s.fill_polygon({{c - dy * half, c + dx * half},
+                  {tx - dy * half * 0.7, ty + dx * half * 0.7},
+                  {tx + dy * half * 0.7, ty - dx * half * 0.7},
+                  {c + dy * half, c - dx * half}},
+                 colour(image.lit ? art::kLegendLit : art::kLegendWhite));
+  return s;
+}
+
+draw::Surface draw_switch(const art::ImageSpec& image) {
+  const int w = image.width, h = image.height;
+  draw::Surface s(w, h, colour(art::kPanelGrey));
+  const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 3.0;
+  s.fill_circle(cx, cy, r, colour(art::kButtonFace));
+  const double tip = image.count <= 1 ? cy : h * 0.15 + h * 0.7 * image.index / (image.count - 1);
+  const double half = std::max(1.0, w / 8.0);
+  const draw::Colour lever = image.lit ? colour(art::kLegendLit) : draw::rgb(200, 204, 210);
+  s.fill_polygon({{cx - half, cy}, {cx + half, cy}, {cx + half, tip}, {cx - half, tip}}, lever);
+  s.fill_circle(cx, tip, half * 1.4, lever);
   return s;
 }
 
@@ -124,8 +190,23 @@ draw::Surface draw_image(const art::ImageSpec& image) {
       draw_plate(s, p, 0, 0, image.legend, true);
       return s;
     }
-    case art::Look::Display:
-    case art::Look::Invisible: return draw::Surface(image.width, image.height, draw::rgb(0, 0, 0));
+    case art::Look::Display: return draw::Surface(image.width, image.height, draw::rgb(0, 0, 0));
+    // Nothing to see: the panel's own grey where it sits.
+    case art::Look::Invisible: return draw::Surface(image.width, image.height, colour(art::kPanelGrey));
+    case art::Look::PushButton: return draw_pushbutton(image);
+    case art::Look::Knob: return draw_knob(image);
+    case art::Look::Switch: return draw_switch(image);
+    case art::Look::Bar: {
+      draw::Surface s(image.width, image.height, colour(art::kButtonFace));
+      s.fill_round_rect(1, 1, image.width - 2, image.height - 2, 1, colour(image.colour));
+      return s;
+    }
+    case art::Look::Annunciator: {
+      draw::Surface s(image.width, image.height, colour(art::kButtonFace));
+      draw_legend(s, image.width / 2.0, image.height / 2.0, image.width - 4, image.height - 4, image.legend,
+                  colour(image.colour));
+      return s;
+    }
     case art::Look::FmcPlaceholder: {
       draw::Surface s(image.width, image.height, draw::rgb(30, 33, 36));
       s.stroke_round_rect(2, 2, image.width - 4, image.height - 4, 5, 2, kEdge);

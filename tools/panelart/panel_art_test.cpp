@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -89,6 +90,54 @@ TEST(PanelArt, TheDisplaysAreBlack) {
     for (auto [x, y] : {std::pair{0, 0}, {d.width / 2, d.height / 2}, {d.width - 1, d.height - 1}})
       EXPECT_EQ(s.pixel(x, y), draw::rgb(0, 0, 0)) << gauge;
   }
+}
+
+// How many pixels of a region are of one colour, or near it (antialiased text).
+int pixels_near(const draw::Surface& s, draw::Colour c, int top, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < s.width(); ++x) {
+      const draw::Colour p = s.pixel(x, y);
+      n += std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) < 40;
+    }
+  return n;
+}
+
+TEST(PanelArt, PushbuttonLightsLightTheirLegendsByImage) {
+  const auto set = art::pushbutton_images(9000, 40, 36, "FAULT", "OFF", art::kLegendWhite);
+  ASSERT_EQ(set.size(), 4u);
+  for (const art::ImageSpec& image : set) {
+    const draw::Surface s = draw_image(image);
+    const bool upper = image.index == 2 || image.index == 3, lower = image.index == 1 || image.index == 3;
+    EXPECT_EQ(pixels_near(s, colour(art::kAmber), 0, 18) > 5, upper) << "image " << image.index;
+    EXPECT_EQ(pixels_near(s, colour(art::kLegendWhite), 19, 36) > 5, lower) << "image " << image.index;
+  }
+}
+
+TEST(PanelArt, KnobsAndSwitchesShowEachPositionApart) {
+  const auto knob = art::knob_images(9100, 30, 3);
+  ASSERT_EQ(knob.size(), 3u);
+  // The pointer of the middle position points straight up; the outer ones lean either way.
+  const draw::Surface middle = draw_image(knob[1]), left = draw_image(knob[0]), right = draw_image(knob[2]);
+  EXPECT_EQ(middle.pixel(15, 6), colour(art::kLegendWhite));
+  EXPECT_NE(left.pixel(15, 6), colour(art::kLegendWhite));
+  EXPECT_GT(pixels_near(left, colour(art::kLegendWhite), 0, 15), 0);
+  EXPECT_NE(left.pixel(8, 10), right.pixel(8, 10));
+  // The lit copy draws its pointer in the lit colour.
+  EXPECT_EQ(draw_image(art::knob_images(9200, 30, 3, true)[1]).pixel(15, 6), colour(art::kLegendLit));
+
+  const auto lever = art::switch_images(9300, 20, 40, 2);
+  const draw::Surface up = draw_image(lever[0]), down = draw_image(lever[1]);
+  EXPECT_GT(pixels_near(up, draw::rgb(200, 204, 210), 0, 12), 0);
+  EXPECT_EQ(pixels_near(up, draw::rgb(200, 204, 210), 30, 40), 0);
+  EXPECT_GT(pixels_near(down, draw::rgb(200, 204, 210), 30, 40), 0);
+}
+
+TEST(PanelArt, BarsAndAnnunciatorsShowTheirColour) {
+  EXPECT_EQ(draw_image(art::bar_image(9400, 24, 4, art::kGreen)).pixel(12, 2), colour(art::kGreen));
+  const draw::Surface ann = draw_image(art::annunciator_image(9401, 60, 16, "AVAIL", art::kGreen));
+  EXPECT_GT(pixels_near(ann, colour(art::kGreen), 0, 16), 5);
+  EXPECT_EQ(ann.pixel(1, 1), colour(art::kButtonFace));
 }
 
 }  // namespace

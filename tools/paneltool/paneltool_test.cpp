@@ -291,3 +291,34 @@ TEST(PaneltoolModule, TheSystemsTickStartsEngineOneFromColdAndDark) {
   for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 250) << i;
   EXPECT_LT(starts.back(), 25000 + 20000);  // none once the engine has lit, long before the end
 }
+
+// The cockpit's panels from the command line: the window clicks read back from the driver, the
+// pedestal's FSUIPC write, and the main panel and the overhead as pictures.
+TEST(PaneltoolModule, ClicksMoveBetweenTheCockpitsWindows) {
+  ModuleRoot root;
+  const auto main_png = root.folder / "main.png";
+  const auto overhead_png = root.folder / "overhead.png";
+  auto run = root.run("print:windows click:MPBK@800,20 print:windows click:MPBK@620,380 print:windows "
+                      "click:PUSH@260,210 print:windows click:MPBK@620,380 print:windows "
+                      "click:PFD@40,40 print:windows state:PFDZoomed=1 click:PFD@40,40 print:windows "
+                      "click:MPBK@900,850 click:CPBK@600,850 print:windows "
+                      "click:CPBK@880,600 print:fsuipc click:MPBK@20,200 print:windows "
+                      "wait:100 png:0:" + testkit::shell_quoted(main_png) + " png:20:" + testkit::shell_quoted(overhead_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "windows 0\n"
+            "windows 0 20\n"
+            "windows 0 20 25\n"
+            "windows 0 20\n"
+            "windows 0 20 25\n"
+            "windows 0 20 25 50\n"
+            "windows 0 20 25\n"
+            "windows 0 20 22 25\n"
+            "0x888 03\n"
+            "windows 0 20 22 25\n");
+  const auto main = platform::draw::Surface::load_bitmap(main_png);
+  ASSERT_EQ(main.width(), 1152);
+  EXPECT_EQ(main.pixel(20, 200), platform::draw::rgb(106, 118, 130)) << "the main panel's grey";
+  const auto overhead = platform::draw::Surface::load_bitmap(overhead_png);
+  EXPECT_EQ(overhead.pixel(1100, 700), platform::draw::rgb(106, 118, 130)) << "the overhead's grey";
+}

@@ -260,6 +260,7 @@ std::optional<Step> parse_step(const std::string& text) {
     }
     if (rest == "events") return s.kind = K::PrintEvents, s;
     if (rest == "gauges") return s.kind = K::PrintGauges, s;
+    if (rest == "windows") return s.kind = K::PrintWindows, s;
     if (rest.rfind("state:", 0) == 0) {
       std::string list = rest.substr(6);
       std::size_t at = 0;
@@ -456,6 +457,22 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
         }
       }
       if (json) json->push_back({{"step", step.text}, {"gauges", gauges}});
+      break;
+    }
+    case K::PrintWindows: {
+      auto& panels = panels_of(sim, step);
+      nlohmann::json open = nlohmann::json::array();
+      std::string line;
+      for (std::int32_t id = 0; id < 100; ++id) {
+        if (!panels.has_window(id) || !panels.window_open(id)) continue;
+        open.push_back(id);
+        line += (line.empty() ? "" : " ") + std::to_string(id);
+      }
+      if (json) {
+        json->push_back({{"step", step.text}, {"windows", open}});
+      } else {
+        out += "windows " + line + "\n";
+      }
       break;
     }
     case K::PrintState: {

@@ -19,6 +19,7 @@
 //                            icon's image, needle's value and angle, slider's value
 //   png:WINDOW|GAUGE:FILE    writes the last picture of window number WINDOW or gauge GAUGE
 //   print:gauges             prints the module's gauges in table order: name and width
+//   print:windows            prints the numbers of the open panel windows ("windows 0 20")
 //   print:state:KEY,...      prints the module's state values by key, as the environment
 //                            holds them ("KEY=12000")
 //   state:KEY=VALUE          sets a state value: an int a whole number, a bool 0 or 1, a
@@ -54,7 +55,7 @@ namespace paneltool {
 struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
-    Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintState, State, Reload, Reconnect,
+    Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintWindows, PrintState, State, Reload, Reconnect,
     PrintBlock, WriteBlock
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
