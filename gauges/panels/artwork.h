@@ -120,6 +120,7 @@ std::vector<ImageSpec> all_images();
 
 // The colours the artwork is drawn in, shared by the tool and the tests that read pictures.
 inline constexpr Rgb kPanelGrey{106, 118, 130};    // the panels' face
+inline constexpr Rgb kPlate{72, 80, 90};           // title plates and the window strips
 inline constexpr Rgb kLampOff{58, 62, 66};         // an integral lamp unlit
 inline constexpr Rgb kLampLit{255, 214, 120};      // the same lamp floodlit
 inline constexpr Rgb kLegendWhite{240, 240, 240};  // printed legends

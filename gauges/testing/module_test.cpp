@@ -19,6 +19,7 @@
 #include "gauges/frame/msys.h"
 #include "gauges/frame/options.h"
 #include "gauges/frame/state_store.h"
+#include "gauges/panels/artwork.h"
 #include "gauges/testing/panel.h"
 #include "platform/draw/draw.h"
 #include "platform/fsapi/fsapi.h"
@@ -329,8 +330,8 @@ TEST(ModuleCalloutHold, EndsAfterOneTickFewerThanItsCount) {
   EXPECT_EQ(m.callout_hold_count, 0u);
 }
 
-// The first panel configuration places the gauges; until their artwork comes each shows its
-// placeholder: the displays near black, the panels grey. A click on a gauge reaches its areas.
+// The cockpit's panel configuration places the gauges, each showing its artwork: the displays
+// and the CDU placeholder near black, the panels grey. A click on a gauge reaches its areas.
 TEST(ModulePanels, TheMainPanelAndThePedestalShowTheirGauges) {
   Panel panel;
   EXPECT_TRUE(panel.sim().panel_warnings().empty());  // every gauge it names exists
@@ -339,17 +340,19 @@ TEST(ModulePanels, TheMainPanelAndThePedestalShowTheirGauges) {
   panel.advance(110ms);
   const auto* main = panel.window_picture(0);
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(main->width(), 1024);
-  EXPECT_EQ(main->pixel(120, 200), platform::draw::rgb(8, 8, 8));      // PFD
-  EXPECT_EQ(main->pixel(540, 400), platform::draw::rgb(8, 8, 8));      // SD
-  EXPECT_EQ(main->pixel(500, 600), platform::draw::rgb(70, 78, 86));   // the main panel's face
-  EXPECT_EQ(main->pixel(500, 40), platform::draw::rgb(48, 54, 62));    // APLT
-  EXPECT_EQ(main->pixel(150, 430), platform::draw::rgb(8, 8, 8));      // the CDU placeholder
+  EXPECT_EQ(main->width(), 1152);
+  const auto near_black = [](platform::draw::Colour c) { return c.r < 48 && c.g < 48 && c.b < 48; };
+  const auto grey = platform::draw::rgb(artwork::kPanelGrey.r, artwork::kPanelGrey.g, artwork::kPanelGrey.b);
+  EXPECT_TRUE(near_black(main->pixel(200, 250)));  // PFD
+  EXPECT_TRUE(near_black(main->pixel(640, 500)));  // SD
+  EXPECT_EQ(main->pixel(500, 700), grey);          // the main panel's face
+  EXPECT_EQ(main->pixel(600, 100), grey);          // APLT's
+  EXPECT_TRUE(near_black(main->pixel(130, 440)));  // the CDU placeholder
 
   ASSERT_TRUE(panel.sim().panels()->open_window(21));
   const auto* pedestal = panel.window_picture(21);
   ASSERT_NE(pedestal, nullptr);
-  EXPECT_EQ(pedestal->pixel(170, 110), platform::draw::rgb(70, 78, 86));  // the pedestal's face
+  EXPECT_EQ(pedestal->pixel(700, 300), grey);  // the pedestal's face
   EXPECT_NO_THROW(panel.click("FMC", 60, 30));
   EXPECT_THROW(panel.click("NOPE", 1, 1), std::invalid_argument);
 }

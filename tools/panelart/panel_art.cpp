@@ -17,9 +17,9 @@ namespace art = pellwick::artwork;
 
 namespace {
 
-draw::Colour colour(art::Rgb c) { return draw::rgb(c.r, c.g, c.b); }
+constexpr draw::Colour colour(art::Rgb c) { return draw::rgb(c.r, c.g, c.b); }
 
-constexpr draw::Colour kPlate = draw::rgb(72, 80, 90);       // title plates and recessed strips
+constexpr draw::Colour kPlate = colour(art::kPlate);  // title plates and recessed strips
 constexpr draw::Colour kEdge = draw::rgb(78, 88, 98);        // a panel's edge
 constexpr draw::Colour kGlareshield = draw::rgb(48, 52, 58);  // the main panel's top
 constexpr draw::Colour kScrew = draw::rgb(150, 158, 166);
