@@ -92,6 +92,11 @@ TEST(PanelArt, TheDisplaysAreBlack) {
   }
 }
 
+// With COCKPIT_SCREENSHOTS set, a picture a test drew goes to a PNG file of that folder.
+void keep_picture(const draw::Surface& s, const std::string& name) {
+  if (const char* folder = std::getenv("COCKPIT_SCREENSHOTS")) s.write_png(std::filesystem::path(folder) / name);
+}
+
 // How many pixels of a region are of one colour, or near it (antialiased text).
 int pixels_near(const draw::Surface& s, draw::Colour c, int top, int bottom) {
   int n = 0;
@@ -108,6 +113,7 @@ TEST(PanelArt, PushbuttonLightsLightTheirLegendsByImage) {
   ASSERT_EQ(set.size(), 4u);
   for (const art::ImageSpec& image : set) {
     const draw::Surface s = draw_image(image);
+    keep_picture(s, "pushbutton_" + std::to_string(image.index) + ".png");
     const bool upper = image.index == 2 || image.index == 3, lower = image.index == 1 || image.index == 3;
     EXPECT_EQ(pixels_near(s, colour(art::kAmber), 0, 18) > 5, upper) << "image " << image.index;
     EXPECT_EQ(pixels_near(s, colour(art::kLegendWhite), 19, 36) > 5, lower) << "image " << image.index;
@@ -119,6 +125,8 @@ TEST(PanelArt, KnobsAndSwitchesShowEachPositionApart) {
   ASSERT_EQ(knob.size(), 3u);
   // The pointer of the middle position points straight up; the outer ones lean either way.
   const draw::Surface middle = draw_image(knob[1]), left = draw_image(knob[0]), right = draw_image(knob[2]);
+  keep_picture(left, "knob_0.png");
+  keep_picture(middle, "knob_1.png");
   EXPECT_EQ(middle.pixel(15, 6), colour(art::kLegendWhite));
   EXPECT_NE(left.pixel(15, 6), colour(art::kLegendWhite));
   EXPECT_GT(pixels_near(left, colour(art::kLegendWhite), 0, 15), 0);
@@ -128,6 +136,7 @@ TEST(PanelArt, KnobsAndSwitchesShowEachPositionApart) {
 
   const auto lever = art::switch_images(9300, 20, 40, 2);
   const draw::Surface up = draw_image(lever[0]), down = draw_image(lever[1]);
+  keep_picture(up, "switch_0.png");
   EXPECT_GT(pixels_near(up, draw::rgb(200, 204, 210), 0, 12), 0);
   EXPECT_EQ(pixels_near(up, draw::rgb(200, 204, 210), 30, 40), 0);
   EXPECT_GT(pixels_near(down, draw::rgb(200, 204, 210), 30, 40), 0);
