@@ -1,6 +1,7 @@
 // The gauge table: every gauge of the module, its default width and what it brings.
 #include "gauges/frame/gauge_table.h"
 
+#include "gauges/displays/display_gauges.h"
 #include "gauges/frame/fmc_link.h"
 #include "gauges/frame/module.h"
 #include "gauges/frame/msys.h"
@@ -47,14 +48,14 @@ constexpr std::array<GaugeRow, kGaugeCount> kGauges = {{
     {"MSYS", 10, &msys_gauge_callback, nullptr, kParentOnly},
     {"MSND", 10, nullptr, nullptr, kParentOnly},
     {"MPBK", 1152, &mpbk_gauge_callback},
-    {"PFD", 167},
-    {"PFDZ", 167},
-    {"ND", 167},
-    {"NDZ", 167},
-    {"EWD", 170},
-    {"EWDZ", 170},
-    {"SD", 149},
-    {"SDZ", 149},
+    {"PFD", 167, &pfd_gauge_callback},
+    {"PFDZ", 167, &pfdz_gauge_callback},
+    {"ND", 167, &nd_gauge_callback},
+    {"NDZ", 167, &ndz_gauge_callback},
+    {"EWD", 170, &ewd_gauge_callback},
+    {"EWDZ", 170, &ewdz_gauge_callback},
+    {"SD", 149, &sd_gauge_callback},
+    {"SDZ", 149, &sdz_gauge_callback},
     {"DCTL", 200, &dctl_airc_gauge_callback},
     {"DBRT", 107, &dbrt_gauge_callback},
     {"APLT", 290, &aplt_gauge_callback},
@@ -112,6 +113,7 @@ const std::array<GaugeRow, kGaugeCount>& gauge_table() {
   static const std::array<GaugeRow, kGaugeCount> rows = [] {
     std::array<GaugeRow, kGaugeCount> r = kGauges;
     for (GaugeRow& row : r) {
+      if (row.elements == nullptr) row.elements = display_elements(row.name);
       if (row.elements == nullptr) row.elements = panel_elements(row.name);
       if (row.mouse == nullptr) row.mouse = panel_mouse(row.name);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gauges/displays/display_state.h"
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/options.h"
 #include "gauges/frame/sound_requests.h"
@@ -63,6 +64,9 @@ struct Module {
   std::int32_t fmc_pfd_n1 = 0;
 
   SoundRequests sound_requests{};
+
+  // The display gauges' objects.
+  DisplayState displays{};
 };
 
 // The module while it is connected; null before the first connect and after a disconnect.

@@ -14,6 +14,11 @@ struct SystemsState {
   bool fuel_apu_feed = false;
   bool fuel_eng1_feed = false;
   bool fuel_eng2_feed = false;
+
+  // The flap lever: its position 0 to 4 as drawn on the aft pedestal, and the handle value it
+  // last sent (0, 0x4CC, 0x1800, 0x2800, 0x3000 or 0x4000).
+  std::int32_t flap_lever_pos = 0;
+  std::int32_t flap_handle_value = 0;
 };
 
 }  // namespace pellwick

@@ -1,0 +1,341 @@
+#include "gauges/displays/display_gauges.h"
+
+#include <array>
+#include <new>
+
+#include "gauges/displays/display_state.h"
+#include "gauges/displays/ewd/ewd_display.h"
+#include "gauges/displays/nd/nd_render.h"
+#include "gauges/displays/pfd/efis_display.h"
+#include "gauges/displays/sd/sd_display.h"
+#include "gauges/frame/module.h"
+#include "gauges/frame/panel_calls.h"
+#include "platform/draw/dc.h"
+#include "platform/fsapi/fsapi.h"
+#include "runtime/rounding.h"
+
+namespace pellwick {
+
+namespace {
+
+namespace fsapi = platform::fsapi;
+namespace svc = fsapi::service;
+using displays::EfisDisplay;
+using displays::EfisKind;
+using displays::EwdDisplay;
+using displays::SdDisplay;
+
+constexpr std::int32_t kVarTick = 0x01;
+// The top element's flag that the engine, system and zoomed ND gauges clear at post-update.
+constexpr std::uint32_t kTopFlagBit31 = 0x80000000u;
+
+// ---- element trees ------------------------------------------------------------------------
+
+struct Tree {
+  std::string_view gauge;
+  std::int32_t top_image, child_image;
+  int child_x, child_y;
+};
+constexpr std::array<Tree, 8> kTrees = {{
+    {"PFD", 1020, 1020, 0, 0},
+    {"PFDZ", 1020, 1020, 0, 0},
+    {"ND", 1030, 1030, 0, 0},
+    {"NDZ", 1030, 1030, 0, 0},
+    {"EWD", 1050, 1050, 0, 0},
+    // The zoom window's face is larger: the display sits in its middle.
+    {"EWDZ", 1040, 1050, 4, 5},
+    {"SD", 1050, 1050, 0, 0},
+    {"SDZ", 1050, 1050, 0, 0},
+}};
+
+struct TreeElements {
+  fsapi::ElementHeader top, child;
+  fsapi::ElementHeader* list[2] = {nullptr, nullptr};
+};
+
+// The simulator fills the elements' device contexts: they live as long as the module's code.
+std::array<TreeElements, kTrees.size()>& tree_elements() {
+  static std::array<TreeElements, kTrees.size()> all{};
+  static const bool linked = [] {
+    for (std::size_t i = 0; i < kTrees.size(); ++i) {
+      TreeElements& t = all[i];
+      t.top.kind = fsapi::element_kind::static_image;
+      t.top.resource_id = kTrees[i].top_image;
+      t.top.first_child = &t.child;
+      t.child.kind = fsapi::element_kind::static_image;
+      t.child.resource_id = kTrees[i].child_image;
+      t.child.x = kTrees[i].child_x;
+      t.child.y = kTrees[i].child_y;
+      t.list[0] = &t.top;
+    }
+    return true;
+  }();
+  (void)linked;
+  return all;
+}
+
+fsapi::ElementHeader* top_of(fsapi::GaugeHeader* gauge) {
+  return gauge != nullptr && gauge->elements != nullptr ? gauge->elements[0] : nullptr;
+}
+fsapi::ElementHeader* child_of(fsapi::GaugeHeader* gauge) {
+  fsapi::ElementHeader* top = top_of(gauge);
+  return top != nullptr ? top->first_child : nullptr;
+}
+platform::draw::Dc* dc_of(fsapi::ElementHeader* element) {
+  return element != nullptr ? static_cast<platform::draw::Dc*>(element->dc) : nullptr;
+}
+
+// The tick, whole and NaN-safe; remainders keep its sign.
+std::int32_t tick(Module& m) { return runtime::truncate_to_int32(m.panel.variable(kVarTick)); }
+
+void clear_top_flag(fsapi::GaugeHeader* gauge) {
+  if (fsapi::ElementHeader* top = top_of(gauge)) top->image_flags &= ~kTopFlagBit31;
+}
+
+// ---- objects ------------------------------------------------------------------------------
+
+void create_efis(std::unique_ptr<EfisDisplay>& slot, fsapi::GaugeHeader* gauge, EfisKind kind) {
+  slot.reset();
+  if (child_of(gauge) == nullptr) return;
+  slot.reset(new (std::nothrow) EfisDisplay(kind));
+}
+
+// Made from the child element by `make` (an old one released first), then prepared on the
+// device context the child holds now.
+template <class Display, class Make>
+void create_canvas(std::unique_ptr<Display>& slot, fsapi::GaugeHeader* gauge, Make make) {
+  if (slot) {
+    slot->release(dc_of(slot->element()));
+    slot.reset();
+  }
+  fsapi::ElementHeader* child = child_of(gauge);
+  if (child == nullptr) return;
+  slot.reset(make(child));
+  if (!slot) return;
+  if (platform::draw::Dc* dc = dc_of(child)) slot->prepare(*dc);
+}
+
+template <class Display>
+void release_canvas(std::unique_ptr<Display>& slot) {
+  if (!slot) return;
+  slot->release(dc_of(slot->element()));
+  slot.reset();
+}
+
+// ---- draw entries -------------------------------------------------------------------------
+
+void pfd_gauge_draw(Module& m, EfisDisplay& pfd, fsapi::ElementHeader* child) {
+  pfd.brightness = m.state.PFDLights;
+  pfd.off = !m.state.DCEssBus || m.state.PFDZoomed;
+  displays::pfd_render(pfd, dc_of(child));
+}
+
+void pfdz_gauge_draw(Module& m, EfisDisplay& pfdz, fsapi::ElementHeader* child) {
+  if (!m.state.PFDZoomed) return;
+  pfdz.brightness = m.state.PFDLights;
+  pfdz.off = !m.state.DCEssBus;
+  displays::pfd_render(pfdz, dc_of(child));
+}
+
+void ndz_gauge_draw(Module& m, EfisDisplay& ndz, fsapi::ElementHeader* child) {
+  if (!m.state.NDZoomed) return;
+  ndz.brightness = m.state.NDLights;
+  ndz.off = !m.state.DCEssBus;
+  displays::nd_render(ndz, dc_of(child));
+}
+
+void ewdz_gauge_draw(Module& m, EwdDisplay& ewdz, fsapi::ElementHeader* child) {
+  if (!m.state.EWDZoomed) return;
+  ewdz.set_brightness(m.state.EWDLights);
+  ewdz.canvas_draw_frame(child);
+}
+
+// While the zoom window is open the main SD is cleared at each of its refreshes.
+void sd_gauge_draw(Module& m, SdDisplay& sd, fsapi::ElementHeader* child) {
+  if (!m.state.SDZoomed) {
+    sd.page = m.state.sd_Mode;
+    sd.set_brightness(m.state.SDLights);
+    sd.canvas_draw_frame(child);
+  } else if (sd.brightness() != 0) {
+    sd.set_brightness(0);
+    sd.canvas_draw_frame(child);
+  }
+}
+
+void sdz_gauge_draw(Module& m, SdDisplay& sdz, fsapi::ElementHeader* child) {
+  if (!m.state.SDZoomed) return;
+  sdz.page = m.state.sd_Mode;
+  sdz.set_brightness(m.state.SDLights);
+  sdz.canvas_draw_frame(child);
+}
+
+}  // namespace
+
+DisplayState::DisplayState() = default;
+
+DisplayState::~DisplayState() {
+  release_canvas(ewd);
+  release_canvas(ewdz);
+  release_canvas(sd);
+  release_canvas(sdz);
+}
+
+fsapi::ElementHeader* const* display_elements(std::string_view gauge) {
+  auto& all = tree_elements();
+  for (std::size_t i = 0; i < kTrees.size(); ++i)
+    if (kTrees[i].gauge == gauge) return all[i].list;
+  return nullptr;
+}
+
+// ---- the callbacks ------------------------------------------------------------------------
+
+void pfd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<EfisDisplay>& pfd = m->displays.pfd;
+  if (service == svc::post_install) return create_efis(pfd, gauge, EfisKind::Pfd);
+  if (!pfd) return;
+  if (service == svc::pre_draw) pfd_gauge_draw(*m, *pfd, child_of(gauge));
+  if (service == svc::pre_kill) pfd.reset();
+}
+
+void pfdz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<EfisDisplay>& pfdz = m->displays.pfdz;
+  if (service == svc::post_install) return create_efis(pfdz, gauge, EfisKind::Pfd);
+  if (!pfdz) return;
+  switch (service) {
+    case svc::pre_draw:
+      pfdz->brightness = m->state.PFDLights;
+      pfdz->off = !m->state.DCEssBus;
+      if (tick(*m) % 2 == 0) pfdz_gauge_draw(*m, *pfdz, child_of(gauge));
+      break;
+    case svc::pre_kill: pfdz.reset(); break;
+    case svc::window_opened: m->state.PFDZoomed = true; break;
+    case svc::window_closed: m->state.PFDZoomed = false; break;
+    default: break;
+  }
+}
+
+void nd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<EfisDisplay>& nd = m->displays.nd;
+  if (service == svc::post_install) return create_efis(nd, gauge, EfisKind::Nd);
+  if (!nd) return;
+  if (service == svc::pre_draw) {
+    nd->brightness = m->state.NDLights;
+    nd->off = !m->state.DCEssBus || m->state.NDZoomed;
+    displays::nd_render(*nd, dc_of(child_of(gauge)));
+  }
+  if (service == svc::pre_kill) nd.reset();
+}
+
+void ndz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<EfisDisplay>& ndz = m->displays.ndz;
+  if (service == svc::post_install) return create_efis(ndz, gauge, EfisKind::Nd);
+  if (!ndz) return;
+  switch (service) {
+    case svc::post_update: clear_top_flag(gauge); break;
+    case svc::pre_draw:
+      ndz->brightness = m->state.NDLights;
+      ndz->off = !m->state.DCEssBus;
+      if (tick(*m) % 2 == 0) ndz_gauge_draw(*m, *ndz, child_of(gauge));
+      break;
+    case svc::pre_kill: ndz.reset(); break;
+    case svc::window_opened: m->state.NDZoomed = true; break;
+    case svc::window_closed: m->state.NDZoomed = false; break;
+    default: break;
+  }
+}
+
+void ewd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<EwdDisplay>& ewd = m->displays.ewd;
+  if (service == svc::post_install) {
+    create_canvas(ewd, gauge, [m](fsapi::ElementHeader* child) { return new (std::nothrow) EwdDisplay(*m, child, false); });
+    return;
+  }
+  if (!ewd) return;
+  switch (service) {
+    case svc::post_update: clear_top_flag(gauge); break;
+    case svc::pre_draw:
+      ewd->set_brightness(m->state.EWDLights);
+      if (tick(*m) % 4 == 1) ewd->canvas_draw_frame(child_of(gauge));
+      break;
+    case svc::pre_kill: release_canvas(ewd); break;
+    default: break;
+  }
+}
+
+void ewdz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<EwdDisplay>& ewdz = m->displays.ewdz;
+  if (service == svc::post_install) {
+    create_canvas(ewdz, gauge, [m](fsapi::ElementHeader* child) { return new (std::nothrow) EwdDisplay(*m, child, true); });
+    return;
+  }
+  if (!ewdz) return;
+  switch (service) {
+    case svc::post_update: clear_top_flag(gauge); break;
+    case svc::pre_draw:
+      ewdz->set_brightness(m->state.EWDLights);
+      if (tick(*m) % 4 == 1) ewdz_gauge_draw(*m, *ewdz, child_of(gauge));
+      break;
+    case svc::pre_kill: release_canvas(ewdz); break;
+    case svc::window_opened: m->state.EWDZoomed = true; break;
+    case svc::window_closed: m->state.EWDZoomed = false; break;
+    default: break;
+  }
+}
+
+void sd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<SdDisplay>& sd = m->displays.sd;
+  if (service == svc::post_install) {
+    create_canvas(sd, gauge, [](fsapi::ElementHeader* child) { return new (std::nothrow) SdDisplay(child, false); });
+    if (sd) sd->page = m->state.sd_Mode;
+    return;
+  }
+  if (!sd) return;
+  switch (service) {
+    case svc::post_update: clear_top_flag(gauge); break;
+    case svc::pre_draw:
+      sd->set_brightness(m->state.SDLights);
+      if (tick(*m) % 4 == 2) sd_gauge_draw(*m, *sd, child_of(gauge));
+      break;
+    case svc::pre_kill: release_canvas(sd); break;
+    default: break;
+  }
+}
+
+void sdz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<SdDisplay>& sdz = m->displays.sdz;
+  if (service == svc::post_install) {
+    create_canvas(sdz, gauge, [](fsapi::ElementHeader* child) { return new (std::nothrow) SdDisplay(child, true); });
+    if (sdz) sdz->page = m->state.sd_Mode;
+    return;
+  }
+  if (!sdz) return;
+  switch (service) {
+    case svc::post_update: clear_top_flag(gauge); break;
+    case svc::pre_draw:
+      sdz->set_brightness(m->state.SDLights);
+      if (tick(*m) % 4 == 2) sdz_gauge_draw(*m, *sdz, child_of(gauge));
+      break;
+    case svc::pre_kill: release_canvas(sdz); break;
+    case svc::window_opened: m->state.SDZoomed = true; break;
+    case svc::window_closed: m->state.SDZoomed = false; break;
+    default: break;
+  }
+}
+
+}  // namespace pellwick

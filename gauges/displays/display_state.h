@@ -1,0 +1,28 @@
+#pragma once
+// The display objects of the eight display gauges, one each, alive from the gauge's
+// post-install to its pre-kill; part of the module (`Module::displays`), so a reconnect starts
+// without any.
+
+#include <memory>
+
+namespace pellwick::displays {
+struct EfisDisplay;
+class EwdDisplay;
+class SdDisplay;
+}  // namespace pellwick::displays
+
+namespace pellwick {
+
+struct DisplayState {
+  DisplayState();
+  // Objects whose pre-kill never came are released with their elements' device contexts.
+  ~DisplayState();
+  DisplayState(const DisplayState&) = delete;
+  DisplayState& operator=(const DisplayState&) = delete;
+
+  std::unique_ptr<displays::EfisDisplay> pfd, pfdz, nd, ndz;
+  std::unique_ptr<displays::EwdDisplay> ewd, ewdz;
+  std::unique_ptr<displays::SdDisplay> sd, sdz;
+};
+
+}  // namespace pellwick
