@@ -1,0 +1,65 @@
+// One frame of the cockpit displays on simhost's variable table (goals: the engine and warning
+// display under 0.5 ms at the gauges' 149 x 147 and under 1 ms at the zoom window's size, with
+// no pen, brush, font or bitmap made on an unchanged frame).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "gauges/displays/ewd/ewd_display.h"
+#include "gauges/frame/host_variables_panel.h"
+#include "gauges/frame/module.h"
+#include "platform/draw/dc.h"
+#include "platform/draw/draw.h"
+#include "platform/fsapi/fsapi.h"
+#include "platform/os.h"
+#include "platform/sys/process.h"
+
+namespace {
+
+namespace draw = platform::draw;
+using pellwick::displays::CanvasFont;
+using pellwick::displays::Pen;
+
+// A running engine pair with the flaps moving to 1+F, powered.
+void EwdFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  pellwick::testing::HostVariablesPanel panel;
+  for (auto [id, v] : {std::pair{0x2E4, 1.0}, {0x2F3, 1.0}, {0x270, 84.0}, {0x283, 84.5}, {0x271, 91.0},
+                       {0x284, 91.2}, {0x237, 1700.0}, {0x241, 1710.0}, {0x27E, 5200.0}, {0x291, 5150.0},
+                       {0x149, 3000.0}, {0x148, 6553.0}, {0x143, 32767.0}})
+    panel.vars.set(id, v);
+  platform::HeadlessProcess process("display-bench");
+  platform::Os os{.sys = &process};
+  pellwick::Module m{os, panel};
+  m.systems.flap_lever_pos = 1;
+  m.systems.flap_handle_value = 0x1800;
+  m.state.SeatBelts = true;
+
+  draw::Surface surface(width, height);
+  draw::GdiObjects objects;
+  draw::Dc dc(surface, objects);
+  platform::fsapi::ElementHeader element;
+  element.dc = &dc;
+  element.image_width = width;
+  element.image_height = height;
+  pellwick::displays::EwdDisplay ewd(m, &element, width > 149);
+  ewd.set_brightness(90);
+  ewd.prepare(dc);
+  ewd.canvas_draw_frame(&element);
+  const std::uint64_t pen = ewd.pen(Pen::White).value, font = ewd.font(CanvasFont::First).value;
+  const std::uint64_t snapshot = ewd.background_snapshot().value;
+  const std::size_t live = objects.live_objects();
+  for (auto _ : state) {
+    ewd.canvas_draw_frame(&element);
+    benchmark::DoNotOptimize(surface.pixel(0, 0));
+  }
+  const bool rebuilt = ewd.pen(Pen::White).value != pen || ewd.font(CanvasFont::First).value != font ||
+                       ewd.background_snapshot().value != snapshot || objects.live_objects() != live;
+  state.counters["rebuilt"] = rebuilt ? 1 : 0;
+  ewd.release(&dc);
+}
+BENCHMARK(EwdFrame)->Args({149, 147})->Args({510, 510})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
