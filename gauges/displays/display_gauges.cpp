@@ -169,6 +169,69 @@ void sdz_gauge_draw(Module& m, SdDisplay& sdz, fsapi::ElementHeader* child) {
   sdz.canvas_draw_frame(child);
 }
 
+// ---- the canvas gauges ---------------------------------------------------------------------
+
+// What tells the four canvas gauges apart.
+template <class Display>
+struct CanvasGauge {
+  std::unique_ptr<Display> DisplayState::*slot;
+  bool zoom;                  // the display's zoom flag
+  std::int32_t StateStore::*lights;
+  int remainder;              // draws when the tick mod 4 is this
+  void (*draw)(Module&, Display&, fsapi::ElementHeader*);
+  bool StateStore::*zoomed;   // the zoom gauges' flag, set and cleared by their window; null
+};
+
+void ewd_draw(Module& /*m*/, EwdDisplay& ewd, fsapi::ElementHeader* child) { ewd.canvas_draw_frame(child); }
+
+EwdDisplay* make(Module& m, fsapi::ElementHeader* child, bool zoom, EwdDisplay* /*kind*/) {
+  return new (std::nothrow) EwdDisplay(m, child, zoom);
+}
+SdDisplay* make(Module& m, fsapi::ElementHeader* child, bool zoom, SdDisplay* /*kind*/) {
+  SdDisplay* sd = new (std::nothrow) SdDisplay(child, zoom);
+  if (sd != nullptr) sd->page = m.state.sd_Mode;
+  return sd;
+}
+
+constexpr CanvasGauge<EwdDisplay> kEwd{&DisplayState::ewd, false, &StateStore::EWDLights, 1, &ewd_draw, nullptr};
+constexpr CanvasGauge<EwdDisplay> kEwdz{&DisplayState::ewdz, true, &StateStore::EWDLights, 1, &ewdz_gauge_draw,
+                                        &StateStore::EWDZoomed};
+constexpr CanvasGauge<SdDisplay> kSd{&DisplayState::sd, false, &StateStore::SDLights, 2, &sd_gauge_draw, nullptr};
+constexpr CanvasGauge<SdDisplay> kSdz{&DisplayState::sdz, true, &StateStore::SDLights, 2, &sdz_gauge_draw,
+                                      &StateStore::SDZoomed};
+
+// Post-install makes and prepares the object (an old one released first); without it every
+// other service is ignored. Post-update clears bit 31, pre-draw copies the brightness and
+// draws on the gauge's tick, pre-kill releases and frees the object.
+template <class Display>
+void canvas_gauge(const CanvasGauge<Display>& g, fsapi::GaugeHeader* gauge, std::int32_t service) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<Display>& object = m->displays.*g.slot;
+  if (service == svc::post_install) {
+    create_canvas(object, gauge, [&](fsapi::ElementHeader* child) {
+      return make(*m, child, g.zoom, static_cast<Display*>(nullptr));
+    });
+    return;
+  }
+  if (!object) return;
+  switch (service) {
+    case svc::post_update: clear_top_flag(gauge); break;
+    case svc::pre_draw:
+      object->set_brightness(m->state.*g.lights);
+      if (tick(*m) % 4 == g.remainder) g.draw(*m, *object, child_of(gauge));
+      break;
+    case svc::pre_kill: release_canvas(object); break;
+    case svc::window_opened:
+      if (g.zoomed != nullptr) m->state.*g.zoomed = true;
+      break;
+    case svc::window_closed:
+      if (g.zoomed != nullptr) m->state.*g.zoomed = false;
+      break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 DisplayState::DisplayState() = default;
@@ -253,89 +316,16 @@ void ndz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::ui
 }
 
 void ewd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  Module* m = current_module();
-  if (m == nullptr) return;
-  std::unique_ptr<EwdDisplay>& ewd = m->displays.ewd;
-  if (service == svc::post_install) {
-    create_canvas(ewd, gauge, [m](fsapi::ElementHeader* child) { return new (std::nothrow) EwdDisplay(*m, child, false); });
-    return;
-  }
-  if (!ewd) return;
-  switch (service) {
-    case svc::post_update: clear_top_flag(gauge); break;
-    case svc::pre_draw:
-      ewd->set_brightness(m->state.EWDLights);
-      if (tick(*m) % 4 == 1) ewd->canvas_draw_frame(child_of(gauge));
-      break;
-    case svc::pre_kill: release_canvas(ewd); break;
-    default: break;
-  }
+  canvas_gauge(kEwd, gauge, service);
 }
-
 void ewdz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  Module* m = current_module();
-  if (m == nullptr) return;
-  std::unique_ptr<EwdDisplay>& ewdz = m->displays.ewdz;
-  if (service == svc::post_install) {
-    create_canvas(ewdz, gauge, [m](fsapi::ElementHeader* child) { return new (std::nothrow) EwdDisplay(*m, child, true); });
-    return;
-  }
-  if (!ewdz) return;
-  switch (service) {
-    case svc::post_update: clear_top_flag(gauge); break;
-    case svc::pre_draw:
-      ewdz->set_brightness(m->state.EWDLights);
-      if (tick(*m) % 4 == 1) ewdz_gauge_draw(*m, *ewdz, child_of(gauge));
-      break;
-    case svc::pre_kill: release_canvas(ewdz); break;
-    case svc::window_opened: m->state.EWDZoomed = true; break;
-    case svc::window_closed: m->state.EWDZoomed = false; break;
-    default: break;
-  }
+  canvas_gauge(kEwdz, gauge, service);
 }
-
 void sd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  Module* m = current_module();
-  if (m == nullptr) return;
-  std::unique_ptr<SdDisplay>& sd = m->displays.sd;
-  if (service == svc::post_install) {
-    create_canvas(sd, gauge, [](fsapi::ElementHeader* child) { return new (std::nothrow) SdDisplay(child, false); });
-    if (sd) sd->page = m->state.sd_Mode;
-    return;
-  }
-  if (!sd) return;
-  switch (service) {
-    case svc::post_update: clear_top_flag(gauge); break;
-    case svc::pre_draw:
-      sd->set_brightness(m->state.SDLights);
-      if (tick(*m) % 4 == 2) sd_gauge_draw(*m, *sd, child_of(gauge));
-      break;
-    case svc::pre_kill: release_canvas(sd); break;
-    default: break;
-  }
+  canvas_gauge(kSd, gauge, service);
 }
-
 void sdz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  Module* m = current_module();
-  if (m == nullptr) return;
-  std::unique_ptr<SdDisplay>& sdz = m->displays.sdz;
-  if (service == svc::post_install) {
-    create_canvas(sdz, gauge, [](fsapi::ElementHeader* child) { return new (std::nothrow) SdDisplay(child, true); });
-    if (sdz) sdz->page = m->state.sd_Mode;
-    return;
-  }
-  if (!sdz) return;
-  switch (service) {
-    case svc::post_update: clear_top_flag(gauge); break;
-    case svc::pre_draw:
-      sdz->set_brightness(m->state.SDLights);
-      if (tick(*m) % 4 == 2) sdz_gauge_draw(*m, *sdz, child_of(gauge));
-      break;
-    case svc::pre_kill: release_canvas(sdz); break;
-    case svc::window_opened: m->state.SDZoomed = true; break;
-    case svc::window_closed: m->state.SDZoomed = false; break;
-    default: break;
-  }
+  canvas_gauge(kSdz, gauge, service);
 }
 
 }  // namespace pellwick

@@ -1,19 +1,17 @@
 // The eight display gauges on the test panel: on which ticks each draws, the zoom windows and
-// their flags, what the main displays show meanwhile, the post-update's flag, the objects'
-// lives across installs, and the engine display's picture as the panel shows it.
+// their flags, what the main displays show meanwhile, the post-update's flag and the objects'
+// lives across installs and reconnects.
 #include "gauges/displays/display_gauges.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
 #include <string>
 
 #include "gauges/displays/display_state.h"
-#include "gauges/displays/ewd/ewd_display.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/sd/sd_display.h"
 #include "gauges/frame/exports.h"
@@ -203,6 +201,13 @@ TEST_F(DisplayGauges, ObjectsAreMadeAfreshAtEachInstallWithoutLeavingObjectsBehi
   EXPECT_FALSE(m().displays.ewd);
   EXPECT_EQ(dc_of("EWD").selected_pen(), objects.stock_object(draw::StockObject::BlackPen));
   EXPECT_EQ(dc_of("EWD").selected_brush(), objects.stock_object(draw::StockObject::WhiteBrush));
+
+  // A reconnect starts the module, and its objects, afresh.
+  panel.reconnect();
+  frame_at(5);
+  frame_at(6);
+  EXPECT_TRUE(m().displays.ewd && m().displays.sdz);
+  EXPECT_EQ(objects.live_objects(), live);
 }
 
 TEST_F(DisplayGauges, AClickOnTheEwdOpensItsZoomWindow) {
@@ -212,38 +217,6 @@ TEST_F(DisplayGauges, AClickOnTheEwdOpensItsZoomWindow) {
   panel.click("EWDZ", 70, 70);
   EXPECT_FALSE(panels().window_open(52));
   EXPECT_FALSE(m().state.EWDZoomed);
-}
-
-TEST_F(DisplayGauges, TheEwdPictureShowsTheN1NeedlesAndGoesBlackWithoutPower) {
-  for (auto [id, v] : {std::pair{0x2E4, 1.0}, {0x2F3, 1.0}, {0x270, 60.0}, {0x283, 80.0}}) panel.pin(id, v);
-  ASSERT_EQ(m().state.EWDLights, 90);
-  panel.advance(4 * 55ms);
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "ewd_needles.png";
-  panel.write_png("EWD", file);
-  const draw::Surface picture = draw::Surface::load_bitmap(file);
-  std::filesystem::remove(file);
-  const displays::EwdDisplay& ewd = *m().displays.ewd;
-  auto near = [&](draw::PixelPoint p, draw::Colour c) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (picture.pixel(p.x + dx, p.y + dy) == c) return true;
-    return false;
-  };
-  const draw::Colour green = draw::rgb(0, 172, 0);
-  EXPECT_TRUE(near(ewd.canvas_rotate_to_point(0, 12, 330, -60, -60), green));
-  EXPECT_TRUE(near(ewd.canvas_rotate_to_point(0, 12, 10, -5, -60), green));
-  const draw::PixelPoint west = ewd.canvas_rotate_to_point(0, 12, 270, -60, -60);
-  EXPECT_EQ(picture.pixel(west.x, west.y), draw::rgb(5, 5, 5));
-
-  panel.pin(0x2E4, 0);
-  panel.advance(4 * 55ms);
-  const draw::Surface* dark = panel.picture("EWD");
-  ASSERT_NE(dark, nullptr);
-  const draw::PixelPoint a = ewd.map(-79, -79), b = ewd.map(79, 79);
-  int wrong = 0;
-  for (int y = std::max(0, a.y); y < std::min(dark->height(), b.y); ++y)
-    for (int x = std::max(0, a.x); x < std::min(dark->width(), b.x); ++x) wrong += dark->pixel(x, y) != draw::rgb(5, 5, 5);
-  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -322,3 +322,39 @@ TEST(PaneltoolModule, ClicksMoveBetweenTheCockpitsWindows) {
   const auto overhead = platform::draw::Surface::load_bitmap(overhead_png);
   EXPECT_EQ(overhead.pixel(1100, 700), platform::draw::rgb(106, 118, 130)) << "the overhead's grey";
 }
+
+// The engine and warning display as a pilot sees it: powered, with N1 60 % and 80 % held, four
+// ticks on; then its zoom window by a click, and dark again without the avionics.
+TEST(PaneltoolModule, TheEngineDisplayShowsItsNeedlesAndZooms) {
+  ModuleRoot root;
+  const auto lit_png = root.folder / "ewd.png";
+  const auto dark_png = root.folder / "ewd_dark.png";
+  auto run = root.run("set:0x2E4=1 set:0x2F3=1 set:0x270=60 set:0x283=80 wait:220 png:EWD:" +
+                      testkit::shell_quoted(lit_png) + " click:EWD@70,70 print:windows print:state:EWDZoomed " +
+                      "set:0x2E4=0 wait:220 png:EWD:" + testkit::shell_quoted(dark_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "windows 0 52\nEWDZoomed=1\n");
+
+  const auto lit = platform::draw::Surface::load_bitmap(lit_png);
+  ASSERT_EQ(lit.width(), 149);
+  ASSERT_EQ(lit.height(), 147);
+  // 12 design units out from a dial's centre, at the scale 147 / 157 about the origin (74, 73):
+  // along 330 degrees from N1 1's (-60, -60), along 10 degrees from N1 2's (-5, -60), and along
+  // 270 degrees, where no needle points.
+  auto near = [&](int x, int y, platform::draw::Colour c) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (lit.pixel(x + dx, y + dy) == c) return true;
+    return false;
+  };
+  const auto green = platform::draw::rgb(0, 172, 0);  // the needles' green at brightness 90
+  EXPECT_TRUE(near(74 - 62, 73 - 66, green));
+  EXPECT_TRUE(near(74 - 3, 73 - 67, green));
+  EXPECT_EQ(lit.pixel(74 - 67, 73 - 56), platform::draw::rgb(5, 5, 5));
+
+  const auto dark = platform::draw::Surface::load_bitmap(dark_png);
+  int wrong = 0;
+  for (int y = 0; y < dark.height(); ++y)
+    for (int x = 0; x < 148; ++x) wrong += dark.pixel(x, y) != platform::draw::rgb(5, 5, 5);
+  EXPECT_EQ(wrong, 0) << "(-79, -79)-(79, 79) covers all but the last column";
+}

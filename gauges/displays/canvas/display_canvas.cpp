@@ -80,8 +80,13 @@ DisplayCanvas::DisplayCanvas(platform::fsapi::ElementHeader* element, bool zoom,
 
 DisplayCanvas::~DisplayCanvas() = default;
 
+// The element's context as it is now: once the host has taken it back, the table is out of
+// reach (and the context last drawn on may be gone with it).
 draw::GdiObjects* DisplayCanvas::objects() const {
-  if (draw::Dc* dc = dc_of(element_)) return &dc->objects();
+  if (element_ != nullptr) {
+    draw::Dc* dc = dc_of(element_);
+    return dc != nullptr ? &dc->objects() : nullptr;
+  }
   return dc_ != nullptr ? &dc_->objects() : nullptr;
 }
 
@@ -253,6 +258,14 @@ draw::PixelPoint DisplayCanvas::canvas_rotate_to_point(double x, double y, doubl
   std::int32_t px = 0, py = 0;
   canvas_rotate_point(x, y, angle, offset_x, offset_y, px, py);
   return draw::PixelPoint{clamp_pixel(std::int64_t{origin_x_} + px), clamp_pixel(std::int64_t{origin_y_} + py)};
+}
+
+void DisplayCanvas::fill_black(draw::Dc& dc, double x1, double y1, double x2, double y2) const {
+  const draw::GdiHandle old_brush = dc.select_object(brush(Brush::Black));
+  const draw::GdiHandle old_pen = dc.select_object(pen(Pen::Black));
+  canvas_rectangle(dc, x1, y1, x2, y2);
+  dc.select_object(old_brush);
+  dc.select_object(old_pen);
 }
 
 // ---- primitives ---------------------------------------------------------------------------

@@ -151,6 +151,10 @@ class DisplayCanvas {
   DisplayCanvas(platform::fsapi::ElementHeader* element, bool zoom, std::int32_t design_width,
                 std::int32_t design_height);
 
+  // The rectangle in the black brush and pen, the device context's selections kept: the
+  // derived displays' empty background.
+  void fill_black(draw::Dc& dc, double x1, double y1, double x2, double y2) const;
+
   // Deletes the background snapshot (the derived destructors' step).
   void delete_snapshot();
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/draw/dc.h"
@@ -202,6 +203,17 @@ TEST_F(Canvas, ReleaseGivesTheContextItsOwnSelectionsBackAndFreesEverything) {
     EXPECT_EQ(objects.live_objects(), 1u) << "the snapshot goes with the object";
   }
   EXPECT_EQ(objects.live_objects(), 0u);
+}
+
+// The host takes its element contexts back before a module that is still loaded goes: the
+// object then leaves the host's table alone.
+TEST_F(Canvas, AnObjectOutlivingItsElementsContextTouchesNothing) {
+  auto c = std::make_unique<CountingCanvas>(&element, false);
+  c->canvas_draw_frame(&element);
+  element.dc = nullptr;
+  c->release(nullptr);
+  c.reset();
+  EXPECT_EQ(objects.live_objects(), 30u);
 }
 
 TEST_F(Canvas, NoDeviceContextDrawsNothing) {

@@ -96,13 +96,7 @@ void EwdDisplay::draw(draw::Dc& dc) {
   }
 }
 
-void EwdDisplay::clear_background(draw::Dc& dc) {
-  const draw::GdiHandle old_brush = dc.select_object(brush(Brush::Black));
-  const draw::GdiHandle old_pen = dc.select_object(pen(Pen::Black));
-  canvas_rectangle(dc, -79, -79, 79, 79);
-  dc.select_object(old_brush);
-  dc.select_object(old_pen);
-}
+void EwdDisplay::clear_background(draw::Dc& dc) { fill_black(dc, -79, -79, 79, 79); }
 
 void EwdDisplay::text(draw::Dc& dc, double x, double y, const char* s, draw::ColorRef colour) {
   dc.set_text_color(canvas_dim_color(colour));
