@@ -169,6 +169,45 @@ void sdz_gauge_draw(Module& m, SdDisplay& sdz, fsapi::ElementHeader* child) {
   sdz.canvas_draw_frame(child);
 }
 
+// ---- the zoomed flight displays -----------------------------------------------------------
+
+struct EfisZoomGauge {
+  std::unique_ptr<EfisDisplay> DisplayState::*slot;
+  EfisKind kind;
+  std::int32_t StateStore::*lights;
+  bool StateStore::*zoomed;  // set and cleared as the gauge's window opens and closes
+  void (*draw)(Module&, EfisDisplay&, fsapi::ElementHeader*);
+  bool clears_top_flag;      // at post-update (the ND's)
+};
+
+constexpr EfisZoomGauge kPfdz{&DisplayState::pfdz, EfisKind::Pfd, &StateStore::PFDLights, &StateStore::PFDZoomed,
+                              &pfdz_gauge_draw, false};
+constexpr EfisZoomGauge kNdz{&DisplayState::ndz, EfisKind::Nd, &StateStore::NDLights, &StateStore::NDZoomed,
+                             &ndz_gauge_draw, true};
+
+// Brightness and off state are copied at every pre-draw; the display draws on even ticks.
+void efis_zoom_gauge(const EfisZoomGauge& g, fsapi::GaugeHeader* gauge, std::int32_t service) {
+  Module* m = current_module();
+  if (m == nullptr) return;
+  std::unique_ptr<EfisDisplay>& object = m->displays.*g.slot;
+  if (service == svc::post_install) return create_efis(object, gauge, g.kind);
+  if (!object) return;
+  switch (service) {
+    case svc::post_update:
+      if (g.clears_top_flag) clear_top_flag(gauge);
+      break;
+    case svc::pre_draw:
+      object->brightness = m->state.*g.lights;
+      object->off = !m->state.DCEssBus;
+      if (tick(*m) % 2 == 0) g.draw(*m, *object, child_of(gauge));
+      break;
+    case svc::pre_kill: object.reset(); break;
+    case svc::window_opened: m->state.*g.zoomed = true; break;
+    case svc::window_closed: m->state.*g.zoomed = false; break;
+    default: break;
+  }
+}
+
 // ---- the canvas gauges ---------------------------------------------------------------------
 
 // What tells the four canvas gauges apart.
@@ -263,22 +302,7 @@ void pfd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::ui
 }
 
 void pfdz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  Module* m = current_module();
-  if (m == nullptr) return;
-  std::unique_ptr<EfisDisplay>& pfdz = m->displays.pfdz;
-  if (service == svc::post_install) return create_efis(pfdz, gauge, EfisKind::Pfd);
-  if (!pfdz) return;
-  switch (service) {
-    case svc::pre_draw:
-      pfdz->brightness = m->state.PFDLights;
-      pfdz->off = !m->state.DCEssBus;
-      if (tick(*m) % 2 == 0) pfdz_gauge_draw(*m, *pfdz, child_of(gauge));
-      break;
-    case svc::pre_kill: pfdz.reset(); break;
-    case svc::window_opened: m->state.PFDZoomed = true; break;
-    case svc::window_closed: m->state.PFDZoomed = false; break;
-    default: break;
-  }
+  efis_zoom_gauge(kPfdz, gauge, service);
 }
 
 void nd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
@@ -296,23 +320,7 @@ void nd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uin
 }
 
 void ndz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  Module* m = current_module();
-  if (m == nullptr) return;
-  std::unique_ptr<EfisDisplay>& ndz = m->displays.ndz;
-  if (service == svc::post_install) return create_efis(ndz, gauge, EfisKind::Nd);
-  if (!ndz) return;
-  switch (service) {
-    case svc::post_update: clear_top_flag(gauge); break;
-    case svc::pre_draw:
-      ndz->brightness = m->state.NDLights;
-      ndz->off = !m->state.DCEssBus;
-      if (tick(*m) % 2 == 0) ndz_gauge_draw(*m, *ndz, child_of(gauge));
-      break;
-    case svc::pre_kill: ndz.reset(); break;
-    case svc::window_opened: m->state.NDZoomed = true; break;
-    case svc::window_closed: m->state.NDZoomed = false; break;
-    default: break;
-  }
+  efis_zoom_gauge(kNdz, gauge, service);
 }
 
 void ewd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {

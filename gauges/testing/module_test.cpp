@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "gauges/displays/display_gauges.h"
 #include "gauges/frame/exports.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/gauge_table.h"
@@ -98,7 +99,9 @@ TEST(ModuleTables, EveryGaugeHasABackgroundOfItsWidth) {
       if (r->id == background->resource_id) found = r;
     ASSERT_NE(found, nullptr);
     const auto picture = platform::draw::Surface::decode_bitmap({found->data, found->size}, (*g)->name);
-    EXPECT_EQ(picture.width(), (*g)->width);
+    // A display's face has the display's own size, whatever its box on the panel.
+    const bool display = display_elements((*g)->name) != nullptr;
+    EXPECT_EQ(picture.width(), display ? artwork::find((*g)->name)->width : (*g)->width);
   }
 }
 
