@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a release, assembles the simulator folder and starts the
-# cockpit: simhost, which starts the FMC docked. Arguments go to simhost (default --popup).
+# cockpit: simhost with the gauge module; a click on the FMC gauge starts the FMC docked into
+# its pop-up window. Arguments go to simhost.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -18,10 +19,6 @@ if [ ! -x "$program" ] || [ ! -x "$simroot/simhost" ]; then
   echo "The programs were not built: $simroot/simhost or $program is missing." >&2
   exit 1
 fi
-# The simulator stand-in runs in the simulator root, opens the FMC pop-up window and starts
-# the FMC docked into it.
+# The simulator stand-in runs in the simulator root with the module of its Gauges folder.
 cd "$simroot"
-if [ "$#" -eq 0 ]; then
-  set -- --popup
-fi
 exec ./simhost "$@"

@@ -23,6 +23,13 @@ void BlockManager::create(std::string_view session) {
 void BlockManager::remap() {
   auto& view = blocks_.views[i_];
   auto& may_remap = blocks_.may_remap[i_];
+  const std::size_t size = block_info(id_).size;
+  // A shared view already shows what the other process wrote: while the object still holds
+  // the whole block the view is kept, as a remap would leave it.
+  if (view.valid() && view.size() == size && blocks_.handles[i_].size() >= size) {
+    may_remap = 0;
+    return;
+  }
   if (view.valid()) may_remap = view.unmap() ? 1 : 0;
   if (may_remap == 1) {
     view = ipc::BlockView::map(blocks_.handles[i_], block_info(id_).size);

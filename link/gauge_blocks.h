@@ -44,8 +44,11 @@ class BlockManager {
   // block and flushes it. When the mapping cannot be made nothing else happens and `ok` stays
   // false.
   void create(std::string_view session);
-  // Unmaps the view when there is one (may_remap := whether that worked), then, while may_remap
-  // is 1, maps it again and clears may_remap. A block whose unmap failed keeps no view.
+  // Makes the view show what the other process wrote: a view of the whole block whose object
+  // still holds the block is kept (a shared view always shows the object's contents) and
+  // may_remap cleared; otherwise the view is unmapped when there is one (may_remap := whether that
+  // worked), then, while may_remap is 1, mapped again and may_remap cleared. A block whose
+  // unmap failed keeps no view.
   void remap();
   // Writes the view through; false without a view.
   bool flush() const;

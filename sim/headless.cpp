@@ -55,6 +55,10 @@ Headless::Headless(std::filesystem::path root, std::string session)
   }
   start_parked(*host_, gauges_->key_events(), gauges_->calculator());
   gauges_->add_frame_step([this] { model_frame(*host_, gauges_->key_events()); });
+  // While the module waits on the clock (its disconnect), the other simulated processes run.
+  win_.on_sleep([this] {
+    for (const auto& companion : companions_) companion();
+  });
 }
 
 bool Headless::load_scenario(const std::filesystem::path& file, std::string& error) {

@@ -40,6 +40,15 @@ bool fmc_running(Host& host) {
   return false;
 }
 
+void reap_children(Host& host) {
+  int status = 0;
+  for (pid_t pid; (pid = waitpid(-1, &status, WNOHANG)) > 0;) {
+    if (pid != host.fmc_pid) continue;
+    host.fmc_exit_status = status;
+    host.fmc_pid = -1;
+  }
+}
+
 void end_host(Host& host) {
   stop_fsuipc(host);
   close_popup(host);

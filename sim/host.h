@@ -99,6 +99,9 @@ void answer_link(Host& host);
 bool start_fmc(Host& host, const std::string& program, const std::string& parameters);
 // Collects the FMC program's end once it has ended; true while it runs.
 bool fmc_running(Host& host);
+// Collects the end of every child process that has ended (the FMC program started by us or by
+// the gauge module's shell request), so none stays behind as a zombie.
+void reap_children(Host& host);
 
 // The host's orderly end: the interface stops, the pop-up window is closed (docked windows
 // kept), the blocks removed, the main window destroyed.

@@ -3,6 +3,8 @@
 #include "sim/host.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "link/protocol.h"
 #include "platform/ipc/atoms.h"
 #include "platform/ipc/ipc_test_support.h"
+#include "platform/sys/process.h"
 #include "platform/win/headless.h"
 #include "platform/win/scan_codes.h"
 #include "testkit/testkit.h"
@@ -104,6 +107,48 @@ TEST(Simhost, ClosingThePopupPutsDockedWindowsBackOnTheDesktop) {
   EXPECT_EQ(sim.s.parent_of(cdu), 0u);
   EXPECT_EQ(sim.s.window_rect(cdu), (Rect{100, 50, 254, 384}));
   EXPECT_TRUE(sim.host.saved_windows.empty());
+}
+
+// The gauge module's pop-up, made by the module in this process: simhost keeps what docks into
+// it, found by its class; its destruction puts the docked window back on the desktop.
+TEST(Simhost, KeepsWhatDocksIntoTheModulesPopup) {
+  Simulator sim;
+  platform::win::WindowSpec spec;
+  spec.window_class = fmlink::kPopupClass;
+  spec.title = fmlink::kPopupTitle;
+  spec.rect = {200, 100, 254, 384};
+  spec.visible = true;
+  const auto popup = sim.s.create_window(spec, {});
+  ASSERT_NE(popup, 0u);
+  EXPECT_TRUE(simhost::keep_docked_windows(sim.host).empty());
+  const auto cdu = sim.s.add_foreign_window(kFmcPid, "LunavexCDU", "", {0, 0, 254, 384}, popup);
+  EXPECT_EQ(simhost::keep_docked_windows(sim.host), std::vector<WindowHandle>{cdu});
+  sim.s.destroy_window(popup);
+  EXPECT_TRUE(sim.s.window_exists(cdu));
+  EXPECT_EQ(sim.s.parent_of(cdu), 0u);
+  EXPECT_EQ(sim.s.window_rect(cdu), (Rect{200, 100, 254, 384}));
+}
+
+// Every ended child is collected (the FMC program the module's shell started as well as ours).
+TEST(Simhost, ReapsEveryEndedChild) {
+  Simulator sim;
+  platform::RealProcess shell;
+  const testkit::TempFolder temp("simhost_reap");
+  const fs::path program = temp.path() / "ends";
+  testkit::write_file(program, "#!/bin/sh\nexit 3\n");
+  fs::permissions(program, fs::perms::owner_all);
+  const pid_t ours = shell.shell_execute({program.string(), "", {}});
+  const pid_t other = shell.shell_execute({program.string(), "", {}});
+  ASSERT_GT(ours, 0);
+  ASSERT_GT(other, 0);
+  sim.host.fmc_pid = ours;
+  ASSERT_TRUE(testkit::wait_until([&] {
+    simhost::reap_children(sim.host);
+    // A zombie still answers kill 0; a collected child is gone.
+    return sim.host.fmc_pid == -1 && ::kill(other, 0) != 0;
+  }));
+  EXPECT_TRUE(WIFEXITED(sim.host.fmc_exit_status));
+  EXPECT_EQ(WEXITSTATUS(sim.host.fmc_exit_status), 3);
 }
 
 using SimhostBlocks = platform::ipc::testing::OwnSession;

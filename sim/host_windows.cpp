@@ -129,8 +129,10 @@ void close_popup(Host& host) {
 
 std::vector<win::WindowHandle> keep_docked_windows(Host& host) {
   std::vector<win::WindowHandle> kept;
-  if (!host.popup_window) return kept;
-  for (const auto child : host.win.child_windows(host.popup_window))
+  // Ours, or the gauge module's, found by its class.
+  const win::WindowHandle popup = host.popup_window ? host.popup_window : host.win.find_window(fmlink::kPopupClass, "");
+  if (!popup) return kept;
+  for (const auto child : host.win.child_windows(popup))
     if (host.saved_windows.insert(child).second) {
       host.win.add_to_save_set(child);
       kept.push_back(child);

@@ -36,8 +36,8 @@ bool popup_shown(const Host& host);
 // Destroys the pop-up window. Windows docked into it are first put back on the desktop where
 // they stand, so closing the pop-up never destroys another program's window.
 void close_popup(Host& host);
-// Puts every window newly docked into the pop-up window into our save set; the windows it put
-// there now (none on the next call).
+// Puts every window newly docked into the pop-up window (ours, else the gauge module's, found
+// by its class) into our save set; the windows it put there now (none on the next call).
 std::vector<platform::win::WindowHandle> keep_docked_windows(Host& host);
 
 // Destroys the panel and main windows.

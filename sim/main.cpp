@@ -1,13 +1,17 @@
 // simhost: the stand-in for the flight simulator. Run in the simulator root, it opens the
-// simulator's main window with its panel, makes the shared blocks, opens the FMC pop-up window
-// when asked, serves the FSUIPC interface (pause, position, heading, slew) and starts the FMC
-// program docked. Its clock runs from the computer's UTC clock; its aircraft starts at a gate of
-// EGLL. It names each window docked into its pop-up window on standard output.
+// simulator's main window with its panel, loads the gauge module and serves the FSUIPC
+// interface (pause, position, heading, slew); the module makes the shared blocks, and a click on
+// its FMC gauge opens the pop-up window and starts the FMC program docked into it. Without a
+// module simhost plays the module's part of the link itself: it makes the blocks, opens the
+// pop-up window when asked and starts the FMC program. Its clock runs from the computer's UTC
+// clock; its aircraft starts at a gate of EGLL. It names each window docked into the pop-up
+// window on standard output.
 //
 //   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]
 //           [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE] [--scenario FILE]
-//     --popup     open the FMC pop-up window at once (the P key opens or closes it later)
-//     --no-fmc    do not start the FMC program
+//     --popup     without a module: open the FMC pop-up window at once (the P key opens or
+//                 closes it later)
+//     --no-fmc    without a module: do not start the FMC program
 //     --size      the main window's size, 1024x768 unless given
 //     --position  where the aircraft starts: degrees north and east, heading in degrees true
 //     --clock     the simulator's date and time of day (UTC) at the start
@@ -258,7 +262,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
   }
-  if (!simhost::create_blocks(host)) std::fprintf(stderr, "simhost: the shared blocks could not be made\n");
+  // Without a module simhost plays its part of the link.
+  if (!with_module && !simhost::create_blocks(host))
+    std::fprintf(stderr, "simhost: the shared blocks could not be made\n");
   const auto root = process.current_folder();
   simhost::read_cdu_size(host, root);
   // The world the aircraft flies in, read before any window is offered to other programs.
@@ -275,11 +281,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "simhost: another simulator of this session serves the FSUIPC interface\n");
   else
     system->set_timer(std::chrono::milliseconds(10), [&host] { simhost::serve_fsuipc(host, std::chrono::milliseconds(0)); });
-  if (popup && !simhost::open_popup(host)) std::fprintf(stderr, "simhost: the pop-up window could not be made\n");
+  if (!with_module && popup && !simhost::open_popup(host))
+    std::fprintf(stderr, "simhost: the pop-up window could not be made\n");
 
-  // The gauge module's side of the link, on its 55 ms tick: the change words and the pop-up
-  // requests are answered.
-  system->set_timer(std::chrono::milliseconds(55), [&host] { simhost::answer_link(host); });
+  // Without a module, the module's side of the link on its 55 ms tick: the change words and
+  // the pop-up requests are answered.
+  if (!with_module) system->set_timer(std::chrono::milliseconds(55), [&host] { simhost::answer_link(host); });
 
   // What docks into the pop-up window goes into our save set within a few hundredths of a second,
   // and a line on standard output names it once it is there.
@@ -290,11 +297,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
 
-  if (start_program) {
+  if (!with_module && start_program) {
     if (!simhost::start_fmc(host, simhost::kFmcProgram, "/fs"))
       std::fprintf(stderr, "simhost: the FMC program could not be started from %s\n", root.c_str());
   }
-  system->set_timer(std::chrono::milliseconds(500), [&host] { simhost::fmc_running(host); });
+  system->set_timer(std::chrono::milliseconds(500), [&host] { simhost::reap_children(host); });
   system->set_timer(std::chrono::milliseconds(50), [&] {
     if (endings.arrived()) system->quit(0);
   });

@@ -1,11 +1,13 @@
 #pragma once
-// The module's side of the link with the FMC program, as the frame and the FMC gauge call it.
+// The module's side of the link with the FMC program: the FMC gauge's callback and click, the
+// 55 ms link tick (pop-up requests, change words, the aircraft data, the guidance, the NAV
+// autotune and the write-back of every changed block), the link sync the autopilot calls, and
+// the end of the link at disconnect.
 //
-// Stand-ins: the click on the CDU placeholder and the display copies do nothing yet, and the
-// FMC gauge's callback does only its part for the shared blocks; the link tick brings the rest
-// under these names.
+// Stand-in: the display copies do nothing yet.
 
 #include <cstdint>
+#include <string>
 
 namespace platform::fsapi {
 struct GaugeHeader;
@@ -15,15 +17,44 @@ namespace pellwick {
 
 struct Module;
 
-// The FMC gauge's callback. Its connect opens the six shared blocks when they are not open yet
-// and, when that succeeds, writes their defaults; each pre-update opens the blocks while they
-// are not open, or else writes the defaults while they are not written, so both are retried
-// every frame until they succeed.
+// The FMC program's executable as the click starts it, relative to the simulator root.
+inline constexpr const char* kFmcExecutable = ".\\Corvane Software\\737 Flight Management Computer\\Lunavex.exe";
+
+// The FMC gauge's callback by service: 3 post-install (the main window, the 55 ms tick, the
+// guidance settings), 5 post-initialise (the data feed's records), 6 pre-update (the blocks
+// retried until they exist and hold their defaults), 12 pre-kill (the tick stops), 14 connect
+// (the blocks, and whether the simulator's own files are present), 15 disconnect (the end of
+// the link); every other service does nothing.
 void fmc_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
 
-// The click on the FMC gauge: creates the pop-up window and starts the FMC program, or asks it
-// to hide or show its CDU.
-void fmc_launch_click(Module& m);
+// One tick of the link; the tick's timer calls it every 55 ms.
+void fmc_tick(Module& m);
+
+// The steps of the tick.
+void fmc_link_popup_step(Module& m);
+void fmc_link_handle_changes(Module& m);
+void fmc_link_cancel_hold(Module& m);
+void fmc_link_nav_autotune(Module& m);
+
+// Creates the pop-up window the FMC program docks its CDU into, when there is none.
+void fmc_link_create_popup(Module& m);
+
+// The click on the FMC gauge: creates the pop-up window and starts the FMC program when it is
+// not running, or asks it to hide or show its CDU. The mouse function's result: always false.
+bool fmc_launch_click(Module& m);
+
+// Publishes to the FMC program what the autopilot and the panels changed: CDU power, CDU
+// lighting, LNAV and VNAV, the FCU altitude, the autotune option; and, while the FCU flies
+// the managed lateral mode, turns the simulator's heading hold to the guidance's heading.
+void fmc_link_sync(Module& m);
+
+// The end of the link, once per connect: the FMC program is asked to exit and given a bounded
+// time to go, the blocks are cleared and removed with their atoms, the pop-up destroyed and
+// the link's flags cleared, so that a later connect links again.
+void fmc_link_disconnect(Module& m);
+
+// The title of the FMC program's window: its IdentName trimmed, then " FMC".
+std::string fmc_window_title(Module& m);
 
 // Copies the values the primary flight display shows of the FMC (V1, the phase flags, N1)
 // from the shared blocks into the module; they keep their last values while the blocks are

@@ -168,8 +168,12 @@ TEST_F(FmcLinkBlocks, ARemapMapsTheBlockAgain) {
   ASSERT_TRUE(block.mapped());
   EXPECT_EQ(word(BlockId::Change, "fltplan_change"), "2");
   EXPECT_EQ(m.fmc_blocks.may_remap[static_cast<int>(BlockId::Change)], 0);
-  block.remap();  // a mapped block maps again whenever its unmap works
+  const std::byte* kept = m.fmc_blocks.view(BlockId::Change).data();
+  change->fltplan_change = 3;
+  block.remap();  // a view of the whole block stays, showing what the FMC wrote
   EXPECT_TRUE(block.mapped());
+  EXPECT_EQ(m.fmc_blocks.view(BlockId::Change).data(), kept);
+  EXPECT_EQ(word(BlockId::Change, "fltplan_change"), "3");
 
   // Once remapped, a block whose view is gone is not mapped again; one never remapped is.
   block.unmap();

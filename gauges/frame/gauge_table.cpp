@@ -32,8 +32,8 @@ constexpr fsapi::MouseRect kParentOnly[] = {area(mt::parent), area(mt::end_paren
 
 // The CDU placeholder: its whole picture starts the FMC, or hides or shows its CDU.
 std::int32_t fmc_launch_area(const fsapi::MousePoint* /*point*/, std::uint32_t /*flags*/) {
-  if (Module* m = current_module()) fmc_launch_click(*m);
-  return 0;
+  Module* m = current_module();
+  return m != nullptr && fmc_launch_click(*m) ? 1 : 0;
 }
 constexpr fsapi::MouseRect kFmcMouse[] = {
     area(mt::parent),

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "gauges/autoflight/guidance_state.h"
 #include "gauges/displays/display_state.h"
 #include "gauges/frame/acdata.h"
+#include "gauges/frame/fmc_link_state.h"
 #include "gauges/frame/options.h"
 #include "gauges/frame/sound_requests.h"
 #include "gauges/frame/state_store.h"
@@ -48,6 +50,8 @@ struct Module {
   bool fsuipc_open = false;         // the module opened the FSUIPC link at connect
   bool fmc_blocks_opened = false;   // all six shared blocks are open
   bool fmc_blocks_initialised = false;  // their defaults are written
+  FmcLinkState fmc_link{};              // the FMC gauge's link tick, pop-up and data feed
+  AutoflightState autoflight{};         // the guidance's values between ticks
 
   // The callout hold the GPWS step raises: while it is set the GPWS step waits until the
   // simulator's tick counter has advanced CalloutHoldTicks - 1 times.

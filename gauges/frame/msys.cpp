@@ -138,6 +138,8 @@ void connect() {
 void disconnect() {
   Module* m = current_module();
   if (m == nullptr) return;
+  // The link ends first, whichever of the two gauges the simulator disconnects first.
+  fmc_link_disconnect(*m);
   kill_timer(*m, m->fbw_timer);
   kill_timer(*m, m->systems_timer);
   if (m->os.sys != nullptr && set_up_in_this_process(*m->os.sys)) {

@@ -270,21 +270,26 @@ TEST(ModuleTimers, StartAtInstallAndStopFastOneFirstAtRemoval) {
   EXPECT_TRUE(panel.sim().win().timer_enabled(m.systems_timer));
   EXPECT_EQ(panel.sim().win().timer_interval(m.systems_timer), 250ms);
   EXPECT_EQ(panel.sim().win().timer_interval(m.fbw_timer), 25ms);
-  const auto systems = m.systems_timer, fbw = m.fbw_timer;
+  const auto systems = m.systems_timer, fbw = m.fbw_timer, link = m.fmc_link.timer;
 
   m.state.aplt_Alt = 5000;
   const std::size_t logged = panel.timer_log().size();
   panel.reload();
+  // The FMC gauge, later in the table, stops and starts its 55 ms link tick after them.
   const auto& log = panel.timer_log();
-  ASSERT_EQ(log.size(), logged + 4);
+  ASSERT_EQ(log.size(), logged + 6);
   EXPECT_TRUE(log[logged].killed);
   EXPECT_EQ(log[logged].id, fbw);
   EXPECT_TRUE(log[logged + 1].killed);
   EXPECT_EQ(log[logged + 1].id, systems);
-  EXPECT_FALSE(log[logged + 2].killed);
-  EXPECT_EQ(log[logged + 2].interval, 250ms);
+  EXPECT_TRUE(log[logged + 2].killed);
+  EXPECT_EQ(log[logged + 2].id, link);
   EXPECT_FALSE(log[logged + 3].killed);
-  EXPECT_EQ(log[logged + 3].interval, 25ms);
+  EXPECT_EQ(log[logged + 3].interval, 250ms);
+  EXPECT_FALSE(log[logged + 4].killed);
+  EXPECT_EQ(log[logged + 4].interval, 25ms);
+  EXPECT_FALSE(log[logged + 5].killed);
+  EXPECT_EQ(log[logged + 5].interval, 55ms);
   EXPECT_EQ(panel.sim().process().environment().at("aplt_Alt"), "5000");
 }
 

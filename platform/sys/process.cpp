@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <system_error>
 
@@ -57,10 +58,30 @@ void RealProcess::set_current_folder(const fs::path& folder) {
   fs::current_path(folder, error);
 }
 
+namespace {
+
+// The program a shell request names: backslashes and any letter case allowed; a Windows
+// program name ("Lunavex.exe") that is missing here is the program without its ".exe".
+fs::path program_path(const fs::path& here, const std::string& program) {
+  auto resolve = [&here](const std::string& name) {
+    return fs::path(name).is_absolute() ? fs::path(name) : resolve_path(here, name);
+  };
+  fs::path path = resolve(program);
+  std::error_code error;
+  constexpr std::string_view kExe = ".exe";
+  if (!fs::is_regular_file(path, error) && program.size() > kExe.size()) {
+    std::string tail = program.substr(program.size() - kExe.size());
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == kExe) path = resolve(program.substr(0, program.size() - kExe.size()));
+  }
+  return path;
+}
+
+}  // namespace
+
 pid_t RealProcess::shell_execute(const ShellRequest& request) {
   const fs::path here = current_folder();
-  const fs::path path =
-      fs::path(request.program).is_absolute() ? fs::path(request.program) : resolve_path(here, request.program);
+  const fs::path path = program_path(here, request.program);
   const fs::path folder = request.folder.empty() ? here : request.folder;
   std::error_code error;
   if (request.program.empty() || !fs::is_regular_file(path, error)) return 0;

@@ -114,6 +114,18 @@ TEST(Process, TheRealShellStartsTheProgramInItsFolderWithItsParameters) {
   ASSERT_GT(pid, 0);
   EXPECT_EQ(wait_for(pid), 0);
   EXPECT_EQ(testkit::read_file(folder / "started.txt"), fs::canonical(folder).string() + "\n[/fs]\n[two words]\n");
+
+  // The Windows name of the program, relative to the current folder and without a folder to
+  // start in: the program without its ".exe", started in the current folder.
+  fs::remove(folder / "started.txt");
+  process.set_current_folder(root);
+  const pid_t windows_named =
+      process.shell_execute({".\\Corvane Software\\737 Flight Management Computer\\Lunavex.exe", "/fs", {}});
+  EXPECT_EQ(process.shell_execute({"Corvane Software\\missing.exe", "/fs", {}}), 0);
+  process.set_current_folder(was);
+  ASSERT_GT(windows_named, 0);
+  EXPECT_EQ(wait_for(windows_named), 0);
+  EXPECT_EQ(testkit::read_file(root / "started.txt"), fs::canonical(root).string() + "\n[/fs]\n");
 }
 
 TEST(Process, ParameterWordsSplitAtBlanksAndKeepQuotedRuns) {

@@ -169,7 +169,27 @@ void HeadlessSystem::remove_tree(WindowHandle h, ProcessId dying) {
 void HeadlessSystem::destroy_window(WindowHandle window) {
   auto w = find(window);
   if (!w || !w->ours) return;
+  for (const auto child : child_windows(window)) {
+    auto c = find(child);
+    if (c == nullptr || c->ours) continue;
+    const auto at = window_rect(child);
+    set_parent(child, 0, at ? at->left : 0, at ? at->top : 0);
+  }
   remove_tree(window, 0);
+}
+
+void HeadlessSystem::close_window(WindowHandle window) {
+  if (!find(window)) return;
+  close_requests_.push_back(window);
+  request_close(window);
+}
+
+void HeadlessSystem::sleep(Duration duration) {
+  now_ += duration;
+  if (on_sleep_) {
+    auto handler = on_sleep_;
+    handler();
+  }
 }
 
 void HeadlessSystem::end_process(ProcessId pid) {

@@ -71,6 +71,10 @@ class HeadlessSystem final : public System {
   const std::vector<KeyHookEvent>& keys_passed() const { return keys_passed_; }
   // The user closes a window from its frame.
   void request_close(WindowHandle window);
+  // The windows close_window was asked to close, oldest first.
+  const std::vector<WindowHandle>& close_requests() const { return close_requests_; }
+  // Runs after each sleep() has moved the clock on (the driver's other simulated processes).
+  void on_sleep(std::function<void()> handler) { on_sleep_ = std::move(handler); }
   // The window system repaints a window (ours: its paint handler; any: its watcher).
   void paint(WindowHandle window);
 
@@ -98,6 +102,7 @@ class HeadlessSystem final : public System {
   void quit(int exit_code = 0) override;
   bool quit_requested() const override { return quit_; }
   void post(std::function<void()> task) override { posted_.push_back(std::move(task)); }
+  void sleep(Duration duration) override;
 
   TimerId set_timer(Duration interval, std::function<void()> tick, bool enabled = true) override;
   void kill_timer(TimerId id) override;
@@ -141,6 +146,7 @@ class HeadlessSystem final : public System {
   WindowHandle parent_of(WindowHandle window) const override;
   std::vector<WindowHandle> child_windows(WindowHandle parent) const override;
   void add_to_save_set(WindowHandle window) override { add_to_save_set_of(pid_, window); }
+  void close_window(WindowHandle window) override;
   void set_focus(WindowHandle window) override;
   WindowHandle focused_window() const override { return focus_; }
   void bring_to_front(WindowHandle window) override;
@@ -204,6 +210,8 @@ class HeadlessSystem final : public System {
   KeyHook hook_;
   KeyState keys_{};
   std::vector<KeyHookEvent> keys_passed_;
+  std::vector<WindowHandle> close_requests_;
+  std::function<void()> on_sleep_;
   bool scroll_lock_ = false;
   int beeps_ = 0;
 };

@@ -194,3 +194,43 @@ TEST(HeadlessWindows, ChildWindowsOfOurOwn) {
   s.destroy_window(main);  // takes its children along
   EXPECT_FALSE(s.window_exists(panel));
 }
+
+// A holder destroying its window puts the other processes' windows inside it back on the
+// desktop where they stand; its own child windows go with it.
+TEST(HeadlessWindows, DestroyingOurWindowKeepsTheForeignWindowsDockedIntoIt) {
+  HeadlessSystem s{1000};
+  const auto popup = s.create_window({"RZ518FMC", "Corvane 737 FMC Pop", {300, 100, 254, 384}, true}, {});
+  const auto ours = s.create_window({"Child", "", {0, 0, 10, 10}, true, true, false, popup}, {});
+  const auto cdu = s.add_foreign_window(kSim, "LunavexCDU", "", {5, 6, 254, 384}, popup);
+  s.destroy_window(popup);
+  EXPECT_FALSE(s.window_exists(popup));
+  EXPECT_FALSE(s.window_exists(ours));
+  ASSERT_TRUE(s.window_exists(cdu));
+  EXPECT_EQ(s.parent_of(cdu), 0u);
+  EXPECT_EQ(s.window_rect(cdu), (Rect{305, 106, 254, 384}));
+}
+
+// close_window asks as the frame's close button does: our window's handler hears it, another
+// process's request is recorded; sleep moves the clock without firing timers.
+TEST(HeadlessWindows, CloseRequestsAndSleep) {
+  HeadlessSystem s{1000};
+  int closes = 0, ticks = 0, slept = 0;
+  WindowHandlers h;
+  h.close = [&] { ++closes; };
+  const auto ours = s.create_window({"Form", "FMC", {0, 0, 50, 50}, true}, h);
+  const auto theirs = s.add_foreign_window(kSim, "SDL_app", "A319 FMC", {0, 0, 50, 50});
+  s.close_window(ours);
+  s.close_window(theirs);
+  s.close_window(0xDEAD);  // no such window: nothing
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(s.close_requests(), (std::vector<WindowHandle>{ours, theirs}));
+  EXPECT_TRUE(s.window_exists(theirs));
+
+  s.set_timer(100ms, [&] { ++ticks; });
+  s.on_sleep([&] { ++slept; });
+  const auto before = s.now();
+  s.sleep(1000ms);
+  EXPECT_EQ(s.now() - before, 1000ms);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(slept, 1);
+}

@@ -121,6 +121,7 @@ class SdlSystem final : public System {
   }
   bool quit_requested() const override { return quit_; }
   void post(std::function<void()> task) override { posted_.push_back(std::move(task)); }
+  void sleep(Duration duration) override { std::this_thread::sleep_for(duration); }
 
   TimerId set_timer(Duration interval, std::function<void()> tick, bool enabled) override {
     return timers_.add(now(), interval, std::move(tick), enabled);
@@ -245,6 +246,12 @@ class SdlSystem final : public System {
   void destroy_window(WindowHandle window) override {
     auto w = ours(window);
     if (!w) return;
+    // Another process's window docked into ours goes back on the desktop where it stands.
+    for (const auto child : x_.child_windows(window)) {
+      if (ours(child)) continue;
+      const auto at = x_.window_rect(child);
+      x_.set_parent(child, 0, at ? at->left : 0, at ? at->top : 0);
+    }
     by_sdl_id_.erase(SDL_GetWindowID(w->sdl));
     windows_.erase(window);
     if (x_.gone(window)) hand_unmap_notice(window);
@@ -386,6 +393,21 @@ class SdlSystem final : public System {
   void add_to_save_set(WindowHandle window) override { x_.add_to_save_set(window); }
 
   void set_focus(WindowHandle window) override { x_.set_focus(window); }
+
+  // The window manager's close request: WM_DELETE_WINDOW of the WM_PROTOCOLS message.
+  void close_window(WindowHandle window) override {
+    if (!x_.exists(window)) return;
+    Display* d = x_.display();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<::Window>(window);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, static_cast<::Window>(window), False, NoEventMask, &e);
+    XFlush(d);
+  }
 
   void bring_to_front(WindowHandle window) override {
     if (auto w = ours(window)) {

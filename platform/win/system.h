@@ -156,6 +156,10 @@ class System {
   virtual bool quit_requested() const = 0;
   // Runs `task` from the event loop once the current handler has returned.
   virtual void post(std::function<void()> task) = 0;
+  // Waits `duration` on this system's clock without handling events or firing timers: the
+  // real backend sleeps; the headless one moves its clock on and lets the driver run the
+  // other simulated processes meanwhile (HeadlessSystem::on_sleep).
+  virtual void sleep(Duration duration) = 0;
 
   // Timers. An interval of 0 keeps a timer from firing, as a disabled one.
   virtual TimerId set_timer(Duration interval, std::function<void()> tick, bool enabled = true) = 0;
@@ -179,7 +183,8 @@ class System {
   virtual void set_process_priority_normal() = 0;
 
   // Our own windows. create_window returns 0 when there is no display or the parent does not
-  // exist. destroy_window of a handle that is not ours does nothing.
+  // exist. destroy_window of a handle that is not ours does nothing; another process's window
+  // inside ours is first put back on the desktop where it stands, so it never goes with ours.
   virtual ProcessId process_id() const = 0;
   virtual WindowHandle create_window(const WindowSpec& spec, WindowHandlers handlers) = 0;
   virtual void destroy_window(WindowHandle window) = 0;
@@ -225,6 +230,8 @@ class System {
   virtual std::vector<WindowHandle> child_windows(WindowHandle parent) const = 0;
   // The holder of a foreign child keeps it alive if the holder dies (it returns to the root).
   virtual void add_to_save_set(WindowHandle window) = 0;
+  // Asks any window to close, as the close button of its frame does; its owner decides.
+  virtual void close_window(WindowHandle window) = 0;
   virtual void set_focus(WindowHandle window) = 0;
   virtual WindowHandle focused_window() const = 0;
   // Shows one of our top-level windows above the others and gives it the focus.

@@ -292,6 +292,28 @@ TEST(PaneltoolModule, TheSystemsTickStartsEngineOneFromColdAndDark) {
   EXPECT_LT(starts.back(), 25000 + 20000);  // none once the engine has lit, long before the end
 }
 
+// A click on the FMC gauge as the pilot makes it: the pop-up window on the desktop, one start
+// of the FMC program in the simulator root, and the pop-up state the program reads; a second
+// click while the program has not answered changes nothing.
+TEST(PaneltoolModule, AClickOnTheFmcGaugeMakesThePopupAndStartsTheProgram) {
+  ModuleRoot root;
+  auto run = root.run("--json print:desktop click:FMC@60,40 print:block:PANL print:block:CHNG print:shell "
+                      "print:desktop click:FMC@60,40 print:shell");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto steps = nlohmann::json::parse(run.out);
+  ASSERT_EQ(steps.size(), 6u) << run.out;  // the clicks print nothing
+  EXPECT_TRUE(steps[0]["desktop"].empty()) << run.out;
+  EXPECT_EQ(steps[1]["block"]["fields"]["fmc_visible"], 2) << run.out;
+  EXPECT_EQ(steps[2]["block"]["fields"]["panel_change"], 3) << run.out;
+  const auto shell = steps[3]["shell"];
+  ASSERT_EQ(shell.size(), 1u) << run.out;
+  EXPECT_EQ(shell[0]["program"], ".\\Corvane Software\\737 Flight Management Computer\\Lunavex.exe");
+  EXPECT_EQ(shell[0]["parameters"], "/fs");
+  EXPECT_EQ(std::filesystem::canonical(shell[0]["folder"].get<std::string>()), std::filesystem::canonical(root.folder.path()));
+  EXPECT_EQ(steps[4]["desktop"], nlohmann::json::parse(R"([{"class": "RZ518FMC", "title": "Corvane 737 FMC Pop"}])"));
+  EXPECT_EQ(steps[5]["shell"].size(), 1u);
+}
+
 // The cockpit's panels from the command line: the window clicks read back from the driver, the
 // pedestal's FSUIPC write, and the main panel and the overhead as pictures.
 TEST(PaneltoolModule, ClicksMoveBetweenTheCockpitsWindows) {

@@ -261,6 +261,8 @@ std::optional<Step> parse_step(const std::string& text) {
     if (rest == "events") return s.kind = K::PrintEvents, s;
     if (rest == "gauges") return s.kind = K::PrintGauges, s;
     if (rest == "windows") return s.kind = K::PrintWindows, s;
+    if (rest == "shell") return s.kind = K::PrintShell, s;
+    if (rest == "desktop") return s.kind = K::PrintDesktop, s;
     if (rest.rfind("state:", 0) == 0) {
       std::string list = rest.substr(6);
       std::size_t at = 0;
@@ -473,6 +475,31 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
       } else {
         out += "windows " + line + "\n";
       }
+      break;
+    }
+    case K::PrintShell: {
+      nlohmann::json requests = nlohmann::json::array();
+      for (const auto& r : sim.process().shell_requests()) {
+        if (json) {
+          requests.push_back({{"program", r.program}, {"parameters", r.parameters}, {"folder", r.folder.string()}});
+        } else {
+          out += "shell " + r.program + " " + r.parameters + " in " + r.folder.string() + "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"shell", requests}});
+      break;
+    }
+    case K::PrintDesktop: {
+      auto& win = sim.win();
+      nlohmann::json windows = nlohmann::json::array();
+      for (const auto w : win.child_windows(win.desktop_window())) {
+        if (json) {
+          windows.push_back({{"class", win.window_class(w)}, {"title", win.title(w)}});
+        } else {
+          out += "window " + win.window_class(w) + " \"" + win.title(w) + "\"\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"desktop", windows}});
       break;
     }
     case K::PrintState: {

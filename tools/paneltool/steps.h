@@ -20,6 +20,9 @@
 //   png:WINDOW|GAUGE:FILE    writes the last picture of window number WINDOW or gauge GAUGE
 //   print:gauges             prints the module's gauges in table order: name and width
 //   print:windows            prints the numbers of the open panel windows ("windows 0 20")
+//   print:shell              prints the programs the simulator process was asked to start, oldest
+//                            first ("shell PROGRAM PARAMETERS in FOLDER")
+//   print:desktop            prints the desktop's top-level windows: class and title
 //   print:state:KEY,...      prints the module's state values by key, as the environment
 //                            holds them ("KEY=12000")
 //   state:KEY=VALUE          sets a state value: an int a whole number, a bool 0 or 1, a
@@ -56,7 +59,7 @@ struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
     Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintWindows, PrintState, State, Reload, Reconnect,
-    PrintBlock, WriteBlock
+    PrintBlock, WriteBlock, PrintShell, PrintDesktop
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;

@@ -1,0 +1,18 @@
+#pragma once
+// The guidance steps along the FMC program's plan, run by the FMC link's tick in this order
+// while the link is up and the simulator is not paused. None flushes a block: each marks what
+// it changed in the tick's write-back record.
+
+namespace pellwick {
+
+struct Module;
+
+void fmgs_autopilot_block_step(Module& m);  // pitch and trim of the vertical modes
+void fmgs_hold_arrival(Module& m);          // capture of a hold and its exit
+void fmgs_autothrust_step(Module& m);
+void fmgs_vnav_phase_step(Module& m);
+int fmgs_vnav_mode_step(Module& m);         // returns the vertical mode
+void fmgs_lnav_step(Module& m);
+void fmgs_vnav_status_step(Module& m);
+
+}  // namespace pellwick

@@ -1,0 +1,8 @@
+#include "gauges/autoflight/guidance.h"
+
+namespace pellwick {
+
+// Stand-in: this guidance step is not built yet; it changes nothing.
+void fmgs_hold_arrival(Module& /*m*/) {}
+
+}  // namespace pellwick
