@@ -8,12 +8,27 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=${JOBS:-$(nproc)}
+
+# A new build folder is made for Ninja, which starts the next file as soon as one ends and keeps
+# every core busy to the last link; a folder that exists keeps the generator it was made with.
+generator() {
+  if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+    echo "-GNinja"
+  fi
+}
+
 build=${BUILD_DIR:-build/test}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCOCKPIT_SANITIZE=ON -DCOCKPIT_BENCH=ON >/dev/null
+# -g1 keeps the line tables the sanitizers' reports need and leaves out the variables' debug
+# information, which was most of what the sanitizer build wrote and linked.
+cmake -S . -B "$build" $(generator "$build") -DCMAKE_BUILD_TYPE=Debug -DCOCKPIT_SANITIZE=ON \
+  -DCOCKPIT_BENCH=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build "$build" -j"$jobs"
 release=${RELEASE_BUILD_DIR:-build/release}
-cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release -DCOCKPIT_TESTS=OFF -DCOCKPIT_BENCH=ON >/dev/null
+cmake -S . -B "$release" $(generator "$release") -DCMAKE_BUILD_TYPE=Release -DCOCKPIT_TESTS=OFF \
+  -DCOCKPIT_BENCH=ON >/dev/null
 cmake --build "$release" -j"$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" -j"$jobs" --output-on-failure --timeout 300
+# Twice as many tests as cores: most of the suite's time is tests waiting on simulated time,
+# programs starting and displays, not on a processor; the desktop tests keep their own limit.
+ctest --test-dir "$build" -j"$((2 * jobs))" --output-on-failure --timeout 300
