@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/protocol.h"
@@ -28,15 +27,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::win::XvfbDisplay;
 
-template <class Done>
-bool wait_until(Done done, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
-}
+using testkit::wait_until;
 
 TEST(PanelsOnX, SimhostShowsTheMainPanelWithTheModulesGauges) {
   XvfbDisplay display(1280, 1024);

@@ -86,6 +86,11 @@ MessageBoxResult HeadlessSystem::message_box(std::string_view text, std::string_
   return buttons == MessageBoxButtons::YesNo ? MessageBoxResult::Yes : MessageBoxResult::Ok;
 }
 
+// A notice is recorded as an OK box; it takes no queued answer, as nobody waits for it.
+void HeadlessSystem::notice_box(std::string_view text, std::string_view title) {
+  message_boxes_.push_back({std::string(text), std::string(title), MessageBoxButtons::Ok, MessageBoxIcon::Plain});
+}
+
 // ---- windows ----
 
 std::shared_ptr<HeadlessSystem::Window> HeadlessSystem::find(WindowHandle h) const {

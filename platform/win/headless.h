@@ -114,6 +114,7 @@ class HeadlessSystem final : public System {
   MessageBoxResult message_box(std::string_view text, std::string_view title,
                                MessageBoxButtons buttons = MessageBoxButtons::Ok,
                                MessageBoxIcon icon = MessageBoxIcon::Plain) override;
+  void notice_box(std::string_view text, std::string_view title) override;
 
   void set_thread_priority(ThreadPriority priority) override { priority_ = priority; }
   ThreadPriority thread_priority() const override { return priority_; }

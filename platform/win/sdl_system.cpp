@@ -88,6 +88,7 @@ class SdlSystem final : public System {
       if (x_.watching()) wait = std::min(wait, Duration{20});
       if (keys_.holding()) wait = std::min(wait, Duration{10});  // keys of other processes wait on us
       if (moving_) wait = std::min(wait, Duration{10});    // the window follows the pointer
+      if (!notices_.empty()) wait = std::min(wait, Duration{50});  // open notices are polled
       if (!posted_.empty()) wait = Duration{0};
       if (sdl_started_) {
         SDL_Event e;
@@ -107,6 +108,7 @@ class SdlSystem final : public System {
     }
     if (moving_) follow_pointer();
     poll_foreign();
+    poll_notices();
     // Each due timer ticks at most once per call, so a tick slower than its own interval
     // cannot keep the events waiting.
     const Duration at = now();
@@ -178,6 +180,16 @@ class SdlSystem final : public System {
       return results.front();
     }
     return results[static_cast<std::size_t>(hit)];
+  }
+
+  void notice_box(std::string_view text, std::string_view title) override {
+    if (std::getenv("DISPLAY") != nullptr)
+      if (auto box = XMessageBox::open(std::string(title), std::string(text), {"OK"}, 0, 0)) {
+        notices_.push_back(std::move(box));
+        return;
+      }
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(), static_cast<int>(text.size()),
+                 text.data());
   }
 
   // ---- priority ----
@@ -561,6 +573,11 @@ class SdlSystem final : public System {
     if (cursors_[index]) SDL_SetCursor(cursors_[index]);
   }
 
+  // An answered notice goes off the screen.
+  void poll_notices() {
+    std::erase_if(notices_, [](const std::unique_ptr<XMessageBox>& box) { return box->poll().has_value(); });
+  }
+
   void run_posted() {
     auto round = std::move(posted_);
     posted_.clear();
@@ -708,6 +725,7 @@ class SdlSystem final : public System {
   };
   std::optional<Moving> moving_;
   std::optional<std::pair<int, int>> left_press_;  // where the left button went down, on the screen
+  std::vector<std::unique_ptr<XMessageBox>> notices_;  // notices on the screen, not yet answered
   // The key hook goes before the connection it uses.
   XWindows x_;  // other processes' windows, on our own connection
   CrossProcessKeyHook keys_;

@@ -66,6 +66,32 @@ struct OtherClient {
   if (!(x).available()) GTEST_SKIP() << (x).why_not(); \
   static_cast<void>(0)
 
+// The user: finds a shown top-level window by its title and presses `key` in it (NoSymbol:
+// only looks). Returns whether it was there.
+bool press_in_box(Display* d, const std::string& title, KeySym key) {
+  ::Window root = 0, parent = 0, *kids = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) return false;
+  bool found = false;
+  for (unsigned i = 0; i < count; ++i) {
+    char* name = nullptr;
+    XWindowAttributes a;
+    if (!XFetchName(d, kids[i], &name) || !name) continue;
+    const bool box = title == name && XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable;
+    XFree(name);
+    if (!box) continue;
+    found = true;
+    if (key == NoSymbol) continue;
+    XSetInputFocus(d, kids[i], RevertToParent, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(d, key);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XSync(d, False);
+  }
+  if (kids) XFree(kids);
+  return found;
+}
+
 }  // namespace
 
 TEST(SdlSystem, TimersTickOnTheWallClockUntilQuit) {
@@ -107,6 +133,9 @@ TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(s->message_box("File not found: wpnavaid.fmc", "Lunavex", MessageBoxButtons::YesNo), MessageBoxResult::Yes);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Lunavex: File not found: wpnavaid.fmc"), std::string::npos);
+  testing::internal::CaptureStderr();
+  s->notice_box("Runtime Error 6 in Sub update_eta", "Lunavex");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Lunavex: Runtime Error 6 in Sub update_eta"), std::string::npos);
   // No display: no window, and nothing to find.
   EXPECT_EQ(s->create_window({"LunavexForm", "FMC", {0, 0, 100, 100}, true}, {}), 0u);
   EXPECT_EQ(s->find_window("FS98MAIN", ""), 0u);
@@ -582,23 +611,7 @@ TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
       if (!d) return;
       testkit::wait_until([&] {
         if (answered) return true;
-        ::Window root = 0, parent = 0, *kids = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) return false;
-        for (unsigned i = 0; i < count; ++i) {
-          char* name = nullptr;
-          XWindowAttributes a;
-          if (!XFetchName(d, kids[i], &name) || !name) continue;
-          const bool box = std::string(name) == "Exit FMC" && XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable;
-          XFree(name);
-          if (!box) continue;
-          XSetInputFocus(d, kids[i], RevertToParent, CurrentTime);
-          const KeyCode code = XKeysymToKeycode(d, key);
-          XTestFakeKeyEvent(d, code, True, CurrentTime);
-          XTestFakeKeyEvent(d, code, False, CurrentTime);
-          XSync(d, False);
-        }
-        if (kids) XFree(kids);
+        press_in_box(d, "Exit FMC", key);
         return false;
       });
       XCloseDisplay(d);
@@ -608,5 +621,26 @@ TEST(SdlSystem, MessageBoxIsShownAndAnsweredByTheUser) {
     user.join();
     EXPECT_EQ(answer, want) << XKeysymToString(key);
   }
+  XSetErrorHandler(previous_handler);
+}
+
+TEST(SdlSystem, ANoticeBoxLetsTheLoopGoOnUntilTheUserClosesIt) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  const auto previous_handler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  auto s = make_sdl_system(kSession);
+  int ticks = 0;
+  s->set_timer(Duration{10}, [&] { ++ticks; });
+  s->notice_box("Runtime Error 6 in Sub update_eta", "Lunavex");
+  OtherClient user;
+  ASSERT_NE(user.d, nullptr);
+  auto shown = [&] { return press_in_box(user.d, "Lunavex", NoSymbol); };
+  // The box is on the screen while the timers go on ticking beneath it.
+  const int before = ticks;
+  EXPECT_TRUE(pump_until(*s, [&] { return shown() && ticks >= before + 10; })) << ticks - before << " ticks";
+  EXPECT_TRUE(shown());
+  // Enter closes it, and the loop takes it off the screen.
+  press_in_box(user.d, "Lunavex", XK_Return);
+  EXPECT_TRUE(pump_until(*s, [&] { return !shown(); }));
   XSetErrorHandler(previous_handler);
 }

@@ -175,6 +175,10 @@ class System {
   virtual MessageBoxResult message_box(std::string_view text, std::string_view title,
                                        MessageBoxButtons buttons = MessageBoxButtons::Ok,
                                        MessageBoxIcon icon = MessageBoxIcon::Plain) = 0;
+  // A notice with an OK button that does not wait for it: the caller goes on at once and the
+  // box stays until the user closes it. Without a display the text goes to standard error. The
+  // headless backend records it with the message boxes.
+  virtual void notice_box(std::string_view text, std::string_view title) = 0;
 
   // Priority of the calling thread; best effort (a refused raise is not an error).
   virtual void set_thread_priority(ThreadPriority priority) = 0;

@@ -108,64 +108,25 @@ void draw(Display* d, ::Window w, GC gc, XFontStruct* font, const Layout& l, con
 
 }  // namespace
 
-std::optional<int> show_x_message_box(const std::string& title, const std::string& text,
-                                      const std::vector<std::string>& buttons, int enter_index, int escape_index) {
-  if (buttons.empty()) return std::nullopt;
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return std::nullopt;
-  XFontStruct* font = XLoadQueryFont(d, "fixed");
-  if (!font) {
-    XCloseDisplay(d);
-    return std::nullopt;
-  }
-  const auto lines = split_lines(to_latin1(text));
-  std::vector<std::string> labels;
-  for (const auto& b : buttons) labels.push_back(to_latin1(b));
-  const Layout l = lay_out(font, lines, labels);
-  const int screen = DefaultScreen(d);
-  const int x = std::max(0, (DisplayWidth(d, screen) - l.width) / 2);
-  const int y = std::max(0, (DisplayHeight(d, screen) - l.height) / 2);
-  const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(l.width),
-                                         static_cast<unsigned>(l.height), 1, BlackPixel(d, screen), 0xE8E8E8);
-  std::string cls = "MessageBox";
-  XClassHint hint{cls.data(), cls.data()};
-  XSetClassHint(d, w, &hint);
-  const std::string latin_title = to_latin1(title);
-  XStoreName(d, w, latin_title.c_str());
-  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&dialog), 1);
-  Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(d, w, &delete_window, 1);
-  XSizeHints size{};
-  size.flags = PMinSize | PMaxSize | PPosition;
-  size.x = x;
-  size.y = y;
-  size.min_width = size.max_width = l.width;
-  size.min_height = size.max_height = l.height;
-  XSetWMNormalHints(d, w, &size);
-  XSelectInput(d, w, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-  GC gc = XCreateGC(d, w, 0, nullptr);
-  XSetFont(d, gc, font->fid);
-  XMapRaised(d, w);
+struct XMessageBox::Impl {
+  Display* d = nullptr;
+  XFontStruct* font = nullptr;
+  ::Window w = 0;
+  GC gc = nullptr;
+  Atom delete_window = 0;
+  std::vector<std::string> lines, labels;
+  Layout l;
+  int on_enter = 0, on_escape = 0, pressed = -1;
 
-  std::optional<int> answer;
-  int pressed = -1;
-  auto button_at = [&](int px, int py) {
+  int button_at(int px, int py) const {
     for (std::size_t i = 0; i < l.buttons.size(); ++i) {
       const XRectangle& b = l.buttons[i];
       if (px >= b.x && px < b.x + b.width && py >= b.y && py < b.y + b.height) return static_cast<int>(i);
     }
     return -1;
-  };
-  const int last = static_cast<int>(buttons.size()) - 1;
-  const int on_enter = std::clamp(enter_index, 0, last);
-  const int on_escape = std::clamp(escape_index, 0, last);
-  while (!answer) {
-    XEvent e;
-    XNextEvent(d, &e);
+  }
+
+  std::optional<int> handle(XEvent& e) {
     switch (e.type) {
       case MapNotify:
         // Without a window manager nobody else gives the box the keyboard.
@@ -176,32 +137,119 @@ std::optional<int> show_x_message_box(const std::string& title, const std::strin
         break;
       case KeyPress: {
         const KeySym sym = XLookupKeysym(&e.xkey, 0);
-        if (sym == XK_Return || sym == XK_KP_Enter) answer = on_enter;
-        if (sym == XK_Escape) answer = on_escape;
+        if (sym == XK_Return || sym == XK_KP_Enter) return on_enter;
+        if (sym == XK_Escape) return on_escape;
         break;
       }
       case ButtonPress:
         if (e.xbutton.button == Button1) pressed = button_at(e.xbutton.x, e.xbutton.y);
         break;
-      case ButtonRelease:
-        if (e.xbutton.button == Button1 && pressed >= 0 && button_at(e.xbutton.x, e.xbutton.y) == pressed)
-          answer = pressed;
+      case ButtonRelease: {
+        const int hit = pressed;
         pressed = -1;
+        if (e.xbutton.button == Button1 && hit >= 0 && button_at(e.xbutton.x, e.xbutton.y) == hit) return hit;
         break;
+      }
       case ClientMessage:
-        if (static_cast<Atom>(e.xclient.data.l[0]) == delete_window) answer = on_escape;
+        if (static_cast<Atom>(e.xclient.data.l[0]) == delete_window) return on_escape;
         break;
-      case DestroyNotify:
-        answer = on_escape;
-        break;
+      case DestroyNotify: return on_escape;
       default: break;
     }
+    return std::nullopt;
   }
-  XFreeGC(d, gc);
-  XFreeFont(d, font);
-  XDestroyWindow(d, w);
-  XCloseDisplay(d);
-  return answer;
+};
+
+std::unique_ptr<XMessageBox> XMessageBox::open(const std::string& title, const std::string& text,
+                                               const std::vector<std::string>& buttons, int enter_index,
+                                               int escape_index) {
+  if (buttons.empty()) return nullptr;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return nullptr;
+  XFontStruct* font = XLoadQueryFont(d, "fixed");
+  if (!font) {
+    XCloseDisplay(d);
+    return nullptr;
+  }
+  std::unique_ptr<XMessageBox> box(new XMessageBox);
+  Impl& m = *box->impl_;
+  m.d = d;
+  m.font = font;
+  m.lines = split_lines(to_latin1(text));
+  for (const auto& b : buttons) m.labels.push_back(to_latin1(b));
+  m.l = lay_out(font, m.lines, m.labels);
+  const Layout& l = m.l;
+  const int screen = DefaultScreen(d);
+  const int x = std::max(0, (DisplayWidth(d, screen) - l.width) / 2);
+  const int y = std::max(0, (DisplayHeight(d, screen) - l.height) / 2);
+  const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(l.width),
+                                         static_cast<unsigned>(l.height), 1, BlackPixel(d, screen), 0xE8E8E8);
+  m.w = w;
+  std::string cls = "MessageBox";
+  XClassHint hint{cls.data(), cls.data()};
+  XSetClassHint(d, w, &hint);
+  const std::string latin_title = to_latin1(title);
+  XStoreName(d, w, latin_title.c_str());
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialog), 1);
+  m.delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(d, w, &m.delete_window, 1);
+  XSizeHints size{};
+  size.flags = PMinSize | PMaxSize | PPosition;
+  size.x = x;
+  size.y = y;
+  size.min_width = size.max_width = l.width;
+  size.min_height = size.max_height = l.height;
+  XSetWMNormalHints(d, w, &size);
+  XSelectInput(d, w, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  m.gc = XCreateGC(d, w, 0, nullptr);
+  XSetFont(d, m.gc, font->fid);
+  XMapRaised(d, w);
+  XFlush(d);
+  const int last = static_cast<int>(buttons.size()) - 1;
+  m.on_enter = std::clamp(enter_index, 0, last);
+  m.on_escape = std::clamp(escape_index, 0, last);
+  return box;
+}
+
+XMessageBox::XMessageBox() : impl_(std::make_unique<Impl>()) {}
+
+XMessageBox::~XMessageBox() {
+  Impl& m = *impl_;
+  if (!m.d) return;
+  XFreeGC(m.d, m.gc);
+  XFreeFont(m.d, m.font);
+  XDestroyWindow(m.d, m.w);
+  XCloseDisplay(m.d);
+}
+
+std::optional<int> XMessageBox::poll() {
+  Impl& m = *impl_;
+  while (XPending(m.d) > 0) {
+    XEvent e;
+    XNextEvent(m.d, &e);
+    if (auto answer = m.handle(e)) return answer;
+  }
+  return std::nullopt;
+}
+
+int XMessageBox::wait() {
+  Impl& m = *impl_;
+  for (;;) {
+    XEvent e;
+    XNextEvent(m.d, &e);
+    if (auto answer = m.handle(e)) return *answer;
+  }
+}
+
+std::optional<int> show_x_message_box(const std::string& title, const std::string& text,
+                                      const std::vector<std::string>& buttons, int enter_index, int escape_index) {
+  auto box = XMessageBox::open(title, text, buttons, enter_index, escape_index);
+  if (!box) return std::nullopt;
+  return box->wait();
 }
 
 }  // namespace platform::win

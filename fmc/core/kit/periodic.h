@@ -10,8 +10,9 @@
 
 namespace lunavex {
 
-// An overflow shows "Runtime Error 6 in Sub <routine>" in a message box once per routine per
-// run; later ones of the same routine are silent.
+// An overflow shows "Runtime Error 6 in Sub <routine>" in a notice box once per routine per
+// run; later ones of the same routine are silent. The box does not wait for its answer, so the
+// update cycle goes on while it is on the screen.
 void report_overflow_once(Fmc& fmc, std::string_view routine);
 
 // Runs `body`; an overflow is reported once (above), any other fault ends the body silently.
