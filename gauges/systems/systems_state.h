@@ -14,6 +14,13 @@ struct SystemsState {
   bool fuel_apu_feed = false;
   bool fuel_eng1_feed = false;
   bool fuel_eng2_feed = false;
+  // The flap lever drawn on the aft pedestal, 0..4: moved by its clicks and kept in step with
+  // the simulator's flaps by the flap step.
+  std::int32_t flap_lever_pos = 0;
+  // The flap handle value the lever last sent to the simulator.
+  std::int32_t flap_handle_value = 0;
+  // The flaps were taken back from detent 2 above 215 kt and have not yet reached detent 1.
+  bool flaps_auto_retracted = false;
 };
 
 }  // namespace pellwick
