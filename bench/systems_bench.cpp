@@ -43,22 +43,25 @@ class HostPanel final : public pellwick::PanelCalls {
 
 namespace offsets = platform::fsuipc::offsets;
 
-// The module's in-process FSUIPC link on an offset space of its own.
-struct Link {
-  Link() {
+// The module on the simulator stand-in's variables and events, with its in-process FSUIPC link
+// on an offset space of its own.
+struct Bench {
+  Bench() {
     platform::fsuipc::Result result{};
     client.open(platform::fsuipc::kAnySimulator, result);
   }
+  platform::HeadlessProcess process{"systems-bench"};
   platform::fsuipc::OffsetSpace space;
   platform::fsuipc::Client client{space};
+  platform::Os os{.fsuipc = &client, .sys = &process};
+  HostPanel host;
+  pellwick::Module m{os, host};
 };
 
 void OneSystemsTick(benchmark::State& state) {
-  platform::HeadlessProcess process{"systems-bench"};
-  Link link;
-  platform::Os os{.fsuipc = &link.client, .sys = &process};
-  HostPanel host;
-  pellwick::Module m{os, host};
+  Bench bench;
+  auto& host = bench.host;
+  auto& m = bench.m;
   m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(host);
   auto& s = m.state;
   s.elec_bat_switch_1_pos = s.elec_bat_switch_2_pos = true;
@@ -95,24 +98,23 @@ BENCHMARK(OneSystemsTick)->Unit(benchmark::kMicrosecond);
 // step) and the bank with its error growing (the aileron trim read and written each step): the
 // pause control, six reads of attitude and inputs and the trim's read and write, nine requests.
 void FbwStepInTheAir(benchmark::State& state) {
-  platform::HeadlessProcess process{"systems-bench"};
-  Link link;
-  platform::Os os{.fsuipc = &link.client, .sys = &process};
-  HostPanel host;
-  pellwick::Module m{os, host};
+  Bench bench;
+  auto& host = bench.host;
+  auto& m = bench.m;
+  auto& space = bench.space;
   m.options.FBW = true;
   auto& s = m.state;
   host.vars.set(0x3C, 0.0);
   host.vars.set(0x149, 0.0);
   host.vars.set(0x30F, 4096 / 46945.5587);
-  link.space.set<std::uint32_t>(offsets::kPitch.at, 0xF8E38E39u);  // 10 degrees nose up
-  link.space.set<std::uint32_t>(offsets::kBank.at, 0x0E38E38Eu);   // 20 degrees
+  space.set<std::uint32_t>(offsets::kPitch.at, 0xF8E38E39u);  // 10 degrees nose up
+  space.set<std::uint32_t>(offsets::kBank.at, 0x0E38E38Eu);   // 20 degrees
   s.SelPitch = 5.0;
   s.SelBank = 15.0;
-  const std::size_t writes_before = link.space.writes().size();
+  const std::size_t writes_before = space.writes().size();
   s.LastBankDiff = 0.0;
   pellwick::fbw_timer_proc(m);
-  if (link.space.writes().size() != writes_before + 1 || host.events.log().empty()) {
+  if (space.writes().size() != writes_before + 1 || host.events.log().empty()) {
     state.SkipWithError("the step holds neither pitch nor bank");
     return;
   }
@@ -123,7 +125,7 @@ void FbwStepInTheAir(benchmark::State& state) {
     benchmark::DoNotOptimize(s.Pitch);
     if (++ticks % 1024 == 0) {
       host.events.clear_log();
-      link.space.clear_writes();
+      space.clear_writes();
     }
   }
 }

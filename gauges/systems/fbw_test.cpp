@@ -40,6 +40,11 @@ std::uint32_t angle_word(double degrees, int away) {
   word += degrees >= 0 ? away : -away;
   return static_cast<std::uint32_t>(word & 0xFFFFFFFF);
 }
+// An expected write as the list of writes: one or none.
+std::vector<std::int16_t> listed(std::optional<std::int16_t> value) {
+  return value ? std::vector<std::int16_t>{*value} : std::vector<std::int16_t>{};
+}
+
 // The pitch word counts nose down.
 std::uint32_t pitch_word(double nose_up, int away = 2) { return angle_word(-nose_up, away); }
 std::uint32_t bank_word(double bank, int away = 2) { return angle_word(bank, away); }
@@ -55,11 +60,7 @@ class FbwTest : public ::testing::Test {
   template <class T>
   void write(offsets::Offset at, T value) {
     ASSERT_EQ(sizeof value, at.size);
-    platform::fsuipc::Client client(panel->sim().host().offsets);
-    platform::fsuipc::Result result{};
-    ASSERT_TRUE(client.open(platform::fsuipc::kAnySimulator, result));
-    client.write(at.at, at.size, &value, result);
-    ASSERT_TRUE(client.process(result));
+    ASSERT_TRUE(panel->write_fsuipc(at.at, value));
   }
 
   // The attitude and the inputs, the axes as given; then the record and the log are cleared.
@@ -116,12 +117,7 @@ TEST_F(FbwTest, PitchProtection) {
     panel->pin(kVarFlapPosition, c.flaps);
     set_up(pitch_word(c.pitch, c.away), bank_word(0), c.elevator, 0);
     fbw_step(m());
-    const auto values = written(offsets::kElevatorInput);
-    if (c.written) {
-      EXPECT_EQ(values, std::vector<std::int16_t>{*c.written}) << c.pitch << " flaps " << c.flaps;
-    } else {
-      EXPECT_TRUE(values.empty()) << c.pitch << " flaps " << c.flaps;
-    }
+    EXPECT_EQ(written(offsets::kElevatorInput), listed(c.written)) << c.pitch << " flaps " << c.flaps;
     EXPECT_TRUE(written(offsets::kAileronInput).empty());
     EXPECT_NEAR(m().state.Pitch, c.pitch, 1e-6);
   }
@@ -144,12 +140,7 @@ TEST_F(FbwTest, BankProtection) {
   for (const auto& c : cases) {
     set_up(pitch_word(0), bank_word(c.bank, c.away), 0, c.aileron);
     fbw_step(m());
-    const auto values = written(offsets::kAileronInput);
-    if (c.written) {
-      EXPECT_EQ(values, std::vector<std::int16_t>{*c.written}) << c.bank << " input " << c.aileron;
-    } else {
-      EXPECT_TRUE(values.empty()) << c.bank << " input " << c.aileron;
-    }
+    EXPECT_EQ(written(offsets::kAileronInput), listed(c.written)) << c.bank << " input " << c.aileron;
     EXPECT_TRUE(written(offsets::kElevatorInput).empty());
     EXPECT_NEAR(m().state.Bank, c.bank, 1e-6);
   }

@@ -10,7 +10,6 @@
 #include "gauges/frame/module.h"
 #include "gauges/systems/flaps_pushback_clock.h"
 #include "gauges/testing/panel.h"
-#include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offsets.h"
 
 namespace pellwick {
@@ -31,14 +30,6 @@ constexpr std::int32_t kVarGroundSpeed = 0x340, kVarPushbackFlag = 0x362, kVarCl
 int count(Panel& panel, std::int32_t id) {
   return static_cast<int>(std::count_if(panel.key_events().begin(), panel.key_events().end(),
                                         [id](const auto& e) { return e.id == id; }));
-}
-
-void write_fsuipc(Panel& panel, std::uint32_t offset, std::int32_t value) {
-  platform::fsuipc::Client client(panel.sim().host().offsets);
-  platform::fsuipc::Result result{};
-  ASSERT_TRUE(client.open(platform::fsuipc::kAnySimulator, result));
-  client.write(offset, sizeof value, &value, result);
-  ASSERT_TRUE(client.process(result));
 }
 
 TEST(FlapStep, OnTheGroundDetentOneDrivesTheFlapsToItsPositionEveryTick) {
@@ -123,7 +114,7 @@ TEST(PushbackStep, TheFlagFollowsARunningPushback) {
   EXPECT_EQ(count(panel, 0x10356), 0);  // no pushback: status 3
 
   m.state.push_curcmd = 0;
-  write_fsuipc(panel, offsets::kPushbackCommand, 0);
+  ASSERT_TRUE(panel.write_fsuipc(offsets::kPushbackCommand, std::int32_t{0}));
   panel.advance(1000ms);
   EXPECT_EQ(count(panel, 0x10356), 1);
   EXPECT_EQ(panel.variable(kVarPushbackFlag), 1);
@@ -142,10 +133,10 @@ TEST(PushbackStep, TheFlagFollowsARunningPushback) {
   EXPECT_EQ(count(panel, 0x10356), 3);
 
   // The pushback ended on the host (status 3), a new one, then the stop command.
-  write_fsuipc(panel, offsets::kPushbackCommand, 3);
+  ASSERT_TRUE(panel.write_fsuipc(offsets::kPushbackCommand, std::int32_t{3}));
   panel.advance(500ms);
   EXPECT_EQ(panel.variable(kVarPushbackFlag), 0);
-  write_fsuipc(panel, offsets::kPushbackCommand, 1);
+  ASSERT_TRUE(panel.write_fsuipc(offsets::kPushbackCommand, std::int32_t{1}));
   panel.advance(500ms);
   EXPECT_EQ(panel.variable(kVarPushbackFlag), 1);
   m.state.push_curcmd = 3;
@@ -202,38 +193,29 @@ TEST(PanelLights, FollowTheDomeSwitchAndTheLightTestOnlyWithDcEss) {
   Panel panel({.options = kNoFbw});
   StateStore& s = panel.module().state;
   ASSERT_FALSE(s.DCEssBus);
-  s.lovh_dome_pos = 1;
-  s.lovh_ann_pos = 2;
   panel.clear_key_events();
-  panel.advance(500ms);
-  EXPECT_FALSE(s.Panellights);
-  EXPECT_FALSE(s.LightTest);
-  EXPECT_EQ(count(panel, 0x100D6), 0);
-
-  s.elec_bat_switch_1_pos = true;
-  panel.advance(1000ms);
-  ASSERT_TRUE(s.DCEssBus);
-  EXPECT_TRUE(s.Panellights);
-  EXPECT_TRUE(s.LightTest);
-  EXPECT_EQ(count(panel, 0x100D6), 1);
-
-  s.lovh_ann_pos = 1;
-  s.lovh_dome_pos = 0;
-  panel.advance(500ms);
-  EXPECT_FALSE(s.LightTest);
-  EXPECT_FALSE(s.Panellights);
-  EXPECT_EQ(count(panel, 0x100D6), 2);
-
-  s.lovh_ann_pos = 2;
-  s.lovh_dome_pos = 2;
-  panel.advance(500ms);
-  EXPECT_TRUE(s.Panellights);
-  s.elec_bat_switch_1_pos = false;
-  panel.advance(1000ms);
-  EXPECT_FALSE(s.DCEssBus);
-  EXPECT_FALSE(s.Panellights);
-  EXPECT_FALSE(s.LightTest);
-  EXPECT_EQ(count(panel, 0x100D6), 4);
+  const struct {
+    bool battery;
+    std::int32_t dome, annunciator;
+    bool lit, light_test;
+    int toggles;  // sent so far
+  } steps[] = {
+      {false, 1, 2, false, false, 0},  // no DC ESS: dark whatever the switches say
+      {true, 1, 2, true, true, 1},     // powered: the toggle goes out once
+      {true, 0, 1, false, false, 2},
+      {true, 2, 2, true, true, 3},
+      {false, 2, 2, false, false, 4},  // DC ESS lost
+  };
+  for (const auto& step : steps) {
+    s.elec_bat_switch_1_pos = step.battery;
+    s.lovh_dome_pos = step.dome;
+    s.lovh_ann_pos = step.annunciator;
+    panel.advance(1000ms);
+    ASSERT_EQ(s.DCEssBus, step.battery);
+    EXPECT_EQ(s.Panellights, step.lit) << step.toggles;
+    EXPECT_EQ(s.LightTest, step.light_test) << step.toggles;
+    EXPECT_EQ(count(panel, 0x100D6), step.toggles);
+  }
 }
 
 // The set-up after the initial panel state, with only engine 2 running, the flight director,
