@@ -1,12 +1,21 @@
 // One tick of the module's aircraft systems on a running aircraft (both batteries, both
 // generators, the APU running with bleed, every pump on), its variables looked up and its key
-// events carried out by the simulator stand-in's own variable table and event handlers
-// (goal: under 20 us in the release build).
+// events carried out by the simulator stand-in's own variable table and event handlers, its
+// FSUIPC requests answered by an offset space in the process (goal: under 20 us in the release
+// build); and one fly-by-wire tick in the air holding pitch and bank (goal: under 10 us).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <memory>
+
+#include "gauges/frame/acdata.h"
 #include "gauges/frame/module.h"
 #include "gauges/frame/panel_calls.h"
+#include "gauges/systems/fbw.h"
 #include "gauges/systems/systems.h"
+#include "platform/fsuipc/client.h"
+#include "platform/fsuipc/offset_space.h"
+#include "platform/fsuipc/offsets.h"
 #include "platform/fsapi/fsapi.h"
 #include "platform/os.h"
 #include "platform/sys/process.h"
@@ -32,11 +41,28 @@ class HostPanel final : public pellwick::PanelCalls {
   simhost::KeyEvents events{vars, nullptr};
 };
 
-void OneSystemsTick(benchmark::State& state) {
+namespace offsets = platform::fsuipc::offsets;
+
+// The module on the simulator stand-in's variables and events, with its in-process FSUIPC link
+// on an offset space of its own.
+struct Bench {
+  Bench() {
+    platform::fsuipc::Result result{};
+    client.open(platform::fsuipc::kAnySimulator, result);
+  }
   platform::HeadlessProcess process{"systems-bench"};
-  platform::Os os{.sys = &process};
+  platform::fsuipc::OffsetSpace space;
+  platform::fsuipc::Client client{space};
+  platform::Os os{.fsuipc = &client, .sys = &process};
   HostPanel host;
   pellwick::Module m{os, host};
+};
+
+void OneSystemsTick(benchmark::State& state) {
+  Bench bench;
+  auto& host = bench.host;
+  auto& m = bench.m;
+  m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(host);
   auto& s = m.state;
   s.elec_bat_switch_1_pos = s.elec_bat_switch_2_pos = true;
   s.Battery1Load = s.Battery2Load = 30;
@@ -67,6 +93,43 @@ void OneSystemsTick(benchmark::State& state) {
   }
 }
 BENCHMARK(OneSystemsTick)->Unit(benchmark::kMicrosecond);
+
+// One fly-by-wire tick in the air with the stick centred, holding the pitch (a trim event each
+// step) and the bank with its error growing (the aileron trim read and written each step): the
+// pause control, six reads of attitude and inputs and the trim's read and write, nine requests.
+void FbwStepInTheAir(benchmark::State& state) {
+  Bench bench;
+  auto& host = bench.host;
+  auto& m = bench.m;
+  auto& space = bench.space;
+  m.options.FBW = true;
+  auto& s = m.state;
+  host.vars.set(0x3C, 0.0);
+  host.vars.set(0x149, 0.0);
+  host.vars.set(0x30F, 4096 / 46945.5587);
+  space.set<std::uint32_t>(offsets::kPitch.at, 0xF8E38E39u);  // 10 degrees nose up
+  space.set<std::uint32_t>(offsets::kBank.at, 0x0E38E38Eu);   // 20 degrees
+  s.SelPitch = 5.0;
+  s.SelBank = 15.0;
+  const std::size_t writes_before = space.writes().size();
+  s.LastBankDiff = 0.0;
+  pellwick::fbw_timer_proc(m);
+  if (space.writes().size() != writes_before + 1 || host.events.log().empty()) {
+    state.SkipWithError("the step holds neither pitch nor bank");
+    return;
+  }
+  int ticks = 0;
+  for (auto _ : state) {
+    s.LastBankDiff = 0.0;  // the bank error grows at every step
+    pellwick::fbw_timer_proc(m);
+    benchmark::DoNotOptimize(s.Pitch);
+    if (++ticks % 1024 == 0) {
+      host.events.clear_log();
+      space.clear_writes();
+    }
+  }
+}
+BENCHMARK(FbwStepInTheAir)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -60,6 +60,17 @@ void follow_position(Host& host) {
                  decode(host.offsets, row_at(offsets::kHeading)));
 }
 
+void follow_attitude(Host& host) {
+  // The offsets hold whole turns, 0..360 degrees; the model flies -180..180, its pitch nose up
+  // where the pitch word counts nose down.
+  auto signed_degrees = [](double degrees) { return degrees > 180.0 ? degrees - 360.0 : degrees; };
+  Flight& f = host.aircraft.model.flight();
+  f.pitch = -signed_degrees(decode(host.offsets, row_at(offsets::kPitch)));
+  f.bank = signed_degrees(decode(host.offsets, row_at(offsets::kBank)));
+  host.vars.set(var::pitch, -f.pitch);
+  host.vars.set(var::bank, f.bank);
+}
+
 void follow_pause_control(Host& host) {
   set_paused(host, decode(host.offsets, row_at(offsets::kPauseControl)) != 0.0);
 }
@@ -94,12 +105,14 @@ void serve_fsuipc(Host& host, std::chrono::milliseconds wait) {
 void stop_fsuipc(Host& host) { host.server.reset(); }
 
 void fsuipc_frame(Host& host) {
-  const VariableRow& elevator = row_at(offsets::kElevatorInput);
-  const VariableRow& aileron = row_at(offsets::kAileronInput);
-  host.inputs.elevator = static_cast<std::int16_t>(decode(host.offsets, elevator));
-  host.inputs.aileron = static_cast<std::int16_t>(decode(host.offsets, aileron));
-  encode(host.offsets, elevator, 0);
-  encode(host.offsets, aileron, 0);
+  if (!host.aircraft.slew) {
+    const VariableRow& elevator = row_at(offsets::kElevatorInput);
+    const VariableRow& aileron = row_at(offsets::kAileronInput);
+    host.inputs.elevator = static_cast<std::int16_t>(decode(host.offsets, elevator));
+    host.inputs.aileron = static_cast<std::int16_t>(decode(host.offsets, aileron));
+    encode(host.offsets, elevator, 0);
+    encode(host.offsets, aileron, 0);
+  }
   run_clock(host);
   show_model_offsets(host);
 }

@@ -29,7 +29,8 @@ void stop_fsuipc(Host& host);
 
 // One frame of the interface: the inputs written since the last frame become this frame's
 // (host.inputs) and their offsets return to neutral; the clock moves on; the attitude offsets
-// follow the variables.
+// follow the variables. While slew holds the aircraft still the inputs written stand as they
+// are, to be taken once it flies again.
 void fsuipc_frame(Host& host);
 // The offsets of the model's rows (the attitude) from their variables.
 void show_model_offsets(Host& host);
@@ -38,6 +39,8 @@ void show_model_offsets(Host& host);
 void follow_pause(Host& host);
 void follow_slew(Host& host);
 void follow_position(Host& host);
+// A written pitch or bank puts the aircraft in that attitude.
+void follow_attitude(Host& host);
 void follow_pause_control(Host& host);
 void follow_pushback(Host& host);
 

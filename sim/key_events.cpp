@@ -46,6 +46,15 @@ int step_digit(int bcd, int digit, int step, int base) {
 
 }  // namespace
 
+double elevator_trim_of(std::int32_t value) {
+  // The quotient may fall a shade short of the value when multiplied back; it is moved out to
+  // the next double until the product truncates to the value itself.
+  double trim = value / kElevatorTrimUnits;
+  const double outward = value < 0 ? -HUGE_VAL : HUGE_VAL;
+  for (int i = 0; i < 4 && std::trunc(trim * kElevatorTrimUnits) != value; ++i) trim = std::nextafter(trim, outward);
+  return trim;
+}
+
 void KeyEvents::set_flap_detent(std::size_t detent) {
   detent = std::min(detent, kFlapPositions.size() - 1);
   vars_.set(var::flap_handle, static_cast<double>(static_cast<int>(detent * 16384 / 5)));
@@ -136,7 +145,7 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   const std::pair<std::int32_t, int> selector[] = {{0x101A4, 4}, {0x101A5, 1}, {0x101A6, 3}, {0x101A9, 2}};
   for (const auto& [id, tanks] : selector) e[id] = [this, tanks](std::int32_t) { controls_.fuel_selector = tanks; };
   e[kAltitudeHoldEvent] = [this](std::int32_t value) { controls_.altitude_hold = value != 0; };
-  e[0x100AA] = [this](std::int32_t value) { vars_.set(var::elevator_trim, value / 46945.5587); };
+  e[0x100AA] = [this](std::int32_t value) { vars_.set(var::elevator_trim, elevator_trim_of(value)); };
   e[0x100AC] = take(0x18);  // NAV1, BCD
   e[0x100AD] = take(0x1B);  // NAV2, BCD
   e[0x100B4] = take(0x2D);  // NAV1 course

@@ -41,6 +41,12 @@ struct Controls {
   bool operator==(const Controls&) const = default;
 };
 
+// The elevator trim variable (0x30F) times this is the trim in the units of its set event.
+inline constexpr double kElevatorTrimUnits = 46945.5587;
+// The variable's value for a trim set by the event: multiplied back and truncated toward zero
+// it gives `value` again.
+double elevator_trim_of(std::int32_t value);
+
 class KeyEvents {
  public:
   // `clock` (may be null: time 0) stamps the log.

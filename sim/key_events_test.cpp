@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/win/headless.h"
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 using simhost::KeyEvents;
 using simhost::Variables;
+using simhost::elevator_trim_of;
+using simhost::kElevatorTrimUnits;
 
 std::vector<double> all_values(const Variables& v) {
   std::vector<double> values;
@@ -47,6 +51,18 @@ TEST(KeyEvents, EachEventChangesItsVariable) {
     events.send(c.event, c.value);
     EXPECT_DOUBLE_EQ(v.get(c.variable), c.expected) << std::hex << c.event << " on " << c.variable;
   }
+}
+
+// A trim set by its event reads back, times the factor and truncated, as the value sent.
+TEST(KeyEvents, TheElevatorTrimReadsBackAsSent) {
+  int moved = 0;
+  for (std::int32_t value = -16383; value <= 16383; ++value) {
+    const double trim = elevator_trim_of(value);
+    EXPECT_EQ(std::trunc(trim * kElevatorTrimUnits), value) << value;
+    EXPECT_NEAR(trim, value / kElevatorTrimUnits, 1e-12) << value;
+    moved += trim != value / kElevatorTrimUnits ? 1 : 0;
+  }
+  EXPECT_GT(moved, 0) << "some quotients fall short";
 }
 
 TEST(KeyEvents, TogglesSentTwiceRestore) {

@@ -8,6 +8,7 @@
 #include "sim/aircraft.h"
 #include "sim/fsuipc.h"
 #include "sim/host.h"
+#include "sim/key_events.h"
 #include "sim/radios.h"
 
 namespace simhost {
@@ -17,7 +18,7 @@ namespace {
 namespace offsets = platform::fsuipc::offsets;
 
 constexpr double kMpsPerKt = 0.514444;
-constexpr double kTrimUnits = 46945.5587;  // 0x30F x this: the trim in the event's units
+constexpr double kTrimUnits = kElevatorTrimUnits;
 
 double variation_here(const Aircraft& a, double lat, double lon) {
   if (a.magnetic_variation.empty()) return 0.0;
@@ -186,7 +187,7 @@ void show_model(Host& host, const Controls& c) {
   v.set(var::mach, mach * 20480.0);
   v.set(var::vertical_speed, f.vertical_speed_fpm * 0.3048 / 60.0 * 256.0);
   v.set(var::pitch, -f.pitch);
-  v.set(0x4F, f.bank);
+  v.set(var::bank, f.bank);
   v.set(var::radio_height, (f.altitude_ft - m.config().field_elevation_ft) * 0.3048);
   v.set(var::ground_speed, f.ground_speed_kt * kMpsPerKt);
   v.put_outside_temperature(air.temperature_c);

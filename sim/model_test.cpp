@@ -307,6 +307,37 @@ TEST_F(ModelFlight, PauseAndSlewFreezeTheModelAndAPinHoldsWhileItRuns) {
   EXPECT_NEAR(sim->get(0x3D), ias, 1);
 }
 
+// A client may set the attitude through its offsets; under slew it stands, and so do the
+// control inputs written, until the model flies again and takes them.
+TEST_F(ModelFlight, AWrittenAttitudeAndInputsStandWhileSlewing) {
+  auto sim = start("start air 51 0 10000 0 250\nengines running\n");
+  platform::fsuipc::Client client(sim->host().offsets);
+  platform::fsuipc::Result result;
+  ASSERT_TRUE(client.open(platform::fsuipc::kSimulator2004, result));
+  auto write = [&](std::uint32_t offset, auto value) {
+    client.write(offset, sizeof value, &value, result);
+    ASSERT_TRUE(client.process(result));
+  };
+  auto read_word = [&](std::uint32_t offset) { return sim->host().offsets.get<std::uint32_t>(offset); };
+  write(0x05DC, std::int16_t{1});
+  write(0x0578, std::uint32_t{0xF8E38E39});  // 10 degrees nose up: the word counts nose down
+  write(0x057C, std::uint32_t{0xF1C71C72});  // -20 degrees
+  write(0x0BB2, std::int16_t{-1024});
+  EXPECT_NEAR(pitch(*sim), 10, 1e-6);
+  EXPECT_NEAR(sim->get(0x4F), -20, 1e-6);
+  sim->advance(1s);
+  EXPECT_EQ(read_word(0x0578), 0xF8E38E39u);
+  EXPECT_EQ(read_word(0x057C), 0xF1C71C72u);
+  EXPECT_EQ(sim->host().offsets.get<std::int16_t>(0x0BB2), -1024);
+  EXPECT_NEAR(pitch(*sim), 10, 1e-6);
+
+  write(0x05DC, std::int16_t{0});
+  sim->advance(55ms);
+  EXPECT_EQ(sim->host().inputs.elevator, -1024);
+  EXPECT_EQ(sim->host().offsets.get<std::int16_t>(0x0BB2), 0);
+  EXPECT_LT(pitch(*sim), 10) << "the push lowers the nose";
+}
+
 TEST_F(ModelFlight, PushbackMovesTheAircraftTailFirstUntilStopped) {
   auto sim = start("start gate EGLL 51.4707 -0.4550 180\nengines cold\n");
   platform::fsuipc::Client client(sim->host().offsets);

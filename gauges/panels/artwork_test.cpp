@@ -185,12 +185,11 @@ TEST(PanelArtwork, TheCockpitConfigurationPlacesEveryGaugeOnce) {
 
 TEST(PanelArtwork, MainPanelIsGreyAndItsLampLightsWithThePanelLights) {
   Panel panel;
-  Module& m = panel.module();
   const artwork::GaugeArt* mpbk = artwork::find("MPBK");
   ASSERT_NE(mpbk, nullptr);
   ASSERT_GE(mpbk->lit_probe.x, 0);
 
-  m.state.Panellights = false;
+  panel.switch_panel_lights(false);
   panel.advance(60ms);
   const draw::Surface* picture = panel.picture("MPBK");
   ASSERT_NE(picture, nullptr);
@@ -198,7 +197,7 @@ TEST(PanelArtwork, MainPanelIsGreyAndItsLampLightsWithThePanelLights) {
   EXPECT_EQ(picture->pixel(20, 200), colour(artwork::kPanelGrey));
   EXPECT_EQ(picture->pixel(mpbk->lit_probe.x, mpbk->lit_probe.y), colour(artwork::kLampOff));
 
-  m.state.Panellights = true;
+  panel.switch_panel_lights(true);
   panel.advance(60ms);
   picture = panel.picture("MPBK");
   EXPECT_EQ(picture->pixel(mpbk->lit_probe.x, mpbk->lit_probe.y), colour(artwork::kLampLit));
@@ -206,10 +205,9 @@ TEST(PanelArtwork, MainPanelIsGreyAndItsLampLightsWithThePanelLights) {
 
 TEST(PanelArtwork, EveryLitGroupLightsItsLampOnTheGaugesPicture) {
   Panel panel;
-  Module& m = panel.module();
   for (std::int32_t w : {20, 21, 22, 23, 24, 25}) panel.sim().panels()->open_window(w);
   for (bool lit : {true, false}) {
-    m.state.Panellights = lit;
+    panel.switch_panel_lights(lit);
     panel.advance(60ms);
     panel.sim().panels()->draw();
     for (const artwork::GaugeArt& g : artwork::gauges()) {

@@ -115,12 +115,11 @@ TEST(LitOverlays, OnlyTheHeadsFlagChanges) {
 
 TEST(LitOverlays, OnTheFramesTheLightsShowOnEveryPanelAndGoWhenCleared) {
   Panel panel;
-  Module& m = panel.module();
   for (std::int32_t w : {20, 21, 22, 23, 24, 25}) panel.sim().panels()->open_window(w);
-  m.state.Panellights = true;
+  panel.switch_panel_lights(true);
   panel.advance(120ms);
   for (const Overlay& o : overlays()) EXPECT_FALSE(flag_set(o)) << o.gauge << " head " << o.head;
-  m.state.Panellights = false;
+  panel.switch_panel_lights(false);
   panel.advance(120ms);
   for (const Overlay& o : overlays()) EXPECT_TRUE(flag_set(o)) << o.gauge << " head " << o.head;
 }
@@ -156,7 +155,7 @@ TEST(LitOverlays, TogaAndPushShowTheirIconWhileTheLightsAreOn) {
   panel.advance(60ms);
   panel.picture("PUSH");
   for (const auto& d : *panel.sim().panels()->drawn("PUSH")) EXPECT_NE(d.kind, fsapi::element_kind::icon);
-  m.state.Panellights = true;
+  panel.switch_panel_lights(true);
   panel.advance(60ms);
   panel.picture("PUSH");
   int icons = 0;

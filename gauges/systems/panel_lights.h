@@ -1,14 +1,13 @@
 #pragma once
-// The panel lights and the light test, once a frame.
-//
-// Stand-in: the step does nothing yet; the flaps and fly-by-wire issue brings the real one
-// under this name.
+// The panel lights and the annunciator light test, once a frame.
 
 namespace pellwick {
 
 struct Module;
 
-// Follows the simulator's panel lights and the annunciator light test into the panel state.
+// With DC ESS powered the panel lights follow the dome switch and the light test the
+// annunciator switch; without it both are off. The simulator's panel lights are toggled
+// whenever Panellights changes.
 void panel_lights_step(Module& m);
 
 }  // namespace pellwick

@@ -14,7 +14,7 @@
 namespace pellwick {
 
 namespace sim_var {
-inline constexpr std::int32_t clock_minute = 0x07;
+inline constexpr std::int32_t clock_second = 0x05, clock_minute = 0x07;
 inline constexpr std::int32_t electrical_switch = 0x0D;
 inline constexpr std::int32_t on_ground = 0x3C;
 inline constexpr std::int32_t indicated_airspeed = 0x3D;
@@ -25,6 +25,9 @@ inline constexpr std::int32_t engine1_master = 0x230, engine2_master = 0x23A;
 inline constexpr std::int32_t engine1_speed = 0x270, engine2_speed = 0x283;
 inline constexpr std::int32_t avionics_master = 0x2E4;
 inline constexpr std::int32_t ground_speed = 0x340;
+inline constexpr std::int32_t flap_handle = 0x148, flap_position = 0x149;
+inline constexpr std::int32_t pushback_flag = 0x362;
+inline constexpr std::int32_t flight_director = 0x318;
 }  // namespace sim_var
 
 // A simulator switch or flag: set when it reads non-zero.

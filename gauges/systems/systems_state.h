@@ -14,11 +14,13 @@ struct SystemsState {
   bool fuel_apu_feed = false;
   bool fuel_eng1_feed = false;
   bool fuel_eng2_feed = false;
-
-  // The flap lever: its position 0 to 4 as drawn on the aft pedestal, and the handle value it
-  // last sent (0, 0x4CC, 0x1800, 0x2800, 0x3000 or 0x4000).
+  // The flap lever drawn on the aft pedestal, 0..4: moved by its clicks and kept in step with
+  // the simulator's flaps by the flap step.
   std::int32_t flap_lever_pos = 0;
+  // The flap handle value the lever last sent to the simulator.
   std::int32_t flap_handle_value = 0;
+  // The flaps were taken back from detent 2 above 215 kt and have not yet reached detent 1.
+  bool flaps_auto_retracted = false;
 };
 
 }  // namespace pellwick

@@ -24,7 +24,6 @@
 #include "gauges/testing/panel.h"
 #include "platform/draw/draw.h"
 #include "platform/fsapi/fsapi.h"
-#include "platform/fsuipc/client.h"
 #include "platform/ipc/shared_block.h"
 #include "link/fields.h"
 #include "platform/profile/profile.h"
@@ -50,11 +49,7 @@ std::vector<std::int32_t> event_ids(Panel& panel) {
 
 // Writes a 2-byte FSUIPC value as a client does, so the host follows it.
 void write_fsuipc(Panel& panel, std::uint32_t offset, std::int16_t value) {
-  platform::fsuipc::Client client(panel.sim().host().offsets);
-  platform::fsuipc::Result result{};
-  ASSERT_TRUE(client.open(platform::fsuipc::kAnySimulator, result));
-  client.write(offset, sizeof value, &value, result);
-  ASSERT_TRUE(client.process(result));
+  ASSERT_TRUE(panel.write_fsuipc(offset, value));
 }
 
 TEST(ModuleTables, LinkageListsTheGaugeTableInOrder) {

@@ -15,6 +15,7 @@
 #include "gauges/frame/options.h"
 #include "gauges/frame/state_store.h"
 #include "platform/draw/draw.h"
+#include "platform/fsuipc/client.h"
 #include "platform/sys/process.h"
 #include "sim/panels.h"
 
@@ -133,6 +134,20 @@ bool Panel::connected() const { return current_module() != nullptr; }
 std::optional<std::string> Panel::state(std::string_view key) { return state_text(module().state, key); }
 
 bool Panel::set_state(std::string_view key, std::string_view text) { return set_state_text(module().state, key, text); }
+
+void Panel::switch_panel_lights(bool on) {
+  StateStore& s = module().state;
+  s.elec_bat_switch_1_pos = true;
+  s.DCEssBus = true;
+  s.lovh_dome_pos = on ? 1 : 0;
+}
+
+bool Panel::write_fsuipc_bytes(std::uint32_t offset, const void* bytes, std::uint32_t size) {
+  platform::fsuipc::Client client(sim_->host().offsets);
+  platform::fsuipc::Result result{};
+  return client.open(platform::fsuipc::kAnySimulator, result) && client.write(offset, size, bytes, result) &&
+         client.process(result);
+}
 
 void Panel::click(std::string_view gauge, int x, int y, bool right) {
   simhost::Panels* panels = sim_->panels();

@@ -84,6 +84,18 @@ class Panel {
   void pin(std::int32_t id, double value) { sim_->pin(id, value); }
   void release(std::int32_t id) { sim_->release(id); }
 
+  // The panel lights switched as the cockpit switches them: DC ESS powered from battery 1 and
+  // the dome switch on or off; the lights follow at the next frame.
+  void switch_panel_lights(bool on);
+
+  // Writes an FSUIPC value as a client of the simulator does, so that the host follows it and
+  // records the write; false when the write was refused.
+  template <class T>
+  bool write_fsuipc(std::uint32_t offset, const T& value) {
+    return write_fsuipc_bytes(offset, &value, sizeof value);
+  }
+  bool write_fsuipc_bytes(std::uint32_t offset, const void* bytes, std::uint32_t size);
+
   // The key events the simulator received, oldest first.
   const std::vector<simhost::KeyEventRecord>& key_events() { return sim_->key_events().log(); }
   void clear_key_events() { sim_->key_events().clear_log(); }

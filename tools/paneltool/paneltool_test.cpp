@@ -314,6 +314,44 @@ TEST(PaneltoolModule, AClickOnTheFmcGaugeMakesThePopupAndStartsTheProgram) {
   EXPECT_EQ(steps[5]["shell"].size(), 1u);
 }
 
+// The flap step and the panel lights at the gate, and a fly-by-wire override in the air with
+// the aircraft held by slew, from the command line.
+TEST(PaneltoolModule, FlapsPanelLightsAndAFlyByWireOverride) {
+  ModuleRoot root;
+  auto count = [](const std::vector<std::string>& lines, std::size_t from, std::size_t to, const std::string& id) {
+    return std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to),
+                         [&](const std::string& line) { return line.rfind(id + " ", 0) == 0; });
+  };
+  auto run = root.run(
+      "set:0x3C=1 set:0x148=3276 set:0x149=6144 wait:1000 print:events print:state:Panellights"
+      " set:0x149=1228 state:lovh_dome_pos=1 wait:1000 print:state:Panellights"
+      " state:elec_bat_switch_1_pos=1 wait:1000 print:state:Panellights,DCEssBus print:events");
+  ASSERT_EQ(run.status, 0) << run.out;
+  auto lines = lines_of(run.out);
+  const auto first = std::find(lines.begin(), lines.end(), "Panellights=0");
+  ASSERT_NE(first, lines.end()) << run.out;
+  const auto split = static_cast<std::size_t>(first - lines.begin());
+  EXPECT_EQ(count(lines, 0, split, "0x1003B"), 4) << run.out;
+  ASSERT_GE(lines.size(), split + 4);
+  EXPECT_EQ(lines[split + 1], "Panellights=0");  // the dome light without DC ESS
+  EXPECT_EQ(lines[split + 2], "Panellights=1");
+  EXPECT_EQ(lines[split + 3], "DCEssBus=1");
+  EXPECT_EQ(count(lines, split + 4, lines.size(), "0x1003B"), 4) << "none at 1228";
+  EXPECT_EQ(count(lines, split + 4, lines.size(), "0x100D6"), 1);
+
+  testkit::write_file(root.folder / "air.txt", "start air 51 0 10000 0 250\nengines running\n");
+  // 32 degrees nose up (the word counts nose down, a shade beyond 32) with a pull: the input is
+  // written back as the 2 degrees beyond 30 times -512, -1024.
+  run = root.run("--scenario " + testkit::shell_quoted(root.folder / "air.txt") +
+                 " fsuipc:0x05DC=1:2 fsuipc:0x0578=0xE93E93E7:4 fsuipc:0x057C=0:4 fsuipc:0x3328=3000:2"
+                 " fsuipc:0x0BB2=3000:2 wait:25 print:fsuipc print:state:Pitch");
+  ASSERT_EQ(run.status, 0) << run.out;
+  lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "0xBB2 00FC"), lines.end()) << run.out;
+  EXPECT_EQ(lines.back().substr(0, 15), "Pitch=32.000000") << run.out;
+}
+
 // The cockpit's panels from the command line: the window clicks read back from the driver, the
 // pedestal's FSUIPC write, and the main panel and the overhead as pictures.
 TEST(PaneltoolModule, ClicksMoveBetweenTheCockpitsWindows) {
