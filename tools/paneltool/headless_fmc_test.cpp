@@ -19,6 +19,7 @@
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/ipc/shared_block.h"
+#include "platform/win/scan_codes.h"
 #include "sim/aircraft.h"
 #include "sim/headless.h"
 #include "sim/vars.h"
@@ -119,6 +120,31 @@ TEST_F(HeadlessFmcTest, AClickStartsItDockedAndMoreClicksHideAndShowIt) {
   EXPECT_EQ(popup_state(sim), fmlink::popup_shown);
   EXPECT_EQ(host_popup(), docked);
   EXPECT_EQ(fmc.started(), 1);
+}
+
+// A route clear makes the module write its blocks' defaults (no pop-up); the program sends its
+// pop-up state back three advancing ticks later. When the pilot hid the CDU with the Tab key in
+// between, "hidden" goes back, so that the next click shows the CDU again.
+TEST_F(HeadlessFmcTest, AfterARouteClearThePopupStateTheProgramStandsInGoesBack) {
+  click_fmc_gauge();
+  sim.advance(2000ms);
+  ASSERT_EQ(popup_state(sim), fmlink::popup_shown);
+  auto& cdu = *fmc.cockpit();
+  cdu.press("RTE");
+  cdu.press("3R");  // FLT PLAN IMPORT/EXPORT
+  cdu.press("6R");  // the whole route cleared
+  sim.advance(200ms);
+  ASSERT_EQ(popup_state(sim), fmlink::popup_none) << "the module's defaults after the cleared route";
+
+  cdu.window_system().key_down(platform::win::scan::tab);
+  cdu.window_system().key_up(platform::win::scan::tab);
+  ASSERT_TRUE(cdu.fmc().core.placement.cdu_hidden);
+  sim.advance(3000ms);
+  EXPECT_EQ(popup_state(sim), fmlink::popup_hidden);
+  click_fmc_gauge();
+  sim.advance(1000ms);
+  EXPECT_EQ(popup_state(sim), fmlink::popup_shown);
+  EXPECT_GT(host_popup().width, 1);
 }
 
 TEST_F(HeadlessFmcTest, TheExitRequestEndsItWithinTheWaitAndTheNextClickStartsItAgain) {
