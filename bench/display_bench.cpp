@@ -1,11 +1,15 @@
 // One frame of the cockpit displays on simhost's variable table (goals: the engine and warning
 // display under 0.5 ms at the gauges' 149 x 147 and under 1 ms at the zoom window's size, with
-// no pen, brush, font or bitmap made on an unchanged frame).
+// no pen, brush, font or bitmap made on an unchanged frame; the primary flight display with
+// its attitude under 0.6 ms at 181 x 178).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "gauges/displays/ewd/ewd_display.h"
+#include "gauges/displays/pfd/efis_display.h"
+#include "gauges/frame/acdata.h"
 #include "gauges/frame/host_variables_panel.h"
 #include "gauges/frame/module.h"
 #include "platform/draw/dc.h"
@@ -59,6 +63,34 @@ void EwdFrame(benchmark::State& state) {
   ewd.release(&dc);
 }
 BENCHMARK(EwdFrame)->Args({149, 147})->Args({510, 510})->Unit(benchmark::kMicrosecond);
+
+// In a climbing right turn with the flight director on, powered, at brightness 90.
+void PfdFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  pellwick::testing::HostVariablesPanel panel;
+  for (auto [id, v] : {std::pair{0x3C, 0.0}, {0x4D, -7.5}, {0x4F, 18.0}, {0x45, 12.0}, {0x266, 640.0},
+                       {0x267, 61.11}, {0x318, 1.0}, {0x31A, 25.0}})
+    panel.vars.set(id, v);
+  platform::HeadlessProcess process("display-bench");
+  platform::Os os{.sys = &process};
+  pellwick::Module m{os, panel};
+  m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
+
+  draw::Surface surface(width, height);
+  draw::GdiObjects objects;
+  draw::Dc dc(surface, objects);
+  platform::fsapi::ElementHeader element;
+  element.dc = &dc;
+  element.image_width = width;
+  element.image_height = height;
+  pellwick::displays::EfisDisplay pfd(m, &element);
+  pfd.brightness = 90;
+  for (auto _ : state) {
+    pfd.pfd_render(&dc);
+    benchmark::DoNotOptimize(surface.pixel(0, 0));
+  }
+}
+BENCHMARK(PfdFrame)->Args({181, 178})->Args({362, 356})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

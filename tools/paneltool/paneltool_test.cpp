@@ -418,3 +418,43 @@ TEST(PaneltoolModule, TheEngineDisplayShowsItsNeedlesAndZooms) {
     for (int x = 0; x < 148; ++x) wrong += dark.pixel(x, y) != platform::draw::rgb(5, 5, 5);
   EXPECT_EQ(wrong, 0) << "(-79, -79)-(79, 79) covers all but the last column";
 }
+
+// The primary flight display as a pilot sees it, on battery power, held in the air at
+// brightness 90: sky 30
+// design units right of and 10 above the attitude's centre (85.5, 89.0), ground 10 below; in
+// a 30 degree bank to the right that lower point is sky too (its turned height is
+// -30 sin 30 + 10 cos 30 = -6.34). A click zooms it: the main display goes black and window
+// 50 shows the same picture stretched over its 501 x 501.
+TEST(PaneltoolModule, ThePrimaryFlightDisplayShowsSkyAndGroundAndZooms) {
+  ModuleRoot root;
+  const auto level_png = root.folder / "pfd_level.png";
+  const auto bank_png = root.folder / "pfd_bank.png";
+  const auto main_png = root.folder / "pfd_main.png";
+  const auto zoom_png = root.folder / "pfd_zoom.png";
+  auto run = root.run("state:elec_bat_switch_1_pos=1 set:0x3C=0 set:0x4D=0 set:0x4F=0 state:PFDLights=90 wait:330 png:PFD:" +
+                      testkit::shell_quoted(level_png) + " set:0x4F=30 wait:110 png:PFD:" +
+                      testkit::shell_quoted(bank_png) + " set:0x4F=0 click:PFD@40,40 print:windows wait:110 png:PFD:" +
+                      testkit::shell_quoted(main_png) + " png:50:" + testkit::shell_quoted(zoom_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "windows 0 50\n");
+
+  const auto sky = platform::draw::rgb(0, 171, 229), ground = platform::draw::rgb(165, 120, 9);
+  // At the scale 0.99: (115.5, 79.0) lies in pixel (114, 78) and (115.5, 99.0) in (114, 98).
+  const auto level = platform::draw::Surface::load_bitmap(level_png);
+  ASSERT_EQ(level.width(), 181);
+  ASSERT_EQ(level.height(), 178);
+  EXPECT_EQ(level.pixel(114, 78), sky);
+  EXPECT_EQ(level.pixel(114, 98), ground);
+  // (The upper point then falls on the right-hand "10" of the ladder.)
+  const auto bank = platform::draw::Surface::load_bitmap(bank_png);
+  EXPECT_EQ(bank.pixel(114, 98), sky);
+
+  const auto main = platform::draw::Surface::load_bitmap(main_png);
+  EXPECT_EQ(platform::draw::count_pixels(main, main.rect(), platform::draw::rgb(0, 0, 0)), 181 * 178);
+  // Pixel (114, 78) of 181 x 178 stretched to 501 x 501 is about (316, 220); (114, 98) about
+  // (316, 277).
+  const auto zoom = platform::draw::Surface::load_bitmap(zoom_png);
+  ASSERT_EQ(zoom.width(), 501);
+  EXPECT_EQ(zoom.pixel(316, 220), sky);
+  EXPECT_EQ(zoom.pixel(316, 277), ground);
+}

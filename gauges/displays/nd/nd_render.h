@@ -1,5 +1,5 @@
 #pragma once
-// The navigation display's render on its EFIS display object.
+// The navigation display's render on its display object.
 //
 // Stand-in until the ND frame and its modes come: it clears the element's picture.
 
@@ -9,8 +9,8 @@ class Dc;
 
 namespace pellwick::displays {
 
-struct EfisDisplay;
+struct NdDisplay;
 
-void nd_render(EfisDisplay& display, platform::draw::Dc* dc);
+void nd_render(NdDisplay& display, platform::draw::Dc* dc);
 
 }  // namespace pellwick::displays
