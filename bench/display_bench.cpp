@@ -24,6 +24,19 @@ namespace draw = platform::draw;
 using pellwick::displays::CanvasFont;
 using pellwick::displays::Pen;
 
+// A display gauge's child element of the given size, with its surface and device context.
+struct DisplayElement {
+  DisplayElement(int width, int height) : surface(width, height), dc(surface, objects) {
+    element.dc = &dc;
+    element.image_width = width;
+    element.image_height = height;
+  }
+  draw::Surface surface;
+  draw::GdiObjects objects;
+  draw::Dc dc;
+  platform::fsapi::ElementHeader element;
+};
+
 // A running engine pair with the flaps moving to 1+F, powered.
 void EwdFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -39,13 +52,11 @@ void EwdFrame(benchmark::State& state) {
   m.systems.flap_handle_value = 0x1800;
   m.state.SeatBelts = true;
 
-  draw::Surface surface(width, height);
-  draw::GdiObjects objects;
-  draw::Dc dc(surface, objects);
-  platform::fsapi::ElementHeader element;
-  element.dc = &dc;
-  element.image_width = width;
-  element.image_height = height;
+  DisplayElement display(width, height);
+  draw::Surface& surface = display.surface;
+  draw::GdiObjects& objects = display.objects;
+  draw::Dc& dc = display.dc;
+  platform::fsapi::ElementHeader& element = display.element;
   pellwick::displays::EwdDisplay ewd(m, &element, width > 149);
   ewd.set_brightness(90);
   ewd.prepare(dc);
@@ -76,18 +87,12 @@ void PfdFrame(benchmark::State& state) {
   pellwick::Module m{os, panel};
   m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
 
-  draw::Surface surface(width, height);
-  draw::GdiObjects objects;
-  draw::Dc dc(surface, objects);
-  platform::fsapi::ElementHeader element;
-  element.dc = &dc;
-  element.image_width = width;
-  element.image_height = height;
-  pellwick::displays::EfisDisplay pfd(m, &element);
+  DisplayElement display(width, height);
+  pellwick::displays::EfisDisplay pfd(m, &display.element);
   pfd.brightness = 90;
   for (auto _ : state) {
-    pfd.pfd_render(&dc);
-    benchmark::DoNotOptimize(surface.pixel(0, 0));
+    pfd.pfd_render(&display.dc);
+    benchmark::DoNotOptimize(display.surface.pixel(0, 0));
   }
 }
 BENCHMARK(PfdFrame)->Args({181, 178})->Args({362, 356})->Unit(benchmark::kMicrosecond);

@@ -77,6 +77,14 @@ struct Painter {
   void line(const draw::GraphicsPen* pen, double x1, double y1, double x2, double y2) const {
     if (pen != nullptr) g.draw_line(*pen, x1, y1, x2, y2);
   }
+  // A pitch limit mark on each side: two short lines 1 unit above and below y, from `inner`
+  // to `outer` units out.
+  void limit_marks(const draw::GraphicsPen* pen, double y, double inner, double outer) const {
+    for (const double dy : {-1.0, 1.0}) {
+      line(pen, -outer, y + dy, -inner, y + dy);
+      line(pen, inner, y + dy, outer, y + dy);
+    }
+  }
   void polygon(const draw::GraphicsPen* pen, std::initializer_list<Point> points) const {
     if (pen != nullptr) g.draw_polygon(*pen, {points.begin(), points.end()});
   }
@@ -154,20 +162,10 @@ void EfisDisplay::pfd_draw_attitude(draw::Graphics& g) {
       const Number label(std::abs(i / 10));
       p.text(label.text, small_font.get(), Point{-25, y - 5}, &no_format, white_brush.get());
       p.text(label.text, small_font.get(), Point{10, y - 5}, &no_format, white_brush.get());
-      if (i == 300) {
-        p.line(pen, -15, y - 1, -12, y - 1);
-        p.line(pen, -15, y + 1, -12, y + 1);
-        p.line(pen, 12, y - 1, 15, y - 1);
-        p.line(pen, 12, y + 1, 15, y + 1);
-      }
+      if (i == 300) p.limit_marks(pen, y, 12, 15);
     } else if (i % 50 == 0) {
       p.line(white_pen.get(), -5, y, 5, y);
-      if (i == -150) {
-        p.line(pen, -10, y - 1, -7, y - 1);
-        p.line(pen, -10, y + 1, -7, y + 1);
-        p.line(pen, 7, y - 1, 10, y - 1);
-        p.line(pen, 7, y + 1, 10, y + 1);
-      }
+      if (i == -150) p.limit_marks(pen, y, 7, 10);
     } else if (i % 25 == 0) {
       p.line(white_pen.get(), -2.5, y, 2.5, y);
     }
