@@ -1,7 +1,8 @@
 // One frame of the cockpit displays on simhost's variable table (goals: the engine and warning
 // display under 0.5 ms at the gauges' 149 x 147 and under 1 ms at the zoom window's size, with
 // no pen, brush, font or bitmap made on an unchanged frame; the primary flight display with
-// its attitude under 0.6 ms at 181 x 178).
+// its attitude under 0.6 ms at 181 x 178; the navigation display's frame in ROSE NAV and in ARC,
+// without route, map or traffic, each under 0.8 ms at 178 x 177).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -96,6 +97,33 @@ void PfdFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(PfdFrame)->Args({181, 178})->Args({362, 356})->Unit(benchmark::kMicrosecond);
+
+// Heading 95 with wind and all three bearing pointers, in a mode (2 ROSE NAV, 3 ARC).
+void NdFrame(benchmark::State& state) {
+  pellwick::testing::HostVariablesPanel panel;
+  for (auto [id, v] : {std::pair{0x51, 95.0}, {0x56, 97.0}, {0x340, 120.0}, {0x158, 250.0}, {0x157, 12.0},
+                       {0x40, 6000.0}, {0x155, 5.0}, {0x266, 900.0}, {0x31, 1.0}, {0x226, 20.0}, {0x3A, 1.0},
+                       {0x3B, -30.0}, {0x14, 1.0}, {0x27, 10.0}})
+    panel.vars.set(id, v);
+  platform::HeadlessProcess process("display-bench");
+  platform::Os os{.sys = &process};
+  pellwick::Module m{os, panel};
+  m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
+  m.state.nd_DisplayMode = static_cast<std::int32_t>(state.range(0));
+  m.state.nd_DisplayRange = 40;
+  m.state.aplt_HdgBug = 130;
+  m.state.dctl_Source1 = 2;
+  m.state.dctl_Source2 = 0;
+
+  DisplayElement display(178, 177);
+  pellwick::displays::NdDisplay nd(m, &display.element);
+  nd.brightness = 90;
+  for (auto _ : state) {
+    nd.nd_render(&display.dc);
+    benchmark::DoNotOptimize(display.surface.pixel(0, 0));
+  }
+}
+BENCHMARK(NdFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

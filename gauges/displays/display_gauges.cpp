@@ -5,7 +5,6 @@
 
 #include "gauges/displays/display_state.h"
 #include "gauges/displays/ewd/ewd_display.h"
-#include "gauges/displays/nd/nd_render.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/sd/sd_display.h"
 #include "gauges/frame/module.h"
@@ -144,7 +143,7 @@ void ndz_gauge_draw(Module& m, NdDisplay& ndz, fsapi::ElementHeader* child) {
   if (!m.state.NDZoomed) return;
   ndz.brightness = m.state.NDLights;
   ndz.off = !m.state.DCEssBus;
-  displays::nd_render(ndz, dc_of(child));
+  ndz.nd_render(dc_of(child));
 }
 
 void ewdz_gauge_draw(Module& m, EwdDisplay& ewdz, fsapi::ElementHeader* child) {
@@ -318,7 +317,7 @@ void nd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uin
   if (service == svc::pre_draw) {
     nd->brightness = m->state.NDLights;
     nd->off = !m->state.DCEssBus || m->state.NDZoomed;
-    displays::nd_render(*nd, dc_of(child_of(gauge)));
+    nd->nd_render(dc_of(child_of(gauge)));
   }
   if (service == svc::pre_kill) nd.reset();
 }

@@ -458,3 +458,40 @@ TEST(PaneltoolModule, ThePrimaryFlightDisplayShowsSkyAndGroundAndZooms) {
   EXPECT_EQ(zoom.pixel(316, 220), sky);
   EXPECT_EQ(zoom.pixel(316, 277), ground);
 }
+
+// The navigation display in ARC as a pilot sees it, on battery power at brightness 90 with the
+// heading bug 40 degrees right. At the scale 0.99 the arc scale's tick under the lubber line
+// (design x 89.0, y 33.5 to 38.5) falls in pixel column 88, rows 34 to 37: the long 090 tick
+// on a heading of 90; on 95 only the short 095 tick's lower part, with the long 090 tick 9.6
+// units to the left (column 78 or 79, row 35). The aircraft symbol's stroke at (89.0, 146.5) is
+// pixel (88, 145); in ROSE NAV the card's lowest point (89.0, 156.5) is pixel (88, 155).
+TEST(PaneltoolModule, TheNavigationDisplaysArcAndRose) {
+  ModuleRoot root;
+  const auto arc90_png = root.folder / "nd_arc90.png";
+  const auto arc95_png = root.folder / "nd_arc95.png";
+  const auto rose_png = root.folder / "nd_rose.png";
+  auto run = root.run("state:elec_bat_switch_1_pos=1 state:nd_DisplayMode=3 state:NDLights=90 state:aplt_HdgBug=130 "
+                      "set:0x51=90 wait:330 png:ND:" + testkit::shell_quoted(arc90_png) +
+                      " state:aplt_HdgBug=135 set:0x51=95 wait:110 png:ND:" + testkit::shell_quoted(arc95_png) +
+                      " state:nd_DisplayMode=2 wait:110 png:ND:" + testkit::shell_quoted(rose_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+
+  // White lines a pixel wide cover their pixels in part: grey, at least 150 of the white's 229.
+  auto white = [](platform::draw::Colour c) { return c.r == c.g && c.g == c.b && c.r >= 150; };
+  auto dark = [](platform::draw::Colour c) { return c.r <= 60 && c.g <= 60 && c.b <= 60; };
+  const auto arc90 = platform::draw::Surface::load_bitmap(arc90_png);
+  ASSERT_EQ(arc90.width(), 178);
+  ASSERT_EQ(arc90.height(), 177);
+  for (int y = 34; y <= 37; ++y) EXPECT_TRUE(white(arc90.pixel(88, y))) << y;
+  EXPECT_EQ(arc90.pixel(88, 145), platform::draw::rgb(229, 229, 0));
+
+  const auto arc95 = platform::draw::Surface::load_bitmap(arc95_png);
+  EXPECT_TRUE(dark(arc95.pixel(88, 34)));
+  EXPECT_TRUE(dark(arc95.pixel(88, 35)));
+  EXPECT_TRUE(white(arc95.pixel(88, 37)));
+  EXPECT_TRUE(white(arc95.pixel(78, 35)) || white(arc95.pixel(79, 35)));
+  EXPECT_EQ(arc95.pixel(88, 145), platform::draw::rgb(229, 229, 0));
+
+  const auto rose = platform::draw::Surface::load_bitmap(rose_png);
+  EXPECT_TRUE(white(rose.pixel(88, 155)));
+}

@@ -97,39 +97,43 @@ void EfisDisplay::pfd_delete_pens_brushes() {
   white_pen.reset();
 }
 
-void EfisDisplay::pfd_set_scale(draw::Graphics& g) {
+void EfisDisplay::efis_set_scale(draw::Graphics& g, int design_width, int design_height, float cx, float cy) {
   const int width = element != nullptr ? element->image_width : 0;
   const int height = element != nullptr ? element->image_height : 0;
-  scale = efis_scale_for(width, height, kPfdDesignWidth, kPfdDesignHeight);
+  scale = efis_scale_for(width, height, design_width, design_height);
   g.scale_transform(scale, scale);
-  centre_x = kPfdCentreX;
-  centre_y = kPfdCentreY;
+  centre_x = cx;
+  centre_y = cy;
+}
+
+void EfisDisplay::pfd_set_scale(draw::Graphics& g) {
+  efis_set_scale(g, kPfdDesignWidth, kPfdDesignHeight, kPfdCentreX, kPfdCentreY);
+}
+
+void EfisDisplay::set_colour_pen(draw::Argb colour) {
+  if (colour_pen) colour_pen->set_colour(efis_dim_argb(colour));
+}
+
+void EfisDisplay::clear_image_flag() {
+  if (element != nullptr) element->image_flags &= ~kImageFlagBit31;
 }
 
 void EfisDisplay::pfd_render(draw::Dc* frame_dc) {
-  dc = frame_dc;
-  if (dc != nullptr) {
-    draw::Graphics g(*dc);
-    pfd_set_scale(g);
-    g.clear(efis_colour::kBlack);
-    g.set_smoothing_mode(draw::SmoothingMode::HighQuality);
-    g.set_text_rendering_hint(draw::TextRenderingHint::AntiAlias);
-    if (!off) {
-      pfd_create_pens_brushes();
-      pfd_draw_fma(g);
-      pfd_draw_speed_tape(g);
-      pfd_draw_altitude_tape(g);
-      pfd_draw_heading_scale(g);
-      pfd_draw_loc_scale(g);
-      pfd_draw_gs_scale(g);
-      pfd_draw_attitude(g);
-      pfd_draw_baro_ref(g);
-      pfd_draw_markers(g);
-      pfd_draw_ils_info(g);
-      pfd_delete_pens_brushes();
-    }
-  }
-  if (element != nullptr) element->image_flags &= ~kImageFlagBit31;
+  efis_frame(
+      frame_dc, [&](draw::Graphics& g) { pfd_set_scale(g); }, [&] { pfd_create_pens_brushes(); },
+      [&](draw::Graphics& g) {
+        pfd_draw_fma(g);
+        pfd_draw_speed_tape(g);
+        pfd_draw_altitude_tape(g);
+        pfd_draw_heading_scale(g);
+        pfd_draw_loc_scale(g);
+        pfd_draw_gs_scale(g);
+        pfd_draw_attitude(g);
+        pfd_draw_baro_ref(g);
+        pfd_draw_markers(g);
+        pfd_draw_ils_info(g);
+      },
+      [&] { pfd_delete_pens_brushes(); });
 }
 
 }  // namespace pellwick::displays

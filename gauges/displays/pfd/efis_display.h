@@ -20,6 +20,7 @@ struct ElementHeader;
 }
 
 namespace pellwick {
+struct AircraftDataSnapshot;
 struct Module;
 }
 
@@ -27,16 +28,21 @@ namespace pellwick::displays {
 
 namespace draw = platform::draw;
 
+struct Painter;
+
 // The PFD's design picture.
 inline constexpr int kPfdDesignWidth = 181, kPfdDesignHeight = 178;
 inline constexpr float kPfdCentreX = 90.5f, kPfdCentreY = 89.0f;
+// The ND's.
+inline constexpr int kNdDesignWidth = 178, kNdDesignHeight = 177;
+inline constexpr float kNdCentreX = 89.0f, kNdCentreY = 88.5f;
 
 // The frame's fixed colours, dimmed by the brightness when a pen or brush is made of them.
 namespace efis_colour {
 inline constexpr draw::Argb kGrey = 0xFF808080u, kWhite = 0xFFFFFFFFu, kSkyBlue = 0xFF00BFFFu,
                             kGreen = 0xFF7CFC00u, kBlack = 0xFF000000u, kOrange = 0xFFFFA500u,
                             kRed = 0xFFFF0000u, kMagenta = 0xFFFF00FFu, kYellow = 0xFFFFFF00u,
-                            kGround = 0xFFB8860Bu;
+                            kGround = 0xFFB8860Bu, kCyan = 0xFF00FFFFu, kNdGrey = 0xFFA9A9A9u;
 }  // namespace efis_colour
 
 struct EfisDisplay {
@@ -79,6 +85,35 @@ struct EfisDisplay {
   void pfd_draw_markers(draw::Graphics& g);
   void pfd_draw_ils_info(draw::Graphics& g);
 
+  // One frame on the device context: a graphics object on it, scaled by `set_scale`, cleared
+  // to black, smoothed; then, unless the display is off, the pens and brushes made, the
+  // content drawn and the pens and brushes deleted; in every case bit 31 of the element's
+  // image flags cleared.
+  template <class SetScale, class Make, class Content, class Delete>
+  void efis_frame(draw::Dc* frame_dc, SetScale set_scale, Make make, Content content, Delete remove) {
+    dc = frame_dc;
+    if (dc != nullptr) {
+      draw::Graphics g(*dc);
+      set_scale(g);
+      g.clear(efis_colour::kBlack);
+      g.set_smoothing_mode(draw::SmoothingMode::HighQuality);
+      g.set_text_rendering_hint(draw::TextRenderingHint::AntiAlias);
+      if (!off) {
+        make();
+        content(g);
+        remove();
+      }
+    }
+    clear_image_flag();
+  }
+  // Gives the colour pen the colour, dimmed (nothing without the pen).
+  void set_colour_pen(draw::Argb colour);
+  // Clears bit 31 of the element's image flags, leaving the others.
+  void clear_image_flag();
+  // The world scale of the element's image against a design picture, prepended to the
+  // transform, and the design centre.
+  void efis_set_scale(draw::Graphics& g, int design_width, int design_height, float cx, float cy);
+
   Module& module;
   std::int32_t brightness = 0;  // percent, set by the gauge before each frame
   bool off = false;             // set by the gauge: the frame is black
@@ -96,12 +131,46 @@ struct EfisDisplay {
       orange_brush, red_brush;
 };
 
-// The ND's object: the EFIS object followed by its own brushes and values.
+// The ND's object: the EFIS object followed by its own brushes and values, with the ND's
+// frame and its two mode renderers (the navigation display's folder).
 struct NdDisplay : EfisDisplay {
   NdDisplay(Module& module, platform::fsapi::ElementHeader* element) : EfisDisplay(module, element) {}
 
+  // The PFD's pens and brushes, then the magenta and yellow brushes.
+  void nd_create_pens_brushes();
+  // The yellow and magenta brushes, then the PFD's in their order.
+  void nd_delete_pens_brushes();
+  // As the PFD's, against the ND's 178 x 177 with the centre at (89.0, 88.5).
+  void nd_set_scale(draw::Graphics& g);
+  // One ND frame on the device context: cleared to black, the rose (modes 0 to 2) or the arc
+  // (mode 3) unless the display is off, and bit 31 of the element's image flags cleared in
+  // every case.
+  void nd_render(draw::Dc* dc);
+  // The compass rose about (cx, cy + 8): ROSE ILS, ROSE VOR and ROSE NAV.
+  void nd_render_rose(draw::Graphics& g);
+  // The 110 degree arc ahead of the aircraft, about (cx, cy + 60).
+  void nd_render_arc(draw::Graphics& g);
+  // The range selected on the EFIS control panel in NM (40 for a knob position it does not
+  // have), halved on request.
+  double nd_range_nm(bool halve) const;
+
+  // The track diamond `diamond` units up, turned by the drift, and the selected-heading mark
+  // on the scale of `scale_radius`, as the rose and the arc draw them.
+  void draw_track_and_selected_heading(const Painter& p, const AircraftDataSnapshot& a, double diamond,
+                                       double scale_radius);
+
+  // The ND's layers.
+  void nd_draw_map(draw::Graphics& g);
+  void nd_draw_flight_plan(draw::Graphics& g);
+  void nd_draw_waypoint_info(draw::Graphics& g);
+  void nd_draw_nav1_block(draw::Graphics& g);
+  void nd_draw_nav2_block(draw::Graphics& g);
+  void nd_draw_speeds_wind(draw::Graphics& g);
+  void nd_draw_chrono(draw::Graphics& g);
+  void nd_draw_traffic(draw::Graphics& g);
+
   std::unique_ptr<draw::SolidBrush> magenta_brush, yellow_brush;  // per frame
-  float heading_reference = 0.0f;  // degrees
+  float heading_reference = 0.0f;  // degrees: the true heading with TRU, else the magnetic
   std::int32_t loaded_tile = 0;    // the map tile loaded last; 0 for none
 };
 

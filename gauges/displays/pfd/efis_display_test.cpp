@@ -5,49 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include "gauges/displays/pfd/pfd_test_support.h"
+#include "gauges/displays/pfd/efis_test_support.h"
 #include "platform/draw/test_pixels.h"
 #include "testkit/testkit.h"
 
 namespace pellwick::displays::testing {
 namespace {
 
-// An element of its own size, drawn by an object of its own on the panel's module.
-struct OwnElement {
-  OwnElement(int width, int height) : surface(width, height), dc(surface, objects) {
-    element.dc = &dc;
-    element.image_width = width;
-    element.image_height = height;
-    surface.attach_log(&log);
-  }
-  draw::Surface surface;
-  draw::GdiObjects objects;
-  draw::Dc dc;
-  platform::fsapi::ElementHeader element;
-  draw::DrawLog log;
-};
-
 TEST_F(PfdTest, TheWorldScaleFollowsTheElementsImage) {
   draw();
-  struct Case {
-    int width, height;
-    float scale;
-  };
-  const Case cases[] = {
+  const ScaleCase cases[] = {
       {181, 178, 0.99f},  // the design size itself
       {362, 356, 2.0f},
       {200, 178, 1.0f},  // the height decides
       {181, 200, 1.0f},  // the width decides
   };
-  for (const Case& c : cases) {
+  for (const ScaleCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-    OwnElement own(c.width, c.height);
-    EfisDisplay display(m(), &own.element);
-    display.brightness = 90;
-    display.pfd_render(&own.dc);
-    EXPECT_EQ(display.scale, c.scale);
-    EXPECT_EQ(display.centre_x, 90.5f);
-    EXPECT_EQ(display.centre_y, 89.0f);
+    OwnDisplay<EfisDisplay> own(m(), c.width, c.height);
+    own.display.pfd_render(&own.dc);
+    EXPECT_EQ(own.display.scale, c.scale);
+    EXPECT_EQ(own.display.centre_x, 90.5f);
+    EXPECT_EQ(own.display.centre_y, 89.0f);
     // The level horizon through the attitude's centre, (85.5, 89.0) in design units.
     std::optional<DrawRecord> horizon;
     for (const DrawRecord& r : own.log.of_kind(DrawRecord::Kind::Line))
@@ -60,15 +39,15 @@ TEST_F(PfdTest, TheWorldScaleFollowsTheElementsImage) {
 
 TEST_F(PfdTest, OffIsAllBlackAndTheImageFlagsLoseBit31EitherWay) {
   testkit::TempFolder folder("pfd-off");
-  platform::fsapi::ElementHeader* element = pfd_element();
+  platform::fsapi::ElementHeader* child = element();
   for (const bool off : {true, false}) {
     SCOPED_TRACE(off);
     // The zoom window's flag turns the main PFD off.
     m().state.PFDZoomed = off;
-    element->image_flags = 0x80000005u;
+    child->image_flags = 0x80000005u;
     log.clear();
     panel.advance(std::chrono::milliseconds(55));
-    EXPECT_EQ(element->image_flags, 0x5u);
+    EXPECT_EQ(child->image_flags, 0x5u);
     const auto file = folder / (off ? "off.png" : "on.png");
     panel.write_png("PFD", file);
     const draw::Surface picture = draw::Surface::load_bitmap(file);

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <limits>
 
 #include "gauges/displays/pfd/efis_display.h"
+#include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/frame/module.h"
 #include "link/blocks.h"
 #include "runtime/rounding.h"
@@ -60,48 +59,19 @@ AttitudeInputs read_inputs(Module& m) {
 }
 
 // A flight director bar's offset: the angle brought into -180..180 by whole turns, then held
-// to -40..40. An angle that is not a number or is infinite has no place: NaN, drawn nowhere.
+// to -40..40; NaN (drawn nowhere) for one that is not a finite number.
 float director_offset(float degrees) {
-  if (!std::isfinite(degrees)) return std::numeric_limits<float>::quiet_NaN();
-  double v = degrees;
-  if (v > 180) v -= 360 * std::ceil((v - 180) / 360);
-  if (v < -180) v += 360 * std::ceil((-180 - v) / 360);
-  return static_cast<float>(std::clamp(v, -40.0, 40.0));
+  return static_cast<float>(std::clamp(within_half_turn(degrees), -40.0, 40.0));
 }
 
-// Drawing with pens, brushes, fonts and formats that may be missing: what lacks one of them is
-// left out.
-struct Painter {
-  draw::Graphics& g;
-
-  void line(const draw::GraphicsPen* pen, double x1, double y1, double x2, double y2) const {
-    if (pen != nullptr) g.draw_line(*pen, x1, y1, x2, y2);
+// A pitch limit mark on each side: two short lines 1 unit above and below y, from `inner` to
+// `outer` units out.
+void limit_marks(const Painter& p, const draw::GraphicsPen* pen, double y, double inner, double outer) {
+  for (const double dy : {-1.0, 1.0}) {
+    p.line(pen, -outer, y + dy, -inner, y + dy);
+    p.line(pen, inner, y + dy, outer, y + dy);
   }
-  // A pitch limit mark on each side: two short lines 1 unit above and below y, from `inner`
-  // to `outer` units out.
-  void limit_marks(const draw::GraphicsPen* pen, double y, double inner, double outer) const {
-    for (const double dy : {-1.0, 1.0}) {
-      line(pen, -outer, y + dy, -inner, y + dy);
-      line(pen, inner, y + dy, outer, y + dy);
-    }
-  }
-  void polygon(const draw::GraphicsPen* pen, std::initializer_list<Point> points) const {
-    if (pen != nullptr) g.draw_polygon(*pen, {points.begin(), points.end()});
-  }
-  void fill_polygon(const draw::SolidBrush* brush, std::initializer_list<Point> points) const {
-    if (brush != nullptr) g.fill_polygon(*brush, {points.begin(), points.end()});
-  }
-  void text(const char* s, const draw::GraphicsFont* font, Point at, const draw::StringFormat* format,
-            const draw::SolidBrush* brush) const {
-    if (font != nullptr && format != nullptr && brush != nullptr) g.draw_string(s, *font, at, *format, *brush);
-  }
-};
-
-// The text of a whole number.
-struct Number {
-  explicit Number(long long v) { std::snprintf(text, sizeof text, "%lld", v); }
-  char text[24];
-};
+}
 
 }  // namespace
 
@@ -111,9 +81,8 @@ void EfisDisplay::pfd_draw_attitude(draw::Graphics& g) {
   const draw::StringFormat no_format{};
   draw::GraphicsPen* pen = colour_pen.get();
   auto set_pen = [&](draw::Argb colour, double width) {
-    if (pen == nullptr) return;
-    pen->set_colour(efis_dim_argb(colour));
-    pen->set_width(width);
+    set_colour_pen(colour);
+    if (pen != nullptr) pen->set_width(width);
   };
   const draw::SolidBrush ground{efis_dim_argb(efis_colour::kGround)};
   const draw::SolidBrush yellow{efis_dim_argb(efis_colour::kYellow)};
@@ -162,10 +131,10 @@ void EfisDisplay::pfd_draw_attitude(draw::Graphics& g) {
       const Number label(std::abs(i / 10));
       p.text(label.text, small_font.get(), Point{-25, y - 5}, &no_format, white_brush.get());
       p.text(label.text, small_font.get(), Point{10, y - 5}, &no_format, white_brush.get());
-      if (i == 300) p.limit_marks(pen, y, 12, 15);
+      if (i == 300) limit_marks(p, pen, y, 12, 15);
     } else if (i % 50 == 0) {
       p.line(white_pen.get(), -5, y, 5, y);
-      if (i == -150) p.limit_marks(pen, y, 7, 10);
+      if (i == -150) limit_marks(p, pen, y, 7, 10);
     } else if (i % 25 == 0) {
       p.line(white_pen.get(), -2.5, y, 2.5, y);
     }
@@ -276,20 +245,14 @@ void EfisDisplay::pfd_draw_attitude(draw::Graphics& g) {
     white_pen->set_width(1);
     g.restore(level);
   }
-  auto at_angle = [&](double degrees, auto draw_marks) {
-    const draw::GraphicsState here = g.save();
-    g.rotate_transform(degrees);
-    draw_marks();
-    g.restore(here);
-  };
   set_pen(efis_colour::kYellow, 1.5);
-  for (const double a : {45.0, -45.0}) at_angle(a, [&] { p.line(pen, 0, -50, 0, -53); });
+  for (const double a : {45.0, -45.0}) p.turned(a, [&] { p.line(pen, 0, -50, 0, -53); });
   set_pen(efis_colour::kGreen, 1.5);
-  at_angle(-60, [&] {
+  p.turned(-60, [&] {
     p.line(pen, -2, -50, -2, -53);
     p.line(pen, 0, -50, 0, -53);
   });
-  at_angle(60, [&] {
+  p.turned(60, [&] {
     p.line(pen, 0, -50, 0, -53);
     p.line(pen, 2, -50, 2, -53);
   });

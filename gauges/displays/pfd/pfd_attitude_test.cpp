@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "gauges/displays/pfd/pfd_test_support.h"
+#include "gauges/displays/pfd/efis_test_support.h"
 #include "link/blocks.h"
 
 namespace pellwick::displays::testing {
@@ -220,10 +220,11 @@ TEST_F(PfdTest, ValuesNoAircraftGivesStillMakeAFrame) {
   panel.pin(0x4F, 1e300);
   panel.pin(0x318, 1);  // the roll error follows the bank: infinite
   panel.pin(0x266, std::numeric_limits<double>::quiet_NaN());
-  platform::fsapi::ElementHeader* element = pfd_element();
-  element->image_flags = 0x80000000u;
+  platform::fsapi::ElementHeader* child = element();
+  child->image_flags = 0x80000000u;
   draw();
-  EXPECT_EQ(element->image_flags, 0u);
+  EXPECT_EQ(child->image_flags, 0u);
+  EXPECT_TRUE(std::isinf(snapshot().fd_bank_error) && std::isnan(snapshot().pitch));
   // The fixed parts still show: the aircraft symbol's wings and square, filled black.
   int black_wings = 0, black_squares = 0;
   for (const DrawRecord& r : of_kind(DrawRecord::Kind::Polygon)) black_wings += r.filled && r.brush_argb == 0xFF000000u;
