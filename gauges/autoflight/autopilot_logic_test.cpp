@@ -129,6 +129,18 @@ class Autopilot : public ::testing::Test {
 class AutopilotInTheAir : public Autopilot {
  protected:
   AutopilotInTheAir() : Autopilot("start air 51 0 20000 0 280\nengines running\n") {}
+
+  // Managed climb and managed speed engaged at 20000 ft, the guidance's target there and its
+  // speed 250 kt: only the per-tick rules have work.
+  void managed_at_20000() {
+    settle();
+    fm_panel().vnav = fmlink::kModeEngaged;
+    s().aplt_VMode = s().aplt_OldVMode = 1;
+    s().aplt_SMode = s().aplt_OldSMode = 1;
+    perf().tgt_altitude = 20000;
+    s().aplt_AltSel = 20000;
+    perf().spd_var = 250;
+  }
 };
 
 TEST_F(Autopilot, TheFirstTickHandlesTheInitialHeadingAndVerticalSpeedModes) {
@@ -221,6 +233,8 @@ TEST_F(Autopilot, NavWithoutLateralGuidanceFallsBackToHeadingOnTheCurrentHeading
 TEST_F(AutopilotInTheAir, NavFollowsTheGuidanceHeadingAndTheSimulatorTurnsOntoIt) {
   panel->sim().key_events().send(kMasterOn, 0);
   panel->advance(250ms);
+  // The plan's active point is one no leg step flies, so the heading word stays the test's.
+  plan().wpt[change().current_point].direct = 2;
   fm_panel().lnav = fmlink::kModeAvailable;
   perf().hdg_var = 123.7f;
   s().aplt_HMode = 3;
@@ -250,13 +264,7 @@ TEST_F(AutopilotInTheAir, NavFollowsTheGuidanceHeadingAndTheSimulatorTurnsOntoIt
 }
 
 TEST_F(AutopilotInTheAir, ManagedSpeedSendsTheGuidanceSpeedWordsOnEveryTick) {
-  settle();
-  fm_panel().vnav = fmlink::kModeEngaged;
-  s().aplt_VMode = s().aplt_OldVMode = 1;
-  s().aplt_SMode = s().aplt_OldSMode = 1;
-  perf().tgt_altitude = 20000;
-  s().aplt_AltSel = 20000;
-  perf().spd_var = 250;
+  managed_at_20000();
   perf().mach_var = 0.78f;
   const struct {
     double altitude;
@@ -352,13 +360,7 @@ TEST_F(AutopilotInTheAir, ManagedSpeedWithoutManagedVerticalModeFallsBackToSelec
 }
 
 TEST_F(AutopilotInTheAir, AHoldIsFlownAtItsOwnSpeedOnlyWhenThePlanNamesOneOfItsHolds) {
-  settle();
-  fm_panel().vnav = fmlink::kModeEngaged;
-  s().aplt_VMode = s().aplt_OldVMode = 1;
-  s().aplt_SMode = s().aplt_OldSMode = 1;
-  perf().tgt_altitude = 20000;
-  s().aplt_AltSel = 20000;
-  perf().spd_var = 250;
+  managed_at_20000();
   perf().spd_hold = 1;
   for (int i = 0; i < 5; ++i) plan().hold_pt[i].speed = 200 + i;
   const struct {
