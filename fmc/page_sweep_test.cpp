@@ -167,7 +167,9 @@ class PageSweep : public ::testing::Test {
     if (r.open != nullptr) r.open(cockpit);
     for (const auto& key : r.keys) cockpit.press(key);
     const bool there = in_family(cockpit.page(), r.family);
-    if (!soak) EXPECT_TRUE(there) << r.name << " reached page " << cockpit.page();
+    if (!soak) {
+      EXPECT_TRUE(there) << r.name << " reached page " << cockpit.page();
+    }
     return there;
   }
 
