@@ -234,6 +234,49 @@ TEST_F(NavDataSweep, TheIndexesAirwaysAndCduKeys) {
         [](const NavDatabase& a, const NavDatabase& b) { return a.cdu_keys.size() == b.cdu_keys.size(); });
 }
 
+// The runways of an airport, read on demand: refused (false, the list kept) or on the globe.
+TEST_F(NavDataSweep, RunwaysAndTheMagneticVariationGrid) {
+  const AirportRecord* egll = nullptr;
+  for (const auto& a : good.airports)
+    if (a.ident.trimmed() == "EGLL") egll = &a;
+  ASSERT_NE(egll, nullptr);
+  const std::string runways = read_bytes(built / "Data" / "fmcapt3.fmc");
+  fs::remove(folder.path() / "fmcapt3.fmc");
+  NavDatabase nav = good;
+  nav.data_folder = folder.path();
+  write_bytes(folder.path() / "fmcapt3.fmc", runways);
+  ASSERT_TRUE(load_arrival_runways(nav, egll->runway_position, egll->runway_count));
+  ASSERT_FALSE(nav.arrival_runways.empty());
+  // The damage lands on EGLL's runways: the copies are cut around them and damaged within.
+  const std::size_t first = static_cast<std::size_t>(egll->runway_position - 1);  // a byte position
+  const std::string around = runways.substr(0, first + static_cast<std::size_t>(egll->runway_count) * 40);
+  for (const auto& d : damaged_copies(around.substr(first), 0, 40, 60 * case_scale(), sweep_seed())) {
+    write_bytes(folder.path() / "fmcapt3.fmc", runways.substr(0, first) + d.bytes);
+    const auto before = nav.arrival_runways;
+    if (load_arrival_runways(nav, egll->runway_position, egll->runway_count)) {
+      for (const auto& r : nav.arrival_runways)
+        EXPECT_TRUE(on_globe(r.lat, r.lon)) << d.what << ": runway " << r.ident.trimmed() << " at " << r.lat << "," << r.lon;
+    } else {
+      EXPECT_EQ(nav.arrival_runways.size(), before.size()) << d.what << ": refused, but the list changed";
+    }
+  }
+
+  // The variation grid: whatever the file holds, a variation within a half turn either way.
+  const std::string grid = read_bytes(built / "Data" / "magdec.fmc");
+  fs::remove(folder.path() / "magdec.fmc");
+  for (const auto& d : damaged_copies(grid, 0, 2, 40 * case_scale(), sweep_seed())) {
+    write_bytes(folder.path() / "magdec.fmc", d.bytes);
+    NavDatabase loaded = good;
+    loaded.data_folder = folder.path();
+    load_magnetic_variation(loaded, folder.path());
+    for (const float lat : {51.5f, -33.9f, 0.0f, 89.9f})
+      for (const float lon : {-0.5f, 151.2f, 179.9f, -179.9f}) {
+        const float v = get_magnetic_variation(loaded, lat, lon);
+        EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= 180) << d.what << ": " << v << " at " << lat << "," << lon;
+      }
+  }
+}
+
 // ---- saved plans, the simulator's plans, the settings ----------------------------------------
 
 // The build's program folder with a route EGLL BPK SPY EHAM saved as GOOD.

@@ -386,6 +386,21 @@ TEST_F(RunwayLoaders, NoRunwaysGiveAnEmptyListAndRangesOutsideTheFileChangeNothi
   EXPECT_EQ(nav.departure_runways.size(), 3u);
 }
 
+// A runway record off the globe marks the records damaged: none is taken and the list stays.
+TEST_F(RunwayLoaders, ARunwayOffTheGlobeTakesNone) {
+  ASSERT_TRUE(load_departure_runways(nav, 1, 3));
+  const std::string good = read_file(dir.path() / "fmcapt3.fmc");
+  for (const float value : {std::numeric_limits<float>::quiet_NaN(), 90.5f, -std::numeric_limits<float>::infinity()}) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + 40 + 9, &value, 4);  // the second runway's latitude
+    write_file(dir.path() / "fmcapt3.fmc", bytes);
+    EXPECT_FALSE(load_departure_runways(nav, 1, 3)) << value;
+    EXPECT_EQ(nav.departure_runways.size(), 3u);
+  }
+  write_file(dir.path() / "fmcapt3.fmc", good);
+  EXPECT_TRUE(load_departure_runways(nav, 1, 3));
+}
+
 TEST(TakeoffTables, LettersFillTheGridAndSpeedsTheTable) {
   TempFolder dir;
   std::string letters;
