@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <random>
@@ -39,14 +38,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace lunavex;
 
-std::string read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testkit::read_file;
+using testkit::write_file;
 
 std::uint32_t sweep_seed() {
   const char* seed = std::getenv("COCKPIT_SWEEP_SEED");
@@ -160,11 +153,11 @@ class NavDataSweep : public ::testing::Test {
              const std::function<void(NavDatabase&, const fs::path&)>& loader,
              const std::function<std::string(const NavDatabase&)>& check,
              const std::function<bool(const NavDatabase&, const NavDatabase&)>& same) {
-    const std::string bytes = read_bytes(built / "Data" / file);
+    const std::string bytes = read_file(built / "Data" / file);
     ASSERT_FALSE(bytes.empty()) << file;
     fs::remove(folder.path() / file);
     for (const auto& d : damaged_copies(bytes, header, record, 60 * case_scale(), sweep_seed())) {
-      write_bytes(folder.path() / file, d.bytes);
+      write_file(folder.path() / file, d.bytes);
       NavDatabase nav = good;
       bool refused = false;
       try {
@@ -240,18 +233,18 @@ TEST_F(NavDataSweep, RunwaysAndTheMagneticVariationGrid) {
   for (const auto& a : good.airports)
     if (a.ident.trimmed() == "EGLL") egll = &a;
   ASSERT_NE(egll, nullptr);
-  const std::string runways = read_bytes(built / "Data" / "fmcapt3.fmc");
+  const std::string runways = read_file(built / "Data" / "fmcapt3.fmc");
   fs::remove(folder.path() / "fmcapt3.fmc");
   NavDatabase nav = good;
   nav.data_folder = folder.path();
-  write_bytes(folder.path() / "fmcapt3.fmc", runways);
+  write_file(folder.path() / "fmcapt3.fmc", runways);
   ASSERT_TRUE(load_arrival_runways(nav, egll->runway_position, egll->runway_count));
   ASSERT_FALSE(nav.arrival_runways.empty());
   // The damage lands on EGLL's runways: the copies are cut around them and damaged within.
   const std::size_t first = static_cast<std::size_t>(egll->runway_position - 1);  // a byte position
   const std::string around = runways.substr(0, first + static_cast<std::size_t>(egll->runway_count) * 40);
   for (const auto& d : damaged_copies(around.substr(first), 0, 40, 60 * case_scale(), sweep_seed())) {
-    write_bytes(folder.path() / "fmcapt3.fmc", runways.substr(0, first) + d.bytes);
+    write_file(folder.path() / "fmcapt3.fmc", runways.substr(0, first) + d.bytes);
     const auto before = nav.arrival_runways;
     if (load_arrival_runways(nav, egll->runway_position, egll->runway_count)) {
       for (const auto& r : nav.arrival_runways)
@@ -262,10 +255,10 @@ TEST_F(NavDataSweep, RunwaysAndTheMagneticVariationGrid) {
   }
 
   // The variation grid: whatever the file holds, a variation within a half turn either way.
-  const std::string grid = read_bytes(built / "Data" / "magdec.fmc");
+  const std::string grid = read_file(built / "Data" / "magdec.fmc");
   fs::remove(folder.path() / "magdec.fmc");
   for (const auto& d : damaged_copies(grid, 0, 2, 40 * case_scale(), sweep_seed())) {
-    write_bytes(folder.path() / "magdec.fmc", d.bytes);
+    write_file(folder.path() / "magdec.fmc", d.bytes);
     NavDatabase loaded = good;
     loaded.data_folder = folder.path();
     load_magnetic_variation(loaded, folder.path());
@@ -348,7 +341,7 @@ std::vector<Damaged> saved_plan_counts(const std::string& good) {
 }
 
 TEST_F(PlanFileSweep, SavedPlansAreTakenWholeOrNotAtAll) {
-  const std::string good = read_bytes(saved_plan_path(fmc(), "GOOD"));
+  const std::string good = read_file(saved_plan_path(fmc(), "GOOD"));
   ASSERT_FALSE(good.empty());
   load_plan(fmc(), "GOOD");
   ASSERT_EQ(cockpit.scratchpad(), "FMC LOADED");
@@ -357,7 +350,7 @@ TEST_F(PlanFileSweep, SavedPlansAreTakenWholeOrNotAtAll) {
   auto cases = damaged_copies(good, 0, 0, 150 * case_scale(), sweep_seed());
   for (auto& d : saved_plan_counts(good)) cases.push_back(std::move(d));
   for (const auto& d : cases) {
-    write_bytes(saved_plan_path(fmc(), "BAD"), d.bytes);
+    write_file(saved_plan_path(fmc(), "BAD"), d.bytes);
     plan() = before;
     load_plan(fmc(), "BAD");
     if (cockpit.scratchpad() == "FMC LOADED") {
@@ -379,11 +372,11 @@ TEST_F(PlanFileSweep, SimulatorPlansGiveOnlyPointsOnTheGlobe) {
       "waypoint.2=SPY, V, N52* 32.42', E4* 51.23', +000000.00,\r\n"
       "waypoint.3=EHAM, A, N52* 18.53', E4* 45.83', -000011.00,\r\n";
   const fs::path file = folder.root() / "bad.pln";
-  write_bytes(file, good);
+  write_file(file, good);
   FlightPlanRecord whole;
   ASSERT_EQ(read_sim_plan_waypoints(file, whole), 4) << "the good plan reads its four points";
   for (const auto& d : damaged_copies(good, 0, 0, 150 * case_scale(), sweep_seed())) {
-    write_bytes(file, d.bytes);
+    write_file(file, d.bytes);
     FlightPlanRecord read;
     const auto count = read_sim_plan_waypoints(file, read);
     if (!count) continue;
@@ -397,10 +390,10 @@ TEST_F(PlanFileSweep, SimulatorPlansGiveOnlyPointsOnTheGlobe) {
 
 TEST_F(PlanFileSweep, TheSettingsFileNeverGivesAnUnusableScreen) {
   const fs::path file = config_file_path(fmc());
-  const std::string good = read_bytes(file);
+  const std::string good = read_file(file);
   ASSERT_FALSE(good.empty());
   for (const auto& d : damaged_copies(good, 0, 0, 100 * case_scale(), sweep_seed())) {
-    write_bytes(file, d.bytes);
+    write_file(file, d.bytes);
     read_settings(fmc());
     const auto& c = fmc().core.config;
     EXPECT_TRUE(std::isfinite(c.screen_scale) && c.screen_scale > 0) << d.what << " gives a screen scale of " << c.screen_scale;
@@ -408,7 +401,7 @@ TEST_F(PlanFileSweep, TheSettingsFileNeverGivesAnUnusableScreen) {
     EXPECT_TRUE(c.lighting_mode >= 0 && c.lighting_mode <= 3) << d.what;
     EXPECT_TRUE(c.focus_time >= 2 && c.focus_time <= 30) << d.what;
   }
-  write_bytes(file, good);
+  write_file(file, good);
 }
 
 // A gate chosen on POS INIT (its jump armed) lies on the globe with a heading.
@@ -434,7 +427,7 @@ TEST_F(PlanFileSweep, GateFilesPlaceTheAircraftOnlyOnTheGlobe) {
     }
   };
   const auto& data = fmc().perf.flight_data;
-  write_bytes(file, good);
+  write_file(file, good);
   pick_first_gate();
   ASSERT_EQ(data.gate_not_chosen, kFalse16) << "the steps pick no gate";
   ASSERT_FLOAT_EQ(data.gate_lat, 51.4712f);
@@ -448,7 +441,7 @@ TEST_F(PlanFileSweep, GateFilesPlaceTheAircraftOnlyOnTheGlobe) {
       cases.push_back({"the first gate's field at " + std::to_string(field) + " " + std::to_string(v), bytes});
     }
   for (const auto& d : cases) {
-    write_bytes(file, d.bytes);
+    write_file(file, d.bytes);
     pick_first_gate();
     if (data.gate_not_chosen == kFalse16) {
       EXPECT_TRUE(on_globe(data.gate_lat, data.gate_lon) && std::isfinite(data.gate_heading))
@@ -464,12 +457,12 @@ TEST_F(PlanFileSweep, TutorialsHelpTextsAndProcedureFiles) {
   fs::create_directories(program / "Tutorials");
   fs::create_directories(program / "Help");
   // Tutorials: at most 199 steps; started, worked and ended whatever they hold.
-  const std::string tutorial_good = read_bytes(built / "Tutorials" / "Route Entry.fmc");
+  const std::string tutorial_good = read_file(built / "Tutorials" / "Route Entry.fmc");
   ASSERT_FALSE(tutorial_good.empty());
-  write_bytes(program / "Tutorials" / "GOOD.fmc", tutorial_good);
+  write_file(program / "Tutorials" / "GOOD.fmc", tutorial_good);
   ASSERT_FALSE(read_tutorial_file(program / "Tutorials" / "GOOD.fmc").empty());
   for (const auto& d : damaged_copies(tutorial_good, 0, 66, 60 * case_scale(), sweep_seed())) {
-    write_bytes(program / "Tutorials" / "BAD.fmc", d.bytes);
+    write_file(program / "Tutorials" / "BAD.fmc", d.bytes);
     const auto steps = read_tutorial_file(program / "Tutorials" / "BAD.fmc");
     EXPECT_LE(steps.size(), static_cast<std::size_t>(kMostTutorialSteps)) << d.what;
     std::string name = "BAD";
@@ -479,26 +472,26 @@ TEST_F(PlanFileSweep, TutorialsHelpTextsAndProcedureFiles) {
     }
   }
   // The help texts: shown and laid out whatever the file holds.
-  const std::string help_good = read_bytes(built / "Help" / "General.rtf");
+  const std::string help_good = read_file(built / "Help" / "General.rtf");
   ASSERT_FALSE(help_good.empty());
   for (const auto& d : damaged_copies(help_good, 0, 0, 40 * case_scale(), sweep_seed())) {
-    write_bytes(program / "Help" / "General.rtf", d.bytes);
+    write_file(program / "Help" / "General.rtf", d.bytes);
     show_general_help(fmc());
     cockpit.advance(std::chrono::milliseconds(100));
   }
-  write_bytes(program / "Help" / "General.rtf", help_good);
+  write_file(program / "Help" / "General.rtf", help_good);
 
   // SID and STAR files: refused whole (the lists as they were) or taken within the lists' room.
   for (const char* kind : {"SID", "STAR"}) {
     const fs::path data = program / "Data";
-    const std::string good = read_bytes(data / kind / "EGLL.fmc");
+    const std::string good = read_file(data / kind / "EGLL.fmc");
     ASSERT_FALSE(good.empty()) << kind;
     NavDatabase& nav = fmc().navdb;
     const bool sid = std::string_view(kind) == "SID";
     ASSERT_TRUE((sid ? get_sids(nav, "EGLL") : get_stars(nav, "EGLL")).ok()) << kind;
     ASSERT_GT((sid ? nav.sids : nav.stars).procedure_count, 0) << kind << " of the good file";
     for (const auto& d : damaged_copies(good, 0, 0, 80 * case_scale(), sweep_seed())) {
-      write_bytes(data / kind / "EGLL.fmc", d.bytes);
+      write_file(data / kind / "EGLL.fmc", d.bytes);
       ProcedureLists& lists = std::string_view(kind) == "SID" ? nav.sids : nav.stars;
       const auto before = lists.procedure_count;
       const auto result = std::string_view(kind) == "SID" ? get_sids(nav, "EGLL") : get_stars(nav, "EGLL");
