@@ -3,16 +3,20 @@
 // bottom with their station idents from the simulator's texts, and the chrono.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gauges/displays/nd/nd_layer.h"
 #include "gauges/displays/pfd/efis_test_support.h"
 #include "gauges/frame/fmc_link_blocks.h"
+#include "aero/stations.h"
 #include "sim/vars.h"
+#include "testkit/testkit.h"
 
 namespace pellwick::displays::testing {
 namespace {
@@ -337,6 +341,68 @@ TEST_F(NdBlocks, TheChrono) {
     // 8 units lower on the picture than in ARC: the rose's blocks stand on the rose centre.
     EXPECT_TRUE(near(chrono->points[0], Point{(89 - 85) * kScale, (96.5 + 48) * kScale}, 1e-3));
   }
+}
+
+// The idents are the simulator's own texts, naming the stations its radios receive.
+TEST(NdStations, TheBlocksNameTheStationsTheSimulatorsRadiosReceive) {
+  testkit::TempFolder root("nd-stations");
+  aero::Stations stations;
+  aero::RadioStation vor;
+  vor.ident = "FFM";
+  vor.lat = 50.05;
+  vor.lon = 8.0;
+  vor.frequency = 114.2;
+  vor.dme = true;
+  aero::RadioStation ndb;
+  ndb.kind = aero::StationKind::ndb;
+  ndb.ident = "CHA";
+  ndb.lat = 49.95;
+  ndb.lon = 8.0;
+  ndb.frequency = 375;
+  stations.radios = {vor, ndb};
+  std::ostringstream text;
+  aero::write_stations(text, stations);
+  testkit::write_file(root / "SCENERY" / "stations.txt", text.str());
+  testkit::write_file(root / "scenario.txt", "start air 50 8 10000 0 250\nengines running\n");
+
+  pellwick::testing::Panel panel({.root = root.path(), .scenario = root / "scenario.txt"});
+  Module& m = panel.module();
+  panel.switch_panel_lights(true);
+  m.state.NDLights = 90;
+  m.state.nd_DisplayMode = kArc;
+  m.state.dctl_Source1 = 2;  // VOR
+  m.state.dctl_Source2 = 0;  // ADF
+  panel.pin(0x18, 0x1420);   // NAV1 on 114.20
+  panel.pin(0x10, 0x375);    // the ADF on 375 kHz
+  panel.advance(110ms);
+
+  NdDisplay& nd = *m.displays.nd;
+  draw::DrawLog log;
+  draw::Dc& dc = dc_of(child_element("ND"));
+  dc.surface().attach_log(&log);
+  auto texts = [&] {
+    log.clear();
+    nd.nd_render(&dc);
+    std::vector<std::string> out;
+    for (const DrawRecord& r : log.of_kind(DrawRecord::Kind::String)) out.push_back(r.utf8);
+    return out;
+  };
+  auto has = [](const std::vector<std::string>& all, const std::string& s) {
+    return std::find(all.begin(), all.end(), s) != all.end();
+  };
+  const auto tuned = texts();
+  EXPECT_TRUE(has(tuned, "FFM"));
+  EXPECT_TRUE(has(tuned, "CHA"));
+  EXPECT_TRUE(has(tuned, " 3.4")) << "its DME: 3 NM north, 10000 ft up";
+
+  // Tuned away, the simulator names no station.
+  panel.pin(0x18, 0x1100);
+  panel.advance(110ms);
+  const auto away = texts();
+  EXPECT_FALSE(has(away, "FFM"));
+  EXPECT_TRUE(has(away, "VOR1"));
+  EXPECT_TRUE(has(away, "CHA"));
+  dc.surface().attach_log(nullptr);
 }
 
 }  // namespace
