@@ -55,6 +55,30 @@ std::int32_t first_drawn(const fmlink::FM_Flight_Plan& plan, std::int32_t active
 
 Point at(const NdPoint& p) { return Point{p.x, p.y}; }
 
+// Whether a figure within the world box (corners in any order, turned and scaled by the
+// transform) can show inside the clip. Drawing a figure that cannot is left out: the clip
+// would hide all of it, and every figure drawn through the clip's two curves costs alike.
+struct ClipTest {
+  const draw::Graphics& g;
+  std::optional<platform::Rect> clip = g.clip_bounds();
+
+  bool may_show(double x1, double y1, double x2, double y2) const {
+    if (!clip) return true;
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (const Point corner : {Point{x1, y1}, Point{x1, y2}, Point{x2, y1}, Point{x2, y2}}) {
+      const Point d = g.to_device(corner);
+      left = std::min(left, d.x), right = std::max(right, d.x);
+      top = std::min(top, d.y), bottom = std::max(bottom, d.y);
+    }
+    // A pixel's width around it for the pen and the smoothing.
+    return right >= clip->left - 1 && left <= clip->right() + 1 && bottom >= clip->top - 1 &&
+           top <= clip->bottom() + 1;
+  }
+};
+
+// The box an ident of at most eight characters takes right of and below its point.
+constexpr double kIdentWidth = 60, kIdentHeight = 14;
+
 }  // namespace
 
 void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
@@ -72,6 +96,7 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
   auto place = [&](double latitude, double longitude, double magnetic_heading) {
     return nd_place(aircraft, latitude, longitude, units_per_nm, magnetic_heading);
   };
+  const ClipTest clip{g};
 
   // The route points, each with its ident, the leg into it, a direct-to line and its mark.
   const std::int32_t active = blocks.change->current_point;
@@ -87,8 +112,9 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
       const draw::SolidBrush* brush = i == 0                  ? green_brush.get()
                                       : i == exported_active ? magenta_brush.get()
                                                               : white_brush.get();
-      nd_text(g, point.ident, small_font.get(), Point{here.x + 2, here.y + 1}, &no_format, brush);
-      if (earlier) {
+      if (clip.may_show(here.x + 2, here.y + 1, here.x + 2 + kIdentWidth, here.y + 1 + kIdentHeight))
+        nd_text(g, point.ident, small_font.get(), Point{here.x + 2, here.y + 1}, &no_format, brush);
+      if (earlier && clip.may_show(earlier->x, earlier->y, here.x, here.y)) {
         set_colour_pen(efis_colour::kGreen);
         p.line(pen, earlier->x, earlier->y, here.x, here.y);
       }
@@ -98,8 +124,10 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
         set_colour_pen(efis_colour::kMagenta);
         p.line(pen, 0, 0, here.x, here.y);
       }
-      set_colour_pen(i == exported_active ? efis_colour::kMagenta : efis_colour::kGreen);
-      p.polygon(pen, {{here.x, here.y - 2}, {here.x - 2, here.y}, {here.x, here.y + 2}, {here.x + 2, here.y}});
+      if (clip.may_show(here.x - 2, here.y - 2, here.x + 2, here.y + 2)) {
+        set_colour_pen(i == exported_active ? efis_colour::kMagenta : efis_colour::kGreen);
+        p.polygon(pen, {{here.x, here.y - 2}, {here.x - 2, here.y}, {here.x, here.y + 2}, {here.x + 2, here.y}});
+      }
       earlier = here;
     }
   }
@@ -113,6 +141,14 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
     const Point p1 = at(place(hold.corner[0], hold.corner[1], heading));
     const Point p2 = at(place(hold.corner[2], hold.corner[3], heading));
     const Point p3 = at(place(hold.corner[4], hold.corner[5], heading));
+    // The pattern lies within its four points' box widened by the larger turn's radius.
+    const double reach = std::max(std::hypot(p0.x - p1.x, p0.y - p1.y), std::hypot(p2.x - p3.x, p2.y - p3.y)) / 2;
+    const double xs[] = {p0.x, p1.x, p2.x, p3.x}, ys[] = {p0.y, p1.y, p2.y, p3.y};
+    if (!clip.may_show(*std::min_element(std::begin(xs), std::end(xs)) - reach,
+                       *std::min_element(std::begin(ys), std::end(ys)) - reach,
+                       *std::max_element(std::begin(xs), std::end(xs)) + reach,
+                       *std::max_element(std::begin(ys), std::end(ys)) + reach))
+      continue;
     set_colour_pen(efis_colour::kGreen);
     p.line(pen, p0.x, p0.y, p3.x, p3.y);
     p.line(pen, p1.x, p1.y, p2.x, p2.y);
@@ -131,18 +167,22 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
   if (plan.vpt[0] != kNoVerticalPoint) {
     const NdPoint tc = place(plan.vpt[0], plan.vpt[1], heading);
     const double x = tc.x, y = tc.y;
-    p.line(pen, x, y, x + 5, y - 5);
-    p.line(pen, x + 5, y - 5, x + 12, y - 5);
-    p.line(pen, x + 12, y - 5, x + 9, y - 8);
-    p.line(pen, x + 12, y - 5, x + 9, y - 2);
+    if (clip.may_show(x, y - 8, x + 12, y)) {
+      p.line(pen, x, y, x + 5, y - 5);
+      p.line(pen, x + 5, y - 5, x + 12, y - 5);
+      p.line(pen, x + 12, y - 5, x + 9, y - 8);
+      p.line(pen, x + 12, y - 5, x + 9, y - 2);
+    }
   }
   if (plan.vpt[2] != kNoVerticalPoint) {
     const NdPoint td = place(plan.vpt[2], plan.vpt[3], heading);
     const double x = td.x, y = td.y;
-    p.line(pen, x, y, x + 5, y);
-    p.line(pen, x + 5, y, x + 10, y + 5);
-    p.line(pen, x + 10, y + 5, x + 10, y + 2);
-    p.line(pen, x + 10, y + 5, x + 7, y + 5);
+    if (clip.may_show(x, y, x + 10, y + 5)) {
+      p.line(pen, x, y, x + 5, y);
+      p.line(pen, x + 5, y, x + 10, y + 5);
+      p.line(pen, x + 10, y + 5, x + 10, y + 2);
+      p.line(pen, x + 10, y + 5, x + 7, y + 5);
+    }
   }
 }
 

@@ -41,14 +41,15 @@ void pin_aircraft(pellwick::testing::Panel& panel, double latitude, double longi
   panel.pin(0x52, variation);
 }
 
-// The aircraft at 50N 8E heading north, ROSE NAV at range 40 (3 units per NM), and the two
-// blocks emptied: no route, no holds, no top of climb or descent.
+// The aircraft at 50N 8E heading north, ROSE NAV at range 160 (0.75 units per NM, so that
+// the test routes lie inside the card), and the two blocks emptied: no route, no holds, no
+// top of climb or descent.
 class NdRoute : public NdTest {
  protected:
   NdRoute() {
     pin_aircraft(panel, 50, 8, 0);
     m().state.nd_DisplayMode = kRoseNav;
-    m().state.dctl_Range = 2;
+    m().state.dctl_Range = 4;
     panel.advance(55ms);
     const NdRouteBlocks blocks = nd_route_blocks(m());
     EXPECT_TRUE(blocks) << "the module maps both blocks at its connect";
@@ -145,23 +146,24 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
   plan().wpt[0].lat = static_cast<float>(north);
   plan().wpt[0].lon = 8;
   active(0);
-  struct Case {
-    std::int32_t knob;
-    Point at;  // from the rose centre
-    bool visible;
-  };
-  // Range 40: the card's 60 units are 20 NM; range 10: 12 units per NM, far outside the card.
-  for (const Case c : {Case{2, {0, -60}, true}, Case{0, {0, -240}, false}}) {
-    SCOPED_TRACE(c.knob);
-    m().state.dctl_Range = c.knob;
-    redraw();
-    const auto p0 = ident("P0");
-    ASSERT_TRUE(p0);
-    EXPECT_TRUE(near(point_of(*p0), c.at, 0.01)) << point_of(*p0).x << ", " << point_of(*p0).y;
-    ASSERT_TRUE(p0->clip);
-    const Point device = p0->points[0];
-    EXPECT_EQ(p0->clip->contains(static_cast<int>(device.x), static_cast<int>(device.y)), c.visible);
-  }
+  // Range 40: the card's 60 units are 20 NM; range 10: 12 units per NM, far outside the card,
+  // where nothing of the point is drawn.
+  m().state.dctl_Range = 2;
+  redraw();
+  const auto p0 = ident("P0");
+  ASSERT_TRUE(p0);
+  EXPECT_TRUE(near(point_of(*p0), Point{0, -60}, 0.01)) << point_of(*p0).x << ", " << point_of(*p0).y;
+  const auto mark = mark_at(Point{0, -60});
+  ASSERT_TRUE(mark);
+  ASSERT_TRUE(mark->clip);
+  EXPECT_TRUE(mark->clip->contains(static_cast<int>(mark->points[0].x), static_cast<int>(mark->points[0].y) + 2));
+  m().state.dctl_Range = 0;
+  redraw();
+  const NdPoint far_out = nd_place(nd_aircraft_place(m().panel), north, 8, 12, 0);
+  EXPECT_NEAR(far_out.x, 0, 0.01);
+  EXPECT_NEAR(far_out.y, -240, 0.03);
+  EXPECT_FALSE(ident("P0"));
+  EXPECT_FALSE(mark_at(Point{far_out.x, far_out.y}));
 
   // Turned with the heading, and with the variation.
   m().state.dctl_Range = 2;
@@ -170,10 +172,10 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
     SCOPED_TRACE(heading);
     pin_aircraft(panel, 50, 8, heading, variation);
     draw();
-    const auto p0 = ident("P0");
-    ASSERT_TRUE(p0);
+    const auto turned = ident("P0");
+    ASSERT_TRUE(turned);
     const double left = (heading + variation) * kPi / 180;  // the point is this far left of the top
-    EXPECT_TRUE(near(point_of(*p0), Point{-60 * std::sin(left), -60 * std::cos(left)}, 0.01));
+    EXPECT_TRUE(near(point_of(*turned), Point{-60 * std::sin(left), -60 * std::cos(left)}, 0.01));
   }
 }
 
@@ -293,6 +295,7 @@ TEST_F(NdRoute, IdentsFillingTheirFieldAndPositionsThatAreNoNumbers) {
 }
 
 TEST_F(NdRoute, HoldsAndTheTopOfClimbAndDescent) {
+  m().state.dctl_Range = 2;  // 3 units per NM
   // A hold north of the aircraft: the fix 10 NM out, the pattern to its east.
   fmlink::PlanHold& hold = plan().hold_pt[0];
   const float fix = static_cast<float>(50 + 10 / 60.0), far_end = static_cast<float>(50 + 14 / 60.0);

@@ -47,6 +47,15 @@ std::string course_text(double degrees) {
   return whole("%3d", degrees) + runtime::kDegreeSign;
 }
 
+// The ADF's symbol beside a bottom block: `side` -1 on the left, 1 on the right.
+void adf_symbol(const Painter& p, const draw::GraphicsPen* pen, double side) {
+  p.line(pen, 85 * side, 60, 85 * side, 64);
+  p.line(pen, 85 * side, 64, 88 * side, 68);
+  p.line(pen, 85 * side, 64, 82 * side, 68);
+  p.line(pen, 88 * side, 77, 88 * side, 68);
+  p.line(pen, 82 * side, 77, 82 * side, 68);
+}
+
 std::string station_ident(PanelCalls& panel, std::int32_t var) {
   char ident[20];
   simvar_read_text(panel, var, ident);
@@ -187,12 +196,7 @@ void NdDisplay::nd_draw_nav1_block(draw::Graphics& g) {
       nd_text(g, "ADF", font, Point{-75, 62}, &near, white_brush.get());
       nd_text(g, station_ident(module.panel, kAdfIdentVar), font, Point{-75, 72}, &near, white_brush.get());
       set_colour_pen(efis_colour::kGreen);
-      draw::GraphicsPen* pen = colour_pen.get();
-      p.line(pen, -85, 60, -85, 64);
-      p.line(pen, -85, 64, -88, 68);
-      p.line(pen, -85, 64, -82, 68);
-      p.line(pen, -88, 77, -88, 68);
-      p.line(pen, -82, 77, -82, 68);
+      adf_symbol(p, colour_pen.get(), -1);
       break;
     }
     default: break;
@@ -230,12 +234,7 @@ void NdDisplay::nd_draw_nav2_block(draw::Graphics& g) {
       nd_text(g, "ADF", font, Point{82, 62}, far, white_brush.get());
       nd_text(g, station_ident(module.panel, kAdfIdentVar), font, Point{82, 72}, far, white_brush.get());
       set_colour_pen(efis_colour::kGreen);
-      draw::GraphicsPen* pen = colour_pen.get();
-      p.line(pen, 85, 60, 85, 64);
-      p.line(pen, 85, 64, 88, 68);
-      p.line(pen, 85, 64, 82, 68);
-      p.line(pen, 88, 77, 88, 68);
-      p.line(pen, 82, 77, 82, 68);
+      adf_symbol(p, colour_pen.get(), 1);
       break;
     }
     default: break;
