@@ -42,12 +42,12 @@ constexpr double kLatitudeUnit = 8.998425275459816e-06, kLongitudeUnit = 1.27897
 // Airborne at Heathrow, heading for the first fix.
 constexpr const char* kScenario = "start air 51.47122 -0.46098 2000 38 200\nengines running\n";
 
-// Heathrow to Schiphol by Brookmans Park, Lambourne and Clacton (the VOR of the two CLN), activated;
-// NAV engaged; the ND on battery power in ARC at range 160.
+// On battery power: Heathrow to Schiphol by Brookmans Park, Lambourne and Clacton (the VOR of
+// the two CLN), activated; NAV engaged; the ND in ARC at range 160.
 const std::string kRouteSteps =
-    "click:FMC@60,40 wait:2000 cdu:RTE cdu:type:EGLL cdu:1L cdu:type:EHAM cdu:1R cdu:type:BPK cdu:4R "
+    "state:elec_bat_switch_1_pos=1 click:FMC@60,40 wait:2000 cdu:RTE cdu:type:EGLL cdu:1L cdu:type:EHAM cdu:1R cdu:type:BPK cdu:4R "
     "cdu:type:LAM cdu:5R cdu:NEXT cdu:type:CLN cdu:1R cdu:1L cdu:6R cdu:EXEC wait:1000 "
-    "state:elec_bat_switch_1_pos=1 state:NDLights=90 state:aplt_HMode=3 state:nd_DisplayMode=3 "
+    "state:NDLights=90 state:aplt_HMode=3 state:nd_DisplayMode=3 "
     "state:dctl_Range=4 state:nd_DisplayRange=160 wait:330";
 
 // "name = value" lines of a block print, by name.
@@ -179,6 +179,8 @@ TEST(NdRoute, TheRecordedMarksLieWhereTheFixesAreAndTheTopRightNamesTheActiveOne
 
   pellwick::Module* m = pellwick::current_module();
   ASSERT_NE(m, nullptr);
+  // NAV as the FCU shows it (the mode logic drops a NAV that no autopilot flies).
+  m->state.aplt_HMode = 3;
   pellwick::displays::NdDisplay& nd = *m->displays.nd;
   auto& dc = *static_cast<draw::Dc*>(nd.element->dc);
   draw::DrawLog log;
