@@ -2,17 +2,24 @@
 // display under 0.5 ms at the gauges' 149 x 147 and under 1 ms at the zoom window's size, with
 // no pen, brush, font or bitmap made on an unchanged frame; the primary flight display with
 // its attitude under 0.6 ms at 181 x 178; the navigation display's frame in ROSE NAV and in ARC,
-// without route, map or traffic, each under 0.8 ms at 178 x 177).
+// without route, map or traffic, each under 0.8 ms at 178 x 177; in ARC at range 40 with a
+// 99-point route, five holds and every information block, under 2.0 ms).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "gauges/displays/ewd/ewd_display.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/frame/acdata.h"
+#include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/host_variables_panel.h"
 #include "gauges/frame/module.h"
+#include "link/gauge_blocks.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
 #include "platform/fsapi/fsapi.h"
@@ -98,6 +105,17 @@ void PfdFrame(benchmark::State& state) {
 }
 BENCHMARK(PfdFrame)->Args({181, 178})->Args({362, 356})->Unit(benchmark::kMicrosecond);
 
+// ND frames of the module at 178 x 177 and brightness 90, as long as the benchmark asks.
+void nd_frames(benchmark::State& state, pellwick::Module& m) {
+  DisplayElement display(178, 177);
+  pellwick::displays::NdDisplay nd(m, &display.element);
+  nd.brightness = 90;
+  for (auto _ : state) {
+    nd.nd_render(&display.dc);
+    benchmark::DoNotOptimize(display.surface.pixel(0, 0));
+  }
+}
+
 // Heading 95 with wind and all three bearing pointers, in a mode (2 ROSE NAV, 3 ARC).
 void NdFrame(benchmark::State& state) {
   pellwick::testing::HostVariablesPanel panel;
@@ -115,15 +133,79 @@ void NdFrame(benchmark::State& state) {
   m.state.dctl_Source1 = 2;
   m.state.dctl_Source2 = 0;
 
-  DisplayElement display(178, 177);
-  pellwick::displays::NdDisplay nd(m, &display.element);
-  nd.brightness = 90;
-  for (auto _ : state) {
-    nd.nd_render(&display.dc);
-    benchmark::DoNotOptimize(display.surface.pixel(0, 0));
-  }
+  nd_frames(state, m);
 }
 BENCHMARK(NdFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// ARC at range 40 in NAV over a 99-point route zig-zagging ahead with five holds, the top of
+// climb and descent, VOR1 and ADF sources with their idents and DME, wind and a running chrono.
+// The points lie 4 NM apart (a route of 400 NM, about ten points on the arc), or with the
+// argument 1 all 99 within 30 NM, on the arc (the worst case: every figure drawn through the
+// arc's clip).
+void NdRouteFrame(benchmark::State& state) {
+  const float spacing = state.range(0) == 1 ? 0.005f : 4.0f / 60;
+  const std::string session = "display-bench-" + std::to_string(::getpid()) + "-";
+  platform::HeadlessProcess process{session};
+  platform::Os os{.sys = &process};
+  pellwick::testing::HostVariablesPanel panel;
+  for (auto [id, v] : {std::pair{0x47, 50.0 / 8.998425275459816e-06}, {0x48, 8.0 / 1.278976924368144e-12},
+                       {0x52, 1.5}, {0x51, 20.0}, {0x56, 21.5}, {0x340, 120.0}, {0x158, 250.0}, {0x157, 12.0},
+                       {0x40, 6000.0}, {0x155, 5.0}, {0x266, 900.0}, {0x31, 1.0}, {0x226, 20.0}, {0x18, 4240.0},
+                       {0x1F, 23.4}, {0x14, 1.0}, {0x27, 10.0}})
+    panel.vars.set(id, v);
+  panel.vars.set_text(0x2F, "FFM");
+  panel.vars.set_text(0x13, "CHA");
+  pellwick::Module m{os, panel};
+  if (!pellwick::fmc_link_open_all(m) || !pellwick::fmc_link_init_blocks(m)) {
+    state.SkipWithError("the shared blocks could not be made");
+    fmlink::remove_blocks(session);
+    return;
+  }
+  m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
+  m.state.nd_DisplayMode = 3;
+  m.state.nd_DisplayRange = 40;
+  m.state.dctl_Range = 2;
+  m.state.aplt_HMode = 3;
+  m.state.dctl_Source1 = 2;
+  m.state.dctl_Source2 = 0;
+  m.state.clck_timer = 1;
+  m.state.clck_seconds = 3725;
+
+  auto& plan = m.fmc_blocks.as<fmlink::FM_Flight_Plan>();
+  auto& change = m.fmc_blocks.as<fmlink::FM_Change>();
+  plan.dept_id = "EDDF";
+  plan.dept_lat = 49.99f;
+  plan.dept_lon = 7.99f;
+  for (int i = 0; i < 99; ++i) {
+    fmlink::PlanWaypoint& w = plan.wpt[i];
+    w.ident = "WPT" + std::to_string(i);
+    w.lat = 50.0f + spacing * static_cast<float>(i);
+    w.lon = 8.0f + (i % 2 == 0 ? 0.05f : -0.05f);
+    w.eta = 1200.0f + static_cast<float>(i);
+  }
+  plan.num_wpt = 98;
+  plan.current_point = change.current_point = 3;
+  change.eta[3] = 1234.0f;
+  change.crs = 20;
+  plan.num_hold_pt = 5;
+  for (int h = 0; h < 5; ++h) {
+    fmlink::PlanHold& hold = plan.hold_pt[h];
+    hold.fix_lat = 50.05f + 0.05f * static_cast<float>(h);
+    hold.fix_lon = 8.0f;
+    const float corners[] = {hold.fix_lat, 8.08f, hold.fix_lat + 0.07f, 8.08f, hold.fix_lat + 0.07f, 8.0f};
+    std::copy(std::begin(corners), std::end(corners), hold.corner);
+    hold.inbound_course = 180;
+  }
+  plan.vpt[0] = 50.1f;
+  plan.vpt[1] = 8.02f;
+  plan.vpt[2] = 50.3f;
+  plan.vpt[3] = 7.98f;
+
+  nd_frames(state, m);
+  m.fmc_blocks = fmlink::GaugeBlocks{};
+  fmlink::remove_blocks(session);
+}
+BENCHMARK(NdRouteFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -120,6 +120,18 @@ void simvar_read_string(PanelCalls& panel, const char** result, const char* expr
   run_calculator(panel, expression, nullptr, result);
 }
 
+std::size_t simvar_read_text(PanelCalls& panel, std::int32_t var, char (&out)[20]) {
+  const char* text = panel.text_variable(var);
+  std::size_t n = 0;
+  if (text != nullptr)
+    while (n + 1 < sizeof out && text[n] != '\0') {
+      out[n] = text[n];
+      ++n;
+    }
+  out[n] = '\0';
+  return n;
+}
+
 void simvar_read_atc_id(PanelCalls& panel, const char** result) {
   simvar_read_string(panel, result, "(A:ATC ID, string)");
 }

@@ -6,6 +6,7 @@
 // And the two values the module reads through the simulator's calculator: the aircraft's
 // registration and its total weight.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pellwick {
@@ -73,6 +74,10 @@ double simvar_read_number(PanelCalls& panel, const char* expression);
 // Evaluates a calculator expression for its text: `result` receives the address of the
 // simulator's text, and is left untouched when the expression does not compile.
 void simvar_read_string(PanelCalls& panel, const char** result, const char* expression);
+// A text variable of the simulator (a radio station's ident) copied into `out`: at most 19
+// characters, zero-terminated; the length is returned. A variable that is absent, not a text
+// or holds a null pointer reads as "".
+std::size_t simvar_read_text(PanelCalls& panel, std::int32_t var, char (&out)[20]);
 // The aircraft's registration, for the REG placard.
 void simvar_read_atc_id(PanelCalls& panel, const char** result);
 // The aircraft's gross weight in kilograms.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "gauges/frame/host_variables_panel.h"
@@ -131,6 +132,45 @@ TEST_F(Snapshot, AnExpressionThatDoesNotCompileGivesNothing) {
   simvar_read_string(panel, &text, "(A:ATC ID, number)");
   EXPECT_EQ(text, before);
   EXPECT_EQ(panel.executed_code, nullptr) << "nothing may run after a failed precompile";
+}
+
+TEST_F(Snapshot, StationIdentsAreCopiedWhole) {
+  struct Case {
+    std::int32_t var;
+    const char* text;  // set as the host's text; null: left as the host has it
+    const char* want;
+  };
+  const Case cases[] = {
+      {0x2F, "FRA", "FRA"},
+      {0x38, "", ""},
+      {0x13, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRS"},  // 19 characters at most
+      {0x3D, nullptr, ""},                                        // a number, not a text
+      {0x7ABC, nullptr, ""},                                      // a variable the host lacks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.var);
+    if (c.text != nullptr) panel.vars.set_text(c.var, c.text);
+    char out[20];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(simvar_read_text(panel, c.var, out), std::strlen(c.want));
+    EXPECT_STREQ(out, c.want);
+  }
+}
+
+TEST_F(Snapshot, AStationIdentWithoutTextReadsEmpty) {
+  // A simulator whose text variable holds a null pointer.
+  class NullTexts final : public PanelCalls {
+   public:
+    void send_key_event(std::int32_t, std::int32_t) override {}
+    double variable(std::int32_t) override { return 0.0; }
+    const char* text_variable(std::int32_t) override { return nullptr; }
+    bool precompile(const void**, std::int32_t*, const char*) override { return false; }
+    bool execute_calculator(const void*, double*, std::int32_t*, const char**) override { return false; }
+  } simulator;
+  char out[20];
+  std::memset(out, 'x', sizeof out);
+  EXPECT_EQ(simvar_read_text(simulator, 0x2F, out), 0u);
+  EXPECT_STREQ(out, "");
 }
 
 }  // namespace

@@ -28,6 +28,13 @@ class HostVariablesPanel final : public PanelCalls {
       default: return record.value.number;
     }
   }
+  const char* text_variable(std::int32_t id) override {
+    platform::fsapi::VariableRecord record;
+    record.id = id;
+    vars.look_up(record);
+    ++look_ups;
+    return record.type == platform::fsapi::variable_type::text ? record.value.text : nullptr;
+  }
   bool precompile(const void** code, std::int32_t* size, const char* expression) override {
     return calculator.precompile(expression, code, size) != 0;
   }

@@ -15,6 +15,9 @@ class PanelCalls {
   // A simulator variable as a number, looked up through a cleared record: one that the
   // simulator does not supply reads as 0.
   virtual double variable(std::int32_t id) = 0;
+  // A text variable's text as the simulator holds it (the whole pointer of the record's
+  // value); null for a variable that is not a text or that the simulator does not supply.
+  virtual const char* text_variable(std::int32_t /*id*/) { return nullptr; }
   // Compiles a calculator expression; on success `code` points at the simulator's compiled
   // code of `size` bytes. False when the expression does not compile.
   virtual bool precompile(const void** code, std::int32_t* size, const char* expression) = 0;

@@ -32,6 +32,17 @@ double ServicePanelCalls::variable(std::int32_t id) {
   }
 }
 
+const char* ServicePanelCalls::text_variable(std::int32_t id) {
+  fsapi::VariableRecord record;
+  record.id = id;
+  const fsapi::PanelServiceTable* t = table();
+  if (t == nullptr) return nullptr;
+  auto look_up = t->get<fsapi::VariableService>(fsapi::slot::look_up_variable);
+  if (look_up == nullptr) return nullptr;
+  look_up(&record);
+  return record.type == fsapi::variable_type::text ? record.value.text : nullptr;
+}
+
 bool ServicePanelCalls::precompile(const void** code, std::int32_t* size, const char* expression) {
   const fsapi::PanelServiceTable* t = table();
   if (t == nullptr) return false;

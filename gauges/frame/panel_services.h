@@ -19,6 +19,7 @@ class ServicePanelCalls final : public PanelCalls {
 
   void send_key_event(std::int32_t event_id, std::int32_t value) override;
   double variable(std::int32_t id) override;
+  const char* text_variable(std::int32_t id) override;
   bool precompile(const void** code, std::int32_t* size, const char* expression) override;
   bool execute_calculator(const void* code, double* number, std::int32_t* integer, const char** text) override;
   void toggle_window(std::int32_t window) override;

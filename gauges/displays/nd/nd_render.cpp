@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <new>
 
+#include "gauges/displays/nd/nd_layer.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/frame/module.h"
@@ -30,11 +31,6 @@ inline constexpr std::int32_t kSourceAdf = 0, kSourceVor = 2;
 inline constexpr double kRanges[] = {10, 20, 40, 80, 160, 320};
 // Below this height above ground the traffic display shows advisories only.
 inline constexpr float kTaOnlyHeight = 300.0f;
-
-const AircraftDataSnapshot& snapshot_of(const Module& m) {
-  static const AircraftDataSnapshot kNone{};
-  return m.acdata ? *m.acdata : kNone;
-}
 
 bool present(float signal) { return signal > 0; }
 
@@ -104,7 +100,7 @@ double NdDisplay::nd_range_nm(bool halve) const {
 
 void NdDisplay::nd_render_rose(draw::Graphics& g) {
   const StateStore& s = module.state;
-  const AircraftDataSnapshot& a = snapshot_of(module);
+  const AircraftDataSnapshot& a = nd_snapshot(module);
   const Painter p{g};
   const draw::StringFormat no_format{};
   draw::GraphicsPen* pen = colour_pen.get();
@@ -259,7 +255,7 @@ void NdDisplay::nd_render_rose(draw::Graphics& g) {
 
 void NdDisplay::nd_render_arc(draw::Graphics& g) {
   const StateStore& s = module.state;
-  const AircraftDataSnapshot& a = snapshot_of(module);
+  const AircraftDataSnapshot& a = nd_snapshot(module);
   const Painter p{g};
   const draw::StringFormat no_format{};
   draw::GraphicsPen* pen = colour_pen.get();

@@ -1,0 +1,55 @@
+// The ND layers' shared reading of the snapshot, the route blocks and their texts.
+#include "gauges/displays/nd/nd_layer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gauges/frame/fmc_link_blocks.h"
+#include "gauges/frame/module.h"
+#include "runtime/cp1252.h"
+#include "runtime/rounding.h"
+
+namespace pellwick::displays {
+
+const AircraftDataSnapshot& nd_snapshot(const Module& m) {
+  static const AircraftDataSnapshot kNone{};
+  return m.acdata ? *m.acdata : kNone;
+}
+
+NdRouteBlocks nd_route_blocks(Module& m) {
+  if (!fmc_link_flight_plan_block(m).mapped() || !fmc_link_change_block(m).mapped()) return {};
+  return {&m.fmc_blocks.as<fmlink::FM_Flight_Plan>(), &m.fmc_blocks.as<fmlink::FM_Change>()};
+}
+
+std::string nd_ident(const fmlink::BlockIdent& ident) {
+  const char* bytes = ident.bytes.data();
+  const void* zero = std::memchr(bytes, '\0', ident.size());
+  return std::string(bytes, zero != nullptr ? static_cast<const char*>(zero) - bytes : ident.size());
+}
+
+std::string nd_dme_text(double nm) {
+  char text[16];
+  if (nm < 100) {
+    std::snprintf(text, sizeof text, "%4.1f", nm);
+  } else {
+    std::snprintf(text, sizeof text, "%3d", runtime::truncate_to_int32(nm));
+  }
+  return text;
+}
+
+void nd_text(draw::Graphics& g, std::string_view text, const draw::GraphicsFont* font, draw::Point at,
+             const draw::StringFormat* format, const draw::SolidBrush* brush) {
+  if (font == nullptr || format == nullptr || brush == nullptr) return;
+  g.draw_string(runtime::cp1252_to_utf8(text), *font, at, *format, *brush);
+}
+
+double nd_text_width(const draw::Graphics& g, std::string_view text, const draw::GraphicsFont* font) {
+  if (font == nullptr) return 0;
+  draw::Point top_left, bottom_right;
+  if (g.measure_string(runtime::cp1252_to_utf8(text), *font, draw::Point{0, 0}, draw::StringFormat{}, top_left,
+                       bottom_right) != draw::Status::Ok)
+    return 0;
+  return bottom_right.x - top_left.x;
+}
+
+}  // namespace pellwick::displays
