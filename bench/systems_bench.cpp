@@ -2,17 +2,24 @@
 // generators, the APU running with bleed, every pump on), its variables looked up and its key
 // events carried out by the simulator stand-in's own variable table and event handlers, its
 // FSUIPC requests answered by an offset space in the process (goal: under 20 us in the release
-// build); and one fly-by-wire tick in the air holding pitch and bank (goal: under 10 us).
+// build), on the ground and in the air with the autopilot's managed modes engaged; and one
+// fly-by-wire tick in the air holding pitch and bank (goal: under 10 us).
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "gauges/frame/acdata.h"
+#include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/systems/fbw.h"
 #include "gauges/systems/systems.h"
+#include "link/gauge_blocks.h"
+#include "link/protocol.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offset_space.h"
 #include "platform/fsuipc/offsets.h"
@@ -46,11 +53,11 @@ namespace offsets = platform::fsuipc::offsets;
 // The module on the simulator stand-in's variables and events, with its in-process FSUIPC link
 // on an offset space of its own.
 struct Bench {
-  Bench() {
+  explicit Bench(const std::string& session = "systems-bench") : process(session) {
     platform::fsuipc::Result result{};
     client.open(platform::fsuipc::kAnySimulator, result);
   }
-  platform::HeadlessProcess process{"systems-bench"};
+  platform::HeadlessProcess process;
   platform::fsuipc::OffsetSpace space;
   platform::fsuipc::Client client{space};
   platform::Os os{.fsuipc = &client, .sys = &process};
@@ -58,8 +65,9 @@ struct Bench {
   pellwick::Module m{os, host};
 };
 
-void OneSystemsTick(benchmark::State& state) {
-  Bench bench;
+// The aircraft running: both batteries, both generators, the APU running with bleed, every
+// pump on; true once four ticks have brought every system up.
+bool run_aircraft(Bench& bench) {
   auto& host = bench.host;
   auto& m = bench.m;
   m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(host);
@@ -80,7 +88,15 @@ void OneSystemsTick(benchmark::State& state) {
   host.vars.set(0x230, 1.0);
   host.vars.set(0x23A, 1.0);
   for (int i = 0; i < 4; ++i) pellwick::systems_timer_proc(m);
-  if (!(s.Gen1Power && s.Gen2Power && s.APUAvail && s.APUBleed && s.DCEssBus)) {
+  return s.Gen1Power && s.Gen2Power && s.APUAvail && s.APUBleed && s.DCEssBus;
+}
+
+void OneSystemsTick(benchmark::State& state) {
+  Bench bench;
+  auto& host = bench.host;
+  auto& m = bench.m;
+  auto& s = m.state;
+  if (!run_aircraft(bench)) {
     state.SkipWithError("the aircraft is not running");
     return;
   }
@@ -93,6 +109,51 @@ void OneSystemsTick(benchmark::State& state) {
   }
 }
 BENCHMARK(OneSystemsTick)->Unit(benchmark::kMicrosecond);
+
+// The same tick in the air with the FCU in NAV, managed climb and managed speed: the
+// autopilot logic reads the guidance's words from the shared blocks, shows the FCU to the FMC
+// program through the link sync and sends the managed references on every tick.
+void OneSystemsTickManaged(benchmark::State& state) {
+  const std::string session = "systems-bench-" + std::to_string(::getpid()) + "-";
+  Bench bench{session};
+  auto& host = bench.host;
+  auto& m = bench.m;
+  if (!pellwick::fmc_link_open_all(m) || !pellwick::fmc_link_init_blocks(m)) {
+    state.SkipWithError("the shared blocks could not be made");
+    fmlink::remove_blocks(session);
+    return;
+  }
+  run_aircraft(bench);
+  host.vars.set(0x3C, 0.0);
+  host.vars.set(0x4A, 14000.0);
+  auto& panel = m.fmc_blocks.as<fmlink::FM_Panel>();
+  auto& perf = m.fmc_blocks.as<fmlink::FM_Performance>();
+  panel.lnav = panel.vnav = fmlink::kModeAvailable;
+  perf.hdg_var = 123.7f;
+  perf.tgt_altitude = 24000.0f;
+  perf.spd_var = 290;
+  perf.spd_hold = 1;
+  auto& s = m.state;
+  s.aplt_HMode = 3;
+  s.aplt_VMode = 1;
+  s.aplt_SMode = 1;
+  s.aplt_AThr = true;
+  for (int i = 0; i < 4; ++i) pellwick::systems_timer_proc(m);
+  if (!(s.DCEssBus && m.autoflight.fcu_lnav_engaged && m.autoflight.fcu_vnav_engaged && s.aplt_SMode == 1 &&
+        s.aplt_AltSel == 24000 && panel.lnav == fmlink::kModeEngaged)) {
+    state.SkipWithError("the managed modes are not engaged");
+  } else {
+    int ticks = 0;
+    for (auto _ : state) {
+      pellwick::systems_timer_proc(m);
+      benchmark::DoNotOptimize(s.aplt_SpeedSel);
+      if (++ticks % 1024 == 0) host.events.clear_log();
+    }
+  }
+  m.fmc_blocks = fmlink::GaugeBlocks{};
+  fmlink::remove_blocks(session);
+}
+BENCHMARK(OneSystemsTickManaged)->Unit(benchmark::kMicrosecond);
 
 // One fly-by-wire tick in the air with the stick centred, holding the pitch (a trim event each
 // step) and the bank with its error growing (the aileron trim read and written each step): the

@@ -157,7 +157,7 @@ struct FM_Change {  // 472 bytes; atom QZRM737CHNG
   std::int32_t hold_status;
   float eta[99];
   std::int32_t fmc_message;
-  float crs;
+  std::int32_t crs;  // whole degrees magnetic, the active leg's course
   float crs_deviation;
   float gld_altitude;
   std::int32_t fix_type;

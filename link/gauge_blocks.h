@@ -32,6 +32,11 @@ struct GaugeBlocks {
     return *reinterpret_cast<T*>(views[static_cast<int>(block_id_of<T>)].data());
   }
   platform::ipc::BlockView& view(BlockId id) { return views[static_cast<int>(id)]; }
+  // The block whose layout is T, or null while it has no view.
+  template <class T>
+  T* mapped() {
+    return views[static_cast<int>(block_id_of<T>)].valid() ? &as<T>() : nullptr;
+  }
 };
 
 // One block's manager: the operations on its record in `GaugeBlocks`.

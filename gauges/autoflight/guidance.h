@@ -9,6 +9,7 @@ struct Module;
 
 void fmgs_autopilot_block_step(Module& m);  // pitch and trim of the vertical modes
 void fmgs_hold_arrival(Module& m);          // capture of a hold and its exit
+void fmgs_hold_step(Module& m);             // the hold flown in place of the legs, from the LNAV step
 void fmgs_autothrust_step(Module& m);
 void fmgs_vnav_phase_step(Module& m);
 int fmgs_vnav_mode_step(Module& m);         // returns the vertical mode

@@ -1,8 +1,271 @@
+#include "gauges/autoflight/lnav.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "gauges/autoflight/great_circle.h"
 #include "gauges/autoflight/guidance.h"
+#include "gauges/frame/module.h"
+#include "link/blocks.h"
+#include "link/protocol.h"
+#include "runtime/rounding.h"
 
 namespace pellwick {
 
-// Stand-in: this guidance step is not built yet; it changes nothing.
-void fmgs_lnav_step(Module& /*m*/) {}
+namespace {
+
+using fmlink::FM_Change;
+using fmlink::FM_Flight_Plan;
+using fmlink::FM_Panel;
+using fmlink::FM_Performance;
+
+constexpr float kEngagedHeight = 100.0f;        // ft above ground; LNAV guides only above it
+constexpr double kLeadStep = 0.25;              // NM the lead point moves per pass
+constexpr double kLeadStepDetour = 2.0;         // NM: the move goes out 2.25 NM and back 2.0
+constexpr double kLowSpeedTrack = 100.0;        // kt IAS below which the wind is not corrected
+constexpr double kTwoPi = 6.28318;
+constexpr int kPlanPoints = 99;
+
+// The blocks the step works on; the tick runs the guidance only while all are mapped.
+struct Blocks {
+  FM_Panel* panel = nullptr;
+  FM_Performance* perf = nullptr;
+  FM_Flight_Plan* plan = nullptr;
+  FM_Change* change = nullptr;
+  bool mapped() const { return panel != nullptr && perf != nullptr && plan != nullptr && change != nullptr; }
+};
+Blocks blocks_of(Module& m) {
+  auto& b = m.fmc_blocks;
+  return {b.mapped<FM_Panel>(), b.mapped<FM_Performance>(), b.mapped<FM_Flight_Plan>(), b.mapped<FM_Change>()};
+}
+
+struct Point {
+  float lat = 0, lon = 0;
+};
+// A point of the plan; index -1 is the origin.
+Point point(const FM_Flight_Plan& plan, std::int32_t index) {
+  if (index < 0) return {plan.dept_lat, plan.dept_lon};
+  return {plan.wpt[index].lat, plan.wpt[index].lon};
+}
+Point aircraft(const Module& m) { return {m.fmc_link.feed.values.lat, m.fmc_link.feed.values.lon}; }
+GreatCircle great_circle(Point from, Point to) { return fmgs_great_circle(from.lat, from.lon, to.lat, to.lon); }
+Point destination(Point from, double course, double distance) {
+  const double lat = fmgs_dest_latitude(from.lat, static_cast<float>(course), static_cast<float>(distance));
+  const double lon = fmgs_dest_longitude(from.lat, from.lon, static_cast<float>(course), static_cast<float>(lat),
+                                         static_cast<float>(distance));
+  return {static_cast<float>(lat), static_cast<float>(lon)};
+}
+
+// Both indexes a step reads the plan by lie within the block's 99 points.
+bool indexes_in_range(const Blocks& b) {
+  const std::int32_t point = b.change->current_point, last = b.plan->num_wpt;
+  return point >= 0 && point < kPlanPoints && last >= 0 && last < kPlanPoints;
+}
+
+// A magnetic heading or course from a true one: wrapped once, 360 staying below 360.
+double magnetic(double true_degrees, double variation) {
+  double h = true_degrees - variation;
+  if (h >= 360.0) h -= 360.0;
+  if (h < 0.0) h += 360.0;
+  return h;
+}
+
+void publish_lead_point(Module& m, const Blocks& b) {
+  auto& st = m.autoflight.lnav;
+  b.plan->vpt[4] = st.lead_lat;
+  b.plan->vpt[5] = st.lead_lon;
+  auto& wb = m.fmc_link.write_back;
+  wb.flight_plan_dirty = wb.change_dirty = true;
+  raise_pending(wb.pending_fltplan_change, fmlink::kChangedByGauge);
+}
+
+void write_heading(Module& m, const Blocks& b, double heading) {
+  b.perf->hdg_var = static_cast<float>(heading);
+  b.perf->hdg_hold = 1;
+  auto& wb = m.fmc_link.write_back;
+  wb.performance_dirty = wb.change_dirty = true;
+  raise_pending(wb.pending_perf_change, fmlink::kChangeAcknowledged);
+}
+
+// Moves the active point on; false when the route has no further point, in which case LNAV and
+// VNAV are disengaged and the guidance words cleared.
+bool sequence(Module& m, const Blocks& b) {
+  auto& wb = m.fmc_link.write_back;
+  if (b.change->current_point <= b.plan->num_wpt - 1) {
+    ++b.change->current_point;
+    b.plan->current_point = b.change->current_point;
+    wb.flight_plan_dirty = wb.change_dirty = true;
+    raise_pending(wb.pending_fltplan_change, fmlink::kChangedByGauge);
+    return true;
+  }
+  b.panel->vnav = b.panel->lnav = fmlink::kModeAvailable;
+  FM_Performance& p = *b.perf;
+  p.alt_hold = p.spd_hold = p.mach_hold = 0;
+  p.alt_var = p.vvi_var = p.spd_var = 0;
+  p.mach_var = 0;
+  p.vnav_mode = 0;
+  p.hdg_hold = 0;
+  p.hdg_var = 0;
+  wb.performance_dirty = wb.change_dirty = wb.panel_dirty = true;
+  raise_pending(wb.pending_panel_change, fmlink::kChangedByGauge);
+  raise_pending(wb.pending_perf_change, fmlink::kChangeAcknowledged);
+  return false;
+}
+
+}  // namespace
+
+double fmgs_sequencing_distance(double true_airspeed) { return std::clamp((true_airspeed + 25.0) * 0.01, 2.25, 5.25); }
+
+double round_half_up(double value) {
+  const double whole = runtime::truncate_toward_zero(value);
+  return value - whole >= 0.5 ? whole + 1.0 : whole;
+}
+
+double fmgs_wind_track(Module& m) {
+  const SimFeedValues& v = m.fmc_link.feed.values;
+  if (v.ias < kLowSpeedTrack) return v.mag_heading;
+  double wind_from = static_cast<double>(v.wind_direction) - v.mag_var;
+  if (wind_from == 0.0) wind_from = 360.0;
+  double wind = v.wind_speed;
+  if (m.fmc_link.Fs2002Present) wind /= 2.0;
+  const double a = (v.mag_heading - wind_from) * kGuidanceDegToRad;
+  const double heading = v.mag_heading * kGuidanceDegToRad;
+  double track = std::fmod(heading + std::atan2(wind * std::sin(a), v.ground_speed - wind * std::cos(a)), kTwoPi);
+  track *= kGuidanceRadToDeg;
+  if (track < 0) track += 360.0;
+  return track;
+}
+
+void fmgs_leg_course_output(Module& m, std::int32_t active, std::int32_t previous) {
+  const Blocks b = blocks_of(m);
+  if (!b.mapped() || active < 0 || active >= kPlanPoints || previous < -1 || previous >= kPlanPoints) return;
+  const std::int32_t direct = b.plan->wpt[active].direct;
+  if (direct != 0 && direct != 1) return;
+  const Point from = point(*b.plan, previous);
+  const double leg = great_circle(from, point(*b.plan, active)).course;
+  const GreatCircle flown = great_circle(from, aircraft(m));
+  const double variation = m.fmc_link.feed.values.mag_var;
+  if (direct == 0) {
+    const double angle = std::sin(flown.distance / kGuidanceNmPerRadian) * std::sin((flown.course - leg) * kGuidanceDegToRad);
+    b.change->crs_deviation = static_cast<float>(kGuidanceNmPerRadian * std::asin(std::clamp(angle, -1.0, 1.0)));
+    b.change->crs = runtime::truncate_to_int32(magnetic(leg, variation));
+  } else {
+    b.change->crs_deviation = 0;
+    b.change->crs = runtime::truncate_to_int32(magnetic(flown.course, variation));
+  }
+  m.fmc_link.write_back.change_dirty = true;
+}
+
+void fmgs_lnav_great_circle_leg(Module& m) {
+  const Blocks b = blocks_of(m);
+  if (!b.mapped() || !indexes_in_range(b)) return;
+  auto& st = m.autoflight.lnav;
+  const double reach = fmgs_sequencing_distance(m.fmc_link.feed.values.tas);
+  const double variation = m.fmc_link.feed.values.mag_var;
+  auto leg_passes = [&] {
+    const std::int32_t active = b.change->current_point;
+    const double length = great_circle(point(*b.plan, active - 1), point(*b.plan, active)).distance;
+    return static_cast<long>(std::isfinite(length) ? std::fabs(length) / kLeadStep : 0.0) + 2;
+  };
+
+  if (st.leg_started == 0) {
+    const std::int32_t active = b.change->current_point;
+    const Point from = point(*b.plan, active - 1);
+    const Point lead = destination(from, great_circle(from, point(*b.plan, active)).course, reach);
+    st.lead_lat = lead.lat, st.lead_lon = lead.lon;
+    st.leg_started = 1;
+    publish_lead_point(m, b);
+  } else if (st.leg_started != 1) {
+    return;
+  }
+
+  // Every pass steers, or moves the lead point 0.25 NM towards the active point, sequencing
+  // it when reached; bad geometry ends the tick after the leg's worth of passes.
+  for (long passes = leg_passes(); passes > 0; --passes) {
+    const std::int32_t active = b.change->current_point;
+    const Point lead{st.lead_lat, st.lead_lon};
+    const GreatCircle to_active = great_circle(lead, point(*b.plan, active));
+    const GreatCircle to_lead = great_circle(aircraft(m), lead);
+    const double diff = normalise_degrees(static_cast<double>(to_lead.course) - to_active.course);
+    if (to_lead.distance > reach - kLeadStep && (diff < 90.0 || diff > 270.0)) {
+      const double heading = magnetic(round_half_up(to_lead.course), variation);
+      write_heading(m, b, runtime::truncate_toward_zero(heading));
+      return;
+    }
+    Point start = lead;
+    double course = to_active.course;
+    if (to_active.distance <= kLeadStep) {
+      start = point(*b.plan, active);
+      if (!sequence(m, b)) return;
+      course = great_circle(start, point(*b.plan, b.change->current_point)).course;
+      passes = leg_passes() + 1;
+    }
+    const Point beyond = destination(start, course, kLeadStep + kLeadStepDetour);
+    const double back = normalise_degrees(course + 180.0);
+    const Point moved = destination(beyond, back, kLeadStepDetour);
+    st.lead_lat = moved.lat, st.lead_lon = moved.lon;
+    publish_lead_point(m, b);
+  }
+}
+
+void fmgs_lnav_direct_leg(Module& m) {
+  const Blocks b = blocks_of(m);
+  if (!b.mapped() || !indexes_in_range(b)) return;
+  auto& st = m.autoflight.lnav;
+  const SimFeedValues& v = m.fmc_link.feed.values;
+  const double reach = fmgs_sequencing_distance(v.tas);
+  st.sequencing_distance = static_cast<float>(reach);
+  if (st.leg_started == 0) {
+    const Point target = point(*b.plan, b.change->current_point);
+    st.direct_target_lat = target.lat, st.direct_target_lon = target.lon;
+    st.leg_started = 1;
+  } else if (st.leg_started != 1) {
+    return;
+  }
+  st.track = static_cast<float>(fmgs_wind_track(m));
+  const GreatCircle to_target = great_circle(aircraft(m), {st.direct_target_lat, st.direct_target_lon});
+  if (to_target.distance <= reach) {
+    if (sequence(m, b)) st.leg_started = 0;
+    return;
+  }
+  double heading = magnetic(normalise_degrees(to_target.course), v.mag_var);
+  heading += static_cast<double>(v.mag_heading) - st.track;
+  if (heading < 0.0) heading += 360.0;
+  if (heading >= 360.0) heading -= 360.0;
+  heading = round_half_up(heading);
+  if (std::fabs(heading - st.last_heading_sent) <= m.fmc_link.guidance.MinHdgChange) return;
+  st.last_heading_sent = static_cast<float>(heading);
+  write_heading(m, b, heading);
+}
+
+void fmgs_lnav_step(Module& m) {
+  if (!(m.fmc_link.feed.values.height_agl > kEngagedHeight)) return;
+  const Blocks b = blocks_of(m);
+  if (!b.mapped()) return;
+  auto& st = m.autoflight.lnav;
+  if (b.panel->lnav != fmlink::kModeEngaged) {
+    if (b.panel->lnav == fmlink::kModeAvailable) st.lnav_was_engaged = 0;
+    return;
+  }
+  if (b.perf->holding != 0) {
+    if (st.lnav_was_engaged == 0) st.hold_started = 0;
+    fmgs_hold_step(m);
+    st.lnav_was_engaged = 1;
+    return;
+  }
+  if (!indexes_in_range(b)) return;
+  if (st.lnav_was_engaged == 0) st.leg_started = 0;
+  const std::int32_t direct = b.plan->wpt[b.change->current_point].direct;
+  if (direct == 0) {
+    fmgs_lnav_great_circle_leg(m);
+  } else if (direct == 1) {
+    st.leg_started = 0;
+    fmgs_lnav_direct_leg(m);
+  }
+  const std::int32_t active = b.change->current_point;
+  fmgs_leg_course_output(m, active, active - 1);
+  st.lnav_was_engaged = 1;
+}
 
 }  // namespace pellwick

@@ -42,7 +42,7 @@ constexpr std::int32_t kEventHeadingReference = 0x101FA;
 // The block of layout T when its view exists, else null.
 template <class T>
 T* block(Module& m) {
-  return m.fmc_blocks.view(fmlink::block_id_of<T>).valid() ? &m.fmc_blocks.as<T>() : nullptr;
+  return m.fmc_blocks.mapped<T>();
 }
 void flush(Module& m, BlockId id) { m.fmc_blocks.view(id).flush(); }
 void remap(Module& m, BlockId id) { fmlink::BlockManager(m.fmc_blocks, id).remap(); }

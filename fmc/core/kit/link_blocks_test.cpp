@@ -296,7 +296,7 @@ TEST_F(Link, TheQueueCopiesOnlyTheFieldsTheFmcSendsByName) {
 TEST_F(Link, EveryTickAnswersPanelChangeAndKeepsTheGaugesOtherWords) {
   link_now();
   gauge_writes<fmlink::FM_Change>(BlockId::Change, [](auto& b) {
-    b.crs = 12.5f;
+    b.crs = 12;
     b.current_point = 4;
     b.hold_status = fmlink::hold_exit_seen;
     b.panel_change = fmlink::kChangedByGauge;
@@ -305,7 +305,7 @@ TEST_F(Link, EveryTickAnswersPanelChangeAndKeepsTheGaugesOtherWords) {
   linked_tick();
   const auto change = gauge_reads<fmlink::FM_Change>(BlockId::Change);
   EXPECT_EQ(change.panel_change, fmlink::kChangedByFmc);
-  EXPECT_EQ(change.crs, 12.5f);
+  EXPECT_EQ(change.crs, 12);
   EXPECT_EQ(change.current_point, 4);
   EXPECT_EQ(change.hold_status, fmlink::hold_exit_seen);
   EXPECT_TRUE(fmc.lateral.map_plan_mode);

@@ -55,8 +55,7 @@ bool is_detent(std::int32_t h) { return h == kFlap1 || h == kFlap1F || h == kFla
 
 template <class Block>
 const Block* block(Module& m) {
-  const platform::ipc::BlockView& view = m.fmc_blocks.view(fmlink::block_id_of<Block>);
-  return view.valid() ? &m.fmc_blocks.as<Block>() : nullptr;
+  return m.fmc_blocks.mapped<Block>();
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// One step of the module's lateral guidance on a 99-point route, its blocks in shared memory:
+// steady on a leg with the lead point in place (goal: under 5 us in the release build), and
+// with the lead point 20 NM behind the aircraft, caught up in 0.25 NM passes (goal: under
+// 200 us).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "gauges/autoflight/guidance.h"
+#include "gauges/frame/fmc_link_blocks.h"
+#include "gauges/frame/host_variables_panel.h"
+#include "gauges/frame/module.h"
+#include "link/gauge_blocks.h"
+#include "link/protocol.h"
+#include "platform/os.h"
+#include "platform/sys/process.h"
+
+namespace {
+
+constexpr float kLegStart = 40.0f, kLegSpacing = 0.5f;  // 99 points 30 NM apart, due north
+
+// The module with a linked 99-point route, LNAV engaged and the aircraft 10 NM before point 50.
+struct Guidance {
+  explicit Guidance(const std::string& name)
+      : session(name + "-" + std::to_string(::getpid()) + "-"), process(session), os{.sys = &process}, m{os, host} {
+    linked = pellwick::fmc_link_open_all(m) && pellwick::fmc_link_init_blocks(m);
+    if (!linked) return;
+    auto& plan = m.fmc_blocks.as<fmlink::FM_Flight_Plan>();
+    plan.dept_lat = kLegStart - kLegSpacing, plan.dept_lon = 0;
+    for (int i = 0; i < 99; ++i) {
+      plan.wpt[i].lat = kLegStart + kLegSpacing * static_cast<float>(i);
+      plan.wpt[i].lon = 0.01f * static_cast<float>(i % 2);
+      plan.wpt[i].direct = 0;
+    }
+    plan.num_wpt = 98;
+    plan.current_point = m.fmc_blocks.as<fmlink::FM_Change>().current_point = 50;
+    m.fmc_blocks.as<fmlink::FM_Panel>().lnav = fmlink::kModeEngaged;
+    auto& v = m.fmc_link.feed.values;
+    v.height_agl = 5000, v.tas = 250, v.ias = 230, v.ground_speed = 250;
+    v.lat = plan.wpt[50].lat - 10.0f / 60, v.lon = 0.005f;
+  }
+  ~Guidance() {
+    m.fmc_blocks = fmlink::GaugeBlocks{};
+    fmlink::remove_blocks(session);
+  }
+
+  std::string session;
+  platform::HeadlessProcess process;
+  platform::Os os;
+  pellwick::testing::HostVariablesPanel host;
+  pellwick::Module m;
+  bool linked = false;
+};
+
+void LnavStepSteady(benchmark::State& state) {
+  Guidance g("guidance-bench");
+  if (!g.linked) {
+    state.SkipWithError("the shared blocks could not be made");
+    return;
+  }
+  pellwick::fmgs_lnav_step(g.m);  // the leg starts; its lead point is placed
+  for (auto _ : state) {
+    g.m.fmc_link.write_back = {};
+    pellwick::fmgs_lnav_step(g.m);
+    benchmark::ClobberMemory();
+  }
+  if (g.m.fmc_blocks.as<fmlink::FM_Performance>().hdg_hold != 1) state.SkipWithError("the step did not steer");
+}
+BENCHMARK(LnavStepSteady)->Unit(benchmark::kMicrosecond);
+
+void LnavStepLeadPointBehind(benchmark::State& state) {
+  Guidance g("guidance-bench-behind");
+  if (!g.linked) {
+    state.SkipWithError("the shared blocks could not be made");
+    return;
+  }
+  pellwick::fmgs_lnav_step(g.m);
+  auto& lnav = g.m.autoflight.lnav;
+  const float behind = g.m.fmc_link.feed.values.lat - 20.0f / 60;
+  for (auto _ : state) {
+    lnav.lead_lat = behind, lnav.lead_lon = 0.005f;
+    g.m.fmc_link.write_back = {};
+    pellwick::fmgs_lnav_step(g.m);
+    benchmark::ClobberMemory();
+  }
+  if (!(lnav.lead_lat > g.m.fmc_link.feed.values.lat)) state.SkipWithError("the lead point did not catch up");
+}
+BENCHMARK(LnavStepLeadPointBehind)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
