@@ -58,6 +58,22 @@ void load_table(const fs::path& path, std::vector<typename Image::Record>& table
   last = static_cast<std::int32_t>(n) - 1;
 }
 
+// The same for a table of places: a file with a record off the globe (or not a number) is
+// damaged and refused whole, as no search or leg could use that place.
+template <class Image>
+void load_places(const fs::path& path, std::vector<typename Image::Record>& table, std::int32_t& last) {
+  std::vector<typename Image::Record> loaded;
+  std::int32_t loaded_last = -1;
+  load_table<Image>(path, loaded, loaded_last);
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    const auto& r = loaded[i];
+    if (!(std::fabs(r.lat) <= 90.0f) || !(std::fabs(r.lon) <= 180.0f))
+      throw NavDataError(path, "record " + std::to_string(i + 1) + " lies off the globe");
+  }
+  table = std::move(loaded);
+  last = loaded_last;
+}
+
 // Reads bytes of the index file with every length checked against what is left.
 struct IndexReader {
   const fs::path& path;
@@ -161,20 +177,20 @@ void load_mouse_list(NavDatabase& nav, const fs::path& data_folder) {
 }
 
 void load_airports(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::AirportImage>(data_file(data_folder, "fmcapt1.fmc"), nav.airports, nav.airport_last);
+  load_places<files::AirportImage>(data_file(data_folder, "fmcapt1.fmc"), nav.airports, nav.airport_last);
   nav.data_folder = data_folder;
 }
 
 void load_vors(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::NavaidImage>(data_file(data_folder, "fmcvor.fmc"), nav.vors, nav.vor_last);
+  load_places<files::NavaidImage>(data_file(data_folder, "fmcvor.fmc"), nav.vors, nav.vor_last);
 }
 
 void load_ndbs(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::NavaidImage>(data_file(data_folder, "fmcndb.fmc"), nav.ndbs, nav.ndb_last);
+  load_places<files::NavaidImage>(data_file(data_folder, "fmcndb.fmc"), nav.ndbs, nav.ndb_last);
 }
 
 void load_intersections(NavDatabase& nav, const fs::path& data_folder) {
-  load_table<files::IntersectionImage>(data_file(data_folder, "fmcisc.fmc"), nav.intersections, nav.isc_last);
+  load_places<files::IntersectionImage>(data_file(data_folder, "fmcisc.fmc"), nav.intersections, nav.isc_last);
 }
 
 void load_nav_index(NavDatabase& nav, const fs::path& data_folder) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,46 @@ TEST(WholeTableLoaders, MissingEmptyOrRecordlessFilesAreRefusedByNameAndChangeNo
     }
     EXPECT_EQ(nav.vor_last, 0);
     EXPECT_EQ(nav.vors[0].ident.trimmed(), "BOS");
+  }
+}
+
+// A place off the globe or not a number marks a damaged file: refused whole, by record,
+// whichever of the four place tables it is, and the table loaded before stays.
+TEST(WholeTableLoaders, APlaceOffTheGlobeRefusesTheFile) {
+  TempFolder dir;
+  build_data(dir.path(), kSmallDatabase);
+  NavDatabase nav;
+  load_navigation_tables(nav, dir.path());
+  const struct {
+    const char* file;
+    std::size_t lat_at;  // the first record's latitude
+    void (*load)(NavDatabase&, const std::filesystem::path&);
+  } tables[] = {{"fmcapt1.fmc", 4, load_airports}, {"fmcvor.fmc", 32, load_vors}, {"fmcndb.fmc", 32, load_ndbs},
+                {"fmcisc.fmc", 12, load_intersections}};
+  const float bad[] = {90.5f, -91.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+  for (const auto& t : tables) {
+    const std::string good = read_file(dir.path() / t.file);
+    for (const float value : bad) {
+      for (std::size_t field : {t.lat_at, t.lat_at + 4}) {  // latitude, then longitude
+        if (field == t.lat_at + 4 && std::fabs(value) < 180) continue;  // a longitude of 91 is fine
+        std::string bytes = good;
+        std::memcpy(bytes.data() + field, &value, 4);
+        write_file(dir.path() / t.file, bytes);
+        const NavDatabase before = nav;
+        try {
+          t.load(nav, dir.path());
+          ADD_FAILURE() << t.file << " taken with " << value << " at " << field;
+        } catch (const NavDataError& e) {
+          EXPECT_THAT(e.what(), HasSubstr(t.file));
+          EXPECT_THAT(e.what(), HasSubstr("record 1 lies off the globe"));
+        }
+        EXPECT_EQ(nav.airports.size(), before.airports.size());
+        EXPECT_EQ(nav.vors.size(), before.vors.size());
+        EXPECT_EQ(nav.intersections.size(), before.intersections.size());
+      }
+    }
+    write_file(dir.path() / t.file, good);
+    EXPECT_NO_THROW(t.load(nav, dir.path())) << t.file;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -263,11 +264,15 @@ void choose_fix(Fmc& fmc, int k) {
   fmc.core.pages.page_id = page::kFixInfo;
 }
 
-// The gate becomes the aircraft's position on POS INIT, which then offers the gate jump.
+// The gate becomes the aircraft's position on POS INIT, which then offers the gate jump. A
+// damaged record (a place off the globe, a heading that is no number) is not taken: the jump
+// would put the aircraft nowhere. It says INVALID ENTRY and the list stays.
 void choose_gate(Fmc& fmc, int k) {
   if (!read_gate_list(fmc)) return;
   if (k < 0 || k >= fmc.route.gate_count) return;
   const GatePositionRecord& gate = fmc.route.gate_list[static_cast<std::size_t>(k)];
+  if (!(std::fabs(gate.latitude) <= 90.0f) || !(std::fabs(gate.longitude) <= 180.0f) || !std::isfinite(gate.heading))
+    return reject(fmc, FmcMessage::InvalidEntry);
   FlightDataRecord& data = fmc.perf.flight_data;
   data.gate = gate_text(fmc, k);
   data.gate_lat = gate.latitude;

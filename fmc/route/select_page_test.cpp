@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,33 @@ TEST_F(GateList, ChosenGateIsTheAircraftPositionAndArmsTheGateJump) {
   cockpit.press("3L");
   EXPECT_FALSE(cockpit.simulator_writes().empty());
   EXPECT_EQ(cockpit.page(), kPosInitPage);
+}
+
+// A gate record at no place (off the globe, not a number, or without a heading) is refused
+// with INVALID ENTRY: nothing is chosen and the list stays.
+TEST_F(GateList, ADamagedGateIsNotChosen) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Gate damaged[] = {{"KSEA", "NAN LAT", nan, -122.3f, 90},  {"KSEA", "POLE", 90.5f, -122.3f, 90},
+                          {"KSEA", "FAR EAST", 47.4f, 180.5f, 90}, {"KSEA", "INF LON", 47.4f, -inf, 90},
+                          {"KSEA", "NAN HDG", 47.4f, -122.3f, nan}};
+  for (const Gate& g : damaged) {
+    SCOPED_TRACE(g.name);
+    write_gates(gate_file_bytes({g}));
+    cockpit.show_page(kPosInitPage);
+    cockpit.press("3L");
+    ASSERT_EQ(cockpit.page(), 700);
+    cockpit.press("1L");
+    EXPECT_EQ(cockpit.page(), 700);
+    EXPECT_EQ(cockpit.scratchpad(), "INVALID ENTRY");
+    EXPECT_EQ(fmc().perf.flight_data.gate_not_chosen, runtime::kTrue16);
+    cockpit.set_scratchpad("");
+  }
+  write_gates(gate_file_bytes({{"KSEA", "GOOD", 47.4f, -122.3f, 90}}));
+  cockpit.show_page(kPosInitPage);
+  cockpit.press("3L");
+  cockpit.press("1L");
+  EXPECT_EQ(fmc().perf.flight_data.gate_not_chosen, runtime::kFalse16);
 }
 
 TEST_F(GateList, SecondPageChoosesItsOwnItems) {
