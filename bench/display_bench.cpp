@@ -1,7 +1,8 @@
 // One frame of the cockpit displays on simhost's variable table (goals: the engine and warning
 // display under 0.5 ms at the gauges' 149 x 147 and under 1 ms at the zoom window's size, with
-// no pen, brush, font or bitmap made on an unchanged frame; the primary flight display with
-// its attitude under 0.6 ms at 181 x 178; the navigation display's frame in ROSE NAV and in ARC,
+// no pen, brush, font or bitmap made on an unchanged frame; the whole primary flight display,
+// its ten layers with the LS button and the flight director on, under 1.0 ms at 181 x 178 and
+// under 2.5 ms at 362 x 356; the navigation display's frame in ROSE NAV and in ARC,
 // without route, map or traffic, each under 0.8 ms at 178 x 177; in ARC at range 40 with a
 // 99-point route, five holds and every information block, under 2.0 ms).
 #include <benchmark/benchmark.h>
@@ -83,17 +84,34 @@ void EwdFrame(benchmark::State& state) {
 }
 BENCHMARK(EwdFrame)->Args({149, 147})->Args({510, 510})->Unit(benchmark::kMicrosecond);
 
-// In a climbing right turn with the flight director on, powered, at brightness 90.
+// In a climbing right turn on an ILS approach with the flight director and both autopilots on,
+// powered, at brightness 90: every layer has its moving parts to draw (the speed tape its
+// bands, barber pole and target, the altitude tape its selected altitude and ground bar, the
+// heading scale its drift and selected heading, the ILS scales their diamonds, a marker, the
+// DME).
 void PfdFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   pellwick::testing::HostVariablesPanel panel;
-  for (auto [id, v] : {std::pair{0x3C, 0.0}, {0x4D, -7.5}, {0x4F, 18.0}, {0x45, 12.0}, {0x266, 640.0},
-                       {0x267, 61.11}, {0x318, 1.0}, {0x31A, 25.0}})
+  for (auto [id, v] : {std::pair{0x3C, 0.0}, {0x4D, -7.5}, {0x4F, 18.0}, {0x45, 12.0}, {0x266, 140.0},
+                       {0x267, 61.11}, {0x318, 1.0}, {0x31A, 25.0}, {0x3D, 182.0}, {0x3F, 350.0 * 128},
+                       {0x149, 10240.0}, {0x15D, 24000.0}, {0x4A, 1840.0}, {0x41, -900.0}, {0x40, 5600.0},
+                       {0x155, 10.0}, {0x51, 268.4}, {0x56, 270.1}, {0x158, 300.0}, {0x157, 8.0},
+                       {0x2E, 128.0}, {0x2C, 1.0}, {0x28, 30.0}, {0x29, -20.0}, {0x162, 2.0}, {0x1F, 4.2},
+                       {0x4B, 1009.0}, {0x7B, 1.0}})
     panel.vars.set(id, v);
   platform::HeadlessProcess process("display-bench");
   platform::Os os{.sys = &process};
   pellwick::Module m{os, panel};
   m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
+  m.state.dctl_ILS = 1;
+  m.state.aplt_AP1 = m.state.aplt_AP2 = 0;
+  m.state.aplt_HMode = 4;
+  m.state.aplt_VMode = 2;
+  m.state.aplt_SMode = 0;
+  m.state.aplt_Speed = m.state.aplt_SpeedSel = 170;
+  m.state.aplt_AltSel = 2000;
+  m.state.aplt_HdgBug = 275;
+  m.fmc_pfd_v1 = 140;
 
   DisplayElement display(width, height);
   pellwick::displays::EfisDisplay pfd(m, &display.element);

@@ -386,7 +386,19 @@ void fmc_link_disconnect(Module& m) {
   destroy_popup(m);
 }
 
-// Stand-in: without the shared blocks the copies keep their values.
-void fmc_link_display_copies(Module& /*m*/) {}
+void fmc_link_display_copies(Module& m) {
+  auto& blocks = m.fmc_blocks;
+  if (blocks.view(BlockId::Panel).valid()) {
+    const FM_Panel& panel = blocks.as<FM_Panel>();
+    m.fmc_pfd_v1 = panel.v1;
+    m.fmc_pfd_n1 = runtime::truncate_to_int32(panel.n1_1);
+  }
+  if (blocks.view(BlockId::Change).valid()) {
+    const FM_Change& change = blocks.as<FM_Change>();
+    m.fmc_climb_active = change.climb_status != 0;
+    m.fmc_cruise_active = change.cruise_status != 0;
+    m.fmc_descent_active = change.descent_status != 0;
+  }
+}
 
 }  // namespace pellwick

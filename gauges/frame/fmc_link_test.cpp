@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "gauges/frame/module.h"
@@ -313,6 +314,36 @@ TEST_F(FmcLink, DockAndCloseRequestsAreAnsweredInTheTick) {
   tick();
   EXPECT_EQ(fmc.panel().fmc_visible, fmlink::popup_ready);
   EXPECT_NE(win.find_window(fmlink::kPopupClass, fmlink::kPopupTitle), 0u);
+}
+
+TEST_F(FmcLink, ThePfdsCopiesOfV1ThePhaseAndN1FollowTheBlocksEveryFrame) {
+  struct Case {
+    std::int32_t v1;
+    float n1;
+    std::int32_t climb, cruise, descent;
+    std::int32_t want_n1;
+  };
+  const Case cases[] = {
+      {140, 85.9f, 1, 0, 0, 85},
+      {0, 30.99f, 0, -1, 0, 30},  // any value but 0 is a phase
+      {152, 0.0f, 0, 0, 7, 0},
+      {0, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0},
+      {0, 1e30f, 0, 0, 0, 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.v1 << " " << c.n1);
+    fmc.panel().v1 = c.v1;
+    fmc.panel().n1_1 = c.n1;
+    fmc.change().climb_status = c.climb;
+    fmc.change().cruise_status = c.cruise;
+    fmc.change().descent_status = c.descent;
+    tick();
+    EXPECT_EQ(m().fmc_pfd_v1, c.v1);
+    EXPECT_EQ(m().fmc_pfd_n1, c.want_n1);
+    EXPECT_EQ(m().fmc_climb_active, c.climb != 0);
+    EXPECT_EQ(m().fmc_cruise_active, c.cruise != 0);
+    EXPECT_EQ(m().fmc_descent_active, c.descent != 0);
+  }
 }
 
 TEST_F(FmcLink, SyncShowsTheFcuAndPowerToTheProgram) {

@@ -459,6 +459,41 @@ TEST(PaneltoolModule, ThePrimaryFlightDisplayShowsSkyAndGroundAndZooms) {
   EXPECT_EQ(zoom.pixel(316, 277), ground);
 }
 
+// The primary flight display's tapes and heading scale at brightness 90, at the scale 0.99.
+// The ground bar (cx + 66 to cx + 68, cy + 8 down) covers pixel column 156 whole, so its
+// point (cx + 67, cy + 27) = (157.5, 116.0) reads pure red in pixel (156, 115); in the air that
+// pixel is the altitude tape's grey with a tenth of the white frame line at cx + 68 in it, and
+// its neighbour (155, 115) the grey alone. Lines one unit wide cover 0.99 of a pixel's width
+// at best, so the yellow reference line at (10, cy) and the heading index at
+// (cx - 3, cy + 64) read as yellow over what lies under them.
+TEST(PaneltoolModule, ThePrimaryFlightDisplaysTapesAndHeadingIndex) {
+  ModuleRoot root;
+  const auto ground_png = root.folder / "pfd_ground.png";
+  const auto air_png = root.folder / "pfd_air.png";
+  auto run = root.run("state:elec_bat_switch_1_pos=1 set:0x3C=1 set:0x266=0 state:PFDLights=90 wait:330 png:PFD:" +
+                      testkit::shell_quoted(ground_png) +
+                      " set:0x3C=0 set:0x4A=3000 set:0x3D=250 set:0x266=914.4 wait:110 png:PFD:" +
+                      testkit::shell_quoted(air_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  // Yellow (229, 229, 0) laid over the tape's or the box's grey: red and green alike, blue well
+  // below them.
+  auto yellowish = [](platform::draw::Colour c) { return c.r == c.g && c.r >= 180 && c.b + 100 <= c.r; };
+  auto grey = [](platform::draw::Colour c) { return c.r == c.g && c.g == c.b; };
+
+  const auto ground = platform::draw::Surface::load_bitmap(ground_png);
+  ASSERT_EQ(ground.width(), 181);
+  EXPECT_EQ(ground.pixel(156, 115), platform::draw::rgb(229, 0, 0)) << "the ground bar";
+  EXPECT_TRUE(yellowish(ground.pixel(10, 88))) << "the speed reference";
+  EXPECT_TRUE(yellowish(ground.pixel(87, 151))) << "the heading index";
+  EXPECT_TRUE(grey(ground.pixel(80, 151))) << "the heading box beside the index";
+
+  const auto air = platform::draw::Surface::load_bitmap(air_png);
+  EXPECT_EQ(air.pixel(155, 115), platform::draw::rgb(115, 115, 115)) << "the altitude tape's grey";
+  const auto bar = air.pixel(156, 115);
+  EXPECT_TRUE(grey(bar) && bar.r >= 115 && bar.r <= 130) << "no bar: grey, the frame line's edge in it";
+  EXPECT_TRUE(yellowish(air.pixel(10, 88)));
+}
+
 // The navigation display in ARC as a pilot sees it, on battery power at brightness 90 with the
 // heading bug 40 degrees right. At the scale 0.99 the arc scale's tick under the lubber line
 // (design x 89.0, y 33.5 to 38.5) falls in pixel column 88, rows 34 to 37: the long 090 tick

@@ -71,13 +71,16 @@ TEST_F(PfdTest, OnTheGroundNothingBelowTheHorizonAndTheBracketsShow) {
     SCOPED_TRACE(ground);
     panel.pin(0x3C, ground ? 1 : 0);
     draw();
+    // The ladder's figures: its marks within 15 units of the attitude's axis, its labels at
+    // x = -25 and 10 (the other layers draw beside the attitude).
     int rungs_below = 0, green_below = 0, labels_below = 0;
     for (const DrawRecord& r : of_kind(DrawRecord::Kind::Line)) {
       if (r.world[0].y <= 0 || r.world[1].y <= 0) continue;
       rungs_below += rung(r) && r.pen_argb == kWhite90;
-      green_below += r.pen_argb == kGreen90;
+      green_below += r.pen_argb == kGreen90 && std::abs(r.world[0].x) <= 15 && std::abs(r.world[1].x) <= 15;
     }
-    for (const DrawRecord& s : of_kind(DrawRecord::Kind::String)) labels_below += s.world[0].y > 0 && s.utf8 != "0";
+    for (const DrawRecord& s : of_kind(DrawRecord::Kind::String))
+      labels_below += s.world[0].y > 0 && s.utf8 != "0" && (s.world[0].x == -25 || s.world[0].x == 10);
     if (ground) {
       EXPECT_EQ(rungs_below, 0);
       EXPECT_EQ(green_below, 0) << "the -15 degree marks neither";
