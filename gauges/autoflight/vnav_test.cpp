@@ -595,3 +595,83 @@ TEST_F(VnavStep, EveryModeChangeAppendsOneTraceLine) {
 
 }  // namespace
 }  // namespace pellwick
+
+namespace pellwick {
+namespace {
+
+// A climb in VNAV from 9000 ft to the cruise altitude, 12000 ft, flown by the simulator's
+// aircraft on its altitude hold at 1800 ft/min with the FCU in the managed vertical mode, then,
+// VNAV engaged again, a climb toward 15000 ft whose FCU altitude is set below the aircraft.
+TEST(VnavFlight, AClimbCapturesTheCruiseAltitudeAndTheFcuBelowEndsVnav) {
+  testkit::TempFolder folder{"vnav-flight"};
+  testkit::write_file(folder.path() / "scenario.txt", "start air 50 0 9000 0 250\nengines running\n");
+  Panel panel(PanelSetup{.root = folder.path(), .scenario = folder.path() / "scenario.txt"});
+  panel.advance(55ms);
+  Module& m = panel.module();
+  auto& perf = m.fmc_blocks.as<fmlink::FM_Performance>();
+  auto& fm_panel = m.fmc_blocks.as<fmlink::FM_Panel>();
+  auto& ap = m.fmc_blocks.as<fmlink::FM_Autopilot>();
+  perf.crz_altitude = perf.tgt_altitude = 12000;
+  perf.clbspd = 280, perf.crzspd = 300, perf.crzmach = 0.78f;
+  fm_panel.vnav = fm_panel.lnav = fmlink::kModeAvailable;
+  m.state.elec_bat_switch_1_pos = m.state.elec_bat_switch_2_pos = true;
+  m.state.aplt_Alt = 12000;
+  m.state.aplt_VMode = 1;  // managed
+  auto& events = panel.sim().key_events();
+  events.send(0x10100, 0);  // the master
+  events.send(0x1FF01, 1);  // the simulator's altitude hold
+  events.send(0x1024C, 12000);
+  events.send(0x101F4, 1800);
+  events.send(0x1022D, 0);  // its airspeed hold, with the autothrottle
+  events.send(0x101F5, 250);
+  events.send(0x10144, 0);
+
+  std::vector<std::int32_t> modes;
+  auto fly_until = [&](auto done, std::chrono::seconds limit) {
+    for (auto t = 0ms; t < limit && !done(); t += 55ms) {
+      panel.advance(55ms);
+      const std::int32_t mode = m.autoflight.vnav.vnav_mode_value;
+      if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+    }
+    return done();
+  };
+  ASSERT_TRUE(fly_until([&] { return m.autoflight.vnav.vnav_mode_value == vmode::kCruiseCaptureBelow; }, 300s));
+  const double captured_at = m.fmc_link.feed.values.altitude;
+  EXPECT_GT(captured_at, 12000 - 1800 * 0.75 - 100) << "within the capture margin";
+  EXPECT_LT(captured_at, 12000);
+  EXPECT_EQ(ap.vertical_mode, 8);
+  EXPECT_EQ(ap.target_altitude, 12000);
+  EXPECT_EQ(perf.spd_hold, 1);
+  EXPECT_EQ(perf.spd_var, 300);
+  EXPECT_EQ(perf.mach_hold, 0);
+  ASSERT_TRUE(fly_until([&] { return std::fabs(m.fmc_link.feed.values.altitude - 12000) < 20; }, 120s));
+
+  // VNAV off (the FCU in V/S) and on again toward 15000 ft; at 13000 ft the FCU altitude is set
+  // to 12500.
+  m.state.aplt_VMode = 0;
+  ASSERT_TRUE(fly_until([&] { return m.autoflight.vnav.vnav_mode_value == vmode::kNone; }, 5s));
+  perf.crz_altitude = perf.tgt_altitude = 15000;
+  m.state.aplt_Alt = 15000;
+  perf.mcp_altitude = 15000;
+  events.send(0x1024C, 15000);
+  m.state.aplt_VMode = 1;
+  ASSERT_TRUE(fly_until([&] { return m.fmc_link.feed.values.altitude > 13000; }, 300s));
+  EXPECT_EQ(m.autoflight.vnav.vnav_mode_value, vmode::kClimb);
+  m.state.aplt_Alt = 12500;
+  perf.mcp_altitude = 12500;
+  ASSERT_TRUE(fly_until([&] { return fm_panel.vnav != fmlink::kModeEngaged; }, 5s));
+  EXPECT_EQ(perf.alt_hold, 1);
+  EXPECT_NEAR(perf.alt_var, m.fmc_link.feed.values.altitude, 100);
+
+  // The tick that disengaged VNAV had turned the climb toward the FCU altitude into a descent;
+  // it writes no trace line.
+  const std::vector<std::int32_t> want = {vmode::kNone, vmode::kClimb, vmode::kCruiseCaptureBelow,
+                                          vmode::kNone, vmode::kClimb, vmode::kDescent};
+  EXPECT_EQ(modes, want);
+  std::string lines;
+  for (std::size_t i = 0; i + 1 < want.size(); ++i) lines += "Current VNAV Mode - " + std::to_string(want[i]) + "\n";
+  EXPECT_EQ(testkit::read_file(folder.path() / "PerformanceGauge.txt"), lines);
+}
+
+}  // namespace
+}  // namespace pellwick
