@@ -61,6 +61,7 @@ TEST(GreatCircle, AgreesWithAnIndependentHaversineNorthAndSouth) {
     const GreatCircle gc = fmgs_great_circle(c.lat1, c.lon1, c.lat2, c.lon2);
     const Haversine want = haversine(c.lat1, c.lon1, c.lat2, c.lon2);
     EXPECT_NEAR(gc.distance, want.distance, 0.01) << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2;
+    EXPECT_NEAR(fmgs_great_circle_distance(c.lat1, c.lon1, c.lat2, c.lon2), gc.distance, 1e-9) << "the distance alone";
     EXPECT_LT(angle_between(gc.course, want.course), 0.01) << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2
                                                            << ": " << gc.course << " want " << want.course;
   }

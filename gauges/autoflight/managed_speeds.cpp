@@ -108,7 +108,7 @@ std::int32_t fmgs_descent_speed_target(Module& m) {
     else if (point >= 2)
       s = runtime::truncate_to_int32(b.plan->wpt[point - 1].speed);
     const fmlink::PlanWaypoint& w = b.plan->wpt[point];
-    const double distance = fmgs_great_circle(feed.lat, feed.lon, w.lat, w.lon).distance;
+    const double distance = fmgs_great_circle_distance(feed.lat, feed.lon, w.lat, w.lon);
     // Slow down in time for the point: 1 NM per 10 kt to lose, and 5 NM more.
     if (s <= v && (feed.ias - s) * 0.1 + 5.0 >= distance) v = s;
   }

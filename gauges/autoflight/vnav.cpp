@@ -237,7 +237,7 @@ class VnavTick {
     p.vvi_var = 0;
     speed_words(h(), truncate_to_int32(v_.ias), v_.mach);
     if (h() >= kMachAltitude) p.spd_var = 0;
-    if (b_.change->panel_change < 4) raise_pending(wb_.pending_panel_change, fmlink::kChangedByGauge);
+    raise_pending(wb_.pending_panel_change, fmlink::kChangedByGauge);
     wb_.change_dirty = wb_.panel_dirty = wb_.performance_dirty = true;
     return true;
   }
@@ -372,14 +372,14 @@ class VnavTick {
     const FM_Flight_Plan& plan = *b_.plan;
     const std::int32_t active = b_.change->current_point;
     const std::int32_t end = b_.perf->descent_pt == fmlink::kDescentToDestination ? plan.num_wpt : b_.perf->descent_pt;
-    double d = fmgs_great_circle(v_.lat, v_.lon, plan.wpt[active].lat, plan.wpt[active].lon).distance;
+    double d = fmgs_great_circle_distance(v_.lat, v_.lon, plan.wpt[active].lat, plan.wpt[active].lon);
     for (std::int32_t i = active + 1; i <= end; ++i) d += leg_length(i);
     return d;
   }
   double leg_length(std::int32_t to) const {
     const auto& a = b_.plan->wpt[to - 1];
     const auto& b = b_.plan->wpt[to];
-    return fmgs_great_circle(a.lat, a.lon, b.lat, b.lon).distance;
+    return fmgs_great_circle_distance(a.lat, a.lon, b.lat, b.lon);
   }
 
   void descent() {
@@ -636,7 +636,7 @@ void fmgs_vnav_top_of_descent(Module& m) {
   for (std::int32_t i = end; i > active; --i) {
     const auto& to = plan.wpt[i];
     const auto& from = plan.wpt[i - 1];
-    const double leg = fmgs_great_circle(from.lat, from.lon, to.lat, to.lon).distance;
+    const double leg = fmgs_great_circle_distance(from.lat, from.lon, to.lat, to.lon);
     if (sum + leg > along) {
       from_lat = to.lat, from_lon = to.lon, toward_lat = from.lat, toward_lon = from.lon;
       back = along - sum;
