@@ -3,7 +3,8 @@
 # starts (the optimiser sees warnings in the programs and the module that the test build does
 # not), then runs every test in the sanitizer build. Needs no display. ccache is used when
 # installed. The release leaves the tests out: they were 153 of its 377 files, compiled a
-# second time only to be optimised, and no test runs from it.
+# second time only to be optimised, and no test runs from it. The benchmarks are built once, in
+# the release, where they are run: the sanitizer build leaves them out.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -21,7 +22,7 @@ build=${BUILD_DIR:-build/test}
 # -g1 keeps the line tables the sanitizers' reports need and leaves out the variables' debug
 # information, which was most of what the sanitizer build wrote and linked.
 cmake -S . -B "$build" $(generator "$build") -DCMAKE_BUILD_TYPE=Debug -DCOCKPIT_SANITIZE=ON \
-  -DCOCKPIT_BENCH=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null
+  -DCOCKPIT_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build "$build" -j"$jobs"
 release=${RELEASE_BUILD_DIR:-build/release}
 cmake -S . -B "$release" $(generator "$release") -DCMAKE_BUILD_TYPE=Release -DCOCKPIT_TESTS=OFF \

@@ -45,7 +45,9 @@ set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY TEST_INCLUDE_FILE
 # state, the page kit, GoogleTest, the test cockpit), parsed once per build instead of once per
 # file, which takes a quarter off the time those files take in the sanitizer build and a third
 # in the release build. The FMC's libraries share one set, the test programs that link one of
-# them another (cockpit_use_precompiled_headers gives each its set once every folder is added).
+# them another, and every other test program a third of the standard headers, GoogleTest with
+# its mocks and the test kit (cockpit_use_precompiled_headers gives each its set once every
+# folder is added).
 # A file still includes what it uses: a build with COCKPIT_PCH=OFF shows one that does not. Each
 # set is made by a small target of its own, compiled as its users are (a library's code is
 # position-independent, a test program's is not, and GCC takes a set only with the same flags).
@@ -71,9 +73,17 @@ function(cockpit_precompiled_headers)
     add_executable(cockpit_fmc_test_pch "${anchor}")
     target_include_directories(cockpit_fmc_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
     cockpit_warnings(cockpit_fmc_test_pch)
-    target_link_libraries(cockpit_fmc_test_pch PRIVATE GTest::gtest GTest::gtest_main)
+    target_link_libraries(cockpit_fmc_test_pch PRIVATE GTest::gtest testkit_main)
     target_precompile_headers(cockpit_fmc_test_pch PRIVATE ${COCKPIT_PCH_HEADERS} <gtest/gtest.h>
       "${PROJECT_SOURCE_DIR}/fmc/core/testing/cockpit.h" "${PROJECT_SOURCE_DIR}/testkit/testkit.h")
+    add_executable(cockpit_test_pch "${anchor}")
+    target_include_directories(cockpit_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+    cockpit_warnings(cockpit_test_pch)
+    target_link_libraries(cockpit_test_pch PRIVATE GTest::gtest GTest::gmock testkit_main)
+    target_precompile_headers(cockpit_test_pch PRIVATE <algorithm> <array> <chrono> <cmath>
+      <cstdint> <cstring> <filesystem> <functional> <map> <memory> <optional> <string>
+      <string_view> <thread> <utility> <vector> <gtest/gtest.h> <gmock/gmock.h>
+      "${PROJECT_SOURCE_DIR}/testkit/testkit.h")
   endif()
 endfunction()
 
@@ -106,23 +116,37 @@ function(cockpit_use_precompiled_headers)
   get_property(tests GLOBAL PROPERTY COCKPIT_TEST_PROGRAMS)
   foreach(test IN LISTS tests)
     get_target_property(libraries ${test} LINK_LIBRARIES)
+    set(set cockpit_test_pch)
     foreach(library IN LISTS libraries)
       if(library IN_LIST fmc_libraries)
-        target_precompile_headers(${test} REUSE_FROM cockpit_fmc_test_pch)
+        set(set cockpit_fmc_test_pch)
         break()
       endif()
+      # A package that brings its own definitions (SDL's _REENTRANT) makes the set unusable.
+      if(TARGET ${library})
+        get_target_property(options ${library} INTERFACE_COMPILE_OPTIONS)
+        get_target_property(definitions ${library} INTERFACE_COMPILE_DEFINITIONS)
+        if(options OR definitions)
+          set(set)
+          break()
+        endif()
+      endif()
     endforeach()
+    if(set)
+      target_precompile_headers(${test} REUSE_FROM ${set})
+    endif()
   endforeach()
 endfunction()
 
 # cockpit_test(NAME sources... LIBS libs... [DEFINES defs...] [DEPENDS targets...]
-# [TIMEOUT seconds] [DESKTOP]): one GoogleTest program registered with CTest; DEFINES are its
-# compile definitions, DEPENDS the targets that must be built before it runs. Each of its tests
-# fails once it has run TIMEOUT seconds (120 unless given: a few times what the slowest takes in
-# the sanitizer build on a machine busy with parallel builds), so a hang fails the run in
-# minutes, not at the limit of the whole run. DESKTOP marks a program whose tests start their
-# own Xvfb or the built programs: each takes a desktop slot (above). Without tests configured it
-# does nothing, so callers never name a test target themselves.
+# [TIMEOUT seconds] [DESKTOP]): one GoogleTest program registered with CTest, one CTest test per
+# suite; DEFINES are its compile definitions, DEPENDS the targets that must be built before it
+# runs. TIMEOUT is each test's allowance (120 unless given: a few times what the slowest takes in
+# the sanitizer build on a machine busy with parallel builds); a suite fails once it has run its
+# tests' allowances, so a hang fails the run in minutes, not at the limit of the whole run.
+# DESKTOP marks a program whose tests start their own Xvfb or the built programs: each suite
+# takes a desktop slot (above). Without tests configured it does nothing, so callers never name a
+# test target themselves.
 function(cockpit_test name)
   if(NOT COCKPIT_TESTS)
     return()
@@ -133,7 +157,7 @@ function(cockpit_test name)
   endif()
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   cockpit_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock testkit_main)
   if(T_DEFINES)
     target_compile_definitions(${name} PRIVATE ${T_DEFINES})
   endif()
@@ -141,15 +165,27 @@ function(cockpit_test name)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
   set_property(GLOBAL APPEND PROPERTY COCKPIT_TEST_PROGRAMS ${name})
-  set(desktop)
+  # The program registers one CTest test per suite once it is built (cmake/test_suites.cmake);
+  # until then CTest shows a test named <program>_NOT_BUILT that fails.
+  set(desktop OFF)
   if(T_DESKTOP)
-    set(desktop RESOURCE_GROUPS desktop:1)
+    set(desktop ON)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    # One variable per property: a list value would be split into separate properties.
-    PROPERTIES ENVIRONMENT "COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               ENVIRONMENT_MODIFICATION "COCKPIT_BINARY_DIR=set:${PROJECT_BINARY_DIR}"
-               TIMEOUT ${T_TIMEOUT} ${desktop})
+  set(listing "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "PROGRAM=$<TARGET_FILE:${name}>" -D "OUTPUT=${listing}"
+            -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}" -D "TIMEOUT=${T_TIMEOUT}"
+            -D "DESKTOP=${desktop}" -D "SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            -D "BINARY_DIR=${PROJECT_BINARY_DIR}" -P "${PROJECT_SOURCE_DIR}/cmake/test_suites.cmake"
+    BYPRODUCTS "${listing}" VERBATIM)
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE "${include}"
+    "if(EXISTS [==[${listing}]==])\n"
+    "  include([==[${listing}]==])\n"
+    "else()\n"
+    "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
 # The simulator root the build assembles (what ./run.sh starts) and the FMC program's folder in it.

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -56,9 +57,7 @@ Headless::Headless(std::filesystem::path root, std::string session)
   start_parked(*host_, gauges_->key_events(), gauges_->calculator());
   gauges_->add_frame_step([this] { model_frame(*host_, gauges_->key_events()); });
   // While the module waits on the clock (its disconnect), the other simulated processes run.
-  win_.on_sleep([this] {
-    for (const auto& companion : companions_) companion();
-  });
+  win_.on_sleep([this] { run_companions(); });
 }
 
 bool Headless::load_scenario(const std::filesystem::path& file, std::string& error) {
@@ -113,7 +112,28 @@ void Headless::advance(std::chrono::milliseconds duration, std::chrono::millisec
     const auto now = std::min(step, duration);
     win_.advance(now);
     duration -= now;
-    for (const auto& companion : companions_) companion();
+    run_companions();
+  }
+}
+
+int Headless::add_companion(std::function<void()> companion) {
+  companions_.emplace_back(++last_companion_, std::move(companion));
+  return last_companion_;
+}
+
+void Headless::remove_companion(int id) {
+  std::erase_if(companions_, [id](const auto& c) { return c.first == id; });
+}
+
+// A companion may start or end others while it runs: those present at the start run, once.
+void Headless::run_companions() {
+  std::vector<int> ids;
+  for (const auto& c : companions_) ids.push_back(c.first);
+  for (int id : ids) {
+    const auto it = std::find_if(companions_.begin(), companions_.end(), [id](const auto& c) { return c.first == id; });
+    if (it == companions_.end()) continue;
+    auto companion = it->second;
+    companion();
   }
 }
 

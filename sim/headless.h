@@ -64,7 +64,9 @@ class Headless {
   // Moves the clock on by `duration` in steps of `step` (the last one shorter), calling every
   // companion after each step (another simulated process kept in lockstep).
   void advance(std::chrono::milliseconds duration, std::chrono::milliseconds step = std::chrono::milliseconds(55));
-  void add_companion(std::function<void()> companion) { companions_.push_back(std::move(companion)); }
+  // Adds a companion; the number it returns takes it away again.
+  int add_companion(std::function<void()> companion);
+  void remove_companion(int id);
 
   // Variables, events and FSUIPC writes as JSON, the same bytes for the same run.
   std::string json(const std::vector<std::int32_t>& variables) const;
@@ -92,7 +94,9 @@ class Headless {
   std::unique_ptr<GaugeHost> gauges_;
   std::unique_ptr<Panels> panels_;
   std::vector<std::string> panel_warnings_;
-  std::vector<std::function<void()>> companions_;
+  void run_companions();
+  std::vector<std::pair<int, std::function<void()>>> companions_;
+  int last_companion_ = 0;
   bool started_ = false;
 };
 

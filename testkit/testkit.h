@@ -59,4 +59,7 @@ inline constexpr std::chrono::milliseconds kPatience{std::chrono::seconds(20)};
 // whether it held. A test waits for what it checks this way, never for a fixed time.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience);
 
+// The exit code of a test program whose selected tests were all skipped (CTest's SKIP_RETURN_CODE).
+inline constexpr int kSkippedExitCode = 77;
+
 }  // namespace testkit

@@ -5,7 +5,6 @@
 
 #include "gauges/displays/display_state.h"
 #include "gauges/displays/ewd/ewd_display.h"
-#include "gauges/displays/nd/nd_render.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/sd/sd_display.h"
 #include "gauges/frame/module.h"
@@ -21,7 +20,7 @@ namespace {
 namespace fsapi = platform::fsapi;
 namespace svc = fsapi::service;
 using displays::EfisDisplay;
-using displays::EfisKind;
+using displays::NdDisplay;
 using displays::EwdDisplay;
 using displays::SdDisplay;
 
@@ -94,10 +93,13 @@ void clear_top_flag(fsapi::GaugeHeader* gauge) {
 
 // ---- objects ------------------------------------------------------------------------------
 
-void create_efis(std::unique_ptr<EfisDisplay>& slot, fsapi::GaugeHeader* gauge, EfisKind kind) {
+// Made on the child element (an old one freed first).
+template <class Display>
+void create_efis(Module& m, std::unique_ptr<Display>& slot, fsapi::GaugeHeader* gauge) {
   slot.reset();
-  if (child_of(gauge) == nullptr) return;
-  slot.reset(new (std::nothrow) EfisDisplay(kind));
+  fsapi::ElementHeader* child = child_of(gauge);
+  if (child == nullptr) return;
+  slot.reset(new (std::nothrow) Display(m, child));
 }
 
 // Made from the child element by `make` (an old one released first), then prepared on the
@@ -127,21 +129,21 @@ void release_canvas(std::unique_ptr<Display>& slot) {
 void pfd_gauge_draw(Module& m, EfisDisplay& pfd, fsapi::ElementHeader* child) {
   pfd.brightness = m.state.PFDLights;
   pfd.off = !m.state.DCEssBus || m.state.PFDZoomed;
-  displays::pfd_render(pfd, dc_of(child));
+  pfd.pfd_render(dc_of(child));
 }
 
 void pfdz_gauge_draw(Module& m, EfisDisplay& pfdz, fsapi::ElementHeader* child) {
   if (!m.state.PFDZoomed) return;
   pfdz.brightness = m.state.PFDLights;
   pfdz.off = !m.state.DCEssBus;
-  displays::pfd_render(pfdz, dc_of(child));
+  pfdz.pfd_render(dc_of(child));
 }
 
-void ndz_gauge_draw(Module& m, EfisDisplay& ndz, fsapi::ElementHeader* child) {
+void ndz_gauge_draw(Module& m, NdDisplay& ndz, fsapi::ElementHeader* child) {
   if (!m.state.NDZoomed) return;
   ndz.brightness = m.state.NDLights;
   ndz.off = !m.state.DCEssBus;
-  displays::nd_render(ndz, dc_of(child));
+  ndz.nd_render(dc_of(child));
 }
 
 void ewdz_gauge_draw(Module& m, EwdDisplay& ewdz, fsapi::ElementHeader* child) {
@@ -171,26 +173,27 @@ void sdz_gauge_draw(Module& m, SdDisplay& sdz, fsapi::ElementHeader* child) {
 
 // ---- the zoomed flight displays -----------------------------------------------------------
 
+template <class Display>
 struct EfisZoomGauge {
-  std::unique_ptr<EfisDisplay> DisplayState::*slot;
-  EfisKind kind;
+  std::unique_ptr<Display> DisplayState::*slot;
   std::int32_t StateStore::*lights;
   bool StateStore::*zoomed;  // set and cleared as the gauge's window opens and closes
-  void (*draw)(Module&, EfisDisplay&, fsapi::ElementHeader*);
+  void (*draw)(Module&, Display&, fsapi::ElementHeader*);
   bool clears_top_flag;      // at post-update (the ND's)
 };
 
-constexpr EfisZoomGauge kPfdz{&DisplayState::pfdz, EfisKind::Pfd, &StateStore::PFDLights, &StateStore::PFDZoomed,
-                              &pfdz_gauge_draw, false};
-constexpr EfisZoomGauge kNdz{&DisplayState::ndz, EfisKind::Nd, &StateStore::NDLights, &StateStore::NDZoomed,
-                             &ndz_gauge_draw, true};
+constexpr EfisZoomGauge<EfisDisplay> kPfdz{&DisplayState::pfdz, &StateStore::PFDLights, &StateStore::PFDZoomed,
+                                           &pfdz_gauge_draw, false};
+constexpr EfisZoomGauge<NdDisplay> kNdz{&DisplayState::ndz, &StateStore::NDLights, &StateStore::NDZoomed,
+                                        &ndz_gauge_draw, true};
 
 // Brightness and off state are copied at every pre-draw; the display draws on even ticks.
-void efis_zoom_gauge(const EfisZoomGauge& g, fsapi::GaugeHeader* gauge, std::int32_t service) {
+template <class Display>
+void efis_zoom_gauge(const EfisZoomGauge<Display>& g, fsapi::GaugeHeader* gauge, std::int32_t service) {
   Module* m = current_module();
   if (m == nullptr) return;
-  std::unique_ptr<EfisDisplay>& object = m->displays.*g.slot;
-  if (service == svc::post_install) return create_efis(object, gauge, g.kind);
+  std::unique_ptr<Display>& object = m->displays.*g.slot;
+  if (service == svc::post_install) return create_efis(*m, object, gauge);
   if (!object) return;
   switch (service) {
     case svc::post_update:
@@ -295,7 +298,7 @@ void pfd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::ui
   Module* m = current_module();
   if (m == nullptr) return;
   std::unique_ptr<EfisDisplay>& pfd = m->displays.pfd;
-  if (service == svc::post_install) return create_efis(pfd, gauge, EfisKind::Pfd);
+  if (service == svc::post_install) return create_efis(*m, pfd, gauge);
   if (!pfd) return;
   if (service == svc::pre_draw) pfd_gauge_draw(*m, *pfd, child_of(gauge));
   if (service == svc::pre_kill) pfd.reset();
@@ -308,13 +311,13 @@ void pfdz_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::u
 void nd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
   Module* m = current_module();
   if (m == nullptr) return;
-  std::unique_ptr<EfisDisplay>& nd = m->displays.nd;
-  if (service == svc::post_install) return create_efis(nd, gauge, EfisKind::Nd);
+  std::unique_ptr<NdDisplay>& nd = m->displays.nd;
+  if (service == svc::post_install) return create_efis(*m, nd, gauge);
   if (!nd) return;
   if (service == svc::pre_draw) {
     nd->brightness = m->state.NDLights;
     nd->off = !m->state.DCEssBus || m->state.NDZoomed;
-    displays::nd_render(*nd, dc_of(child_of(gauge)));
+    nd->nd_render(dc_of(child_of(gauge)));
   }
   if (service == svc::pre_kill) nd.reset();
 }

@@ -7,6 +7,7 @@
 
 namespace pellwick::displays {
 struct EfisDisplay;
+struct NdDisplay;
 class EwdDisplay;
 class SdDisplay;
 }  // namespace pellwick::displays
@@ -20,7 +21,8 @@ struct DisplayState {
   DisplayState(const DisplayState&) = delete;
   DisplayState& operator=(const DisplayState&) = delete;
 
-  std::unique_ptr<displays::EfisDisplay> pfd, pfdz, nd, ndz;
+  std::unique_ptr<displays::EfisDisplay> pfd, pfdz;
+  std::unique_ptr<displays::NdDisplay> nd, ndz;
   std::unique_ptr<displays::EwdDisplay> ewd, ewdz;
   std::unique_ptr<displays::SdDisplay> sd, sdz;
 };

@@ -42,11 +42,7 @@ std::int32_t popup_state(const platform::ipc::BlockView& panel) {
   return reinterpret_cast<const volatile fmlink::FM_Panel*>(panel.data())->fmc_visible;
 }
 
-// Disabled: the CDU docks, but the FMC's route clear at its start (current_point 7777) makes
-// the tick write every block's defaults, fmc_visible 0 among them, after the program has
-// answered the dock; the program's later resend leaves the state at 0, so the hide and show
-// clicks that follow are ignored.
-TEST_F(FmcLinkOnX, DISABLED_AClickStartsTheProgramDockedAndMoreClicksHideAndShowIt) {
+TEST_F(FmcLinkOnX, AClickStartsTheProgramDockedAndMoreClicksHideAndShowIt) {
   XvfbDisplay display(1280, 1024);
   if (!display.available()) GTEST_SKIP() << display.why_not();
   SimulatorRoot root("fmc_link_xvfb");
@@ -73,10 +69,13 @@ TEST_F(FmcLinkOnX, DISABLED_AClickStartsTheProgramDockedAndMoreClicksHideAndShow
   ASSERT_TRUE(wait_until([&] { return (panel_block = fmlink::open_block(session(), fmlink::BlockId::Panel)).valid(); }));
   EXPECT_EQ(desktop->find_window(fmlink::kPopupClass, ""), 0u);
 
+  // Each click a few pixels from the last, so that two quick ones never make a double click,
+  // which the gauge leaves alone.
+  int clicks = 0;
   const auto click_fmc = [&] {
     const auto at = desktop->window_rect(panel_window);
     ASSERT_TRUE(at);
-    const int x = at->left + (kFmcLeft + kFmcWidth / 2) * at->width / kPanelWidth;
+    const int x = at->left + (kFmcLeft + kFmcWidth / 2 + 10 * (clicks++ % 2)) * at->width / kPanelWidth;
     const int y = at->top + (kFmcTop + kFmcHeight / 2) * at->height / kPanelHeight;
     ASSERT_TRUE(XvfbDisplay::click(x, y));
   };

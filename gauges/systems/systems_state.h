@@ -21,6 +21,8 @@ struct SystemsState {
   std::int32_t flap_handle_value = 0;
   // The flaps were taken back from detent 2 above 215 kt and have not yet reached detent 1.
   bool flaps_auto_retracted = false;
+  // The ground proximity alert the last GPWS step raised (8 windshear); 0 for none.
+  std::int32_t gpws_alert_code = 0;
 };
 
 }  // namespace pellwick

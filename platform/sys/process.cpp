@@ -58,11 +58,7 @@ void RealProcess::set_current_folder(const fs::path& folder) {
   fs::current_path(folder, error);
 }
 
-namespace {
-
-// The program a shell request names: backslashes and any letter case allowed; a Windows
-// program name ("Lunavex.exe") that is missing here is the program without its ".exe".
-fs::path program_path(const fs::path& here, const std::string& program) {
+fs::path shell_program_path(const fs::path& here, const std::string& program) {
   auto resolve = [&here](const std::string& name) {
     return fs::path(name).is_absolute() ? fs::path(name) : resolve_path(here, name);
   };
@@ -77,11 +73,9 @@ fs::path program_path(const fs::path& here, const std::string& program) {
   return path;
 }
 
-}  // namespace
-
 pid_t RealProcess::shell_execute(const ShellRequest& request) {
   const fs::path here = current_folder();
-  const fs::path path = program_path(here, request.program);
+  const fs::path path = shell_program_path(here, request.program);
   const fs::path folder = request.folder.empty() ? here : request.folder;
   std::error_code error;
   if (request.program.empty() || !fs::is_regular_file(path, error)) return 0;

@@ -37,6 +37,11 @@ struct ShellRequest {
 // The words of a parameter text: split at blanks, double quotes group a run with its blanks.
 std::vector<std::string> parameter_words(std::string_view parameters);
 
+// The file a shell request's program names, relative to `folder` unless absolute: backslashes
+// and any letter case allowed; a Windows program name ("Lunavex.exe") that is missing is the
+// program without its ".exe".
+std::filesystem::path shell_program_path(const std::filesystem::path& folder, const std::string& program);
+
 class Process {
  public:
   explicit Process(std::string session) : session_(std::move(session)) {}

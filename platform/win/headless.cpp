@@ -173,14 +173,22 @@ void HeadlessSystem::remove_tree(WindowHandle h, ProcessId dying) {
 
 void HeadlessSystem::destroy_window(WindowHandle window) {
   auto w = find(window);
-  if (!w || !w->ours) return;
-  for (const auto child : child_windows(window)) {
+  if (w && w->ours) destroy(w);
+}
+
+void HeadlessSystem::remove_foreign_window(WindowHandle window) {
+  auto w = find(window);
+  if (w && !w->ours) destroy(w);
+}
+
+void HeadlessSystem::destroy(const std::shared_ptr<Window>& w) {
+  for (const auto child : child_windows(w->handle)) {
     auto c = find(child);
-    if (c == nullptr || c->ours) continue;
+    if (c == nullptr || c->pid == w->pid) continue;
     const auto at = window_rect(child);
     set_parent(child, 0, at ? at->left : 0, at ? at->top : 0);
   }
-  remove_tree(window, 0);
+  remove_tree(w->handle, 0);
 }
 
 void HeadlessSystem::close_window(WindowHandle window) {

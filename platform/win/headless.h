@@ -51,6 +51,9 @@ class HeadlessSystem final : public System {
                                   WindowHandle parent = 0);
   void add_to_save_set_of(ProcessId holder, WindowHandle window);
   void end_process(ProcessId pid);
+  // Another process destroys one of its windows: windows of other processes inside it go back
+  // to the desktop where they stand, as destroy_window does with ours.
+  void remove_foreign_window(WindowHandle window);
   void set_screen_rect(Rect screen) { screen_ = screen; }
   void set_twips_per_pixel(int x, int y) {
     twips_x_ = x;
@@ -187,6 +190,7 @@ class HeadlessSystem final : public System {
   void run_posted();
   void notify(const std::shared_ptr<Window>& w, WindowNotice notice);
   void remove_tree(WindowHandle h, ProcessId dying);
+  void destroy(const std::shared_ptr<Window>& w);
   void key(bool down, int scan_code, int shift);
 
   ProcessId pid_;

@@ -1,14 +1,16 @@
 // paneltool: the gauge module on the headless simulator, worked by steps from the command line,
 // as cdutool works the FMC.
 //
-//   paneltool [--root DIR] [--module FILE] [--scenario FILE] [--json] STEP...
+//   paneltool [--root DIR] [--module FILE] [--scenario FILE] [--fmc] [--json] STEP...
 //
 // The simulator root is DIR (the current folder unless given). The module is the one built
 // into paneltool (the same code as the root's Gauges/libpellwick.so), placed by the root's
 // Gauges/panel.cfg when there is one; with --module it is FILE instead, placed by the panel.cfg
 // beside it. The aircraft starts as the scenario FILE says (simhost --help), parked at the gate
-// without one. Steps are listed in steps.h. A bad step, option or folder is named on one line
-// and nothing runs (exit 2); a module that cannot be loaded exits 1.
+// without one. With --fmc the module's start of the FMC program runs the FMC in paneltool's
+// own process, on the simulator's clock, and the cdu: steps work its CDU. Steps are listed in
+// steps.h. A bad step, option or folder is named on one line and nothing runs (exit 2); a
+// module that cannot be loaded exits 1.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -18,6 +20,7 @@
 
 #include "gauges/frame/exports.h"
 #include "platform/fsapi/fsapi.h"
+#include "tools/paneltool/headless_fmc.h"
 #include "tools/paneltool/steps.h"
 
 namespace {
@@ -32,7 +35,7 @@ int refuse(const std::string& what) {
 int main(int argc, char** argv) {
   std::filesystem::path root = std::filesystem::current_path();
   std::optional<std::filesystem::path> module, scenario;
-  bool json = false;
+  bool json = false, with_fmc = false;
   std::vector<paneltool::Step> steps;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -41,6 +44,8 @@ int main(int argc, char** argv) {
       (a == "--root" ? root : a == "--module" ? module.emplace() : scenario.emplace()) = argv[++i];
     } else if (a == "--json") {
       json = true;
+    } else if (a == "--fmc") {
+      with_fmc = true;
     } else if (a.rfind("--", 0) == 0) {
       return refuse("unknown option " + a);
     } else if (auto step = paneltool::parse_step(a)) {
@@ -52,6 +57,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) return refuse("no folder " + root.string());
   if (steps.empty()) return refuse("no steps given");
+  if (!with_fmc)
+    for (const auto& step : steps)
+      if (step.kind == paneltool::Step::Kind::Cdu) return refuse(step.text + " needs the FMC (--fmc)");
 
   simhost::Headless sim(std::filesystem::absolute(root));
   if (scenario) {
@@ -72,13 +80,16 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The simulator's windows and the FMC's start are in place before the module's first call.
+  std::optional<paneltool::HeadlessFmc> fmc;
+  if (with_fmc) fmc.emplace(sim);
   sim.start();
 
   std::string out;
   nlohmann::json printed = nlohmann::json::array();
   for (const auto& step : steps) {
     try {
-      paneltool::run_step(sim, step, out, json ? &printed : nullptr);
+      paneltool::run_step(sim, step, out, json ? &printed : nullptr, fmc ? &*fmc : nullptr);
     } catch (const std::runtime_error& e) {
       std::fwrite(out.data(), 1, out.size(), stdout);
       std::fprintf(stderr, "paneltool: %s\n", e.what());

@@ -418,3 +418,80 @@ TEST(PaneltoolModule, TheEngineDisplayShowsItsNeedlesAndZooms) {
     for (int x = 0; x < 148; ++x) wrong += dark.pixel(x, y) != platform::draw::rgb(5, 5, 5);
   EXPECT_EQ(wrong, 0) << "(-79, -79)-(79, 79) covers all but the last column";
 }
+
+// The primary flight display as a pilot sees it, on battery power, held in the air at
+// brightness 90: sky 30
+// design units right of and 10 above the attitude's centre (85.5, 89.0), ground 10 below; in
+// a 30 degree bank to the right that lower point is sky too (its turned height is
+// -30 sin 30 + 10 cos 30 = -6.34). A click zooms it: the main display goes black and window
+// 50 shows the same picture stretched over its 501 x 501.
+TEST(PaneltoolModule, ThePrimaryFlightDisplayShowsSkyAndGroundAndZooms) {
+  ModuleRoot root;
+  const auto level_png = root.folder / "pfd_level.png";
+  const auto bank_png = root.folder / "pfd_bank.png";
+  const auto main_png = root.folder / "pfd_main.png";
+  const auto zoom_png = root.folder / "pfd_zoom.png";
+  auto run = root.run("state:elec_bat_switch_1_pos=1 set:0x3C=0 set:0x4D=0 set:0x4F=0 state:PFDLights=90 wait:330 png:PFD:" +
+                      testkit::shell_quoted(level_png) + " set:0x4F=30 wait:110 png:PFD:" +
+                      testkit::shell_quoted(bank_png) + " set:0x4F=0 click:PFD@40,40 print:windows wait:110 png:PFD:" +
+                      testkit::shell_quoted(main_png) + " png:50:" + testkit::shell_quoted(zoom_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "windows 0 50\n");
+
+  const auto sky = platform::draw::rgb(0, 171, 229), ground = platform::draw::rgb(165, 120, 9);
+  // At the scale 0.99: (115.5, 79.0) lies in pixel (114, 78) and (115.5, 99.0) in (114, 98).
+  const auto level = platform::draw::Surface::load_bitmap(level_png);
+  ASSERT_EQ(level.width(), 181);
+  ASSERT_EQ(level.height(), 178);
+  EXPECT_EQ(level.pixel(114, 78), sky);
+  EXPECT_EQ(level.pixel(114, 98), ground);
+  // (The upper point then falls on the right-hand "10" of the ladder.)
+  const auto bank = platform::draw::Surface::load_bitmap(bank_png);
+  EXPECT_EQ(bank.pixel(114, 98), sky);
+
+  const auto main = platform::draw::Surface::load_bitmap(main_png);
+  EXPECT_EQ(platform::draw::count_pixels(main, main.rect(), platform::draw::rgb(0, 0, 0)), 181 * 178);
+  // Pixel (114, 78) of 181 x 178 stretched to 501 x 501 is about (316, 220); (114, 98) about
+  // (316, 277).
+  const auto zoom = platform::draw::Surface::load_bitmap(zoom_png);
+  ASSERT_EQ(zoom.width(), 501);
+  EXPECT_EQ(zoom.pixel(316, 220), sky);
+  EXPECT_EQ(zoom.pixel(316, 277), ground);
+}
+
+// The navigation display in ARC as a pilot sees it, on battery power at brightness 90 with the
+// heading bug 40 degrees right. At the scale 0.99 the arc scale's tick under the lubber line
+// (design x 89.0, y 33.5 to 38.5) falls in pixel column 88, rows 34 to 37: the long 090 tick
+// on a heading of 90; on 95 only the short 095 tick's lower part, with the long 090 tick 9.6
+// units to the left (column 78 or 79, row 35). The aircraft symbol's stroke at (89.0, 146.5) is
+// pixel (88, 145); in ROSE NAV the card's lowest point (89.0, 156.5) is pixel (88, 155).
+TEST(PaneltoolModule, TheNavigationDisplaysArcAndRose) {
+  ModuleRoot root;
+  const auto arc90_png = root.folder / "nd_arc90.png";
+  const auto arc95_png = root.folder / "nd_arc95.png";
+  const auto rose_png = root.folder / "nd_rose.png";
+  auto run = root.run("state:elec_bat_switch_1_pos=1 state:nd_DisplayMode=3 state:NDLights=90 state:aplt_HdgBug=130 "
+                      "set:0x51=90 wait:330 png:ND:" + testkit::shell_quoted(arc90_png) +
+                      " state:aplt_HdgBug=135 set:0x51=95 wait:110 png:ND:" + testkit::shell_quoted(arc95_png) +
+                      " state:nd_DisplayMode=2 wait:110 png:ND:" + testkit::shell_quoted(rose_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+
+  // White lines a pixel wide cover their pixels in part: grey, at least 150 of the white's 229.
+  auto white = [](platform::draw::Colour c) { return c.r == c.g && c.g == c.b && c.r >= 150; };
+  auto dark = [](platform::draw::Colour c) { return c.r <= 60 && c.g <= 60 && c.b <= 60; };
+  const auto arc90 = platform::draw::Surface::load_bitmap(arc90_png);
+  ASSERT_EQ(arc90.width(), 178);
+  ASSERT_EQ(arc90.height(), 177);
+  for (int y = 34; y <= 37; ++y) EXPECT_TRUE(white(arc90.pixel(88, y))) << y;
+  EXPECT_EQ(arc90.pixel(88, 145), platform::draw::rgb(229, 229, 0));
+
+  const auto arc95 = platform::draw::Surface::load_bitmap(arc95_png);
+  EXPECT_TRUE(dark(arc95.pixel(88, 34)));
+  EXPECT_TRUE(dark(arc95.pixel(88, 35)));
+  EXPECT_TRUE(white(arc95.pixel(88, 37)));
+  EXPECT_TRUE(white(arc95.pixel(78, 35)) || white(arc95.pixel(79, 35)));
+  EXPECT_EQ(arc95.pixel(88, 145), platform::draw::rgb(229, 229, 0));
+
+  const auto rose = platform::draw::Surface::load_bitmap(rose_png);
+  EXPECT_TRUE(white(rose.pixel(88, 155)));
+}

@@ -13,6 +13,8 @@
 #include "link/fields.h"
 #include "link/gauge_blocks.h"
 #include "platform/fsuipc/client.h"
+#include "tools/cdutool/cdu_screen.h"
+#include "tools/paneltool/headless_fmc.h"
 
 namespace paneltool {
 
@@ -240,6 +242,17 @@ std::optional<Step> parse_step(const std::string& text) {
     s.kind = K::Png;
     return s;
   }
+  if (kind == "cdu") {
+    try {
+      s.cdu = cdutool::parse_step(rest);
+    } catch (const cdutool::StepError&) {
+      return std::nullopt;
+    }
+    // Time passes with the simulator's wait step.
+    if (s.cdu.kind == cdutool::Step::Kind::Wait) return std::nullopt;
+    s.kind = K::Cdu;
+    return s;
+  }
   if (kind == "block") {
     s.kind = K::WriteBlock;
     if (!block_write(rest, s)) return std::nullopt;
@@ -304,9 +317,30 @@ std::optional<Step> parse_step(const std::string& text) {
   return std::nullopt;
 }
 
-void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohmann::json* json) {
+void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohmann::json* json, HeadlessFmc* fmc) {
   using K = Step::Kind;
   switch (step.kind) {
+    case K::Cdu: {
+      lunavex::testing::Cockpit* cockpit = fmc != nullptr ? fmc->cockpit() : nullptr;
+      if (cockpit == nullptr)
+        throw std::runtime_error(step.text + ": the FMC is not running" + (fmc == nullptr ? " (no --fmc)" : ""));
+      using C = cdutool::Step::Kind;
+      switch (step.cdu.kind) {
+        case C::Press: cockpit->press(step.cdu.key); break;
+        case C::Type: cockpit->type(step.cdu.text); break;
+        case C::Hold: cockpit->hold(step.cdu.key, step.cdu.time); break;
+        case C::Wait: sim.advance(step.cdu.time); break;
+        case C::Screen: {
+          const auto screen = cdutool::read_screen(*cockpit);
+          if (json)
+            json->push_back({{"step", step.text}, {"screen", nlohmann::json::parse(cdutool::screen_json(screen).dump())}});
+          else
+            out += cdutool::screen_text(screen);
+          break;
+        }
+      }
+      break;
+    }
     case K::Set:
       sim.pin(static_cast<std::int32_t>(step.id), step.value);
       break;

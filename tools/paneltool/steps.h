@@ -34,6 +34,14 @@
 //   block:NAME.FIELD=VALUE   writes one field of a shared block (FIELD as `linktool set` takes
 //                            it: "lnav", "eta[3]", "wpt[4].ident")
 //
+//   cdu:KEY                  presses a CDU key of the FMC (names as cdutool takes them)
+//   cdu:type:TEXT            types the text key by key
+//   cdu:hold:KEY:MS          holds a CDU key down while the simulator runs MS milliseconds
+//   cdu:screen               prints the CDU screen as cdutool does (JSON with --json)
+//
+// The CDU steps need the FMC run beside the module (--fmc) and started (a click on the FMC
+// gauge starts it); before it runs a CDU step stops the run (exit 1) naming it.
+//
 // The block steps need the blocks to exist (the module makes them at its connect); a missing
 // block stops the run (exit 1) naming it.
 //
@@ -52,6 +60,7 @@
 
 #include "link/protocol.h"
 #include "sim/headless.h"
+#include "tools/cdutool/steps.h"
 
 namespace paneltool {
 
@@ -59,7 +68,7 @@ struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
     Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintWindows, PrintState, State, Reload, Reconnect,
-    PrintBlock, WriteBlock, PrintShell, PrintDesktop
+    PrintBlock, WriteBlock, PrintShell, PrintDesktop, Cdu
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;
@@ -75,14 +84,19 @@ struct Step {
   fmlink::BlockId block = fmlink::BlockId::Panel;  // print:block, block
   std::string word;  // block: the value as given
   std::string text;  // as given
+  cdutool::Step cdu;  // cdu: the CDU step
 };
+
+class HeadlessFmc;
 
 // The step `text`, or nullopt when it is not one.
 std::optional<Step> parse_step(const std::string& text);
 
 // Carries out `step`: text lines into `out`, or entries appended to `json` when it is not null.
 // A panel step the simulator cannot carry out (no panels, an unknown gauge or window, a PNG
-// that cannot be written) throws std::runtime_error naming it.
-void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohmann::json* json);
+// that cannot be written), or a CDU step without a running FMC in `fmc`, throws
+// std::runtime_error naming it.
+void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohmann::json* json,
+              HeadlessFmc* fmc = nullptr);
 
 }  // namespace paneltool

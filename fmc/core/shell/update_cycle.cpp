@@ -69,8 +69,18 @@ void check_for_tod_warning(Fmc& fmc) {
   update_check_for_tod_warning(fmc, services);
 }
 
+// The pop-up state the program stands in: shown or hidden while docked. Undocked it has none
+// of its own, and the state the gauge module held at the route clear goes back (a dock
+// request still waiting, for one).
+std::int32_t popup_state_to_resend(const Fmc& fmc) {
+  if (!fmc.core.startup.docked) return fmc.core.cycle.resend_fmc_visible;
+  return fmc.core.placement.cdu_hidden ? fmlink::popup_hidden : fmlink::popup_shown;
+}
+
 // Step 14 of the linked tick: after a route clear the pop-up state and the CDU lighting go
-// back to the gauge module on the third advancing tick.
+// back to the gauge module on the third advancing tick. The pop-up state is the program's as
+// it stands then, not the one remembered at the clear: a dock, hide or show in between would
+// otherwise be undone in the gauge module, which then asks for what is already done.
 void resend_after_route_clear(Fmc& fmc) {
   auto& cycle = fmc.core.cycle;
   if (!cycle.popup_resend_pending) return;
@@ -79,7 +89,7 @@ void resend_after_route_clear(Fmc& fmc) {
     return;
   }
   cycle.resend_wait = 0;
-  send(fmc, fmlink::panel::fmc_visible, cycle.resend_fmc_visible);
+  send(fmc, fmlink::panel::fmc_visible, popup_state_to_resend(fmc));
   send(fmc, fmlink::panel::lts, cycle.resend_lts);
   send(fmc, fmlink::change::panel_change, fmlink::kChangedByFmc);
   cycle.popup_resend_pending = false;

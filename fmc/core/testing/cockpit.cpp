@@ -23,7 +23,8 @@ namespace lunavex::testing {
 namespace {
 
 // The session of the test's host when one is registered, else one of the cockpit's own.
-std::string cockpit_session() {
+std::string cockpit_session(const std::string& given = {}) {
+  if (!given.empty()) return given;
   if (const platform::Os* host = platform::process_os(); host && host->sys) return host->session();
   static int made = 0;
   return "cockpit-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
@@ -166,9 +167,10 @@ Cockpit::Cockpit() : Cockpit(CockpitOptions{}) {}
 Cockpit::Cockpit(const CockpitOptions& options)
     : folder_(make_program_folder(this, options.solid_colour_images)),
       picture_(options.picture_width, options.picture_height),
+      fsuipc_(std::make_unique<platform::fsuipc::Client>(own_simulator_)),
       process_(cockpit_session(), folder_) {
   os_.win = &win_;
-  os_.fsuipc = &fsuipc_;
+  os_.fsuipc = fsuipc_.get();
   os_.sound = &sound_;
   os_.sys = &process_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
@@ -247,15 +249,24 @@ void Cockpit::keystroke(int code, int shift) {
   win_.key_up(code, shift);
 }
 
-Cockpit::Cockpit(const std::filesystem::path& program_folder)
-    : folder_(program_folder), owns_folder_(false), process_(cockpit_session(), folder_) {
+Cockpit::Cockpit(const std::filesystem::path& program_folder) : Cockpit(program_folder, ProgramOptions{}) {}
+
+Cockpit::Cockpit(const std::filesystem::path& program_folder, const ProgramOptions& options)
+    : folder_(program_folder),
+      owns_folder_(false),
+      win_(options.process_id),
+      simulator_(options.simulator != nullptr ? options.simulator : &own_simulator_),
+      fsuipc_(std::make_unique<platform::fsuipc::Client>(*simulator_)),
+      clock_(options.clock),
+      process_(cockpit_session(options.session), folder_) {
   os_.win = &win_;
-  os_.fsuipc = &fsuipc_;
+  os_.fsuipc = fsuipc_.get();
   os_.sound = &sound_;
   os_.sys = &process_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
   fmc_->core.screen.draw_log = &draw_log_;  // the surfaces made at start-up record for the reader
-  switch (Main(*fmc_, "")) {
+  if (options.before_start) options.before_start(win_);
+  switch (Main(*fmc_, options.command_line)) {
     case StartupResult::Running:
       return;
     case StartupResult::AnotherCopy:
@@ -309,6 +320,13 @@ void Cockpit::write_png(const std::filesystem::path& file) const {
   const auto& work = fmc_->core.screen.work_surface;
   if (!work) throw platform::draw::DrawError(file, "the CDU has not been drawn");
   work->write_png(file);
+}
+
+void Cockpit::advance(std::chrono::milliseconds how_long) {
+  if (clock_)
+    clock_(how_long);
+  else
+    win_.advance(how_long);
 }
 
 void Cockpit::press(std::string_view key) {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,26 @@ struct CockpitOptions {
 // a picture of the given size.
 CockpitOptions solid_colour_picture(int width = 508, int height = 768);
 
+// How the FMC starts in a given program folder when a simulator host runs it beside itself;
+// the defaults give what Cockpit(program_folder) gives.
+struct ProgramOptions {
+  // The whole argument text of the start ("/fs" asks for a docked start).
+  std::string command_line;
+  // The simulator's offsets that the program's FSUIPC link reaches (the host's, in its own
+  // process); the cockpit's own offsets when null.
+  platform::fsuipc::OffsetSpace* simulator = nullptr;
+  // The process the program runs as on its window system.
+  platform::win::ProcessId process_id = 1000;
+  // The cockpit session; the registered host's (or one of the cockpit's own) when empty.
+  std::string session;
+  // The clock kept by the caller: advance() and hold() ask it to let the time pass (it moves
+  // this cockpit's clock in lockstep with its own). The cockpit's own clock moves when empty.
+  std::function<void(std::chrono::milliseconds)> clock;
+  // Runs on the program's window system before the program starts (the windows of other
+  // processes that the start looks for).
+  std::function<void(platform::win::HeadlessSystem&)> before_start;
+};
+
 class Cockpit {
  public:
   Cockpit();
@@ -75,6 +96,8 @@ class Cockpit {
   // the CDU in its own window on the IDENT page), its timers on the headless clock. The folder
   // is the caller's and stays. Throws StartupFailed with the start-up's message.
   explicit Cockpit(const std::filesystem::path& program_folder);
+  // The same, started as `options` say.
+  Cockpit(const std::filesystem::path& program_folder, const ProgramOptions& options);
   ~Cockpit();
   Cockpit(const Cockpit&) = delete;
   Cockpit& operator=(const Cockpit&) = delete;
@@ -87,8 +110,9 @@ class Cockpit {
   void press(std::string_view key);
   // Presses a key and keeps it down while the clock runs for `how_long`, then lets go.
   void hold(std::string_view key, std::chrono::milliseconds how_long);
-  // Lets the clock run: timers fire as they fall due.
-  void advance(std::chrono::milliseconds how_long) { win_.advance(how_long); }
+  // Lets the clock run: timers fire as they fall due. With a clock kept by the caller, the
+  // caller moves it.
+  void advance(std::chrono::milliseconds how_long);
   // The double click's second press: repeats the last character key.
   void double_click();
   // Types text with the letter, digit, "/", "." and SP keys.
@@ -108,7 +132,7 @@ class Cockpit {
   std::vector<std::string> queued() const;
 
   // What the program wrote to the simulator, oldest first, and the message boxes it showed.
-  std::vector<platform::fsuipc::WriteRecord> simulator_writes() const { return simulator_.writes(); }
+  std::vector<platform::fsuipc::WriteRecord> simulator_writes() const { return simulator_->writes(); }
   platform::win::HeadlessSystem& window_system() { return win_; }
   // The recording sound layer, on the cockpit's clock.
   platform::sound::RecordingSound& sound() { return sound_; }
@@ -168,8 +192,10 @@ class Cockpit {
   platform::draw::DrawLog draw_log_;
   platform::draw::MemoryWindow picture_{508, 768};
   platform::win::HeadlessSystem win_;
-  platform::fsuipc::OffsetSpace simulator_;
-  platform::fsuipc::Client fsuipc_{simulator_};
+  platform::fsuipc::OffsetSpace own_simulator_;
+  platform::fsuipc::OffsetSpace* simulator_ = &own_simulator_;
+  std::unique_ptr<platform::fsuipc::Client> fsuipc_;
+  std::function<void(std::chrono::milliseconds)> clock_;
   platform::sound::RecordingSound sound_{win_};
   platform::HeadlessProcess process_;
   platform::Os os_;
