@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gauges/autoflight/great_circle.h"
+#include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/frame/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
@@ -13,28 +14,13 @@ namespace pellwick {
 
 namespace {
 
-using fmlink::FM_Change;
-using fmlink::FM_Flight_Plan;
-using fmlink::FM_Panel;
-using fmlink::FM_Performance;
-
 constexpr std::int32_t kLastPointSpeed = 250;  // kt at the last point without a point before it
 constexpr double kLimitBand = 1500;            // ft above the limit altitude where it still holds
 constexpr int kHolds = 5;
 
-struct Blocks {
-  FM_Panel* panel;
-  FM_Performance* perf;
-  FM_Flight_Plan* plan;
-  FM_Change* change;
-  bool mapped() const { return panel != nullptr && perf != nullptr && plan != nullptr && change != nullptr; }
-};
-Blocks blocks_of(Module& m) {
-  auto& b = m.fmc_blocks;
-  return {b.mapped<FM_Panel>(), b.mapped<FM_Performance>(), b.mapped<FM_Flight_Plan>(), b.mapped<FM_Change>()};
-}
-
-bool in_plan(std::int32_t index) { return index >= 0 && index < fmlink::kMaxBlockPoints; }
+using Blocks = GuidanceBlocks;
+Blocks blocks_of(Module& m) { return guidance_blocks(m); }
+bool in_plan(std::int32_t index) { return in_plan_table(index); }
 
 // The active hold's speed while the FMC reports a hold; nothing without one or with a hold
 // index outside the block's table.

@@ -8,6 +8,7 @@
 
 #include "aero/units.h"
 #include "gauges/autoflight/great_circle.h"
+#include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/managed_speeds.h"
 #include "gauges/autoflight/pitch_trim.h"
@@ -58,24 +59,12 @@ constexpr std::int32_t kPhaseNone = 0, kPhaseTakeoff = 1, kPhaseDeratedTakeoff =
                        kPhaseReducedClimb = 4, kPhaseCruise = 5, kPhaseHighClimb = 6, kPhaseToga = 7;
 constexpr double kHighClimb = 15000.0;
 
-// The lateral and vertical blocks the steps work on; the gauge's own autopilot block with them.
-struct Blocks {
-  FM_Panel* panel = nullptr;
-  FM_Performance* perf = nullptr;
-  FM_Flight_Plan* plan = nullptr;
-  FM_Change* change = nullptr;
-  FM_Autopilot* ap = nullptr;
-  bool mapped() const {
-    return panel != nullptr && perf != nullptr && plan != nullptr && change != nullptr && ap != nullptr;
-  }
+// The blocks the steps work on: the four the FMC shares and the gauge's own autopilot block.
+struct Blocks : GuidanceBlocks {
+  bool mapped() const { return GuidanceBlocks::mapped() && ap != nullptr; }
 };
-Blocks blocks_of(Module& m) {
-  auto& b = m.fmc_blocks;
-  return {b.mapped<FM_Panel>(), b.mapped<FM_Performance>(), b.mapped<FM_Flight_Plan>(), b.mapped<FM_Change>(),
-          b.mapped<FM_Autopilot>()};
-}
-
-bool in_plan(std::int32_t index) { return index >= 0 && index < fmlink::kMaxBlockPoints; }
+Blocks blocks_of(Module& m) { return {guidance_blocks(m)}; }
+bool in_plan(std::int32_t index) { return in_plan_table(index); }
 
 // Every index a step may read the plan by lies within its table.
 bool indexes_in_range(const Blocks& b) {

@@ -15,6 +15,7 @@
 
 #include "gauges/autoflight/great_circle.h"
 #include "gauges/autoflight/guidance.h"
+#include "gauges/autoflight/guidance_test_panel.h"
 #include "gauges/autoflight/managed_speeds.h"
 #include "gauges/frame/module.h"
 #include "gauges/testing/panel.h"
@@ -77,10 +78,9 @@ TEST(ManagedSpeeds, MachConvertsToCalibratedAirspeedTruncated) {
 // The test panel with a route north along the Greenwich meridian as the FMC exports it: the
 // origin at 49N (also point 0), then one point per degree of latitude up to 54N, each 60 NM
 // from the last; VNAV and LNAV engaged and the aircraft in cruise at 35000 ft on the second leg.
-class VnavStep : public ::testing::Test {
+class VnavStep : public testing::GuidancePanel {
  protected:
   VnavStep() {
-    panel.advance(55ms);  // the blocks' defaults
     write_route();
     st().vnav_mode_value = vmode::kCruise;
     st().traced_mode = vmode::kCruise;
@@ -113,14 +113,7 @@ class VnavStep : public ::testing::Test {
     v.tas = 450, v.ias = 280, v.ground_speed = 450, v.mach = 0.78f;
   }
 
-  Module& m() { return panel.module(); }
-  SimFeedValues& feed() { return m().fmc_link.feed.values; }
   VnavState& st() { return m().autoflight.vnav; }
-  fmlink::FM_Panel& fm_panel() { return m().fmc_blocks.as<fmlink::FM_Panel>(); }
-  fmlink::FM_Performance& perf() { return m().fmc_blocks.as<fmlink::FM_Performance>(); }
-  fmlink::FM_Flight_Plan& plan() { return m().fmc_blocks.as<fmlink::FM_Flight_Plan>(); }
-  fmlink::FM_Change& change() { return m().fmc_blocks.as<fmlink::FM_Change>(); }
-  fmlink::FM_Autopilot& ap() { return m().fmc_blocks.as<fmlink::FM_Autopilot>(); }
 
   // One mode step with a fresh write-back record, as the tick gives it.
   LinkWriteBack step() {
@@ -133,22 +126,6 @@ class VnavStep : public ::testing::Test {
     st().tod_counter = 49;
     step();
   }
-
-  std::vector<unsigned char> image() {
-    std::vector<unsigned char> bytes;
-    auto add = [&bytes](const auto& block) {
-      const auto* p = reinterpret_cast<const unsigned char*>(&block);
-      bytes.insert(bytes.end(), p, p + sizeof block);
-    };
-    add(fm_panel());
-    add(perf());
-    add(plan());
-    add(change());
-    add(ap());
-    return bytes;
-  }
-
-  Panel panel;
 };
 
 TEST_F(VnavStep, ClimbSpeedsTakeTheLimitTheThrustReductionHeightAndTheActivePoint) {
