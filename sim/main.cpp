@@ -75,6 +75,7 @@ int help() {
       "                                           flying level (ft, degrees true, kt true airspeed);\n"
       "                                           the ground at the airport's elevation, else sea level\n"
       "  engines running|cold                     at idle (in the air: holding the speed), or cold and dark\n"
+      "                                           (without it: engines off, battery master on)\n"
       "  fuel LEFT RIGHT CENTRE                   gallons\n"
       "  weight KG                                gross weight at the start\n"
       "  registration TEXT\n"

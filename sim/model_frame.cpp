@@ -102,6 +102,7 @@ void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const
   c.flap_target = 0;
   host.vars.set(0x230, s.engines_running ? 1.0 : 0.0);
   host.vars.set(0x23A, s.engines_running ? 1.0 : 0.0);
+  host.vars.set(var::battery_master, s.battery_master ? 1.0 : 0.0);
   c.throttle[0] = c.throttle[1] = 0;
   if (s.start == Scenario::Start::air) {
     std::array<double, 2> lever{};

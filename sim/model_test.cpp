@@ -195,6 +195,19 @@ TEST_F(ModelFlight, IdleLeversBringN1ToIdle) {
   EXPECT_NEAR(sim->get(0x283), kIdleN1, 0.5);
 }
 
+// The battery master (and with it the display power) is off only in a cold and dark start.
+TEST_F(ModelFlight, TheBatteryMasterIsOffOnlyWhenColdAndDark) {
+  const struct {
+    const char* engines;
+    double battery;
+  } cases[] = {{"", 1}, {"engines cold\n", 0}, {"engines running\n", 1}};
+  for (const auto& c : cases) {
+    auto sim = start(std::string("start gate EGLL 51.4707 -0.4550 180\n") + c.engines);
+    EXPECT_EQ(sim->get(0x16C), c.battery) << c.engines;
+    EXPECT_EQ(sim->get(0x2F3), c.battery) << c.engines;
+  }
+}
+
 TEST_F(ModelFlight, ColdAndDarkTheStarterAndFuelTakeTheEngineToIdle) {
   auto sim = start("start gate EGLL 51.4707 -0.4550 180\nengines cold\n");
   EXPECT_EQ(sim->get(0x270), 0);

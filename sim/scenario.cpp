@@ -110,6 +110,7 @@ Scenario read_scenario(std::istream& in, const std::string& name, const aero::St
       line.count(2, 2);
       if (line.f[1] != "running" && line.f[1] != "cold") line.fail("engines are running or cold");
       s.engines_running = line.f[1] == "running";
+      s.battery_master = s.engines_running;
     } else if (key == "fuel") {
       line.count(4, 4);
       for (int t = 0; t < 3; ++t) s.fuel_gal[t] = line.number(1 + t, 0, t == 2 ? 2160 : 1130);

@@ -9,7 +9,9 @@
 //                                               airspeed; the ground is the airport's elevation
 //                                               (sea level without one)
 //   engines running|cold                        running at idle (in the air: at the thrust
-//                                               that holds the speed), or cold and dark
+//                                               that holds the speed), or cold and dark;
+//                                               without it the engines are off and the
+//                                               battery master on
 //   fuel LEFT RIGHT CENTRE                      gallons in each tank
 //   weight KG                                   gross weight at the start
 //   registration TEXT
@@ -48,6 +50,8 @@ struct Scenario {
   double lat = 0, lon = 0, heading = 0, altitude_ft = 0, speed_kt = 0;
   double field_elevation_ft = 0;
   bool engines_running = false;
+  // The simulator's battery master: on unless the engines are cold (cold and dark).
+  bool battery_master = true;
   std::array<double, 3> fuel_gal{800, 800, 600};  // left, right, centre
   double weight_kg = 60000;
   std::string registration = "G-SIMH";

@@ -193,9 +193,12 @@ TEST_F(FmcLink, FeedsTheAircraftEveryTickAndStopsTheGuidanceWhilePaused) {
   panel.pin(0x05, 8);
   tick();
   EXPECT_FALSE(m().fmc_link.feed.SimFeedFrozen);
-  // The point the FMC changed while paused is tuned in the first running tick.
-  ASSERT_EQ(tune_events().size(), 1u);
-  EXPECT_EQ(tune_events()[0].value, 0x0970);
+  // The point the FMC changed while paused is tuned in the first running tick, on both radios
+  // (the link sync sets both to autotune).
+  ASSERT_EQ(tune_events().size(), 2u);
+  EXPECT_EQ(tune_events()[0].id, kNav1);
+  EXPECT_EQ(tune_events()[1].id, kNav2);
+  for (const auto& e : tune_events()) EXPECT_EQ(e.value, 0x0970);
 }
 
 TEST_F(FmcLink, AutotuneSendsTheActivePointsFrequencyOncePerPointChangeByTheFmc) {

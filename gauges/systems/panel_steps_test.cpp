@@ -190,7 +190,7 @@ TEST(ClockStep, RunsWithTheSimulatorsClockAndStandsStillWhenStopped) {
 // The dome switch lights the panels only with DC ESS; power sends the toggle once, and losing
 // it puts both the panel lights and the light test out.
 TEST(PanelLights, FollowTheDomeSwitchAndTheLightTestOnlyWithDcEss) {
-  Panel panel({.options = kNoFbw});
+  Panel panel({.options = kNoFbw, .pinned = {{0x16C, 0}}});  // battery master off: both switches off
   StateStore& s = panel.module().state;
   ASSERT_FALSE(s.DCEssBus);
   panel.clear_key_events();
@@ -239,7 +239,7 @@ TEST(ColdDark, ShutsTheAircraftDownInOrder) {
 }
 
 TEST(ColdDark, CutsBothEnginesWhenEngineOneRuns) {
-  Panel panel({.options = "[A319 Options]\nColdDark=1\nFBW=0\n", .pinned = {{0x270, 20}}});
+  Panel panel({.options = "[A319 Options]\nColdDark=1\nFBW=0\n", .pinned = {{0x270, 20}, {0x16C, 0}}});
   std::vector<std::int32_t> ids;
   for (const auto& e : panel.key_events()) ids.push_back(e.id);
   const auto cut = std::find(ids.begin(), ids.end(), 0x101C3);

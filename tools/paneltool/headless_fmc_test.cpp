@@ -3,6 +3,7 @@
 // the module's exit request; and paneltool's CDU steps on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/model/plan/gate_positions.h"
 #include "gauges/frame/exports.h"
+#include "gauges/frame/module.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/ipc/shared_block.h"
@@ -72,6 +74,10 @@ class HeadlessFmcTest : public ::testing::Test {
     EXPECT_TRUE(sim.attach_module(pellwick::module_import_table(), pellwick::module_linkage(), error)) << error;
     EXPECT_TRUE(sim.place_panels(root.folder / "Gauges" / "panel.cfg", error)) << error;
     sim.start();
+    // The CDU is dark and takes no key without the DC essential bus: battery 1 on.
+    pellwick::Module* module = pellwick::current_module();
+    EXPECT_NE(module, nullptr);
+    if (module != nullptr) module->state.elec_bat_switch_1_pos = true;
   }
 
   void click_fmc_gauge() {
@@ -229,7 +235,7 @@ TEST(PaneltoolFmc, TheClickedFmcShowsItsIdentPageDockedAndHidesAndShowsOnClicks)
 TEST(PaneltoolFmc, ARouteEnteredOnTheCduReachesTheFlightPlanBlockTheSameEachRun) {
   const FmcRoot root;
   const std::string steps =
-      "--fmc click:FMC@60,40 wait:2000 cdu:RTE cdu:type:EGLL cdu:1L cdu:type:EHAM cdu:1R cdu:type:BPK cdu:4R "
+      "--fmc state:elec_bat_switch_1_pos=1 click:FMC@60,40 wait:2000 cdu:RTE cdu:type:EGLL cdu:1L cdu:type:EHAM cdu:1R cdu:type:BPK cdu:4R "
       "cdu:type:SPY cdu:5R cdu:1L cdu:6R cdu:EXEC wait:1000 print:block:FLTP";
   const auto first = root.paneltool(steps);
   ASSERT_EQ(first.status, 0) << first.out;
@@ -257,7 +263,7 @@ TEST(PaneltoolFmc, AGateJumpOnPosInitMovesTheSimulatorsAircraft) {
       .write(reinterpret_cast<const char*>(&gate), sizeof gate);
 
   const auto run = root.paneltool(
-      "--fmc click:FMC@60,40 wait:2000 cdu:INIT_REF cdu:2L cdu:type:EGLL cdu:2L cdu:3L cdu:1L cdu:3L wait:500 "
+      "--fmc state:elec_bat_switch_1_pos=1 click:FMC@60,40 wait:2000 cdu:INIT_REF cdu:2L cdu:type:EGLL cdu:2L cdu:3L cdu:1L cdu:3L wait:500 "
       "print:vars:0x47,0x48");
   ASSERT_EQ(run.status, 0) << run.out;
   const auto lines = lines_of(run.out);
@@ -266,6 +272,49 @@ TEST(PaneltoolFmc, AGateJumpOnPosInitMovesTheSimulatorsAircraft) {
   const double longitude = std::stod(lines[1].substr(5)) * simhost::kLongitudeFactor;
   EXPECT_NEAR(std::stod(lines[0].substr(5)) * simhost::kLatitudeFactor, 51.4712, 1e-5) << run.out;
   EXPECT_NEAR(longitude > 180 ? longitude - 360 : longitude, -0.4560, 1e-5) << run.out;
+}
+
+// Every text's colour on a printed CDU screen (page, title and the rows' fields).
+std::vector<std::string> text_colours(const nlohmann::json& node) {
+  std::vector<std::string> out;
+  if (node.is_object()) {
+    if (node.contains("colour") && node.contains("text")) out.push_back(node["colour"].get<std::string>());
+    for (const auto& [key, value] : node.items()) {
+      const auto inner = text_colours(value);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  } else if (node.is_array()) {
+    for (const auto& value : node) {
+      const auto inner = text_colours(value);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
+// The module powers the CDU from the DC essential bus: with both batteries switched off every
+// text is drawn in the background colour and a key does nothing; battery 1 on lights it again
+// and RTE works.
+TEST(PaneltoolFmc, TheCduIsDarkAndDeafWithoutTheEssentialBus) {
+  const FmcRoot root;
+  const auto run = root.paneltool(
+      "--json --fmc state:elec_bat_switch_1_pos=0 state:elec_bat_switch_2_pos=0 click:FMC@60,40 wait:2000 "
+      "cdu:RTE cdu:screen print:block:PANL "
+      "state:elec_bat_switch_1_pos=1 wait:500 cdu:RTE cdu:screen");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto steps = nlohmann::json::parse(run.out);
+  ASSERT_EQ(steps.size(), 3u) << run.out;
+  const auto& dark = steps[0]["screen"];
+  EXPECT_EQ(dark["page_id"], 10) << "RTE pressed on a dark CDU";
+  const auto dark_colours = text_colours(dark);
+  ASSERT_FALSE(dark_colours.empty());
+  for (const auto& colour : dark_colours) EXPECT_EQ(colour, "background");
+  EXPECT_EQ(steps[1]["block"]["fields"]["cdu_power_1"], 0) << steps[1].dump();
+  EXPECT_EQ(steps[1]["block"]["fields"]["cdu_power_2"], 0);
+  const auto& lit = steps[2]["screen"];
+  EXPECT_NE(lit["page_id"], 10);
+  const auto lit_colours = text_colours(lit);
+  EXPECT_NE(std::count(lit_colours.begin(), lit_colours.end(), "background"), std::ssize(lit_colours));
 }
 
 TEST(PaneltoolFmc, CduStepsNeedTheFmcRunning) {

@@ -323,7 +323,7 @@ TEST(PaneltoolModule, FlapsPanelLightsAndAFlyByWireOverride) {
                          [&](const std::string& line) { return line.rfind(id + " ", 0) == 0; });
   };
   auto run = root.run(
-      "set:0x3C=1 set:0x148=3276 set:0x149=6144 wait:1000 print:events print:state:Panellights"
+      "state:elec_bat_switch_1_pos=0 state:elec_bat_switch_2_pos=0 set:0x3C=1 set:0x148=3276 set:0x149=6144 wait:1000 print:events print:state:Panellights"
       " set:0x149=1228 state:lovh_dome_pos=1 wait:1000 print:state:Panellights"
       " state:elec_bat_switch_1_pos=1 wait:1000 print:state:Panellights,DCEssBus print:events");
   ASSERT_EQ(run.status, 0) << run.out;
