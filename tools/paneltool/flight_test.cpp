@@ -152,6 +152,9 @@ class Flight {
     run_file("flight/route.txt");
     ASSERT_TRUE(advance_until([&] { return panel().lnav == fmlink::kModeAvailable; }, 10s)) << "LNAV offered";
     ASSERT_EQ(plan().num_wpt, 6);
+    // The flight needs no pictures: with the main panel closed the simulator draws no gauge,
+    // which keeps a half-hour flight short; the module's timers run on.
+    run("close:0");
   }
 
   // Steps the clock 55 ms at a time until `done` holds; whether it did within `limit`.
@@ -286,6 +289,20 @@ double gauge_route_distance(Flight& f, double lat, double lon, int to, int end) 
   return d;
 }
 
+// vpt[2] and vpt[3] of a printed flight-plan block ("vpt = a b c d ...").
+std::pair<double, double> printed_top_of_descent(const std::string& printed) {
+  std::istringstream in(printed);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("vpt =", 0) != 0) continue;
+    std::istringstream words(line.substr(5));
+    double v[4] = {};
+    for (double& x : v) words >> x;
+    return {v[2], v[3]};
+  }
+  ADD_FAILURE() << "no vpt in\n" << printed;
+  return {0, 0};
+}
+
 // In cruise at 12000 ft past LUMEN with NAV engaged, the FMC has sent its descent target to the
 // destination (1000 ft above it, no arrival runway, 5 NM of deceleration at 290 kt); with VNAV
 // engaged the gauge's own top of descent lies where the FMC's does, and its path meets the FMC's
@@ -301,9 +318,7 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
       << "the descent target, LUMEN sequenced";
   const int last = f.plan().num_wpt;
   ASSERT_TRUE(f.perf().descent_pt == last || f.perf().descent_pt == fmlink::kDescentToDestination);
-  const std::string before = f.run("print:block:FLTP");
-  const double fmc_lat = f.plan().vpt[2], fmc_lon = f.plan().vpt[3];
-  EXPECT_NE(before.find("vpt[2] = "), std::string::npos);
+  const auto [fmc_lat, fmc_lon] = printed_top_of_descent(f.run("print:block:FLTP"));
   EXPECT_LT(fmc_lat, 51.0) << "the FMC's top of descent exported";
   // Its mark taken off, so that what the block holds next is the gauge's.
   f.run("block:FLTP.vpt[2]=-90");
@@ -313,11 +328,14 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   auto& vnav = f.module().autoflight.vnav;
   ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kCruise && vnav.tod_counter == 0; },
                               10s));
-  const double gauge_lat = f.plan().vpt[2], gauge_lon = f.plan().vpt[3];
+  const double altitude = f.module().fmc_link.feed.values.altitude;
+  const auto [gauge_lat, gauge_lon] = printed_top_of_descent(f.run("print:block:FLTP"));
   ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
   EXPECT_LT(great_circle(fmc_lat, fmc_lon, gauge_lat, gauge_lon).distance, 0.2);
-  // Where it lies by our own arithmetic: 11000 ft down 3 degrees and 5 NM before the last point.
-  const double along = 11000 / std::tan(3 * kPi / 180) / kFeetPerNm + 5;
+  // Where it lies by our own arithmetic: from the aircraft's altitude (12000 ft as the
+  // simulator holds it) down to 1000 ft on 3 degrees, and 5 NM, before the last point.
+  EXPECT_NEAR(altitude, 12000, 50);
+  const double along = (altitude - 1000) / std::tan(3 * kPi / 180) / kFeetPerNm + 5;
   int on_leg = last;
   while (on_leg > 1 && gauge_route_distance(f, f.point(on_leg - 1).first, f.point(on_leg - 1).second, on_leg, last) < along)
     --on_leg;
@@ -334,14 +352,16 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   }
   EXPECT_GE(descent_points, 1);
 
-  // 3 NM before the top of descent: DES NOW. The FCU altitude stays at the cruise altitude, so
-  // passing the point starts no descent by itself.
+  // 3 NM before the top of descent, the FCU altitude set down to 5000 ft: DES NOW.
   ASSERT_TRUE(f.advance_until([&] { return great_circle(f.lat(), f.lon(), gauge_lat, gauge_lon).distance < 3; }, 900s));
   EXPECT_EQ(vnav.vnav_mode_value, pellwick::vmode::kCruise);
+  f.run("state:aplt_Alt=5000");
   for (const char* step : {"cdu:DES", "cdu:6R", "cdu:EXEC"}) f.run(step);
   ASSERT_TRUE(f.cdu().fmc().perf.descent_capture_armed);
   ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kPathIntercept; }, 5s));
-  EXPECT_EQ(f.module().fmc_blocks.as<fmlink::FM_Autopilot>().target_vs, -1000);
+  const auto& ap = f.module().fmc_blocks.as<fmlink::FM_Autopilot>();
+  EXPECT_TRUE(f.advance_until([&] { return ap.vertical_mode == 10 && ap.target_vs == -1000; }, 2s))
+      << "toward the path at 1000 ft/min";
   // The simulator's altitude hold flies the intercept's 1000 ft/min down.
   for (const char* step : {"event:0x101F4=-1000", "event:0x1024C=1000"}) f.run(step);
   ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value != pellwick::vmode::kPathIntercept; }, 600s));
