@@ -74,6 +74,12 @@ bool indexes_in_range(const Blocks& b) {
          ((hold >= 0 && hold < kHolds) || hold == fmlink::kNoHold);
 }
 
+// Raises a pending change word to 1 while the block's word is below 2: a word the other side
+// has not answered yet (the gauge's 3, the FMC's 2) is not taken back by the write-back.
+void raise_below_two(std::int32_t& pending, std::int32_t block_word) {
+  if (block_word < fmlink::kChangedByFmc) raise_pending(pending, fmlink::kChangeAcknowledged);
+}
+
 bool in(std::int32_t mode, std::initializer_list<std::int32_t> modes) {
   return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
@@ -139,8 +145,8 @@ class VnavTick {
   void mark_and_raise(bool panel = false) {
     wb_.performance_dirty = wb_.change_dirty = true;
     if (panel) wb_.panel_dirty = true;
-    raise_pending(wb_.pending_perf_change, fmlink::kChangeAcknowledged);
-    raise_pending(wb_.pending_panel_change, fmlink::kChangeAcknowledged);
+    raise_below_two(wb_.pending_perf_change, b_.change->perf_change);
+    raise_below_two(wb_.pending_panel_change, b_.change->panel_change);
   }
 
   // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`.
@@ -687,7 +693,7 @@ void fmgs_vnav_phase_step(Module& m) {
   b.perf->vnav_mode = phase;
   auto& wb = m.fmc_link.write_back;
   wb.performance_dirty = wb.change_dirty = true;
-  raise_pending(wb.pending_perf_change, fmlink::kChangeAcknowledged);
+  raise_below_two(wb.pending_perf_change, b.change->perf_change);
 }
 
 void fmgs_vnav_status_step(Module& m) {
