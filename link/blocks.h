@@ -159,7 +159,7 @@ struct FM_Change {  // 472 bytes; atom QZRM737CHNG
   std::int32_t fmc_message;
   std::int32_t crs;  // whole degrees magnetic, the active leg's course
   float crs_deviation;
-  float gld_altitude;
+  std::int32_t gld_altitude;  // whole feet above (+) or below the descent path
   std::int32_t fix_type;
   std::int32_t vnav_state;
   float FltDir_Vertical;

@@ -18,19 +18,33 @@ double held(double value) { return std::clamp(value, -1.0, 1.0); }
 // A distance in NM as the angle it spans at the earth's centre, radians.
 double central_angle(float distance) { return distance * static_cast<double>(kMinutesToDegrees) * kGuidanceDegToRad; }
 
-// Napier's analogies; right for pairs whose latitudes do not sum below zero.
-GreatCircle napier(double lat1, double lon1, double lat2, double lon2) {
+// Napier's analogies; right for pairs whose latitudes do not sum below zero. X = atan(u) and
+// Y = atan(v) are the half-sum and half-difference of the two angles at the pole's triangle.
+struct Napier {
+  double u, v, a;  // tan X, tan Y, half the latitude difference in radians
+};
+Napier napier_terms(double lat1, double lon1, double lat2, double lon2) {
   const double dlat = nudged(lat2 - lat1);
   const double dlon = nudged(lon2 - lon1);
   const double sum = nudged(std::fabs(lat1 + lat2));
   const double a = dlat * kHalfDegreeRad, b = dlon * kHalfDegreeRad, m = sum * kHalfDegreeRad;
   const double k = 1.0 / std::tan(b);
-  const double x = std::atan(k * std::cos(a) / std::sin(m)) * kGuidanceRadToDeg;
-  const double y = std::atan(k * std::sin(a) / std::cos(m)) * kGuidanceRadToDeg;
+  return {k * std::cos(a) / std::sin(m), k * std::sin(a) / std::cos(m), a};
+}
+// The distance from the terms: sin(atan(t)) taken as t / sqrt(1 + t^2), which spares the sines
+// of the two angles.
+double napier_distance(const Napier& n) {
+  const double sin_x = n.u / std::sqrt(1.0 + n.u * n.u);
+  const double sin_y = n.v / std::sqrt(1.0 + n.v * n.v);
+  return kTwiceNmPerRadian * std::atan(sin_x * std::tan(n.a) / sin_y);
+}
+GreatCircle napier(double lat1, double lon1, double lat2, double lon2) {
+  const Napier n = napier_terms(lat1, lon1, lat2, lon2);
+  const double x = std::atan(n.u) * kGuidanceRadToDeg;
+  const double y = std::atan(n.v) * kGuidanceRadToDeg;
   GreatCircle gc;
   gc.course = static_cast<float>(normalise_degrees(x - y));
-  gc.distance = kTwiceNmPerRadian *
-                std::atan(std::sin(x * kGuidanceDegToRad) * std::tan(a) / std::sin(y * kGuidanceDegToRad));
+  gc.distance = napier_distance(n);
   return gc;
 }
 
@@ -50,6 +64,12 @@ GreatCircle fmgs_great_circle(float lat1, float lon1, float lat2, float lon2) {
   GreatCircle gc = napier(-static_cast<double>(lat1), lon1, -static_cast<double>(lat2), lon2);
   gc.course = static_cast<float>(normalise_degrees(180.0 - gc.course));
   return gc;
+}
+
+double fmgs_great_circle_distance(float lat1, float lon1, float lat2, float lon2) {
+  // A southern pair's distance is its northern mirror's.
+  const double sign = static_cast<double>(lat1) + lat2 >= 0 ? 1.0 : -1.0;
+  return napier_distance(napier_terms(sign * lat1, lon1, sign * lat2, lon2));
 }
 
 double fmgs_dest_latitude(float lat1, float course, float distance) {

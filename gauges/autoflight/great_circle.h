@@ -19,6 +19,9 @@ struct GreatCircle {
 // 0.0002777 degrees in latitude or longitude, or on the equator, still give finite values.
 GreatCircle fmgs_great_circle(float lat1, float lon1, float lat2, float lon2);
 
+// The distance alone, the same as fmgs_great_circle's, for the walks along a route.
+double fmgs_great_circle_distance(float lat1, float lon1, float lat2, float lon2);
+
 // The latitude reached from latitude lat1 along `course` (degrees) over `distance` NM.
 double fmgs_dest_latitude(float lat1, float course, float distance);
 // Its longitude, from (lat1, lon1) with the latitude lat2 reached; -180 (exclusive) to 180.

@@ -1,6 +1,7 @@
 #pragma once
 // The autoflight values that are not saved with the panel state: the FCU's managed-mode flags
-// that the FMC link shows the FMC program, and the lateral guidance's state between ticks.
+// that the FMC link shows the FMC program, and the lateral, vertical and pitch guidance's state
+// between ticks.
 
 #include <cstdint>
 
@@ -18,10 +19,32 @@ struct LnavState {
   float last_heading_sent = 0;
 };
 
+// Vertical guidance between ticks.
+struct VnavState {
+  std::int32_t vnav_mode_value = -1;  // the vertical mode (vnav.h), -1 while none is flown
+  std::int32_t traced_mode = 0;       // the mode last written to the trace file
+  float vnav_target_alt = 0;          // ft, the altitude the vertical modes aim at
+  float previous_target_alt = 0;      // its value before the last recomputation
+  std::int32_t tod_passed = 0;        // the aircraft has passed the gauge's top of descent
+  std::int32_t tod_enabled = 1;       // passing the top of descent starts the descent by itself
+  std::int32_t tod_counter = 49;      // ticks of the top-of-descent computation
+  std::int32_t cruise_setup_done = 0; // the cruise targets are written
+  std::int32_t goaround_started = 0;  // the go-around has taken its pitch and trim references
+  std::int32_t descent_speed_memory = 0;  // kt, the lowest descent speed so far; 0 none
+};
+
+// The pitch guidance's commands that the vertical modes set and take as references.
+struct PitchGuidance {
+  float pitch_target = 0;        // degrees, nose up positive
+  std::int32_t trim_command = 0; // elevator trim sent to the simulator, -16383..16383
+};
+
 struct AutoflightState {
   bool fcu_lnav_engaged = false;  // the FCU has the managed lateral mode (NAV)
   bool fcu_vnav_engaged = false;  // the FCU has the managed vertical mode
   LnavState lnav{};
+  VnavState vnav{};
+  PitchGuidance pitch{};
 };
 
 }  // namespace pellwick

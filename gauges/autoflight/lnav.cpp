@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gauges/autoflight/great_circle.h"
+#include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/autoflight/guidance.h"
 #include "gauges/frame/module.h"
 #include "link/blocks.h"
@@ -28,17 +29,8 @@ constexpr double kTwoPi = 6.28318;
 constexpr int kPlanPoints = 99;
 
 // The blocks the step works on; the tick runs the guidance only while all are mapped.
-struct Blocks {
-  FM_Panel* panel = nullptr;
-  FM_Performance* perf = nullptr;
-  FM_Flight_Plan* plan = nullptr;
-  FM_Change* change = nullptr;
-  bool mapped() const { return panel != nullptr && perf != nullptr && plan != nullptr && change != nullptr; }
-};
-Blocks blocks_of(Module& m) {
-  auto& b = m.fmc_blocks;
-  return {b.mapped<FM_Panel>(), b.mapped<FM_Performance>(), b.mapped<FM_Flight_Plan>(), b.mapped<FM_Change>()};
-}
+using Blocks = GuidanceBlocks;
+Blocks blocks_of(Module& m) { return guidance_blocks(m); }
 
 struct Point {
   float lat = 0, lon = 0;
@@ -58,10 +50,7 @@ Point destination(Point from, double course, double distance) {
 }
 
 // Both indexes a step reads the plan by lie within the block's 99 points.
-bool indexes_in_range(const Blocks& b) {
-  const std::int32_t point = b.change->current_point, last = b.plan->num_wpt;
-  return point >= 0 && point < kPlanPoints && last >= 0 && last < kPlanPoints;
-}
+bool indexes_in_range(const Blocks& b) { return in_plan_table(b.change->current_point) && in_plan_table(b.plan->num_wpt); }
 
 // A magnetic heading or course from a true one: wrapped once, 360 staying below 360.
 double magnetic(double true_degrees, double variation) {

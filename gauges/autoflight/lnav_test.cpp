@@ -16,6 +16,7 @@
 
 #include "gauges/autoflight/great_circle.h"
 #include "gauges/autoflight/guidance.h"
+#include "gauges/autoflight/guidance_test_panel.h"
 #include "gauges/frame/module.h"
 #include "gauges/testing/panel.h"
 #include "link/blocks.h"
@@ -61,6 +62,7 @@ TEST(GreatCircle, AgreesWithAnIndependentHaversineNorthAndSouth) {
     const GreatCircle gc = fmgs_great_circle(c.lat1, c.lon1, c.lat2, c.lon2);
     const Haversine want = haversine(c.lat1, c.lon1, c.lat2, c.lon2);
     EXPECT_NEAR(gc.distance, want.distance, 0.01) << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2;
+    EXPECT_NEAR(fmgs_great_circle_distance(c.lat1, c.lon1, c.lat2, c.lon2), gc.distance, 1e-9) << "the distance alone";
     EXPECT_LT(angle_between(gc.course, want.course), 0.01) << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2
                                                            << ": " << gc.course << " want " << want.course;
   }
@@ -101,10 +103,9 @@ TEST(Lnav, SequencingDistanceFollowsTheTrueAirspeedWithinItsLimits) {
 // The test panel with a three-point route north-east of 50N written as the FMC program writes
 // it, LNAV engaged, and the aircraft's state set as the feed step leaves it: on the first leg,
 // a little past the origin.
-class LnavStep : public ::testing::Test {
+class LnavStep : public testing::GuidancePanel {
  protected:
   LnavStep() {
-    panel.advance(55ms);  // the blocks' defaults
     auto& plan = this->plan();
     plan.dept_lat = 50, plan.dept_lon = 0;
     const float points[][2] = {{50.5f, 0.5f}, {51, 1}, {51.5f, 1.5f}};
@@ -124,13 +125,7 @@ class LnavStep : public ::testing::Test {
     v.wind_speed = 0.01f, v.wind_direction = 0;
   }
 
-  Module& m() { return panel.module(); }
-  SimFeedValues& feed() { return m().fmc_link.feed.values; }
   LnavState& st() { return m().autoflight.lnav; }
-  fmlink::FM_Panel& fm_panel() { return m().fmc_blocks.as<fmlink::FM_Panel>(); }
-  fmlink::FM_Performance& perf() { return m().fmc_blocks.as<fmlink::FM_Performance>(); }
-  fmlink::FM_Flight_Plan& plan() { return m().fmc_blocks.as<fmlink::FM_Flight_Plan>(); }
-  fmlink::FM_Change& change() { return m().fmc_blocks.as<fmlink::FM_Change>(); }
 
   // One LNAV step with a fresh write-back record, as the tick gives it.
   LinkWriteBack step() {
@@ -138,22 +133,6 @@ class LnavStep : public ::testing::Test {
     fmgs_lnav_step(m());
     return m().fmc_link.write_back;
   }
-
-  // The bytes of the four blocks the step may write.
-  std::vector<unsigned char> image() {
-    std::vector<unsigned char> bytes;
-    auto add = [&bytes](const auto& block) {
-      const auto* p = reinterpret_cast<const unsigned char*>(&block);
-      bytes.insert(bytes.end(), p, p + sizeof block);
-    };
-    add(fm_panel());
-    add(perf());
-    add(plan());
-    add(change());
-    return bytes;
-  }
-
-  Panel panel;
 };
 
 bool untouched(const LinkWriteBack& wb) {

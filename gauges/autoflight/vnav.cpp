@@ -1,10 +1,722 @@
+#include "gauges/autoflight/vnav.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "aero/units.h"
+#include "gauges/autoflight/great_circle.h"
+#include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/autoflight/guidance.h"
+#include "gauges/autoflight/managed_speeds.h"
+#include "gauges/autoflight/pitch_trim.h"
+#include "gauges/frame/module.h"
+#include "link/blocks.h"
+#include "link/protocol.h"
+#include "platform/os.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/process.h"
+#include "runtime/rounding.h"
 
 namespace pellwick {
 
-// Stand-ins: the vertical guidance is not built yet; its steps change nothing.
-void fmgs_vnav_phase_step(Module& /*m*/) {}
-int fmgs_vnav_mode_step(Module& /*m*/) { return 0; }
-void fmgs_vnav_status_step(Module& /*m*/) {}
+namespace {
+
+using fmlink::FM_Autopilot;
+using fmlink::FM_Change;
+using fmlink::FM_Flight_Plan;
+using fmlink::FM_Panel;
+using fmlink::FM_Performance;
+using runtime::truncate_to_int32;
+
+constexpr double kThreeDegrees = 0.05235983333333333;  // radians, with pi as 3.14159
+constexpr double kDescentAllowance = 5.0;              // NM before the constraint point
+constexpr float kGuidedHeight = 100.0f;                // ft above ground
+constexpr double kMachAltitude = 26000.0;              // ft from which Mach is flown
+constexpr double kTargetNear = 200.0;                  // ft: the FMC's target is taken as it is
+constexpr double kLevelBand = 250.0;                   // ft around a level that counts as at it
+constexpr double kStepStart = 100.0;                   // ft from the step altitude that starts it
+constexpr double kPathBand = 50.0;                     // ft from the path that counts as on it
+constexpr double kTodWarning = 5.0;                    // NM before the top of descent
+constexpr std::int32_t kTodInterval = 50;              // ticks between top-of-descent updates
+constexpr double kMaxPathDescent = -4000.0;            // ft/min
+constexpr std::int32_t kInterceptVs = -1000;           // ft/min toward the path
+constexpr int kHolds = 5;
+
+// FM_Autopilot `vertical_mode`: what the pitch steps fly.
+constexpr std::int32_t kApNone = 0;
+constexpr std::int32_t kApSpeedSteps = 7;     // pitch commanded by the speed steps
+constexpr std::int32_t kApCapture = 6;        // capture the target altitude, then hold
+constexpr std::int32_t kApVnavCapture = 8;    // capture, then hold and end the VNAV capture
+constexpr std::int32_t kApVnavHold = 9;       // hold after a VNAV capture
+constexpr std::int32_t kApFlyVs = 10;         // fly the target vertical speed
+constexpr std::int32_t kApLevelChange = 5;
+
+// The thrust phases of FM_Performance `vnav_mode`.
+constexpr std::int32_t kPhaseNone = 0, kPhaseTakeoff = 1, kPhaseDeratedTakeoff = 2, kPhaseClimb = 3,
+                       kPhaseReducedClimb = 4, kPhaseCruise = 5, kPhaseHighClimb = 6, kPhaseToga = 7;
+constexpr double kHighClimb = 15000.0;
+
+// The blocks the steps work on: the four the FMC shares and the gauge's own autopilot block.
+struct Blocks : GuidanceBlocks {
+  bool mapped() const { return GuidanceBlocks::mapped() && ap != nullptr; }
+};
+Blocks blocks_of(Module& m) { return {guidance_blocks(m)}; }
+bool in_plan(std::int32_t index) { return in_plan_table(index); }
+
+// Every index a step may read the plan by lies within its table.
+bool indexes_in_range(const Blocks& b) {
+  const std::int32_t descent_pt = b.perf->descent_pt, hold = b.plan->cur_hold;
+  return in_plan(b.change->current_point) && in_plan(b.plan->num_wpt) &&
+         (in_plan(descent_pt) || descent_pt == fmlink::kDescentToDestination) &&
+         ((hold >= 0 && hold < kHolds) || hold == fmlink::kNoHold);
+}
+
+// Raises a pending change word to 1 while the block's word is below 2: a word the other side
+// has not answered yet (the gauge's 3, the FMC's 2) is not taken back by the write-back.
+void raise_below_two(std::int32_t& pending, std::int32_t block_word) {
+  if (block_word < fmlink::kChangedByFmc) raise_pending(pending, fmlink::kChangeAcknowledged);
+}
+
+bool in(std::int32_t mode, std::initializer_list<std::int32_t> modes) {
+  return std::find(modes.begin(), modes.end(), mode) != modes.end();
+}
+
+// One tick of the vertical guidance over the blocks, the aircraft's state and the VNAV state.
+class VnavTick {
+ public:
+  VnavTick(Module& m, const Blocks& b)
+      : m_(m), b_(b), st_(m.autoflight.vnav), v_(m.fmc_link.feed.values), wb_(m.fmc_link.write_back) {}
+
+  std::int32_t& mode() { return st_.vnav_mode_value; }
+  double h() const { return v_.altitude; }
+  bool above_guided_height() const { return v_.height_agl > kGuidedHeight; }
+
+  // False when the FCU altitude disengaged VNAV, which ends the tick's vertical work.
+  bool engaged() {
+    FM_Performance& p = *b_.perf;
+    if (mode() == vmode::kNone) fmgs_take_pitch_references(m_);
+    if (p.step_trigger == 0) {
+      st_.previous_target_alt = st_.vnav_target_alt;
+      st_.vnav_target_alt = static_cast<float>(fmgs_vnav_target_rule(h(), p.tgt_altitude, p.mcp_altitude, p.crz_altitude));
+    } else if (p.step_trigger == 1) {
+      st_.vnav_target_alt = static_cast<float>(fmgs_vnav_step_rule(h(), p.step_altitude, p.mcp_altitude));
+    }
+    const std::int32_t flown = mode();
+    target_change_rule();
+    if (fcu_conflict_rule(flown)) return false;
+    transition();
+    if (v_.var_67 == 0) fmgs_take_trim_reference(m_);
+    st_.goaround_started = 0;
+    return true;
+  }
+
+  void not_engaged() {
+    const FM_Panel& panel = *b_.panel;
+    if (panel.lvl_change == 1 || panel.lvl_change == 2) {
+      st_.goaround_started = 0;
+      level_change();
+      if (v_.var_67 == 0) fmgs_take_trim_reference(m_);
+    } else if (panel.toga == 0) {
+      mode() = vmode::kNone;
+      st_.goaround_started = 0;
+    } else {
+      toga();
+    }
+  }
+
+  // The aircraft's vertical speed scaled by the altitude it closes on: the height before it at
+  // which a capture begins.
+  double capture_margin(double altitude) const {
+    const double vs = v_.vertical_speed;
+    if (altitude <= 10000) return vs;
+    if (altitude <= 15000) return vs * 0.75;
+    return vs * 0.5;
+  }
+
+ private:
+  // The vertical speed in whole hundreds of ft/min.
+  std::int32_t rounded_vs() const {
+    return truncate_to_int32(runtime::truncate_toward_zero(v_.vertical_speed * 0.01) * 100.0);
+  }
+
+  void mark_and_raise(bool panel = false) {
+    wb_.performance_dirty = wb_.change_dirty = true;
+    if (panel) wb_.panel_dirty = true;
+    raise_below_two(wb_.pending_perf_change, b_.change->perf_change);
+    raise_below_two(wb_.pending_panel_change, b_.change->panel_change);
+  }
+
+  // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`.
+  void speed_words(double at, std::int32_t speed, float mach) {
+    FM_Performance& p = *b_.perf;
+    if (at >= kMachAltitude) {
+      p.spd_hold = 0;
+      p.spd_var = fmgs_mach_to_cas(static_cast<float>(at), mach);
+      p.mach_hold = 1;
+      p.mach_var = mach;
+    } else {
+      p.spd_hold = 1;
+      p.spd_var = speed;
+      p.mach_hold = 0;
+      p.mach_var = 0;
+    }
+  }
+
+  // The hold, speed and vertical words the speed steps fly without.
+  void clear_holds() {
+    FM_Performance& p = *b_.perf;
+    p.alt_hold = p.spd_hold = p.mach_hold = 0;
+    p.alt_var = p.vvi_var = 0;
+    b_.change->vnav_state = 0;
+  }
+
+  void autopilot(std::int32_t vertical_mode, double target_altitude, std::int32_t target_vs) {
+    b_.ap->vertical_mode = vertical_mode;
+    b_.ap->target_altitude = truncate_to_int32(target_altitude);
+    b_.ap->target_vs = target_vs;
+  }
+
+  void target_change_rule() {
+    const FM_Performance& p = *b_.perf;
+    const bool at_cruise = std::fabs(h() - p.crz_altitude) <= kLevelBand;
+    const bool target_changed = st_.vnav_target_alt != st_.previous_target_alt;
+    const std::int32_t level = st_.tod_passed != 0 ? vmode::kDescentLevel : vmode::kClimbLevel;
+    switch (mode()) {
+      case vmode::kNone:
+      case vmode::kClimb:
+      case vmode::kDescent:
+        if (std::fabs(h() - st_.vnav_target_alt) > kLevelBand)
+          mode() = h() < st_.vnav_target_alt ? vmode::kClimb : vmode::kDescent;
+        else
+          mode() = at_cruise ? vmode::kCruise : level;
+        break;
+      case vmode::kCruise: mode() = at_cruise ? vmode::kCruise : level; break;
+      case vmode::kClimbCapture:
+      case vmode::kClimbLevel:
+        if (target_changed)
+          mode() = vmode::kClimb;
+        else if (mode() == vmode::kClimbLevel && at_cruise)
+          mode() = vmode::kCruise;
+        break;
+      case vmode::kDescentCapture:
+      case vmode::kDescentLevel:
+        if (target_changed)
+          mode() = vmode::kDescent;
+        else if (mode() == vmode::kDescentLevel && at_cruise)
+          mode() = vmode::kCruise;
+        break;
+      case vmode::kCruiseCaptureBelow:
+      case vmode::kCruiseCaptureAbove:
+      case vmode::kPathIntercept: break;
+      default: mode() = vmode::kNone; break;
+    }
+  }
+
+  // The FCU altitude set behind the aircraft's way: VNAV gives up and the altitude is held.
+  // Judged on the mode after the target-change rule and on the mode flown when the tick began:
+  // the target-change rule turns a climb whose FCU altitude was set below the aircraft into a
+  // descent toward it, which would otherwise hide the conflict.
+  bool fcu_conflict_rule(std::int32_t flown) {
+    FM_Performance& p = *b_.perf;
+    const double fcu = p.mcp_altitude;
+    auto conflict = [&](std::int32_t mode) {
+      return (mode == vmode::kClimb && fcu < h()) || (mode == vmode::kDescent && fcu > h());
+    };
+    if (!conflict(mode()) && !conflict(flown)) return false;
+    b_.panel->vnav = fmlink::kModeAvailable;
+    p.alt_hold = 1;
+    p.alt_var = truncate_to_int32(h());
+    p.vvi_var = 0;
+    speed_words(h(), truncate_to_int32(v_.ias), v_.mach);
+    if (h() >= kMachAltitude) p.spd_var = 0;
+    raise_pending(wb_.pending_panel_change, fmlink::kChangedByGauge);
+    wb_.change_dirty = wb_.panel_dirty = wb_.performance_dirty = true;
+    return true;
+  }
+
+  void transition() {
+    const double target = st_.vnav_target_alt;
+    const double margin = capture_margin(target);
+    const double cruise_altitude = b_.perf->crz_altitude;
+    bool captured = false;
+    switch (mode()) {
+      case vmode::kClimb:
+        if (h() > target - margin) {
+          captured = true;
+          if (target == cruise_altitude) {
+            mode() = vmode::kCruiseCaptureBelow;
+            cruise_capture();
+          } else {
+            mode() = vmode::kClimbCapture;
+            climb_capture();
+          }
+        } else {
+          climb();
+        }
+        break;
+      case vmode::kCruise:
+        cruise();
+        cruise_monitor();
+        break;
+      case vmode::kPathIntercept:
+        if (!(h() < target - margin)) {
+          path_intercept();
+          break;
+        }
+        b_.change->descent_capture = fmlink::kDescentCaptured;
+        wb_.change_dirty = true;
+        [[fallthrough]];
+      case vmode::kDescent:
+        if (h() < target - margin) {
+          captured = true;
+          if (target == cruise_altitude) {
+            mode() = vmode::kCruiseCaptureAbove;
+            cruise_capture();
+          } else {
+            mode() = vmode::kDescentCapture;
+            descent_capture();
+          }
+        } else {
+          descent();
+        }
+        break;
+      default: break;
+    }
+    // Once descending, the FMC's top-of-descent mark is taken off the plan.
+    float* td = &b_.plan->vpt[2];
+    if (!captured &&
+        in(mode(), {vmode::kDescent, vmode::kDescentCapture, vmode::kDescentLevel, vmode::kCruiseCaptureAbove}) &&
+        td[0] != fmlink::kNoTopOfClimbLat && td[1] != 0) {
+      td[0] = fmlink::kNoTopOfClimbLat;
+      td[1] = 0;
+      wb_.flight_plan_dirty = true;
+    }
+  }
+
+  void captured_at(std::int32_t vertical_mode) {
+    autopilot(vertical_mode, st_.vnav_target_alt, rounded_vs());
+    b_.change->vnav_state = 0;
+  }
+
+  void cruise_capture() {
+    FM_Performance& p = *b_.perf;
+    captured_at(kApVnavCapture);
+    speed_words(st_.vnav_target_alt, p.crzspd, p.crzmach);
+    if (p.step_trigger == 1) p.step_trigger = 0;
+    mark_and_raise();
+  }
+
+  // An intermediate altitude: the FMC's own target is captured in VNAV; any other (the FCU's)
+  // ends VNAV and is captured as the FCU's.
+  bool intermediate_capture(std::int32_t capture_mode) {
+    const bool fmc_target = st_.vnav_target_alt == b_.perf->tgt_altitude;
+    if (fmc_target) {
+      mode() = capture_mode;
+      captured_at(kApVnavCapture);
+    } else {
+      mode() = vmode::kNone;
+      b_.panel->vnav = fmlink::kModeAvailable;
+      captured_at(kApCapture);
+    }
+    return !fmc_target;
+  }
+
+  void climb_capture() {
+    const bool panel = intermediate_capture(vmode::kClimbCapture);
+    speed_words(st_.vnav_target_alt, fmgs_capture_climb_speed(m_), b_.perf->clbmach);
+    const bool toga = b_.panel->toga != 0;
+    if (toga) b_.panel->toga = 0;
+    mark_and_raise(panel || toga);
+  }
+
+  void descent_capture() {
+    const bool panel = intermediate_capture(vmode::kDescentCapture);
+    const std::int32_t speed = truncate_to_int32(b_.plan->wpt[b_.change->current_point].speed);
+    std::int32_t& memory = st_.descent_speed_memory;
+    if (memory == 0 || speed < memory) memory = speed;
+    speed_words(st_.vnav_target_alt, speed, b_.perf->desmach);
+    mark_and_raise(panel);
+  }
+
+  void climb() {
+    FM_Performance& p = *b_.perf;
+    b_.ap->vertical_mode = kApSpeedSteps;
+    clear_holds();
+    mark_and_raise();
+    std::int32_t speed = 0;
+    float mach = 0;
+    if (p.step_trigger == 0) {
+      speed = fmgs_climb_speed_target(m_), mach = p.clbmach;
+    } else if (p.step_trigger == 1) {
+      speed = p.crzspd, mach = p.crzmach;
+    }
+    if (above_guided_height()) {
+      fmgs_climb_pitch_on_speed(m_, static_cast<float>(h()), speed, mach);
+      fmgs_climb_trim_step(m_, 1);
+    } else {
+      fmgs_take_pitch_references(m_);
+    }
+  }
+
+  // Distance in NM from the aircraft to the active point and along the legs from it to the
+  // descent's constraint point.
+  double distance_to_constraint() const {
+    const FM_Flight_Plan& plan = *b_.plan;
+    const std::int32_t active = b_.change->current_point;
+    const std::int32_t end = b_.perf->descent_pt == fmlink::kDescentToDestination ? plan.num_wpt : b_.perf->descent_pt;
+    double d = fmgs_great_circle_distance(v_.lat, v_.lon, plan.wpt[active].lat, plan.wpt[active].lon);
+    for (std::int32_t i = active + 1; i <= end; ++i) d += leg_length(i);
+    return d;
+  }
+  double leg_length(std::int32_t to) const {
+    const auto& a = b_.plan->wpt[to - 1];
+    const auto& b = b_.plan->wpt[to];
+    return fmgs_great_circle_distance(a.lat, a.lon, b.lat, b.lon);
+  }
+
+  void descent() {
+    FM_Performance& p = *b_.perf;
+    if (!above_guided_height()) {
+      fmgs_take_pitch_references(m_);
+      return;
+    }
+    double d = 0;
+    if (p.step_trigger != 1) {
+      st_.tod_enabled = 0;
+      d = distance_to_constraint();
+      const double path = std::min<double>(fmgs_descent_path_altitude(d, p.tgt_altitude), p.crz_altitude);
+      if (p.destype == 0)
+        b_.change->gld_altitude = truncate_to_int32(h() - path);
+      else if (p.destype == 1)
+        b_.change->gld_altitude = 0;
+      wb_.change_dirty = true;
+    }
+    if (p.step_trigger == 1 || p.destype == 1) {
+      // A speed descent: pitch on speed, thrust at idle.
+      b_.ap->vertical_mode = kApSpeedSteps;
+      mode() = vmode::kDescent;
+      clear_holds();
+      mark_and_raise();
+      std::int32_t speed = 0;
+      float mach = 0;
+      if (p.step_trigger == 0) {
+        speed = fmgs_descent_speed_target(m_), mach = p.desmach;
+      } else if (p.step_trigger == 1) {
+        speed = p.crzspd, mach = p.crzmach;
+      }
+      fmgs_descent_pitch_on_speed(m_, static_cast<float>(h()), speed, mach);
+      fmgs_descent_trim_step(m_, 1);
+      return;
+    }
+    if (p.destype != 0) return;
+    // A path descent: the vertical speed that meets the target at the constraint point less the
+    // allowance; with no distance or ground speed left, the steepest way toward the target.
+    mode() = vmode::kDescent;
+    speed_words(h(), fmgs_descent_speed_target(m_), p.desmach);
+    const double to_go = d - kDescentAllowance;
+    double vs = h() > p.tgt_altitude ? kMaxPathDescent : 0.0;
+    if (to_go > 0 && v_.ground_speed > 0) vs = (p.tgt_altitude - h()) / (to_go / v_.ground_speed * 60.0);
+    vs = std::clamp(vs, kMaxPathDescent, 0.0);
+    autopilot(kApFlyVs, st_.vnav_target_alt, truncate_to_int32(vs));
+    b_.change->vnav_state = 1;
+    mark_and_raise();
+  }
+
+  void path_intercept() {
+    FM_Performance& p = *b_.perf;
+    st_.tod_enabled = 0;
+    const double deviation = h() - fmgs_descent_path_altitude(distance_to_constraint(), p.tgt_altitude);
+    b_.change->gld_altitude = truncate_to_int32(deviation);
+    wb_.change_dirty = true;
+    if (std::fabs(deviation) > kPathBand) {
+      mode() = vmode::kPathIntercept;
+      autopilot(kApFlyVs, st_.vnav_target_alt, kInterceptVs);
+      speed_words(h(), fmgs_descent_speed_target(m_), p.desmach);
+      b_.change->vnav_state = 0;
+      mark_and_raise();
+    } else {
+      mode() = vmode::kDescent;
+      b_.change->descent_capture = fmlink::kDescentCaptured;
+    }
+  }
+
+  void cruise() {
+    FM_Performance& p = *b_.perf;
+    const double target = st_.vnav_target_alt;
+    if (p.step_trigger == 1 && std::fabs(h() - target) >= kStepStart) {
+      mode() = target > h() ? vmode::kClimb : vmode::kDescent;
+      return;
+    }
+    if (b_.change->descent_capture == fmlink::kDescentNowRequested) {
+      mode() = vmode::kPathIntercept;
+      return;
+    }
+    if (st_.cruise_setup_done == 0) {
+      autopilot(kApVnavHold, p.crz_altitude, 0);
+      b_.change->vnav_state = 0;
+      mark_and_raise();
+      if (b_.change->hold_status != 0) {
+        p.spd_hold = 1;
+        p.spd_var = b_.plan->cur_hold == fmlink::kNoHold ? p.spd_var : b_.plan->hold_pt[b_.plan->cur_hold].speed;
+      } else {
+        speed_words(h(), p.crzspd, p.crzmach);
+      }
+      st_.cruise_setup_done = 1;
+    } else if (b_.change->hold_status == 0 && (p.crzspd != 0 || p.crzmach != 0)) {
+      st_.cruise_setup_done = 0;  // the cruise targets are written again next tick
+    }
+  }
+
+  void cruise_monitor() {
+    if (!above_guided_height()) {
+      fmgs_take_pitch_references(m_);
+      return;
+    }
+    if (++st_.tod_counter >= kTodInterval && mode() == vmode::kCruise) {
+      st_.tod_counter = 0;
+      fmgs_vnav_top_of_descent(m_);
+    }
+    const float td_lat = b_.plan->vpt[2], td_lon = b_.plan->vpt[3];
+    const GreatCircle to_td = fmgs_great_circle(v_.lat, v_.lon, td_lat, td_lon);
+    if (to_td.distance <= kTodWarning && b_.panel->descent_warning == 0) {
+      b_.panel->descent_warning = fmlink::kTodNoticeRaised;
+      // Raised as a pending word, so that no other step's answer in this tick overwrites it.
+      raise_pending(wb_.pending_panel_change, fmlink::kChangedByGauge);
+      wb_.panel_dirty = wb_.change_dirty = true;
+    }
+    double rel = std::fabs(static_cast<double>(v_.true_heading) - to_td.course);
+    if (rel >= 360.0) rel -= 360.0;
+    if (st_.tod_enabled != 0 && rel > 90.0 && rel < 270.0) {
+      st_.tod_passed = 1;
+      if (b_.perf->mcp_altitude < b_.perf->crz_altitude) mode() = vmode::kDescent;
+    }
+  }
+
+  void level_change() {
+    FM_Performance& p = *b_.perf;
+    const double fcu = p.mcp_altitude;
+    const double margin = capture_margin(fcu);
+    if (h() < fcu) {
+      if (mode() == vmode::kLevelChangeCaptureBelow) return;
+      if (h() <= fcu - margin) {
+        level_change_flight(vmode::kLevelChangeClimb, true);
+      } else {
+        mode() = vmode::kLevelChangeCaptureBelow;
+        level_change_capture();
+      }
+    } else if (h() > fcu) {
+      if (mode() == vmode::kLevelChangeCaptureAbove) return;
+      if (h() >= fcu - margin) {
+        level_change_flight(vmode::kLevelChangeDescent, false);
+      } else {
+        mode() = vmode::kLevelChangeCaptureAbove;
+        level_change_capture();
+      }
+    }
+  }
+
+  void level_change_flight(std::int32_t flight_mode, bool climbing) {
+    const FM_Performance& p = *b_.perf;
+    b_.ap->vertical_mode = kApLevelChange;
+    mode() = flight_mode;
+    if (!above_guided_height()) return;
+    clear_holds();
+    mark_and_raise();
+    fmgs_level_change_pitch_on_speed(m_, p.spd_var, p.mach_var * 0.01f, b_.panel->lvl_change);
+    if (climbing)
+      fmgs_climb_trim_step(m_, 1);
+    else
+      fmgs_descent_trim_step(m_, 1);
+  }
+
+  void level_change_capture() {
+    FM_Performance& p = *b_.perf;
+    autopilot(kApCapture, p.mcp_altitude, rounded_vs());
+    const bool mach = p.mcp_altitude >= kMachAltitude;
+    p.spd_hold = mach ? 0 : 1;
+    p.mach_hold = mach ? 1 : 0;
+    mode() = vmode::kNone;
+    b_.panel->lvl_change = 0;
+    b_.change->vnav_state = 0;
+    mark_and_raise(true);
+  }
+
+  void toga() {
+    FM_Performance& p = *b_.perf;
+    clear_holds();
+    mark_and_raise();
+    const std::int32_t speed = fmgs_climb_speed_target(m_);
+    if (b_.panel->toga == 1) {
+      mode() = vmode::kToga;
+      float& pitch = m_.autoflight.pitch.pitch_target;
+      if (!above_guided_height())
+        pitch = v_.ias >= 80.0f ? 15.0f : -10.0f;
+      else if (v_.vertical_speed < 500.0f)
+        pitch = 15.0f;
+      else
+        fmgs_toga_pitch_on_speed(m_, static_cast<float>(h()), speed, p.clbmach);
+      b_.change->FltDir_Vertical = pitch;
+      wb_.change_dirty = true;
+    } else if (b_.panel->toga == 2) {
+      if (st_.goaround_started == 0) {
+        fmgs_take_pitch_references(m_);
+        st_.goaround_started = 1;
+      }
+      st_.vnav_target_alt = p.mcp_altitude;
+      if (mode() == vmode::kClimbCapture) return;
+      if (h() > p.mcp_altitude - std::fabs(v_.vertical_speed * 0.5)) {
+        mode() = vmode::kClimbCapture;
+        climb_capture();
+      } else {
+        mode() = vmode::kToga;
+        climb();
+      }
+    }
+  }
+
+  Module& m_;
+  const Blocks& b_;
+  VnavState& st_;
+  const SimFeedValues& v_;
+  LinkWriteBack& wb_;
+};
+
+// Appends the mode to the trace file; a file that cannot be opened is skipped.
+void trace_mode(Module& m, std::int32_t mode) {
+  if (m.os.sys == nullptr) return;
+  const auto path = platform::resolve_path(m.os.sys->current_folder(), kVnavTraceFile);
+  char line[64];
+  const int n = std::snprintf(line, sizeof line, "%s - %d\n", "Current VNAV Mode", mode);
+  platform::append_file(path, std::string_view(line, static_cast<std::size_t>(n)));
+}
+
+}  // namespace
+
+double fmgs_vnav_target_rule(double altitude, double tgt_altitude, double mcp_altitude, double crz_altitude) {
+  double r = tgt_altitude;
+  if (std::fabs(altitude - tgt_altitude) > kTargetNear)
+    r = altitude < tgt_altitude ? std::min(mcp_altitude, tgt_altitude) : std::max(mcp_altitude, tgt_altitude);
+  if (tgt_altitude == crz_altitude) r = std::min(mcp_altitude, crz_altitude);
+  return std::min(r, crz_altitude);
+}
+
+double fmgs_vnav_step_rule(double altitude, double step_altitude, double mcp_altitude) {
+  if (altitude < step_altitude) return std::min(step_altitude, mcp_altitude);
+  if (altitude > step_altitude) return std::max(step_altitude, mcp_altitude);
+  return step_altitude;
+}
+
+double fmgs_descent_path_altitude(double distance, double target) {
+  return std::tan(kThreeDegrees) * ((distance - kDescentAllowance) * aero::kFeetPerNm) + target;
+}
+
+void fmgs_vnav_top_of_descent(Module& m) {
+  const Blocks b = blocks_of(m);
+  if (!b.mapped() || !indexes_in_range(b)) return;
+  const FM_Flight_Plan& plan = *b.plan;
+  const std::int32_t active = b.change->current_point;
+  if (active == 0) return;
+  const SimFeedValues& v = m.fmc_link.feed.values;
+  const double along =
+      (v.altitude - b.perf->tgt_altitude) / std::tan(kThreeDegrees) / aero::kFeetPerNm + kDescentAllowance;
+  const std::int32_t end = b.perf->descent_pt == fmlink::kDescentToDestination ? plan.num_wpt : b.perf->descent_pt;
+
+  // Back from the constraint point, leg by leg, to the leg the point lies on.
+  float from_lat = plan.wpt[active].lat, from_lon = plan.wpt[active].lon, toward_lat = v.lat, toward_lon = v.lon;
+  double back = along;
+  double sum = 0;
+  for (std::int32_t i = end; i > active; --i) {
+    const auto& to = plan.wpt[i];
+    const auto& from = plan.wpt[i - 1];
+    const double leg = fmgs_great_circle_distance(from.lat, from.lon, to.lat, to.lon);
+    if (sum + leg > along) {
+      from_lat = to.lat, from_lon = to.lon, toward_lat = from.lat, toward_lon = from.lon;
+      back = along - sum;
+      break;
+    }
+    sum += leg;
+    back = along - sum;
+  }
+  const float course = fmgs_great_circle(from_lat, from_lon, toward_lat, toward_lon).course;
+  const double lat = fmgs_dest_latitude(from_lat, course, static_cast<float>(back));
+  const double lon = fmgs_dest_longitude(from_lat, from_lon, course, static_cast<float>(lat), static_cast<float>(back));
+  b.plan->vpt[2] = static_cast<float>(lat);
+  b.plan->vpt[3] = static_cast<float>(lon);
+  auto& wb = m.fmc_link.write_back;
+  wb.flight_plan_dirty = wb.change_dirty = true;
+  raise_pending(wb.pending_fltplan_change, fmlink::kChangedByGauge);
+}
+
+void fmgs_vnav_route_cleared(Module& m) {
+  m.autoflight.vnav.tod_enabled = 1;
+  m.autoflight.vnav.descent_speed_memory = 0;
+}
+
+int fmgs_vnav_mode_step(Module& m) {
+  VnavState& st = m.autoflight.vnav;
+  const Blocks b = blocks_of(m);
+  if (!b.mapped() || !indexes_in_range(b)) return st.vnav_mode_value;
+  VnavTick tick(m, b);
+  if (b.panel->vnav == fmlink::kModeEngaged) {
+    if (!tick.engaged()) return st.vnav_mode_value;
+  } else {
+    tick.not_engaged();
+  }
+  if (st.vnav_mode_value != st.traced_mode) {
+    trace_mode(m, st.vnav_mode_value);
+    st.traced_mode = st.vnav_mode_value;
+  }
+  return st.vnav_mode_value;
+}
+
+void fmgs_vnav_phase_step(Module& m) {
+  const Blocks b = blocks_of(m);
+  if (b.perf == nullptr || b.change == nullptr) return;
+  const FM_Performance& p = *b.perf;
+  const SimFeedValues& v = m.fmc_link.feed.values;
+  const std::int32_t mode = m.autoflight.vnav.vnav_mode_value;
+  std::int32_t phase = kPhaseNone;
+  if (in(mode, {vmode::kClimb, vmode::kClimbCapture, vmode::kCruiseCaptureBelow, vmode::kLevelChangeClimb,
+                vmode::kLevelChangeCaptureBelow})) {
+    if (v.height_agl >= p.tr_alt)
+      phase = v.altitude >= kHighClimb ? kPhaseHighClimb : (p.clbtype == 0 ? kPhaseClimb : kPhaseReducedClimb);
+    else
+      phase = p.sel == fmlink::kNoAssumedTemperature && p.eng_rating == 24 ? kPhaseTakeoff : kPhaseDeratedTakeoff;
+  } else if (in(mode, {vmode::kCruise, vmode::kClimbLevel, vmode::kDescentLevel})) {
+    phase = kPhaseCruise;
+  } else if (mode == vmode::kToga) {
+    phase = kPhaseToga;
+  }
+  b.perf->vnav_mode = phase;
+  auto& wb = m.fmc_link.write_back;
+  wb.performance_dirty = wb.change_dirty = true;
+  raise_below_two(wb.pending_perf_change, b.change->perf_change);
+}
+
+void fmgs_vnav_status_step(Module& m) {
+  const Blocks b = blocks_of(m);
+  if (b.panel == nullptr || b.change == nullptr) return;
+  const std::int32_t mode = m.autoflight.vnav.vnav_mode_value;
+  const std::int32_t vnav = b.panel->vnav;
+  auto status = [&](std::int32_t& word, std::initializer_list<std::int32_t> modes) {
+    const bool in_phase = in(mode, modes);
+    std::int32_t now = word;
+    if (vnav == fmlink::kModeEngaged && in_phase)
+      now = 1;
+    else if (vnav == fmlink::kModeAvailable || !in_phase)
+      now = 0;
+    if (now != word) {
+      word = now;
+      m.fmc_link.write_back.change_dirty = true;
+    }
+  };
+  status(b.change->climb_status, {vmode::kClimb, vmode::kClimbCapture, vmode::kCruiseCaptureBelow});
+  status(b.change->cruise_status, {vmode::kCruise});
+  status(b.change->descent_status,
+         {vmode::kDescent, vmode::kDescentCapture, vmode::kCruiseCaptureAbove, vmode::kPathIntercept});
+}
 
 }  // namespace pellwick

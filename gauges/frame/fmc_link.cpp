@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "gauges/autoflight/guidance.h"
+#include "gauges/autoflight/vnav.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/guidance_settings.h"
 #include "gauges/frame/module.h"
@@ -183,6 +184,7 @@ void fmc_link_handle_changes(Module& m) {
   FM_Change* change = block<FM_Change>(m);
   if (change == nullptr) return;
   if (change->current_point == fmlink::kRouteCleared) {
+    fmgs_vnav_route_cleared(m);
     m.fmc_blocks_initialised = fmc_link_init_blocks(m);
     return;
   }

@@ -148,4 +148,12 @@ bool write_file_atomically(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
+bool append_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  return static_cast<bool>(out);
+}
+
 }  // namespace platform

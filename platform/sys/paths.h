@@ -34,4 +34,8 @@ bool is_plain_file_name(std::string_view name);
 // reader never sees half a file. Returns false (and leaves the old file) on any failure.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Appends `bytes` to the end of `path`, creating the file when it is missing. False when the
+// file cannot be opened or written.
+bool append_file(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace platform

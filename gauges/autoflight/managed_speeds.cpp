@@ -1,0 +1,113 @@
+#include "gauges/autoflight/managed_speeds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gauges/autoflight/great_circle.h"
+#include "gauges/autoflight/guidance_blocks.h"
+#include "gauges/frame/module.h"
+#include "link/blocks.h"
+#include "link/protocol.h"
+#include "runtime/rounding.h"
+
+namespace pellwick {
+
+namespace {
+
+constexpr std::int32_t kLastPointSpeed = 250;  // kt at the last point without a point before it
+constexpr double kLimitBand = 1500;            // ft above the limit altitude where it still holds
+constexpr int kHolds = 5;
+
+using Blocks = GuidanceBlocks;
+Blocks blocks_of(Module& m) { return guidance_blocks(m); }
+bool in_plan(std::int32_t index) { return in_plan_table(index); }
+
+// The active hold's speed while the FMC reports a hold; nothing without one or with a hold
+// index outside the block's table.
+bool hold_speed(const Blocks& b, std::int32_t& speed) {
+  const std::int32_t hold = b.plan->cur_hold;
+  if (b.change->hold_status == 0 || hold < 0 || hold >= kHolds) return false;
+  speed = b.plan->hold_pt[hold].speed;
+  return true;
+}
+
+// The climb speed judged at `height` (against the thrust-reduction height) and `altitude`
+// (against the speed limit), with or without the active point's descent-phase test.
+std::int32_t climb_speed(Module& m, double height, double altitude, bool phase_test) {
+  const Blocks b = blocks_of(m);
+  if (!b.mapped()) return 0;
+  std::int32_t v = 0;
+  if (hold_speed(b, v)) return v;
+  v = height >= b.perf->tr_alt ? b.perf->clbspd : b.panel->v2_plus_20;
+  const SpeedLimit limit = speed_limit(b.change->spd_alt_rest);
+  if (limit.altitude >= altitude && v > limit.speed) v = limit.speed;
+  const std::int32_t point = b.change->current_point;
+  if (b.panel->lnav == fmlink::kModeEngaged && in_plan(point)) {
+    const fmlink::PlanWaypoint& w = b.plan->wpt[point];
+    const double cruise = b.perf->crz_altitude;
+    const bool beyond_climb = (phase_test && w.phase == fmlink::kPhaseDescent) || w.alt_1 >= cruise || w.alt_2 >= cruise;
+    if (!beyond_climb) v = std::min(v, runtime::truncate_to_int32(w.speed));
+  }
+  return v;
+}
+
+}  // namespace
+
+SpeedLimit speed_limit(std::int32_t spd_alt_rest) {
+  SpeedLimit limit;
+  limit.speed = spd_alt_rest / 1000;
+  limit.altitude = static_cast<double>(spd_alt_rest - limit.speed * 1000) * 100.0;
+  return limit;
+}
+
+std::int32_t fmgs_climb_speed_target(Module& m) {
+  const SimFeedValues& v = m.fmc_link.feed.values;
+  return climb_speed(m, v.height_agl, v.altitude, true);
+}
+
+std::int32_t fmgs_capture_climb_speed(Module& m) {
+  const double target = m.autoflight.vnav.vnav_target_alt;
+  return climb_speed(m, target, target, false);
+}
+
+std::int32_t fmgs_descent_speed_target(Module& m) {
+  const Blocks b = blocks_of(m);
+  if (!b.mapped()) return 0;
+  std::int32_t v = 0;
+  if (hold_speed(b, v)) return v;
+  VnavState& st = m.autoflight.vnav;
+  const SimFeedValues& feed = m.fmc_link.feed.values;
+  if (st.descent_speed_memory == 0) st.descent_speed_memory = b.perf->desspd;
+  v = std::min(st.descent_speed_memory, b.perf->desspd);
+
+  const SpeedLimit limit = speed_limit(b.change->spd_alt_rest);
+  const double h = feed.altitude;
+  if (h >= limit.altitude && h <= limit.altitude + kLimitBand && st.vnav_target_alt < limit.altitude && v > limit.speed)
+    v = limit.speed;
+  if (limit.altitude > h && v > limit.speed) v = limit.speed;
+
+  const std::int32_t point = b.change->current_point;
+  if (b.panel->lnav == fmlink::kModeEngaged && in_plan(point)) {
+    std::int32_t s = kLastPointSpeed;
+    if (point < b.plan->num_wpt)
+      s = runtime::truncate_to_int32(b.plan->wpt[point].speed);
+    else if (point >= 2)
+      s = runtime::truncate_to_int32(b.plan->wpt[point - 1].speed);
+    const fmlink::PlanWaypoint& w = b.plan->wpt[point];
+    const double distance = fmgs_great_circle_distance(feed.lat, feed.lon, w.lat, w.lon);
+    // Slow down in time for the point: 1 NM per 10 kt to lose, and 5 NM more.
+    if (s <= v && (feed.ias - s) * 0.1 + 5.0 >= distance) v = s;
+  }
+  st.descent_speed_memory = v;
+  return v;
+}
+
+std::int32_t fmgs_mach_to_cas(float altitude, float mach) {
+  const double pressure_ratio = std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797);
+  const double mach_squared = static_cast<float>(mach * mach);
+  const double impact = std::pow(1.0 + 0.2 * mach_squared, 3.5) - 1.0;
+  const double cas = 661.4786 * std::sqrt(5.0 * (std::pow(1.0 + pressure_ratio * impact, 0.2857142857) - 1.0));
+  return runtime::truncate_to_int32(cas);
+}
+
+}  // namespace pellwick

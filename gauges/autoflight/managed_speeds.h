@@ -1,0 +1,34 @@
+#pragma once
+// The managed speeds the vertical guidance flies: the climb, capture and descent targets from
+// the FMC program's speeds, the speed limit, the active point's speed and an active hold, and the
+// Mach-to-CAS conversion used from 26000 ft up.
+
+#include <cstdint>
+
+namespace pellwick {
+
+struct Module;
+
+// The speed limit FM_Change `spd_alt_rest` carries as speed x 1000 + altitude / 100.
+struct SpeedLimit {
+  std::int32_t speed = 0;  // kt
+  double altitude = 0;     // ft
+};
+SpeedLimit speed_limit(std::int32_t spd_alt_rest);
+
+// The climb speed, kt: the hold's speed while holding; otherwise the climb speed (V2 + 20 below
+// the thrust-reduction height), held to the speed limit below its altitude and, with LNAV
+// engaged, to the active point's speed unless that point belongs to the descent or cruise.
+std::int32_t fmgs_climb_speed_target(Module& m);
+// The speed of a capture in the climb: the same, judged at the target altitude.
+std::int32_t fmgs_capture_climb_speed(Module& m);
+// The descent speed, kt, which never rises while the module stays loaded (its memory does not):
+// the descent speed, held to the speed limit near and below its altitude and to the active
+// point's speed when the aircraft is about to reach it.
+std::int32_t fmgs_descent_speed_target(Module& m);
+
+// The calibrated airspeed of Mach `mach` at pressure altitude `altitude` (ft) in the standard
+// atmosphere, whole knots truncated.
+std::int32_t fmgs_mach_to_cas(float altitude, float mach);
+
+}  // namespace pellwick

@@ -1,0 +1,377 @@
+// The end-to-end flight: the FMC program run beside the module on the headless simulator, as
+// paneltool --fmc runs them, its route entered and activated by paneltool's cdu: steps from
+// the flight fixture (testdata/flight/), and the simulator's aircraft flown along it by the
+// module's guidance on the simulator's altitude and airspeed holds. Every second of simulated
+// flight is checked against the legs the FMC exported, on a sphere computed here.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fmc/core/kit/page_ids.h"
+#include "fmc/core/testing/program_folder.h"
+#include "fmc/core/testing/screen_reader.h"
+#include "fmc/navdb/test_support.h"
+#include "gauges/autoflight/great_circle.h"
+#include "gauges/autoflight/vnav.h"
+#include "gauges/frame/exports.h"
+#include "gauges/frame/module.h"
+#include "link/blocks.h"
+#include "link/protocol.h"
+#include "sim/aircraft.h"
+#include "sim/headless.h"
+#include "testkit/testkit.h"
+#include "tools/paneltool/headless_fmc.h"
+#include "tools/paneltool/steps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kNmPerRadian = 3437.749674527867;  // the guidance's earth
+constexpr double kFeetPerNm = 6076.12;
+
+struct Geo {
+  double distance;  // NM
+  double course;    // degrees true, 0..360
+};
+
+// Distance by the haversine and initial course, both on the guidance's sphere.
+Geo great_circle(double lat1, double lon1, double lat2, double lon2) {
+  const double r = kPi / 180.0;
+  const double p1 = lat1 * r, p2 = lat2 * r, dp = (lat2 - lat1) * r, dl = (lon2 - lon1) * r;
+  const double h = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+  double course = std::atan2(std::sin(dl) * std::cos(p2), std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)) / r;
+  if (course < 0) course += 360;
+  return {2 * kNmPerRadian * std::asin(std::sqrt(h)), course};
+}
+
+// NM right (+) or left of the great circle from `a` to `b`, at point `p`.
+double cross_track(double alat, double alon, double blat, double blon, double plat, double plon) {
+  const Geo leg = great_circle(alat, alon, blat, blon);
+  const Geo to_p = great_circle(alat, alon, plat, plon);
+  return kNmPerRadian * std::asin(std::sin(to_p.distance / kNmPerRadian) * std::sin((to_p.course - leg.course) * kPi / 180));
+}
+
+double angle_between(double a, double b) {
+  const double d = std::fmod(std::fabs(a - b), 360.0);
+  return d > 180 ? 360 - d : d;
+}
+
+// The fixture's navigation data with every latitude moved by `shift` degrees.
+std::string flight_navdata(double shift) {
+  const std::string text = testkit::fixture_text("flight/navdata.txt");
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    int latitude = -1;
+    if (!w.empty() && (w[0] == "AIRPORT" || w[0] == "FIX" || w[0] == "VOR" || w[0] == "NDB")) latitude = 2;
+    if (!w.empty() && w[0] == "RUNWAY") latitude = 3;
+    if (!w.empty() && w[0] == "AIRWAY") latitude = 4;
+    if (latitude < 0 || shift == 0) {
+      out += line + "\n";
+      continue;
+    }
+    w[latitude] = std::to_string(std::stod(w[latitude]) + shift);
+    for (const auto& word : w) out += word + " ";
+    out += "\n";
+  }
+  return out;
+}
+
+// A simulator root of the flight's own: the module's panel configuration and the FMC program's
+// folder with the built settings and artwork and the Data folder of the flight's navigation
+// data (the built data's other files linked beside it).
+struct FlightRoot {
+  testkit::TempFolder folder{"flight"};
+  fs::path program = folder / "Corvane Software" / "737 Flight Management Computer";
+
+  explicit FlightRoot(double shift) {
+    const fs::path built = lunavex::testing::built_program_folder();
+    const fs::path built_root = built.parent_path().parent_path();
+    fs::create_directories(folder / "Gauges");
+    fs::copy_file(PELLWICK_PANEL_CONFIG, folder / "Gauges" / "panel.cfg");
+    lunavex::testing::build_data(program / "Data", flight_navdata(shift));
+    for (const auto& entry : fs::directory_iterator(built / "Data"))
+      if (!fs::exists(program / "Data" / entry.path().filename()))
+        fs::create_symlink(entry.path(), program / "Data" / entry.path().filename());
+    fs::copy_file(built / "Lunavex.cfg", program / "Lunavex.cfg");
+    testkit::write_file(program / "lunavex", "");
+    fs::create_directory_symlink(built / "Images.Default", program / "Images.Default");
+    for (const char* shared : {"SCENERY", "Aircraft"})
+      if (fs::exists(built_root / shared)) fs::create_directory_symlink(built_root / shared, folder / shared);
+  }
+};
+
+// The module built into the test on the headless simulator with the FMC beside it, the aircraft
+// starting as `scenario` says.
+class Flight {
+ public:
+  Flight(double shift, const std::string& scenario) : root_(shift) {
+    testkit::write_file(root_.folder / "scenario.txt", scenario);
+    std::string error;
+    EXPECT_TRUE(sim_.load_scenario(root_.folder / "scenario.txt", error)) << error;
+    EXPECT_TRUE(sim_.attach_module(pellwick::module_import_table(), pellwick::module_linkage(), error)) << error;
+    EXPECT_TRUE(sim_.place_panels(root_.folder / "Gauges" / "panel.cfg", error)) << error;
+    sim_.start();
+  }
+
+  // One paneltool step; what it printed.
+  std::string run(const std::string& text) {
+    const auto step = paneltool::parse_step(text);
+    EXPECT_TRUE(step) << text;
+    std::string out;
+    if (step) paneltool::run_step(sim_, *step, out, nullptr, &fmc_);
+    return out;
+  }
+  // The steps of a fixture file, one a line ('#' starts a comment).
+  void run_file(const fs::path& relative) {
+    std::istringstream in(testkit::fixture_text(relative));
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '#') run(line);
+  }
+
+  // The FMC started by a click on its gauge with the aircraft powered, the route of the
+  // fixture entered and activated, LNAV and VNAV offered.
+  void enter_route() {
+    for (const char* step : {"state:elec_bat_switch_1_pos=1", "state:elec_bat_switch_2_pos=1", "click:FMC@60,40",
+                             "wait:3000"})
+      run(step);
+    ASSERT_NE(fmc_.cockpit(), nullptr);
+    run_file("flight/route.txt");
+    ASSERT_TRUE(advance_until([&] { return panel().lnav == fmlink::kModeAvailable; }, 10s)) << "LNAV offered";
+    ASSERT_EQ(plan().num_wpt, 6);
+    // The flight needs no pictures: with the main panel closed the simulator draws no gauge,
+    // which keeps a half-hour flight short; the module's timers run on.
+    run("close:0");
+  }
+
+  // Steps the clock 55 ms at a time until `done` holds; whether it did within `limit`.
+  template <class Done>
+  bool advance_until(Done done, std::chrono::milliseconds limit) {
+    for (auto t = 0ms; t < limit; t += 55ms) {
+      if (done()) return true;
+      sim_.advance(55ms);
+    }
+    return done();
+  }
+
+  pellwick::Module& module() { return *pellwick::current_module(); }
+  fmlink::FM_Panel& panel() { return module().fmc_blocks.as<fmlink::FM_Panel>(); }
+  fmlink::FM_Performance& perf() { return module().fmc_blocks.as<fmlink::FM_Performance>(); }
+  fmlink::FM_Flight_Plan& plan() { return module().fmc_blocks.as<fmlink::FM_Flight_Plan>(); }
+  fmlink::FM_Change& change() { return module().fmc_blocks.as<fmlink::FM_Change>(); }
+  fmlink::FM_FS2K& fs2k() { return module().fmc_blocks.as<fmlink::FM_FS2K>(); }
+  lunavex::testing::Cockpit& cdu() { return *fmc_.cockpit(); }
+  simhost::Headless& sim() { return sim_; }
+  double lat() { return sim_.host().aircraft.latitude; }
+  double lon() { return sim_.host().aircraft.longitude; }
+
+  // Point i of the exported plan; -1 is the origin.
+  std::pair<double, double> point(int i) {
+    if (i < 0) return {plan().dept_lat, plan().dept_lon};
+    return {plan().wpt[i].lat, plan().wpt[i].lon};
+  }
+
+ private:
+  FlightRoot root_;
+  simhost::Headless sim_{fs::absolute(root_.folder.path())};
+  paneltool::HeadlessFmc fmc_{sim_};
+};
+
+// Flies the fixture's route moved `shift` degrees of latitude: entered on the CDU, then in NAV
+// at 5000 ft and 250 kt from 3 NM right of the first leg to the end of the route.
+void fly_the_route_in_nav(double shift) {
+  const double lat0 = 50.0 + shift;
+  std::ostringstream scenario;
+  scenario << "start air " << lat0 - 3.0 / 60 << " 0.08 5000 90 250\nengines running\n";
+  Flight f(shift, scenario.str());
+  ASSERT_NO_FATAL_FAILURE(f.enter_route());
+  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=5000", "event:0x1022D=0", "event:0x101F5=250",
+                           "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    f.run(step);
+
+  const int last = f.plan().num_wpt;
+  int active = f.change().current_point;
+  ASSERT_EQ(active, 1);
+  double flown = 0, since_sequencing = 0;
+  auto [last_lat, last_lon] = std::make_pair(f.lat(), f.lon());
+  bool converged = false, engaged = false;
+  int sequenced = 0;
+  std::optional<int> legs_check_at;  // the second at which the LEGS page is read
+  int second = 0;
+  for (int tick = 0; tick < 60 * 60 * 18; ++tick) {
+    f.sim().advance(55ms);
+    if (f.panel().lnav == fmlink::kModeEngaged) engaged = true;
+    if (engaged && f.panel().lnav != fmlink::kModeEngaged) break;  // the end of the route
+    const int now = f.change().current_point;
+    if (now != active) {
+      // Sequenced in order at the sequencing distance of the true airspeed, in both blocks, and
+      // announced to the FMC with a 3.
+      EXPECT_EQ(now, active + 1);
+      EXPECT_EQ(f.plan().current_point, now);
+      const auto& wb = f.module().fmc_link.write_back;
+      EXPECT_TRUE(wb.change_dirty && wb.pending_fltplan_change == fmlink::kChangedByGauge);
+      const auto [plat, plon] = f.point(active);
+      const double reach = std::clamp((f.fs2k().tas + 25.0) * 0.01, 2.25, 5.25);
+      EXPECT_NEAR(great_circle(f.lat(), f.lon(), plat, plon).distance, reach, 0.5) << "at point " << active;
+      active = now;
+      ++sequenced;
+      since_sequencing = 0;
+      legs_check_at = second + 3;
+    }
+    if (tick % 18 != 17) continue;
+    ++second;
+
+    const double step = great_circle(last_lat, last_lon, f.lat(), f.lon()).distance;
+    flown += step, since_sequencing += step;
+    last_lat = f.lat(), last_lon = f.lon();
+    const auto [alat, alon] = f.point(active - 1);
+    const auto [blat, blon] = f.point(active);
+    const double xtk = cross_track(alat, alon, blat, blon, f.lat(), f.lon());
+    EXPECT_NEAR(f.change().crs_deviation, xtk, 0.05) << "second " << second;
+    if (!converged && std::fabs(xtk) < 0.3) {
+      converged = true;
+      EXPECT_LE(flown, 10.0) << "the cross-track below 0.3 NM within 10 NM";
+    }
+    if (sequenced > 0 && since_sequencing >= 3.0) {
+      EXPECT_LE(std::fabs(xtk), 0.3) << "leg to point " << active << " at second " << second;
+      const double magnetic = great_circle(alat, alon, blat, blon).course - f.fs2k().mag_var;
+      EXPECT_LE(angle_between(f.change().crs, magnetic), 1.0) << "leg to point " << active;
+    }
+    if (legs_check_at && second == *legs_check_at) {
+      // The FMC took the point over; its LEGS page lists it first, except the destination, in
+      // whose place the page draws the end of the route.
+      EXPECT_EQ(f.cdu().fmc().route.flight_plan.current_point, active);
+      f.cdu().press("LEGS");
+      if (active < last) {
+        EXPECT_EQ(f.cdu().screen().data(1, lunavex::testing::Column::Left), f.plan().wpt[active].ident.trimmed())
+            << "the FMC's active point\n" << f.run("cdu:screen");
+      }
+      legs_check_at.reset();
+    }
+  }
+  EXPECT_TRUE(converged);
+  EXPECT_EQ(sequenced, last - 1) << "every point from the first to the last";
+  EXPECT_EQ(f.change().current_point, last);
+  EXPECT_EQ(f.panel().lnav, fmlink::kModeAvailable) << "the end of the route";
+  EXPECT_EQ(f.panel().vnav, fmlink::kModeAvailable);
+  const fmlink::FM_Performance& p = f.perf();
+  for (double word : {double(p.alt_hold), double(p.spd_hold), double(p.mach_hold), double(p.alt_var), double(p.vvi_var),
+                      double(p.spd_var), double(p.mach_var), double(p.vnav_mode), double(p.hdg_hold), double(p.hdg_var)})
+    EXPECT_EQ(word, 0.0);
+  const std::string printed = f.run("print:block:PERF");
+  EXPECT_NE(printed.find("hdg_hold = 0"), std::string::npos) << printed;
+}
+
+TEST(FlightNorth, TheRouteIsFlownInNavAlongItsLegs) { fly_the_route_in_nav(0); }
+
+// Route distance in NM from (lat, lon) on the leg into point `to` to point `end`, by the
+// guidance's own great circle (the distances its path is built from).
+double gauge_route_distance(Flight& f, double lat, double lon, int to, int end) {
+  auto distance = [](double lat1, double lon1, std::pair<double, double> to_point) {
+    return pellwick::fmgs_great_circle_distance(static_cast<float>(lat1), static_cast<float>(lon1),
+                                                static_cast<float>(to_point.first), static_cast<float>(to_point.second));
+  };
+  double d = distance(lat, lon, f.point(to));
+  for (int i = to + 1; i <= end; ++i) d += distance(f.point(i - 1).first, f.point(i - 1).second, f.point(i));
+  return d;
+}
+
+// vpt[2] and vpt[3] of a printed flight-plan block ("vpt = a b c d ...").
+std::pair<double, double> printed_top_of_descent(const std::string& printed) {
+  std::istringstream in(printed);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("vpt =", 0) != 0) continue;
+    std::istringstream words(line.substr(5));
+    double v[4] = {};
+    for (double& x : v) words >> x;
+    return {v[2], v[3]};
+  }
+  ADD_FAILURE() << "no vpt in\n" << printed;
+  return {0, 0};
+}
+
+// In cruise at 12000 ft past LUMEN with NAV engaged, the FMC has sent its descent target to the
+// destination (1000 ft above it, no arrival runway, 5 NM of deceleration at 290 kt); with VNAV
+// engaged the gauge's own top of descent lies where the FMC's does, and its path meets the FMC's
+// predicted altitudes. Near the top of descent DES NOW takes the aircraft down to the path; the
+// gauge's answer ends the FMC's request.
+TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
+  Flight f(0, "start air 50.11 1.07 12000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(f.enter_route());
+  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=12000", "event:0x1022D=0", "event:0x101F5=250",
+                           "state:aplt_Alt=12000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().tgt_altitude == 1000 && f.change().current_point >= 3; }, 120s))
+      << "the descent target, LUMEN sequenced";
+  const int last = f.plan().num_wpt;
+  ASSERT_TRUE(f.perf().descent_pt == last || f.perf().descent_pt == fmlink::kDescentToDestination);
+  const auto [fmc_lat, fmc_lon] = printed_top_of_descent(f.run("print:block:FLTP"));
+  EXPECT_LT(fmc_lat, 51.0) << "the FMC's top of descent exported";
+  // Its mark taken off, so that what the block holds next is the gauge's.
+  f.run("block:FLTP.vpt[2]=-90");
+  f.run("block:FLTP.vpt[3]=0");
+
+  f.run("state:aplt_VMode=1");
+  auto& vnav = f.module().autoflight.vnav;
+  ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kCruise && vnav.tod_counter == 0; },
+                              10s));
+  const double altitude = f.module().fmc_link.feed.values.altitude;
+  const auto [gauge_lat, gauge_lon] = printed_top_of_descent(f.run("print:block:FLTP"));
+  ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
+  EXPECT_LT(great_circle(fmc_lat, fmc_lon, gauge_lat, gauge_lon).distance, 0.2);
+  // Where it lies by our own arithmetic: from the aircraft's altitude (12000 ft as the
+  // simulator holds it) down to 1000 ft on 3 degrees, and 5 NM, before the last point.
+  EXPECT_NEAR(altitude, 12000, 50);
+  const double along = (altitude - 1000) / std::tan(3 * kPi / 180) / kFeetPerNm + 5;
+  int on_leg = last;
+  while (on_leg > 1 && gauge_route_distance(f, f.point(on_leg - 1).first, f.point(on_leg - 1).second, on_leg, last) < along)
+    --on_leg;
+  EXPECT_NEAR(gauge_route_distance(f, gauge_lat, gauge_lon, on_leg, last), along, 0.05);
+
+  // The gauge's path altitude at each point of the descent is the FMC's prediction there.
+  int descent_points = 0;
+  for (int i = f.change().current_point; i < last; ++i) {
+    if (f.plan().wpt[i].phase != fmlink::kPhaseDescent) continue;
+    ++descent_points;
+    const double path = pellwick::fmgs_descent_path_altitude(
+        gauge_route_distance(f, f.point(i).first, f.point(i).second, i, last), f.perf().tgt_altitude);
+    EXPECT_NEAR(path, f.plan().wpt[i].alt_1, 20) << "point " << i;
+  }
+  EXPECT_GE(descent_points, 1);
+
+  // 3 NM before the top of descent, the FCU altitude set down to 5000 ft: DES NOW.
+  ASSERT_TRUE(f.advance_until([&] { return great_circle(f.lat(), f.lon(), gauge_lat, gauge_lon).distance < 3; }, 900s));
+  EXPECT_EQ(vnav.vnav_mode_value, pellwick::vmode::kCruise);
+  f.run("state:aplt_Alt=5000");
+  for (const char* step : {"cdu:DES", "cdu:6R", "cdu:EXEC"}) f.run(step);
+  ASSERT_TRUE(f.cdu().fmc().perf.descent_capture_armed);
+  ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kPathIntercept; }, 5s));
+  const auto& ap = f.module().fmc_blocks.as<fmlink::FM_Autopilot>();
+  EXPECT_TRUE(f.advance_until([&] { return ap.vertical_mode == 10 && ap.target_vs == -1000; }, 2s))
+      << "toward the path at 1000 ft/min";
+  // The simulator's altitude hold flies the intercept's 1000 ft/min down.
+  for (const char* step : {"event:0x101F4=-1000", "event:0x1024C=1000"}) f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value != pellwick::vmode::kPathIntercept; }, 600s));
+  EXPECT_EQ(vnav.vnav_mode_value, pellwick::vmode::kDescent);
+  EXPECT_LE(std::abs(f.change().gld_altitude), 50) << "on the path";
+  EXPECT_TRUE(f.advance_until([&] { return !f.cdu().fmc().perf.descent_capture_armed; }, 3s))
+      << "the FMC's request ended by the gauge's 3";
+  EXPECT_EQ(f.change().descent_capture, 0);
+}
+
+TEST(FlightSouth, TheRouteMovedTo34SouthIsFlownTheSameWay) { fly_the_route_in_nav(-84); }
+
+}  // namespace
