@@ -111,7 +111,9 @@ const std::vector<VariableRow> kRows = {
     {0x157, "WIND SPEED", N, "m/s", 0},
     {0x158, "WIND DIRECTION", N, "deg", 0},
     {0x15B, "WIND SHEAR", N, "wind shear", 0},
-    {0x15D, "SPEED PROTECTION SOURCE", N, "0..16384", 16384},
+    // In normal flight above every threshold its readers use: no protection (at or above 16384)
+    // and no low-speed bands on the speed tape (above 27000).
+    {0x15D, "SPEED PROTECTION SOURCE", N, "0..32767", 32767},
     {0x15E, "TOTAL AIR TEMPERATURE", N, "deg C / 256", 15.0 / 256.0},
     {0x162, "MARKER BEACON", N, "marker", 0},
     {0x16C, "BATTERY MASTER", N, "switch", 0},

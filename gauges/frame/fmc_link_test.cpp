@@ -330,6 +330,11 @@ TEST_F(FmcLink, ThePfdsCopiesOfV1ThePhaseAndN1FollowTheBlocksEveryFrame) {
       {0, std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0},
       {0, 1e30f, 0, 0, 0, 2147483647},
   };
+  // The vertical guidance's status step owns the phase words; with the simulator's clock
+  // standing still the guidance does not run, so the words stay as set here.
+  panel.pin(0x05, 7);
+  for (int t = 0; t < 21; ++t) tick();
+  ASSERT_TRUE(m().fmc_link.feed.SimFeedFrozen);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.v1 << " " << c.n1);
     fmc.panel().v1 = c.v1;

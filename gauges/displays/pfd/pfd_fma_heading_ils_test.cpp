@@ -30,6 +30,11 @@ class PfdModes : public PfdTest {
     panel.pin(0x7B, 1);  // autothrust armed
     panel.pin(0x7C, 0);
     draw();  // the blocks' first contents
+    // The vertical guidance's status step owns the phase words the tests set; with the
+    // simulator's clock standing still the guidance does not run.
+    panel.pin(0x05, 7);
+    panel.advance(std::chrono::milliseconds(1300));
+    EXPECT_TRUE(m().fmc_link.feed.SimFeedFrozen);
   }
   // The annunciator's word centred on x, on either row; none when nothing is there.
   std::optional<DrawRecord> word_at(double x) const {
