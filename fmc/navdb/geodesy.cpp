@@ -47,6 +47,8 @@ std::optional<double> parse_with_separators(std::string_view text, char money_de
 
 }  // namespace
 
+bool position_on_globe(float lat, float lon) { return std::fabs(lat) <= 90.0f && std::fabs(lon) <= 180.0f; }
+
 double deg_to_rad(double x) { return x / 180 * kPi; }
 float rad_to_deg(float x) { return static_cast<float>(x / kPi * 180); }
 float rad_to_nm(float x) { return static_cast<float>(static_cast<double>(x) * 180 * 60 / kPi); }

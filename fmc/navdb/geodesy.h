@@ -21,6 +21,10 @@ inline constexpr double kTwoPi = 6.28318530717958;
 inline constexpr double kLbPerKg = 2.2046;
 using aero::kFeetPerNm;
 
+// A place a record may hold: latitude and longitude numbers within the poles and the date line
+// (NaN and infinities are not).
+bool position_on_globe(float lat, float lon);
+
 // Distance in NM between two positions (degrees, east positive); sets nav.gc_course to the
 // initial true course in [0, 360).
 float great_circle_distance(NavDatabase& nav, float lat1, float lon1, float lat2, float lon2);

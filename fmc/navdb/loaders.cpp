@@ -9,6 +9,7 @@
 
 #include "aero/magnetic_variation.h"
 #include "fmc/navdb/data_files.h"
+#include "fmc/navdb/geodesy.h"
 #include "platform/sys/paths.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"
@@ -41,9 +42,6 @@ std::string read_data_file(const fs::path& path) {
   return bytes;
 }
 
-// A place a record may hold: latitude and longitude numbers within the poles and the date line.
-bool on_globe(float lat, float lon) { return std::fabs(lat) <= 90.0f && std::fabs(lon) <= 180.0f; }
-
 // Whole-table load: the last index is the length over the record size minus one, rounded
 // halves to even; a trailing fragment counted by the rounding reads its missing bytes as 0.
 template <class Image>
@@ -70,7 +68,7 @@ void load_places(const fs::path& path, std::vector<typename Image::Record>& tabl
   load_table<Image>(path, loaded, loaded_last);
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     const auto& r = loaded[i];
-    if (!on_globe(r.lat, r.lon))
+    if (!position_on_globe(r.lat, r.lon))
       throw NavDataError(path, "record " + std::to_string(i + 1) + " lies off the globe");
   }
   table = std::move(loaded);
@@ -155,7 +153,7 @@ bool load_runways(const NavDatabase& nav, std::vector<RunwayRecord>& list, std::
     const std::size_t at = static_cast<std::size_t>(i) * files::RunwayImage::size;
     auto r = files::read_image<files::RunwayImage>(bytes.data() + at);
     // A runway off the globe (or not a number) marks damaged records: none is taken.
-    if (!on_globe(r.lat, r.lon)) return false;
+    if (!position_on_globe(r.lat, r.lon)) return false;
     if (r.ils_text == kNoAidText) r.ils_text = "NO ILS ";
     loaded.push_back(r);
   }

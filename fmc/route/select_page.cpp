@@ -19,6 +19,7 @@
 #include "fmc/model/plan/route_edit.h"
 #include "fmc/model/plan/saved_plans.h"
 #include "fmc/model/plan/sim_plan_import.h"
+#include "fmc/navdb/geodesy.h"
 #include "platform/sys/paths.h"
 #include "runtime/format.h"
 #include "runtime/strings.h"
@@ -271,7 +272,7 @@ void choose_gate(Fmc& fmc, int k) {
   if (!read_gate_list(fmc)) return;
   if (k < 0 || k >= fmc.route.gate_count) return;
   const GatePositionRecord& gate = fmc.route.gate_list[static_cast<std::size_t>(k)];
-  if (!(std::fabs(gate.latitude) <= 90.0f) || !(std::fabs(gate.longitude) <= 180.0f) || !std::isfinite(gate.heading))
+  if (!position_on_globe(gate.latitude, gate.longitude) || !std::isfinite(gate.heading))
     return reject(fmc, FmcMessage::InvalidEntry);
   FlightDataRecord& data = fmc.perf.flight_data;
   data.gate = gate_text(fmc, k);

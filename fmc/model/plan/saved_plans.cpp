@@ -10,6 +10,7 @@
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
 #include "fmc/model/plan/procedure_points.h"
+#include "fmc/navdb/geodesy.h"
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/procedures.h"
 #include "fmc/navdb/search.h"
@@ -66,40 +67,36 @@ bool plan_record_in_range(const FlightPlanRecord& plan) {
   return in_range(plan.dest_index, 0, kLastRouteIndex) && in_range(plan.current_point, 0, kLastRouteIndex);
 }
 
-// A position on the globe and a distance along it, as a plan can hold them: finite, within
-// the poles and the date line, not negative.
-bool position_in_range(float lat, float lon) {
-  return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
-}
+// A distance along the globe as a plan can hold it: finite, not negative.
 bool distance_in_range(float nm) { return std::isfinite(nm) && nm >= 0; }
 
 bool plan_values_in_range(const FlightPlanRecord& plan) {
-  if (!position_in_range(plan.origin.latitude, plan.origin.longitude) ||
-      !position_in_range(plan.dest.latitude, plan.dest.longitude) || !distance_in_range(plan.total_distance))
+  if (!position_on_globe(plan.origin.latitude, plan.origin.longitude) ||
+      !position_on_globe(plan.dest.latitude, plan.dest.longitude) || !distance_in_range(plan.total_distance))
     return false;
   for (std::size_t i = 0; i < kPlanPoints; ++i)
-    if (!position_in_range(plan.latitude[i], plan.longitude[i]) || !distance_in_range(plan.leg_distance[i]) ||
+    if (!position_on_globe(plan.latitude[i], plan.longitude[i]) || !distance_in_range(plan.leg_distance[i]) ||
         !distance_in_range(plan.cum_distance[i]))
       return false;
   return true;
 }
 
 bool hold_values_in_range(const HoldRecord& h) {
-  bool ok = position_in_range(h.hold_fix_lat, h.hold_fix_lon) && position_in_range(h.corner1_lat, h.corner1_lon) &&
-            position_in_range(h.corner2_lat, h.corner2_lon) && position_in_range(h.corner3_lat, h.corner3_lon) &&
+  bool ok = position_on_globe(h.hold_fix_lat, h.hold_fix_lon) && position_on_globe(h.corner1_lat, h.corner1_lon) &&
+            position_on_globe(h.corner2_lat, h.corner2_lon) && position_on_globe(h.corner3_lat, h.corner3_lon) &&
             distance_in_range(h.leg_distance);
-  for (std::size_t i = 0; i < h.entry_lat.size(); ++i) ok = ok && position_in_range(h.entry_lat[i], h.entry_lon[i]);
-  for (std::size_t i = 0; i < h.lead_lat.size(); ++i) ok = ok && position_in_range(h.lead_lat[i], h.lead_lon[i]);
+  for (std::size_t i = 0; i < h.entry_lat.size(); ++i) ok = ok && position_on_globe(h.entry_lat[i], h.entry_lon[i]);
+  for (std::size_t i = 0; i < h.lead_lat.size(); ++i) ok = ok && position_on_globe(h.lead_lat[i], h.lead_lon[i]);
   return ok;
 }
 
 // The distances to go of FIX INFO may lie behind the aircraft (negative); the distances from
 // the fix may not.
 bool fix_info_values_in_range(const FixInfoRecord& f) {
-  bool ok = position_in_range(f.ref_lat, f.ref_lon) && position_in_range(f.abeam_lat, f.abeam_lon) &&
+  bool ok = position_on_globe(f.ref_lat, f.ref_lon) && position_on_globe(f.abeam_lat, f.abeam_lon) &&
             distance_in_range(f.aircraft_distance) && distance_in_range(f.abeam_distance) && std::isfinite(f.abeam_dtg);
   for (std::size_t i = 0; i < f.line_lat.size(); ++i)
-    ok = ok && position_in_range(f.line_lat[i], f.line_lon[i]) && distance_in_range(f.line_distance[i]) &&
+    ok = ok && position_on_globe(f.line_lat[i], f.line_lon[i]) && distance_in_range(f.line_distance[i]) &&
          std::isfinite(f.line_dtg[i]) && distance_in_range(f.export_distance[i]);
   return ok;
 }
@@ -114,7 +111,7 @@ bool values_in_range(const SavedPlanFile& file) {
     if (!hold_values_in_range(file.holds[static_cast<std::size_t>(i)].hold)) return false;
   for (int i = 0; i <= file.user_waypoint_count; ++i) {
     const UserWaypoint& w = file.user_waypoints[static_cast<std::size_t>(i)];
-    if (!position_in_range(w.latitude, w.longitude)) return false;
+    if (!position_on_globe(w.latitude, w.longitude)) return false;
   }
   return true;
 }
