@@ -4,7 +4,8 @@
 // its ten layers with the LS button and the flight director on, under 1.0 ms at 181 x 178 and
 // under 2.5 ms at 362 x 356; the navigation display's frame in ROSE NAV and in ARC,
 // without route, map or traffic, each under 0.8 ms at 178 x 177; in ARC at range 40 with a
-// 99-point route, five holds and every information block, under 2.0 ms).
+// 99-point route, five holds and every information block, under 2.0 ms; one system display
+// frame per built page, ENGINE, ELEC and APU, under 0.5 ms at 149 x 147).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "gauges/displays/ewd/ewd_display.h"
 #include "gauges/displays/pfd/efis_display.h"
+#include "gauges/displays/sd/sd_display.h"
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/host_variables_panel.h"
@@ -83,6 +85,38 @@ void EwdFrame(benchmark::State& state) {
   ewd.release(&dc);
 }
 BENCHMARK(EwdFrame)->Args({149, 147})->Args({510, 510})->Unit(benchmark::kMicrosecond);
+
+// One system display frame of a page (0 ENGINE, 3 ELEC, 6 APU) with the engines and the APU
+// running and the network powered.
+void SdFrame(benchmark::State& state) {
+  pellwick::testing::HostVariablesPanel panel;
+  for (auto [id, v] : {std::pair{0x2E4, 1.0}, {0x2F3, 1.0}, {0x12F, 3000.0}, {0x130, 3000.0}, {0x232, 12000.0},
+                       {0x23C, 11800.0}, {0x231, 1100.0}, {0x23B, 1105.0}, {0x282, 0.7}, {0x295, 0.6},
+                       {0x15E, 0.05}, {0x320, 5.0}, {0x6, 14.0}, {0x7, 35.0}})
+    panel.vars.set(id, v);
+  platform::HeadlessProcess process("display-bench");
+  platform::Os os{.sys = &process};
+  pellwick::Module m{os, panel};
+  pellwick::StateStore& s = m.state;
+  s.fuel_used_1 = s.fuel_used_2 = 6100;
+  s.Battery1 = s.Battery2 = s.DCBus1 = s.ACBus1 = s.ACEssBus = s.Gen1Power = s.APUGen = s.APUAvail = true;
+  s.APUEGT = 76;
+  s.APUStatus = 2;
+  s.airc_apubleed = true;
+
+  DisplayElement display(149, 147);
+  pellwick::displays::SdDisplay sd(m, &display.element, false);
+  sd.page = static_cast<std::int32_t>(state.range(0));
+  sd.set_brightness(90);
+  sd.prepare(display.dc);
+  sd.canvas_draw_frame(&display.element);
+  for (auto _ : state) {
+    sd.canvas_draw_frame(&display.element);
+    benchmark::DoNotOptimize(display.surface.pixel(0, 0));
+  }
+  sd.release(&display.dc);
+}
+BENCHMARK(SdFrame)->Arg(0)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // In a climbing right turn on an ILS approach with the flight director and both autopilots on,
 // powered, at brightness 90: every layer has its moving parts to draw (the speed tape its

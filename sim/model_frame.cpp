@@ -170,6 +170,21 @@ void model_frame(Host& host, KeyEvents& events) {
   show_model(host, c);
 }
 
+namespace {
+
+// The oil and vibration rows of one engine, which follow its N1 by a fixed law: oil pressure
+// 0.6 PSI per percent N1 (0 with the engine stopped), oil temperature the outside air's plus
+// 0.9 degrees C per percent, vibration 0.008 units per percent (0.8 at 100 %).
+void show_engine_oil(Variables& v, int engine, double n1, double outside_c) {
+  constexpr int kPressure[2] = {0x232, 0x23C}, kTemperature[2] = {0x231, 0x23B}, kVibration[2] = {0x282, 0x295};
+  const double n = std::max(0.0, n1);
+  v.set(kPressure[engine], 0.6 * n / 0.0048828125);
+  v.set(kTemperature[engine], (outside_c + 0.9 * n + 273.15) * 1.8);
+  v.set(kVibration[engine], 0.008 * n);
+}
+
+}  // namespace
+
 void show_model(Host& host, const Controls& c) {
   Aircraft& a = host.aircraft;
   Model& m = a.model;
@@ -210,6 +225,7 @@ void show_model(Host& host, const Controls& c) {
     v.set(rows[e].egt, (g.egt_c + 273.15) * 1.8);
     v.set(rows[e].flow, g.fuel_flow_pph);
     v.set(rows[e].flow2, g.fuel_flow_pph);
+    show_engine_oil(v, e, g.n1, air.temperature_c);
   }
   v.set(0x12F, f.tanks_gal[0]);
   v.set(0x130, f.tanks_gal[1]);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "aero/climb.h"
 #include "aero/earth.h"
@@ -193,6 +194,27 @@ TEST_F(ModelFlight, IdleLeversBringN1ToIdle) {
   sim->advance(20s);
   EXPECT_NEAR(sim->get(0x270), kIdleN1, 0.5);
   EXPECT_NEAR(sim->get(0x283), kIdleN1, 0.5);
+}
+
+// Oil pressure, oil temperature and vibration follow each engine's N1: 0.6 PSI, 0.9 degrees C
+// above the outside air and 0.008 units per percent; nothing with the engine stopped.
+TEST_F(ModelFlight, OilAndVibrationFollowN1) {
+  auto sim = start("start gate EGLL 51.4707 -0.4550 180\nengines cold\n");
+  const double outside_rankine = (sim->get(0x155) + 273.15) * 1.8;
+  EXPECT_EQ(sim->get(0x232), 0);
+  EXPECT_EQ(sim->get(0x295), 0);
+  EXPECT_NEAR(sim->get(0x231), outside_rankine, 1e-6);
+
+  auto running = start("start air 51 0 10000 0 250\nengines running\n");
+  for (const auto& [n1, pressure, temperature, vibration] :
+       {std::tuple{0x270, 0x232, 0x231, 0x282}, std::tuple{0x283, 0x23C, 0x23B, 0x295}}) {
+    const double n = running->get(n1), air = running->get(0x155);
+    ASSERT_GT(n, 40);
+    EXPECT_NEAR(running->get(pressure) * 0.0048828125, 0.6 * n, 1e-9);
+    EXPECT_NEAR(running->get(temperature), (air + 0.9 * n + 273.15) * 1.8, 1e-9);
+    EXPECT_NEAR(running->get(vibration), 0.008 * n, 1e-12);
+  }
+  EXPECT_EQ(running->get(0x320), running->get(0x155)) << "the static air temperature";
 }
 
 // The battery master (and with it the display power) is off only in a cold and dark start.

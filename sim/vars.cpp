@@ -156,7 +156,7 @@ const std::vector<VariableRow> kRows = {
     {0x313, "RUDDER TRIM", N, "rad", 0},
     {0x318, "FLIGHT DIRECTOR", N, "flag", 0},
     {0x31A, "FLIGHT DIRECTOR BANK", N, "deg", 0},
-    {0x320, "ENGINE TEMPERATURE", N, "deg C", 15},
+    {0x320, "STATIC AIR TEMPERATURE", N, "deg C", 15},
     {0x340, "GROUND SPEED", N, "m/s", 0},
     {0x350, "NAV2 GLIDE SLOPE FLAG", N, "flag", 0},
     {0x358, "FLIGHT DIRECTOR PITCH", N, "deg", 0},
@@ -343,6 +343,7 @@ void Variables::put_heading(double true_deg, double magnetic_deg) {
 void Variables::put_outside_temperature(double celsius) {
   set(var::oat, celsius);
   set(var::tat, celsius / 256.0);
+  set(var::sat, celsius);
 }
 
 }  // namespace simhost

@@ -28,7 +28,7 @@ inline constexpr std::int32_t on_ground = 0x3C, ias = 0x3D, mach = 0x40, vertica
 inline constexpr std::int32_t latitude = 0x47, longitude = 0x48, altitude_m = 0x49, altitude_ft = 0x4A;
 inline constexpr std::int32_t pitch = 0x4E, bank = 0x4F, mag_heading = 0x51, mag_var = 0x52, true_heading = 0x56;
 inline constexpr std::int32_t flap_handle = 0x148, flap_position = 0x149;
-inline constexpr std::int32_t oat = 0x155, wind_speed = 0x157, wind_direction = 0x158, tat = 0x15E;
+inline constexpr std::int32_t oat = 0x155, wind_speed = 0x157, wind_direction = 0x158, tat = 0x15E, sat = 0x320;
 inline constexpr std::int32_t battery_master = 0x16C, radio_height = 0x266, decision_height = 0x267;
 inline constexpr std::int32_t avionics_master = 0x2E4, display_power = 0x2F3;
 inline constexpr std::int32_t elevator = 0x30E, elevator_trim = 0x30F, aileron = 0x310;
@@ -115,7 +115,7 @@ class Variables {
   // sea level, degrees true and magnetic.
   void put_position(double latitude_deg, double longitude_deg, double altitude_m);
   void put_heading(double true_deg, double magnetic_deg);
-  // Outside air temperature, degrees C (0x155 and 0x15E).
+  // Outside air temperature, degrees C (0x155, 0x15E and the static air temperature 0x320).
   void put_outside_temperature(double celsius);
 
  private:

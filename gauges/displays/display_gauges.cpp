@@ -230,7 +230,7 @@ EwdDisplay* make(Module& m, fsapi::ElementHeader* child, bool zoom, EwdDisplay* 
   return new (std::nothrow) EwdDisplay(m, child, zoom);
 }
 SdDisplay* make(Module& m, fsapi::ElementHeader* child, bool zoom, SdDisplay* /*kind*/) {
-  SdDisplay* sd = new (std::nothrow) SdDisplay(child, zoom);
+  SdDisplay* sd = new (std::nothrow) SdDisplay(m, child, zoom);
   if (sd != nullptr) sd->page = m.state.sd_Mode;
   return sd;
 }

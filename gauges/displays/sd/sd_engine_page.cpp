@@ -1,0 +1,122 @@
+// The ENGINE page: fuel used per engine, the oil block (a fixed quantity dial, the pressure
+// dial and the temperature of each engine) and the vibrations.
+#include <algorithm>
+#include <cstdio>
+
+#include "gauges/displays/sd/sd_display.h"
+#include "gauges/frame/conversions.h"
+#include "gauges/frame/module.h"
+#include "runtime/rounding.h"
+
+namespace pellwick::displays {
+
+namespace {
+
+namespace var {
+inline constexpr std::int32_t tank_left = 0x12F, tank_right = 0x130, tank_centre = 0x131;
+inline constexpr std::int32_t oil_pressure[2] = {0x232, 0x23C};
+inline constexpr std::int32_t oil_temperature[2] = {0x231, 0x23B};
+inline constexpr std::int32_t vibration[2] = {0x282, 0x295};
+}  // namespace var
+
+// The oil pressure variable's unit, in PSI.
+inline constexpr double kOilPressurePsi = 0.0048828125;
+// Below this pressure the value is red.
+inline constexpr double kLowOilPressure = 5.0;
+
+struct Centre {
+  double x, y;
+};
+constexpr Centre kQuantityDial[2] = {{-60, -15}, {-10, -15}};
+constexpr Centre kPressureDial[2] = {{-60, 15}, {-10, 15}};
+
+}  // namespace
+
+void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
+  left_heading(dc, "ENGINE");
+  char buf[kSdTextBuffer];
+
+  // Fuel used: what each engine's reset recorded minus the fuel now, at 3 kg per gallon and
+  // halved between the engines. Never shown below 0: a reset records the whole gallons, so
+  // the fraction of the tanks' total would read as a kilogram or two used in the wrong way.
+  text(dc, -53, -60, "F.USED", kSdWhite);
+  text(dc, -44, -50, "KG", kSdCyan);
+  dc.select_object(pen(Pen::White));
+  canvas_line(dc, -45, -47, -50, -45);
+  canvas_line(dc, -30, -47, -25, -45);
+  const double fuel_now = variable(var::tank_left) + variable(var::tank_right) + variable(var::tank_centre);
+  const std::int32_t recorded[2] = {m_.state.fuel_used_1, m_.state.fuel_used_2};
+  const double fuel_x[2] = {-73, -20};
+  for (int e = 0; e < 2; ++e) {
+    const std::int32_t used = runtime::truncate_to_int32((recorded[e] - fuel_now) * 1.5);
+    std::snprintf(buf, sizeof buf, "%04d", std::max(used, 0));
+    text(dc, fuel_x[e], -50, buf, kSdGreen);
+  }
+
+  // Oil labels and dials.
+  text(dc, -45, -30, "OIL", kSdWhite);
+  text(dc, -45, -22, "QT", kSdCyan);
+  text(dc, -45, 8, "PSI", kSdCyan);
+  text(dc, -42, 30, "\xB0" "C", kSdCyan);
+  dc.select_object(pen(Pen::White));
+  for (const Centre& c : kQuantityDial) dial_arc(dc, c.x, c.y);
+  for (const Centre& c : kPressureDial) dial_arc(dc, c.x, c.y);
+  canvas_line(dc, -45, 37, -50, 40);
+  canvas_line(dc, -30, 37, -25, 40);
+
+  // The oil quantity is not measured: a fixed value and needle.
+  dc.select_object(pen(Pen::Green));
+  for (const Centre& c : kQuantityDial) {
+    text(dc, c.x, -14, "11.5", kSdGreen);
+    canvas_rotated_line(dc, 0, 18, 315, c.x, c.y);
+  }
+
+  // Oil pressure, red below 5 PSI, and the temperatures (always green: each engine's
+  // temperature is not a pressure warning).
+  double pressure[2];
+  for (int e = 0; e < 2; ++e) {
+    pressure[e] = variable(var::oil_pressure[e]) * kOilPressurePsi;
+    std::snprintf(buf, sizeof buf, "%4.1f", pressure[e]);
+    text(dc, kPressureDial[e].x, 16, buf, pressure[e] >= kLowOilPressure ? kSdGreen : kSdRed);
+  }
+  const double temperature_x[2] = {-62, -20};
+  for (int e = 0; e < 2; ++e) {
+    const double celsius = conv_rankine_to_celsius(variable(var::oil_temperature[e]));
+    std::snprintf(buf, sizeof buf, "%02d", runtime::truncate_to_int32(celsius));
+    text(dc, temperature_x[e], 35, buf, kSdGreen);
+  }
+
+  // The low-pressure marks at the start of each pressure dial, then the needles: 225 plus 1.8
+  // degrees per PSI, whole degrees.
+  dc.select_object(pen(Pen::Red));
+  for (const Centre& c : kPressureDial) canvas_rotated_quad(dc, {-3, 15}, {0, 15}, {0, 13}, {-3, 13}, 225, c.x, c.y);
+  dc.select_object(pen(Pen::Green));
+  for (int e = 0; e < 2; ++e) {
+    const double bearing = 225.0 - runtime::truncate_to_int32(pressure[e] * 0.01 * -180.0);
+    canvas_rotated_line(dc, 0, 18, bearing, kPressureDial[e].x, kPressureDial[e].y);
+  }
+
+  // Vibrations: N2's is N1's plus 0.2, or 0.0 while N1's is exactly 0.
+  dc.select_object(pen(Pen::White));
+  canvas_line(dc, 15, -60, 15, 40);
+  text(dc, 25, -60, "VIB (N1)", kSdWhite);
+  text(dc, 25, -30, "VIB (N2)", kSdWhite);
+  canvas_line(dc, 38, -48, 50, -48);
+  canvas_line(dc, 44, -48, 44, -40);
+  canvas_line(dc, 38, -18, 50, -18);
+  canvas_line(dc, 44, -18, 44, -10);
+  const double vibration_x[2] = {27, 48};
+  for (int e = 0; e < 2; ++e) {
+    const double n1 = variable(var::vibration[e]);
+    std::snprintf(buf, sizeof buf, "%3.1f", n1);
+    text(dc, vibration_x[e], -48, buf, kSdGreen);
+    if (n1 == 0.0) {
+      text(dc, vibration_x[e], -18, "0.0", kSdGreen);
+    } else {
+      std::snprintf(buf, sizeof buf, "%3.1f", n1 + 0.2);
+      text(dc, vibration_x[e], -18, buf, kSdGreen);
+    }
+  }
+}
+
+}  // namespace pellwick::displays
