@@ -5,7 +5,7 @@
 // under 2.5 ms at 362 x 356; the navigation display's frame in ROSE NAV and in ARC,
 // without route, map or traffic, each under 0.8 ms at 178 x 177; in ARC at range 40 with a
 // 99-point route, five holds and every information block, under 2.0 ms; one system display
-// frame per built page, ENGINE, ELEC and APU, under 0.5 ms at 149 x 147).
+// frame per built page, ENGINE, ELEC, APU, HYD and FUEL, under 0.5 ms at 149 x 147).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -86,13 +86,14 @@ void EwdFrame(benchmark::State& state) {
 }
 BENCHMARK(EwdFrame)->Args({149, 147})->Args({510, 510})->Unit(benchmark::kMicrosecond);
 
-// One system display frame of a page (0 ENGINE, 3 ELEC, 6 APU) with the engines and the APU
-// running and the network powered.
+// One system display frame of a page (0 ENGINE, 3 ELEC, 4 HYD, 5 FUEL, 6 APU) with the engines
+// and the APU running, the network powered and the pumps on.
 void SdFrame(benchmark::State& state) {
   pellwick::testing::HostVariablesPanel panel;
   for (auto [id, v] : {std::pair{0x2E4, 1.0}, {0x2F3, 1.0}, {0x12F, 3000.0}, {0x130, 3000.0}, {0x232, 12000.0},
                        {0x23C, 11800.0}, {0x231, 1100.0}, {0x23B, 1105.0}, {0x282, 0.7}, {0x295, 0.6},
-                       {0x15E, 0.05}, {0x320, 5.0}, {0x6, 14.0}, {0x7, 35.0}})
+                       {0x15E, 0.05}, {0x320, 5.0}, {0x6, 14.0}, {0x7, 35.0}, {0x270, 84.0}, {0x283, 84.5},
+                       {0x230, 1.0}, {0x23A, 1.0}, {0x155, -20.0}})
     panel.vars.set(id, v);
   platform::HeadlessProcess process("display-bench");
   platform::Os os{.sys = &process};
@@ -103,6 +104,9 @@ void SdFrame(benchmark::State& state) {
   s.APUEGT = 76;
   s.APUStatus = 2;
   s.airc_apubleed = true;
+  s.hydr_pump_green = s.hydr_pump_yellow = s.hydr_pump_blue = s.hydr_ptu = s.hydr_sys_green = true;
+  s.hydr_press_green = s.hydr_press_blue = s.hydr_press_yellow = 3000;
+  s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_right_tank_1 = s.fuel_right_tank_2 = true;
 
   DisplayElement display(149, 147);
   pellwick::displays::SdDisplay sd(m, &display.element, false);
@@ -116,7 +120,7 @@ void SdFrame(benchmark::State& state) {
   }
   sd.release(&display.dc);
 }
-BENCHMARK(SdFrame)->Arg(0)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SdFrame)->Arg(0)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // In a climbing right turn on an ILS approach with the flight director and both autopilots on,
 // powered, at brightness 90: every layer has its moving parts to draw (the speed tape its

@@ -156,6 +156,10 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   e[0x102FA] = [this](std::int32_t) { vars_.set(0x2E7, std::min(vars_.get(0x2E7) + 1.0, 4.0)); };
   e[0x102FB] = [this](std::int32_t) { vars_.set(0x2E7, std::max(vars_.get(0x2E7) - 1.0, 0.0)); };
   e[0x10218] = put(0x0D, 1.0);
+  // The crossfeed valve: shut, or open feeding from the right or the left tank.
+  e[0x1015F] = put(0x134, 0.0);
+  e[0x10160] = put(0x134, 1.0);
+  e[0x10161] = put(0x134, 1.0);
 
   // The autopilot: switches and holds, references.
   e[0x10100] = put(0x67, 1.0);

@@ -43,6 +43,7 @@ TEST(KeyEvents, EachEventChangesItsVariable) {
       {0x10218, 0, 0x0D, 1},
       {0x10100, 0, 0x67, 1}, {0x1010F, 0, 0x6A, 1}, {0x10110, 0, 0x70, 1}, {0x1010E, 0, 0x70, 1},
       {0x1022D, 0, 0x73, 1}, {0x10230, 0, 0x75, 1},
+      {0x10160, 0, 0x134, 1}, {0x10161, 0, 0x134, 1},
   };
   for (const Case& c : cases) {
     Variables v;
@@ -51,6 +52,15 @@ TEST(KeyEvents, EachEventChangesItsVariable) {
     events.send(c.event, c.value);
     EXPECT_DOUBLE_EQ(v.get(c.variable), c.expected) << std::hex << c.event << " on " << c.variable;
   }
+}
+
+TEST(KeyEvents, TheCrossfeedShutsAfterOpening) {
+  Variables v;
+  KeyEvents events(v, nullptr);
+  events.send(0x10161, 0);
+  ASSERT_EQ(v.get(0x134), 1.0);
+  events.send(0x1015F, 0);
+  EXPECT_EQ(v.get(0x134), 0.0);
 }
 
 // A trim set by its event reads back, times the factor and truncated, as the value sent.

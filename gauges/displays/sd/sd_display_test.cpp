@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "gauges/displays/pfd/efis_test_support.h"
 #include "gauges/frame/acdata.h"
+#include "testkit/testkit.h"
 
 namespace pellwick::displays {
 namespace {
@@ -83,12 +85,37 @@ class Sd : public testing::EfisTest {
         return true;
     return false;
   }
+  // The rectangle with these design corners, if drawn.
+  std::optional<DrawRecord> rectangle(double x1, double y1, double x2, double y2) const {
+    SdDisplay& d = const_cast<Sd*>(this)->sd();
+    const draw::PixelPoint a = d.map(x1, y1), b = d.map(x2, y2);
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::Rectangle))
+      if (r.box.left == a.x && r.box.top == a.y && r.box.right() == b.x && r.box.bottom() == b.y) return r;
+    return std::nullopt;
+  }
+  std::optional<DrawRecord> ellipse(double x1, double y1, double x2, double y2) const {
+    SdDisplay& d = const_cast<Sd*>(this)->sd();
+    const draw::PixelPoint a = d.map(x1, y1), b = d.map(x2, y2);
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::Ellipse))
+      if (r.box.left == a.x && r.box.top == a.y && r.box.right() == b.x && r.box.bottom() == b.y) return r;
+    return std::nullopt;
+  }
+  // The polygon with its first corner at a design point, if drawn.
+  std::optional<DrawRecord> polygon_from(double x, double y) const {
+    const draw::PixelPoint a = const_cast<Sd*>(this)->sd().map(x, y);
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::Polygon))
+      if (!r.points.empty() && r.points[0].x == a.x && r.points[0].y == a.y) return r;
+    return std::nullopt;
+  }
   // The title's extent in design units, measured in the first font.
   draw::TextSize title_size(SdDisplay& d, draw::Dc& dc, const char* title) {
     const draw::GdiHandle kept = dc.select_object(d.font(CanvasFont::First));
     const draw::TextSize px = dc.text_extent(title);
     dc.select_object(kept);
     return {d.canvas_round_div_scale(px.width), d.canvas_round_div_scale(px.height)};
+  }
+  bool line(double x1, double y1, double x2, double y2, draw::Colour colour) const {
+    return line_between(const_cast<Sd*>(this)->sd(), x1, y1, x2, y2, colour);
   }
   bool line_between(SdDisplay& d, double x1, double y1, double x2, double y2, draw::Colour colour) const {
     const draw::PixelPoint a = d.map(x1, y1), b = d.map(x2, y2);
@@ -367,17 +394,318 @@ TEST_F(Sd, ApuFiguresFollowItsRunValue) {
   EXPECT_TRUE(line_between(sd(), 43, -68, 43, -50, kAmber));
 }
 
-// Every value the three pages and the strip read, at NaN and at 1e300: each frame draws,
+TEST_F(Sd, HydColumnsTurnAmberAtTheirThresholds) {
+  StateStore& s = m().state;
+  struct Case {
+    std::int32_t StateStore::*pressure;
+    std::int32_t value;
+    double x, name_x;
+    const char* name;
+    const char* shown;
+    bool pressurised;
+  };
+  const Case cases[] = {
+      {&StateStore::hydr_press_green, 1450, -55, -70, "GREEN", "1450", false},
+      {&StateStore::hydr_press_green, 1451, -55, -70, "GREEN", "1451", true},
+      {&StateStore::hydr_press_blue, 0, 0, -15, "BLUE", "0000", false},
+      {&StateStore::hydr_press_blue, 1, 0, -15, "BLUE", "0001", true},
+      {&StateStore::hydr_press_yellow, 3000, 55, 35, "YELLOW", "3000", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    s.*c.pressure = c.value;
+    show(SdPage::Hyd);
+    expect_text(c.name_x, -60, c.name, c.pressurised ? kWhite : kAmber);
+    expect_text(c.x - 10, -40, c.shown, c.pressurised ? kWhite : kAmber);
+    EXPECT_TRUE(line(c.x, -30, c.x, c.x == 0 ? 5 : 0, c.pressurised ? kGreen : kAmber));
+  }
+}
+
+TEST_F(Sd, HydPumpsShowLowAndOff) {
+  StateStore& s = m().state;
+  struct Case {
+    bool on;
+    double n1;
+    draw::Colour box;
+    bool lo, flow, cross;
+  };
+  const Case cases[] = {
+      {true, 9.66, kAmber, true, false, false},
+      {true, 9.67, kGreen, false, true, false},
+      {false, 9.67, kAmber, false, false, true},
+      {false, 80, kAmber, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.on << " " << c.n1);
+    s.hydr_pump_green = c.on;
+    panel.pin(0x270, c.n1);
+    show(SdPage::Hyd);
+    const auto box = rectangle(-63, 0, -47, 12);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->fore, c.box);
+    EXPECT_EQ(!texts_at(-62, 1).empty(), c.lo);
+    if (c.lo) expect_text(-62, 1, "LO", kAmber);
+    EXPECT_EQ(line(-55, 0, -55, 12, kGreen), c.flow);
+    EXPECT_EQ(line(-63, 6, -47, 6, kAmber), c.cross);
+  }
+
+  // The yellow electric pump switched on without AC bus 2 is drawn as when off.
+  for (bool bus : {false, true}) {
+    s.hydr_pump_elec = true;
+    s.ACBus2 = bus;
+    show(SdPage::Hyd);
+    expect_text(66, -26, "EL", bus ? kGreen : kWhite);
+    EXPECT_EQ(line(55, -20, 58, -20, kGreen), bus);
+  }
+}
+
+TEST_F(Sd, HydTransferUnitAndRamAirTurbine) {
+  StateStore& s = m().state;
+  struct Ptu {
+    const char* what;
+    bool on, green, yellow;
+    draw::Colour colour;
+    // The three arrows' apexes and whether they are filled green (else black).
+    double apex[3];
+    bool transfer;
+  };
+  const Ptu cases[] = {
+      {"idle, both driven", true, true, true, kGreen, {-36, 12, 45}, false},
+      {"idle, neither", true, false, false, kGreen, {-36, 12, 45}, false},
+      {"off", false, true, false, kAmber, {-36, 12, 45}, false},
+      {"green to yellow", true, true, false, kGreen, {-30, 18, 45}, true},
+      {"yellow to green", true, false, true, kGreen, {-36, 12, 39}, true},
+  };
+  for (const Ptu& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.hydr_ptu = c.on;
+    s.hydr_sys_green = c.green;
+    s.hydr_sys_yellow = c.yellow;
+    show(SdPage::Hyd);
+    expect_text(19, -26, "PTU", c.colour);
+    EXPECT_EQ(line(-55, -20, -5, -20, c.colour), c.transfer);
+    EXPECT_EQ(line(-30, -20, -5, -20, c.colour), !c.transfer);
+    for (double apex : c.apex) {
+      const auto arrow = polygon_from(apex, -20);
+      ASSERT_TRUE(arrow.has_value()) << apex;
+      EXPECT_EQ(arrow->fore, c.colour) << apex;
+      EXPECT_EQ(arrow->fill, c.transfer ? kGreen : draw::rgb(5, 5, 5)) << apex;
+    }
+  }
+
+  struct Rat {
+    std::int32_t position;
+    double ias;
+    draw::Colour colour;
+    bool joined;
+  };
+  for (const Rat& r : {Rat{2, 99, kAmber, true}, Rat{2, 100, kGreen, true}, Rat{3, 250, kGreen, true},
+                       Rat{1, 250, kWhite, false}}) {
+    SCOPED_TRACE(::testing::Message() << r.position << " at " << r.ias);
+    s.airc_ram_air_pos = r.position;
+    panel.pin(0x3D, r.ias);
+    show(SdPage::Hyd);
+    expect_text(-30, -16, "RAT", r.colour);
+    EXPECT_EQ(line(-4, -10, 0, -10, r.colour), r.joined);
+    const auto turbine = polygon_from(-4, -10);
+    ASSERT_TRUE(turbine.has_value());
+    EXPECT_EQ(turbine->fore, r.colour);
+  }
+}
+
+TEST_F(Sd, FuelAmountsByHand) {
+  StateStore& s = m().state;
+  panel.pin(0x130, 400);
+  panel.pin(0x131, 200);
+  panel.pin(0x12F, 400);
+  s.fuel_used_1 = s.fuel_used_2 = 1000;
+  show(SdPage::Fuel);
+  expect_text(-55, 22, "1197", kGreen);
+  expect_text(-10, 22, "0598", kGreen);
+  expect_text(35, 22, "1197", kGreen);
+  // FOB: 1000 x 2.99449 = 2994.49, in a box 2 units wider than the text on each side.
+  draw::Dc& dc = testing::dc_of(element());
+  const draw::GdiHandle kept = dc.select_object(sd().font(CanvasFont::Fourth));
+  const std::int32_t c = sd().canvas_round_div_scale(dc.text_extent("02994").width) / 2;
+  dc.select_object(kept);
+  expect_text(-c, -43, "02994", kWhite);
+  const auto box = rectangle(-c - 2, -45, c + 2, -31);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->fore, kWhite);
+
+  // Fuel used: 100 gallons burnt show 0150; a fraction of 0.7 right after a reset 0000.
+  struct Used {
+    double left;
+    std::int32_t recorded;
+    const char* shown;
+  };
+  for (const Used& u : {Used{300, 1000, "0150"}, Used{400, 1000, "0000"}, Used{400.7, 1000, "0000"}}) {
+    SCOPED_TRACE(u.shown);
+    panel.pin(0x130, u.left);
+    s.fuel_used_1 = s.fuel_used_2 = u.recorded;
+    show(SdPage::Fuel);
+    expect_text(-65, -50, u.shown, kGreen);
+    expect_text(45, -50, u.shown, kGreen);
+  }
+}
+
+TEST_F(Sd, FuelPumpsOverEmptyTanks) {
+  StateStore& s = m().state;
+  for (std::int32_t tank : {0x12F, 0x130, 0x131}) panel.pin(tank, 0);
+  struct Pump {
+    double x, y;
+  };
+  const Pump boxes[] = {{-60, 0}, {-43, 0}, {-20, 3}, {4, 3}, {27, 0}, {44, 0}};
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_ctr_tank_1 = s.fuel_ctr_tank_2 = s.fuel_right_tank_1 =
+        s.fuel_right_tank_2 = on;
+    show(SdPage::Fuel);
+    expect_text(-55, 22, "0000", kGreen);
+    for (const Pump& p : boxes) {
+      const auto box = rectangle(p.x, p.y, p.x + 16, p.y + 14);
+      ASSERT_TRUE(box.has_value()) << p.x;
+      EXPECT_EQ(box->fore, on ? kAmber : kGreen) << p.x;
+      if (on) {
+        expect_text(p.x + 2, p.y + 3, "LO", kAmber);
+      } else {
+        EXPECT_TRUE(line(p.x, p.y + 7, p.x + 16, p.y + 7, kGreen)) << p.x;
+      }
+    }
+  }
+  EXPECT_TRUE(text("00000").has_value());
+
+  // A little fuel: the pump switched on pumps (bar along), switched off shows the bar across.
+  panel.pin(0x130, 0.5);
+  s.fuel_left_tank_1 = true;
+  s.fuel_left_tank_2 = false;
+  show(SdPage::Fuel);
+  EXPECT_TRUE(line(-52, 0, -52, 14, kGreen));
+  EXPECT_TRUE(line(-43, 7, -27, 7, kGreen));
+}
+
+TEST_F(Sd, FuelValvesAndTemperature) {
+  StateStore& s = m().state;
+  struct Supply {
+    double value;
+    draw::Colour colour;
+    bool open;
+  };
+  for (const Supply& v : {Supply{0, kAmber, false}, Supply{1, kGreen, true}, Supply{-1, kGreen, true}}) {
+    SCOPED_TRACE(v.value);
+    panel.pin(0x230, v.value);
+    show(SdPage::Fuel);
+    const auto valve = ellipse(-60, -35, -50, -25);
+    ASSERT_TRUE(valve.has_value());
+    EXPECT_EQ(valve->fore, v.colour);
+    EXPECT_EQ(line(-55, -35, -55, -25, v.colour), v.open);
+    EXPECT_EQ(line(-60, -30, -50, -30, v.colour), !v.open);
+  }
+
+  for (std::int32_t status : {0, 1, 2, 3}) {
+    SCOPED_TRACE(status);
+    s.APUStatus = status;
+    show(SdPage::Fuel);
+    const bool open = status == 1 || status == 2;
+    EXPECT_TRUE(line(-25, -35, -25, -30, open ? kGreen : kAmber));
+    EXPECT_EQ(ellipse(-30, -30, -20, -20)->fore, kGreen);
+    EXPECT_EQ(line(-25, -30, -25, -20, kGreen), open);
+    EXPECT_EQ(line(-30, -25, -20, -25, kGreen), !open);
+  }
+
+  for (double crossfeed : {0.0, 1.0}) {
+    panel.pin(0x134, crossfeed);
+    show(SdPage::Fuel);
+    EXPECT_EQ(line(-11, -15, 11, -15, kGreen), crossfeed != 0.0);
+    EXPECT_EQ(line(0, -20, 0, -10, kGreen), crossfeed == 0.0);
+  }
+
+  struct Temperature {
+    double air;
+    const char* shown;
+    draw::Colour colour;
+  };
+  for (const Temperature& t : {Temperature{-47.0, "-44", kGreen}, Temperature{-47.1, "-44", kAmber},
+                               Temperature{52.0, "55", kGreen}, Temperature{52.5, "55", kAmber}}) {
+    SCOPED_TRACE(t.air);
+    panel.pin(0x155, t.air);
+    show(SdPage::Fuel);
+    expect_text(-47, 37, t.shown, t.colour);
+    expect_text(40, 37, t.shown, t.colour);
+    expect_text(-60, 37, "\xB0" "C", kWhite);
+    expect_text(53, 37, "\xB0" "C", kWhite);
+  }
+}
+
+// The systems drive the HYD page: engine 1's pump line turns green once the engine turns.
+TEST_F(Sd, SystemsDriveTheHydPage) {
+  StateStore& s = m().state;
+  m().state.sd_Mode = static_cast<std::int32_t>(SdPage::Hyd);
+  s.hydr_pump_green = true;
+  panel.pin(0x270, 0);
+  for (int i = 0; i < 8; ++i) panel.advance(std::chrono::milliseconds(55));
+  const draw::Surface& picture = testing::dc_of(element()).surface();
+  const draw::PixelPoint on_line = sd().map(-55, -15);
+  EXPECT_EQ(picture.pixel(on_line.x, on_line.y), kAmber);
+  panel.pin(0x270, 20);
+  for (int i = 0; i < 8; ++i) panel.advance(std::chrono::milliseconds(55));
+  EXPECT_EQ(picture.pixel(on_line.x, on_line.y), kGreen);
+}
+
+// Ten minutes of flight with the engines running: the FUEL page's fuel used and fuel on board
+// follow the tanks the simulator reports.
+TEST(SdFlight, TenMinutesOfFlightShowOnTheFuelPage) {
+  testkit::TempFolder folder{"sd-flight"};
+  testkit::write_file(folder.path() / "scenario.txt", "start air 51 0 10000 0 250\nengines running\n");
+  pellwick::testing::Panel panel(
+      pellwick::testing::PanelSetup{.root = folder.path(), .scenario = folder.path() / "scenario.txt"});
+  Module& m = panel.module();
+  m.state.SDLights = 90;
+  m.state.sd_Mode = static_cast<std::int32_t>(SdPage::Fuel);
+  panel.pin(0x2E4, 1);
+  panel.advance(std::chrono::milliseconds(55));
+  ASSERT_GT(panel.variable(0x27E), 0) << "the engines burn fuel";
+  const double before = panel.variable(0x12F) + panel.variable(0x130) + panel.variable(0x131);
+  for (int i = 0; i < 600; ++i) panel.advance(std::chrono::seconds(1));
+
+  draw::DrawLog log;
+  platform::fsapi::ElementHeader* element = testing::child_element("SD");
+  testing::dc_of(element).surface().attach_log(&log);
+  for (int i = 0; i < 4; ++i) panel.advance(std::chrono::milliseconds(55));
+  testing::dc_of(element).surface().attach_log(nullptr);
+
+  const double tanks = panel.variable(0x12F) + panel.variable(0x130) + panel.variable(0x131);
+  ASSERT_LT(tanks, before - 10);
+  const double used = (m.state.fuel_used_1 - tanks) * 1.5;
+  ASSERT_GT(used, 10);
+  char fuel_used[32], on_board[32];
+  std::snprintf(fuel_used, sizeof fuel_used, "%04d", static_cast<int>(used));
+  std::snprintf(on_board, sizeof on_board, "%05d", static_cast<int>(tanks * 2.99449));
+  const draw::PixelPoint at = m.displays.sd->map(-65, -50);
+  bool used_shown = false, on_board_shown = false;
+  for (const DrawRecord& r : log.of_kind(DrawRecord::Kind::Text)) {
+    used_shown = used_shown || (r.text == fuel_used && r.box.left == at.x && r.box.top == at.y);
+    on_board_shown = on_board_shown || r.text == on_board;
+  }
+  EXPECT_TRUE(used_shown) << fuel_used;
+  EXPECT_TRUE(on_board_shown) << on_board;
+}
+
+// Every value the pages and the strip read, at NaN and at 1e300: each frame draws,
 // bounded, without a fault (the sanitizer build checks the conversions).
 TEST_F(Sd, ExtremeValuesDrawWithoutFault) {
-  const std::int32_t vars[] = {0x12F, 0x130, 0x131, 0x231, 0x232, 0x23B, 0x23C, 0x282, 0x295,
-                               0x15E, 0x320, 0x6,   0x7,   0x132};
+  const std::int32_t vars[] = {0x12F, 0x130, 0x131, 0x231, 0x232, 0x23B, 0x23C, 0x282, 0x295, 0x15E,
+                               0x320, 0x6,   0x7,   0x132, 0x155, 0x3D,  0x270, 0x283, 0x230, 0x23A, 0x134};
   for (double bad : {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e300}) {
     SCOPED_TRACE(bad);
     for (std::int32_t v : vars) panel.pin(v, bad);
     m().state.APUEGT = std::numeric_limits<std::int32_t>::max();
     m().state.fuel_used_1 = std::numeric_limits<std::int32_t>::min();
-    for (SdPage page : {SdPage::Engine, SdPage::Elec, SdPage::Apu}) {
+    m().state.hydr_press_green = std::numeric_limits<std::int32_t>::max();
+    m().state.hydr_press_blue = std::numeric_limits<std::int32_t>::min();
+    m().state.hydr_pump_green = m().state.hydr_pump_yellow = m().state.fuel_left_tank_1 = true;
+    m().state.airc_ram_air_pos = 2;
+    for (SdPage page : {SdPage::Engine, SdPage::Elec, SdPage::Apu, SdPage::Hyd, SdPage::Fuel}) {
       show(page);
       EXPECT_TRUE(text("TAT").has_value());
       for (const DrawRecord& r : texts()) EXPECT_LT(r.text.size(), kSdTextBuffer);
