@@ -5,7 +5,8 @@
 // under 2.5 ms at 362 x 356; the navigation display's frame in ROSE NAV and in ARC,
 // without route, map or traffic, each under 0.8 ms at 178 x 177; in ARC at range 40 with a
 // 99-point route, five holds and every information block, under 2.0 ms; one system display
-// frame per built page, ENGINE, ELEC, APU, HYD and FUEL, under 0.5 ms at 149 x 147).
+// frame per built page, ENGINE, BLEED, CAB PRESS, ELEC, HYD, FUEL, APU and COND, under 0.5 ms
+// at 149 x 147).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -86,7 +87,7 @@ void EwdFrame(benchmark::State& state) {
 }
 BENCHMARK(EwdFrame)->Args({149, 147})->Args({510, 510})->Unit(benchmark::kMicrosecond);
 
-// One system display frame of a page (0 ENGINE, 3 ELEC, 4 HYD, 5 FUEL, 6 APU) with the engines
+// One system display frame of a page (its number, 0 ENGINE to 7 COND) with the engines
 // and the APU running, the network powered and the pumps on.
 void SdFrame(benchmark::State& state) {
   pellwick::testing::HostVariablesPanel panel;
@@ -107,6 +108,8 @@ void SdFrame(benchmark::State& state) {
   s.hydr_pump_green = s.hydr_pump_yellow = s.hydr_pump_blue = s.hydr_ptu = s.hydr_sys_green = true;
   s.hydr_press_green = s.hydr_press_blue = s.hydr_press_yellow = 3000;
   s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_right_tank_1 = s.fuel_right_tank_2 = true;
+  s.EngBleed_1 = s.EngBleed_2 = s.BleedL = s.BleedR = s.airc_bleed1 = s.airc_bleed2 = true;
+  s.airc_ctmp_pos = s.airc_ftmp_pos = 3;
 
   DisplayElement display(149, 147);
   pellwick::displays::SdDisplay sd(m, &display.element, false);
@@ -120,7 +123,7 @@ void SdFrame(benchmark::State& state) {
   }
   sd.release(&display.dc);
 }
-BENCHMARK(SdFrame)->Arg(0)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SdFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 // In a climbing right turn on an ILS approach with the flight director and both autopilots on,
 // powered, at brightness 90: every layer has its moving parts to draw (the speed tape its

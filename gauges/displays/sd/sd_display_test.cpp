@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <tuple>
 #include <limits>
 #include <optional>
 #include <string>
@@ -652,6 +654,201 @@ TEST_F(Sd, SystemsDriveTheHydPage) {
   EXPECT_EQ(picture.pixel(on_line.x, on_line.y), kGreen);
 }
 
+// The BLEED page's pack temperatures and needles, by hand from the pack rules.
+TEST_F(Sd, BleedPackTemperaturesAndNeedles) {
+  StateStore& s = m().state;
+  auto reset = [&] {
+    s.EngBleed_1 = s.EngBleed_2 = s.APUBleed = s.BleedL = s.BleedR = false;
+    s.airc_bleed1 = s.airc_bleed2 = s.airc_pack1 = s.airc_pack2 = false;
+    s.airc_ctmp_pos = s.airc_ftmp_pos = 0;
+    panel.pin(0x270, 0);
+    panel.pin(0x283, 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* pack1;
+    double lower1;  // the lower needle's bearing; amber when the pack is not fed
+    bool fed1;
+    const char* pack2;
+    bool fed2;
+  };
+  const Case cases[] = {
+      {"engine 1 at 60, pack 2 off",
+       [&] {
+         panel.pin(0x270, 60);
+         s.EngBleed_1 = s.airc_bleed1 = s.BleedL = s.BleedR = true;
+         s.airc_pack2 = true;
+       },
+       "76\xB0" "C", 359, true, "0\xB0" "C", false},
+      {"engine 1 at 100",
+       [&] {
+         panel.pin(0x270, 100);
+         s.EngBleed_1 = s.airc_bleed1 = s.BleedL = true;
+       },
+       "100\xB0" "C", 335, true, "0\xB0" "C", false},
+      {"APU bleed only",
+       [&] { s.APUBleed = s.BleedL = s.BleedR = true; },
+       "50\xB0" "C", 385, true, "50\xB0" "C", true},
+      {"engine 1 at N1 5 feeds pack 1 from elsewhere",
+       [&] {
+         panel.pin(0x270, 5);
+         panel.pin(0x283, 60);
+         s.airc_bleed1 = s.airc_bleed2 = s.EngBleed_2 = s.BleedL = s.BleedR = true;
+       },
+       "43\xB0" "C", 392, true, "76\xB0" "C", true},
+      {"fed with no source: the air temperature",
+       [&] {
+         s.BleedL = true;
+         panel.pin(0x15E, 0.1);
+       },
+       "25\xB0" "C", 410, true, "0\xB0" "C", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    c.set();
+    show(SdPage::Bleed);
+    expect_text(-70, -35, c.pack1, kGreen);
+    expect_text(50, -35, c.pack2, kGreen);
+    EXPECT_TRUE(needle(-60, -17, 8, c.fed1 ? c.lower1 : 285, c.fed1 ? kGreen : kAmber));
+    EXPECT_TRUE(needle(60, -36, 8, 285, c.fed2 ? kGreen : kAmber));
+  }
+
+  // The knobs: position plus 20 degrees, the upper needle 23 degrees a step from 285.
+  for (const auto& [position, shown, bearing] : {std::tuple{0, "20\xB0" "C", 285.0}, std::tuple{6, "26\xB0" "C", 423.0}}) {
+    SCOPED_TRACE(position);
+    reset();
+    s.APUBleed = s.BleedL = true;
+    s.airc_ctmp_pos = position;
+    show(SdPage::Bleed);
+    expect_text(-70, -52, shown, kGreen);
+    EXPECT_TRUE(needle(-60, -36, 8, bearing, kGreen));
+  }
+}
+
+TEST_F(Sd, BleedValvesDuctsAndGround) {
+  StateStore& s = m().state;
+  s.EngBleed_1 = true;
+  for (const auto& [n1, open] : {std::pair{39.9, true}, std::pair{40.0, false}}) {
+    SCOPED_TRACE(n1);
+    panel.pin(0x270, n1);
+    show(SdPage::Bleed);
+    EXPECT_TRUE(line(-60, -10, -60, 40, kGreen)) << "the duct up from the open bleed valve";
+    EXPECT_EQ(line(-45, 40, -35, 40, kGreen), open);
+    EXPECT_EQ(line(-40, 35, -40, 45, kGreen), !open);
+    expect_text(-68, 0, "30 PSI", kWhite);
+    expect_text(-65, 10, "160\xB0" "C", kWhite);
+  }
+  s.EngBleed_1 = false;
+  panel.pin(0x270, 5);
+  show(SdPage::Bleed);
+  EXPECT_TRUE(line(-65, 30, -55, 30, kGreen));
+  expect_text(-65, 0, "0 PSI", kWhite);
+  expect_text(-60, 10, "0\xB0" "C", kWhite);
+
+  // The crossbleed: APU air passes at position 1, engine air only at 2.
+  struct Cross {
+    const char* what;
+    bool apu, engine;
+    std::int32_t position;
+    bool to_right, shut;
+  };
+  for (const Cross& c : {Cross{"APU at 1", true, false, 1, true, false}, Cross{"APU at 0", true, false, 0, false, true},
+                         Cross{"engine at 1", false, true, 1, false, true},
+                         Cross{"engine at 2", false, true, 2, true, false}}) {
+    SCOPED_TRACE(c.what);
+    s.APUBleed = c.apu;
+    s.EngBleed_1 = c.engine;
+    s.airc_xbleed_pos = c.position;
+    show(SdPage::Bleed);
+    EXPECT_EQ(line(60, -5, 60, -7, kGreen), c.to_right);
+    EXPECT_EQ(line(20, -10, 20, 0, kGreen), c.shut);
+  }
+
+  for (const auto& [ground, shown] : {std::pair{1.0, true}, std::pair{0.0, false}}) {
+    panel.pin(0x3C, ground);
+    show(SdPage::Bleed);
+    EXPECT_EQ(!texts_at(-25, 10).empty(), shown);
+    if (shown) expect_text(-25, 10, "GND", kGreen);
+    EXPECT_EQ(polygon_from(-20, 8).has_value(), shown);
+  }
+}
+
+TEST_F(Sd, CabPressModeAndPacks) {
+  StateStore& s = m().state;
+  for (bool manual : {true, false}) {
+    s.lovh_cabpress_pos = manual;
+    show(SdPage::Press);
+    if (manual) {
+      expect_text(-8, 2, "MAN", kGreen);
+      EXPECT_FALSE(text("SYS 1").has_value());
+    } else {
+      expect_text(-23, 6, "SYS 1", kGreen);
+      EXPECT_FALSE(text("MAN").has_value());
+    }
+  }
+
+  // A pack is green while its side's bleed supplies it and it is not switched off.
+  struct Pack {
+    bool bleed_l, pack1_off, bleed_r, pack2_off;
+    draw::Colour pack1, pack2;
+  };
+  for (const Pack& p : {Pack{true, false, false, false, kGreen, kAmber}, Pack{true, true, true, false, kAmber, kGreen},
+                        Pack{false, false, true, true, kAmber, kAmber}}) {
+    s.BleedL = p.bleed_l;
+    s.airc_pack1 = p.pack1_off;
+    s.BleedR = p.bleed_r;
+    s.airc_pack2 = p.pack2_off;
+    show(SdPage::Press);
+    EXPECT_EQ(polygon_from(-58, 40)->fore, p.pack1);
+    EXPECT_EQ(polygon_from(52, 40)->fore, p.pack2);
+    // The dials are fixed.
+    expect_text(-45, -25, "2.5", kGreen);
+    expect_text(3, -30, "1150", kGreen);
+    expect_text(45, -25, "4150", kGreen);
+    EXPECT_TRUE(needle(-45, -25, 18, 315, kGreen));
+    EXPECT_TRUE(needle(0, -25, 18, 270, kGreen));
+    EXPECT_TRUE(needle(45, -25, 18, 330, kGreen));
+  }
+}
+
+TEST_F(Sd, CondHotAirValveAndUnitBlock) {
+  StateStore& s = m().state;
+  s.airc_hotair_pos = true;
+  show(SdPage::Cond);
+  EXPECT_TRUE(line(40, 35, 50, 35, kGreen));
+  EXPECT_FALSE(line(45, 30, 45, 40, kGreen));
+  const std::vector<DrawRecord> open_texts = texts();
+  s.airc_hotair_pos = false;
+  show(SdPage::Cond);
+  EXPECT_TRUE(line(45, 30, 45, 40, kGreen));
+  EXPECT_FALSE(line(40, 35, 50, 35, kGreen));
+  ASSERT_EQ(texts().size(), open_texts.size());
+  for (std::size_t i = 0; i < open_texts.size(); ++i) EXPECT_EQ(texts()[i].text, open_texts[i].text);
+
+  // The unit block ends at x = 75 at the gauge's size and at twice it.
+  auto unit_block_end = [](SdDisplay& d, const draw::DrawLog& log) {
+    for (const DrawRecord& r : log.of_kind(DrawRecord::Kind::Text))
+      if (r.text == "\xB0" "C" && r.box.top == d.map(0, -73).y) return r.box.left + r.box.width;
+    return -1;
+  };
+  const int end = unit_block_end(sd(), log);
+  EXPECT_NEAR(end, sd().map(75, 0).x, 1.5);
+  testing::OwnElement big(298, 294);
+  SdDisplay doubled(m(), &big.element, true);
+  doubled.page = static_cast<std::int32_t>(SdPage::Cond);
+  doubled.set_brightness(90);
+  doubled.canvas_draw_frame(&big.element);
+  EXPECT_NEAR(unit_block_end(doubled, big.log), doubled.map(75, 0).x, 2.5);
+
+  // The duct temperatures stand on the display's near-black, hiding the outline behind them.
+  const auto duct = texts_at(-50, -12);
+  ASSERT_EQ(duct.size(), 1u);
+  EXPECT_FALSE(duct[0].transparent);
+  EXPECT_EQ(duct[0].back, draw::rgb(4, 4, 4));
+}
+
 // Ten minutes of flight with the engines running: the FUEL page's fuel used and fuel on board
 // follow the tanks the simulator reports.
 TEST(SdFlight, TenMinutesOfFlightShowOnTheFuelPage) {
@@ -705,7 +902,10 @@ TEST_F(Sd, ExtremeValuesDrawWithoutFault) {
     m().state.hydr_press_blue = std::numeric_limits<std::int32_t>::min();
     m().state.hydr_pump_green = m().state.hydr_pump_yellow = m().state.fuel_left_tank_1 = true;
     m().state.airc_ram_air_pos = 2;
-    for (SdPage page : {SdPage::Engine, SdPage::Elec, SdPage::Apu, SdPage::Hyd, SdPage::Fuel}) {
+    m().state.airc_ctmp_pos = std::numeric_limits<std::int32_t>::max();
+    m().state.BleedL = m().state.BleedR = m().state.EngBleed_1 = true;
+    for (SdPage page : {SdPage::Engine, SdPage::Elec, SdPage::Apu, SdPage::Hyd, SdPage::Fuel, SdPage::Bleed,
+                        SdPage::Press, SdPage::Cond}) {
       show(page);
       EXPECT_TRUE(text("TAT").has_value());
       for (const DrawRecord& r : texts()) EXPECT_LT(r.text.size(), kSdTextBuffer);
