@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <tuple>
 
@@ -109,6 +110,8 @@ TEST_F(ModelFlight, AHeadingHoldTurnsAtStandardRateAndLevelsOnTheHeading) {
   for (int i = 1; i <= 1200; ++i) {  // 60 s in frames
     sim->advance(55ms);
     most_bank = std::max(most_bank, std::fabs(sim->get(0x4F)));
+    // The rudder coordinates the turn: 0.1 degree per degree of bank.
+    ASSERT_NEAR(sim->get(0x312), 0.1 * sim->get(0x4F) * std::numbers::pi / 180.0, 1e-12);
     if (reached < 0 && std::fabs(aero::angle_difference(sim->get(0x56), 90)) < 1.0) reached = i * 0.055;
   }
   EXPECT_GT(reached, 25);
@@ -116,6 +119,7 @@ TEST_F(ModelFlight, AHeadingHoldTurnsAtStandardRateAndLevelsOnTheHeading) {
   EXPECT_NEAR(sim->get(0x56), 90, 1.0);
   EXPECT_LE(most_bank, 25.0 + 1e-9);
   EXPECT_GT(most_bank, 20.0) << "standard rate at 160 kt asks for about 24 degrees";
+  EXPECT_NEAR(sim->get(0x312), 0.0, 1e-6) << "level again";
 }
 
 TEST_F(ModelFlight, TheAltitudeHoldClimbsAtItsVerticalSpeedAndLevels) {

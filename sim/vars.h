@@ -31,7 +31,7 @@ inline constexpr std::int32_t flap_handle = 0x148, flap_position = 0x149;
 inline constexpr std::int32_t oat = 0x155, wind_speed = 0x157, wind_direction = 0x158, tat = 0x15E, sat = 0x320;
 inline constexpr std::int32_t battery_master = 0x16C, radio_height = 0x266, decision_height = 0x267;
 inline constexpr std::int32_t avionics_master = 0x2E4, display_power = 0x2F3;
-inline constexpr std::int32_t elevator = 0x30E, elevator_trim = 0x30F, aileron = 0x310;
+inline constexpr std::int32_t elevator = 0x30E, elevator_trim = 0x30F, aileron = 0x310, rudder = 0x312;
 inline constexpr std::int32_t ground_speed = 0x340;
 }  // namespace var
 

@@ -87,6 +87,12 @@ void SdDisplay::dial_arc(draw::Dc& dc, double cx, double cy) {
   canvas_arc(dc, cx - 15, cy - 15, cx + 15, cy + 15, cx - 10, cy + 10, cx + 10, cy - 10);
 }
 
+void SdDisplay::arc_counterclockwise(draw::Dc& dc, double x1, double y1, double x2, double y2, double start_x,
+                                     double start_y, double end_x, double end_y) {
+  // Counterclockwise from the start is clockwise from the end.
+  canvas_arc(dc, x1, y1, x2, y2, end_x, end_y, start_x, start_y);
+}
+
 void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
   dc.select_object(pen(Pen::White));
   canvas_line(dc, -70, 50, 70, 50);

@@ -61,6 +61,10 @@ class SdDisplay final : public DisplayCanvas {
   void text(draw::Dc& dc, double x, double y, const char* s, draw::ColorRef colour);
   // Arcs of radius 15 over the upper-left half of a dial, from bearing 225 clockwise to 45.
   void dial_arc(draw::Dc& dc, double cx, double cy);
+  // The arc of the ellipse in the box, counterclockwise on the screen from the radial through
+  // the start point to the radial through the end point.
+  void arc_counterclockwise(draw::Dc& dc, double x1, double y1, double x2, double y2, double start_x, double start_y,
+                            double end_x, double end_y);
   double variable(std::int32_t id);
 
   Module& m_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 #include <tuple>
 #include <limits>
 #include <optional>
@@ -109,6 +110,18 @@ class Sd : public testing::EfisTest {
       if (!r.points.empty() && r.points[0].x == a.x && r.points[0].y == a.y) return r;
     return std::nullopt;
   }
+  // The drawing objects alive once the canvas has made its pens, brushes and fonts.
+  std::size_t live_objects_after_first_draw() {
+    if (live_ == 0) {
+      const std::int32_t page = m().state.sd_Mode;
+      m().state.sd_Mode = static_cast<std::int32_t>(SdPage::Engine);
+      render();
+      live_ = testing::dc_of(element()).objects().live_objects();
+      m().state.sd_Mode = page;
+    }
+    return live_;
+  }
+  std::size_t live_ = 0;
   // The title's extent in design units, measured in the first font.
   draw::TextSize title_size(SdDisplay& d, draw::Dc& dc, const char* title) {
     const draw::GdiHandle kept = dc.select_object(d.font(CanvasFont::First));
@@ -849,6 +862,213 @@ TEST_F(Sd, CondHotAirValveAndUnitBlock) {
   EXPECT_EQ(duct[0].back, draw::rgb(4, 4, 4));
 }
 
+TEST_F(Sd, FctlColoursFollowTheHydraulics) {
+  StateStore& s = m().state;
+  panel.pin(0x146, 16384);
+  struct Case {
+    const char* what;
+    std::int32_t green, blue, yellow;
+    draw::Colour g, b, y, spoilers, ailerons, left_elevator, right_elevator, rudder, trim;
+    bool numbers;
+  };
+  const Case cases[] = {
+      {"none", 0, 0, 0, kAmber, kAmber, kAmber, kAmber, kAmber, kAmber, kAmber, kAmber, kAmber, true},
+      {"blue", 0, 3000, 0, kAmber, kGreen, kAmber, kGreen, kGreen, kGreen, kGreen, kGreen, kAmber, false},
+      {"yellow", 0, 0, 3000, kAmber, kAmber, kGreen, kGreen, kAmber, kAmber, kGreen, kGreen, kGreen, false},
+      {"green", 3000, 0, 0, kGreen, kAmber, kAmber, kGreen, kGreen, kGreen, kAmber, kGreen, kGreen, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.hydr_press_green = c.green;
+    s.hydr_press_blue = c.blue;
+    s.hydr_press_yellow = c.yellow;
+    show(SdPage::Fctl);
+    expect_text(-13, -70, "G", c.g);
+    expect_text(-60, 35, "G", c.g);
+    expect_text(64, 35, "B", c.b);
+    expect_text(56, 35, "Y", c.y);
+    EXPECT_TRUE(line(-58, -36, -53, -36, c.spoilers));
+    EXPECT_TRUE(line(14, -44, 18, -44, c.spoilers));
+    EXPECT_TRUE(line(-55, -30, -55, 5, c.ailerons));
+    EXPECT_TRUE(line(-45, 9, -45, 45, c.left_elevator));
+    EXPECT_TRUE(line(45, 9, 45, 45, c.right_elevator));
+    EXPECT_EQ(polygon_from(-54, -12)->fore, c.ailerons);
+    EXPECT_EQ(polygon_from(44, 27)->fore, c.right_elevator);
+    const auto rudder = of_kind(DrawRecord::Kind::Arc);
+    ASSERT_EQ(rudder.size(), 1u);
+    EXPECT_EQ(rudder[0].fore, c.rudder);
+    expect_text(-15, -4, "0.0 \xB0" "UP", c.trim);
+    // Without hydraulics the panel numbers show and no extension marks, whatever the spoilers.
+    EXPECT_EQ(!texts_at(-58, -46).empty(), c.numbers);
+    EXPECT_EQ(!texts_at(13, -54).empty(), c.numbers);
+    EXPECT_EQ(line(-56, -36, -56, -39, c.spoilers), !c.numbers);
+  }
+}
+
+TEST_F(Sd, FctlSurfacesAndTrimByHand) {
+  StateStore& s = m().state;
+  s.hydr_press_blue = 3000;
+  for (const auto& [spoilers, marks] : {std::pair{8191.0, false}, std::pair{8192.0, true}}) {
+    SCOPED_TRACE(spoilers);
+    panel.pin(0x146, spoilers);
+    show(SdPage::Fctl);
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(line(-56 + 10 * k, -36 - 2 * k, -56 + 10 * k, -39 - 2 * k, kGreen), marks) << k;
+      EXPECT_EQ(line(56 - 10 * k, -36 - 2 * k, 56 - 10 * k, -39 - 2 * k, kGreen), marks) << k;
+    }
+  }
+
+  // 10 degrees of aileron: the left tip at -6, the right at -18; -15 of elevator: both at 36.
+  panel.pin(0x310, 0.174533);
+  panel.pin(0x30E, -15 * std::numbers::pi / 180);
+  show(SdPage::Fctl);
+  EXPECT_TRUE(polygon_from(-54, -6).has_value());
+  EXPECT_TRUE(polygon_from(54, -18).has_value());
+  EXPECT_TRUE(polygon_from(-44, 36).has_value());
+  EXPECT_TRUE(polygon_from(44, 36).has_value());
+
+  // The rudder index turns about (0, 32) by twice the deflection, the tip to the right for a
+  // positive one.
+  panel.pin(0x312, 10 * std::numbers::pi / 180);
+  show(SdPage::Fctl);
+  const draw::PixelPoint tip = sd().canvas_rotate_to_point(0, 10, 160, 0, 32);
+  bool found = false;
+  for (const DrawRecord& r : of_kind(DrawRecord::Kind::Polygon))
+    if (r.points.size() >= 3 && r.points[2].x == tip.x && r.points[2].y == tip.y) found = true;
+  EXPECT_TRUE(found);
+  EXPECT_GT(tip.x, sd().map(0, 0).x);
+
+  struct Trim {
+    double degrees;
+    const char* shown;
+  };
+  for (const Trim& t : {Trim{2.5, "2.5 \xB0" "UP"}, Trim{-2.5, " 2.5\xB0" "DN"}, Trim{0, "0.0 \xB0" "UP"},
+                        Trim{-0.04, " 0.0\xB0" "DN"}, Trim{12.34, "12.3\xB0" "UP"}}) {
+    SCOPED_TRACE(t.shown);
+    panel.pin(0x30F, t.degrees * std::numbers::pi / 180);
+    show(SdPage::Fctl);
+    expect_text(-15, -4, t.shown, kAmber);  // blue alone does not move the trim
+  }
+
+  s.fltc_elac1 = s.fltc_elac2 = s.fltc_sec1 = s.fltc_sec3 = true;
+  s.fltc_sec2 = false;
+  show(SdPage::Fctl);
+  expect_text(-13, -33, "1", kGreen);
+  expect_text(-6, -29, "2", kGreen);
+  expect_text(25, -33, "1", kGreen);
+  expect_text(33, -29, "2", kAmber);
+  expect_text(41, -25, "3", kGreen);
+}
+
+TEST_F(Sd, WheelDoorsAndSymbolsFollowTheGear) {
+  StateStore& s = m().state;
+  // Whether a radial door line from a hinge at a bearing is drawn.
+  auto door = [&](double length, double bearing, double hx, double hy) { return needle(hx, hy, length, bearing, kGreen); };
+  struct Case {
+    double position;
+    double d;
+    bool symbol;
+    draw::Colour colour;
+  };
+  const Case cases[] = {
+      {0, 0, false, {}},        {500, 50, false, {}},        {1000, 100, false, {}},
+      {1001, 100, true, kRed},  {1001.7, 100, true, kRed},   {16299, 100, true, kRed},
+      {16300, 100, true, kGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    for (std::int32_t gear : {0x14C, 0x14D, 0x14E}) panel.pin(gear, c.position);
+    show(SdPage::Wheel);
+    EXPECT_TRUE(door(15, c.d + 90, -13, -50));
+    EXPECT_TRUE(door(15, 270 - c.d, 16, -50));
+    EXPECT_TRUE(door(30, 270 - c.d, -35, -30));
+    EXPECT_TRUE(door(30, c.d + 90, 35, -30));
+    for (const auto& [x, y] : {std::pair{-10.0, -45.0}, std::pair{-60.0, -25.0}, std::pair{37.0, -25.0}}) {
+      const auto sym = polygon_from(x, y);
+      EXPECT_EQ(sym.has_value(), c.symbol) << x;
+      if (sym && c.symbol) {
+        EXPECT_EQ(sym->fore, c.colour) << x;
+      }
+    }
+  }
+
+  // The nose down and the mains up: the nose symbol alone.
+  panel.pin(0x14C, 16383);
+  panel.pin(0x14D, 0);
+  panel.pin(0x14E, 0);
+  show(SdPage::Wheel);
+  EXPECT_TRUE(polygon_from(-10, -45).has_value());
+  EXPECT_FALSE(polygon_from(-60, -25).has_value());
+  EXPECT_FALSE(polygon_from(37, -25).has_value());
+  EXPECT_TRUE(door(30, 270, -35, -30));
+
+  for (std::int32_t setting : {0, 1, 2, 3, 4}) {
+    s.abrk_setting = setting;
+    show(SdPage::Wheel);
+    EXPECT_EQ(!texts_at(-10, 10).empty(), setting != 1) << setting;
+    if (setting != 1) expect_text(-10, 10, "ABRK", kGreen);
+  }
+
+  // The nose wheels: the lower arcs of their ellipses, between the box's lower corners.
+  const auto arcs = of_kind(DrawRecord::Kind::Arc);
+  ASSERT_EQ(arcs.size(), 10u);
+  const draw::Surface& picture = testing::dc_of(element()).surface();
+  const draw::PixelPoint bottom = sd().map(-13.5, -20), top = sd().map(-13.5, -40);
+  bool bottom_lit = false, top_lit = false;
+  for (int dy = -1; dy <= 1; ++dy) {
+    bottom_lit = bottom_lit || picture.pixel(bottom.x, bottom.y + dy) == kGreen;
+    top_lit = top_lit || picture.pixel(top.x, top.y + dy) == kGreen;
+  }
+  EXPECT_TRUE(bottom_lit);
+  EXPECT_FALSE(top_lit);
+}
+
+TEST_F(Sd, DoorOxyShowsTheDoorsOpenOnlyWhenParked) {
+  auto park = [&] {
+    panel.pin(0x143, 16001);
+    panel.pin(0x340, 0);
+    panel.pin(0x3C, 1);
+    panel.pin(0x270, 0);
+    panel.pin(0x283, 0);
+    panel.pin(0x170, 0);
+  };
+  struct Case {
+    const char* what;
+    std::int32_t var;
+    double value;
+    bool parked;
+  };
+  const Case cases[] = {
+      {"parked", 0x143, 16001, true},      {"brake at 16000", 0x143, 16000, false},
+      {"speed 2.0", 0x340, 2.0, false},    {"speed negative", 0x340, -3.0, true},
+      {"engine 1 at 5.0", 0x270, 5.0, false}, {"engine 2 at 5.0", 0x283, 5.0, false},
+      {"beacon on", 0x170, 1, false},      {"airborne", 0x3C, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    park();
+    panel.pin(c.var, c.value);
+    show(SdPage::DoorOxy);
+    EXPECT_EQ(text("CABIN").has_value(), c.parked);
+    std::size_t cargo = 0;
+    for (const DrawRecord& r : texts()) cargo += r.text == "CARGO" && r.fore == kAmber ? 1 : 0;
+    EXPECT_EQ(cargo, c.parked ? 2u : 0u);
+    std::size_t dotted = 0, amber_filled = 0, green_outlines = 0;
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::Line)) dotted += r.style == draw::PenStyle::Dot ? 1 : 0;
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::Rectangle)) {
+      amber_filled += r.fore == kAmber && r.filled && r.fill == kAmber ? 1 : 0;
+      green_outlines += r.fore == kGreen ? 1 : 0;
+    }
+    EXPECT_EQ(dotted, c.parked ? 3u : 0u);
+    EXPECT_EQ(amber_filled, c.parked ? 3u : 0u);
+    EXPECT_EQ(green_outlines, c.parked ? 9u : 12u);
+    expect_text(13, -70, "OXY 1790", kGreen);
+    expect_text(60, -70, "PSI", kCyan);
+    // The dotted pen lives only within the draw.
+    EXPECT_EQ(testing::dc_of(element()).objects().live_objects(), live_objects_after_first_draw());
+  }
+}
+
 // Ten minutes of flight with the engines running: the FUEL page's fuel used and fuel on board
 // follow the tanks the simulator reports.
 TEST(SdFlight, TenMinutesOfFlightShowOnTheFuelPage) {
@@ -888,6 +1108,36 @@ TEST(SdFlight, TenMinutesOfFlightShowOnTheFuelPage) {
   EXPECT_TRUE(on_board_shown) << on_board;
 }
 
+// The WHEEL page on the panel while simhost's gear model moves the gear: the nose symbol green
+// while down, red while it travels, gone once it is up.
+TEST(SdFlight, TheNoseGearSymbolFollowsTheGearUp) {
+  pellwick::testing::Panel panel;  // parked at the gate
+  Module& m = panel.module();
+  m.state.SDLights = 90;
+  m.state.sd_Mode = static_cast<std::int32_t>(SdPage::Wheel);
+  panel.pin(0x2E4, 1);
+  auto run = [&](std::chrono::milliseconds duration) {
+    for (auto t = std::chrono::milliseconds(0); t < duration; t += std::chrono::milliseconds(55))
+      panel.advance(std::chrono::milliseconds(55));
+  };
+  run(std::chrono::milliseconds(500));
+  const draw::Surface& picture = testing::dc_of(testing::child_element("SD")).surface();
+  const draw::PixelPoint nose = m.displays.sd->map(0, -39);
+  ASSERT_GE(panel.variable(0x14C), 16300);
+  EXPECT_EQ(picture.pixel(nose.x, nose.y), kGreen);
+
+  // In the air, gear up: red while the nose gear travels, black once it is in its bay.
+  panel.pin(0x3C, 0);
+  panel.sim().key_events().send(0x10022, 0);
+  run(std::chrono::milliseconds(3000));
+  ASSERT_GT(panel.variable(0x14C), 1000);
+  ASSERT_LT(panel.variable(0x14C), 16300);
+  EXPECT_EQ(picture.pixel(nose.x, nose.y), kRed);
+  run(std::chrono::milliseconds(12000));
+  ASSERT_EQ(panel.variable(0x14C), 0);
+  EXPECT_EQ(picture.pixel(nose.x, nose.y), draw::rgb(5, 5, 5));
+}
+
 // Every value the pages and the strip read, at NaN and at 1e300: each frame draws,
 // bounded, without a fault (the sanitizer build checks the conversions).
 TEST_F(Sd, ExtremeValuesDrawWithoutFault) {
@@ -904,9 +1154,11 @@ TEST_F(Sd, ExtremeValuesDrawWithoutFault) {
     m().state.airc_ram_air_pos = 2;
     m().state.airc_ctmp_pos = std::numeric_limits<std::int32_t>::max();
     m().state.BleedL = m().state.BleedR = m().state.EngBleed_1 = true;
-    for (SdPage page : {SdPage::Engine, SdPage::Elec, SdPage::Apu, SdPage::Hyd, SdPage::Fuel, SdPage::Bleed,
-                        SdPage::Press, SdPage::Cond}) {
-      show(page);
+    for (std::int32_t gear : {0x14C, 0x14D, 0x14E, 0x146, 0x310, 0x30E, 0x312, 0x30F, 0x143, 0x340, 0x170})
+      panel.pin(gear, bad);
+    for (std::uint32_t page = 0; page <= kSdLastPage; ++page) {
+      SCOPED_TRACE(page);
+      show(static_cast<SdPage>(page));
       EXPECT_TRUE(text("TAT").has_value());
       for (const DrawRecord& r : texts()) EXPECT_LT(r.text.size(), kSdTextBuffer);
     }

@@ -56,8 +56,7 @@ void SdDisplay::sd_draw_press_page(draw::Dc& dc) {
 
   for (const Dial& d : kDials) {
     dc.select_object(pen(Pen::White));
-    // Counterclockwise from `from` is clockwise from `to`.
-    canvas_arc(dc, d.cx - 15, d.cy - 15, d.cx + 15, d.cy + 15, d.to_x, d.to_y, d.from_x, d.from_y);
+    arc_counterclockwise(dc, d.cx - 15, d.cy - 15, d.cx + 15, d.cy + 15, d.from_x, d.from_y, d.to_x, d.to_y);
     dc.select_object(pen(Pen::Red));
     canvas_rotated_quad(dc, {-4, 15}, {0, 15}, {0, 13}, {-4, 13}, d.first_mark, d.cx, d.cy);
     canvas_rotated_quad(dc, {0, 15}, {4, 15}, {4, 13}, {0, 13}, d.second_mark, d.cx, d.cy);
