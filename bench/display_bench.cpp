@@ -5,8 +5,9 @@
 // under 2.5 ms at 362 x 356; the navigation display's frame in ROSE NAV and in ARC,
 // without route, map or traffic, each under 0.8 ms at 178 x 177; in ARC at range 40 with a
 // 99-point route, five holds and every information block, under 2.0 ms; one system display
-// frame per built page, ENGINE, BLEED, CAB PRESS, ELEC, HYD, FUEL, APU and COND, under 0.5 ms
-// at 149 x 147).
+// frame per page, under 0.5 ms at 149 x 147; the cockpit: the eight display gauges through four
+// ticks, zoom windows closed, ND in ARC at range 40 on the 99-point route, SD on its dearest page,
+// under 3.5 ms a tick).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -87,19 +88,16 @@ void EwdFrame(benchmark::State& state) {
 }
 BENCHMARK(EwdFrame)->Args({149, 147})->Args({510, 510})->Unit(benchmark::kMicrosecond);
 
-// One system display frame of a page (its number, 0 ENGINE to 7 COND) with the engines
-// and the APU running, the network powered and the pumps on.
-void SdFrame(benchmark::State& state) {
-  pellwick::testing::HostVariablesPanel panel;
+// The system display's inputs with the engines and the APU running, the network powered, the
+// pumps on, the gear coming down and the surfaces deflected.
+void sd_scene(pellwick::testing::HostVariablesPanel& panel, pellwick::StateStore& s) {
   for (auto [id, v] : {std::pair{0x2E4, 1.0}, {0x2F3, 1.0}, {0x12F, 3000.0}, {0x130, 3000.0}, {0x232, 12000.0},
                        {0x23C, 11800.0}, {0x231, 1100.0}, {0x23B, 1105.0}, {0x282, 0.7}, {0x295, 0.6},
                        {0x15E, 0.05}, {0x320, 5.0}, {0x6, 14.0}, {0x7, 35.0}, {0x270, 84.0}, {0x283, 84.5},
-                       {0x230, 1.0}, {0x23A, 1.0}, {0x155, -20.0}})
+                       {0x230, 1.0}, {0x23A, 1.0}, {0x155, -20.0}, {0x14C, 16383.0}, {0x14D, 8000.0},
+                       {0x14E, 16383.0}, {0x146, 9000.0}, {0x310, 0.1}, {0x30E, -0.05}, {0x312, 0.02},
+                       {0x30F, 0.04}, {0x143, 32767.0}, {0x3C, 1.0}})
     panel.vars.set(id, v);
-  platform::HeadlessProcess process("display-bench");
-  platform::Os os{.sys = &process};
-  pellwick::Module m{os, panel};
-  pellwick::StateStore& s = m.state;
   s.fuel_used_1 = s.fuel_used_2 = 6100;
   s.Battery1 = s.Battery2 = s.DCBus1 = s.ACBus1 = s.ACEssBus = s.Gen1Power = s.APUGen = s.APUAvail = true;
   s.APUEGT = 76;
@@ -110,6 +108,17 @@ void SdFrame(benchmark::State& state) {
   s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_right_tank_1 = s.fuel_right_tank_2 = true;
   s.EngBleed_1 = s.EngBleed_2 = s.BleedL = s.BleedR = s.airc_bleed1 = s.airc_bleed2 = true;
   s.airc_ctmp_pos = s.airc_ftmp_pos = 3;
+  s.fltc_elac1 = s.fltc_elac2 = s.fltc_sec1 = s.fltc_sec2 = s.fltc_sec3 = true;
+  s.abrk_setting = 2;
+}
+
+// One system display frame of a page (its number, 0 ENGINE to 10 F/CTL).
+void SdFrame(benchmark::State& state) {
+  pellwick::testing::HostVariablesPanel panel;
+  platform::HeadlessProcess process("display-bench");
+  platform::Os os{.sys = &process};
+  pellwick::Module m{os, panel};
+  sd_scene(panel, m.state);
 
   DisplayElement display(149, 147);
   pellwick::displays::SdDisplay sd(m, &display.element, false);
@@ -123,16 +132,14 @@ void SdFrame(benchmark::State& state) {
   }
   sd.release(&display.dc);
 }
-BENCHMARK(SdFrame)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SdFrame)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
 // In a climbing right turn on an ILS approach with the flight director and both autopilots on,
 // powered, at brightness 90: every layer has its moving parts to draw (the speed tape its
 // bands, barber pole and target, the altitude tape its selected altitude and ground bar, the
 // heading scale its drift and selected heading, the ILS scales their diamonds, a marker, the
 // DME).
-void PfdFrame(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  pellwick::testing::HostVariablesPanel panel;
+void pfd_scene(pellwick::testing::HostVariablesPanel& panel, pellwick::Module& m) {
   for (auto [id, v] : {std::pair{0x3C, 0.0}, {0x4D, -7.5}, {0x4F, 18.0}, {0x45, 12.0}, {0x266, 140.0},
                        {0x267, 61.11}, {0x318, 1.0}, {0x31A, 25.0}, {0x3D, 182.0}, {0x3F, 350.0 * 128},
                        {0x149, 10240.0}, {0x15D, 24000.0}, {0x4A, 1840.0}, {0x41, -900.0}, {0x40, 5600.0},
@@ -140,9 +147,6 @@ void PfdFrame(benchmark::State& state) {
                        {0x2E, 128.0}, {0x2C, 1.0}, {0x28, 30.0}, {0x29, -20.0}, {0x162, 2.0}, {0x1F, 4.2},
                        {0x4B, 1009.0}, {0x7B, 1.0}})
     panel.vars.set(id, v);
-  platform::HeadlessProcess process("display-bench");
-  platform::Os os{.sys = &process};
-  pellwick::Module m{os, panel};
   m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
   m.state.dctl_ILS = 1;
   m.state.aplt_AP1 = m.state.aplt_AP2 = 0;
@@ -153,6 +157,15 @@ void PfdFrame(benchmark::State& state) {
   m.state.aplt_AltSel = 2000;
   m.state.aplt_HdgBug = 275;
   m.fmc_pfd_v1 = 140;
+}
+
+void PfdFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  pellwick::testing::HostVariablesPanel panel;
+  platform::HeadlessProcess process("display-bench");
+  platform::Os os{.sys = &process};
+  pellwick::Module m{os, panel};
+  pfd_scene(panel, m);
 
   DisplayElement display(width, height);
   pellwick::displays::EfisDisplay pfd(m, &display.element);
@@ -201,12 +214,8 @@ BENCHMARK(NdFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 // The points lie 4 NM apart (a route of 400 NM, about ten points on the arc), or with the
 // argument 1 all 99 within 30 NM, on the arc (the worst case: every figure drawn through the
 // arc's clip).
-void NdRouteFrame(benchmark::State& state) {
-  const float spacing = state.range(0) == 1 ? 0.005f : 4.0f / 60;
-  const std::string session = "display-bench-" + std::to_string(::getpid()) + "-";
-  platform::HeadlessProcess process{session};
-  platform::Os os{.sys = &process};
-  pellwick::testing::HostVariablesPanel panel;
+// The ND's route scene on the module: the blocks made and filled. False when they cannot be made.
+bool nd_route_scene(pellwick::testing::HostVariablesPanel& panel, pellwick::Module& m, float spacing) {
   for (auto [id, v] : {std::pair{0x47, 50.0 / 8.998425275459816e-06}, {0x48, 8.0 / 1.278976924368144e-12},
                        {0x52, 1.5}, {0x51, 20.0}, {0x56, 21.5}, {0x340, 120.0}, {0x158, 250.0}, {0x157, 12.0},
                        {0x40, 6000.0}, {0x155, 5.0}, {0x266, 900.0}, {0x31, 1.0}, {0x226, 20.0}, {0x18, 4240.0},
@@ -214,12 +223,7 @@ void NdRouteFrame(benchmark::State& state) {
     panel.vars.set(id, v);
   panel.vars.set_text(0x2F, "FFM");
   panel.vars.set_text(0x13, "CHA");
-  pellwick::Module m{os, panel};
-  if (!pellwick::fmc_link_open_all(m) || !pellwick::fmc_link_init_blocks(m)) {
-    state.SkipWithError("the shared blocks could not be made");
-    fmlink::remove_blocks(session);
-    return;
-  }
+  if (!pellwick::fmc_link_open_all(m) || !pellwick::fmc_link_init_blocks(m)) return false;
   m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
   m.state.nd_DisplayMode = 3;
   m.state.nd_DisplayRange = 40;
@@ -259,12 +263,68 @@ void NdRouteFrame(benchmark::State& state) {
   plan.vpt[1] = 8.02f;
   plan.vpt[2] = 50.3f;
   plan.vpt[3] = 7.98f;
+  return true;
+}
 
-  nd_frames(state, m);
+void NdRouteFrame(benchmark::State& state) {
+  const std::string session = "display-bench-" + std::to_string(::getpid()) + "-";
+  platform::HeadlessProcess process{session};
+  platform::Os os{.sys = &process};
+  pellwick::testing::HostVariablesPanel panel;
+  pellwick::Module m{os, panel};
+  if (nd_route_scene(panel, m, state.range(0) == 1 ? 0.005f : 4.0f / 60)) {
+    nd_frames(state, m);
+  } else {
+    state.SkipWithError("the shared blocks could not be made");
+  }
   m.fmc_blocks = fmlink::GaugeBlocks{};
   fmlink::remove_blocks(session);
 }
 BENCHMARK(NdRouteFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The cockpit's display work through four ticks with the zoom windows closed, as the display
+// gauges share it out: the PFD and the ND at every tick, the EWD at the tick after, the SD (on
+// F/CTL, its dearest page) at the one after that. One iteration is the four ticks; `tick` is
+// the time of one.
+void CockpitTicks(benchmark::State& state) {
+  const std::string session = "display-bench-cockpit-" + std::to_string(::getpid()) + "-";
+  platform::HeadlessProcess process{session};
+  platform::Os os{.sys = &process};
+  pellwick::testing::HostVariablesPanel panel;
+  pellwick::Module m{os, panel};
+  sd_scene(panel, m.state);
+  pfd_scene(panel, m);
+  if (!nd_route_scene(panel, m, 4.0f / 60)) {
+    state.SkipWithError("the shared blocks could not be made");
+    fmlink::remove_blocks(session);
+    return;
+  }
+  DisplayElement pfd_element(181, 178), nd_element(178, 177), ewd_element(149, 147), sd_element(149, 147);
+  pellwick::displays::EfisDisplay pfd(m, &pfd_element.element);
+  pellwick::displays::NdDisplay nd(m, &nd_element.element);
+  pellwick::displays::EwdDisplay ewd(m, &ewd_element.element, false);
+  pellwick::displays::SdDisplay sd(m, &sd_element.element, false);
+  pfd.brightness = nd.brightness = 90;
+  ewd.set_brightness(90);
+  sd.set_brightness(90);
+  sd.page = 10;
+  for (auto _ : state) {
+    for (int tick = 0; tick < 4; ++tick) {
+      pfd.pfd_render(&pfd_element.dc);
+      nd.nd_render(&nd_element.dc);
+      if (tick == 1) ewd.canvas_draw_frame(&ewd_element.element);
+      if (tick == 2) sd.canvas_draw_frame(&sd_element.element);
+    }
+    benchmark::DoNotOptimize(sd_element.surface.pixel(0, 0));
+  }
+  state.counters["tick"] =
+      benchmark::Counter(4, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  ewd.release(&ewd_element.dc);
+  sd.release(&sd_element.dc);
+  m.fmc_blocks = fmlink::GaugeBlocks{};
+  fmlink::remove_blocks(session);
+}
+BENCHMARK(CockpitTicks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
