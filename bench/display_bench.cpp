@@ -4,7 +4,8 @@
 // its ten layers with the LS button and the flight director on, under 1.0 ms at 181 x 178 and
 // under 2.5 ms at 362 x 356; the navigation display's frame in ROSE NAV and in ARC,
 // without route, map or traffic, each under 0.8 ms at 178 x 177; in ARC at range 40 with a
-// 99-point route, five holds and every information block, under 2.0 ms; one system display
+// 99-point route, five holds and every information block, under 2.0 ms, and 96 traffic entries
+// in range adding under 0.5 ms; one system display
 // frame per page, under 0.5 ms at 149 x 147; the cockpit: the eight display gauges through four
 // ticks, zoom windows closed, ND in ARC at range 40 on the 99-point route, SD on its dearest page,
 // under 3.5 ms a tick).
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "aero/earth.h"
 #include "gauges/displays/ewd/ewd_display.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/sd/sd_display.h"
@@ -28,8 +30,10 @@
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
 #include "platform/fsapi/fsapi.h"
+#include "platform/fsuipc/client.h"
 #include "platform/os.h"
 #include "platform/sys/process.h"
+#include "sim/traffic.h"
 
 namespace {
 
@@ -281,6 +285,41 @@ void NdRouteFrame(benchmark::State& state) {
   fmlink::remove_blocks(session);
 }
 BENCHMARK(NdRouteFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ARC at range 40 with the traffic table read through an in-process interface link: empty
+// (argument 0) or with all 96 entries within range, of every class (argument 1).
+void NdTrafficFrame(benchmark::State& state) {
+  pellwick::testing::HostVariablesPanel panel;
+  for (auto [id, v] : {std::pair{0x47, 50.0 / 8.998425275459816e-06}, {0x48, 8.0 / 1.278976924368144e-12},
+                       {0x51, 20.0}, {0x4A, 5000.0}, {0x266, 900.0}, {0x2E4, 1.0}})
+    panel.vars.set(id, v);
+  platform::fsuipc::OffsetSpace space;
+  simhost::TrafficList traffic;
+  if (state.range(0) == 1) {
+    for (int i = 0; i < 96; ++i) {
+      const aero::LatLon at = aero::destination({50.0, 8.0}, i * 3.75, 0.5 + 0.2 * i);
+      simhost::Intruder intruder;
+      intruder.lat = at.lat, intruder.lon = at.lon;
+      intruder.altitude_ft = 5000 + (i % 8 - 4) * 300.0;
+      intruder.vertical_speed_fpm = (i % 3 - 1) * 800.0;
+      traffic.add(intruder);
+    }
+  }
+  traffic.write(space);
+  platform::fsuipc::Client link(space);
+  platform::fsuipc::Result result{};
+  link.open(platform::fsuipc::kAnySimulator, result);
+  platform::HeadlessProcess process("display-bench");
+  platform::Os os{.fsuipc = &link, .sys = &process};
+  pellwick::Module m{os, panel};
+  m.fsuipc_open = true;
+  m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
+  m.state.nd_DisplayMode = 3;
+  m.state.nd_DisplayRange = 40;
+  m.state.dctl_Range = 2;
+  nd_frames(state, m);
+}
+BENCHMARK(NdTrafficFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The cockpit's display work through four ticks with the zoom windows closed, as the display
 // gauges share it out: the PFD and the ND at every tick, the EWD at the tick after, the SD (on

@@ -11,6 +11,7 @@
 #include "aero/stations.h"
 #include "sim/model.h"
 #include "sim/scenario.h"
+#include "sim/traffic.h"
 
 namespace simhost {
 
@@ -38,6 +39,8 @@ struct Aircraft {
   const aero::RadioStation* nav1 = nullptr;
   const aero::RadioStation* nav2 = nullptr;
   const aero::RadioStation* adf = nullptr;
+  // The other aircraft around this one.
+  TrafficList traffic;
 };
 
 // Pauses or resumes the simulation clock; the main window's title tells which.

@@ -165,6 +165,7 @@ void model_frame(Host& host, KeyEvents& events) {
     host.vars.set(var::wind_direction, wind.from);
     const ModelInputs in = inputs_of(host, c);
     a.model.step(in);
+    a.traffic.step(kModelStep);
     c.levers_held = f.levers_held;
     if (f.levers_held) c.throttle[0] = f.held_lever[0], c.throttle[1] = f.held_lever[1];
   }
@@ -235,6 +236,7 @@ void show_model(Host& host, const Controls& c) {
   v.set(0x131, f.tanks_gal[2]);
   show_radios(host);
   show_model_offsets(host);
+  a.traffic.write(host.offsets);
 }
 
 }  // namespace simhost

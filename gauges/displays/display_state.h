@@ -25,6 +25,11 @@ struct DisplayState {
   std::unique_ptr<displays::NdDisplay> nd, ndz;
   std::unique_ptr<displays::EwdDisplay> ewd, ewdz;
   std::unique_ptr<displays::SdDisplay> sd, sdz;
+
+  // The ND traffic layer's advisory latches, shared by the ND and the NDZ: a resolution
+  // advisory announced and still in progress, a traffic advisory announced.
+  bool tcas_ra_latched = false;
+  bool tcas_ta_latched = false;
 };
 
 }  // namespace pellwick

@@ -36,10 +36,16 @@ inline constexpr Offset kAileronAxis{0x332A, 2};    // signed
 inline constexpr Offset kPushbackStatus{0x31F0, 4};   // 0, 1, 2 pushing; 3 no pushback
 inline constexpr Offset kPushbackCommand{0x31F4, 4};  // written with 0, 1, 2 or 3
 
+// The traffic table: 96 entries of 40 bytes, little-endian; an identifier of 0 marks an empty
+// entry. Within an entry: the identifier (unsigned 32 bits), latitude and longitude (degrees)
+// and altitude (feet) as 32-bit floats, and the vertical speed in feet per minute (signed 16
+// bits); the other bytes are unused.
+inline constexpr Offset kTrafficTable{0xF080, 0xF00};
+inline constexpr std::uint32_t kTrafficEntries = 96, kTrafficEntryBytes = 40;
+inline constexpr std::uint32_t kTrafficId = 0, kTrafficLatitude = 4, kTrafficLongitude = 8, kTrafficAltitude = 12,
+                               kTrafficVerticalSpeed = 20;
+
 // The byte that the centre pedestal's fourth click area sets to 3.
 inline constexpr Offset kPedestalByte{0x0888, 1};
-
-// The traffic table: 96 entries of 40 bytes.
-inline constexpr Offset kTrafficTable{0xF080, 96 * 40};
 
 }  // namespace platform::fsuipc::offsets

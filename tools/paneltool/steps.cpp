@@ -196,6 +196,24 @@ std::optional<Step> parse_step(const std::string& text) {
     s.size = static_cast<std::uint32_t>(*n);
     return s;
   }
+  if (kind == "traffic") {
+    std::string field;
+    std::size_t from = 0;
+    while (from <= rest.size()) {
+      const std::size_t comma = rest.find(',', from);
+      field = rest.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+      auto v = number(field);
+      if (!v || !std::isfinite(*v)) return std::nullopt;
+      s.numbers.push_back(*v);
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    if (s.numbers.size() != 6 || std::fabs(s.numbers[0]) > 90 || std::fabs(s.numbers[1]) > 180 ||
+        s.numbers[5] < 0)
+      return std::nullopt;
+    s.kind = K::Traffic;
+    return s;
+  }
   if (kind == "wait") {
     auto ms = integer(rest);
     if (!ms || *ms < 0 || *ms > 24LL * 3600 * 1000) return std::nullopt;
@@ -363,6 +381,14 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
     case K::Wait:
       sim.advance(std::chrono::milliseconds(step.integer));
       break;
+    case K::Traffic: {
+      const std::vector<double>& n = step.numbers;
+      simhost::Intruder intruder;
+      intruder.lat = n[0], intruder.lon = n[1], intruder.altitude_ft = n[2];
+      intruder.vertical_speed_fpm = n[3], intruder.track_deg = n[4], intruder.speed_kt = n[5];
+      sim.host().aircraft.traffic.add(intruder);
+      break;
+    }
     case K::PrintVars: {
       nlohmann::json vars = nlohmann::json::object();
       for (std::int32_t id : step.ids) {

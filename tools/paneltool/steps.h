@@ -7,6 +7,10 @@
 //   event:ID=VALUE           sends a key event
 //   fsuipc:OFFSET=VALUE:SIZE writes VALUE (SIZE 1, 2, 4 or 8 bytes) as a client does
 //   wait:MS                  runs the simulator for MS milliseconds
+//   traffic:LAT,LON,FT,FPM,TRACK,KT
+//                            adds an aircraft to the simulator's traffic: at LAT, LON (degrees)
+//                            and FT feet, climbing at FPM ft/min, on TRACK (degrees true) at KT
+//                            knots over the ground
 //   print:vars:VAR,...       prints the variables
 //   print:events             prints the key events so far
 //   print:fsuipc             prints the FSUIPC writes so far
@@ -68,7 +72,7 @@ struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
     Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintWindows, PrintState, State, Reload, Reconnect,
-    PrintBlock, WriteBlock, PrintShell, PrintDesktop, Cdu
+    PrintBlock, WriteBlock, PrintShell, PrintDesktop, Cdu, Traffic
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;
@@ -85,6 +89,7 @@ struct Step {
   std::string word;  // block: the value as given
   std::string text;  // as given
   cdutool::Step cdu;  // cdu: the CDU step
+  std::vector<double> numbers;  // traffic: latitude, longitude, altitude, vertical speed, track, speed
 };
 
 class HeadlessFmc;

@@ -88,6 +88,11 @@ TEST(PaneltoolSteps, ParsesEachStep) {
   EXPECT_EQ(write->key, "wpt[3].ident");
   EXPECT_EQ(write->word, "KO=RD");
 
+  auto traffic = paneltool::parse_step("traffic:51.5,-0.25,5400,-300,180,240");
+  ASSERT_TRUE(traffic);
+  EXPECT_EQ(traffic->kind, K::Traffic);
+  EXPECT_EQ(traffic->numbers, (std::vector<double>{51.5, -0.25, 5400, -300, 180, 240}));
+
   for (const char* ok : {"release:0x01", "wait:1000", "print:events", "print:fsuipc", "print:env", "click:A@0,0",
                          "close:20"}) {
     EXPECT_TRUE(paneltool::parse_step(ok)) << ok;
@@ -103,7 +108,9 @@ TEST(PaneltoolSteps, RefusesBadSteps) {
                           "png:ELEM", "png::x.png", "png:ELEM:", "print:gauge:",
                           "print:block:", "print:block:NOPE", "block:PANL.lnav", "block:PANL=1", "block:NOPE.lnav=1",
                           "block:PANL.nothing=1", "block:PANL.lnav=one", "block:CHNG.eta=1", "block:CHNG.eta[99]=1",
-                          "block:FLTP.wpt[3].ident=TOOLONGID", "block:PANL.n1_1=", "block:.lnav=1"}) {
+                          "block:FLTP.wpt[3].ident=TOOLONGID", "block:PANL.n1_1=", "block:.lnav=1",
+                          "traffic:51,0,5000,0,180", "traffic:51,0,5000,0,180,240,1", "traffic:91,0,5000,0,180,240",
+                          "traffic:51,0,5000,0,180,-1", "traffic:51,0,x,0,180,240", "traffic:51,,5000,0,180,240"}) {
     EXPECT_FALSE(paneltool::parse_step(bad)) << bad;
   }
 }

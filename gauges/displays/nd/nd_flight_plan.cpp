@@ -55,27 +55,6 @@ std::int32_t first_drawn(const fmlink::FM_Flight_Plan& plan, std::int32_t active
 
 Point at(const NdPoint& p) { return Point{p.x, p.y}; }
 
-// Whether a figure within the world box (corners in any order, turned and scaled by the
-// transform) can show inside the clip. Drawing a figure that cannot is left out: the clip
-// would hide all of it, and every figure drawn through the clip's two curves costs alike.
-struct ClipTest {
-  const draw::Graphics& g;
-  std::optional<platform::Rect> clip = g.clip_bounds();
-
-  bool may_show(double x1, double y1, double x2, double y2) const {
-    if (!clip) return true;
-    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-    for (const Point corner : {Point{x1, y1}, Point{x1, y2}, Point{x2, y1}, Point{x2, y2}}) {
-      const Point d = g.to_device(corner);
-      left = std::min(left, d.x), right = std::max(right, d.x);
-      top = std::min(top, d.y), bottom = std::max(bottom, d.y);
-    }
-    // A pixel's width around it for the pen and the smoothing.
-    return right >= clip->left - 1 && left <= clip->right() + 1 && bottom >= clip->top - 1 &&
-           top <= clip->bottom() + 1;
-  }
-};
-
 // The box an ident of at most eight characters takes right of and below its point.
 constexpr double kIdentWidth = 60, kIdentHeight = 14;
 

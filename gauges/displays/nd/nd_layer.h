@@ -1,9 +1,11 @@
 #pragma once
-// What the ND's route layer and information blocks share: the aircraft data they read, the
-// shared blocks' views, texts in the display's single-byte code page drawn and measured in
-// UTF-8, identifier fields read as text, and the DME distance's format.
+// What the ND's layers share: the aircraft data they read, the shared blocks' views, texts in
+// the display's single-byte code page drawn and measured in UTF-8, identifier fields read as
+// text, the DME distance's format, and the test of whether a figure can show in the clip.
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,5 +43,27 @@ std::string nd_dme_text(double nm);
 void nd_text(draw::Graphics& g, std::string_view text, const draw::GraphicsFont* font, draw::Point at,
              const draw::StringFormat* format, const draw::SolidBrush* brush);
 double nd_text_width(const draw::Graphics& g, std::string_view text, const draw::GraphicsFont* font);
+
+// Whether a figure within the world box (corners in any order, turned and scaled by the
+// transform) can show inside the clip. Drawing a figure that cannot is left out: the clip
+// would hide all of it, and every figure drawn through the clip's two curves costs alike.
+struct ClipTest {
+  const draw::Graphics& g;
+  std::optional<platform::Rect> clip = g.clip_bounds();
+
+  bool may_show(double x1, double y1, double x2, double y2) const {
+    if (!clip) return true;
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (const draw::Point corner :
+         {draw::Point{x1, y1}, draw::Point{x1, y2}, draw::Point{x2, y1}, draw::Point{x2, y2}}) {
+      const draw::Point d = g.to_device(corner);
+      left = std::min(left, d.x), right = std::max(right, d.x);
+      top = std::min(top, d.y), bottom = std::max(bottom, d.y);
+    }
+    // A pixel's width around it for the pen and the smoothing.
+    return right >= clip->left - 1 && left <= clip->right() + 1 && bottom >= clip->top - 1 &&
+           top <= clip->bottom() + 1;
+  }
+};
 
 }  // namespace pellwick::displays
