@@ -161,11 +161,13 @@ TEST_F(Sd, PowerAndPageNumberChooseWhatIsDrawn) {
     panel.pin(kDisplayPower, c.display_power);
     m().state.sd_Mode = c.page;
     redraw();
-    // The heading is the one text on the title row.
-    std::vector<std::string> heading;
-    for (const DrawRecord& r : texts())
-      if (r.box.top == sd().map(0, -73).y) heading.push_back(r.text);
-    EXPECT_EQ(heading, c.title != nullptr ? std::vector<std::string>{c.title} : std::vector<std::string>{});
+    // The heading is the page's first text, on the title row (COND's unit block shares the row).
+    const std::vector<DrawRecord> all = texts();
+    const bool titled = !all.empty() && all.front().box.top == sd().map(0, -73).y;
+    EXPECT_EQ(titled, c.title != nullptr);
+    if (titled && c.title != nullptr) {
+      EXPECT_EQ(all.front().text, c.title);
+    }
     EXPECT_EQ(text("TAT").has_value(), c.strip);
     if (!c.strip) {
       EXPECT_TRUE(texts().empty());
