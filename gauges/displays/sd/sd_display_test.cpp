@@ -654,6 +654,28 @@ TEST_F(Sd, FuelValvesAndTemperature) {
   }
 }
 
+// The systems drive the CAB PRESS page: with engine 1's bleed supplying the left side, PACK 1's
+// symbol is green while the pack is on and amber once it is switched off.
+TEST_F(Sd, SystemsDriveTheCabPressPacks) {
+  StateStore& s = m().state;
+  s.sd_Mode = static_cast<std::int32_t>(SdPage::Press);
+  panel.pin(0x270, 60);
+  s.airc_bleed1 = true;
+  const draw::Surface& picture = testing::dc_of(element()).surface();
+  for (const auto& [switched_off, colour] : {std::pair{false, kGreen}, std::pair{true, kAmber}}) {
+    SCOPED_TRACE(switched_off);
+    s.airc_pack1 = switched_off;
+    for (int i = 0; i < 12; ++i) panel.advance(std::chrono::milliseconds(55));
+    ASSERT_TRUE(s.BleedL);
+    const draw::PixelPoint base = sd().map(-55, 40);
+    // The base's outline, within a pixel of the point.
+    bool found = false;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) found = found || picture.pixel(base.x + dx, base.y + dy) == colour;
+    EXPECT_TRUE(found);
+  }
+}
+
 // The systems drive the HYD page: engine 1's pump line turns green once the engine turns.
 TEST_F(Sd, SystemsDriveTheHydPage) {
   StateStore& s = m().state;
