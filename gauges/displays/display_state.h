@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "gauges/displays/nd/map_tiles.h"
+
 namespace pellwick::displays {
 struct EfisDisplay;
 struct NdDisplay;
@@ -30,6 +32,9 @@ struct DisplayState {
   // advisory announced and still in progress, a traffic advisory announced.
   bool tcas_ra_latched = false;
   bool tcas_ta_latched = false;
+
+  // The map tiles' places around the tile the ND or NDZ loaded last, shared by both.
+  displays::MapData map_data;
 };
 
 }  // namespace pellwick

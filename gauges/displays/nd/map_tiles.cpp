@@ -1,0 +1,186 @@
+#include "gauges/displays/nd/map_tiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/sys/paths.h"
+
+namespace pellwick::displays {
+
+namespace {
+
+// The records as they lie in the files.
+#pragma pack(push, 1)
+struct AirportFileRecord {
+  char ident[5];
+  double latitude, longitude;
+  std::int32_t value_1, value_2;
+};
+struct NavaidFileRecord {
+  char ident[4];
+  double latitude, longitude;
+  std::int32_t value_1, value_2;
+};
+struct FixFileRecord {
+  char ident[6];
+  double latitude, longitude;
+  std::int32_t value_1;
+};
+#pragma pack(pop)
+static_assert(sizeof(AirportFileRecord) == 29);
+static_assert(sizeof(NavaidFileRecord) == 28);
+static_assert(sizeof(FixFileRecord) == 26);
+
+constexpr const char* kPatterns[kMapKinds] = {"AIRCRAFT\\MORVIK\\MAPDATA\\AP%d.MMP",
+                                              "AIRCRAFT\\MORVIK\\MAPDATA\\VOR%d.MMP",
+                                              "AIRCRAFT\\MORVIK\\MAPDATA\\NDB%d.MMP",
+                                              "AIRCRAFT\\MORVIK\\MAPDATA\\FIX%d.MMP"};
+
+template <class FileRecord>
+MapTileRecord from_file(const FileRecord& f) {
+  MapTileRecord r;
+  std::memcpy(r.ident, f.ident, sizeof f.ident);
+  r.latitude = f.latitude;
+  r.longitude = f.longitude;
+  r.value_1 = f.value_1;
+  if constexpr (requires { f.value_2; }) r.value_2 = f.value_2;
+  return r;
+}
+
+template <class FileRecord>
+FileRecord to_file(const MapTileRecord& r) {
+  FileRecord f{};
+  std::memcpy(f.ident, r.ident, std::min(sizeof f.ident, sizeof r.ident));
+  f.latitude = r.latitude;
+  f.longitude = r.longitude;
+  f.value_1 = r.value_1;
+  if constexpr (requires { f.value_2; }) f.value_2 = r.value_2;
+  return f;
+}
+
+template <class FileRecord>
+std::vector<MapTileRecord> read_records(std::ifstream& in, std::int32_t n) {
+  std::vector<MapTileRecord> records;
+  records.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    FileRecord f;
+    if (!in.read(reinterpret_cast<char*>(&f), sizeof f)) break;
+    records.push_back(from_file(f));
+  }
+  return records;
+}
+
+template <class FileRecord>
+bool write_records(std::ofstream& out, std::span<const MapTileRecord> records) {
+  for (const MapTileRecord& r : records) {
+    const FileRecord f = to_file<FileRecord>(r);
+    out.write(reinterpret_cast<const char*>(&f), sizeof f);
+  }
+  return static_cast<bool>(out);
+}
+
+// The 30-degree band or sector from the lower edge `from`, 1 to `last`.
+std::int32_t slice(double value, double from, std::int32_t last) {
+  if (!(value >= from)) return 1;  // below, or not a number
+  const double n = std::floor((value - from) / 30.0) + 1;
+  return n >= last ? last : static_cast<std::int32_t>(n);
+}
+
+}  // namespace
+
+std::size_t map_record_size(MapKind kind) {
+  switch (kind) {
+    case MapKind::Airports: return sizeof(AirportFileRecord);
+    case MapKind::Vors:
+    case MapKind::Ndbs: return sizeof(NavaidFileRecord);
+    case MapKind::Fixes: return sizeof(FixFileRecord);
+  }
+  return 0;
+}
+
+std::int32_t map_tile_of(double latitude, double longitude) {
+  return 100 * slice(latitude, -90.0, 6) + slice(longitude, -180.0, 12);
+}
+
+std::array<std::int32_t, 9> nd_neighbour_tiles(std::int32_t tile) {
+  const std::int32_t band = tile / 100, sector = tile % 100;
+  auto wrap = [](std::int32_t n, std::int32_t last) { return n < 1 ? last : n > last ? 1 : n; };
+  std::array<std::int32_t, 9> out{};
+  std::size_t i = 0;
+  for (std::int32_t db = -1; db <= 1; ++db)
+    for (std::int32_t ds = -1; ds <= 1; ++ds) out[i++] = 100 * wrap(band + db, 6) + wrap(sector + ds, 12);
+  return out;
+}
+
+std::string map_tile_windows_path(MapKind kind, std::int32_t tile) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, kPatterns[static_cast<std::size_t>(kind)], tile);
+  return buf;
+}
+
+std::filesystem::path map_tile_path(const std::filesystem::path& root, MapKind kind, std::int32_t tile) {
+  return platform::resolve_path(root, map_tile_windows_path(kind, tile));
+}
+
+std::vector<MapTileRecord> map_tile_read_file(MapKind kind, const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::int32_t n = 0;
+  if (!in.read(reinterpret_cast<char*>(&n), sizeof n)) return {};
+  // The count is checked against what the file holds before anything is allocated.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || n <= 0) return {};
+  const std::uintmax_t whole = (size - sizeof n) / map_record_size(kind);
+  n = static_cast<std::int32_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(n), whole));
+  switch (kind) {
+    case MapKind::Airports: return read_records<AirportFileRecord>(in, n);
+    case MapKind::Vors:
+    case MapKind::Ndbs: return read_records<NavaidFileRecord>(in, n);
+    case MapKind::Fixes: return read_records<FixFileRecord>(in, n);
+  }
+  return {};
+}
+
+std::int32_t map_load_tiles(MapKind kind, const std::filesystem::path& root, std::int32_t tile,
+                            std::vector<MapTileRecord>& records) {
+  records.clear();
+  for (const std::int32_t t : nd_neighbour_tiles(tile)) {
+    const std::vector<MapTileRecord> one = map_tile_read_file(kind, map_tile_path(root, kind, t));
+    records.insert(records.end(), one.begin(), one.end());
+  }
+  return static_cast<std::int32_t>(records.size());
+}
+
+std::int32_t nd_load_airport_tiles(const std::filesystem::path& root, std::int32_t tile, MapData& data) {
+  return map_load_tiles(MapKind::Airports, root, tile, data[static_cast<std::size_t>(MapKind::Airports)]);
+}
+std::int32_t nd_load_vor_tiles(const std::filesystem::path& root, std::int32_t tile, MapData& data) {
+  return map_load_tiles(MapKind::Vors, root, tile, data[static_cast<std::size_t>(MapKind::Vors)]);
+}
+std::int32_t nd_load_ndb_tiles(const std::filesystem::path& root, std::int32_t tile, MapData& data) {
+  return map_load_tiles(MapKind::Ndbs, root, tile, data[static_cast<std::size_t>(MapKind::Ndbs)]);
+}
+std::int32_t nd_load_fix_tiles(const std::filesystem::path& root, std::int32_t tile, MapData& data) {
+  return map_load_tiles(MapKind::Fixes, root, tile, data[static_cast<std::size_t>(MapKind::Fixes)]);
+}
+
+bool map_tile_write_file(MapKind kind, const std::filesystem::path& file, std::span<const MapTileRecord> records) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  const auto n = static_cast<std::int32_t>(records.size());
+  out.write(reinterpret_cast<const char*>(&n), sizeof n);
+  switch (kind) {
+    case MapKind::Airports: return write_records<AirportFileRecord>(out, records);
+    case MapKind::Vors:
+    case MapKind::Ndbs: return write_records<NavaidFileRecord>(out, records);
+    case MapKind::Fixes: return write_records<FixFileRecord>(out, records);
+  }
+  return false;
+}
+
+}  // namespace pellwick::displays

@@ -1,0 +1,116 @@
+// The ND's map layer on the test panel: the places of the map tiles around the aircraft drawn by
+// range and bearing in ROSE NAV, only the kind whose option is set, the tuned NAV stations by
+// their DME, and the tiles loaded again only when the aircraft enters another tile.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "gauges/displays/nd/map_tiles.h"
+#include "gauges/displays/nd/nd_placement.h"
+#include "gauges/displays/pfd/efis_test_support.h"
+
+namespace pellwick::displays::testing {
+namespace {
+
+constexpr draw::Argb kMagenta = 0xFFE500E5u;
+
+MapTileRecord place(const char* ident, double lat, double lon) {
+  MapTileRecord r;
+  std::strncpy(r.ident, ident, sizeof r.ident);
+  r.latitude = lat, r.longitude = lon;
+  return r;
+}
+
+class NdMap : public NdTest {
+ protected:
+  NdMap() {
+    panel.pin(0x51, 0);
+    panel.pin(0x52, 0);
+    m().state.nd_DisplayMode = 2;
+    m().state.dctl_Range = 2;
+    m().state.nd_DisplayRange = 40;
+    draw();
+    here = nd_aircraft_place(m().panel);
+    tile = map_tile_of(here.latitude, here.longitude);
+    std::filesystem::create_directories(panel.root() / "AIRCRAFT" / "MORVIK" / "MAPDATA");
+  }
+  void write(MapKind kind, std::int32_t at, const std::vector<MapTileRecord>& records) {
+    ASSERT_TRUE(map_tile_write_file(kind, map_tile_path(panel.root(), kind, at), records));
+  }
+  // A place `nm` north of the aircraft.
+  MapTileRecord north(const char* ident, double nm) { return place(ident, here.latitude + nm / 60.0, here.longitude); }
+  // The magenta idents drawn, and where their symbols' vertical strokes start.
+  std::vector<std::string> idents() const {
+    std::vector<std::string> out;
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::String))
+      if (r.brush_argb == kMagenta) out.push_back(r.utf8);
+    return out;
+  }
+  std::vector<Point> symbol_tops() const {
+    std::vector<Point> out;
+    for (const DrawRecord& r : lines(kMagenta))
+      if (r.world.size() == 2 && r.world[0].x == r.world[1].x && r.world[1].y - r.world[0].y == 4)
+        out.push_back({r.world[0].x, r.world[0].y + 2});
+    return out;
+  }
+  AircraftPlace here;
+  std::int32_t tile = 0;
+};
+
+TEST_F(NdMap, PlacesWithinHalfTheRangeAheadAndBeside) {
+  write(MapKind::Vors, tile, {north("IN", 19.99), north("OUT", 20.01)});
+  write(MapKind::Airports, tile, {north("ARPT", 5)});
+  m().state.nd_DisplayVORD = true;
+  nd().loaded_tile = 0;  // the files were written after the first load
+  draw();
+  EXPECT_EQ(idents(), std::vector<std::string>{"IN"}) << "only the VOR option is set";
+  const auto tops = symbol_tops();
+  ASSERT_EQ(tops.size(), 1u);
+  EXPECT_NEAR(tops[0].x, 0, 1e-4);
+  EXPECT_NEAR(tops[0].y, -59.97, 0.01) << "3 units a mile at range 40 in ROSE";
+
+  // With variation 10 a place due north lies 10 degrees left of the top.
+  panel.pin(0x52, 10);
+  draw();
+  const auto turned = symbol_tops();
+  ASSERT_EQ(turned.size(), 1u);
+  EXPECT_NEAR(std::atan2(turned[0].x, -turned[0].y) * 180 / kPi, -10, 0.01);
+}
+
+TEST_F(NdMap, TheTunedStationsShowByTheirDme) {
+  struct Case {
+    double dme;
+    bool shown;
+  };
+  for (const Case& c : {Case{0, false}, Case{10, true}, Case{20.5, false}}) {
+    SCOPED_TRACE(c.dme);
+    panel.pin(0x31, 1);    // NAV1 signal
+    panel.pin(0x226, 90);  // relative bearing
+    panel.pin(0x1F, c.dme);
+    draw();
+    // The station's circle: 10 NM at 3 units a mile on the right.
+    bool circle = false;
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::Ellipse))
+      circle = circle || (r.pen_argb == 0xFF737373u && std::abs(r.world[0].x - 28) < 0.01 &&
+                          std::abs(r.world[0].y + 2) < 0.01);
+    EXPECT_EQ(circle, c.shown);
+  }
+}
+
+TEST_F(NdMap, TilesLoadAgainOnlyInAnotherTile) {
+  write(MapKind::Fixes, tile, {north("FIXA", 5)});
+  m().state.nd_DisplayWPT = true;
+  nd().loaded_tile = 0;
+  draw();
+  ASSERT_EQ(idents(), std::vector<std::string>{"FIXA"});
+  // A file changed under the loaded tile is not read again while the aircraft stays in it.
+  write(MapKind::Fixes, tile, {north("FIXB", 5)});
+  draw();
+  EXPECT_EQ(idents(), std::vector<std::string>{"FIXA"});
+  EXPECT_EQ(nd().loaded_tile, tile);
+}
+
+}  // namespace
+}  // namespace pellwick::displays::testing
