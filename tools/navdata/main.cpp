@@ -22,6 +22,7 @@
 #include "runtime/cp1252.h"
 #include "runtime/strings.h"
 #include "tools/navdata/stations_command.h"
+#include "tools/navdata/tiles_command.h"
 #include "tools/navdata/xplane_command.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +65,12 @@ const char* const kHelp = R"(usage:
       Writes the simulator's station file (SCENERY/stations.txt): airports and runway ends,
       VORs, NDBs, and per ILS runway end a localizer beyond the far end, a 3-degree glide
       slope 1000 ft past the threshold and markers 4.5 and 0.5 NM before it.
+  navdata tiles DIR --out DIR2
+      Writes the ND's map tiles from the Data folder DIR into DIR2 (the simulator's
+      Aircraft/Morvik/MapData): for each of the 72 tiles of 30 by 30 degrees the files
+      AP<tile>.MMP, VOR<tile>.MMP, NDB<tile>.MMP and FIX<tile>.MMP, empty tiles with no
+      records. Value 1 and value 2 of a record: airports their elevation in feet and runway
+      count; VOR and NDB stations their frequency in kHz and 0; fixes 0 and 0.
   navdata procedures DIR ICAO
       The SIDs and STARs of an airport: each procedure, then per transition and runway
       ("TRANS.RWY:") its legs with their constraints (ident/A11000, B, T, M).
@@ -384,6 +391,13 @@ int main(int argc, char** argv) {
     if (command == "airway") return airway(args);
     if (command == "procedures") return procedures(args);
     if (command == "stations") return navdata::stations_command(args);
+    if (command == "tiles") {
+      try {
+        return navdata::tiles_command(args);
+      } catch (const std::invalid_argument& e) {
+        usage_error(e.what());
+      }
+    }
     usage_error("unknown command " + command);
   } catch (const std::exception& e) {
     std::cerr << "navdata: " << e.what() << "\n";

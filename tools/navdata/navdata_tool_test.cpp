@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
+#include "gauges/displays/nd/map_tiles.h"
 
 namespace lunavex {
 namespace {
@@ -83,6 +86,49 @@ TEST(NavdataTool, BuildThenDumpReadsEveryRecordOfAnIdent) {
   EXPECT_EQ(r[3]["runways"][0]["ils"], "NO ILS ");
   EXPECT_EQ(r[3]["runways"][1]["ils_frequency"], 110.7);
   EXPECT_EQ(r[3]["runways"][1]["length"], 7000);
+}
+
+// The ND's map tiles from a Data folder: every place the dump counts, each in the tile of its
+// position, with its values.
+TEST(NavdataTool, TilesHoldEveryPlaceInTheTileOfItsPosition) {
+  namespace d = pellwick::displays;
+  TempFolder dir;
+  write_file(dir.path() / "src.txt", kText);
+  write_file(dir.path() / "takeoff.txt", testing::takeoff_text());
+  const auto data = dir.path() / "Data", tiles = dir.path() / "MapData";
+  ASSERT_EQ(navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(data)).status, 0);
+  const ToolRun run = navdata("tiles " + shell_quoted(data) + " --out " + shell_quoted(tiles));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_THAT(run.out, HasSubstr("288 tile files, 6 places"));
+  const auto dump = nlohmann::json::parse(navdata("dump " + shell_quoted(data) + " --json").out);
+
+  auto file_of = [&](d::MapKind kind, int tile) { return tiles / d::map_tile_file_name(kind, tile); };
+  std::map<std::string, std::vector<d::MapTileRecord>> found;
+  std::size_t files = 0;
+  const char* names[] = {"airports", "vors", "ndbs", "intersections"};
+  for (std::size_t kind = 0; kind < d::kMapKinds; ++kind) {
+    for (int band = 1; band <= 6; ++band) {
+      for (int sector = 1; sector <= 12; ++sector) {
+        const int tile = 100 * band + sector;
+        const auto file = file_of(static_cast<d::MapKind>(kind), tile);
+        files += std::filesystem::exists(file) ? 1 : 0;
+        const auto records = d::map_tile_read_file(static_cast<d::MapKind>(kind), file);
+        for (const auto& r : records) {
+          EXPECT_EQ(d::map_tile_of(r.latitude, r.longitude), tile) << r.ident;
+          found[names[kind]].push_back(r);
+        }
+      }
+    }
+    EXPECT_EQ(found[names[kind]].size(), dump["counts"][names[kind]].get<std::size_t>()) << names[kind];
+  }
+  EXPECT_EQ(files, 288u);
+  ASSERT_EQ(found["vors"].size(), 2u);
+  EXPECT_STREQ(found["vors"][0].ident, "BOS");
+  EXPECT_EQ(found["vors"][0].value_1, 112700) << "kHz";
+  EXPECT_EQ(found["ndbs"][0].value_1, 382);
+  EXPECT_STREQ(found["airports"][0].ident, "KBOS");
+  EXPECT_EQ(found["airports"][0].value_1, 20) << "elevation";
+  EXPECT_EQ(found["airports"][0].value_2, 2) << "runways";
 }
 
 TEST(NavdataTool, FindAirwayAndProceduresGoThroughTheProgramsRoutines) {

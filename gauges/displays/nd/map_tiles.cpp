@@ -122,6 +122,11 @@ std::string map_tile_windows_path(MapKind kind, std::int32_t tile) {
   return buf;
 }
 
+std::string map_tile_file_name(MapKind kind, std::int32_t tile) {
+  const std::string path = map_tile_windows_path(kind, tile);
+  return path.substr(path.rfind('\\') + 1);
+}
+
 std::filesystem::path map_tile_path(const std::filesystem::path& root, MapKind kind, std::int32_t tile) {
   return platform::resolve_path(root, map_tile_windows_path(kind, tile));
 }

@@ -46,6 +46,8 @@ std::array<std::int32_t, 9> nd_neighbour_tiles(std::int32_t tile);
 // ("AIRCRAFT\MORVIK\MAPDATA\AP507.MMP").
 std::string map_tile_windows_path(MapKind kind, std::int32_t tile);
 std::filesystem::path map_tile_path(const std::filesystem::path& root, MapKind kind, std::int32_t tile);
+// The file's name alone ("AP507.MMP").
+std::string map_tile_file_name(MapKind kind, std::int32_t tile);
 
 // The records of one tile file: none for a file that cannot be read; a count below 0 counts
 // as 0, one beyond the whole records the file holds is cut to them (nothing is allocated for
