@@ -5,7 +5,8 @@
 // under 2.5 ms at 362 x 356; the navigation display's frame in ROSE NAV and in ARC,
 // without route, map or traffic, each under 0.8 ms at 178 x 177; in ARC at range 40 with a
 // 99-point route, five holds and every information block, under 2.0 ms, and 96 traffic entries
-// in range adding under 0.5 ms; one system display
+// in range adding under 0.5 ms, and with the fix option over the region's map tiles under
+// 2.5 ms, a tile change under 5 ms; one system display
 // frame per page, under 0.5 ms at 149 x 147; the cockpit: the eight display gauges through four
 // ticks, zoom windows closed, ND in ARC at range 40 on the 99-point route, SD on its dearest page,
 // under 3.5 ms a tick).
@@ -14,12 +15,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include "aero/earth.h"
 #include "gauges/displays/ewd/ewd_display.h"
+#include "gauges/displays/nd/map_tiles.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/sd/sd_display.h"
 #include "gauges/frame/acdata.h"
@@ -320,6 +323,40 @@ void NdTrafficFrame(benchmark::State& state) {
   nd_frames(state, m);
 }
 BENCHMARK(NdTrafficFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ARC at range 40 at Heathrow with the fix option on over the region's map tiles (the build's
+// simulator root; the tiles load in the first frame).
+void NdMapFrame(benchmark::State& state) {
+  pellwick::testing::HostVariablesPanel panel;
+  for (auto [id, v] : {std::pair{0x47, 51.4724 / 8.998425275459816e-06}, {0x48, 359.5109 / 1.278976924368144e-12},
+                       {0x51, 90.0}, {0x4A, 3000.0}})
+    panel.vars.set(id, v);
+  platform::HeadlessProcess process("display-bench");
+  process.set_current_folder(MAP_TILE_ROOT);
+  platform::Os os{.sys = &process};
+  pellwick::Module m{os, panel};
+  m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
+  m.state.nd_DisplayMode = 3;
+  m.state.nd_DisplayRange = 40;
+  m.state.dctl_Range = 2;
+  m.state.nd_DisplayWPT = true;
+  nd_frames(state, m);
+  state.counters["fixes"] = static_cast<double>(m.displays.map_data[3].size());
+}
+BENCHMARK(NdMapFrame)->Unit(benchmark::kMicrosecond);
+
+// One tile change: the four kinds' nine tiles around Heathrow read again (36 files).
+void MapTileChange(benchmark::State& state) {
+  pellwick::displays::MapData data;
+  const std::filesystem::path root = MAP_TILE_ROOT;
+  for (auto _ : state) {
+    pellwick::displays::nd_load_airport_tiles(root, 506, data);
+    pellwick::displays::nd_load_vor_tiles(root, 506, data);
+    pellwick::displays::nd_load_ndb_tiles(root, 506, data);
+    benchmark::DoNotOptimize(pellwick::displays::nd_load_fix_tiles(root, 506, data));
+  }
+}
+BENCHMARK(MapTileChange)->Unit(benchmark::kMicrosecond);
 
 // The cockpit's display work through four ticks with the zoom windows closed, as the display
 // gauges share it out: the PFD and the ND at every tick, the EWD at the tick after, the SD (on

@@ -84,6 +84,22 @@ bool family_installed(const std::string& family) {
 struct ClipPart {
   std::shared_ptr<cairo_path_t> path;  // device pixels
   cairo_antialias_t antialias;
+  // A part of one ellipse or one rectangle is convex: its figure, and the transform from the
+  // device back to the figure's units.
+  bool convex = false;
+  bool ellipse = false;
+  double x = 0, y = 0, width = 0, height = 0;
+  cairo_matrix_t from_device{};
+
+  // Whether a device point lies inside a convex part.
+  bool holds(double px, double py) const {
+    cairo_matrix_transform_point(&from_device, &px, &py);
+    if (!ellipse) return px >= x && px <= x + width && py >= y && py <= y + height;
+    const double a = width / 2, b = height / 2;
+    if (!(a > 0 && b > 0)) return false;
+    const double dx = (px - x - a) / a, dy = (py - y - b) / b;
+    return dx * dx + dy * dy <= 1.0;
+  }
 };
 
 Rect bounds_of(const std::vector<Point>& device) {
@@ -218,6 +234,7 @@ struct Graphics::Data {
   SmoothingMode smoothing = SmoothingMode::Default;
   TextRenderingHint hint = TextRenderingHint::SystemDefault;
   std::vector<ClipPart> clip;
+  bool clip_convex = true;  // every part of the clip is convex
   std::optional<Rect> clip_bounds;
   struct Saved {
     GraphicsState id;
@@ -298,13 +315,49 @@ struct Graphics::Data {
       cairo_set_dash(cr, nullptr, 0, 0);
     }
     set_argb(cr, pen.colour());
-    cairo_stroke(cr);
+    double x1, y1, x2, y2;
+    cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+    paint_inside_clip(x1, y1, x2, y2, cairo_stroke);
   }
 
   void fill(Argb colour) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     set_argb(cr, colour);
-    cairo_fill(cr);
+    double x1, y1, x2, y2;
+    cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+    paint_inside_clip(x1, y1, x2, y2, cairo_fill);
+  }
+
+  // Strokes or fills the current path, whose extents in user space are given. A figure that
+  // lies wholly inside a clip of convex parts is painted with the clip set aside: the result is
+  // the same, and Cairo then need not work out the clip's coverage for it, which costs far
+  // more than the figure itself under a clip of curved parts.
+  template <class Paint>
+  void paint_inside_clip(double x1, double y1, double x2, double y2, Paint paint) {
+    if (clip.empty() || !clip_convex || !(x2 >= x1 && y2 >= y1)) {
+      paint(cr);
+      return;
+    }
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (Point c : {Point{x1, y1}, Point{x1, y2}, Point{x2, y1}, Point{x2, y2}}) {
+      cairo_user_to_device(cr, &c.x, &c.y);
+      left = std::min(left, c.x), right = std::max(right, c.x);
+      top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+    }
+    // A pixel around it for the smoothing.
+    left -= 1, top -= 1, right += 1, bottom += 1;
+    bool inside = true;
+    for (const ClipPart& part : clip)
+      for (Point c : {Point{left, top}, Point{left, bottom}, Point{right, top}, Point{right, bottom}})
+        inside = inside && part.holds(c.x, c.y);
+    if (!inside) {
+      paint(cr);
+      return;
+    }
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    paint(cr);
+    cairo_restore(cr);
   }
 
   Point device(Point p) const {
@@ -315,6 +368,7 @@ struct Graphics::Data {
   // Sets Cairo's clip to the parts in force and finds its device bounds.
   void apply_clip() {
     cairo_reset_clip(cr);
+    clip_convex = std::all_of(clip.begin(), clip.end(), [](const ClipPart& p) { return p.convex; });
     if (clip.empty()) {
       clip_bounds.reset();
       return;
@@ -497,6 +551,18 @@ Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
   }
   cairo_identity_matrix(cr);
   ClipPart part{std::shared_ptr<cairo_path_t>(cairo_copy_path(cr), cairo_path_destroy), d.antialias()};
+  if (path.figures().size() == 1) {
+    const auto& f = path.figures().front();
+    part.convex = true;
+    part.ellipse = f.ellipse;
+    part.x = f.x, part.y = f.y, part.width = f.width, part.height = f.height;
+    // The figure was added under the world transform with pixel centres on whole numbers.
+    cairo_matrix_t m, half;
+    cairo_matrix_init_translate(&half, 0.5, 0.5);
+    cairo_matrix_multiply(&m, &d.world, &half);
+    part.from_device = m;
+    part.convex = cairo_matrix_invert(&part.from_device) == CAIRO_STATUS_SUCCESS;
+  }
   cairo_new_path(cr);
   if (mode == CombineMode::Replace) d.clip.clear();
   d.clip.push_back(std::move(part));
@@ -713,7 +779,11 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
   cairo_set_font_options(cr, plain ? d.plain_text : d.smooth_text);
   set_argb(cr, brush.colour);
   cairo_move_to(cr, box.left + box.pad, box.top + font.ascent());
-  cairo_show_text(cr, utf8.c_str());
+  // The text's box, or for a near text (not measured) one em a character, which it never
+  // passes.
+  const double width = box.width > 0 ? box.width + 2 * box.pad : font.em() * static_cast<double>(utf8.size()) + box.pad;
+  d.paint_inside_clip(box.left, box.top, box.left + width, box.top + std::max(box.height, font.line_height()),
+                      [&](cairo_t* c) { cairo_show_text(c, utf8.c_str()); });
   cairo_new_path(cr);
   if (d.logging()) {
     DrawRecord r = d.brush_record(DrawRecord::Kind::String, {at}, brush.colour);

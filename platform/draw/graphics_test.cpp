@@ -101,6 +101,42 @@ TEST(Graphics, AClipStaysWhereItWasSetOnTheDevice) {
   EXPECT_FALSE(f.g.clip_bounds().has_value());
 }
 
+// Under a clip of a turned ellipse intersected with a disc, figures and texts wholly inside
+// it come out as without the clip, and those that cross its edge are still cut there.
+TEST(Graphics, FiguresInsideAClipMatchTheUnclippedAndCrossingOnesAreCut) {
+  auto draw_all = [](Graphics& g) {
+    const GraphicsPen pen(kWhite, 1.5);
+    const GraphicsFont font("Arial", 9);
+    const StringFormat near_format{};
+    g.translate_transform(50, 50);
+    g.draw_line(pen, -10, -5, 12, 6);
+    g.fill_ellipse(SolidBrush{kRed}, -4, 2, 6, 6);
+    g.draw_string("AB", font, Point{-12, -12}, near_format, SolidBrush{kWhite});
+  };
+  Frame clipped, plain;
+  GraphicsPath ellipse, disc;
+  ellipse.add_ellipse(-45, -25, 90, 50);
+  disc.add_ellipse(-40, -40, 80, 80);
+  clipped.g.translate_transform(50, 50);
+  clipped.g.rotate_transform(20);
+  clipped.g.set_clip(ellipse);
+  clipped.g.reset_transform();
+  clipped.g.translate_transform(50, 50);
+  clipped.g.set_clip(disc, CombineMode::Intersect);
+  clipped.g.reset_transform();
+  draw_all(clipped.g);
+  draw_all(plain.g);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(clipped.surface.pixel(x, y), plain.surface.pixel(x, y)) << x << ", " << y;
+
+  // A line across the whole frame shows only inside.
+  clipped.g.reset_transform();
+  clipped.g.draw_line(GraphicsPen(kWhite, 1), 0, 50, 99, 50);
+  EXPECT_EQ(clipped.surface.pixel(50, 50), rgb(255, 255, 255));
+  EXPECT_EQ(clipped.surface.pixel(3, 50), kBlack);
+  EXPECT_EQ(clipped.surface.pixel(96, 50), kBlack);
+}
+
 TEST(Graphics, ClearPaintsTheClipOnly) {
   Surface s(60, 60, kGrey);
   Graphics g(s);

@@ -26,6 +26,8 @@ using namespace std::chrono_literals;
 constexpr double kScale = 0.99;
 constexpr double kLatitudeUnit = 8.998425275459816e-06, kLongitudeUnit = 1.278976924368144e-12;
 constexpr draw::Argb kMagenta90 = 0xFFE500E5u, kSkyBlue90 = 0xFF00ABE5u;
+// The grey of the tuned stations the map layer names, at brightness 90 (128 x 0.9).
+constexpr draw::Argb kMapGrey90 = 0xFF737373u;
 const std::string kDegree = "\xC2\xB0";
 
 enum Mode { kRoseIls = 0, kRoseVor = 1, kRoseNav = 2, kArc = 3 };
@@ -52,13 +54,21 @@ class NdBlocks : public NdTest {
     redraw();
   }
 
+  // The texts of the blocks with these characters: the map layer's grey names of the tuned
+  // stations beside their places are not the blocks'.
+  std::vector<DrawRecord> block_strings(const std::string& s) const {
+    std::vector<DrawRecord> out;
+    for (const DrawRecord& r : strings(s))
+      if (r.brush_argb != kMapGrey90) out.push_back(r);
+    return out;
+  }
   // The one text drawn with these characters.
   DrawRecord text(const std::string& s) const {
-    const auto found = strings(s);
+    const auto found = block_strings(s);
     EXPECT_EQ(found.size(), 1u) << '"' << s << '"';
     return found.empty() ? DrawRecord{} : found[0];
   }
-  bool drawn(const std::string& s) const { return !strings(s).empty(); }
+  bool drawn(const std::string& s) const { return !block_strings(s).empty(); }
   // Where a text stands and how it is aligned there.
   static void expect_at(const DrawRecord& r, Point at, draw::Alignment align, draw::Argb colour) {
     ASSERT_FALSE(r.world.empty());
