@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "link/blocks.h"
 #include "platform/fsuipc/offsets.h"
 #include "platform/fsuipc/position_words.h"
 #include "sim/host.h"
@@ -29,12 +28,6 @@ void place_aircraft(Host& host, double latitude, double longitude, double headin
   host.vars.put_position(latitude, longitude, host.vars.get(var::altitude_m));
   // Without a variation model the magnetic heading is the true one.
   host.vars.put_heading(heading, heading);
-  if (!host.blocks_created) return;
-  auto& fs2k = host.blocks.as<fmlink::FM_FS2K>();
-  fs2k.lat = static_cast<float>(latitude);
-  fs2k.lon = static_cast<float>(longitude);
-  fs2k.true_heading = static_cast<float>(heading);
-  host.blocks.view(fmlink::BlockId::FS2K).flush();
 }
 
 void move_aircraft(Host& host, double latitude, double longitude, double heading) {
@@ -55,18 +48,6 @@ void show_clock(Host& host) {
   host.vars.set(var::minute, utc.tm_min);
   host.vars.set(var::second, utc.tm_sec);
   host.vars.set(var::day, utc.tm_yday + 1);
-  if (!host.blocks_created) return;
-  auto& fs2k = host.blocks.as<fmlink::FM_FS2K>();
-  fs2k.hour = utc.tm_hour;
-  fs2k.minute = utc.tm_min;
-  fs2k.second = utc.tm_sec;
-  fs2k.day = utc.tm_yday + 1;
-  host.blocks.view(fmlink::BlockId::FS2K).flush();
-}
-
-void feed_fs2k(Host& host) {
-  place_aircraft(host, host.aircraft.latitude, host.aircraft.longitude, host.aircraft.heading);
-  show_clock(host);
 }
 
 void set_clock(Host& host, std::chrono::system_clock::time_point utc) {

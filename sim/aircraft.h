@@ -1,7 +1,7 @@
 #pragma once
 // The simulated aircraft and the simulation's pause and clock: where the aircraft stands, in
-// the host's state, its variables, its interface offsets and the FS2K block the FMC program
-// reads; the simulator's date and time, which stand still while paused.
+// the host's state, its variables and its interface offsets; the simulator's date and time,
+// which stand still while paused. The gauge module feeds both to the FMC program.
 
 #include <chrono>
 #include <cstdint>
@@ -46,21 +46,18 @@ struct Aircraft {
 // Pauses or resumes the simulation clock; the main window's title tells which.
 void set_paused(Host& host, bool paused);
 // Puts the aircraft at `latitude`, `longitude` with `heading`: in the host's state, in the
-// interface's offsets, in the variables and in the shared FS2K block the FMC program reads.
+// interface's offsets and in the variables.
 void move_aircraft(Host& host, double latitude, double longitude, double heading);
-// The aircraft at its place in the host's state, the variables and the FS2K block, the
-// offsets left as they are (they already say it when a client moved it).
+// The aircraft at its place in the host's state and the variables, the offsets left as they
+// are (they already say it when a client moved it).
 void place_aircraft(Host& host, double latitude, double longitude, double heading);
 
-// Writes the aircraft's position and heading and the simulator's clock into the FS2K block.
-void feed_fs2k(Host& host);
-
-// Sets the simulator's clock to `utc` and shows it in the FS2K block.
+// Sets the simulator's clock to `utc` and shows it in the variables.
 void set_clock(Host& host, std::chrono::system_clock::time_point utc);
 // Moves the simulator's clock on by the window system's time since the last call (not while
-// paused) and shows the time of day and the day of the year in the FS2K block and the variables.
+// paused) and shows the time of day and the day of the year in the variables.
 void run_clock(Host& host);
-// The FS2K block's clock: the time of day and the day of the year (1 on 1 January).
+// The clock's variables: the time of day and the day of the year (1 on 1 January).
 void show_clock(Host& host);
 
 }  // namespace simhost

@@ -1,10 +1,11 @@
-// simhost and the FMC program on a private Xvfb: the program started by simhost docks its CDU
-// into the pop-up window, a click inside a docked window reaches that window, a click on a key
-// of the docked CDU types into its scratchpad, and when simhost dies the program lives on until
-// its watchdog sees the simulator gone and ends it. On a new user's desktop: under a window manager
-// the docked CDU shows at its size, the face follows the simulator's time of day, Scroll Lock on
-// the default keymap turns the keyboard onto the CDU, dragging the face moves the pop-up, and an
-// interrupt ends the whole run in order.
+// simhost with the gauge module and the FMC program on a private Xvfb: a click on the FMC gauge
+// starts the program, which docks its CDU into the module's pop-up window; a click inside a
+// docked window reaches that window, a click on a key of the docked CDU types into its
+// scratchpad, and when simhost dies the program lives on until its watchdog sees the simulator
+// gone and ends it. On a new user's desktop: under a window manager the docked CDU shows at its
+// size, the face follows the simulator's time of day, Scroll Lock on the default keymap turns
+// the keyboard onto the CDU, dragging the face moves the pop-up, and an interrupt ends the whole
+// run in order.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -28,6 +29,7 @@
 
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/nav_database.h"
+#include "gauges/panels/artwork.h"
 #include "platform/draw/draw.h"
 #include "platform/draw/system_window.h"
 #include "platform/ipc/ipc_test_support.h"
@@ -50,6 +52,7 @@ namespace fs = std::filesystem;
 using namespace platform::win;
 using namespace std::chrono_literals;
 using simhost::testing::kProgramFolder;
+using simhost::testing::open_fmc_by_click;
 using simhost::testing::ProgramRun;
 using simhost::testing::SimulatorRoot;
 using testkit::wait_until;
@@ -106,33 +109,39 @@ std::vector<std::uint32_t> band_of(const XvfbDisplay::Picture& picture, int left
   if (!(x).available()) GTEST_SKIP() << (x).why_not(); \
   static_cast<void>(0)
 
-// simhost and the FMC program it starts run in the test's session.
+// simhost and the FMC program its module starts run in the test's session.
 class SimhostOnX : public platform::ipc::testing::OwnSession {
  protected:
   SimhostOnX() { export_session(); }
 };
 
+// A simulator root of the test's own with the gauge module, which simhost loads.
+struct CockpitRoot : simhost::testing::SimulatorRoot {
+  explicit CockpitRoot(const std::string& name) : SimulatorRoot(name) { add_gauge_module(); }
+};
+
 TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatchdog) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
-  SimulatorRoot root("simhost_xvfb");
+  CockpitRoot root("simhost_xvfb");
   // Programs orphaned by simhost's end come to us, so that we see how they end.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   auto desktop = make_sdl_system("");
   WindowHandle popup = 0, cdu = 0;
   {
-    ProgramRun host(root, kSimhost, {"--popup"});
+    ProgramRun host(root, kSimhost, {});
     ASSERT_TRUE(host.started());
+    ASSERT_NE(open_fmc_by_click(*desktop, session()), 0u) << "a click on the FMC gauge made no pop-up window";
     ASSERT_TRUE(wait_until([&] {
       popup = desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop");
       cdu = popup ? desktop->find_child_window(popup, "LunavexCDU", "") : 0;
-      return cdu != 0 && desktop->window_rect(popup)->width > 1;
-    })) << "the CDU never came into the pop-up window";
+      return cdu != 0 && desktop->window_rect(popup).value_or(Rect{}).width > 1;
+    }, 60s)) << "the CDU never came into the pop-up window";
 
     // StartPos 0 of the built settings: centred on the panel below simhost's 40-pixel strip.
     const auto panel = desktop->find_child_window(desktop->find_window("FS98MAIN", ""), "FS98CHILD", "Main Panel");
     const Rect panel_rect = desktop->window_rect(panel).value();
-    // The pop-up opens at the CDU's size; the program then places it.
+    // The module's pop-up opens at a pixel; the program places it and gives it the CDU's size.
     Rect popup_rect;
     wait_until([&] {
       popup_rect = desktop->window_rect(popup).value_or(Rect{});
@@ -155,6 +164,8 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
     ASSERT_TRUE(host.wait_for_output(kept_in_save_set(cdu))) << "simhost did not keep the docked CDU";
     const ProcessId fmc = desktop->window_process(cdu);
     ASSERT_GT(fmc, 0);
+    EXPECT_NE(fmc, host.pid());  // a process of its own
+    EXPECT_EQ(desktop->window_process(popup), host.pid());
     EXPECT_EQ(host.stop(SIGKILL), 128 + SIGKILL);  // the simulator crashes
     // The program was not taken down with it: it ends by itself, in order, once its watchdog
     // finds the simulator's window gone (within a tenth of a second; the limit leaves room for
@@ -168,6 +179,10 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
   fmlink::remove_blocks(session());  // simhost died before it could take them away
 }
 
+std::string text_of(const Rect& r) {
+  return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.left) + "+" + std::to_string(r.top);
+}
+
 // The pop-up window with the docked CDU inside, once the CDU has come in, the program has placed
 // the pop-up where its settings put it (StartPos 0 of the built settings: centred on the panel)
 // at the CDU's full size, and the face is drawn.
@@ -177,22 +192,43 @@ struct Docked {
 };
 std::optional<Docked> wait_for_docked_cdu(System& desktop) {
   Docked d;
+  std::string seen;
   if (!wait_until([&] {
         d.popup = desktop.find_window("RZ518FMC", "Corvane 737 FMC Pop");
         d.cdu = d.popup ? desktop.find_child_window(d.popup, "LunavexCDU", "") : 0;
         const auto panel = desktop.find_child_window(desktop.find_window("FS98MAIN", ""), "FS98CHILD", "Main Panel");
         const auto panel_rect = desktop.window_rect(panel);
         const auto popup_rect = d.cdu ? desktop.window_rect(d.popup) : std::nullopt;
+        seen = d.popup == 0 ? "no pop-up" : d.cdu == 0 ? "nothing docked" : "";
         if (!panel_rect || !popup_rect) return false;
         d.at = *popup_rect;
         const Rect placed{panel_rect->left + panel_rect->width / 2 - 254, panel_rect->top + panel_rect->height / 2 - 384,
                           508, 768};
-        if (d.at != placed || desktop.window_rect(d.cdu) != d.at) return false;
+        const Rect cdu_rect = desktop.window_rect(d.cdu).value_or(Rect{});
+        seen = "pop-up " + text_of(d.at) + ", placed " + text_of(placed) + ", CDU " + text_of(cdu_rect);
+        if (d.at != placed || cdu_rect != d.at) return false;
         const auto picture = XvfbDisplay::grab(d.popup);
+        seen += ", face drawn: " + std::to_string(picture.width == 508 && (picture.at(20, 700) & 0xFFFFFF) != 0);
         return picture.width == 508 && (picture.at(20, 700) & 0xFFFFFF) != 0;  // not the pop-up's own black
-      }))
+      }, 60s)) {
+    ADD_FAILURE() << "the CDU never came into its place in the pop-up window: " << seen;
     return std::nullopt;
+  }
   return d;
+}
+
+// simhost's arguments for a start at noon in flight above the gate. Parked, the module feeds a
+// ground speed of a hundredth of a knot, with which the FMC's ETA overflows: its message box
+// then stands over the CDU and takes the keyboard.
+std::vector<std::string> flying_at_noon(const fs::path& root) {
+  testkit::write_file(root / "flying.txt", "start air 51.4724 -0.4891 3000 180 250 EGLL\nengines running\n");
+  return {"--clock", "2026-06-21T12:00", "--scenario", (root / "flying.txt").string()};
+}
+
+// Clicks the FMC gauge and waits for the program it starts to dock its CDU into its place.
+std::optional<Docked> click_and_wait_for_docked_cdu(System& desktop, std::string_view session) {
+  if (open_fmc_by_click(desktop, session) == 0) return std::nullopt;
+  return wait_for_docked_cdu(desktop);
 }
 
 // Whether `picture` shows the bitmap `file` with its top left corner at (x, y): nine in ten of
@@ -262,7 +298,7 @@ bool wait_for_link(std::string_view session) {
 TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
-  SimulatorRoot root("simhost_xvfb");
+  CockpitRoot root("simhost_xvfb");
   const fs::path program = root.path() / kProgramFolder;
   // The A key, found by its pressed image among the key rectangles the program itself reads.
   lunavex::NavDatabase nav;
@@ -291,9 +327,9 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
   auto desktop = make_sdl_system("");
   // At noon, so that the lighting the first cycles choose is the day lighting the program
   // starts with.
-  ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
+  ProgramRun host(root, kSimhost, {"--clock", "2026-06-21T12:00"});
   ASSERT_TRUE(host.started());
-  const auto docked = wait_for_docked_cdu(*desktop);
+  const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
   ASSERT_TRUE(docked) << "the CDU never came into its place in the pop-up window";
   fmc.pid = desktop->window_process(docked->cdu);
   ASSERT_GT(fmc.pid, 0);
@@ -326,12 +362,15 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
 TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
-  SimulatorRoot root("simhost_xvfb");
+  CockpitRoot root("simhost_xvfb");
+  // Without the FMC program the click makes the module's pop-up window and starts nothing; a
+  // window of the test's own docks into it.
+  fs::remove(root.program_folder() / "lunavex");
   auto desktop = make_sdl_system("");
-  ProgramRun host(root, kSimhost, {"--popup", "--no-fmc"});
+  ProgramRun host(root, kSimhost, {});
   ASSERT_TRUE(host.started());
-  WindowHandle popup = 0;
-  ASSERT_TRUE(wait_until([&] { return (popup = desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop")) != 0; }));
+  const WindowHandle popup = open_fmc_by_click(*desktop, session());
+  ASSERT_NE(popup, 0u);
   ASSERT_TRUE(desktop->move_window(popup, {300, 100, 254, 384}));
 
   std::vector<MouseEvent> presses;
@@ -366,11 +405,11 @@ TEST_F(SimhostOnX, UnderAWindowManagerTheDockedCduShowsAtItsSize) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
-  SimulatorRoot root("simhost_xvfb");
+  CockpitRoot root("simhost_xvfb");
   auto desktop = make_sdl_system("");
-  ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
+  ProgramRun host(root, kSimhost, flying_at_noon(root.path()));
   ASSERT_TRUE(host.started());
-  const auto docked = wait_for_docked_cdu(*desktop);
+  const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
   ASSERT_TRUE(docked) << "the CDU never came into its place in the pop-up window";
   EXPECT_EQ(docked->at.width, 508);
   EXPECT_EQ(docked->at.height, 768);
@@ -393,11 +432,11 @@ TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
     SCOPED_TRACE(clock);
     XvfbDisplay display(1280, 1024);
     NEED_DISPLAY(display);
-    SimulatorRoot root("simhost_xvfb");
+    CockpitRoot root("simhost_xvfb");
     auto desktop = make_sdl_system("");
-    ProgramRun host(root, kSimhost, {"--popup", "--clock", clock});
+    ProgramRun host(root, kSimhost, {"--clock", clock});
     ASSERT_TRUE(host.started());
-    const auto docked = wait_for_docked_cdu(*desktop);
+    const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
     ASSERT_TRUE(docked);
     // The first cycles link the blocks and look at the sun.
     std::string shown;
@@ -414,11 +453,11 @@ TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
 TEST_F(SimhostOnX, ScrollLockOnTheDefaultKeymapTurnsTheKeyboardOntoTheCdu) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
-  SimulatorRoot root("simhost_xvfb");
+  CockpitRoot root("simhost_xvfb");
   auto desktop = make_sdl_system("");
-  ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
+  ProgramRun host(root, kSimhost, flying_at_noon(root.path()));
   ASSERT_TRUE(host.started());
-  const auto docked = wait_for_docked_cdu(*desktop);
+  const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
   ASSERT_TRUE(docked);
   ASSERT_TRUE(wait_for_link(session()));
   const Rect at = docked->at;
@@ -468,11 +507,11 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
     XvfbDisplay display(1280, 1024);
     NEED_DISPLAY(display);
     if (managed && !display.start_window_manager()) GTEST_SKIP() << display.why_not();
-    SimulatorRoot root("simhost_xvfb");
+    CockpitRoot root("simhost_xvfb");
     auto desktop = make_sdl_system("");
-    ProgramRun host(root, kSimhost, {"--popup", "--clock", "2026-06-21T12:00"});
+    ProgramRun host(root, kSimhost, {"--clock", "2026-06-21T12:00"});
     ASSERT_TRUE(host.started());
-    const auto docked = wait_for_docked_cdu(*desktop);
+    const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
     ASSERT_TRUE(docked);
     const Rect before = docked->at;
     const auto [fx, fy] = bare_face_point(root.path() / kProgramFolder);
@@ -492,7 +531,7 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
   }
 }
 
-// ---- the pop-up's life-cycle with simhost answering the FMC program's requests ------------
+// ---- the pop-up's life-cycle with the module answering the FMC program's requests ---------
 
 // The context menu's items, pixels from the menu's top-left corner (the menu opens where the
 // right button went down): the middle of Dock, Undock and EXIT FMC.
@@ -502,8 +541,20 @@ constexpr std::pair<int, int> kMenuAt{100, 400};
 // The exit question centred on a full-size face: the middle of its YES.
 constexpr std::pair<int, int> kExitYes{194, 450};
 
-// simhost's colour under the pop-up: its panel window.
-constexpr std::uint32_t kPanelColour = 0xFF505860;
+// The main panel's face where no gauge lies, and simhost's strip above the panel.
+constexpr std::uint32_t kPanelFace = (std::uint32_t{pellwick::artwork::kPanelGrey.r} << 16) |
+                                     (std::uint32_t{pellwick::artwork::kPanelGrey.g} << 8) |
+                                     pellwick::artwork::kPanelGrey.b;
+constexpr std::uint32_t kMainStrip = 0x203040;
+// A point of the main panel where no gauge lies and a click opens no window.
+constexpr std::pair<int, int> kBarePanelPoint{974, 688};
+
+// The screen point of the main panel's point (x, y).
+std::pair<int, int> panel_point(System& desktop, int x, int y) {
+  const auto panel = desktop.find_child_window(desktop.find_window("FS98MAIN", ""), "FS98CHILD", "Main Panel");
+  const Rect at = desktop.window_rect(panel).value_or(Rect{});
+  return {at.left + x, at.top + y};
+}
 
 // Opens the context menu on the CDU picture `cdu` (at `at` on the screen) and clicks `item`
 // once the menu shows.
@@ -519,9 +570,8 @@ bool choose_menu_item(WindowHandle cdu, const Rect& at, std::pair<int, int> item
   return XvfbDisplay::click(at.left + x, at.top + y);
 }
 
-// What the screen shows at the pop-up's place, a grid of points of it.
-std::vector<std::uint32_t> screen_points(System& desktop, const Rect& at) {
-  const auto screen = XvfbDisplay::grab(desktop.desktop_window());
+// What the screen `screen` shows at the pop-up's place, a grid of points of it.
+std::vector<std::uint32_t> screen_points(const XvfbDisplay::Picture& screen, const Rect& at) {
   std::vector<std::uint32_t> points;
   for (int y = 20; y < at.height; y += 60)
     for (int x = 20; x < at.width; x += 60)
@@ -537,15 +587,17 @@ std::vector<std::uint32_t> window_points(const XvfbDisplay::Picture& picture) {
   return points;
 }
 
-// A new user's desktop: Xvfb with openbox, simhost started at noon as ./run.sh starts it, and
-// the FMC's CDU docked into the pop-up, drawn, and linked with the simulator.
+// A new user's desktop: Xvfb with openbox, simhost started at noon as ./run.sh starts it (in
+// flight, see flying_at_noon), and the FMC's CDU, started by a click on the FMC gauge, docked
+// into the pop-up, drawn, and linked with the simulator.
 struct DockedDesktop {
   XvfbDisplay display{1280, 1024};
-  SimulatorRoot root{"simhost_xvfb"};
+  CockpitRoot root{"simhost_xvfb"};
   std::unique_ptr<System> desktop;
   std::optional<ProgramRun> host;
   std::optional<Docked> docked;
   Rect at;  // where the pop-up stands
+  XvfbDisplay::Picture before;  // the screen before the click on the FMC gauge
 
   // Why the desktop cannot be had here (no Xvfb, no window manager); empty when it can.
   std::string unavailable() {
@@ -557,21 +609,32 @@ struct DockedDesktop {
   // `session`; false when it never docked or linked.
   bool start(std::string_view session) {
     desktop = make_sdl_system("");
-    host.emplace(root, kSimhost, std::vector<std::string>{"--popup", "--clock", "2026-06-21T12:00"});
-    if (!host->started() || !(docked = wait_for_docked_cdu(*desktop)) || !wait_for_link(session)) return false;
+    host.emplace(root, kSimhost, flying_at_noon(root.path()));
+    if (!host->started() || simhost::testing::wait_for_main_panel(*desktop) == 0) return false;
+    // The panel drawn: its bare face where no gauge lies.
+    const auto [bx, by] = panel_point(*desktop, kBarePanelPoint.first, kBarePanelPoint.second);
+    if (!wait_until([&] {
+          before = XvfbDisplay::grab(desktop->desktop_window());
+          return bx < before.width && by < before.height && (before.at(bx, by) & 0xFFFFFF) == kPanelFace;
+        }, 60s))
+      return false;
+    if (!(docked = click_and_wait_for_docked_cdu(*desktop, session)) || !wait_for_link(session)) return false;
     at = docked->at;
     return true;
   }
   // Whether the screen at the pop-up's place shows what the docked CDU draws.
-  bool cdu_in_view() { return screen_points(*desktop, at) == window_points(XvfbDisplay::grab(docked->popup)); }
+  bool cdu_in_view() {
+    return screen_points(XvfbDisplay::grab(desktop->desktop_window()), at) == window_points(XvfbDisplay::grab(docked->popup));
+  }
 };
 
 #define START_DOCKED(d)                                                   \
   if (const std::string why = (d).unavailable(); !why.empty()) GTEST_SKIP() << why; \
   ASSERT_TRUE((d).start(session())) << "the CDU never came into the pop-up window, or never linked"
 
-// Menu Undock puts the CDU into the program's own window and simhost hides the pop-up; menu
-// Dock asks for the pop-up again, simhost shows it and answers, and the CDU docks into it.
+// Menu Undock puts the CDU into the program's own window and the module takes its pop-up away;
+// menu Dock asks for a pop-up again, the module makes a new one and answers, and the CDU docks
+// into it.
 TEST_F(SimhostOnX, MenuUndockThenDockDocksAgain) {
   DockedDesktop d;
   START_DOCKED(d);
@@ -584,8 +647,8 @@ TEST_F(SimhostOnX, MenuUndockThenDockDocksAgain) {
   WindowHandle form = 0;
   ASSERT_TRUE(wait_until([&] {
     form = desktop->find_window("LunavexFMC", "");
-    return form != 0 && desktop->parent_of(docked->cdu) == form && XvfbDisplay::grab(docked->popup).pixels.empty() &&
-           !XvfbDisplay::grab(form).pixels.empty();
+    return form != 0 && desktop->parent_of(docked->cdu) == form && !desktop->window_exists(docked->popup) &&
+           desktop->find_window("RZ518FMC", "") == 0 && !XvfbDisplay::grab(form).pixels.empty();
   })) << "the CDU did not come out into its own window, or the pop-up stayed";
   const fs::path images = root.path() / kProgramFolder / "Images.Default";
   std::string face;
@@ -595,11 +658,13 @@ TEST_F(SimhostOnX, MenuUndockThenDockDocksAgain) {
 
   const Rect form_at = desktop->window_rect(form).value();
   ASSERT_TRUE(choose_menu_item(docked->cdu, form_at, kMenuDock));
+  WindowHandle popup = 0;
   ASSERT_TRUE(wait_until([&] {
-    const auto picture = XvfbDisplay::grab(docked->popup);
-    return desktop->parent_of(docked->cdu) == docked->popup && picture.width == 508 && XvfbDisplay::grab(form).pixels.empty();
+    popup = desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop");
+    return popup != 0 && desktop->parent_of(docked->cdu) == popup && XvfbDisplay::grab(popup).width == 508 &&
+           XvfbDisplay::grab(form).pixels.empty();
   })) << "the CDU did not dock again";
-  EXPECT_TRUE(wait_until([&] { return (face = face_shown(XvfbDisplay::grab(docked->popup), images)) == "fmc_bg"; }))
+  EXPECT_TRUE(wait_until([&] { return (face = face_shown(XvfbDisplay::grab(popup), images)) == "fmc_bg"; }))
       << "the CDU docked again shows the face \"" << face << "\"";
   write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_docked_again.png");
   EXPECT_EQ(d.host->stop(), 0);
@@ -636,8 +701,11 @@ TEST_F(SimhostOnX, AClickOnTheMainWindowLeavesTheDockedCduInView) {
     return false;
   })) << "the other window did not come above the CDU";
 
-  // A point of the panel beside the pop-up: the main window comes up, the other window under it.
-  ASSERT_TRUE(XvfbDisplay::click(at.right() + 40, at.top + 200));
+  // A point of the panel beside the pop-up where no gauge lies and a click opens no window: the
+  // main window comes up, the other window under it.
+  const auto [px, py] = panel_point(*desktop, kBarePanelPoint.first, kBarePanelPoint.second);
+  ASSERT_GT(px, at.right());
+  ASSERT_TRUE(XvfbDisplay::click(px, py));
   ASSERT_TRUE(wait_until([&] { return !other_shown(); }, 10s)) << "the main window was not raised";
   // The window manager may restack the pop-up over its owner a moment after the raise.
   EXPECT_TRUE(wait_until([&] { return d.cdu_in_view(); }, 10s)) << "the main window covered the docked CDU";
@@ -646,8 +714,9 @@ TEST_F(SimhostOnX, AClickOnTheMainWindowLeavesTheDockedCduInView) {
   EXPECT_EQ(d.host->stop(), 0);
 }
 
-// EXIT FMC on the docked CDU: the program ends, simhost hides the pop-up, and the panel shows
-// where the pop-up was; no pixel of it remains.
+// EXIT FMC on the docked CDU: the program ends, the module takes its pop-up away, and the panel
+// shows where the pop-up was; no pixel of it remains where the panel showed its bare face or
+// simhost's strip above it before the program started.
 TEST_F(SimhostOnX, AfterExitFmcNoPopupPixelRemains) {
   DockedDesktop d;
   START_DOCKED(d);
@@ -666,12 +735,19 @@ TEST_F(SimhostOnX, AfterExitFmcNoPopupPixelRemains) {
   }, 10s)) << "no exit question";
   ASSERT_TRUE(XvfbDisplay::click(at.left + kExitYes.first, at.top + kExitYes.second));
   ASSERT_TRUE(wait_until([&] { return !desktop->window_exists(docked->cdu); })) << "the FMC program did not end";
-  std::vector<std::uint32_t> shown;
+  // The points where the screen showed the bare panel or simhost's strip before the program
+  // started show them again.
+  const auto then = screen_points(d.before, at);
+  std::vector<std::size_t> bare;
+  for (std::size_t i = 0; i < then.size(); ++i)
+    if ((then[i] & 0xFFFFFF) == kPanelFace || (then[i] & 0xFFFFFF) == kMainStrip) bare.push_back(i);
+  ASSERT_GE(bare.size(), 10u) << "too little of the bare panel under the pop-up to look at";
+  std::ptrdiff_t differing = 0;
   EXPECT_TRUE(wait_until([&] {
-    shown = screen_points(*desktop, at);
-    return XvfbDisplay::grab(docked->popup).pixels.empty() &&
-           std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == kPanelColour; });
-  })) << "the pop-up is still on the screen";
+    const auto now = screen_points(XvfbDisplay::grab(desktop->desktop_window()), at);
+    differing = std::count_if(bare.begin(), bare.end(), [&](std::size_t i) { return i >= now.size() || now[i] != then[i]; });
+    return !desktop->window_exists(docked->popup) && differing == 0;
+  })) << "the pop-up is still on the screen: " << differing << " of " << bare.size() << " points differ";
   write_screenshot(XvfbDisplay::grab(desktop->desktop_window()), "lifecycle_after_exit.png");
   EXPECT_EQ(d.host->stop(), 0);
 }
@@ -681,16 +757,17 @@ TEST_F(SimhostOnX, AfterExitFmcNoPopupPixelRemains) {
 TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
-  SimulatorRoot root("simhost_xvfb");
+  CockpitRoot root("simhost_xvfb");
   auto desktop = make_sdl_system("");
   // Both programs in one process group of their own, as a shell's foreground job: simhost, and
-  // the FMC program started as simhost starts it.
-  ProgramRun host(root, kSimhost, {"--popup", "--no-fmc", "--clock", "2026-06-21T12:00"}, {}, {}, 0);
+  // the FMC program started as the module's click starts it (here by the test, which then sees
+  // how it ends), once the module's blocks are there.
+  ProgramRun host(root, kSimhost, {"--clock", "2026-06-21T12:00"}, {}, {}, 0);
   ASSERT_TRUE(host.started());
-  // The FMC program starts once the simulator's windows are up, as simhost starts it.
-  ASSERT_TRUE(wait_until([&] { return desktop->find_window("RZ518FMC", "Corvane 737 FMC Pop") != 0; }));
+  ASSERT_TRUE(wait_until([&] { return fmlink::open_block(session(), fmlink::BlockId::Panel).valid(); }, 60s));
   ProgramRun fmc(root, kProgramFolder / "lunavex", {"/fs"}, {}, {}, host.pid());
   ASSERT_TRUE(fmc.started());
+  // Without a pop-up window the program asks the module for one, and docks into it.
   ASSERT_TRUE(wait_for_docked_cdu(*desktop));
   ASSERT_TRUE(wait_for_link(session())) << "the program never linked";
   ASSERT_FALSE(platform::ipc::list_session_objects(session()).empty());

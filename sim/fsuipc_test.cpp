@@ -1,5 +1,6 @@
 // simhost's FSUIPC interface: real clients open it over the session's endpoint, and the FMC
-// program's gate jump and pause at the top of descent change the host's aircraft and clock.
+// program's gate jump and pause at the top of descent change the host's aircraft and clock; the
+// gauge module, loaded on the host, feeds the moved aircraft back into the FS2K block.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,15 +14,15 @@
 
 #include "fmc/core/kit/sim_actions.h"
 #include "fmc/fmc.h"
+#include "gauges/testing/panel.h"
 #include "link/blocks.h"
+#include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offsets.h"
-#include "platform/ipc/ipc_test_support.h"
 #include "platform/win/headless.h"
 #include "sim/host.h"
 #include "testkit/testkit.h"
-#include "link/gauge_blocks.h"
 
 namespace {
 
@@ -42,24 +43,20 @@ struct Services : lunavex::SimActionServices {
   void beep() override { ++beeps; }
 };
 
-// simhost with its blocks and interface in a session of the test's own, and the FMC program
-// with its client of this session's simulator.
-class SimhostFsuipc : public platform::ipc::testing::OwnSession {
+// The headless simulator with the gauge module on its panel, serving its interface in a session
+// of its own, and the FMC program with its client of this session's simulator.
+class SimhostFsuipc : public ::testing::Test {
  protected:
   void SetUp() override {
-    OwnSession::SetUp();
     ASSERT_TRUE(simhost::open_main_window(host, {0, 0, 1024, 768}, 40));
-    ASSERT_TRUE(simhost::create_blocks(host));
-    ASSERT_TRUE(simhost::start_fsuipc(host));
+    panel.advance(std::chrono::milliseconds(55));  // the first frame writes the blocks' defaults
     client = std::make_unique<fsuipc::Client>(fsuipc::session_endpoint(session()));
     os.fsuipc = client.get();
     os.win = &fmc_win;
   }
-  void TearDown() override {
-    client.reset();
-    simhost::end_host(host);
-    OwnSession::TearDown();
-  }
+  void TearDown() override { client.reset(); }
+
+  std::string session() { return panel.sim().os().session(); }
 
   // Runs `work` (which talks to the host) on a thread of its own while the host serves from
   // this thread, as its event loop does.
@@ -89,17 +86,19 @@ class SimhostFsuipc : public platform::ipc::testing::OwnSession {
     return ok;
   }
 
-  // The FS2K block as another process maps it.
-  fmlink::FM_FS2K fs2k() const {
+  // The FS2K block as another process maps it, once the module's link has ticked.
+  fmlink::FM_FS2K fs2k() {
+    panel.advance(std::chrono::milliseconds(55));
     const auto view = fmlink::open_block(session(), fmlink::BlockId::FS2K);
+    EXPECT_TRUE(view.valid()) << "the module made no FS2K block";
     fmlink::FM_FS2K b{};
     if (view.valid()) b = *reinterpret_cast<const fmlink::FM_FS2K*>(view.data());
     return b;
   }
 
-  HeadlessSystem sim_win{2000};
-  platform::Os sim_os{.win = &sim_win, .sys = &process()};
-  simhost::Host host{sim_os};
+  pellwick::testing::Panel panel;
+  HeadlessSystem& sim_win = panel.sim().win();
+  simhost::Host& host = panel.sim().host();
   std::unique_ptr<fsuipc::Client> client;
   HeadlessSystem fmc_win{3000};
   platform::HeadlessProcess fmc_process{session()};
@@ -146,6 +145,7 @@ TEST_F(SimhostFsuipc, TheFmcsGateJumpPutsTheAircraftAtTheGate) {
       {0.0f, 0.0f, 359.9f, 0.0, 359.9},
   };
   int expected_beeps = 0;
+  host.offsets.clear_writes();  // the module's own writes at its start
   for (const auto& g : gates) {
     fmc.perf.flight_data.gate_lat = g.lat;
     fmc.perf.flight_data.gate_lon = g.lon;
@@ -160,7 +160,8 @@ TEST_F(SimhostFsuipc, TheFmcsGateJumpPutsTheAircraftAtTheGate) {
     EXPECT_FALSE(host.aircraft.slew) << g.lat;  // switched off again at the end
     const auto b = fs2k();
     EXPECT_NEAR(b.lat, g.lat, 1e-4) << g.lat;
-    EXPECT_NEAR(b.lon, g.want_lon, 1e-4) << g.lat;
+    // The module gives the meridian of 180 as 180, the interface as -180.
+    EXPECT_NEAR(std::remainder(b.lon - g.want_lon, 360.0), 0.0, 1e-4) << g.lat;
     EXPECT_NEAR(b.true_heading, g.want_heading, 1e-3) << g.lat;
   }
   // Slew was on while the heading went in.

@@ -1,12 +1,11 @@
 #pragma once
-// simhost, the stand-in for the flight simulator: the host's state, the six shared blocks as
-// the gauge module makes them, and the FMC program it starts. Its jobs live beside it: the
-// windows (host_windows.h), the aircraft, pause and clock (aircraft.h), the variables and
-// offsets (vars.h) and the interface that serves them (fsuipc.h).
+// simhost, the stand-in for the flight simulator: the host's state, the children it collects
+// and its orderly end. Its jobs live beside it: the windows (host_windows.h), the aircraft,
+// pause and clock (aircraft.h), the variables and offsets (vars.h) and the interface that
+// serves them (fsuipc.h). The shared blocks, the pop-up window and the start of the FMC program
+// are the gauge module's.
 //
 // Everything runs on the thread of the window system's event loop.
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -21,8 +20,6 @@
 #include "platform/fsuipc/server.h"
 #include "platform/os.h"
 #include "platform/win/system.h"
-#include "link/gauge_blocks.h"
-#include "link/protocol.h"
 #include "sim/aircraft.h"
 #include "sim/fsuipc.h"
 #include "sim/host_windows.h"
@@ -30,14 +27,10 @@
 
 namespace simhost {
 
-// The FMC program and its settings file, relative to the simulator root.
-inline constexpr const char* kFmcProgram = "Corvane Software\\737 Flight Management Computer\\lunavex";
-inline constexpr const char* kFmcSettings = "Corvane Software\\737 Flight Management Computer\\Lunavex.cfg";
-
 struct Host {
   // The host's platform instance: its window system (`os.win`) and its process (`os.sys`: the
-  // session of its blocks and interface, the simulator root as the current folder, the shell
-  // that starts the FMC program).
+  // session of its interface, the simulator root as the current folder, the shell the gauge
+  // module starts the FMC program with).
   explicit Host(platform::Os& platform) : os(platform), win(*platform.win) {}
   platform::Os& os;
   platform::win::System& win;
@@ -46,13 +39,11 @@ struct Host {
   platform::win::WindowHandle panel_window = 0;
   // The panels' paint and pointer handlers of the panel window (a solid colour without them).
   platform::win::WindowHandlers panel_input;
-  platform::win::WindowHandle popup_window = 0;
-  // Windows of other programs docked into the pop-up window and put in our save set, so that
-  // they go back to the desktop, not down with us, when this process ends.
+  // Windows of other programs docked into the gauge module's pop-up window and put in our save
+  // set, so that they go back to the desktop, not down with us, when this process ends; and the
+  // pop-up they were docked into.
   std::set<platform::win::WindowHandle> saved_windows;
-
-  fmlink::GaugeBlocks blocks;
-  bool blocks_created = false;
+  platform::win::WindowHandle saved_from = 0;
 
   Aircraft aircraft;
   // The simulator's variables, as the gauge module looks them up.
@@ -64,9 +55,6 @@ struct Host {
   std::chrono::system_clock::time_point clock;
   platform::win::Duration clock_moved{0};
 
-  // The pop-up window's size when it opens: the CDU's.
-  int popup_width = 508, popup_height = 768;
-
   // The simulator's inter-process interface: its offsets, and the server that hands them to
   // other programs. Client writes reach the host through the space's write hook, on the thread
   // that calls serve_fsuipc. The server goes before the space.
@@ -74,37 +62,13 @@ struct Host {
   std::unique_ptr<platform::fsuipc::Server> server;
   // The control inputs of the current frame (sim/fsuipc).
   FrameInputs inputs;
-
-  pid_t fmc_pid = -1;  // the FMC program we started, -1 when none runs
-  int fmc_exit_status = -1;  // its wait status once it ended
 };
 
-// Makes the six shared blocks of this session with their atoms and initial contents.
-bool create_blocks(Host& host);
-// Takes the blocks and atoms of this session away again.
-void remove_blocks(Host& host);
+// Collects the end of every child process that has ended (the FMC program the gauge module's
+// shell started), so none stays behind as a zombie.
+void reap_children();
 
-// One tick of the gauge module's side of the link, which simhost plays while it stands in for
-// the gauge module (every 55 ms): the FMC program's change words are answered as
-// `linktool answer` answers them (a cleared route brings back every block's initial contents,
-// after which the aircraft's position and the clock are fed into FS2K again), then its pop-up
-// requests: a dock request (5) opens or shows the pop-up and answers 6, a close request (4) hides
-// it and answers 0, each with panel_change 3.
-void answer_link(Host& host);
-
-// Starts the FMC program `program` (a path relative to the simulator root, the host process's
-// current folder; backslashes allowed, found without regard to case) with `parameters`, through
-// the host process's shell, in the simulator root. False when the program is missing or
-// cannot be started.
-bool start_fmc(Host& host, const std::string& program, const std::string& parameters);
-// Collects the FMC program's end once it has ended; true while it runs.
-bool fmc_running(Host& host);
-// Collects the end of every child process that has ended (the FMC program started by us or by
-// the gauge module's shell request), so none stays behind as a zombie.
-void reap_children(Host& host);
-
-// The host's orderly end: the interface stops, the pop-up window is closed (docked windows
-// kept), the blocks removed, the main window destroyed.
+// The host's orderly end: the interface stops and the main window is destroyed.
 void end_host(Host& host);
 
 }  // namespace simhost

@@ -2,16 +2,12 @@
 // simulator's main window with its panel, loads the gauge module and serves the FSUIPC
 // interface (pause, position, heading, slew); the module makes the shared blocks, and a click on
 // its FMC gauge opens the pop-up window and starts the FMC program docked into it. Without a
-// module simhost plays the module's part of the link itself: it makes the blocks, opens the
-// pop-up window when asked and starts the FMC program. Its clock runs from the computer's UTC
-// clock; its aircraft starts at a gate of EGLL. It names each window docked into the pop-up
-// window on standard output.
+// module simhost runs the simulator alone: no blocks, no pop-up window, no FMC program. Its
+// clock runs from the computer's UTC clock; its aircraft starts at a gate of EGLL. It names each
+// window docked into the pop-up window on standard output.
 //
-//   simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]
-//           [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE] [--scenario FILE]
-//     --popup     without a module: open the FMC pop-up window at once (the P key opens or
-//                 closes it later)
-//     --no-fmc    without a module: do not start the FMC program
+//   simhost [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]] [--clock YYYY-MM-DDTHH:MM[:SS]]
+//           [--module FILE] [--scenario FILE]
 //     --size      the main window's size, 1024x768 unless given
 //     --position  where the aircraft starts: degrees north and east, heading in degrees true
 //     --clock     the simulator's date and time of day (UTC) at the start
@@ -56,8 +52,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 const char* const kUsage =
-    "usage: simhost [--popup] [--no-fmc] [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]]\n"
-    "               [--clock YYYY-MM-DDTHH:MM[:SS]] [--module FILE] [--scenario FILE]\n"
+    "usage: simhost [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]] [--clock YYYY-MM-DDTHH:MM[:SS]]\n"
+    "               [--module FILE] [--scenario FILE]\n"
     "       simhost --headless --seconds N [--rate R] [--module FILE] [--scenario FILE]\n";
 
 int usage() {
@@ -188,7 +184,6 @@ int run_headless(const std::optional<std::filesystem::path>& module, double seco
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool popup = false, start_program = true;
   int width = 1024, height = 768;
   double latitude = simhost::kStartLatitude, longitude = simhost::kStartLongitude, heading = simhost::kStartHeading;
   std::optional<std::chrono::system_clock::time_point> clock;
@@ -197,11 +192,7 @@ int main(int argc, char** argv) {
   double seconds = 0, rate = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (a == "--popup") {
-      popup = true;
-    } else if (a == "--no-fmc") {
-      start_program = false;
-    } else if (a == "--size" && i + 1 < argc) {
+    if (a == "--size" && i + 1 < argc) {
       if (!parse_size(argv[++i], width, height)) return usage();
     } else if (a == "--position" && i + 1 < argc) {
       if (!parse_position(argv[++i], latitude, longitude, heading)) return usage();
@@ -242,7 +233,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Interrupt and terminate end the host in order (its blocks removed, docked windows kept).
+  // Interrupt and terminate end the host in order (the module's link ended, docked windows kept).
   platform::EndingSignals endings;
 
   // The process's one platform instance, registered before anything (a gauge module) uses it.
@@ -263,11 +254,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
   }
-  // Without a module simhost plays its part of the link.
-  if (!with_module && !simhost::create_blocks(host))
-    std::fprintf(stderr, "simhost: the shared blocks could not be made\n");
   const auto root = process.current_folder();
-  simhost::read_cdu_size(host, root);
   // The world the aircraft flies in, read before any window is offered to other programs.
   try {
     simhost::load_world(host, root);
@@ -282,12 +269,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "simhost: another simulator of this session serves the FSUIPC interface\n");
   else
     system->set_timer(std::chrono::milliseconds(10), [&host] { simhost::serve_fsuipc(host, std::chrono::milliseconds(0)); });
-  if (!with_module && popup && !simhost::open_popup(host))
-    std::fprintf(stderr, "simhost: the pop-up window could not be made\n");
-
-  // Without a module, the module's side of the link on its 55 ms tick: the change words and
-  // the pop-up requests are answered.
-  if (!with_module) system->set_timer(std::chrono::milliseconds(55), [&host] { simhost::answer_link(host); });
 
   // What docks into the pop-up window goes into our save set within a few hundredths of a second,
   // and a line on standard output names it once it is there.
@@ -298,11 +279,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   });
 
-  if (!with_module && start_program) {
-    if (!simhost::start_fmc(host, simhost::kFmcProgram, "/fs"))
-      std::fprintf(stderr, "simhost: the FMC program could not be started from %s\n", root.c_str());
-  }
-  system->set_timer(std::chrono::milliseconds(500), [&host] { simhost::reap_children(host); });
+  // The FMC program the module started is collected once it ends.
+  system->set_timer(std::chrono::milliseconds(500), [] { simhost::reap_children(); });
   system->set_timer(std::chrono::milliseconds(50), [&] {
     if (endings.arrived()) system->quit(0);
   });

@@ -117,7 +117,7 @@ TEST(Panels, AnUnknownGaugeIsSkippedWithOneWarning) {
 TEST(Panels, AModuleWithoutPanelConfigurationStopsSimhostNamingTheFile) {
   Root root("");
   const auto run = testkit::run_command("cd " + testkit::shell_quoted(root.folder.path()) + " && env -u DISPLAY " +
-                                        testkit::shell_quoted(SIMHOST) + " --no-fmc 2>&1");
+                                        testkit::shell_quoted(SIMHOST) + " 2>&1");
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find((root.folder / "Gauges" / "panel.cfg").string()), std::string::npos) << run.out;
 }

@@ -41,8 +41,8 @@ TEST(PanelsOnX, SimhostShowsTheMainPanelWithTheModulesGauges) {
   std::ofstream(root / "lsan.supp") << "leak:libdbus-1.so\nleak:XQueryTree\n";
   ::setenv("LSAN_OPTIONS", ("suppressions=" + (root / "lsan.supp").string()).c_str(), 1);
 
-  std::string program = SIMHOST, no_fmc = "--no-fmc";
-  char* argv[] = {program.data(), no_fmc.data(), nullptr};
+  std::string program = SIMHOST;
+  char* argv[] = {program.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, root.path().c_str());

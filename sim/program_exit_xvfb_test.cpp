@@ -111,8 +111,8 @@ TEST_F(ProgramEnd, AMissingDataFileIsReportedAndTheProgramEndsWithCodeOne) {
 TEST(ProgramWithoutDisplay, BothProgramsEndAtOnceSayingSo) {
   SimulatorRoot root("program_no_display");
   for (const fs::path& program : {kFmc, fs::path("simhost")}) {
-    ProgramRun run(root, program, program == kFmc ? std::vector<std::string>{} : std::vector<std::string>{"--no-fmc"},
-            {"COCKPIT_SESSION=nodisplay" + std::to_string(::getpid())}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    ProgramRun run(root, program, {}, {"COCKPIT_SESSION=nodisplay" + std::to_string(::getpid())},
+                   {"DISPLAY", "WAYLAND_DISPLAY"});
     ASSERT_TRUE(run.started());
     const int code = run.exit_code(10s);
     EXPECT_NE(code, -1) << program << " runs on without a display";

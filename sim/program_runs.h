@@ -1,7 +1,8 @@
 #pragma once
 // For tests that run the built programs as users run them: a simulator root of the test's own
-// holding copies of simhost and the FMC program with the built data beside them, starting a
-// program there with the environment changed, and waiting for it to end.
+// holding copies of simhost and the FMC program with the built data beside them (and the gauge
+// module when asked), starting a program there with the environment changed, waiting for it to
+// end, and the clicks on simhost's main panel that start the FMC program under X.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,8 +19,13 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "link/gauge_blocks.h"
+#include "link/protocol.h"
+#include "platform/win/system.h"
+#include "platform/win/xvfb_display.h"
 #include "testkit/testkit.h"
 
 extern char** environ;
@@ -65,6 +71,15 @@ class SimulatorRoot {
 
   const fs::path& path() const { return root_; }
   fs::path program_folder() const { return root_ / kProgramFolder; }
+
+  // Puts the built gauge module and its panel configuration into the root's Gauges folder, as
+  // the build puts them into its own simulator root: simhost then loads the module.
+  void add_gauge_module() {
+    const fs::path built = fs::absolute(built_simroot() / "Gauges");
+    fs::create_directories(root_ / "Gauges");
+    fs::create_symlink(built / "libpellwick.so", root_ / "Gauges" / "libpellwick.so");
+    fs::copy_file(built / "panel.cfg", root_ / "Gauges" / "panel.cfg");
+  }
 
  private:
   testkit::TempFolder temp_;
@@ -160,5 +175,55 @@ class ProgramRun {
   std::string name_;
   fs::path output_, errors_;
 };
+
+// The FMC gauge's place on the main panel (the module's panel.cfg), in the panel window's
+// pixels: simhost draws the panel at its design size from the window's top left corner.
+inline constexpr int kFmcLeft = 110, kFmcTop = 420, kFmcWidth = 274, kFmcHeight = 152;
+
+// simhost's panel window "Main Panel" once its main window shows on the desktop; 0 when it
+// never does.
+inline platform::win::WindowHandle wait_for_main_panel(platform::win::System& desktop,
+                                                       std::chrono::milliseconds limit = 60s) {
+  platform::win::WindowHandle panel = 0;
+  const bool shown = wait_until(
+      [&] {
+        const auto main = desktop.find_window(fmlink::kSimulatorClass, "");
+        panel = main ? desktop.find_child_window(main, fmlink::kPanelClass, fmlink::kPanelTitle) : 0;
+        return panel != 0 && platform::win::XvfbDisplay::shown(main);
+      },
+      limit);
+  return shown ? panel : 0;
+}
+
+// A click in the middle of the FMC gauge of the panel window `panel`, `nudge` pixels to the
+// right (two quick clicks at the same point would make a double click, which the gauge leaves
+// alone).
+inline bool click_fmc_gauge(platform::win::System& desktop, platform::win::WindowHandle panel, int nudge = 0) {
+  const auto at = desktop.window_rect(panel);
+  if (!at) return false;
+  const int x = at->left + kFmcLeft + kFmcWidth / 2 + nudge;
+  const int y = at->top + kFmcTop + kFmcHeight / 2;
+  return platform::win::XvfbDisplay::click(x, y);
+}
+
+// Clicks the FMC gauge of simhost's main panel, once the module has made the blocks of the
+// cockpit session `session`, until the module has made its pop-up window, which the same click
+// asks the FMC program to dock into; the pop-up window, 0 when it never came.
+inline platform::win::WindowHandle open_fmc_by_click(platform::win::System& desktop, std::string_view session,
+                                                     std::chrono::milliseconds limit = 60s) {
+  const auto panel = wait_for_main_panel(desktop, limit);
+  if (panel == 0 || !wait_until([&] { return fmlink::open_block(session, fmlink::BlockId::Panel).valid(); }, limit))
+    return 0;
+  platform::win::WindowHandle popup = 0;
+  int clicks = 0;
+  wait_until(
+      [&] {
+        if (!click_fmc_gauge(desktop, panel, 10 * (clicks++ % 2))) return false;
+        return wait_until([&] { return (popup = desktop.find_window(fmlink::kPopupClass, fmlink::kPopupTitle)) != 0; },
+                          5s);
+      },
+      limit);
+  return popup;
+}
 
 }  // namespace simhost::testing

@@ -25,13 +25,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::win::WindowHandle;
 using platform::win::XvfbDisplay;
+using simhost::testing::click_fmc_gauge;
 using simhost::testing::ProgramRun;
 using simhost::testing::SimulatorRoot;
 using testkit::wait_until;
-
-// The main panel's design size and the FMC gauge's place on it (panel.cfg).
-constexpr int kPanelWidth = 1152, kPanelHeight = 864;
-constexpr int kFmcLeft = 110, kFmcTop = 420, kFmcWidth = 274, kFmcHeight = 152;
 
 class FmcLinkOnX : public platform::ipc::testing::OwnSession {
  protected:
@@ -46,24 +43,15 @@ TEST_F(FmcLinkOnX, AClickStartsTheProgramDockedAndMoreClicksHideAndShowIt) {
   XvfbDisplay display(1280, 1024);
   if (!display.available()) GTEST_SKIP() << display.why_not();
   SimulatorRoot root("fmc_link_xvfb");
-  fs::create_directories(root.path() / "Gauges");
-  fs::copy_file(PELLWICK_MODULE, root.path() / "Gauges" / "libpellwick.so");
-  fs::copy_file(PELLWICK_PANEL_CONFIG, root.path() / "Gauges" / "panel.cfg");
+  root.add_gauge_module();
   // The program simhost starts comes to us when simhost ends, so that we see it end.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   ProgramRun host(root, "simhost", {"--size", "1160x920"});
   ASSERT_TRUE(host.started());
 
   auto desktop = platform::win::make_sdl_system("");
-  WindowHandle panel_window = 0;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        const auto main = desktop->find_window(fmlink::kSimulatorClass, "");
-        panel_window = main ? desktop->find_child_window(main, fmlink::kPanelClass, fmlink::kPanelTitle) : 0;
-        return panel_window != 0 && XvfbDisplay::shown(panel_window);
-      },
-      60s))
-      << "the main panel never showed";
+  const WindowHandle panel_window = simhost::testing::wait_for_main_panel(*desktop);
+  ASSERT_NE(panel_window, 0u) << "the main panel never showed";
   // The module made the blocks; nothing is docked and no program runs before the click.
   platform::ipc::BlockView panel_block;
   ASSERT_TRUE(wait_until([&] { return (panel_block = fmlink::open_block(session(), fmlink::BlockId::Panel)).valid(); }));
@@ -72,13 +60,7 @@ TEST_F(FmcLinkOnX, AClickStartsTheProgramDockedAndMoreClicksHideAndShowIt) {
   // Each click a few pixels from the last, so that two quick ones never make a double click,
   // which the gauge leaves alone.
   int clicks = 0;
-  const auto click_fmc = [&] {
-    const auto at = desktop->window_rect(panel_window);
-    ASSERT_TRUE(at);
-    const int x = at->left + (kFmcLeft + kFmcWidth / 2 + 10 * (clicks++ % 2)) * at->width / kPanelWidth;
-    const int y = at->top + (kFmcTop + kFmcHeight / 2) * at->height / kPanelHeight;
-    ASSERT_TRUE(XvfbDisplay::click(x, y));
-  };
+  const auto click_fmc = [&] { ASSERT_TRUE(click_fmc_gauge(*desktop, panel_window, 10 * (clicks++ % 2))); };
   click_fmc();
   WindowHandle popup = 0, cdu = 0;
   ASSERT_TRUE(wait_until(

@@ -47,7 +47,7 @@ TEST(CockpitOnX, MainPanelShowsAndItsTopStripOpensTheOverheadPanel) {
   fs::create_directories(root.path() / "Gauges");
   fs::copy_file(PELLWICK_MODULE, root.path() / "Gauges" / "libpellwick.so");
   fs::copy_file(PELLWICK_PANEL_CONFIG, root.path() / "Gauges" / "panel.cfg");
-  ProgramRun host(root, "simhost", {"--no-fmc", "--size", "1160x920"});
+  ProgramRun host(root, "simhost", {"--size", "1160x920"});
   ASSERT_TRUE(host.started());
 
   auto desktop = platform::win::make_sdl_system("");
