@@ -149,15 +149,15 @@ Controls aplt_controls(std::int32_t first) {
     std::int32_t help_id;
     std::uint32_t knob_flags;
   };
-  constexpr int kWindowY = 18, kWindowHeight = 14, kKnobY = 36, kGroupHeight = 24;
+  constexpr int kWindowY = 19, kWindowHeight = 11, kKnobY = 36, kGroupHeight = 24;
   const Window windows[] = {
       {Role::ApltSpeedWindow, 4, 36, 4, Role::ApltSpeedDot, Action::ApltSpeedDec, Action::ApltSpeedKnob,
        Action::ApltSpeedInc, 0xAD8F, 0xA0000000u},
       {Role::ApltHeadingWindow, 50, 34, 3, Role::ApltHeadingDot, Action::ApltHeadingDec, Action::ApltHeadingKnob,
        Action::ApltHeadingInc, 0xAD88, 0xA0000000u},
-      {Role::ApltAltitudeWindow, 198, 46, 5, Role::ApltAltitudeDot, Action::ApltAltitudeDec,
+      {Role::ApltAltitudeWindow, 197, 50, 5, Role::ApltAltitudeDot, Action::ApltAltitudeDec,
        Action::ApltAltitudeKnob, Action::ApltAltitudeInc, 0xAD8D, 0xA0000000u},
-      {Role::ApltVsWindow, 254, 32, 5, Role::Reserved, Action::ApltVsDec, Action::ApltVsKnob, Action::ApltVsInc,
+      {Role::ApltVsWindow, 256, 30, 5, Role::Reserved, Action::ApltVsDec, Action::ApltVsKnob, Action::ApltVsInc,
        0xAD8B, 0x20000000u},
   };
   constexpr std::uint32_t kTurn = 0xA0200000u;  // left or right, repeating while held
@@ -165,7 +165,7 @@ Controls aplt_controls(std::int32_t first) {
     ElementSpec readout{w.role, 0, w.x, kWindowY};
     readout.width = w.width, readout.height = kWindowHeight, readout.chars = w.chars, readout.colour = kAmber;
     c.unlit.push_back(readout);
-    if (w.dot != Role::Reserved) c.unlit.push_back({w.dot, dot, w.x + w.width + 2, kWindowY + 4});
+    if (w.dot != Role::Reserved) c.unlit.push_back({w.dot, dot, w.x + w.width + 2, kWindowY + 3});
     // The knob's group: a third of it turns down, a third up, the middle pushes and pulls.
     const int part = w.width / 3, centre = w.width - 2 * part;
     c.areas.push_back({w.x, kKnobY, w.width, kGroupHeight, {}, AreaSpec::Kind::Group, -1, 0, w.help_id});
