@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pellwick::artwork {
 
@@ -393,6 +394,24 @@ std::string_view button_legend(Action a) {
     case Action::ApltSpdMach: return "SPD MACH";
     default: return {};
   }
+}
+
+std::vector<PlacedArea> placed_areas(const GaugeArt& art) {
+  std::vector<PlacedArea> placed;
+  std::vector<std::pair<int, int>> origins{{0, 0}};
+  for (const AreaSpec& a : art.areas) {
+    if (a.kind == AreaSpec::Kind::EndGroup) {
+      if (origins.size() > 1) origins.pop_back();
+      continue;
+    }
+    const int x = origins.back().first + a.x, y = origins.back().second + a.y;
+    if (a.kind == AreaSpec::Kind::Group) {
+      origins.emplace_back(x, y);
+    } else {
+      placed.push_back({&a, x, y, origins.size() > 1});
+    }
+  }
+  return placed;
 }
 
 const std::vector<GaugeArt>& gauges() {

@@ -126,6 +126,16 @@ struct GaugeArt {
   Probe lit_probe{};               // where its lit form shows; (-1, -1): none
 };
 
+// A click area at its place on the gauge: a group's areas lie relative to the group, so their
+// place adds the group's; `in_group` tells an area inside a group.
+struct PlacedArea {
+  const AreaSpec* area = nullptr;
+  int x = 0, y = 0;
+  bool in_group = false;
+};
+// The click areas of a gauge in list order, each at its place in gauge pixels.
+std::vector<PlacedArea> placed_areas(const GaugeArt& art);
+
 // Every gauge's artwork, in gauge-table order; gauges whose elements are built elsewhere (the
 // displays) carry only their images and click areas.
 const std::vector<GaugeArt>& gauges();

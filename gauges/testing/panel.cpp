@@ -187,19 +187,8 @@ void Panel::write_window_png(std::int32_t window, const fs::path& file) {
 std::optional<std::pair<int, int>> area_centre(std::string_view gauge, artwork::Action action) {
   const artwork::GaugeArt* art = artwork::find(gauge);
   if (art == nullptr) return std::nullopt;
-  std::vector<std::pair<int, int>> origins{{0, 0}};  // a group's areas lie relative to it
-  for (const artwork::AreaSpec& a : art->areas) {
-    if (a.kind == artwork::AreaSpec::Kind::EndGroup) {
-      if (origins.size() > 1) origins.pop_back();
-      continue;
-    }
-    const int x = origins.back().first + a.x, y = origins.back().second + a.y;
-    if (a.kind == artwork::AreaSpec::Kind::Group) {
-      origins.emplace_back(x, y);
-    } else if (a.action == action) {
-      return std::pair{x + a.width / 2, y + a.height / 2};
-    }
-  }
+  for (const artwork::PlacedArea& p : artwork::placed_areas(*art))
+    if (p.area->action == action) return std::pair{p.x + p.area->width / 2, p.y + p.area->height / 2};
   return std::nullopt;
 }
 

@@ -113,23 +113,15 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
     for (auto [x, y] : {std::pair{6.0, h - 6.0}, {w - 6.0, h - 6.0}, {w - 6.0, 6.0}})
       s.fill_circle(x, y, 2, kScrew);
   if (gauge != nullptr) {
-    std::vector<std::pair<int, int>> origins{{0, 0}};  // a group's areas lie relative to it
-    for (const art::AreaSpec& a : gauge->areas) {
-      if (a.kind == art::AreaSpec::Kind::EndGroup) {
-        if (origins.size() > 1) origins.pop_back();
-        continue;
-      }
-      const int x = origins.back().first + a.x, y = origins.back().second + a.y;
-      if (a.kind == art::AreaSpec::Kind::Group) {
-        origins.emplace_back(x, y);
-        continue;
-      }
+    for (const art::PlacedArea& p : art::placed_areas(*gauge)) {
+      const art::AreaSpec& a = *p.area;
+      const int x = p.x, y = p.y;
       if (const std::string_view button = art::button_legend(a.action); !button.empty()) {
         draw_button(s, *gauge, x, y, a.width, a.height, button);
         continue;
       }
       // A knob's parts lie under the knob's own picture.
-      if (origins.size() > 1) continue;
+      if (p.in_group) continue;
       s.fill_round_rect(x + 2, y + 2, std::max(1, a.width - 4), std::max(1, a.height - 4), 3, kPlate);
       const std::string_view legend = legend_of(a.action);
       if (!legend.empty())
