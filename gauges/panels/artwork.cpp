@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace pellwick::artwork {
 
@@ -117,6 +120,121 @@ std::vector<AreaSpec> areas_of(std::string_view g, int w, int h) {
   return {};
 }
 
+// A panel's controls: the elements before its lit group's head, the lit copies after it, their
+// images and the click areas.
+struct Controls {
+  std::vector<ElementSpec> unlit, lit;
+  std::vector<ImageSpec> images;
+  std::vector<AreaSpec> areas;
+};
+
+// The controls' images are numbered apart from the faces, from the gauge's row.
+std::int32_t controls_id(std::size_t row) { return 10000 + static_cast<std::int32_t>(row) * 100; }
+
+// The flight control unit: four windows with a knob under each (speed, heading, altitude,
+// V/S), the managed dots beside the first three windows, and the buttons between them.
+Controls aplt_controls(std::int32_t first) {
+  Controls c;
+  constexpr int kKnob = 22;  // the knobs' diameter
+  const std::int32_t knob = first, lit_knob = first + 1, dot = first + 2, bar = first + 3, lit_legend = first + 10;
+  c.images.push_back(knob_images(knob, kKnob, 1).front());
+  c.images.push_back(knob_images(lit_knob, kKnob, 1, true).front());
+  c.images.push_back(bar_image(dot, 6, 6, kLegendWhite));
+  c.images.push_back(bar_image(bar, ButtonLayout::bar_width, ButtonLayout::bar_height, kGreen));
+
+  struct Window {
+    Role role;
+    int x, width, chars;
+    Role dot;  // Reserved: none
+    Action dec, knob, inc;
+    std::int32_t help_id;
+    std::uint32_t knob_flags;
+  };
+  constexpr int kWindowY = 19, kWindowHeight = 11, kKnobY = 36, kGroupHeight = 24;
+  const Window windows[] = {
+      {Role::ApltSpeedWindow, 4, 36, 4, Role::ApltSpeedDot, Action::ApltSpeedDec, Action::ApltSpeedKnob,
+       Action::ApltSpeedInc, 0xAD8F, 0xA0000000u},
+      {Role::ApltHeadingWindow, 50, 34, 3, Role::ApltHeadingDot, Action::ApltHeadingDec, Action::ApltHeadingKnob,
+       Action::ApltHeadingInc, 0xAD88, 0xA0000000u},
+      {Role::ApltAltitudeWindow, 197, 50, 5, Role::ApltAltitudeDot, Action::ApltAltitudeDec,
+       Action::ApltAltitudeKnob, Action::ApltAltitudeInc, 0xAD8D, 0xA0000000u},
+      {Role::ApltVsWindow, 256, 30, 5, Role::Reserved, Action::ApltVsDec, Action::ApltVsKnob, Action::ApltVsInc,
+       0xAD8B, 0x20000000u},
+  };
+  constexpr std::uint32_t kTurn = 0xA0200000u;  // left or right, repeating while held
+  for (const Window& w : windows) {
+    ElementSpec readout{w.role, 0, w.x, kWindowY};
+    readout.width = w.width, readout.height = kWindowHeight, readout.chars = w.chars, readout.colour = kAmber;
+    c.unlit.push_back(readout);
+    if (w.dot != Role::Reserved) c.unlit.push_back({w.dot, dot, w.x + w.width + 2, kWindowY + 3});
+    // The knob's group: a third of it turns down, a third up, the middle pushes and pulls.
+    const int part = w.width / 3, centre = w.width - 2 * part;
+    c.areas.push_back({w.x, kKnobY, w.width, kGroupHeight, {}, AreaSpec::Kind::Group, -1, 0, w.help_id});
+    c.areas.push_back({0, 0, part, kGroupHeight, w.dec, AreaSpec::Kind::Area, 2, kTurn});
+    c.areas.push_back({part, 0, centre, kGroupHeight, w.knob, AreaSpec::Kind::Area, 5, w.knob_flags});
+    c.areas.push_back({part + centre, 0, part, kGroupHeight, w.inc, AreaSpec::Kind::Area, 1, kTurn});
+    c.areas.push_back({0, 0, 0, 0, {}, AreaSpec::Kind::EndGroup});
+    const int knob_x = w.x + (w.width - kKnob) / 2, knob_y = kKnobY + (kGroupHeight - kKnob) / 2;
+    c.unlit.push_back({Role::FixedIcon, knob, knob_x, knob_y});
+    c.lit.push_back({Role::FixedIcon, lit_knob, knob_x, knob_y});
+  }
+
+  // The buttons: two rows between the heading and altitude windows. AP1 and AP2 share a
+  // group; SPD/MACH stands alone.
+  using B = ButtonLayout;
+  struct Button {
+    Action action;
+    int x, y, width;
+    Role light;  // Reserved: none
+    int group;   // buttons of one group share it; 0: none
+    std::int32_t help_id;
+  };
+  constexpr int kRow1 = 16, kRow2 = 39;
+  const Button buttons[] = {
+      {Action::ApltLoc, 96, kRow1, 22, Role::ApltLocLight, 1, 0xAD85},
+      {Action::ApltAp1, 120, kRow1, 22, Role::ApltAp1Light, 2, 0xAB0E},
+      {Action::ApltAp2, 144, kRow1, 22, Role::ApltAp2Light, 2, 0xAB0E},
+      {Action::ApltExped, 168, kRow1, 28, Role::ApltExpedLight, 3, 0xAD8C},
+      {Action::ApltSpdMach, 96, kRow2, 28, Role::Reserved, 0, 0},
+      {Action::ApltAthr, 129, kRow2, 28, Role::ApltAthrLight, 4, 0xAD91},
+      {Action::ApltAppr, 168, kRow2, 28, Role::ApltApprLight, 5, 0xAD83},
+  };
+  std::int32_t legend_id = lit_legend;
+  for (std::size_t i = 0; i < std::size(buttons); ++i) {
+    const Button& b = buttons[i];
+    const bool opens = b.group != 0 && (i == 0 || buttons[i - 1].group != b.group);
+    const bool closes = b.group != 0 && (i + 1 == std::size(buttons) || buttons[i + 1].group != b.group);
+    if (opens) {
+      int right = b.x + b.width;
+      for (std::size_t j = i + 1; j < std::size(buttons) && buttons[j].group == b.group; ++j)
+        right = buttons[j].x + buttons[j].width;
+      c.areas.push_back({b.x, b.y, right - b.x, B::height, {}, AreaSpec::Kind::Group, -1, 0, b.help_id});
+    }
+    // Inside a group the area lies relative to the group's first button.
+    int gx = 0;
+    if (b.group != 0)
+      for (std::size_t j = 0; j <= i; ++j)
+        if (buttons[j].group == b.group) {
+          gx = buttons[j].x;
+          break;
+        }
+    const int ax = b.group != 0 ? b.x - gx : b.x, ay = b.group != 0 ? 0 : b.y;
+    c.areas.push_back({ax, ay, b.width, B::height, b.action});
+    if (closes) c.areas.push_back({0, 0, 0, 0, {}, AreaSpec::Kind::EndGroup});
+    if (b.light != Role::Reserved) c.unlit.push_back({b.light, bar, b.x + B::bar_x(b.width), b.y + B::bar_y});
+    // The legend's lit copy, over the printed one.
+    c.images.push_back({legend_id, b.width - 2, B::legend_height, Look::ButtonLegend, button_legend(b.action)});
+    c.lit.push_back({Role::Picture, legend_id, b.x + 1, b.y + 1});
+    ++legend_id;
+  }
+  return c;
+}
+
+Controls controls_of(std::string_view gauge, std::size_t row) {
+  if (gauge == "APLT") return aplt_controls(controls_id(row));
+  return {};
+}
+
 GaugeArt face_art(const Face& f, std::size_t row) {
   GaugeArt art;
   art.gauge = f.gauge;
@@ -129,10 +247,17 @@ GaugeArt face_art(const Face& f, std::size_t row) {
   art.images.push_back({id, f.width, f.height, look, f.legend});
   art.chain.push_back({Role::Picture, id, 0, 0, 0});
   art.areas = areas_of(f.gauge, f.width, f.height);
+  Controls controls = controls_of(f.gauge, row);
+  art.chain.insert(art.chain.end(), controls.unlit.begin(), controls.unlit.end());
+  art.areas.insert(art.areas.end(), controls.areas.begin(), controls.areas.end());
+  art.images.insert(art.images.end(), controls.images.begin(), controls.images.end());
 
   const Plate plate = title_plate(f.width, f.height);
   // The lit form: a full-size copy of the face, or the lit title plate heading the group.
   auto add_lit = [&](const Lit& lit, std::int32_t lit_id) {
+    // The head's place is fixed: the controls before it must leave it free.
+    if (static_cast<int>(art.chain.size()) > lit.head - 1)
+      throw std::logic_error(std::string(f.gauge) + ": the lit group's head is taken by a control");
     while (static_cast<int>(art.chain.size()) < lit.head - 1) art.chain.push_back({Role::Reserved, 0, 0, 0, kHidden});
     const std::uint32_t flags = lit.starts_shown ? 0 : lit.flag;
     if (lit.full_size) {
@@ -144,7 +269,10 @@ GaugeArt face_art(const Face& f, std::size_t row) {
     }
     art.lit_probe = {plate.lamp_x, plate.lamp_y};
   };
-  if (f.lit.head > 0) add_lit(f.lit, id + 1);
+  if (f.lit.head > 0) {
+    add_lit(f.lit, id + 1);
+    art.chain.insert(art.chain.end(), controls.lit.begin(), controls.lit.end());
+  }
   if (f.second.head > 0) add_lit(f.second, id + 2);
   // TOGA and PUSH show their lit form through an icon of one image.
   if (f.gauge == "TOGA" || f.gauge == "PUSH") {
@@ -253,6 +381,37 @@ ImageSpec annunciator_image(std::int32_t id, int width, int height, std::string_
   image.legend = legend;
   image.colour = colour;
   return image;
+}
+
+std::string_view button_legend(Action a) {
+  switch (a) {
+    case Action::ApltAp1: return "AP1";
+    case Action::ApltAp2: return "AP2";
+    case Action::ApltAthr: return "A/THR";
+    case Action::ApltLoc: return "LOC";
+    case Action::ApltAppr: return "APPR";
+    case Action::ApltExped: return "EXPED";
+    case Action::ApltSpdMach: return "SPD MACH";
+    default: return {};
+  }
+}
+
+std::vector<PlacedArea> placed_areas(const GaugeArt& art) {
+  std::vector<PlacedArea> placed;
+  std::vector<std::pair<int, int>> origins{{0, 0}};
+  for (const AreaSpec& a : art.areas) {
+    if (a.kind == AreaSpec::Kind::EndGroup) {
+      if (origins.size() > 1) origins.pop_back();
+      continue;
+    }
+    const int x = origins.back().first + a.x, y = origins.back().second + a.y;
+    if (a.kind == AreaSpec::Kind::Group) {
+      origins.emplace_back(x, y);
+    } else {
+      placed.push_back({&a, x, y, origins.size() > 1});
+    }
+  }
+  return placed;
 }
 
 const std::vector<GaugeArt>& gauges() {

@@ -29,6 +29,7 @@ enum class Look {
   Switch,         // one image per position, the lever at it (0 at the top)
   Bar,            // a lit bar (the glareshield buttons' green bars, the SD page buttons')
   Annunciator,    // a legend lit in its colour
+  ButtonLegend,   // a glareshield button's legend strip lit (one line, or two split at the space)
 };
 
 struct Rgb {
@@ -62,14 +63,24 @@ enum class Role {
   Picture,      // a static image without a callback
   Reserved,     // a place in the chain kept for a control of the panel; not drawn, no image
   OverlayIcon,  // an icon shown while the panel lights are on (TOGA, PUSH)
+  FixedIcon,    // an icon without a callback: it shows its first image (knobs)
+  // The flight control unit's readouts (strings) and lights (icons).
+  ApltSpeedWindow, ApltHeadingWindow, ApltAltitudeWindow, ApltVsWindow,
+  ApltSpeedDot, ApltHeadingDot, ApltAltitudeDot,
+  ApltLocLight, ApltApprLight, ApltExpedLight, ApltAp1Light, ApltAp2Light, ApltAthrLight,
 };
 
 // One element of a gauge's chain, in chain order (the background first).
 struct ElementSpec {
   Role role = Role::Picture;
-  std::int32_t image = 0;  // its image (an icon's first); 0 for a reserved place
+  std::int32_t image = 0;  // its image (an icon's first); 0 for a reserved place or a readout
   int x = 0, y = 0;        // gauge pixels of its top-left corner
   std::uint32_t flags = 0; // image flags it starts with
+  // A readout (a string element) has characters: its box, how many it shows and their colour.
+  int width = 0, height = 0, chars = 0;
+  Rgb colour{};
+
+  bool readout() const { return chars > 0; }
 };
 
 // What a click area does; the panels bind the mouse callback by it.
@@ -77,7 +88,14 @@ enum class Action {
   MpbkOverheadOpen, MpbkPedestalOpen, MpbkEcamToggle, MpbkWindow24Toggle, Window25Toggle,
   OhbkClose, CpbkClose, CpbkAftPedestal, CpbkOffset0888, ApbkClose, ApbkCentrePedestal, EcamClose,
   PfdZoom, NdZoom, EwdZoom, EwdzClose, SdZoom, SdzClose,
+  // The flight control unit: the four knobs' left, right and centre parts, and its buttons.
+  ApltSpeedDec, ApltSpeedInc, ApltSpeedKnob, ApltHeadingDec, ApltHeadingInc, ApltHeadingKnob,
+  ApltAltitudeDec, ApltAltitudeInc, ApltAltitudeKnob, ApltVsDec, ApltVsInc, ApltVsKnob,
+  ApltAp1, ApltAp2, ApltAthr, ApltLoc, ApltAppr, ApltExped, ApltSpdMach,
 };
+
+// A button's legend as printed on it; empty for an area that is no button.
+std::string_view button_legend(Action a);
 
 // One record of a gauge's mouse list, in gauge pixels: a click area (the hand cursor and a
 // left single click unless it says otherwise), or a group's opening (its box, help id and
@@ -108,6 +126,16 @@ struct GaugeArt {
   Probe lit_probe{};               // where its lit form shows; (-1, -1): none
 };
 
+// A click area at its place on the gauge: a group's areas lie relative to the group, so their
+// place adds the group's; `in_group` tells an area inside a group.
+struct PlacedArea {
+  const AreaSpec* area = nullptr;
+  int x = 0, y = 0;
+  bool in_group = false;
+};
+// The click areas of a gauge in list order, each at its place in gauge pixels.
+std::vector<PlacedArea> placed_areas(const GaugeArt& art);
+
 // Every gauge's artwork, in gauge-table order; gauges whose elements are built elsewhere (the
 // displays) carry only their images and click areas.
 const std::vector<GaugeArt>& gauges();
@@ -129,6 +157,16 @@ inline constexpr Rgb kAmber{255, 199, 5};
 inline constexpr Rgb kGreen{37, 206, 25};
 inline constexpr Rgb kButtonFace{40, 44, 48};  // a pushbutton's, knob's and annunciator's face
 inline constexpr Rgb kLegendDark{74, 78, 84};  // a pushbutton's legend while unlit
+inline constexpr Rgb kWindowDark{14, 16, 18};  // a readout's window
+
+// A glareshield button: its face with the legend in the upper strip and the green bar centred
+// below; the width is each button's own.
+struct ButtonLayout {
+  static constexpr int height = 22;
+  static constexpr int legend_height = 14;  // the strip from the top (1 pixel in) holding the legend
+  static constexpr int bar_y = 16, bar_width = 14, bar_height = 4;
+  static constexpr int bar_x(int width) { return (width - bar_width) / 2; }
+};
 
 // Every panel face carries a title plate near its top-left corner with an integral lamp at the
 // plate's left end; a lit group's head is the plate lit, and the lamp is the lit probe.

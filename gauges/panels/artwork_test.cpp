@@ -55,6 +55,14 @@ TEST(PanelArtwork, EveryElementOfTheGaugesFindsItsPictureAtItsSize) {
     ASSERT_NE((*g)->elements, nullptr) << (*g)->name;
     for (fsapi::ElementHeader* const* top = (*g)->elements; *top != nullptr; ++top) {
       for (const fsapi::ElementHeader* e = *top; e != nullptr; e = e->first_child) {
+        if (e->kind == fsapi::element_kind::string) {
+          // A readout draws characters, no picture: a buffer for them and a box.
+          EXPECT_NE(e->text, nullptr) << (*g)->name;
+          EXPECT_GT(e->chars, 0) << (*g)->name;
+          EXPECT_GT(e->width, 0) << (*g)->name;
+          EXPECT_GT(e->height, 0) << (*g)->name;
+          continue;
+        }
         if (e->resource_id == 0) {
           // A place kept for a panel control: never drawn.
           EXPECT_NE(e->image_flags & fsapi::image_flag::hidden, 0u) << (*g)->name;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gauges/panels/aplt.h"
 #include "gauges/panels/artwork.h"
+#include "gauges/panels/indicators.h"
 #include "gauges/panels/lit_overlays.h"
 #include "gauges/panels/window_clicks.h"
 #include "platform/fsapi/fsapi.h"
@@ -38,8 +40,60 @@ fsapi::MouseFunction click_of(artwork::Action a) {
     case A::EwdzClose: return &on_click<&ewdz_close_click>;
     case A::SdZoom: return &on_click<&sd_zoom_click>;
     case A::SdzClose: return &on_click<&sdz_close_click>;
+    case A::ApltSpeedDec: return &on_click<&aplt_speed_dec_click>;
+    case A::ApltSpeedInc: return &on_click<&aplt_speed_inc_click>;
+    case A::ApltSpeedKnob: return &on_click<&aplt_speed_knob_click>;
+    case A::ApltHeadingDec: return &on_click<&aplt_heading_dec_click>;
+    case A::ApltHeadingInc: return &on_click<&aplt_heading_inc_click>;
+    case A::ApltHeadingKnob: return &on_click<&aplt_heading_knob_click>;
+    case A::ApltAltitudeDec: return &on_click<&aplt_altitude_dec_click>;
+    case A::ApltAltitudeInc: return &on_click<&aplt_altitude_inc_click>;
+    case A::ApltAltitudeKnob: return &on_click<&aplt_altitude_knob_click>;
+    case A::ApltVsDec: return &on_click<&aplt_vs_dec_click>;
+    case A::ApltVsInc: return &on_click<&aplt_vs_inc_click>;
+    case A::ApltVsKnob: return &on_click<&aplt_vs_knob_click>;
+    case A::ApltAp1: return &on_click<&aplt_ap1_button_click>;
+    case A::ApltAp2: return &on_click<&aplt_ap2_button_click>;
+    case A::ApltAthr: return &on_click<&aplt_athr_button_click>;
+    case A::ApltLoc: return &on_click<&aplt_loc_button_click>;
+    case A::ApltAppr: return &on_click<&aplt_appr_button_click>;
+    case A::ApltExped: return &on_click<&aplt_exped_button_click>;
+    case A::ApltSpdMach: return &on_click<&aplt_spd_mach_button_click>;
   }
   return nullptr;
+}
+
+// The element callback of a role; null for an element without one.
+fsapi::ElementCallback callback_of(artwork::Role r) {
+  using R = artwork::Role;
+  switch (r) {
+    case R::Picture:
+    case R::Reserved:
+    case R::FixedIcon: return nullptr;
+    case R::OverlayIcon: return &lit_overlay_icon_callback;
+    case R::ApltSpeedWindow: return &aplt_speed_window_callback;
+    case R::ApltHeadingWindow: return &aplt_heading_window_callback;
+    case R::ApltAltitudeWindow: return &aplt_altitude_window_callback;
+    case R::ApltVsWindow: return &aplt_vs_window_callback;
+    case R::ApltSpeedDot: return &aplt_speed_dot_callback;
+    case R::ApltHeadingDot: return &aplt_heading_dot_callback;
+    case R::ApltAltitudeDot: return &aplt_altitude_dot_callback;
+    case R::ApltLocLight: return &aplt_loc_light_callback;
+    case R::ApltApprLight: return &aplt_appr_light_callback;
+    case R::ApltExpedLight: return &aplt_exped_light_callback;
+    case R::ApltAp1Light: return &aplt_ap1_light_callback;
+    case R::ApltAp2Light: return &aplt_ap2_light_callback;
+    case R::ApltAthrLight: return &aplt_athr_light_callback;
+  }
+  return nullptr;
+}
+
+// The element kind of a chain entry: a readout is a string, a picture or reserved place a
+// static image, everything else an icon.
+std::int32_t kind_of(const artwork::ElementSpec& spec) {
+  if (spec.readout()) return fsapi::element_kind::string;
+  if (spec.role == artwork::Role::Picture || spec.role == artwork::Role::Reserved) return fsapi::element_kind::static_image;
+  return fsapi::element_kind::icon;
 }
 
 fsapi::MouseRect record(std::int32_t type, int x = 0, int y = 0, int width = 0, int height = 0) {
@@ -79,6 +133,7 @@ void add_records(std::vector<fsapi::MouseRect>& list, const artwork::AreaSpec& a
 
 struct GaugeLists {
   std::vector<fsapi::ElementHeader> chain;  // never resized once linked
+  std::vector<std::vector<char>> texts;     // the readouts' text buffers
   std::vector<fsapi::ElementHeader*> list;  // the first element, null
   std::vector<fsapi::MouseRect> mouse;
 };
@@ -91,12 +146,23 @@ std::map<std::string, GaugeLists, std::less<>> build() {
     for (std::size_t i = 0; i < art.chain.size(); ++i) {
       const artwork::ElementSpec& spec = art.chain[i];
       fsapi::ElementHeader& e = g.chain[i];
-      e.kind = spec.role == artwork::Role::OverlayIcon ? fsapi::element_kind::icon : fsapi::element_kind::static_image;
+      e.kind = kind_of(spec);
       e.resource_id = spec.image;
       e.x = spec.x;
       e.y = spec.y;
       e.image_flags = spec.flags;
-      if (spec.role == artwork::Role::OverlayIcon) e.callback = &lit_overlay_icon_callback;
+      e.callback = callback_of(spec.role);
+      if (spec.readout()) {
+        // A buffer of its characters and the terminating zero; its heap block never moves.
+        g.texts.emplace_back(static_cast<std::size_t>(spec.chars) + 1, '\0');
+        e.text = g.texts.back().data();
+        e.chars = spec.chars;
+        e.width = spec.width;
+        e.height = spec.height;
+        e.font = readout::font;
+        e.font_weight = readout::font_weight;
+        e.colour = readout::colour(spec.colour.r, spec.colour.g, spec.colour.b);
+      }
       if (i + 1 < art.chain.size()) e.first_child = &g.chain[i + 1];
     }
     if (!g.chain.empty()) g.list = {&g.chain.front(), nullptr};

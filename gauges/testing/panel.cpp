@@ -184,4 +184,12 @@ void Panel::write_window_png(std::int32_t window, const fs::path& file) {
   p->write_png(file);
 }
 
+std::optional<std::pair<int, int>> area_centre(std::string_view gauge, artwork::Action action) {
+  const artwork::GaugeArt* art = artwork::find(gauge);
+  if (art == nullptr) return std::nullopt;
+  for (const artwork::PlacedArea& p : artwork::placed_areas(*art))
+    if (p.area->action == action) return std::pair{p.x + p.area->width / 2, p.y + p.area->height / 2};
+  return std::nullopt;
+}
+
 }  // namespace pellwick::testing

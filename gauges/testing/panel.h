@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "gauges/panels/artwork.h"
 #include "platform/win/headless.h"
 #include "sim/headless.h"
 #include "sim/key_events.h"
@@ -128,6 +129,10 @@ class Panel {
   bool own_root_ = false;
   std::unique_ptr<simhost::Headless> sim_;
 };
+
+// The middle of the click area of `action` on `gauge` as the artwork table places it, in gauge
+// pixels; nullopt when the gauge has no such area.
+std::optional<std::pair<int, int>> area_centre(std::string_view gauge, artwork::Action action);
 
 // The state store by key, for a host that names values as text (paneltool).
 std::optional<std::string> state_text(const StateStore& store, std::string_view key);

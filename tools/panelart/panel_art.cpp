@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gauges/panels/art_pack.h"
 
@@ -74,6 +76,32 @@ void draw_plate(draw::Surface& s, const art::Plate& p, int x, int y, std::string
               colour(lit ? art::kLegendLit : art::kLegendWhite));
 }
 
+// A button's legend in its strip: on one line when it fits, else on two split at its space.
+void draw_button_legend(draw::Surface& s, double cx, double cy, double width, int height, std::string_view legend,
+                        draw::Colour c) {
+  const auto space = legend.find(' ');
+  if (space == std::string_view::npos || s.measure_text(legend_font(6), legend).width <= width)
+    return draw_legend(s, cx, cy, width, height, legend, c);
+  const double quarter = height / 4.0;
+  draw_legend(s, cx, cy - quarter, width, height / 2, legend.substr(0, space), c);
+  draw_legend(s, cx, cy + quarter, width, height / 2, legend.substr(space + 1), c);
+}
+
+// A glareshield button on the face: its legend printed in the upper strip, where its lit copy
+// lands, and the dark slot of its light below when the gauge has a light there.
+void draw_button(draw::Surface& s, const art::GaugeArt& gauge, int x, int y, int width, int height,
+                 std::string_view legend) {
+  using B = art::ButtonLayout;
+  s.fill_round_rect(x + 0.5, y + 0.5, width - 1, height - 1, 3, colour(art::kButtonFace));
+  s.stroke_round_rect(x + 1, y + 1, width - 2, height - 2, 3, 1, kScrew);
+  const double strip = width - 2;
+  draw_button_legend(s, x + 1 + strip / 2, y + 1 + B::legend_height / 2.0, strip - 4, B::legend_height - 2, legend,
+                     colour(art::kLegendWhite));
+  for (const art::ElementSpec& e : gauge.chain)
+    if (e.x == x + B::bar_x(width) && e.y == y + B::bar_y)
+      s.fill_rect({e.x, e.y, B::bar_width, B::bar_height}, colour(art::kLegendDark));
+}
+
 // A panel face: grey with its edge, screws, the window strips it carries and its title plate;
 // `lit` draws the same face floodlit.
 draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image, bool lit) {
@@ -85,13 +113,24 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
     for (auto [x, y] : {std::pair{6.0, h - 6.0}, {w - 6.0, h - 6.0}, {w - 6.0, 6.0}})
       s.fill_circle(x, y, 2, kScrew);
   if (gauge != nullptr) {
-    for (const art::AreaSpec& a : gauge->areas) {
-      s.fill_round_rect(a.x + 2, a.y + 2, std::max(1, a.width - 4), std::max(1, a.height - 4), 3, kPlate);
+    for (const art::PlacedArea& p : art::placed_areas(*gauge)) {
+      const art::AreaSpec& a = *p.area;
+      const int x = p.x, y = p.y;
+      if (const std::string_view button = art::button_legend(a.action); !button.empty()) {
+        draw_button(s, *gauge, x, y, a.width, a.height, button);
+        continue;
+      }
+      // A knob's parts lie under the knob's own picture.
+      if (p.in_group) continue;
+      s.fill_round_rect(x + 2, y + 2, std::max(1, a.width - 4), std::max(1, a.height - 4), 3, kPlate);
       const std::string_view legend = legend_of(a.action);
       if (!legend.empty())
-        s.draw_text_centred(a.x + a.width / 2.0, a.y + a.height / 2.0, legend_font(std::min(14, a.height - 6)),
-                            legend, colour(lit ? art::kLegendLit : art::kLegendWhite));
+        s.draw_text_centred(x + a.width / 2.0, y + a.height / 2.0, legend_font(std::min(14, a.height - 6)), legend,
+                            colour(lit ? art::kLegendLit : art::kLegendWhite));
     }
+    // The readouts' windows, dark behind their characters.
+    for (const art::ElementSpec& e : gauge->chain)
+      if (e.readout()) s.fill_rect({e.x, e.y, e.width, e.height}, colour(art::kWindowDark));
   }
   const art::Plate p = art::title_plate(w, h);
   draw_plate(s, p, p.x, p.y, image.legend, lit);
@@ -205,6 +244,12 @@ draw::Surface draw_image(const art::ImageSpec& image) {
       draw::Surface s(image.width, image.height, colour(art::kButtonFace));
       draw_legend(s, image.width / 2.0, image.height / 2.0, image.width - 4, image.height - 4, image.legend,
                   colour(image.colour));
+      return s;
+    }
+    case art::Look::ButtonLegend: {
+      draw::Surface s(image.width, image.height, colour(art::kButtonFace));
+      draw_button_legend(s, image.width / 2.0, art::ButtonLayout::legend_height / 2.0, image.width - 4,
+                         art::ButtonLayout::legend_height - 2, image.legend, colour(art::kLegendLit));
       return s;
     }
     case art::Look::FmcPlaceholder: {

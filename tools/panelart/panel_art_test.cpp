@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "gauges/panels/art_pack.h"
 #include "gauges/panels/artwork.h"
@@ -147,6 +148,36 @@ TEST(PanelArt, BarsAndAnnunciatorsShowTheirColour) {
   const draw::Surface ann = draw_image(art::annunciator_image(9401, 60, 16, "AVAIL", art::kGreen));
   EXPECT_GT(pixels_near(ann, colour(art::kGreen), 0, 16), 5);
   EXPECT_EQ(ann.pixel(1, 1), colour(art::kButtonFace));
+}
+
+TEST(PanelArt, FcuFaceHasDarkWindowsAndButtonsUnderTheirLightsAndLitLegends) {
+  const art::GaugeArt* fcu = art::find("APLT");
+  ASSERT_NE(fcu, nullptr);
+  const draw::Surface face = draw_image(image_of("APLT", art::Look::Background));
+  std::map<std::int32_t, art::Look> looks;
+  for (const art::ImageSpec& i : fcu->images) looks[i.id] = i.look;
+  int windows = 0, bars = 0, legends = 0;
+  for (const art::ElementSpec& e : fcu->chain) {
+    if (e.readout()) {
+      // Every corner of a window is dark: the characters light on it.
+      for (auto [x, y] : {std::pair{e.x, e.y}, {e.x + e.width - 1, e.y}, {e.x, e.y + e.height - 1},
+                          {e.x + e.width - 1, e.y + e.height - 1}})
+        EXPECT_EQ(face.pixel(x, y), colour(art::kWindowDark)) << x << "," << y;
+      ++windows;
+    } else if (looks[e.image] == art::Look::Bar && e.image != 0 && e.role != art::Role::ApltSpeedDot &&
+               e.role != art::Role::ApltHeadingDot && e.role != art::Role::ApltAltitudeDot) {
+      // A button's light lands on the dark slot printed for it.
+      EXPECT_EQ(face.pixel(e.x + 1, e.y + 1), colour(art::kLegendDark)) << e.x << "," << e.y;
+      ++bars;
+    } else if (looks[e.image] == art::Look::ButtonLegend) {
+      // A lit legend lands on a button's face.
+      EXPECT_EQ(face.pixel(e.x + 2, e.y + 10), colour(art::kButtonFace)) << e.x << "," << e.y;
+      ++legends;
+    }
+  }
+  EXPECT_EQ(windows, 4);
+  EXPECT_EQ(bars, 6);
+  EXPECT_EQ(legends, 7);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fmc/core/testing/program_folder.h"
+#include "gauges/testing/panel.h"
 #include "testkit/testkit.h"
 
 namespace paneltool::testing {
@@ -40,6 +42,13 @@ struct FmcRoot {
         testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(folder.path()) + " " + steps, with_errors);
   }
 };
+
+// A click area of the module's gauge as paneltool's click and hold steps name it ("APLT@22,48").
+inline std::string area_point(std::string_view gauge, pellwick::artwork::Action action) {
+  const auto at = pellwick::testing::area_centre(gauge, action);
+  if (!at) throw std::logic_error("no such click area on " + std::string(gauge));
+  return std::string(gauge) + "@" + std::to_string(at->first) + "," + std::to_string(at->second);
+}
 
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

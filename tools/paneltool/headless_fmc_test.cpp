@@ -292,4 +292,23 @@ TEST(PaneltoolFmc, CduStepsNeedTheFmcRunning) {
   EXPECT_EQ(run.out, "paneltool: bad step cdu:wait:100\n");
 }
 
+// Near the top of descent with the FCU still at the cruise altitude the FMC asks for the FCU
+// altitude to be reset; one altitude step down answers it. The cruise altitude and the gauge's
+// top-of-descent notice are written into their blocks by hand here.
+TEST(PaneltoolFmc, ResetMcpAltitudeGoesWithOneFcuAltitudeStep) {
+  const FmcRoot root;
+  const auto run = root.paneltool(
+      "--fmc --json state:elec_bat_switch_1_pos=1 click:FMC@60,40 wait:2000 state:aplt_Alt=35000 "
+      "block:PERF.crz_altitude=35000 wait:11000 block:PANL.descent_warning=1 wait:12000 cdu:screen click:" +
+      paneltool::testing::area_point("APLT", pellwick::artwork::Action::ApltAltitudeDec) +
+      " wait:12000 cdu:screen print:block:PERF");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto json = nlohmann::json::parse(run.out);
+  std::vector<std::string> pads;
+  for (const auto& entry : json)
+    if (entry.contains("screen")) pads.push_back(entry["screen"]["scratchpad"]["text"]);
+  EXPECT_EQ(pads, (std::vector<std::string>{"RESET MCP ALTITUDE", ""}));
+  EXPECT_EQ(json.back()["block"]["fields"]["mcp_altitude"], 34900);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,6 +15,8 @@
 
 #include "gauges/frame/gauge_table.h"
 #include "gauges/frame/state_store.h"
+#include "gauges/panels/artwork.h"
+#include "tools/paneltool/fmc_root.h"
 #include "platform/draw/draw.h"
 #include "platform/profile/profile.h"
 #include "platform/draw/test_pixels.h"
@@ -257,6 +260,84 @@ TEST(PaneltoolModule, TheBuiltModuleExportsOnlyItsTwoTables) {
   EXPECT_EQ(lines[0], "MSYS 10");
   EXPECT_EQ(lines[pellwick::kGaugeCount], "A319_INIT=1");
   EXPECT_EQ(lines[pellwick::kGaugeCount + 1], "aplt_Alt=100");
+}
+
+// The flight control unit by clicks on its areas: paneltool's click and hold steps, the state,
+// events and blocks they change, and the readouts as text and as pixels.
+std::string fcu_point(pellwick::artwork::Action action) { return paneltool::testing::area_point("APLT", action); }
+
+TEST(PaneltoolModule, FlightControlUnitByClicks) {
+  using A = pellwick::artwork::Action;
+  ModuleRoot root;
+  auto run = root.run("state:aplt_Speed=110 state:aplt_SMode=0 state:aplt_MachMode=0 click:" +
+                      fcu_point(A::ApltSpeedDec) + " print:state:aplt_Speed print:events");
+  ASSERT_EQ(run.status, 0) << run.out;
+  auto lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "aplt_Speed=110");
+  EXPECT_EQ(lines.back(), "0x101F5 110 @0") << "sent with the speed that stayed";
+
+  // The altitude from 100 by the large step goes to 1000, and the FMC's block has it.
+  run = root.run("state:aplt_Alt=100 click:" + fcu_point(A::ApltAltitudeInc) +
+                 ":right print:state:aplt_Alt print:block:PERF");
+  ASSERT_EQ(run.status, 0) << run.out;
+  lines = lines_of(run.out);
+  EXPECT_EQ(lines[0], "aplt_Alt=1000");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "mcp_altitude = 1000"), lines.end()) << run.out;
+
+  // Held on the speed knob's right part: one step at the press and one per repeat.
+  run = root.run("state:aplt_Speed=250 hold:" + fcu_point(A::ApltSpeedInc) + ":550 print:state:aplt_Speed");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "aplt_Speed=256\n");
+
+  // Mach 0.7799 shows .77, the V/S -1500 shows -15.
+  run = root.run("state:aplt_SMode=0 state:aplt_MachMode=1 state:aplt_Mach=0.7799 state:aplt_VS=-1500 "
+                 "state:aplt_VMode=0 wait:55 print:gauge:APLT");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("string @4,19 \".77\"\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" \"-15\"\n"), std::string::npos) << run.out;
+}
+
+TEST(PaneltoolModule, FlightControlUnitWindowsAsPixels) {
+  namespace art = pellwick::artwork;
+  ModuleRoot root;
+  const auto png = root.folder / "fcu.png";
+  auto run = root.run("state:aplt_Alt=12345 state:aplt_SMode=1 wait:110 print:gauge:APLT png:APLT:" +
+                      testkit::shell_quoted(png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("string @4,19 \"---\"\n"), std::string::npos) << "managed speed: " << run.out;
+  const auto picture = platform::draw::Surface::load_bitmap(png);
+  const art::GaugeArt* fcu = art::find("APLT");
+  ASSERT_NE(fcu, nullptr);
+  const auto at = [&](art::Role role) {
+    for (const art::ElementSpec& e : fcu->chain)
+      if (e.role == role) return e;
+    throw std::logic_error("no element of the role");
+  };
+  const auto dark = platform::draw::rgb(art::kWindowDark.r, art::kWindowDark.g, art::kWindowDark.b);
+  const auto amber = [](platform::draw::Colour c) { return c.r > 150 && c.g > 100 && c.b < 80; };
+
+  // The altitude's five digits are amber within the window; its corners stay dark.
+  const art::ElementSpec window = at(art::Role::ApltAltitudeWindow);
+  const int right = window.x + window.width - 1, bottom = window.y + window.height - 1;
+  for (auto [x, y] : {std::pair{window.x, window.y}, {right, window.y}, {window.x, bottom}, {right, bottom}})
+    EXPECT_EQ(picture.pixel(x, y), dark) << x << "," << y;
+  // Five characters: the ink spans most of the window, and each fifth of its span holds some.
+  int first = right, last = window.x;
+  for (int x = window.x; x <= right; ++x)
+    if (platform::draw::count_where(picture, {x, window.y, 1, window.height}, amber) > 0)
+      first = std::min(first, x), last = std::max(last, x);
+  ASSERT_GT(last - first, window.width / 2) << "the digits span the window";
+  const int cell = (last - first + 1) / 5;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_GT(platform::draw::count_where(picture, {first + i * cell, window.y, cell, window.height}, amber), 5) << i;
+
+  // The speed window's managed dot is lit; the altitude's is not (selected vertical mode).
+  const art::ElementSpec dot = at(art::Role::ApltSpeedDot);
+  const auto white = platform::draw::rgb(art::kLegendWhite.r, art::kLegendWhite.g, art::kLegendWhite.b);
+  EXPECT_EQ(picture.pixel(dot.x + 3, dot.y + 3), white);
+  const art::ElementSpec alt_dot = at(art::Role::ApltAltitudeDot);
+  EXPECT_NE(picture.pixel(alt_dot.x + 3, alt_dot.y + 3), white);
 }
 
 }  // namespace
