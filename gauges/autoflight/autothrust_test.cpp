@@ -104,13 +104,7 @@ class Autothrust : public testing::GuidancePanel {
     feed().var_272 = feed().var_285 = n1;
     st().last_n1 = {n1, n1};
   }
-  std::vector<std::pair<std::int32_t, std::int32_t>> throttle_events() {
-    std::vector<std::pair<std::int32_t, std::int32_t>> out;
-    for (const auto& e : panel.key_events())
-      if (e.id == kThrottle1Set || e.id == kThrottle2Set) out.emplace_back(e.id, e.value);
-    panel.clear_key_events();
-    return out;
-  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> throttle_events() { return take_events({kThrottle1Set, kThrottle2Set}); }
 };
 
 TEST_F(Autothrust, TheThrottleStepsByTheErrorAndSendsTheLeverBeforeEachStep) {

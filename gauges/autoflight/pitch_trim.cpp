@@ -151,19 +151,25 @@ void speed_step(Module& m, SpeedStepMemory& mem, const SpeedBand& band, const st
   publish_pitch(m);
 }
 
+// Steps the trim by `amount` toward the pitch target: up when the (smoothed) pitch is below it,
+// down when above; at it the command is sent as it stands.
+void trim_toward(Module& m, float pitch, std::int32_t amount) {
+  const float target = m.autoflight.pitch.pitch_target;
+  if (pitch < target)
+    step_trim(m, amount);
+  else if (pitch > target)
+    step_trim(m, -amount);
+  else
+    send_trim(m);
+}
+
 // The climb and descent trim steps' common half: the trim moved toward the pitch target by 48
 // (30 within half a degree), only with the autopilot master on.
 void trim_toward_target(Module& m, float smoothed_pitch) {
   const SimFeedValues& v = m.fmc_link.feed.values;
   const PitchGuidance& pg = m.autoflight.pitch;
   if (v.var_67 != 1) return;
-  const std::int32_t amount = std::fabs(pg.pitch_target - v.pitch) >= 0.5f ? 48 : 30;
-  if (smoothed_pitch < pg.pitch_target)
-    step_trim(m, amount);
-  else if (smoothed_pitch > pg.pitch_target)
-    step_trim(m, -amount);
-  else
-    send_trim(m);
+  trim_toward(m, smoothed_pitch, std::fabs(pg.pitch_target - v.pitch) >= 0.5f ? 48 : 30);
 }
 
 // The climb or descent trim step on its memory; `nudge` moves the pitch target by the smoothed
@@ -302,13 +308,7 @@ void fmgs_trim_hold_step(Module& m) {
   std::int32_t step = truncate_to_int32(std::fabs(pg.pitch_target - p) * 100);
   step = std::min(step, truncate_to_int32(m.fmc_link.guidance.MaxTrimAmount));
   if (autopilot_mode(m) == kApHold) step = std::min(step, 27);
-  if (v.var_67 != 1) return;
-  if (p < pg.pitch_target)
-    step_trim(m, step);
-  else if (p > pg.pitch_target)
-    step_trim(m, -step);
-  else
-    send_trim(m);
+  if (v.var_67 == 1) trim_toward(m, p, step);
 }
 
 void fmgs_climb_trim_step(Module& m, std::int32_t kind) {

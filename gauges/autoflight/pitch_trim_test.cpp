@@ -45,13 +45,7 @@ class PitchSteps : public testing::GuidancePanel {
     for (int i = 0; i < 3; ++i) fmgs_pitch_on_vs_step(m(), wanted);
   }
   // The trim events sent since the last call, as (id, value).
-  std::vector<std::pair<std::int32_t, std::int32_t>> trim_events() {
-    std::vector<std::pair<std::int32_t, std::int32_t>> out;
-    for (const auto& e : panel.key_events())
-      if (e.id == kElevatorTrimSet || e.id == kAfterTrimSet) out.emplace_back(e.id, e.value);
-    panel.clear_key_events();
-    return out;
-  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> trim_events() { return take_events({kElevatorTrimSet, kAfterTrimSet}); }
 };
 
 TEST_F(PitchSteps, PitchOnVsStepsByTheErrorOutsideAFiveFootDeadBand) {
