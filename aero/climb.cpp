@@ -4,18 +4,12 @@
 #include <algorithm>
 #include <array>
 
+#include "aero/engine_tables.h"
 #include "runtime/rounding.h"
 
 namespace aero {
 
 namespace {
-
-template <std::size_t N>
-constexpr double evaluate(const std::array<double, N>& coefficients, double x) {
-  double sum = 0;
-  for (const double c : coefficients) sum = sum * x + c;
-  return sum;
-}
 
 // One mode's four fits in x = altitude / 2000, powers x^4 .. 1: full fuel at the upper and
 // lower reference speeds, empty at the upper and lower. The lower reference speed is the
@@ -40,23 +34,6 @@ constexpr std::array<RateFits, 2> kRateFits = {{
 
 constexpr std::int32_t kMinimumRate = 500;  // ft/min
 
-// Climb N1 = a x^2 + b x + c by altitude band, x from the total air temperature, raised to
-// the band's floor.
-struct ClimbBand {
-  double low, floor, a, b, c;
-};
-constexpr std::array<ClimbBand, 9> kClimbBands = {{
-    {-99999, -1e9, -0.0781, -0.4993, 95.052},
-    {0, -1e9, -0.1305, 0.2901, 94.319},
-    {5000, -1e9, -0.1804, 1.1141, 93.369},
-    {10000, 2, -0.2098, 1.6311, 93.095},
-    {15000, 2, -0.2617, 2.6123, 91.018},
-    {20000, 3, -0.3315, 3.9326, 87.192},
-    {25000, 4, -0.4143, 5.5881, 81.443},
-    {30000, 5, -0.5107, 7.6893, 72.914},
-    {35000, 5, -0.5155, 7.8083, 72.4},
-}};
-
 }  // namespace
 
 float true_airspeed(float speed, std::int32_t altitude) {
@@ -79,11 +56,11 @@ std::int32_t climb_descent_rate(float fuel_percent, std::int32_t altitude, std::
 }
 
 double climb_n1(double tat, double altitude) {
-  const ClimbBand* band = &kClimbBands[0];
-  for (const ClimbBand& b : kClimbBands)
+  // The band whose low edge the altitude last reached; the first one below it.
+  const engine::ClimbN1Band* band = &engine::kClimbN1[0];
+  for (const engine::ClimbN1Band& b : engine::kClimbN1)
     if (altitude >= b.low) band = &b;
-  const double x = std::max(11 - (tat + 50) * 0.1, band->floor);
-  return band->a * x * x + band->b * x + band->c;
+  return evaluate(band->n1, std::max(engine::climb_x(tat), band->floor));
 }
 
 }  // namespace aero

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/linked_module.h"
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/vnav.h"
 #include "gauges/frame/fmc_link_blocks.h"
@@ -20,39 +21,17 @@
 
 namespace {
 
-constexpr float kLegStart = 40.0f, kLegSpacing = 0.5f;  // 99 points 30 NM apart, due north
+using bench_module::kLegStart;
 
 // The module with a linked 99-point route, LNAV engaged and the aircraft 10 NM before point 50.
-struct Guidance {
-  explicit Guidance(const std::string& name)
-      : session(name + "-" + std::to_string(::getpid()) + "-"), process(session), os{.sys = &process}, m{os, host} {
-    linked = pellwick::fmc_link_open_all(m) && pellwick::fmc_link_init_blocks(m);
+struct Guidance : bench_module::LinkedModule {
+  explicit Guidance(const std::string& name) : LinkedModule(name) {
     if (!linked) return;
-    auto& plan = m.fmc_blocks.as<fmlink::FM_Flight_Plan>();
-    plan.dept_lat = kLegStart - kLegSpacing, plan.dept_lon = 0;
-    for (int i = 0; i < 99; ++i) {
-      plan.wpt[i].lat = kLegStart + kLegSpacing * static_cast<float>(i);
-      plan.wpt[i].lon = 0.01f * static_cast<float>(i % 2);
-      plan.wpt[i].direct = 0;
-    }
-    plan.num_wpt = 98;
-    plan.current_point = m.fmc_blocks.as<fmlink::FM_Change>().current_point = 50;
-    m.fmc_blocks.as<fmlink::FM_Panel>().lnav = fmlink::kModeEngaged;
+    bench_module::enter_north_route(m);
     auto& v = m.fmc_link.feed.values;
     v.height_agl = 5000, v.tas = 250, v.ias = 230, v.ground_speed = 250;
-    v.lat = plan.wpt[50].lat - 10.0f / 60, v.lon = 0.005f;
+    v.lat = m.fmc_blocks.as<fmlink::FM_Flight_Plan>().wpt[50].lat - 10.0f / 60, v.lon = 0.005f;
   }
-  ~Guidance() {
-    m.fmc_blocks = fmlink::GaugeBlocks{};
-    fmlink::remove_blocks(session);
-  }
-
-  std::string session;
-  platform::HeadlessProcess process;
-  platform::Os os;
-  pellwick::testing::HostVariablesPanel host;
-  pellwick::Module m;
-  bool linked = false;
 };
 
 void LnavStepSteady(benchmark::State& state) {

@@ -25,6 +25,12 @@ inline GuidanceBlocks guidance_blocks(Module& m) {
           b.mapped<fmlink::FM_Change>(), b.mapped<fmlink::FM_Autopilot>()};
 }
 
+// Raises a pending change word to 1 while the block's word is below 2: a word the other side
+// has not answered yet (the gauge's 3, the FMC's 2) is not taken back by the write-back.
+inline void raise_below_two(std::int32_t& pending, std::int32_t block_word) {
+  if (block_word < fmlink::kChangedByFmc) raise_pending(pending, fmlink::kChangeAcknowledged);
+}
+
 // An index within the flight-plan block's points.
 inline bool in_plan_table(std::int32_t index) { return index >= 0 && index < fmlink::kMaxBlockPoints; }
 

@@ -3,6 +3,7 @@
 // that the FMC link shows the FMC program, and the lateral, vertical and pitch guidance's state
 // between ticks.
 
+#include <array>
 #include <cstdint>
 
 namespace pellwick {
@@ -33,10 +34,47 @@ struct VnavState {
   std::int32_t descent_speed_memory = 0;  // kt, the lowest descent speed so far; 0 none
 };
 
-// The pitch guidance's commands that the vertical modes set and take as references.
+// A value smoothed against its trend: the last raw value and the smoothed one.
+struct Smoothed {
+  float last = 0;
+  float value = 0;
+};
+
+// The memories of one speed step: the last airspeed and Mach, and its call counter (it runs
+// every third call).
+struct SpeedStepMemory {
+  float last_ias = 0, last_mach = 0;
+  std::int32_t calls = 0;
+};
+
+// The memories of a climb or descent trim step.
+struct TrimStepMemory {
+  Smoothed vs{}, pitch{};
+};
+
+// The pitch guidance: its commands, which the vertical modes set and take as references, the
+// FM_Autopilot modes' altitude and vertical speed, and each step's memories; zero at load.
 struct PitchGuidance {
-  float pitch_target = 0;        // degrees, nose up positive
+  float pitch_target = 0;        // degrees, nose up positive, -5..20
   std::int32_t trim_command = 0; // elevator trim sent to the simulator, -16383..16383
+  float hold_altitude = 0;       // ft, of the capture and hold modes
+  float vs_target = 0;           // ft/min, FM_Autopilot target_vs as the block step last read it
+  std::int32_t last_vertical_mode = 0;
+  // The trim steps step once for a pitch that has not changed since their last step.
+  std::int32_t pitch_unchanged_flag = 0;
+  Smoothed vs_step{};            // the pitch-on-V/S step's vertical speed
+  std::int32_t vs_step_calls = 0;
+  Smoothed trim_hold{};          // the trim hold's pitch
+  TrimStepMemory climb_trim{}, descent_trim{};
+  SpeedStepMemory climb_speed{}, descent_speed{}, level_change_speed{}, toga_speed{};
+};
+
+// The autothrust between ticks; zero at load.
+struct ThrustState {
+  std::array<float, 2> throttle_command{};  // 0..16300, the lever each engine is sent to
+  std::array<float, 2> last_n1{};           // %, each engine's N1 at the previous step
+  // One per source of thrust commands: it has taken the levers and N1s as its start.
+  std::int32_t vnav_started = 0, hold_started = 0, level_change_started = 0, toga_started = 0;
 };
 
 struct AutoflightState {
@@ -45,6 +83,7 @@ struct AutoflightState {
   LnavState lnav{};
   VnavState vnav{};
   PitchGuidance pitch{};
+  ThrustState thrust{};
 };
 
 }  // namespace pellwick

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "gauges/frame/module.h"
@@ -25,6 +29,16 @@ class GuidancePanel : public ::testing::Test {
   fmlink::FM_Flight_Plan& plan() { return m().fmc_blocks.as<fmlink::FM_Flight_Plan>(); }
   fmlink::FM_Change& change() { return m().fmc_blocks.as<fmlink::FM_Change>(); }
   fmlink::FM_Autopilot& ap() { return m().fmc_blocks.as<fmlink::FM_Autopilot>(); }
+
+  // The key events among `ids` the simulator received since the last call, as (id, value),
+  // oldest first; the log is cleared.
+  std::vector<std::pair<std::int32_t, std::int32_t>> take_events(std::initializer_list<std::int32_t> ids) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    for (const auto& e : panel.key_events())
+      if (std::find(ids.begin(), ids.end(), e.id) != ids.end()) out.emplace_back(e.id, e.value);
+    panel.clear_key_events();
+    return out;
+  }
 
   // The bytes of the five blocks a guidance step may write.
   std::vector<unsigned char> image() {

@@ -74,12 +74,6 @@ bool indexes_in_range(const Blocks& b) {
          ((hold >= 0 && hold < kHolds) || hold == fmlink::kNoHold);
 }
 
-// Raises a pending change word to 1 while the block's word is below 2: a word the other side
-// has not answered yet (the gauge's 3, the FMC's 2) is not taken back by the write-back.
-void raise_below_two(std::int32_t& pending, std::int32_t block_word) {
-  if (block_word < fmlink::kChangedByFmc) raise_pending(pending, fmlink::kChangeAcknowledged);
-}
-
 bool in(std::int32_t mode, std::initializer_list<std::int32_t> modes) {
   return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
@@ -129,12 +123,7 @@ class VnavTick {
 
   // The aircraft's vertical speed scaled by the altitude it closes on: the height before it at
   // which a capture begins.
-  double capture_margin(double altitude) const {
-    const double vs = v_.vertical_speed;
-    if (altitude <= 10000) return vs;
-    if (altitude <= 15000) return vs * 0.75;
-    return vs * 0.5;
-  }
+  double capture_margin(double altitude) const { return fmgs_capture_margin(altitude, v_.vertical_speed); }
 
  private:
   // The vertical speed in whole hundreds of ft/min.
@@ -594,6 +583,12 @@ void trace_mode(Module& m, std::int32_t mode) {
 }
 
 }  // namespace
+
+double fmgs_capture_margin(double altitude, double vertical_speed) {
+  if (altitude <= 10000) return vertical_speed;
+  if (altitude <= 15000) return vertical_speed * 0.75;
+  return vertical_speed * 0.5;
+}
 
 double fmgs_vnav_target_rule(double altitude, double tgt_altitude, double mcp_altitude, double crz_altitude) {
   double r = tgt_altitude;

@@ -32,6 +32,10 @@ inline constexpr std::int32_t kPathIntercept = 16;     // descending before the 
 // The trace file of the mode changes, in the simulator's current folder.
 inline constexpr const char* kVnavTraceFile = ".\\PerformanceGauge.txt";
 
+// The height before `altitude` (ft) at which a capture of it begins at `vertical_speed` (ft/min,
+// signed): the vertical speed, scaled down above 10000 and 15000 ft.
+double fmgs_capture_margin(double altitude, double vertical_speed);
+
 // The altitude the VNAV modes aim at: the FMC's target, bounded by the FCU altitude on the way
 // to it and never above the cruise altitude.
 double fmgs_vnav_target_rule(double altitude, double tgt_altitude, double mcp_altitude, double crz_altitude);

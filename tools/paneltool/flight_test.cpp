@@ -1,10 +1,13 @@
 // The end-to-end flight: the FMC program run beside the module on the headless simulator, as
 // paneltool --fmc runs them, its route entered and activated by paneltool's cdu: steps from
 // the flight fixture (testdata/flight/), and the simulator's aircraft flown along it by the
-// module's guidance on the simulator's altitude and airspeed holds. Every second of simulated
-// flight is checked against the legs the FMC exported, on a sphere computed here.
+// module's guidance: laterally on the simulator's altitude and airspeed holds, and end to end
+// from the climb to the descent by the module's pitch, trim and thrust. Every second of
+// simulated flight is checked against the legs and predictions the FMC exported, on a sphere
+// computed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "fmc/core/kit/page_ids.h"
 #include "fmc/core/testing/program_folder.h"
@@ -28,6 +33,7 @@
 #include "sim/headless.h"
 #include "testkit/testkit.h"
 #include "tools/paneltool/headless_fmc.h"
+#include "tools/paneltool/route_flight.h"
 #include "tools/paneltool/steps.h"
 
 namespace {
@@ -174,6 +180,7 @@ class Flight {
   fmlink::FM_Change& change() { return module().fmc_blocks.as<fmlink::FM_Change>(); }
   fmlink::FM_FS2K& fs2k() { return module().fmc_blocks.as<fmlink::FM_FS2K>(); }
   lunavex::testing::Cockpit& cdu() { return *fmc_.cockpit(); }
+  paneltool::HeadlessFmc& fmc() { return fmc_; }
   simhost::Headless& sim() { return sim_; }
   double lat() { return sim_.host().aircraft.latitude; }
   double lon() { return sim_.host().aircraft.longitude; }
@@ -373,5 +380,138 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
 }
 
 TEST(FlightSouth, TheRouteMovedTo34SouthIsFlownTheSameWay) { fly_the_route_in_nav(-84); }
+
+// The route flown end to end from 2000 ft above the origin on the runway heading at 200 kt: the
+// FCU set as its panel does once LNAV and VNAV are offered (the fixture's fcu.txt), the FCU
+// altitude set down to 1000 ft when the FMC asks for it, and every second and every sequencing
+// checked against the route and the predictions the FMC exported. Returns the route-point
+// table; the checks run when `check` is set.
+nlohmann::json fly_the_profile(bool check) {
+  // NM past a sequencing from which the aircraft is on the new leg: at the 300 kt of the cruise
+  // the turns take longer than the lateral flights' 3 NM to settle.
+  constexpr double kSettled = 5.0;
+  Flight f(0, testkit::fixture_text("flight/departure.txt"));
+  f.enter_route();
+  if (::testing::Test::HasFatalFailure()) return {};
+  EXPECT_TRUE(f.advance_until(
+      [&] { return f.panel().lnav == fmlink::kModeAvailable && f.panel().vnav == fmlink::kModeAvailable; }, 10s))
+      << "LNAV and VNAV offered";
+  f.run_file("flight/fcu.txt");
+
+  pellwick::Module& m = f.module();
+  const lunavex::VnavProfile fmc_profile = f.cdu().fmc().perf.vnav_profile;
+  const double cruise = f.perf().crz_altitude;
+  const int last = f.plan().num_wpt;
+  EXPECT_EQ(cruise, 12000);
+  const auto& v = m.fmc_link.feed.values;
+  const auto& vnav = m.autoflight.vnav;
+  const auto& ap = m.fmc_blocks.as<fmlink::FM_Autopilot>();
+  const auto& flight = f.sim().host().aircraft.model.flight();
+
+  int active = f.change().current_point;
+  double since_sequencing = 0, last_lat = f.lat(), last_lon = f.lon();
+  std::int32_t speed_target = f.perf().spd_var;
+  double speed_changed_at = 0;
+  std::optional<double> descent_started_at;
+  int descent_throttle_events = 0;
+  std::size_t events_seen = f.sim().key_events().log().size();
+  auto observe = [&](const paneltool::RouteTick& tick) {
+    if (!check) return;
+    const std::string at = " at second " + std::to_string(tick.second);
+    // Lateral: on the leg from 3 NM after each turn, each point sequenced in order at its
+    // sequencing distance.
+    since_sequencing += great_circle(last_lat, last_lon, f.lat(), f.lon()).distance;
+    last_lat = f.lat(), last_lon = f.lon();
+    if (tick.sequenced >= 0) {
+      EXPECT_EQ(f.change().current_point, tick.sequenced + 1) << at;
+      const auto [plat, plon] = f.point(tick.sequenced);
+      const double reach = std::clamp((f.fs2k().tas + 25.0) * 0.01, 2.25, 5.25);
+      EXPECT_NEAR(great_circle(f.lat(), f.lon(), plat, plon).distance, reach, 0.5) << "point " << tick.sequenced;
+      active = f.change().current_point;
+      since_sequencing = 0;
+    }
+    if (since_sequencing >= kSettled && active <= last) {
+      const auto [alat, alon] = f.point(active - 1);
+      const auto [blat, blon] = f.point(active);
+      EXPECT_LE(std::fabs(cross_track(alat, alon, blat, blon, f.lat(), f.lon())), 0.3) << "leg to " << active << at;
+    }
+    // Vertical: never above the cruise altitude, the pitch target within its limits.
+    EXPECT_LE(v.altitude, cruise + 100) << at;
+    EXPECT_GE(m.autoflight.pitch.pitch_target, -5.0f) << at;
+    EXPECT_LE(m.autoflight.pitch.pitch_target, 20.0f) << at;
+    if (tick.reset) {
+      EXPECT_FALSE(descent_started_at) << "RESET MCP ALTITUDE before the descent";
+      EXPECT_LE(great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance, 5.0)
+          << "RESET MCP ALTITUDE within 5 NM of the FMC's top of descent";
+    }
+    const bool descending = vnav.vnav_mode_value == pellwick::vmode::kDescent ||
+                            vnav.vnav_mode_value == pellwick::vmode::kPathIntercept;
+    if (descending && !descent_started_at) {
+      descent_started_at = tick.second;
+      EXPECT_LE(great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance, 0.5)
+          << "the descent starts at the FMC's top of descent";
+    }
+    if (vnav.vnav_mode_value == pellwick::vmode::kDescent && ap.vertical_mode == 10) {
+      EXPECT_GE(v.vertical_speed, -4000) << "on the path" << at;
+      EXPECT_LE(v.vertical_speed, 50) << "on the path" << at;
+    }
+    // The descent's thrust: events sent, the levers where the speed hold sets them.
+    const auto& log = f.sim().key_events().log();
+    for (; events_seen < log.size(); ++events_seen)
+      if (descent_started_at && (log[events_seen].id == 0x1011C || log[events_seen].id == 0x1011D))
+        ++descent_throttle_events;
+    if (descent_started_at && flight.levers_held) {
+      EXPECT_NEAR(f.sim().variables().get(0x80), flight.held_lever[0], 1) << at;
+    }
+    // Speed: in the climb, where the pitch flies the managed target, and in the cruise, where
+    // the simulator's speed hold does, the target is flown from 30 s after it changed; the
+    // climb keeps to 250 kt below 10000 ft.
+    if (f.perf().spd_var != speed_target) speed_target = f.perf().spd_var, speed_changed_at = tick.second;
+    const bool climb = vnav.vnav_mode_value == pellwick::vmode::kClimb;
+    if ((climb || vnav.vnav_mode_value == pellwick::vmode::kCruise) && tick.second - speed_changed_at >= 30) {
+      EXPECT_NEAR(v.ias, speed_target, 10) << at;
+    }
+    if (climb && v.altitude < 10000) {
+      EXPECT_LE(f.perf().spd_var, 250) << at;
+      EXPECT_LE(v.ias, 260) << at;
+    }
+  };
+  const paneltool::RouteFlight flown = paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, observe);
+  const nlohmann::json table = paneltool::route_table_json(flown);
+  if (!check) return table;
+
+  EXPECT_TRUE(flown.completed) << table.dump(1);
+  EXPECT_EQ(f.panel().lnav, fmlink::kModeAvailable);
+  EXPECT_EQ(f.panel().vnav, fmlink::kModeAvailable);
+  EXPECT_NEAR(v.altitude, 1000, 100) << "at the last point";
+  EXPECT_GT(descent_throttle_events, 0) << "the descent's throttle events";
+  EXPECT_TRUE(flown.reset_second) << "RESET MCP ALTITUDE shown";
+  EXPECT_TRUE(descent_started_at);
+  if (flown.reset_second && descent_started_at) {
+    EXPECT_LT(*flown.reset_second, *descent_started_at);
+  }
+  // The points against the FMC's predictions by phase.
+  EXPECT_EQ(static_cast<int>(flown.points.size()), last) << table.dump(1);
+  for (const paneltool::RoutePointRow& row : flown.points) {
+    if (row.index >= last) continue;  // the destination: checked above
+    const int phase = f.plan().wpt[row.index].phase;
+    if (phase == fmlink::kPhaseClimb) {
+      EXPECT_NEAR(row.altitude, row.predicted_altitude, 1500) << "climb point " << row.ident;
+    } else if (phase == fmlink::kPhaseCruise) {
+      EXPECT_NEAR(row.altitude, cruise, 100) << "cruise point " << row.ident;
+    } else if (phase == fmlink::kPhaseDescent) {
+      // Sequenced before the point: the FMC's 3-degree path there lies that much higher.
+      const double path = row.predicted_altitude + row.distance * std::tan(3 * kPi / 180) * kFeetPerNm;
+      EXPECT_NEAR(row.altitude, path, 300) << "descent point " << row.ident;
+    }
+  }
+  return table;
+}
+
+TEST(FlightProfile, TheRouteIsFlownEndToEndInNavAndTheManagedVerticalMode) {
+  const nlohmann::json first = fly_the_profile(true);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(fly_the_profile(false), first) << "two runs, the same table";
+}
 
 }  // namespace

@@ -287,6 +287,12 @@ TEST(PaneltoolFmc, CduStepsNeedTheFmcRunning) {
   run = root.paneltool("--fmc print:shell cdu:EXEC", true);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "paneltool: cdu:EXEC: the FMC is not running\n") << "print:shell printed nothing yet";
+  run = root.paneltool("print:shell fly:route:1000", true);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "paneltool: fly:route:1000 needs the FMC (--fmc)\n");
+  run = root.paneltool("--fmc fly:route:1000", true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "paneltool: fly:route:1000: the FMC is not running\n");
   run = root.paneltool("--fmc cdu:wait:100", true);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "paneltool: bad step cdu:wait:100\n");

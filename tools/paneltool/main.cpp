@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   if (steps.empty()) return refuse("no steps given");
   if (!with_fmc)
     for (const auto& step : steps)
-      if (step.kind == paneltool::Step::Kind::Cdu) return refuse(step.text + " needs the FMC (--fmc)");
+      if (step.kind == paneltool::Step::Kind::Cdu || step.kind == paneltool::Step::Kind::FlyRoute)
+        return refuse(step.text + " needs the FMC (--fmc)");
 
   simhost::Headless sim(std::filesystem::absolute(root));
   if (scenario) {

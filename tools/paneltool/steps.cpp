@@ -1,6 +1,7 @@
 // paneltool's steps.
 #include "tools/paneltool/steps.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/fsuipc/client.h"
 #include "tools/cdutool/cdu_screen.h"
 #include "tools/paneltool/headless_fmc.h"
+#include "tools/paneltool/route_flight.h"
 
 namespace paneltool {
 
@@ -271,6 +273,15 @@ std::optional<Step> parse_step(const std::string& text) {
     s.kind = K::Cdu;
     return s;
   }
+  if (kind == "fly") {
+    std::string what, altitude;
+    if (!split(rest, ':', what, altitude) || what != "route") return std::nullopt;
+    const auto a = integer(altitude);
+    if (!a) return std::nullopt;
+    s.kind = K::FlyRoute;
+    s.integer = *a;
+    return s;
+  }
   if (kind == "block") {
     s.kind = K::WriteBlock;
     if (!block_write(rest, s)) return std::nullopt;
@@ -338,6 +349,18 @@ std::optional<Step> parse_step(const std::string& text) {
 void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohmann::json* json, HeadlessFmc* fmc) {
   using K = Step::Kind;
   switch (step.kind) {
+    case K::FlyRoute: {
+      if (fmc == nullptr || fmc->cockpit() == nullptr)
+        throw std::runtime_error(step.text + ": the FMC is not running" + (fmc == nullptr ? " (no --fmc)" : ""));
+      const RouteFlight flight =
+          fly_route(sim, *fmc, static_cast<std::int32_t>(step.integer), std::chrono::seconds(kRouteFlightLimit));
+      const nlohmann::json table = route_table_json(flight);
+      if (json)
+        json->push_back({{"step", step.text}, {"route", table}});
+      else
+        out += table.dump(2) + "\n";
+      break;
+    }
     case K::Cdu: {
       lunavex::testing::Cockpit* cockpit = fmc != nullptr ? fmc->cockpit() : nullptr;
       if (cockpit == nullptr)

@@ -38,13 +38,18 @@
 //   block:NAME.FIELD=VALUE   writes one field of a shared block (FIELD as `linktool set` takes
 //                            it: "lnav", "eta[3]", "wpt[4].ident")
 //
+//   fly:route:ALT            flies until LNAV reaches the end of the route (two hours at most),
+//                            setting the FCU altitude to ALT when the FMC shows "RESET MCP
+//                            ALTITUDE", and prints the route-point table: each point as the
+//                            aircraft sequenced it, against the FMC's predicted altitude (JSON)
+//
 //   cdu:KEY                  presses a CDU key of the FMC (names as cdutool takes them)
 //   cdu:type:TEXT            types the text key by key
 //   cdu:hold:KEY:MS          holds a CDU key down while the simulator runs MS milliseconds
 //   cdu:screen               prints the CDU screen as cdutool does (JSON with --json)
 //
-// The CDU steps need the FMC run beside the module (--fmc) and started (a click on the FMC
-// gauge starts it); before it runs a CDU step stops the run (exit 1) naming it.
+// The CDU steps and fly:route need the FMC run beside the module (--fmc) and started (a click
+// on the FMC gauge starts it); before it runs such a step stops the run (exit 1) naming it.
 //
 // The block steps need the blocks to exist (the module makes them at its connect); a missing
 // block stops the run (exit 1) naming it.
@@ -72,7 +77,7 @@ struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
     Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintWindows, PrintState, State, Reload, Reconnect,
-    PrintBlock, WriteBlock, PrintShell, PrintDesktop, Cdu, Traffic
+    PrintBlock, WriteBlock, PrintShell, PrintDesktop, Cdu, Traffic, FlyRoute
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;
@@ -93,6 +98,9 @@ struct Step {
 };
 
 class HeadlessFmc;
+
+// The longest flight of fly:route, seconds of simulated time.
+inline constexpr int kRouteFlightLimit = 2 * 60 * 60;
 
 // The step `text`, or nullopt when it is not one.
 std::optional<Step> parse_step(const std::string& text);

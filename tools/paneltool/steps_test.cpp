@@ -93,6 +93,11 @@ TEST(PaneltoolSteps, ParsesEachStep) {
   EXPECT_EQ(traffic->kind, K::Traffic);
   EXPECT_EQ(traffic->numbers, (std::vector<double>{51.5, -0.25, 5400, -300, 180, 240}));
 
+  auto fly = paneltool::parse_step("fly:route:1000");
+  ASSERT_TRUE(fly);
+  EXPECT_EQ(fly->kind, K::FlyRoute);
+  EXPECT_EQ(fly->integer, 1000);
+
   for (const char* ok : {"release:0x01", "wait:1000", "print:events", "print:fsuipc", "print:env", "click:A@0,0",
                          "close:20"}) {
     EXPECT_TRUE(paneltool::parse_step(ok)) << ok;
@@ -108,7 +113,8 @@ TEST(PaneltoolSteps, RefusesBadSteps) {
                           "png:ELEM", "png::x.png", "png:ELEM:", "print:gauge:",
                           "print:block:", "print:block:NOPE", "block:PANL.lnav", "block:PANL=1", "block:NOPE.lnav=1",
                           "block:PANL.nothing=1", "block:PANL.lnav=one", "block:CHNG.eta=1", "block:CHNG.eta[99]=1",
-                          "block:FLTP.wpt[3].ident=TOOLONGID", "block:PANL.n1_1=", "block:.lnav=1",
+                          "block:FLTP.wpt[3].ident=TOOLONGID", "block:PANL.n1_1=", "block:.lnav=1", "fly:route",
+                          "fly:route:", "fly:route:high", "fly:leg:1000", "fly:1000",
                           "traffic:51,0,5000,0,180", "traffic:51,0,5000,0,180,240,1", "traffic:91,0,5000,0,180,240",
                           "traffic:51,0,5000,0,180,-1", "traffic:51,0,x,0,180,240", "traffic:51,,5000,0,180,240"}) {
     EXPECT_FALSE(paneltool::parse_step(bad)) << bad;

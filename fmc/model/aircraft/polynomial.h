@@ -2,20 +2,12 @@
 // The curve fits of the performance model: coefficients listed from the highest power down to
 // the constant, evaluated in double precision.
 
-#include <array>
-#include <cstddef>
+#include "aero/engine_tables.h"
 
 namespace lunavex {
 
-template <std::size_t N>
-using Polynomial = std::array<double, N>;
-
-template <std::size_t N>
-constexpr double evaluate(const Polynomial<N>& coefficients, double x) {
-  double sum = 0;
-  for (const double c : coefficients) sum = sum * x + c;
-  return sum;
-}
+using aero::Polynomial;
+using aero::evaluate;
 
 // Pounds in a kilogram: the fits take their weights in tonnes.
 inline constexpr double kPoundsPerKilogram = 2.204622622;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "aero/engine_tables.h"
 #include "fmc/model/aircraft/polynomial.h"
 
 // Every table lists coefficients from the highest power down to the constant; the result is
@@ -16,95 +17,17 @@ template <std::size_t N>
 using Poly = Polynomial<N>;
 
 // The three ratings' rows of a table; -1 for a rating the tables do not know.
-int rating_row(std::int16_t rating) {
-  switch (rating) {
-    case kRatingFull: return 0;
-    case kRating22: return 1;
-    case kRating20: return 2;
-    default: return -1;
-  }
-}
+int rating_row(std::int16_t rating) { return aero::engine::rating_row(rating); }
 
 bool within(double value, double low, double high) { return value >= low && value <= high; }
 
 // ---- take-off ----------------------------------------------------------------------------
 
-// P_t at t = 50, 40, ..., -50 deg C, powers x^5 .. 1, x = (H + 1000) / 1000 + 1.
-using TakeoffTable = std::array<Poly<6>, 11>;
-constexpr std::array<TakeoffTable, 3> kTakeoff = {{
-    {{{0, -0.0083, 0.1667, -0.9917, 2.1333, 92.8},
-      {0, 0.001, -0.0203, 0.1245, -0.1528, 95.442},
-      {0, 0, -0.0046, 0.0467, 0.218, 95.12},
-      {0, 0, -0.0137, 0.1726, 0.0681, 93.467},
-      {0, 0.0028, -0.0771, 0.6462, -1.2602, 92.925},
-      {0, 0, -0.0136, 0.1728, 0.0485, 90.2},
-      {0, 0.0028, -0.0761, 0.6302, -1.2015, 89.475},
-      {0, 0.0034, -0.0877, 0.7167, -1.4665, 88.058},
-      {0, 0.0025, -0.0683, 0.5653, -1.0396, 85.967},
-      {0, 0.0028, -0.0744, 0.6149, -1.2231, 84.4},
-      {0, 0.0022, -0.0614, 0.5164, -0.9366, 82.308}}},
-    {{{0, 0, 0, 0, 0, 93.8},
-      {0, -0.0029, 0.0666, -0.5245, 1.6423, 93.45},
-      {0, -0.002, 0.0498, -0.4341, 1.5898, 94.083},
-      {0, 0, -0.006, 0.0478, 0.4933, 93.177},
-      {0, 0, 0.0011, -0.0276, 0.703, 91.43},
-      {0, 0, 0.0014, -0.033, 0.7368, 89.69},
-      {0, 0, 0.0011, -0.0232, 0.6439, 88.197},
-      {0, 0, 0.0016, -0.0332, 0.6941, 86.413},
-      {0, 0, 0.0008, -0.022, 0.6515, 84.653},
-      {0, 0, 0.0005, -0.0152, 0.5919, 83.013},
-      {0, 0, 0.0006, -0.0149, 0.5693, 81.247}}},
-    {{{0, 0, 0, 0.0571, 0.2771, 90.28},
-      {0, 0, -0.0212, 0.2705, -0.3447, 91.79},
-      {0.0028, -0.0748, 0.7128, -2.9222, 5.7329, 88.373},
-      {0, 0, -0.0119, 0.1331, 0.4678, 89.777},
-      {0, 0, -0.0098, 0.1078, 0.5373, 88.13},
-      {0, 0, -0.009, 0.0941, 0.5956, 86.473},
-      {0, 0.0005, -0.0202, 0.1835, 0.2996, 85.125},
-      {0, 0, -0.0087, 0.0942, 0.5302, 83.33},
-      {0, 0, -0.0096, 0.1054, 0.4877, 81.67},
-      {0, 0.0004, -0.0172, 0.1588, 0.3127, 80.117},
-      {0, 0, -0.0085, 0.0949, 0.4686, 78.27}}},
-}};
-
-// Q_s at s = 70, 60, ..., 20 deg C (assumed temperature), powers x^4 .. 1, x = (H + 2000) / 1000.
-using AssumedTable = std::array<Poly<5>, 6>;
-constexpr std::array<AssumedTable, 3> kAssumedBase = {{
-    {{{0, 0, 0.05, 0.25, 85.45},
-      {-0.0011, 0.0538, -0.6076, 1.6648, 90.017},
-      {-0.0009, 0.0304, -0.3797, 1.3421, 93.692},
-      {-0.0035, 0.0791, -0.6271, 1.96, 94.617},
-      {-0.0042, 0.1021, -0.8744, 3.0708, 94.183},
-      {-0.0018, 0.0384, -0.3336, 1.9141, 93.25}}},
-    {{{-0.0083, 0.1167, -0.4917, 0.5833, 87.6},
-      {-0.002, 0.0487, -0.3684, 0.7901, 91.183},
-      {-0.0015, 0.0452, -0.4616, 1.6554, 92.467},
-      {-0.0034, 0.0798, -0.6404, 2.0582, 92.95},
-      {-0.002, 0.0498, -0.4341, 1.5898, 94.083},
-      {-0.0012, 0.0377, -0.4789, 2.7272, 91.315}}},
-    {{{-0.0021, 0.0819, -0.8271, 2.8032, 82.65},
-      {-0.0005, 0.0176, -0.2064, 0.9559, 87.575},
-      {0.0046, -0.1028, 0.6673, -0.8996, 90.792},
-      {0.002, -0.0633, 0.569, -1.1111, 92.3},
-      {0.0011, -0.0468, 0.4468, -0.5872, 92.083},
-      {0, 0.001, -0.1, 1.6177, 88.681}}},
-}};
-
-// S_u at OAT u = -40, -20, 0, 20, 40, powers x^4 .. 1, x = difference / 10.
-using ReductionTable = std::array<Poly<5>, 5>;
-constexpr Poly<5> kReductionMinus40 = {-0.0004, -0.0025, 0.1231, 0.4454, 4.334};
-constexpr Poly<5> kReductionMinus20 = {0.0049, -0.1326, 1.1637, -2.3657, 4.2233};
-constexpr Poly<5> kReduction0 = {0.0015, -0.0333, 0.1644, 1.2611, 0.3214};
-constexpr std::array<ReductionTable, 3> kReduction = {{
-    {{kReductionMinus40, kReductionMinus20, kReduction0, {0, -0.0167, 0.1, 1.2167, 0.3}, {0, 0, -0.15, 1.75, -0.1}}},
-    {{kReductionMinus40, kReductionMinus20, kReduction0, {0, -0.0417, 0.2821, 0.8238, 0.54},
-      {0, 0, -0.25, 2.05, -0.3}}},
-    {{{-0.002, 0.0427, -0.3049, 1.9148, 3.2497},
-      {0.0013, -0.0376, 0.3018, 0.4535, 2.1836},
-      {0.0024, -0.0449, 0.2029, 1.2169, 0.3375},
-      {0.0125, -0.175, 0.7375, 0.225, 0.8},
-      {0, 0, -0.15, 1.75, -0.2}}},
-}};
+// The take-off, assumed-temperature and reduction curves, and the climb table, are the engine
+// tables the gauge module's autothrust evaluates too (aero/engine_tables.h).
+using aero::engine::kAssumedTempN1;
+using aero::engine::kAssumedTempReduction;
+using aero::engine::kTakeoffN1;
 
 // Between the polynomials of two table temperatures: `upper` at the band's top, `lower` at
 // its bottom, `fraction` 0 at the bottom and 1 at the top.
@@ -115,23 +38,6 @@ double between(const Poly<N>& lower, const Poly<N>& upper, double x, double frac
 }
 
 // ---- climb -------------------------------------------------------------------------------
-
-struct ClimbBand {
-  double top;      // the band is (previous top, top]; the first band starts at -99999
-  double x_floor;  // x is raised to this first (0: no floor)
-  Poly<3> n1;
-};
-constexpr std::array<ClimbBand, 9> kClimb = {{
-    {0, 0, {-0.0781, -0.4993, 95.052}},
-    {5000, 0, {-0.1305, 0.2901, 94.319}},
-    {10000, 0, {-0.1804, 1.1141, 93.369}},
-    {15000, 2, {-0.2098, 1.6311, 93.095}},
-    {20000, 2, {-0.2617, 2.6123, 91.018}},
-    {25000, 3, {-0.3315, 3.9326, 87.192}},
-    {30000, 4, {-0.4143, 5.5881, 81.443}},
-    {35000, 5, {-0.5107, 7.6893, 72.914}},
-    {99999, 5, {-0.5155, 7.8083, 72.4}},
-}};
 
 // What CLB-1 and CLB-2 take off the full climb N1 at an altitude; -1 for an unknown rating.
 double climb_reduction(double altitude, std::int16_t climb_rating) {
@@ -232,7 +138,7 @@ constexpr Poly<5> kFlow30000 = {-5.3977, 72.159, -199.91, 72.538, 737.5};
 float takeoff_n1(float temperature, float altitude, std::int16_t rating) {
   const int row = rating_row(rating);
   if (row < 0) return 0;
-  const auto& table = kTakeoff[static_cast<std::size_t>(row)];
+  const auto& table = kTakeoffN1[static_cast<std::size_t>(row)];
   const double t = temperature;
   const double x = (static_cast<double>(altitude) + 1000) / 1000 + 1;
   if (within(t, 50, 999)) return static_cast<float>(evaluate(table[0], x));
@@ -249,7 +155,7 @@ float takeoff_n1(float temperature, float altitude, std::int16_t rating) {
 float assumed_temp_n1_table(float difference, float oat, std::int16_t rating) {
   const int row = rating_row(rating);
   if (row < 0) return 0;
-  const auto& s = kReduction[static_cast<std::size_t>(row)];  // -40, -20, 0, 20, 40
+  const auto& s = kAssumedTempReduction[static_cast<std::size_t>(row)];  // -40, -20, 0, 20, 40
   const double x = static_cast<double>(difference) / 10;
   const double t = oat;
   double reduction = 0;
@@ -266,7 +172,7 @@ float takeoff_n1_assumed_temp(float oat, float assumed_temperature, float altitu
   double base = 0;
   const int row = rating_row(rating);
   if (row >= 0) {
-    const auto& table = kAssumedBase[static_cast<std::size_t>(row)];  // 70, 60, ..., 20
+    const auto& table = kAssumedTempN1[static_cast<std::size_t>(row)];  // 70, 60, ..., 20
     const double sel = assumed_temperature;
     const double x = (static_cast<double>(altitude) + 2000) / 1000;
     if (within(sel, 70, 999)) {
@@ -293,10 +199,11 @@ float climb_n1(float temperature, float altitude, std::int16_t climb_rating) {
   if (!within(h, -99999, 99999)) return 0;
   const double reduction = climb_reduction(h, climb_rating);
   if (reduction < 0) return 0;
-  const double x = 11 - (static_cast<double>(temperature) + 50) / 10;
-  for (const auto& band : kClimb) {
-    if (h > band.top) continue;
-    const double raised = band.x_floor > 0 && x < band.x_floor ? band.x_floor : x;
+  const double x = aero::engine::climb_x(temperature);
+  // Each band is (low, high], the first from -99999.
+  for (const auto& band : aero::engine::kClimbN1) {
+    if (h > band.high) continue;
+    const double raised = x < band.floor ? band.floor : x;
     return static_cast<float>(evaluate(band.n1, raised) - reduction);
   }
   return 0;
