@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gauges/frame/acdata.h"
 #include "gauges/frame/conversions.h"
 #include "gauges/frame/fmc_link.h"
 #include "gauges/frame/fmc_link_blocks.h"
@@ -25,14 +26,12 @@ using runtime::truncate_to_int32;
 
 // The simulator variables the logic reads.
 namespace var {
-constexpr std::int32_t ground_altitude = 0x02;  // 1/256 m
 constexpr std::int32_t glide_slope_deviation = 0x29;
 constexpr std::int32_t nav1_signal = 0x31;
 constexpr std::int32_t on_ground = 0x3C;
 constexpr std::int32_t indicated_airspeed = 0x3D;
 constexpr std::int32_t mach = 0x40;            // Mach x 20480
 constexpr std::int32_t vertical_speed = 0x41;  // 1/256 m/s
-constexpr std::int32_t altitude_m = 0x49;
 constexpr std::int32_t altitude_ft = 0x4A;
 constexpr std::int32_t heading = 0x51;
 constexpr std::int32_t autopilot_master = 0x67;
@@ -80,7 +79,6 @@ constexpr std::int32_t kBlockModeHold = 1;     // hold the captured altitude
 constexpr std::int32_t kBlockModeFlyVs = 3;    // fly the target vertical speed, then capture
 
 constexpr double kFpmPerVsUnit = 0.7689468503937007;  // variable 0x41 to ft/min
-constexpr double kFeetPerMetre = 3.280839895013123;
 constexpr double kMachScale = 20480.0;                // variable 0x40's scale, and the Mach reference's
 constexpr double kTrimUnits = 46945.5587;             // variable 0x30F to the trim event's value
 constexpr double kMachAltitude = 26000.0;             // at and above it the managed speed is a Mach number
@@ -99,12 +97,6 @@ std::int32_t whole(Module& m, std::int32_t id) { return truncate_to_int32(m.pane
 std::int32_t mach_word(double mach) { return truncate_to_int32(mach * kMachScale); }
 // The current vertical speed, ft/min.
 double vertical_speed(Module& m) { return m.panel.variable(var::vertical_speed) * kFpmPerVsUnit; }
-// Height above the ground, whole feet toward zero.
-std::int32_t height_above_ground(Module& m) {
-  const double metres = m.panel.variable(var::altitude_m) - m.panel.variable(var::ground_altitude) / 256.0;
-  return truncate_to_int32(metres * kFeetPerMetre);
-}
-
 // True when FM_Panel says the managed mode behind `word` is not available. An unmapped block
 // says nothing: the managed mode is then neither taken away nor followed.
 bool not_available(const FM_Panel* panel, std::int32_t FM_Panel::*word) {
@@ -500,7 +492,7 @@ void aplt_mode_logic(Module& m) {
   vertical_mode_change(m);
   vertical_mode(m);
   speed_step(m, reads);
-  const std::int32_t height = height_above_ground(m);
+  const std::int32_t height = simvar_height_above_ground(m.panel);
   flare_step(m, reads, height);
   ground_step(m, reads);
   flare_reset(m, reads, height);

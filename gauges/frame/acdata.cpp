@@ -140,6 +140,11 @@ double simvar_read_total_weight(PanelCalls& panel) {
   return simvar_read_number(panel, "(A:TOTAL WEIGHT, kilogram)");
 }
 
+std::int32_t simvar_height_above_ground(PanelCalls& panel) {
+  const double metres = panel.variable(0x49) - panel.variable(0x02) / 256.0;
+  return runtime::truncate_to_int32(metres * kFeetPerMetre);
+}
+
 double simvar_read_number(Module& m, const char* expression) { return simvar_read_number(m.panel, expression); }
 void simvar_read_string(Module& m, const char** result, const char* expression) {
   simvar_read_string(m.panel, result, expression);

@@ -82,6 +82,9 @@ std::size_t simvar_read_text(PanelCalls& panel, std::int32_t var, char (&out)[20
 void simvar_read_atc_id(PanelCalls& panel, const char** result);
 // The aircraft's gross weight in kilograms.
 double simvar_read_total_weight(PanelCalls& panel);
+// The aircraft's height above the ground below it (variables 0x49 and 0x02), whole feet
+// toward zero.
+std::int32_t simvar_height_above_ground(PanelCalls& panel);
 
 // The same through the module's panel services.
 double simvar_read_number(Module& m, const char* expression);

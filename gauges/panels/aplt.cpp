@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "gauges/frame/acdata.h"
 #include "gauges/frame/conversions.h"
 #include "gauges/frame/fmc_link.h"
 #include "gauges/frame/module.h"
@@ -21,11 +22,9 @@ namespace {
 using runtime::truncate_to_int32;
 
 namespace var {
-constexpr std::int32_t ground_altitude = 0x02;  // metres x 256
 constexpr std::int32_t nav1_course = 0x2D;
 constexpr std::int32_t nav1_signal = 0x31;
 constexpr std::int32_t on_ground = 0x3C;
-constexpr std::int32_t altitude_m = 0x49;
 constexpr std::int32_t altitude_ft = 0x4A;
 constexpr std::int32_t autopilot_master = 0x67;
 constexpr std::int32_t approach_hold = 0x70;
@@ -51,7 +50,6 @@ constexpr std::int32_t kVsMin = -6000, kVsMax = 6000;
 // Below this height the second autopilot stays engaged beside the first only on a tuned
 // localizer with the approach hold on.
 constexpr std::int32_t kDualAutopilotHeight = 7000;
-constexpr double kFeetPerMetre = 3.280839895013123;
 
 constexpr ClickSound kClick = ClickSound::Normal;
 
@@ -112,11 +110,6 @@ void vs_step(Module& m, std::uint32_t flags, bool up) {
   step(m, s.aplt_VS, dir * 100, dir * 1000, {kVsMin, kVsMax}, flags, Power::None, kClick);
 }
 
-std::int32_t height_above_ground(Module& m) {
-  const double metres = m.panel.variable(var::altitude_m) - m.panel.variable(var::ground_altitude) / 256.0;
-  return truncate_to_int32(metres * kFeetPerMetre);
-}
-
 // One autopilot button: disengages its own autopilot, or engages it and, unless both may fly
 // together, disengages the other; the simulator's master follows.
 void autopilot_button(Module& m, std::int32_t& own, std::int32_t& other) {
@@ -125,7 +118,7 @@ void autopilot_button(Module& m, std::int32_t& own, std::int32_t& other) {
     own = kDisengaged;
   } else {
     own = kEngaged;
-    const std::int32_t height = height_above_ground(m);
+    const std::int32_t height = simvar_height_above_ground(m.panel);
     const double localizer = m.panel.variable(var::nav1_signal);
     const double approach = m.panel.variable(var::approach_hold);
     if (height >= kDualAutopilotHeight || localizer <= 0 || approach == 0) other = kDisengaged;

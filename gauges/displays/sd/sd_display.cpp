@@ -1,5 +1,6 @@
 #include "gauges/displays/sd/sd_display.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gauges/frame/acdata.h"
@@ -91,6 +92,16 @@ void SdDisplay::arc_counterclockwise(draw::Dc& dc, double x1, double y1, double 
                                      double start_y, double end_x, double end_y) {
   // Counterclockwise from the start is clockwise from the end.
   canvas_arc(dc, x1, y1, x2, y2, end_x, end_y, start_x, start_y);
+}
+
+void SdDisplay::fuel_used_values(draw::Dc& dc, const double (&x)[2], double gallons_now) {
+  const std::int32_t recorded[2] = {m_.state.fuel_used_1, m_.state.fuel_used_2};
+  char buf[kSdTextBuffer];
+  for (int e = 0; e < 2; ++e) {
+    const std::int32_t used = runtime::truncate_to_int32((recorded[e] - gallons_now) * 1.5);
+    std::snprintf(buf, sizeof buf, "%04d", std::max(used, 0));
+    text(dc, x[e], -50, buf, kSdGreen);
+  }
 }
 
 void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {

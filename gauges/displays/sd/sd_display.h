@@ -66,6 +66,11 @@ class SdDisplay final : public DisplayCanvas {
   void arc_counterclockwise(draw::Dc& dc, double x1, double y1, double x2, double y2, double start_x, double start_y,
                             double end_x, double end_y);
   double variable(std::int32_t id);
+  // Each engine's fuel used since its reset, in green at y = -50 and the engine's x: the total
+  // its reset recorded minus the tanks' `gallons_now`, at 3 kg per gallon halved between the
+  // engines, never below 0 (a reset records whole gallons, so the tanks' fraction would read as
+  // fuel gained).
+  void fuel_used_values(draw::Dc& dc, const double (&x)[2], double gallons_now);
 
   Module& m_;
 };

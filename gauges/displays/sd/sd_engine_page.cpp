@@ -1,6 +1,5 @@
 // The ENGINE page: fuel used per engine, the oil block (a fixed quantity dial, the pressure
 // dial and the temperature of each engine) and the vibrations.
-#include <algorithm>
 #include <cstdio>
 
 #include "gauges/displays/sd/sd_display.h"
@@ -36,22 +35,14 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
   left_heading(dc, "ENGINE");
   char buf[kSdTextBuffer];
 
-  // Fuel used: what each engine's reset recorded minus the fuel now, at 3 kg per gallon and
-  // halved between the engines. Never shown below 0: a reset records the whole gallons, so
-  // the fraction of the tanks' total would read as a kilogram or two used in the wrong way.
+  // Fuel used per engine.
   text(dc, -53, -60, "F.USED", kSdWhite);
   text(dc, -44, -50, "KG", kSdCyan);
   dc.select_object(pen(Pen::White));
   canvas_line(dc, -45, -47, -50, -45);
   canvas_line(dc, -30, -47, -25, -45);
   const double fuel_now = variable(var::tank_left) + variable(var::tank_right) + variable(var::tank_centre);
-  const std::int32_t recorded[2] = {m_.state.fuel_used_1, m_.state.fuel_used_2};
-  const double fuel_x[2] = {-73, -20};
-  for (int e = 0; e < 2; ++e) {
-    const std::int32_t used = runtime::truncate_to_int32((recorded[e] - fuel_now) * 1.5);
-    std::snprintf(buf, sizeof buf, "%04d", std::max(used, 0));
-    text(dc, fuel_x[e], -50, buf, kSdGreen);
-  }
+  fuel_used_values(dc, {-73, -20}, fuel_now);
 
   // Oil labels and dials.
   text(dc, -45, -30, "OIL", kSdWhite);

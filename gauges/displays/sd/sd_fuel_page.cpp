@@ -1,7 +1,6 @@
 // The FUEL page: fuel used per engine, the fuel on board, the feed schematic (the engines'
 // low-pressure valves, the APU feed valve, the crossfeed valve and the six tank pumps), the
 // quantity in each tank and the fuel temperature.
-#include <algorithm>
 #include <cstdio>
 
 #include "gauges/displays/sd/sd_display.h"
@@ -40,17 +39,11 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   const double total = left + centre + right;
   char buf[kSdTextBuffer];
 
-  // Fuel used per engine, never below 0 (as on the ENGINE page).
+  // Fuel used per engine.
   dc.select_object(font(CanvasFont::Fourth));
   text(dc, -65, -60, "F.USED 1", kSdWhite);
   text(dc, 30, -60, "F.USED 2", kSdWhite);
-  const std::int32_t recorded[2] = {s.fuel_used_1, s.fuel_used_2};
-  const double used_x[2] = {-65, 45};
-  for (int e = 0; e < 2; ++e) {
-    const std::int32_t used = runtime::truncate_to_int32((recorded[e] - total) * 1.5);
-    std::snprintf(buf, sizeof buf, "%04d", std::max(used, 0));
-    text(dc, used_x[e], -50, buf, kSdGreen);
-  }
+  fuel_used_values(dc, {-65, 45}, total);
 
   // The fuel on board, in a box 2 units wider than its text on each side.
   auto half_width = [&](const char* t) { return canvas_round_div_scale(dc.text_extent(t).width) / 2; };
