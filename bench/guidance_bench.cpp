@@ -2,14 +2,17 @@
 // steady on a leg with the lead point in place (goal: under 5 us in the release build), and
 // with the lead point 20 NM behind the aircraft, caught up in 0.25 NM passes (goal: under
 // 200 us). One step of the vertical guidance in cruise that places its top of descent by
-// walking back over every leg of a 99-point route (goal: under 10 us).
+// walking back over every leg of a 99-point route (goal: under 10 us). One step of the hold with
+// its moving point far from the end of its segment (goal: under 5 us).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "bench/linked_module.h"
+#include "gauges/autoflight/great_circle.h"
 #include "gauges/autoflight/guidance.h"
+#include "gauges/autoflight/hold_guidance.h"
 #include "gauges/autoflight/vnav.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/host_variables_panel.h"
@@ -68,6 +71,53 @@ void LnavStepLeadPointBehind(benchmark::State& state) {
   if (!(lnav.lead_lat > g.m.fmc_link.feed.values.lat)) state.SkipWithError("the lead point did not catch up");
 }
 BENCHMARK(LnavStepLeadPointBehind)->Unit(benchmark::kMicrosecond);
+
+// One step of the hold in the first half of its circuit: a right-hand hold at point 50 on
+// inbound course 0, the moving point 1 NM down the outbound leg, 13 NM from the end of its
+// segment, and the aircraft 2 NM behind it heading down the leg, so that the point stays put
+// (goal: under 5 us in the release build).
+void HoldStepFirstHalf(benchmark::State& state) {
+  Guidance g("guidance-bench-hold");
+  if (!g.linked) {
+    state.SkipWithError("the shared blocks could not be made");
+    return;
+  }
+  auto& plan = g.m.fmc_blocks.as<fmlink::FM_Flight_Plan>();
+  const pellwick::GuidancePoint fix{plan.wpt[50].lat, plan.wpt[50].lon};
+  const pellwick::GuidancePoint c0 = pellwick::fmgs_dest_point(fix, 90, 4.4);
+  const pellwick::GuidancePoint c1 = pellwick::fmgs_dest_point(c0, 180, 4);
+  const pellwick::GuidancePoint c2 = pellwick::fmgs_dest_point(c1, 270, 4.4);
+  const pellwick::GuidancePoint e0 = pellwick::fmgs_dest_point(fix, 0, 10);
+  const pellwick::GuidancePoint e1 = pellwick::fmgs_dest_point(c0, 180, 14);
+  fmlink::PlanHold& h = plan.hold_pt[0];
+  h.fix_lat = fix.lat, h.fix_lon = fix.lon;
+  const pellwick::GuidancePoint corners[] = {c0, c1, c2};
+  for (int k = 0; k < 3; ++k) h.corner[2 * k] = corners[k].lat, h.corner[2 * k + 1] = corners[k].lon;
+  h.extra_lat[0] = e0.lat, h.extra_lon[0] = e0.lon;
+  h.extra_lat[1] = e1.lat, h.extra_lon[1] = e1.lon;
+  h.speed = 230;
+  plan.num_hold_pt = 1;
+  plan.cur_hold = 0;
+  g.m.fmc_blocks.as<fmlink::FM_Performance>().holding = 1;
+  const pellwick::GuidancePoint moving = pellwick::fmgs_dest_point(c0, 180, 1);
+  const pellwick::GuidancePoint aircraft = pellwick::fmgs_dest_point(moving, 0, 2);
+  auto& v = g.m.fmc_link.feed.values;
+  v.lat = aircraft.lat, v.lon = aircraft.lon;
+  v.true_heading = v.mag_heading = 180;
+  auto& lnav = g.m.autoflight.lnav;
+  lnav.hold_started = lnav.leg_started = 1;
+  lnav.hold_entry = pellwick::kEntryDirect;
+  for (auto _ : state) {
+    lnav.hold_phase = 2;
+    lnav.hold_point_lat = moving.lat, lnav.hold_point_lon = moving.lon;
+    g.m.fmc_link.write_back = {};
+    pellwick::fmgs_hold_step(g.m);
+    benchmark::ClobberMemory();
+  }
+  if (lnav.hold_phase != 2 || lnav.hold_point_lat != moving.lat || g.m.fmc_link.write_back.pending_perf_change != 1)
+    state.SkipWithError("the step did not steer at the point it kept");
+}
+BENCHMARK(HoldStepFirstHalf)->Unit(benchmark::kMicrosecond);
 
 // Cruise at 35000 ft over 99 points 0.6 NM apart: the top of descent, 83.5 NM before the last
 // point, lies beyond all 98 legs, so the walk visits every one before placing it back toward

@@ -95,4 +95,11 @@ double fmgs_dest_longitude(float lat1, float lon1, float course, float lat2, flo
   return lon2;
 }
 
+GuidancePoint fmgs_dest_point(GuidancePoint from, double course, double distance) {
+  const double lat = fmgs_dest_latitude(from.lat, static_cast<float>(course), static_cast<float>(distance));
+  const double lon = fmgs_dest_longitude(from.lat, from.lon, static_cast<float>(course), static_cast<float>(lat),
+                                         static_cast<float>(distance));
+  return {static_cast<float>(lat), static_cast<float>(lon)};
+}
+
 }  // namespace pellwick

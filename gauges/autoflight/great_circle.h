@@ -27,6 +27,18 @@ double fmgs_dest_latitude(float lat1, float course, float distance);
 // Its longitude, from (lat1, lon1) with the latitude lat2 reached; -180 (exclusive) to 180.
 double fmgs_dest_longitude(float lat1, float lon1, float course, float lat2, float distance);
 
+// A position in degrees, north and east positive.
+struct GuidancePoint {
+  float lat = 0, lon = 0;
+};
+// The point reached from `from` along `course` over `distance` NM: the latitude first, then the
+// longitude from it, both kept as the blocks keep them.
+GuidancePoint fmgs_dest_point(GuidancePoint from, double course, double distance);
+// Distance and initial course between two such points.
+inline GreatCircle fmgs_great_circle(GuidancePoint from, GuidancePoint to) {
+  return fmgs_great_circle(from.lat, from.lon, to.lat, to.lon);
+}
+
 // An angle in degrees normalised as the guidance does: below 0 gains 360, then above 360 loses
 // 360, so 360 itself stays.
 double normalise_degrees(double angle);

@@ -12,12 +12,21 @@ namespace pellwick {
 struct LnavState {
   std::int32_t lnav_was_engaged = 0;
   std::int32_t leg_started = 0;   // 0 makes the next leg step start its leg afresh
-  std::int32_t hold_started = 0;
+  std::int32_t hold_started = 0;  // 0 makes the hold step choose its entry again at the fix
   float lead_lat = 0, lead_lon = 0;
   float direct_target_lat = 0, direct_target_lon = 0;
   float sequencing_distance = 0;
   float track = 0;
   float last_heading_sent = 0;
+  // The hold: the entry flown (1 parallel, 2 teardrop, 3 direct), the phase (0 to the fix, 1
+  // the entry, 2 and 4 the two halves of the circuit or the way out), whether the segment's
+  // reference point has been ahead since the segment began, the point steered at and the
+  // active point when the hold was captured.
+  std::int32_t hold_entry = 0;
+  std::int32_t hold_phase = 0;
+  std::int32_t hold_turn_seen = 0;
+  float hold_point_lat = 0, hold_point_lon = 0;
+  std::int32_t hold_capture_point = 0;
 };
 
 // Vertical guidance between ticks.

@@ -32,22 +32,15 @@ constexpr int kPlanPoints = 99;
 using Blocks = GuidanceBlocks;
 Blocks blocks_of(Module& m) { return guidance_blocks(m); }
 
-struct Point {
-  float lat = 0, lon = 0;
-};
+using Point = GuidancePoint;
 // A point of the plan; index -1 is the origin.
 Point point(const FM_Flight_Plan& plan, std::int32_t index) {
   if (index < 0) return {plan.dept_lat, plan.dept_lon};
   return {plan.wpt[index].lat, plan.wpt[index].lon};
 }
 Point aircraft(const Module& m) { return {m.fmc_link.feed.values.lat, m.fmc_link.feed.values.lon}; }
-GreatCircle great_circle(Point from, Point to) { return fmgs_great_circle(from.lat, from.lon, to.lat, to.lon); }
-Point destination(Point from, double course, double distance) {
-  const double lat = fmgs_dest_latitude(from.lat, static_cast<float>(course), static_cast<float>(distance));
-  const double lon = fmgs_dest_longitude(from.lat, from.lon, static_cast<float>(course), static_cast<float>(lat),
-                                         static_cast<float>(distance));
-  return {static_cast<float>(lat), static_cast<float>(lon)};
-}
+GreatCircle great_circle(Point from, Point to) { return fmgs_great_circle(from, to); }
+Point destination(Point from, double course, double distance) { return fmgs_dest_point(from, course, distance); }
 
 // Both indexes a step reads the plan by lie within the block's 99 points.
 bool indexes_in_range(const Blocks& b) { return in_plan_table(b.change->current_point) && in_plan_table(b.plan->num_wpt); }
@@ -111,6 +104,13 @@ double round_half_up(double value) {
   return value - whole >= 0.5 ? whole + 1.0 : whole;
 }
 
+void fmgs_steer_at_course(Module& m, double course) {
+  const Blocks b = blocks_of(m);
+  if (!b.mapped()) return;
+  const double heading = magnetic(round_half_up(course), m.fmc_link.feed.values.mag_var);
+  write_heading(m, b, runtime::truncate_toward_zero(heading));
+}
+
 double fmgs_wind_track(Module& m) {
   const SimFeedValues& v = m.fmc_link.feed.values;
   if (v.ias < kLowSpeedTrack) return v.mag_heading;
@@ -151,7 +151,6 @@ void fmgs_lnav_great_circle_leg(Module& m) {
   if (!b.mapped() || !indexes_in_range(b)) return;
   auto& st = m.autoflight.lnav;
   const double reach = fmgs_sequencing_distance(m.fmc_link.feed.values.tas);
-  const double variation = m.fmc_link.feed.values.mag_var;
   auto leg_passes = [&] {
     const std::int32_t active = b.change->current_point;
     const double length = great_circle(point(*b.plan, active - 1), point(*b.plan, active)).distance;
@@ -178,8 +177,7 @@ void fmgs_lnav_great_circle_leg(Module& m) {
     const GreatCircle to_lead = great_circle(aircraft(m), lead);
     const double diff = normalise_degrees(static_cast<double>(to_lead.course) - to_active.course);
     if (to_lead.distance > reach - kLeadStep && (diff < 90.0 || diff > 270.0)) {
-      const double heading = magnetic(round_half_up(to_lead.course), variation);
-      write_heading(m, b, runtime::truncate_toward_zero(heading));
+      fmgs_steer_at_course(m, to_lead.course);
       return;
     }
     Point start = lead;

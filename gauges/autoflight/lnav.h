@@ -16,6 +16,10 @@ void fmgs_lnav_direct_leg(Module& m);
 // Writes FM_Change `crs` and `crs_deviation` for the leg from point `previous` (-1: the origin)
 // to point `active`.
 void fmgs_leg_course_output(Module& m, std::int32_t active, std::int32_t previous);
+// Steers straight at a point that lies on the true course `course` from the aircraft: the
+// course rounded half up, the variation taken off, wrapped below 360, whole degrees written as
+// FM_Performance hdg_var with hdg_hold set.
+void fmgs_steer_at_course(Module& m, double course);
 // The magnetic track the wind makes of the magnetic heading, degrees; the heading itself below
 // 100 kt indicated.
 double fmgs_wind_track(Module& m);
