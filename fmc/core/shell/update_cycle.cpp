@@ -313,9 +313,9 @@ void update_Hold_Checks(Fmc& fmc) {
     auto& cycle = fmc.core.cycle;
     const std::int16_t active = fmc.route.flight_plan.current_point;
     if (active == 1 && !cycle.hold_picked_at_start) {
-      // Every match is sent; the last one stays.
+      // Every executed match is sent; the last one stays. A hold never executed has no pattern.
       for (int i = 0; i < n; ++i) {
-        if (holds[i].route_index != active) continue;
+        if (holds[i].route_index != active || !from_bool16(holds[i].executed)) continue;
         send(fmc, fmlink::fltplan::cur_hold, i);
         send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
         cycle.hold_picked_at_start = true;
@@ -398,12 +398,11 @@ void update_find_if_hold(Fmc& fmc) {
     const auto& plan = fmc.route.flight_plan;
     const std::int16_t active = plan.current_point;
     if (active < 0 || active >= kPlanPoints) return;
-    const std::string ident = plan.ident[active].trimmed();
-    const int n = hold_count(fmc);
-    for (int i = 0; i < n; ++i) {
-      if (fmc.lateral.hold_table[i].hold_fix_ident.trimmed() != ident) continue;
-      if (in.fltplan.cur_hold == i) return;
-      send(fmc, fmlink::fltplan::cur_hold, i);
+    // Only an executed hold has a pattern the gauge module can fly.
+    const int hold = first_executed_hold(fmc, plan.ident[active].trimmed());
+    if (hold >= 0) {
+      if (in.fltplan.cur_hold == hold) return;
+      send(fmc, fmlink::fltplan::cur_hold, hold);
       send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
       return;
     }

@@ -160,6 +160,7 @@ TEST_F(Cycle, AHoldIsArmedForExitAndDeletedWhenTheGaugeModuleHasLeftIt) {
   hold.hold_fix_ident = "ABBOT";
   hold.route_index = 3;
   fmc->lateral.hold_table[1].hold_fix_ident = "LAM";
+  fmc->lateral.hold_table[0].executed = fmc->lateral.hold_table[1].executed = runtime::kTrue16;
   fmc->lateral.hold_count = 2;
   auto& in = link().incoming;
   in.fltplan.cur_hold = 0;
@@ -184,8 +185,10 @@ TEST_F(Cycle, AHoldIsArmedForExitAndDeletedWhenTheGaugeModuleHasLeftIt) {
 }
 
 TEST_F(Cycle, AHoldIndexTheRecordsDoNotHaveEndsTheHoldCheckQuietly) {
-  fmc->lateral.hold_count = 1;
+  fmc->lateral.hold_count = 2;
   fmc->lateral.hold_table[0].route_index = 1;
+  fmc->lateral.hold_table[0].executed = runtime::kTrue16;
+  fmc->lateral.hold_table[1].route_index = 1;  // never executed: never picked
   fmc->route.flight_plan.current_point = 1;
   link().incoming.fltplan.cur_hold = 7;
   link().incoming.change.hold_status = fmlink::hold_captured;
@@ -205,6 +208,7 @@ TEST_F(Cycle, TheHoldAtTheActivePointIsAnnouncedUntilTheGaugeModuleShowsIt) {
   plan.ident[5] = "BIG";
   fmc->lateral.hold_table[0].hold_fix_ident = "OCK";
   fmc->lateral.hold_table[1].hold_fix_ident = "LAM";
+  fmc->lateral.hold_table[0].executed = fmc->lateral.hold_table[1].executed = runtime::kTrue16;
   fmc->lateral.hold_count = 2;
   struct Case {
     std::int16_t active;

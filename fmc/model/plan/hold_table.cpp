@@ -60,6 +60,16 @@ void delete_hold_slot(Fmc& fmc, int slot) {
   send_hold_deletion(fmc);
 }
 
+int first_executed_hold(const Fmc& fmc, std::string_view fix_ident) {
+  const std::string wanted = runtime::trim(fix_ident);
+  const int n = holds_in_use(fmc);
+  for (int i = 0; i < n; ++i) {
+    const HoldRecord& h = fmc.lateral.hold_table[static_cast<std::size_t>(i)];
+    if (runtime::from_bool16(h.executed) && h.hold_fix_ident.trimmed() == wanted) return i;
+  }
+  return -1;
+}
+
 void rebuild_hold_exports(Fmc& fmc) {
   auto& exported = fmc.core.link.staging.fltplan.hold_pt;
   const int n = holds_in_use(fmc);

@@ -80,6 +80,9 @@ void remove_hold_slot(Fmc& fmc, int slot);
 // Removes the hold in slot k (later holds move down) and tells the gauge module as above; a
 // slot outside the holds in use removes nothing but still tells it.
 void delete_hold_slot(Fmc& fmc, int slot);
+// The slot of the first executed hold on the fix of that ident (both trimmed, exact), -1 when
+// there is none: a hold not executed has no pattern to fly.
+int first_executed_hold(const Fmc& fmc, std::string_view fix_ident);
 // Copies holds 0 to hold_count - 1 into the patterns of the FMC's flight-plan block image;
 // queues nothing.
 void rebuild_hold_exports(Fmc& fmc);

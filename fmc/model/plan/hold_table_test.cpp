@@ -85,6 +85,36 @@ TEST_F(Holds, TheGaugeModuleLeavingAHoldDeletesThatOne) {
   EXPECT_EQ(altitudes(), (std::vector<std::int32_t>{1000}));
 }
 
+TEST_F(Holds, OnlyAnExecutedHoldOnTheActiveFixIsOfferedToTheGaugeModule) {
+  plan().current_point = 2;  // BRAVO
+  fmc().core.link.blocks[0].link_flag = 1;
+  incoming().change.hold_status = fmlink::hold_none;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, bool>> holds;  // fix, executed
+    std::int32_t cur_hold;
+  };
+  const Case cases[] = {
+      {"never executed", {{"BRAVO", false}}, fmlink::kNoHold},
+      {"executed", {{"ALPHA", true}, {"BRAVO", true}}, 1},
+      {"two on the fix, the second executed", {{"BRAVO", false}, {"BRAVO", true}}, 1},
+      {"two on the fix, the first executed", {{"BRAVO", true}, {"BRAVO", false}}, 0},
+      {"an executed hold elsewhere", {{"ALPHA", true}, {"BRAVO", false}}, fmlink::kNoHold},
+  };
+  for (const Case& c : cases) {
+    fmc().lateral.hold_table = {};
+    fmc().lateral.hold_count = 0;
+    for (const auto& [fix, executed] : c.holds) add_hold(fix, 2, 5000).executed = runtime::to_bool16(executed);
+    EXPECT_EQ(first_executed_hold(fmc(), " BRAVO "), c.cur_hold == fmlink::kNoHold ? -1 : c.cur_hold) << c.what;
+    // The gauge module shows another hold: the FMC offers its own answer.
+    incoming().fltplan.cur_hold = 4;
+    fmc().core.link.queue_count = 0;
+    update_find_if_hold(fmc());
+    EXPECT_EQ(fmc().core.link.staging.fltplan.cur_hold, c.cur_hold) << c.what;
+    EXPECT_EQ(cockpit.queued(), (std::vector<std::string>{"FLTP cur_hold", "CHNG fltplan_change"})) << c.what;
+  }
+}
+
 TEST_F(Holds, PatternsExportedAtTheirOffsets) {
   HoldRecord& r = add_hold("ALPHA", 1, 9000);
   r.hold_fix_lat = 1.5f;
