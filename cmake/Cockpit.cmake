@@ -87,6 +87,44 @@ function(cockpit_precompiled_headers)
   endif()
 endfunction()
 
+# The compile definitions and options `target` takes from the libraries it links, directly or
+# through others, sorted and without repeats, into `out`.
+function(cockpit_interface_flags out target)
+  set(flags)
+  set(seen)
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  while(pending)
+    list(POP_FRONT pending library)
+    # A static library's private links reach its users for the link alone, without flags; "::@"
+    # marks where links made in another folder start and end.
+    if(library IN_LIST seen OR library MATCHES "^\\$<LINK_ONLY:" OR library MATCHES "^::@")
+      continue()
+    endif()
+    if(NOT TARGET ${library})
+      # A package's imported target made in a folder below is not seen from here: its flags are
+      # unknown, so they count as different.
+      if(library MATCHES "::")
+        list(APPEND flags "${library}")
+      endif()
+      continue()
+    endif()
+    list(APPEND seen ${library})
+    foreach(property INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+      get_target_property(values ${library} ${property})
+      if(values)
+        list(APPEND flags ${values})
+      endif()
+    endforeach()
+    get_target_property(more ${library} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND pending ${more})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  set(${out} "${flags}" PARENT_SCOPE)
+endfunction()
+
 # Called once every folder is added: each library made in fmc/ or below it starts from the FMC's
 # set (but the navigation database's, which the tools use without the FMC), and each test
 # program that links one of those libraries from the tests' set. New folders and libraries of
@@ -122,16 +160,15 @@ function(cockpit_use_precompiled_headers)
         set(set cockpit_fmc_test_pch)
         break()
       endif()
-      # A package that brings its own definitions (SDL's _REENTRANT) makes the set unusable.
-      if(TARGET ${library})
-        get_target_property(options ${library} INTERFACE_COMPILE_OPTIONS)
-        get_target_property(definitions ${library} INTERFACE_COMPILE_DEFINITIONS)
-        if(options OR definitions)
-          set(set)
-          break()
-        endif()
-      endif()
     endforeach()
+    # A package that brings definitions or options of its own (SDL's _REENTRANT), directly or
+    # through a library, makes the set unusable: GCC takes a set only when they match. Those the
+    # set's own target has (GoogleTest's) do not count.
+    cockpit_interface_flags(own ${set})
+    cockpit_interface_flags(flags ${test})
+    if(NOT flags STREQUAL own)
+      set(set)
+    endif()
     if(set)
       target_precompile_headers(${test} REUSE_FROM ${set})
     endif()
