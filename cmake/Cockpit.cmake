@@ -47,7 +47,8 @@ set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY TEST_INCLUDE_FILE
 # in the release build. The FMC's libraries share one set, the test programs that link one of
 # them another, and every other test program a third of the standard headers, GoogleTest with
 # its mocks and the test kit (cockpit_use_precompiled_headers gives each its set once every
-# folder is added).
+# folder is added). Every other library of ours takes a fourth, of the standard headers alone,
+# which were four fifths of the time one of the gauge module's files took to compile.
 # A file still includes what it uses: a build with COCKPIT_PCH=OFF shows one that does not. Each
 # set is made by a small target of its own, compiled as its users are (a library's code is
 # position-independent, a test program's is not, and GCC takes a set only with the same flags).
@@ -57,8 +58,11 @@ set(COCKPIT_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstring> <filesys
     "${PROJECT_SOURCE_DIR}/fmc/fmc.h" "${PROJECT_SOURCE_DIR}/fmc/core/kit/page.h"
     "${PROJECT_SOURCE_DIR}/fmc/navdb/geodesy.h" "${PROJECT_SOURCE_DIR}/runtime/format.h"
     "${PROJECT_SOURCE_DIR}/runtime/rounding.h" "${PROJECT_SOURCE_DIR}/runtime/strings.h")
+set(COCKPIT_STD_PCH_HEADERS <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstring>
+    <filesystem> <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view>
+    <unordered_map> <utility> <vector>)
 
-# Makes the two sets; called once, after GoogleTest is found and before the folders are added.
+# Makes the sets; called once, after GoogleTest is found and before the folders are added.
 function(cockpit_precompiled_headers)
   if(NOT COCKPIT_PCH)
     return()
@@ -69,6 +73,9 @@ function(cockpit_precompiled_headers)
   target_include_directories(cockpit_fmc_pch PRIVATE ${PROJECT_SOURCE_DIR})
   cockpit_warnings(cockpit_fmc_pch)
   target_precompile_headers(cockpit_fmc_pch PRIVATE ${COCKPIT_PCH_HEADERS})
+  add_library(cockpit_std_pch OBJECT "${anchor}")
+  cockpit_warnings(cockpit_std_pch)
+  target_precompile_headers(cockpit_std_pch PRIVATE ${COCKPIT_STD_PCH_HEADERS})
   if(COCKPIT_TESTS)
     add_executable(cockpit_fmc_test_pch "${anchor}")
     target_include_directories(cockpit_fmc_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
@@ -148,6 +155,26 @@ function(cockpit_use_precompiled_headers)
       if(type STREQUAL "STATIC_LIBRARY")
         target_precompile_headers(${target} REUSE_FROM cockpit_fmc_pch)
         list(APPEND fmc_libraries ${target})
+      endif()
+    endforeach()
+  endwhile()
+  # Every other library made in our folders, when it takes no flags of its own from a package.
+  cockpit_interface_flags(std_flags cockpit_std_pch)
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$" OR target IN_LIST fmc_libraries
+         OR target MATCHES "_pch$")
+        continue()
+      endif()
+      cockpit_interface_flags(flags ${target})
+      if(flags STREQUAL std_flags)
+        target_precompile_headers(${target} REUSE_FROM cockpit_std_pch)
       endif()
     endforeach()
   endwhile()
