@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 #include <sstream>
@@ -189,6 +190,41 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// An approach flown by held variables: the height above the ground (0x49, metres over ground
+// at sea level) stepped down through every callout window while descending, a climb back, and a
+// descent again. Each callout plays once in its window and in order, the climb plays none, and
+// the 400 plays again only after a climb above 450 ft; with the Callouts option off none plays.
+TEST(PaneltoolModule, RadioAltitudeCalloutsOfAScriptedApproach) {
+  const auto at = [](int feet) {
+    char text[64];
+    std::snprintf(text, sizeof text, "set:0x49=%.6f wait:1000 ", (feet + 0.5) / 3.280839895013123);
+    return std::string(text);
+  };
+  std::string steps = "set:0x3C=0 set:0x02=0 set:0x2C=0 set:0x15B=0 set:0x41=-300 " + at(1400);
+  for (int feet : {460, 401, 380, 301, 280, 201, 180, 101, 80, 52, 45, 32, 27, 22, 17, 12, 5}) steps += at(feet);
+  steps += "set:0x41=300 ";
+  for (int feet : {12, 22, 32, 52, 101, 201, 301, 401}) steps += at(feet);
+  steps += "set:0x41=-300 " + at(401) + at(460) + at(401) + "print:sounds";
+
+  for (const bool callouts : {true, false}) {
+    ModuleRoot root;
+    std::filesystem::create_directories(root.folder / "Sound" / "Morvik");
+    for (const auto& file : std::filesystem::directory_iterator(PELLWICK_CALLOUT_FOLDER))
+      std::filesystem::copy_file(file.path(), root.folder / "Sound" / "Morvik" / file.path().filename());
+    if (!callouts) testkit::write_file(root.folder / "Windows" / "MORVIK.CFG", "[A319 Options]\nCallouts=0\n");
+    const auto run = root.run(steps);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> played;
+    for (const std::string& line : lines_of(run.out)) {
+      const auto play = line.find(" Play MORVIK_A319_");
+      if (play != std::string::npos) played.push_back(line.substr(play + 18));
+    }
+    const std::vector<std::string> want = {"400.wav", "300.wav", "200.wav", "100.wav", "50.wav",
+                                           "30.wav",  "20.wav",  "RETARD.wav", "400.wav"};
+    EXPECT_EQ(played, callouts ? want : std::vector<std::string>{}) << run.out;
+  }
 }
 
 TEST(PaneltoolModule, PrintsTheGaugesAndTheStateTheConnectSetUp) {
