@@ -17,6 +17,7 @@
 #include "gauges/frame/options.h"
 #include "gauges/frame/sound_requests.h"
 #include "gauges/frame/state_store.h"
+#include "gauges/panels/panel_words.h"
 #include "link/gauge_blocks.h"
 #include "gauges/systems/systems_state.h"
 
@@ -68,6 +69,9 @@ struct Module {
   std::int32_t fmc_pfd_n1 = 0;
 
   SoundRequests sound_requests{};
+
+  // The panels' words that are not saved.
+  PanelWords panels{};
 
   // The display gauges' objects.
   DisplayState displays{};
