@@ -18,6 +18,7 @@
 #include "gauges/frame/sound_requests.h"
 #include "gauges/frame/sound_state.h"
 #include "gauges/frame/state_store.h"
+#include "gauges/panels/panel_words.h"
 #include "link/gauge_blocks.h"
 #include "gauges/systems/systems_state.h"
 
@@ -70,6 +71,9 @@ struct Module {
 
   SoundRequests sound_requests{};
   SoundState sounds{};  // the sound gauge's device object and loaded sounds
+
+  // The panels' words that are not saved.
+  PanelWords panels{};
 
   // The display gauges' objects.
   DisplayState displays{};

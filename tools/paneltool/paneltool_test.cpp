@@ -500,6 +500,43 @@ TEST(PaneltoolModule, ClicksMoveBetweenTheCockpitsWindows) {
   EXPECT_EQ(overhead.pixel(1100, 700), platform::draw::rgb(106, 118, 130)) << "the overhead's grey";
 }
 
+// The aft pedestal, the ECAM control panel, the pushback panel and the EFIS control panel from
+// the command line: the flap lever's event and the simulator's handle after it, a page button,
+// the pushback command written to FSUIPC, and the baro window as text and as pixels.
+TEST(PaneltoolModule, PedestalEcamPushbackAndEfisControlByClicks) {
+  namespace art = pellwick::artwork;
+  using paneltool::testing::area_point;
+  ModuleRoot root;
+  const auto efis_png = root.folder / "efis.png";
+  auto run = root.run("set:0x3C=1 open:22 open:23 open:25 wait:110 click:" + area_point("APED", art::Action::ApedFlapDown) +
+                      " wait:300 print:vars:0x148 click:" + area_point("ECAM", art::Action::EcamPageHyd) +
+                      " print:state:sd_Mode click:" + area_point("PUSH", art::Action::PushCmd2) +
+                      " print:fsuipc print:state:push_curcmd print:events set:0x4C=29.92 wait:110 print:gauge:DCTL png:DCTL:" +
+                      testkit::shell_quoted(efis_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "0x148 6553"), lines.end()) << run.out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "sd_Mode=4"), lines.end()) << run.out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "0x31F4 02000000"), lines.end()) << run.out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "push_curcmd=2"), lines.end()) << run.out;
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("0x100A2 6144 ", 0) == 0; }))
+      << run.out;
+  EXPECT_NE(run.out.find(" \"29.92\"\n"), std::string::npos) << run.out;
+
+  const auto picture = platform::draw::Surface::load_bitmap(efis_png);
+  const art::GaugeArt* dctl = art::find("DCTL");
+  ASSERT_NE(dctl, nullptr);
+  const auto window = std::find_if(dctl->chain.begin(), dctl->chain.end(),
+                                   [](const art::ElementSpec& e) { return e.role == art::Role::DctlBaroWindow; });
+  ASSERT_NE(window, dctl->chain.end());
+  const auto amber = [](platform::draw::Colour c) { return c.r > 150 && c.g > 100 && c.b < 80; };
+  EXPECT_GT(platform::draw::count_where(picture, {window->x, window->y, window->width, window->height}, amber), 20);
+  const auto dark = platform::draw::rgb(art::kWindowDark.r, art::kWindowDark.g, art::kWindowDark.b);
+  const int right = window->x + window->width - 1, bottom = window->y + window->height - 1;
+  for (auto [x, y] : {std::pair{window->x, window->y}, {right, window->y}, {window->x, bottom}, {right, bottom}})
+    EXPECT_EQ(picture.pixel(x, y), dark) << x << "," << y;
+}
+
 // The engine and warning display as a pilot sees it: powered, with N1 60 % and 80 % held, four
 // ticks on; then its zoom window by a click, and dark again without the avionics.
 TEST(PaneltoolModule, TheEngineDisplayShowsItsNeedlesAndZooms) {
