@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -324,15 +325,16 @@ void NdTrafficFrame(benchmark::State& state) {
 }
 BENCHMARK(NdTrafficFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// ARC at range 40 at Heathrow with the fix option on over the region's map tiles (the build's
-// simulator root; the tiles load in the first frame).
-void NdMapFrame(benchmark::State& state) {
+// ARC at range 40 with the fix option on at (latitude, longitude) over the map tiles of the
+// simulator root `root` (the tiles load in the first frame).
+void nd_map_frames(benchmark::State& state, const std::filesystem::path& root, double latitude, double longitude) {
   pellwick::testing::HostVariablesPanel panel;
-  for (auto [id, v] : {std::pair{0x47, 51.4724 / 8.998425275459816e-06}, {0x48, 359.5109 / 1.278976924368144e-12},
-                       {0x51, 90.0}, {0x4A, 3000.0}})
+  for (auto [id, v] : {std::pair{0x47, latitude / 8.998425275459816e-06},
+                       {0x48, (longitude < 0 ? longitude + 360 : longitude) / 1.278976924368144e-12}, {0x51, 90.0},
+                       {0x4A, 3000.0}})
     panel.vars.set(id, v);
   platform::HeadlessProcess process("display-bench");
-  process.set_current_folder(MAP_TILE_ROOT);
+  process.set_current_folder(root);
   platform::Os os{.sys = &process};
   pellwick::Module m{os, panel};
   m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(panel);
@@ -343,7 +345,23 @@ void NdMapFrame(benchmark::State& state) {
   nd_frames(state, m);
   state.counters["fixes"] = static_cast<double>(m.displays.map_data[3].size());
 }
+
+// At Heathrow over the region's tiles (the build's simulator root).
+void NdMapFrame(benchmark::State& state) { nd_map_frames(state, MAP_TILE_ROOT, 51.4724, -0.4891); }
 BENCHMARK(NdMapFrame)->Unit(benchmark::kMicrosecond);
+
+// At Frankfurt, in tile 507, over world tiles: COCKPIT_WORLD_ROOT names a simulator root whose
+// Aircraft/Morvik/MapData holds tiles written from a world Data folder (the README's recipe);
+// skipped without it.
+void NdWorldMapFrame(benchmark::State& state) {
+  const char* root = std::getenv("COCKPIT_WORLD_ROOT");
+  if (root == nullptr || *root == '\0') {
+    state.SkipWithError("COCKPIT_WORLD_ROOT names no simulator root with world map tiles");
+    return;
+  }
+  nd_map_frames(state, root, 50.0333, 8.5706);
+}
+BENCHMARK(NdWorldMapFrame)->Unit(benchmark::kMicrosecond);
 
 // One tile change: the four kinds' nine tiles around Heathrow read again (36 files).
 void MapTileChange(benchmark::State& state) {

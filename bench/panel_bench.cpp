@@ -3,7 +3,8 @@
 // a needle, a slider and a sprite, the stretch into the windows.
 //
 // One composed frame of the cockpit with the module itself: the main panel without the
-// displays (goal: under 2 ms) and the overhead window (goal: under 1.5 ms).
+// displays (goal: under 2 ms), and the overhead, aft pedestal and ECAM control panel windows
+// (goal: under 1.5 ms each).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -61,13 +62,14 @@ void OnePanelFrame(benchmark::State& state) {
 BENCHMARK(OnePanelFrame)->Unit(benchmark::kMicrosecond);
 
 // The cockpit's configuration with only what one benchmark draws: the main panel without the
-// displays, or the overhead window open over a main panel of the system gauge alone; the gauge
-// keys are numbered again without gaps.
-std::string cockpit_config(bool main_panel) {
+// displays (`popup` empty), or the pop-up window of section `popup` open over a main panel of
+// the system gauge alone; the gauge keys are numbered again without gaps.
+std::string cockpit_config(const std::string& popup) {
   std::ifstream in(PELLWICK_PANEL_CONFIG);
   std::stringstream out;
   std::string line, window;
   int gauge = 0;
+  const bool main_panel = popup.empty();
   const std::regex display("gauge[0-9]+=(PFD|ND|EWD|SD),.*");
   while (std::getline(in, line)) {
     if (!line.empty() && line[0] == '[') {
@@ -77,25 +79,31 @@ std::string cockpit_config(bool main_panel) {
     const bool main = window == "[Window00]";
     if (line.rfind("gauge", 0) == 0) {
       const bool keep = main_panel ? main && !std::regex_match(line, display)
-                                   : (!main && window == "[Window01]") || (main && line.find("=MSYS,") != std::string::npos);
+                                   : (!main && window == popup) || (main && line.find("=MSYS,") != std::string::npos);
       if (!keep) continue;
       char key[16];
       std::snprintf(key, sizeof key, "gauge%02d", gauge++);
       line = key + line.substr(line.find('='));
     }
-    if (!main_panel && window == "[Window01]" && line == "visible=0") line = "visible=1";
+    if (!main_panel && window == popup && line == "visible=0") line = "visible=1";
     out << line << "\n";
   }
   return out.str();
 }
 
-void CockpitFrame(benchmark::State& state, bool main_panel) {
-  frames(state, PELLWICK_MODULE, cockpit_config(main_panel), main_panel ? 0 : 20, [](simhost::Headless&) {});
+void CockpitFrame(benchmark::State& state, const std::string& popup, std::int32_t window) {
+  frames(state, PELLWICK_MODULE, cockpit_config(popup), window, [](simhost::Headless&) {});
 }
-void MainPanelFrame(benchmark::State& state) { CockpitFrame(state, true); }
-void OverheadFrame(benchmark::State& state) { CockpitFrame(state, false); }
+void MainPanelFrame(benchmark::State& state) { CockpitFrame(state, "", 0); }
+// The overhead panel (goal: under 1.5 ms), the aft pedestal and the ECAM control panel (goal:
+// under 1.5 ms each).
+void OverheadFrame(benchmark::State& state) { CockpitFrame(state, "[Window01]", 20); }
+void AftPedestalFrame(benchmark::State& state) { CockpitFrame(state, "[Window03]", 22); }
+void EcamControlFrame(benchmark::State& state) { CockpitFrame(state, "[Window04]", 23); }
 BENCHMARK(MainPanelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OverheadFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AftPedestalFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EcamControlFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 // events carried out by the simulator stand-in's own variable table and event handlers, its
 // FSUIPC requests answered by an offset space in the process (goal: under 20 us in the release
 // build), on the ground and in the air with the autopilot's managed modes engaged; and one
-// fly-by-wire tick in the air holding pitch and bank (goal: under 10 us).
+// fly-by-wire tick in the air holding pitch and bank (goal: under 10 us); one MSYS post-update
+// on an approach with the GPWS step evaluating every mode, and one MSND post-update playing the
+// 14 raised sound requests (goal: each under 20 us).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,6 +17,8 @@
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/module.h"
+#include "gauges/frame/msys.h"
+#include "gauges/frame/sounds.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/systems/fbw.h"
 #include "gauges/systems/systems.h"
@@ -25,7 +29,9 @@
 #include "platform/fsuipc/offsets.h"
 #include "platform/fsapi/fsapi.h"
 #include "platform/os.h"
+#include "platform/sound/sound.h"
 #include "platform/sys/process.h"
+#include "platform/win/headless.h"
 #include "sim/key_events.h"
 #include "sim/vars.h"
 
@@ -191,6 +197,63 @@ void FbwStepInTheAir(benchmark::State& state) {
   }
 }
 BENCHMARK(FbwStepInTheAir)->Unit(benchmark::kMicrosecond);
+
+// One MSYS post-update on an approach at 600 ft: the aircraft data refreshed, then the GPWS
+// step through every mode (gear and flap modes armed by the take-off, on the glide slope)
+// without raising an alert, so no hold stops the next one.
+void MsysPostUpdateWithGpws(benchmark::State& state) {
+  Bench bench;
+  auto& host = bench.host;
+  auto& m = bench.m;
+  m.acdata = std::make_unique<pellwick::AircraftDataSnapshot>(host);
+  host.vars.set(0x3C, 0.0);
+  host.vars.set(0x02, 0.0);
+  host.vars.set(0x49, 600 / 3.280839895013123);
+  host.vars.set(0x41, -300.0);
+  host.vars.set(0x3D, 150.0);
+  host.vars.set(0x149, 16384.0);
+  host.vars.set(0x14D, 16383.0);
+  host.vars.set(0x2C, 1.0);
+  host.vars.set(0x29, -10.0);
+  m.systems.gpws_config_armed = true;
+  for (auto _ : state) {
+    pellwick::acdata_update(m);
+    pellwick::msys_callout_hold_or_gpws(m);
+    benchmark::DoNotOptimize(m.systems.gpws_alert_code);
+  }
+  if (m.CalloutHold || m.systems.gpws_alert_code != 0) state.SkipWithError("the approach raised an alert");
+}
+BENCHMARK(MsysPostUpdateWithGpws)->Unit(benchmark::kMicrosecond);
+
+// One MSND post-update with all 14 request words raised and DC ESS powered: every sound starts
+// (the clock moves on past the longest between frames, so none is still playing).
+void MsndPostUpdatePlaying14Requests(benchmark::State& state) {
+  Bench bench;
+  platform::win::HeadlessSystem win;
+  platform::sound::Sound sound(win);
+  bench.os.win = &win;
+  bench.os.sound = &sound;
+  bench.process.set_current_folder(COCKPIT_SIMROOT);
+  auto& m = bench.m;
+  pellwick::snd_init(m, 0, 0);
+  if (!win.message_boxes().empty() || sound.buffer_count() != pellwick::kSoundCount) {
+    state.SkipWithError("the sounds did not load (built into the simulator root?)");
+    return;
+  }
+  m.state.DCEssBus = true;
+  auto& r = m.sound_requests;
+  for (auto _ : state) {
+    win.advance(std::chrono::seconds(5));
+    for (auto* word : {&r.click_quiet, &r.click, &r.click_loud, &r.gpws_test, &r.ding, &r.dingdong, &r.groundcall,
+                       &r.altalert, &r.apdisco, &r.atdisco, &r.tcas_traffic, &r.tcas_climb, &r.tcas_descend,
+                       &r.tcas_clear})
+      ++*word;
+    pellwick::snd_play_requests(m);
+    benchmark::DoNotOptimize(r.click);
+  }
+  pellwick::snd_release(m);
+}
+BENCHMARK(MsndPostUpdatePlaying14Requests)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

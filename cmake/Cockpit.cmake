@@ -47,7 +47,8 @@ set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY TEST_INCLUDE_FILE
 # in the release build. The FMC's libraries share one set, the test programs that link one of
 # them another, and every other test program a third of the standard headers, GoogleTest with
 # its mocks and the test kit (cockpit_use_precompiled_headers gives each its set once every
-# folder is added).
+# folder is added). Every other library of ours takes a fourth, of the standard headers alone,
+# which were four fifths of the time one of the gauge module's files took to compile.
 # A file still includes what it uses: a build with COCKPIT_PCH=OFF shows one that does not. Each
 # set is made by a small target of its own, compiled as its users are (a library's code is
 # position-independent, a test program's is not, and GCC takes a set only with the same flags).
@@ -57,8 +58,11 @@ set(COCKPIT_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstring> <filesys
     "${PROJECT_SOURCE_DIR}/fmc/fmc.h" "${PROJECT_SOURCE_DIR}/fmc/core/kit/page.h"
     "${PROJECT_SOURCE_DIR}/fmc/navdb/geodesy.h" "${PROJECT_SOURCE_DIR}/runtime/format.h"
     "${PROJECT_SOURCE_DIR}/runtime/rounding.h" "${PROJECT_SOURCE_DIR}/runtime/strings.h")
+set(COCKPIT_STD_PCH_HEADERS <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstring>
+    <filesystem> <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view>
+    <unordered_map> <utility> <vector>)
 
-# Makes the two sets; called once, after GoogleTest is found and before the folders are added.
+# Makes the sets; called once, after GoogleTest is found and before the folders are added.
 function(cockpit_precompiled_headers)
   if(NOT COCKPIT_PCH)
     return()
@@ -69,6 +73,9 @@ function(cockpit_precompiled_headers)
   target_include_directories(cockpit_fmc_pch PRIVATE ${PROJECT_SOURCE_DIR})
   cockpit_warnings(cockpit_fmc_pch)
   target_precompile_headers(cockpit_fmc_pch PRIVATE ${COCKPIT_PCH_HEADERS})
+  add_library(cockpit_std_pch OBJECT "${anchor}")
+  cockpit_warnings(cockpit_std_pch)
+  target_precompile_headers(cockpit_std_pch PRIVATE ${COCKPIT_STD_PCH_HEADERS})
   if(COCKPIT_TESTS)
     add_executable(cockpit_fmc_test_pch "${anchor}")
     target_include_directories(cockpit_fmc_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
@@ -85,6 +92,44 @@ function(cockpit_precompiled_headers)
       <string_view> <thread> <utility> <vector> <gtest/gtest.h> <gmock/gmock.h>
       "${PROJECT_SOURCE_DIR}/testkit/testkit.h")
   endif()
+endfunction()
+
+# The compile definitions and options `target` takes from the libraries it links, directly or
+# through others, sorted and without repeats, into `out`.
+function(cockpit_interface_flags out target)
+  set(flags)
+  set(seen)
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  while(pending)
+    list(POP_FRONT pending library)
+    # A static library's private links reach its users for the link alone, without flags; "::@"
+    # marks where links made in another folder start and end.
+    if(library IN_LIST seen OR library MATCHES "^\\$<LINK_ONLY:" OR library MATCHES "^::@")
+      continue()
+    endif()
+    if(NOT TARGET ${library})
+      # A package's imported target made in a folder below is not seen from here: its flags are
+      # unknown, so they count as different.
+      if(library MATCHES "::")
+        list(APPEND flags "${library}")
+      endif()
+      continue()
+    endif()
+    list(APPEND seen ${library})
+    foreach(property INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+      get_target_property(values ${library} ${property})
+      if(values)
+        list(APPEND flags ${values})
+      endif()
+    endforeach()
+    get_target_property(more ${library} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND pending ${more})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  set(${out} "${flags}" PARENT_SCOPE)
 endfunction()
 
 # Called once every folder is added: each library made in fmc/ or below it starts from the FMC's
@@ -113,6 +158,26 @@ function(cockpit_use_precompiled_headers)
       endif()
     endforeach()
   endwhile()
+  # Every other library made in our folders, when it takes no flags of its own from a package.
+  cockpit_interface_flags(std_flags cockpit_std_pch)
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$" OR target IN_LIST fmc_libraries
+         OR target MATCHES "_pch$")
+        continue()
+      endif()
+      cockpit_interface_flags(flags ${target})
+      if(flags STREQUAL std_flags)
+        target_precompile_headers(${target} REUSE_FROM cockpit_std_pch)
+      endif()
+    endforeach()
+  endwhile()
   get_property(tests GLOBAL PROPERTY COCKPIT_TEST_PROGRAMS)
   foreach(test IN LISTS tests)
     get_target_property(libraries ${test} LINK_LIBRARIES)
@@ -122,16 +187,15 @@ function(cockpit_use_precompiled_headers)
         set(set cockpit_fmc_test_pch)
         break()
       endif()
-      # A package that brings its own definitions (SDL's _REENTRANT) makes the set unusable.
-      if(TARGET ${library})
-        get_target_property(options ${library} INTERFACE_COMPILE_OPTIONS)
-        get_target_property(definitions ${library} INTERFACE_COMPILE_DEFINITIONS)
-        if(options OR definitions)
-          set(set)
-          break()
-        endif()
-      endif()
     endforeach()
+    # A package that brings definitions or options of its own (SDL's _REENTRANT), directly or
+    # through a library, makes the set unusable: GCC takes a set only when they match. Those the
+    # set's own target has (GoogleTest's) do not count.
+    cockpit_interface_flags(own ${set})
+    cockpit_interface_flags(flags ${test})
+    if(NOT flags STREQUAL own)
+      set(set)
+    endif()
     if(set)
       target_precompile_headers(${test} REUSE_FROM ${set})
     endif()

@@ -32,6 +32,9 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+# A suite's cost is its program's allowance for one test, which the slow programs (the flights,
+# the desktop tests) raise: CTest starts the dearest first, so that on a fresh build, with no
+# times of an earlier run, they do not start last and leave the other cores idle at the end.
 # A suite may take each of its tests' allowance, at most 20 minutes (or one test's allowance when
 # that is more), so a hang still ends the run long before CI's limit.
 set(cap 1200)
@@ -50,7 +53,7 @@ foreach(suite IN LISTS suites)
       "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
       " ENVIRONMENT [==[COCKPIT_SOURCE_DIR=${SOURCE_DIR}]==]"
       " ENVIRONMENT_MODIFICATION [==[COCKPIT_BINARY_DIR=set:${BINARY_DIR}]==]"
-      " TIMEOUT ${timeout} SKIP_RETURN_CODE 77")
+      " TIMEOUT ${timeout} COST ${TIMEOUT} SKIP_RETURN_CODE 77")
     if(DESKTOP)
       string(APPEND content " RESOURCE_GROUPS desktop:1")
     endif()

@@ -1,6 +1,6 @@
 #pragma once
 // For tests that run the built programs as users run them: a simulator root of the test's own
-// holding copies of simhost and the FMC program with the built data beside them (and the gauge
+// holding copies of simhost and the FMC program with the built data and sounds beside them (and the gauge
 // module when asked), starting a program there with the environment changed, waiting for it to
 // end, and the clicks on simhost's main panel that start the FMC program under X.
 
@@ -63,7 +63,7 @@ class SimulatorRoot {
     for (const auto& entry : fs::directory_iterator(built / kProgramFolder / "Data"))
       if (!without.count(entry.path().filename().string()))
         fs::create_symlink(entry.path(), root_ / kProgramFolder / "Data" / entry.path().filename());
-    for (const char* folder : {"Aircraft", "SCENERY"})
+    for (const char* folder : {"Aircraft", "SCENERY", "Sound"})
       if (fs::exists(built / folder)) fs::create_directory_symlink(built / folder, root_ / folder);
     // Leaks inside the X and bus libraries are theirs; ours still fail the programs' exits.
     std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\nleak:XQueryTree\n";

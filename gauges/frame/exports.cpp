@@ -8,6 +8,7 @@
 #include "gauges/frame/gauge_table.h"
 #include "gauges/frame/panel_services.h"
 #include "gauges/frame/placeholder_art.h"
+#include "gauges/frame/sounds.h"
 #include "gauges/panels/art_pack.h"
 #include "gauges/panels/embedded_art.h"
 #include "platform/fsapi/fsapi.h"
@@ -57,6 +58,8 @@ struct Tables {
     pictures.reserve(kGaugeCount);
     // The panels' pictures, drawn at build time and carried in the module.
     resources = read_art_pack(embedded_art_pack());
+    // The sounds, made at build time and carried in the module as WAVE resources.
+    for (const fsapi::ResourceEntry* r = embedded_sound_resources(); r->id != 0; ++r) resources.push_back(*r);
     for (std::size_t i = 0; i < kGaugeCount; ++i) {
       const GaugeRow& row = rows[i];
       fsapi::GaugeHeader& h = headers[i];

@@ -1,7 +1,7 @@
 #pragma once
 // What the module shows the simulator: its two exported tables, the import table (entry 0x0F
 // receives the panel-service table) and the linkage (module id, version, the gauge headers of
-// the gauge table in order, null-ended, and the module's bitmap resources), and the module's
+// the gauge table in order, null-ended, and the module's bitmap and WAVE resources), and the module's
 // panel calls over the table the simulator fills.
 //
 // A host that links the module into its own program (the test panel) takes the tables from

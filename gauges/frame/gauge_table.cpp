@@ -5,6 +5,7 @@
 #include "gauges/frame/fmc_link.h"
 #include "gauges/frame/module.h"
 #include "gauges/frame/msys.h"
+#include "gauges/frame/sounds.h"
 #include "gauges/panels/lit_overlays.h"
 #include "gauges/panels/panel_lists.h"
 #include "platform/fsapi/fsapi.h"
@@ -46,7 +47,7 @@ constexpr fsapi::MouseRect kFmcMouse[] = {
 constexpr std::array<GaugeRow, kGaugeCount> kGauges = {{
     //  name    width  callback                          elements  mouse areas
     {"MSYS", 10, &msys_gauge_callback, nullptr, kParentOnly},
-    {"MSND", 10, nullptr, nullptr, kParentOnly},
+    {"MSND", 10, &msnd_gauge_callback, nullptr, kParentOnly},
     {"MPBK", 1152, &mpbk_gauge_callback},
     {"PFD", 167, &pfd_gauge_callback},
     {"PFDZ", 167, &pfdz_gauge_callback},

@@ -16,7 +16,9 @@
 #include "gauges/frame/fmc_link_state.h"
 #include "gauges/frame/options.h"
 #include "gauges/frame/sound_requests.h"
+#include "gauges/frame/sound_state.h"
 #include "gauges/frame/state_store.h"
+#include "gauges/panels/panel_words.h"
 #include "link/gauge_blocks.h"
 #include "gauges/systems/systems_state.h"
 
@@ -68,6 +70,10 @@ struct Module {
   std::int32_t fmc_pfd_n1 = 0;
 
   SoundRequests sound_requests{};
+  SoundState sounds{};  // the sound gauge's device object and loaded sounds
+
+  // The panels' words that are not saved.
+  PanelWords panels{};
 
   // The display gauges' objects.
   DisplayState displays{};

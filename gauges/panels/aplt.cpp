@@ -9,6 +9,7 @@
 #include "gauges/frame/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
+#include "gauges/panels/element_callbacks.h"
 #include "gauges/panels/indicators.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
@@ -137,20 +138,6 @@ void write_text(char* text, int size, const char* literal) {
 }
 
 constexpr const char* kDashes = "---";
-
-// A readout's element callback: the text into the element's buffer, or nothing while the
-// module is not connected.
-template <auto Text>
-double readout_callback(platform::fsapi::ElementHeader* element) {
-  if (element == nullptr || element->text == nullptr) return 0;
-  Module* m = current_module();
-  if (m == nullptr) {
-    element->text[0] = '\0';
-    return 0;
-  }
-  Text(*m, element->text, element->chars + 1);
-  return 0;
-}
 
 const StateStore* state() {
   const Module* m = current_module();

@@ -230,8 +230,222 @@ Controls aplt_controls(std::int32_t first) {
   return c;
 }
 
+// Builds a panel's controls: image sets numbered on from the first, each picture of a knob or
+// lever with its bright copy for the lit group, and the click areas.
+struct ControlsBuilder {
+  Controls c;
+  std::int32_t next;
+
+  explicit ControlsBuilder(std::int32_t first) : next(first) {}
+  std::int32_t take(int count) {
+    const std::int32_t id = next;
+    next += count;
+    return id;
+  }
+  // An image set and its bright copy: the first ids of both.
+  std::pair<std::int32_t, std::int32_t> knob_set(int diameter, int positions) {
+    const std::int32_t unlit = take(positions), lit = take(positions);
+    for (const ImageSpec& i : knob_images(unlit, diameter, positions)) c.images.push_back(i);
+    for (const ImageSpec& i : knob_images(lit, diameter, positions, true)) c.images.push_back(i);
+    return {unlit, lit};
+  }
+  std::pair<std::int32_t, std::int32_t> switch_set(int width, int height, int positions) {
+    const std::int32_t unlit = take(positions), lit = take(positions);
+    for (const ImageSpec& i : switch_images(unlit, width, height, positions)) c.images.push_back(i);
+    for (const ImageSpec& i : switch_images(lit, width, height, positions, true)) c.images.push_back(i);
+    return {unlit, lit};
+  }
+  std::int32_t bar(int width, int height, Rgb colour) {
+    const std::int32_t id = take(1);
+    c.images.push_back(bar_image(id, width, height, colour));
+    return id;
+  }
+  // A picture and its bright copy at one place, both drawn by the role's callback.
+  void picture(Role role, std::pair<std::int32_t, std::int32_t> set, int x, int y) {
+    c.unlit.push_back({role, set.first, x, y});
+    c.lit.push_back({role, set.second, x, y});
+  }
+  void area(int x, int y, int width, int height, Action action, std::int32_t cursor = 5,
+            std::uint32_t flags = 0x20000000u) {
+    c.areas.push_back({x, y, width, height, action, AreaSpec::Kind::Area, cursor, flags});
+  }
+  // A glareshield-style button: its area, the green bar of its light (`light` Reserved: none)
+  // and its legend's lit copy.
+  void button(Action action, int x, int y, int width, Role light, std::int32_t bar_id) {
+    using B = ButtonLayout;
+    area(x, y, width, B::height, action);
+    if (light != Role::Reserved) c.unlit.push_back({light, bar_id, x + B::bar_x(width), y + B::bar_y});
+    const std::int32_t legend = take(1);
+    c.images.push_back({legend, width - 2, B::legend_height, Look::ButtonLegend, button_legend(action)});
+    c.lit.push_back({Role::Picture, legend, x + 1, y + 1});
+  }
+};
+
+constexpr std::uint32_t kTurn = 0xA0200000u;  // left or right, repeating while held
+constexpr std::int32_t kUpArrow = 1, kDownArrow = 2;
+
+// The EFIS control panel: the baro window over its knob and unit selector, the map option
+// buttons, FD and LS in the top row; the ND mode and range knobs and the two VOR/ADF selectors
+// in the bottom row.
+Controls dctl_controls(std::int32_t first) {
+  ControlsBuilder b(first);
+  const std::int32_t bar = b.bar(ButtonLayout::bar_width, ButtonLayout::bar_height, kGreen);
+  ElementSpec window{Role::DctlBaroWindow, 0, 6, 20};
+  window.width = 46, window.height = 12, window.chars = 5, window.colour = kAmber;
+  b.c.unlit.push_back(window);
+  struct Option {
+    Action action;
+    Role bar;
+    int x;
+  };
+  constexpr int kTop = 17;
+  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 56}, {Action::DctlVord, Role::DctlVordBar, 80},
+                         {Action::DctlNdb, Role::DctlNdbBar, 104}, {Action::DctlArpt, Role::DctlArptBar, 128}})
+    b.button(o.action, o.x, kTop, 22, o.bar, bar);
+  // The knobs: a turn to the left or right, repeating while held.
+  constexpr int kBottom = 40, kKnob = 18;
+  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 5), 84, kBottom + 2);
+  b.area(82, kBottom, 22, 22, Action::DctlModeKnob, 5, kTurn);
+  b.picture(Role::DctlRangeKnob, b.knob_set(kKnob, 6), 110, kBottom + 2);
+  b.area(108, kBottom, 22, 22, Action::DctlRangeKnob, 5, kTurn);
+  // The VOR/ADF selectors: the left half turns down, the right half up.
+  const auto selector = b.switch_set(16, 22, 3);
+  b.picture(Role::DctlSource1, selector, 140, kBottom);
+  b.area(138, kBottom, 10, 22, Action::DctlSource1Dec, kDownArrow);
+  b.area(148, kBottom, 10, 22, Action::DctlSource1Inc, kUpArrow);
+  b.picture(Role::DctlSource2, selector, 168, kBottom);
+  b.area(166, kBottom, 10, 22, Action::DctlSource2Dec, kDownArrow);
+  b.area(176, kBottom, 10, 22, Action::DctlSource2Inc, kUpArrow);
+  // The baro unit selector beside the baro knob: its left part inches, its right part
+  // hectopascals.
+  b.picture(Role::DctlBaroUnit, b.knob_set(16, 2), 58, kBottom + 3);
+  b.area(56, kBottom, 10, 22, Action::DctlBaroInhg);
+  b.area(66, kBottom, 10, 22, Action::DctlBaroHpa);
+  b.button(Action::DctlFd, 152, kTop, 22, Role::DctlFdBar, bar);
+  b.button(Action::DctlLs, 176, kTop, 22, Role::DctlLsBar, bar);
+  // The baro knob under the window: its left third turns down, its right third up (repeating),
+  // its centre is the STD push.
+  b.c.areas.push_back({6, kBottom, 48, 22, {}, AreaSpec::Kind::Group, -1});
+  b.area(0, 0, 16, 22, Action::DctlBaroDec, kDownArrow, 0x20200000u);
+  b.area(16, 0, 16, 22, Action::DctlBaroStd);
+  b.area(32, 0, 16, 22, Action::DctlBaroInc, kUpArrow, 0x20200000u);
+  b.c.areas.push_back({0, 0, 0, 0, {}, AreaSpec::Kind::EndGroup});
+  return b.c;
+}
+
+// The display brightness panel: the PFD, ND and ECAM knobs (fixed pictures) and the selector
+// in the top row, the GPWS pushbutton below.
+Controls dbrt_controls(std::int32_t first) {
+  ControlsBuilder b(first);
+  constexpr int kKnob = 18, kTop = 18;
+  const auto knob = b.knob_set(kKnob, 1);
+  const Action knobs[] = {Action::DbrtPfdBrightness, Action::DbrtNdBrightness, Action::DbrtEcamBrightness};
+  for (int i = 0; i < 3; ++i) {
+    const int x = 6 + 24 * i;
+    b.picture(Role::FixedIcon, knob, x, kTop);
+    b.area(x - 2, kTop - 2, kKnob + 4, kKnob + 4, knobs[i], 5, kTurn);
+  }
+  b.picture(Role::DbrtSelector, b.switch_set(14, 22, 3), 84, kTop - 2);
+  b.area(80, kTop - 2, 11, 22, Action::DbrtSelectorDec, kDownArrow);
+  b.area(91, kTop - 2, 11, 22, Action::DbrtSelectorInc, kUpArrow);
+  const std::int32_t gpws = b.take(4);
+  for (const ImageSpec& i : pushbutton_images(gpws, 34, 20, "G/S", "GPWS", kAmber)) b.c.images.push_back(i);
+  b.c.unlit.push_back({Role::DbrtGpwsLight, gpws, 36, 40});
+  b.area(36, 40, 34, 20, Action::DbrtGpws);
+  return b.c;
+}
+
+// The aft pedestal: the parking brake handle and the rudder trim knob with its readout on the
+// left, the speed brake lever with its five zones in the middle, the flap lever on the right.
+Controls aped_controls(std::int32_t first) {
+  ControlsBuilder b(first);
+  b.picture(Role::ApedParkingBrake, b.switch_set(40, 60, 2), 50, 40);
+  b.area(50, 40, 40, 60, Action::ApedParkingBrake);
+  b.picture(Role::ApedRudderTrimKnob, b.knob_set(40, 3), 50, 160);
+  b.area(50, 160, 40, 40, Action::ApedRudderTrim, 5, 0xA02A0000u);
+  ElementSpec window{Role::ApedRudderTrimWindow, 0, 35, 210};
+  window.width = 70, window.height = 16, window.chars = 6, window.colour = kAmber;
+  b.c.unlit.push_back(window);
+  b.picture(Role::ApedSpeedBrake, b.switch_set(40, 200, 5), 270, 40);
+  struct Zone {
+    Action action;
+    std::string_view tooltip;
+  };
+  const Zone zones[] = {{Action::ApedSpeedBrakeArm, "Arm Spoilers"},
+                        {Action::ApedSpeedBrakeRet, "Retract Spoilers"},
+                        {Action::ApedSpeedBrakeHalf, "Spoilers 1"},
+                        {Action::ApedSpeedBrake3, "Spoilers 2"},
+                        {Action::ApedSpeedBrakeFull, "Spoiiler Full"}};
+  for (int i = 0; i < 5; ++i) {
+    b.c.areas.push_back({250, 40 + 40 * i, 80, 40, {}, AreaSpec::Kind::Group, -1, 0, 0, zones[i].tooltip});
+    b.area(0, 0, 80, 40, zones[i].action);
+    b.c.areas.push_back({0, 0, 0, 0, {}, AreaSpec::Kind::EndGroup});
+  }
+  b.picture(Role::ApedFlapLever, b.switch_set(40, 200, 5), 450, 40);
+  b.area(430, 40, 80, 100, Action::ApedFlapUp, kUpArrow);
+  b.area(430, 140, 80, 100, Action::ApedFlapDown, kDownArrow);
+  return b.c;
+}
+
+// The ECAM control panel (and its copy without the close area): the brightness knobs on the
+// left, the ATT and AIR selectors beside them, the page buttons in two rows, the EIS and ECAM
+// selectors on the right.
+Controls ecam_controls(std::int32_t first) {
+  ControlsBuilder b(first);
+  const auto brightness = b.knob_set(28, 14);
+  b.picture(Role::EcamEwdKnob, brightness, 16, 32);
+  b.area(14, 30, 32, 32, Action::EcamEwdBrightness, 5, kTurn);
+  b.picture(Role::EcamSdKnob, brightness, 16, 96);
+  b.area(14, 94, 32, 32, Action::EcamSdBrightness, 5, kTurn);
+  const auto selector = b.knob_set(24, 3);
+  struct Knob {
+    Role role;
+    Action action;
+    int x, y;
+  };
+  for (const Knob k : {Knob{Role::EcamAttKnob, Action::EcamAttKnob, 62, 34}, {Role::EcamAirKnob, Action::EcamAirKnob, 62, 98},
+                       {Role::EcamEisKnob, Action::EcamEisKnob, 318, 34}, {Role::EcamEcamKnob, Action::EcamEcamKnob, 318, 98}}) {
+    b.picture(k.role, selector, k.x, k.y);
+    b.area(k.x - 2, k.y - 2, 28, 28, k.action, 5, kTurn);
+  }
+  const std::int32_t bar = b.bar(ButtonLayout::bar_width, ButtonLayout::bar_height, kGreen);
+  struct Page {
+    Action action;
+    Role bar;
+  };
+  const Page pages[] = {
+      {Action::EcamPageEngine, Role::EcamPageEngineBar}, {Action::EcamPageBleed, Role::EcamPageBleedBar},
+      {Action::EcamPagePress, Role::EcamPagePressBar},   {Action::EcamPageElec, Role::EcamPageElecBar},
+      {Action::EcamPageHyd, Role::EcamPageHydBar},       {Action::EcamPageFuel, Role::EcamPageFuelBar},
+      {Action::EcamPageApu, Role::EcamPageApuBar},       {Action::EcamPageCond, Role::EcamPageCondBar},
+      {Action::EcamPageDoor, Role::EcamPageDoorBar},     {Action::EcamPageWheel, Role::EcamPageWheelBar},
+      {Action::EcamPageFctl, Role::EcamPageFctlBar}};
+  for (int i = 0; i < 11; ++i) {
+    const bool upper = i < 6;
+    const int x = upper ? 112 + 32 * i : 128 + 32 * (i - 6), y = upper ? 36 : 104;
+    b.button(pages[i].action, x, y, 30, pages[i].bar, bar);
+  }
+  return b.c;
+}
+
+// The pushback panel: the four commands as a cross, the two event buttons above its arms.
+Controls push_controls() {
+  Controls c;
+  const std::pair<Action, std::array<int, 2>> buttons[] = {
+      {Action::PushCmd0, {121, 40}},  {Action::PushCmd1, {30, 95}},       {Action::PushCmd2, {212, 95}},
+      {Action::PushCmd3, {121, 150}}, {Action::PushEvent10355, {30, 30}}, {Action::PushEvent10357, {212, 30}}};
+  for (const auto& [action, at] : buttons)
+    c.areas.push_back({at[0], at[1], 60, 30, action});
+  return c;
+}
+
 Controls controls_of(std::string_view gauge, std::size_t row) {
   if (gauge == "APLT") return aplt_controls(controls_id(row));
+  if (gauge == "DCTL") return dctl_controls(controls_id(row));
+  if (gauge == "DBRT") return dbrt_controls(controls_id(row));
+  if (gauge == "APED") return aped_controls(controls_id(row));
+  if (gauge == "ECAM" || gauge == "ECA2") return ecam_controls(controls_id(row));
+  if (gauge == "PUSH") return push_controls();
   return {};
 }
 
@@ -248,7 +462,9 @@ GaugeArt face_art(const Face& f, std::size_t row) {
   art.chain.push_back({Role::Picture, id, 0, 0, 0});
   art.areas = areas_of(f.gauge, f.width, f.height);
   Controls controls = controls_of(f.gauge, row);
-  art.chain.insert(art.chain.end(), controls.unlit.begin(), controls.unlit.end());
+  // A lit frame right after the background (ECAM's) comes before the controls it lights.
+  const bool frame_first = f.second.head > 0;
+  if (!frame_first) art.chain.insert(art.chain.end(), controls.unlit.begin(), controls.unlit.end());
   art.areas.insert(art.areas.end(), controls.areas.begin(), controls.areas.end());
   art.images.insert(art.images.end(), controls.images.begin(), controls.images.end());
 
@@ -271,9 +487,13 @@ GaugeArt face_art(const Face& f, std::size_t row) {
   };
   if (f.lit.head > 0) {
     add_lit(f.lit, id + 1);
+    if (!frame_first) art.chain.insert(art.chain.end(), controls.lit.begin(), controls.lit.end());
+  }
+  if (frame_first) {
+    art.chain.insert(art.chain.end(), controls.unlit.begin(), controls.unlit.end());
+    add_lit(f.second, id + 2);
     art.chain.insert(art.chain.end(), controls.lit.begin(), controls.lit.end());
   }
-  if (f.second.head > 0) add_lit(f.second, id + 2);
   // TOGA and PUSH show their lit form through an icon of one image.
   if (f.gauge == "TOGA" || f.gauge == "PUSH") {
     art.images.push_back({id + 1, plate.width, plate.height, Look::LitIcon, f.legend});
@@ -392,6 +612,27 @@ std::string_view button_legend(Action a) {
     case Action::ApltAppr: return "APPR";
     case Action::ApltExped: return "EXPED";
     case Action::ApltSpdMach: return "SPD MACH";
+    case Action::DctlWpt: return "WPT";
+    case Action::DctlVord: return "VOR.D";
+    case Action::DctlNdb: return "NDB";
+    case Action::DctlArpt: return "ARPT";
+    case Action::DctlFd: return "FD";
+    case Action::DctlLs: return "LS";
+    case Action::EcamPageEngine: return "ENG";
+    case Action::EcamPageBleed: return "BLEED";
+    case Action::EcamPagePress: return "PRESS";
+    case Action::EcamPageElec: return "ELEC";
+    case Action::EcamPageHyd: return "HYD";
+    case Action::EcamPageFuel: return "FUEL";
+    case Action::EcamPageApu: return "APU";
+    case Action::EcamPageCond: return "COND";
+    case Action::EcamPageDoor: return "DOOR";
+    case Action::EcamPageWheel: return "WHEEL";
+    case Action::EcamPageFctl: return "F/CTL";
+    case Action::PushCmd0: return "STRAIGHT";
+    case Action::PushCmd1: return "LEFT";
+    case Action::PushCmd2: return "RIGHT";
+    case Action::PushCmd3: return "STOP";
     default: return {};
   }
 }

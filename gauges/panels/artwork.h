@@ -68,6 +68,20 @@ enum class Role {
   ApltSpeedWindow, ApltHeadingWindow, ApltAltitudeWindow, ApltVsWindow,
   ApltSpeedDot, ApltHeadingDot, ApltAltitudeDot,
   ApltLocLight, ApltApprLight, ApltExpedLight, ApltAp1Light, ApltAp2Light, ApltAthrLight,
+  // The EFIS control panel: the baro window, the map options' bars, the knobs and selectors,
+  // the FD and LS bars.
+  DctlBaroWindow, DctlWptBar, DctlVordBar, DctlNdbBar, DctlArptBar, DctlModeKnob, DctlRangeKnob,
+  DctlSource1, DctlSource2, DctlBaroUnit, DctlFdBar, DctlLsBar,
+  // The display brightness panel: the selector and the GPWS pushbutton.
+  DbrtSelector, DbrtGpwsLight,
+  // The aft pedestal: the parking brake handle, the rudder trim knob and readout, the speed
+  // brake and flap levers.
+  ApedParkingBrake, ApedRudderTrimKnob, ApedRudderTrimWindow, ApedSpeedBrake, ApedFlapLever,
+  // The ECAM control panels: the brightness knobs, the four selectors and the page bars (ENG
+  // to F/CTL, the system display's pages 0 to 10 in order).
+  EcamEwdKnob, EcamSdKnob, EcamAttKnob, EcamAirKnob, EcamEisKnob, EcamEcamKnob,
+  EcamPageEngineBar, EcamPageBleedBar, EcamPagePressBar, EcamPageElecBar, EcamPageHydBar, EcamPageFuelBar,
+  EcamPageApuBar, EcamPageCondBar, EcamPageDoorBar, EcamPageWheelBar, EcamPageFctlBar,
 };
 
 // One element of a gauge's chain, in chain order (the background first).
@@ -92,6 +106,20 @@ enum class Action {
   ApltSpeedDec, ApltSpeedInc, ApltSpeedKnob, ApltHeadingDec, ApltHeadingInc, ApltHeadingKnob,
   ApltAltitudeDec, ApltAltitudeInc, ApltAltitudeKnob, ApltVsDec, ApltVsInc, ApltVsKnob,
   ApltAp1, ApltAp2, ApltAthr, ApltLoc, ApltAppr, ApltExped, ApltSpdMach,
+  // The EFIS control panel.
+  DctlWpt, DctlVord, DctlNdb, DctlArpt, DctlModeKnob, DctlRangeKnob, DctlSource1Dec, DctlSource1Inc,
+  DctlSource2Dec, DctlSource2Inc, DctlBaroStd, DctlBaroInhg, DctlBaroHpa, DctlBaroDec, DctlBaroInc, DctlFd, DctlLs,
+  // The display brightness panel.
+  DbrtPfdBrightness, DbrtNdBrightness, DbrtEcamBrightness, DbrtSelectorDec, DbrtSelectorInc, DbrtGpws,
+  // The aft pedestal.
+  ApedParkingBrake, ApedRudderTrim, ApedSpeedBrakeArm, ApedSpeedBrakeRet, ApedSpeedBrakeHalf, ApedSpeedBrake3,
+  ApedSpeedBrakeFull, ApedFlapUp, ApedFlapDown,
+  // The ECAM control panels.
+  EcamEwdBrightness, EcamSdBrightness, EcamAttKnob, EcamAirKnob, EcamEisKnob, EcamEcamKnob,
+  EcamPageEngine, EcamPageBleed, EcamPagePress, EcamPageElec, EcamPageHyd, EcamPageFuel, EcamPageApu,
+  EcamPageCond, EcamPageDoor, EcamPageWheel, EcamPageFctl,
+  // The pushback panel.
+  PushCmd1, PushCmd0, PushCmd2, PushCmd3, PushEvent10355, PushEvent10357,
 };
 
 // A button's legend as printed on it; empty for an area that is no button.

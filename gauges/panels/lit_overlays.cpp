@@ -2,6 +2,7 @@
 #include "gauges/panels/lit_overlays.h"
 
 #include "gauges/frame/module.h"
+#include "gauges/panels/dbrt.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace pellwick {
@@ -53,8 +54,13 @@ void lvnl_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::u
 void dctl_airc_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
   on_service(gauge, service, fsapi::service::pre_update, 14, kTree);
 }
+// The display brightness panel first moves its GPWS test on.
 void dbrt_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  on_service(gauge, service, fsapi::service::pre_update, 8, kTree);
+  if (service != fsapi::service::pre_update) return;
+  Module* m = current_module();
+  if (m == nullptr) return;
+  dbrt_gpws_test_step(*m);
+  follow_panel_lights(*m, gauge, 8, kTree);
 }
 void aplt_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
   on_service(gauge, service, fsapi::service::pre_update, 20, kTree);

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "gauges/panels/aped.h"
 #include "gauges/panels/aplt.h"
 #include "gauges/panels/artwork.h"
+#include "gauges/panels/dbrt.h"
+#include "gauges/panels/dctl.h"
+#include "gauges/panels/ecam.h"
 #include "gauges/panels/indicators.h"
 #include "gauges/panels/lit_overlays.h"
+#include "gauges/panels/push.h"
 #include "gauges/panels/window_clicks.h"
 #include "platform/fsapi/fsapi.h"
 
@@ -59,6 +64,61 @@ fsapi::MouseFunction click_of(artwork::Action a) {
     case A::ApltAppr: return &on_click<&aplt_appr_button_click>;
     case A::ApltExped: return &on_click<&aplt_exped_button_click>;
     case A::ApltSpdMach: return &on_click<&aplt_spd_mach_button_click>;
+    case A::DctlWpt: return &on_click<&dctl_wpt_button_click>;
+    case A::DctlVord: return &on_click<&dctl_vord_button_click>;
+    case A::DctlNdb: return &on_click<&dctl_ndb_button_click>;
+    case A::DctlArpt: return &on_click<&dctl_arpt_button_click>;
+    case A::DctlModeKnob: return &on_click<&dctl_nd_mode_knob_click>;
+    case A::DctlRangeKnob: return &on_click<&dctl_nd_range_knob_click>;
+    case A::DctlSource1Dec: return &on_click<&dctl_source1_dec_click>;
+    case A::DctlSource1Inc: return &on_click<&dctl_source1_inc_click>;
+    case A::DctlSource2Dec: return &on_click<&dctl_source2_dec_click>;
+    case A::DctlSource2Inc: return &on_click<&dctl_source2_inc_click>;
+    case A::DctlBaroStd: return &on_click<&dctl_baro_std_click>;
+    case A::DctlBaroInhg: return &on_click<&dctl_baro_inhg_click>;
+    case A::DctlBaroHpa: return &on_click<&dctl_baro_hpa_click>;
+    case A::DctlBaroDec: return &on_click<&dctl_baro_dec_click>;
+    case A::DctlBaroInc: return &on_click<&dctl_baro_inc_click>;
+    case A::DctlFd: return &on_click<&dctl_fd_button_click>;
+    case A::DctlLs: return &on_click<&dctl_ls_button_click>;
+    case A::DbrtPfdBrightness: return &on_click<&dbrt_pfd_brightness_click>;
+    case A::DbrtNdBrightness: return &on_click<&dbrt_nd_brightness_click>;
+    case A::DbrtEcamBrightness: return &on_click<&dbrt_ecam_brightness_click>;
+    case A::DbrtSelectorDec: return &on_click<&dbrt_selector_dec_click>;
+    case A::DbrtSelectorInc: return &on_click<&dbrt_selector_inc_click>;
+    case A::DbrtGpws: return &on_click<&dbrt_gpws_test_click>;
+    case A::ApedParkingBrake: return &on_click<&aped_parking_brake_click>;
+    case A::ApedRudderTrim: return &on_click<&aped_rudder_trim_click>;
+    case A::ApedSpeedBrakeArm: return &on_click<&aped_speed_brake_arm_click>;
+    case A::ApedSpeedBrakeRet: return &on_click<&aped_speed_brake_ret_click>;
+    case A::ApedSpeedBrakeHalf: return &on_click<&aped_speed_brake_half_click>;
+    case A::ApedSpeedBrake3: return &on_click<&aped_speed_brake_3_click>;
+    case A::ApedSpeedBrakeFull: return &on_click<&aped_speed_brake_full_click>;
+    case A::ApedFlapUp: return &on_click<&aped_flap_lever_up_click>;
+    case A::ApedFlapDown: return &on_click<&aped_flap_lever_down_click>;
+    case A::EcamEwdBrightness: return &on_click<&ecam_ewd_brightness_click>;
+    case A::EcamSdBrightness: return &on_click<&ecam_sd_brightness_click>;
+    case A::EcamAttKnob: return &on_click<&ecam_att_knob_click>;
+    case A::EcamAirKnob: return &on_click<&ecam_air_knob_click>;
+    case A::EcamEisKnob: return &on_click<&ecam_eis_knob_click>;
+    case A::EcamEcamKnob: return &on_click<&ecam_ecam_knob_click>;
+    case A::EcamPageEngine: return &on_click<&ecam_page_engine_click>;
+    case A::EcamPageBleed: return &on_click<&ecam_page_bleed_click>;
+    case A::EcamPagePress: return &on_click<&ecam_page_press_click>;
+    case A::EcamPageElec: return &on_click<&ecam_page_elec_click>;
+    case A::EcamPageHyd: return &on_click<&ecam_page_hyd_click>;
+    case A::EcamPageFuel: return &on_click<&ecam_page_fuel_click>;
+    case A::EcamPageApu: return &on_click<&ecam_page_apu_click>;
+    case A::EcamPageCond: return &on_click<&ecam_page_cond_click>;
+    case A::EcamPageDoor: return &on_click<&ecam_page_door_click>;
+    case A::EcamPageWheel: return &on_click<&ecam_page_wheel_click>;
+    case A::EcamPageFctl: return &on_click<&ecam_page_fctl_click>;
+    case A::PushCmd1: return &on_click<&push_cmd1_click>;
+    case A::PushCmd0: return &on_click<&push_cmd0_click>;
+    case A::PushCmd2: return &on_click<&push_cmd2_click>;
+    case A::PushCmd3: return &on_click<&push_cmd3_click>;
+    case A::PushEvent10355: return &on_click<&push_event_10355_click>;
+    case A::PushEvent10357: return &on_click<&push_event_10357_click>;
   }
   return nullptr;
 }
@@ -84,6 +144,42 @@ fsapi::ElementCallback callback_of(artwork::Role r) {
     case R::ApltAp1Light: return &aplt_ap1_light_callback;
     case R::ApltAp2Light: return &aplt_ap2_light_callback;
     case R::ApltAthrLight: return &aplt_athr_light_callback;
+    case R::DctlBaroWindow: return &dctl_baro_window_callback;
+    case R::DctlWptBar: return &dctl_wpt_bar_callback;
+    case R::DctlVordBar: return &dctl_vord_bar_callback;
+    case R::DctlNdbBar: return &dctl_ndb_bar_callback;
+    case R::DctlArptBar: return &dctl_arpt_bar_callback;
+    case R::DctlModeKnob: return &dctl_nd_mode_knob_callback;
+    case R::DctlRangeKnob: return &dctl_range_knob_callback;
+    case R::DctlSource1: return &dctl_source1_callback;
+    case R::DctlSource2: return &dctl_source2_callback;
+    case R::DctlBaroUnit: return &dctl_baro_unit_callback;
+    case R::DctlFdBar: return &dctl_fd_bar_callback;
+    case R::DctlLsBar: return &dctl_ls_bar_callback;
+    case R::DbrtSelector: return &dbrt_selector_callback;
+    case R::DbrtGpwsLight: return &dbrt_gpws_light_callback;
+    case R::ApedParkingBrake: return &aped_parking_brake_callback;
+    case R::ApedRudderTrimKnob: return &aped_rudder_trim_knob_callback;
+    case R::ApedRudderTrimWindow: return &aped_rudder_trim_window_callback;
+    case R::ApedSpeedBrake: return &aped_speed_brake_callback;
+    case R::ApedFlapLever: return &aped_flap_lever_callback;
+    case R::EcamEwdKnob: return &ecam_ewd_knob_callback;
+    case R::EcamSdKnob: return &ecam_sd_knob_callback;
+    case R::EcamAttKnob: return &ecam_att_knob_callback;
+    case R::EcamAirKnob: return &ecam_air_knob_callback;
+    case R::EcamEisKnob: return &ecam_eis_knob_callback;
+    case R::EcamEcamKnob: return &ecam_ecam_knob_callback;
+    case R::EcamPageEngineBar: return &ecam_page_bar_callback<0>;
+    case R::EcamPageBleedBar: return &ecam_page_bar_callback<1>;
+    case R::EcamPagePressBar: return &ecam_page_bar_callback<2>;
+    case R::EcamPageElecBar: return &ecam_page_bar_callback<3>;
+    case R::EcamPageHydBar: return &ecam_page_bar_callback<4>;
+    case R::EcamPageFuelBar: return &ecam_page_bar_callback<5>;
+    case R::EcamPageApuBar: return &ecam_page_bar_callback<6>;
+    case R::EcamPageCondBar: return &ecam_page_bar_callback<7>;
+    case R::EcamPageDoorBar: return &ecam_page_bar_callback<8>;
+    case R::EcamPageWheelBar: return &ecam_page_bar_callback<9>;
+    case R::EcamPageFctlBar: return &ecam_page_bar_callback<10>;
   }
   return nullptr;
 }

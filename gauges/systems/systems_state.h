@@ -23,6 +23,13 @@ struct SystemsState {
   bool flaps_auto_retracted = false;
   // The ground proximity alert the last GPWS step raised (8 windshear); 0 for none.
   std::int32_t gpws_alert_code = 0;
+  bool gpws_takeoff_mode = false;     // the take-off phase
+  bool gpws_dont_sink_latch = false;  // an altitude loss after take-off is being repeated
+  bool gpws_config_armed = false;     // the gear and flap modes are armed
+  // The radio-altitude callouts 400, 300, 200, 100, 50, 30, 20 and RETARD, each armed until made.
+  std::array<bool, 8> gpws_callout_armed{true, true, true, true, true, true, true, true};
+  // The altitude alert: the aircraft is between 250 and 1000 ft from the selected altitude.
+  bool altalert_in_band = false;
 };
 
 }  // namespace pellwick

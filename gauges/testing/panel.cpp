@@ -94,6 +94,11 @@ Panel::Panel(PanelSetup setup) {
       fs::copy_file(setup.panel_config.empty() ? fs::path(PELLWICK_PANEL_CONFIG) : setup.panel_config, config);
     }
     if (!setup.options.empty()) write_text(root_ / "Windows" / "MORVIK.CFG", setup.options);
+    if (const fs::path callouts = root_ / "Sound" / "Morvik"; setup.callout_files && !fs::exists(callouts)) {
+      fs::create_directories(callouts);
+      for (const auto& file : fs::directory_iterator(PELLWICK_CALLOUT_FOLDER))
+        fs::copy_file(file.path(), callouts / file.path().filename());
+    }
     sim_ = std::make_unique<simhost::Headless>(root_);
     std::string error;
     if (!setup.scenario.empty() && !sim_->load_scenario(setup.scenario, error)) throw std::runtime_error(error);

@@ -55,6 +55,9 @@ struct PanelSetup {
   std::string options{};
   // Simulator variables pinned before the connect.
   std::vector<std::pair<std::int32_t, double>> pinned{};
+  // The callout files the build made copied into the root's Sound/Morvik, unless that folder
+  // is there already (a test that wants some of them missing or broken makes it itself).
+  bool callout_files = true;
   // Connect and install at once; with false the test calls start().
   bool start = true;
 };

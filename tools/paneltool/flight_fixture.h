@@ -147,9 +147,10 @@ class Flight {
     run_file("flight/route.txt");
     ASSERT_TRUE(advance_until([&] { return panel().lnav == fmlink::kModeAvailable; }, 10s)) << "LNAV offered";
     ASSERT_EQ(plan().num_wpt, 6);
-    // The flight needs no pictures: with the main panel closed the simulator draws no gauge,
-    // which keeps a half-hour flight short; the module's timers run on.
-    run("close:0");
+    // The flight needs no pictures: the simulator leaves the windows' pixels undrawn (the main
+    // panel stays open, so every gauge's services and element callbacks still run), which keeps
+    // a half-hour flight short.
+    sim_.panels()->set_draw_each_frame(false);
   }
 
   // Steps the clock 55 ms at a time until `done` holds; whether it did within `limit`.

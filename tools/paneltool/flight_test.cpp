@@ -27,6 +27,8 @@
 #include "gauges/autoflight/vnav.h"
 #include "gauges/frame/exports.h"
 #include "gauges/frame/module.h"
+#include "gauges/panels/artwork.h"
+#include "gauges/testing/panel.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
 #include "sim/aircraft.h"
@@ -225,12 +227,49 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
 
 TEST(FlightSouth, TheRouteMovedTo34SouthIsFlownTheSameWay) { fly_the_route_in_nav(-84); }
 
+// A click on the FCU's area for `action`, where its artwork places it.
+std::string fcu_click(pellwick::artwork::Action action, bool right = false) {
+  const auto at = pellwick::testing::area_centre("APLT", action);
+  if (!at) {
+    ADD_FAILURE() << "no FCU area for action " << static_cast<int>(action);
+    return "wait:0";
+  }
+  return "click:APLT@" + std::to_string(at->first) + "," + std::to_string(at->second) + (right ? ":right" : "");
+}
+
+// The FCU set by a pilot's clicks on the main panel, as the fixture's fcu.txt sets it: the
+// altitude window from 100 ft up to 12000 in steps of 1000, AP1 and A/THR, then the heading,
+// altitude and speed knobs pushed: NAV, the managed vertical mode and the managed speed.
+void set_fcu_by_clicks(Flight& f) {
+  using pellwick::artwork::Action;
+  std::vector<std::string> steps;
+  for (int i = 0; i < 12; ++i) steps.push_back(fcu_click(Action::ApltAltitudeInc, true));
+  for (Action a : {Action::ApltAp1, Action::ApltAthr, Action::ApltHeadingKnob, Action::ApltAltitudeKnob,
+                   Action::ApltSpeedKnob})
+    steps.push_back(fcu_click(a));
+  for (const std::string& step : steps) f.run(step);
+  const pellwick::StateStore& s = f.module().state;
+  EXPECT_EQ(s.aplt_Alt, 12000);
+  EXPECT_EQ(s.aplt_AP1, 0) << "AP1 engaged";
+  EXPECT_TRUE(s.aplt_AThr);
+  EXPECT_EQ(s.aplt_HMode, 3) << "NAV";
+  EXPECT_EQ(s.aplt_VMode, 1) << "managed";
+  EXPECT_EQ(s.aplt_SMode, 1) << "managed";
+}
+
+// At "RESET MCP ALTITUDE" the pilot turns the altitude knob down from 12000 to 1000 ft.
+void reset_fcu_by_clicks(Flight& f) {
+  for (int i = 0; i < 11; ++i) f.run(fcu_click(pellwick::artwork::Action::ApltAltitudeDec, true));
+  EXPECT_EQ(f.module().state.aplt_Alt, 1000);
+}
+
 // The route flown end to end from 2000 ft above the origin on the runway heading at 200 kt: the
-// FCU set as its panel does once LNAV and VNAV are offered (the fixture's fcu.txt), the FCU
-// altitude set down to 1000 ft when the FMC asks for it, and every second and every sequencing
-// checked against the route and the predictions the FMC exported. Returns the route-point
-// table; the checks run when `check` is set.
-nlohmann::json fly_the_profile(bool check) {
+// FCU set as its panel does once LNAV and VNAV are offered (the fixture's fcu.txt, or the same
+// by clicks on the FCU when `by_clicks` is set), the FCU altitude set down to 1000 ft when the
+// FMC asks for it, and every second and every sequencing checked against the route and the
+// predictions the FMC exported. Returns the route-point table; the checks run when `check` is
+// set.
+nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   // NM past a sequencing from which the aircraft is on the new leg: at the 300 kt of the cruise
   // the turns take longer than the lateral flights' 3 NM to settle.
   constexpr double kSettled = 5.0;
@@ -240,7 +279,11 @@ nlohmann::json fly_the_profile(bool check) {
   EXPECT_TRUE(f.advance_until(
       [&] { return f.panel().lnav == fmlink::kModeAvailable && f.panel().vnav == fmlink::kModeAvailable; }, 10s))
       << "LNAV and VNAV offered";
-  f.run_file("flight/fcu.txt");
+  if (by_clicks) {
+    set_fcu_by_clicks(f);
+  } else {
+    f.run_file("flight/fcu.txt");
+  }
 
   pellwick::Module& m = f.module();
   const lunavex::VnavProfile fmc_profile = f.cdu().fmc().perf.vnav_profile;
@@ -320,7 +363,9 @@ nlohmann::json fly_the_profile(bool check) {
       EXPECT_LE(v.ias, 260) << at;
     }
   };
-  const paneltool::RouteFlight flown = paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, observe);
+  const paneltool::RouteFlight flown =
+      by_clicks ? paneltool::fly_route(f.sim(), f.fmc(), [&] { reset_fcu_by_clicks(f); }, 1h, observe)
+                : paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, observe);
   const nlohmann::json table = paneltool::route_table_json(flown);
   if (!check) return table;
 
@@ -352,10 +397,13 @@ nlohmann::json fly_the_profile(bool check) {
   return table;
 }
 
+// The flight twice: once with the FCU set by state and event steps, once by a pilot's clicks on
+// it. The second meets the same tolerances, and both print the same table: the clicks set what
+// the steps set at the same moments, and two flights of one start are the same.
 TEST(FlightProfile, TheRouteIsFlownEndToEndInNavAndTheManagedVerticalMode) {
   const nlohmann::json first = fly_the_profile(true);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(fly_the_profile(false), first) << "two runs, the same table";
+  EXPECT_EQ(fly_the_profile(true, true), first) << "by clicks on the FCU, the same table";
 }
 
 }  // namespace

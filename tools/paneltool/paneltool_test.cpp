@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 #include <sstream>
@@ -189,6 +190,41 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// An approach flown by held variables: the height above the ground (0x49, metres over ground
+// at sea level) stepped down through every callout window while descending, a climb back, and a
+// descent again. Each callout plays once in its window and in order, the climb plays none, and
+// the 400 plays again only after a climb above 450 ft; with the Callouts option off none plays.
+TEST(PaneltoolModule, RadioAltitudeCalloutsOfAScriptedApproach) {
+  const auto at = [](int feet) {
+    char text[64];
+    std::snprintf(text, sizeof text, "set:0x49=%.6f wait:1000 ", (feet + 0.5) / 3.280839895013123);
+    return std::string(text);
+  };
+  std::string steps = "set:0x3C=0 set:0x02=0 set:0x2C=0 set:0x15B=0 set:0x41=-300 " + at(1400);
+  for (int feet : {460, 401, 380, 301, 280, 201, 180, 101, 80, 52, 45, 32, 27, 22, 17, 12, 5}) steps += at(feet);
+  steps += "set:0x41=300 ";
+  for (int feet : {12, 22, 32, 52, 101, 201, 301, 401}) steps += at(feet);
+  steps += "set:0x41=-300 " + at(401) + at(460) + at(401) + "print:sounds";
+
+  for (const bool callouts : {true, false}) {
+    ModuleRoot root;
+    std::filesystem::create_directories(root.folder / "Sound" / "Morvik");
+    for (const auto& file : std::filesystem::directory_iterator(PELLWICK_CALLOUT_FOLDER))
+      std::filesystem::copy_file(file.path(), root.folder / "Sound" / "Morvik" / file.path().filename());
+    if (!callouts) testkit::write_file(root.folder / "Windows" / "MORVIK.CFG", "[A319 Options]\nCallouts=0\n");
+    const auto run = root.run(steps);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> played;
+    for (const std::string& line : lines_of(run.out)) {
+      const auto play = line.find(" Play MORVIK_A319_");
+      if (play != std::string::npos) played.push_back(line.substr(play + 18));
+    }
+    const std::vector<std::string> want = {"400.wav", "300.wav", "200.wav", "100.wav", "50.wav",
+                                           "30.wav",  "20.wav",  "RETARD.wav", "400.wav"};
+    EXPECT_EQ(played, callouts ? want : std::vector<std::string>{}) << run.out;
+  }
 }
 
 TEST(PaneltoolModule, PrintsTheGaugesAndTheStateTheConnectSetUp) {
@@ -462,6 +498,43 @@ TEST(PaneltoolModule, ClicksMoveBetweenTheCockpitsWindows) {
   EXPECT_EQ(main.pixel(20, 200), platform::draw::rgb(106, 118, 130)) << "the main panel's grey";
   const auto overhead = platform::draw::Surface::load_bitmap(overhead_png);
   EXPECT_EQ(overhead.pixel(1100, 700), platform::draw::rgb(106, 118, 130)) << "the overhead's grey";
+}
+
+// The aft pedestal, the ECAM control panel, the pushback panel and the EFIS control panel from
+// the command line: the flap lever's event and the simulator's handle after it, a page button,
+// the pushback command written to FSUIPC, and the baro window as text and as pixels.
+TEST(PaneltoolModule, PedestalEcamPushbackAndEfisControlByClicks) {
+  namespace art = pellwick::artwork;
+  using paneltool::testing::area_point;
+  ModuleRoot root;
+  const auto efis_png = root.folder / "efis.png";
+  auto run = root.run("set:0x3C=1 open:22 open:23 open:25 wait:110 click:" + area_point("APED", art::Action::ApedFlapDown) +
+                      " wait:300 print:vars:0x148 click:" + area_point("ECAM", art::Action::EcamPageHyd) +
+                      " print:state:sd_Mode click:" + area_point("PUSH", art::Action::PushCmd2) +
+                      " print:fsuipc print:state:push_curcmd print:events set:0x4C=29.92 wait:110 print:gauge:DCTL png:DCTL:" +
+                      testkit::shell_quoted(efis_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "0x148 6553"), lines.end()) << run.out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "sd_Mode=4"), lines.end()) << run.out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "0x31F4 02000000"), lines.end()) << run.out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "push_curcmd=2"), lines.end()) << run.out;
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("0x100A2 6144 ", 0) == 0; }))
+      << run.out;
+  EXPECT_NE(run.out.find(" \"29.92\"\n"), std::string::npos) << run.out;
+
+  const auto picture = platform::draw::Surface::load_bitmap(efis_png);
+  const art::GaugeArt* dctl = art::find("DCTL");
+  ASSERT_NE(dctl, nullptr);
+  const auto window = std::find_if(dctl->chain.begin(), dctl->chain.end(),
+                                   [](const art::ElementSpec& e) { return e.role == art::Role::DctlBaroWindow; });
+  ASSERT_NE(window, dctl->chain.end());
+  const auto amber = [](platform::draw::Colour c) { return c.r > 150 && c.g > 100 && c.b < 80; };
+  EXPECT_GT(platform::draw::count_where(picture, {window->x, window->y, window->width, window->height}, amber), 20);
+  const auto dark = platform::draw::rgb(art::kWindowDark.r, art::kWindowDark.g, art::kWindowDark.b);
+  const int right = window->x + window->width - 1, bottom = window->y + window->height - 1;
+  for (auto [x, y] : {std::pair{window->x, window->y}, {right, window->y}, {window->x, bottom}, {right, bottom}})
+    EXPECT_EQ(picture.pixel(x, y), dark) << x << "," << y;
 }
 
 // The engine and warning display as a pilot sees it: powered, with N1 60 % and 80 % held, four

@@ -27,6 +27,16 @@ double rounded(double value, double unit) { return std::round(value / unit) * un
 
 RouteFlight fly_route(simhost::Headless& sim, HeadlessFmc& fmc, std::int32_t reset_altitude,
                       std::chrono::seconds limit, const std::function<void(const RouteTick&)>& observe) {
+  const auto reset_step = parse_step("state:aplt_Alt=" + std::to_string(reset_altitude));
+  auto reset_fcu = [&] {
+    std::string out;
+    run_step(sim, *reset_step, out, nullptr, &fmc);
+  };
+  return fly_route(sim, fmc, reset_fcu, limit, observe);
+}
+
+RouteFlight fly_route(simhost::Headless& sim, HeadlessFmc& fmc, const std::function<void()>& reset_fcu,
+                      std::chrono::seconds limit, const std::function<void(const RouteTick&)>& observe) {
   pellwick::Module* m = pellwick::current_module();
   if (m == nullptr) throw std::runtime_error("fly:route: the module is not loaded");
   auto* panel = m->fmc_blocks.mapped<fmlink::FM_Panel>();
@@ -37,7 +47,6 @@ RouteFlight fly_route(simhost::Headless& sim, HeadlessFmc& fmc, std::int32_t res
     throw std::runtime_error("fly:route: the shared blocks are not mapped");
 
   RouteFlight flight;
-  const auto reset_step = parse_step("state:aplt_Alt=" + std::to_string(reset_altitude));
   int active = change->current_point;
   bool engaged = false;
   long ticks = 0;
@@ -73,8 +82,7 @@ RouteFlight fly_route(simhost::Headless& sim, HeadlessFmc& fmc, std::int32_t res
     if (!flight.reset_second && cockpit != nullptr && cockpit->fmc().core.pages.scratchpad == kResetMessage) {
       flight.reset_second = second;
       tick.reset = true;
-      std::string out;
-      run_step(sim, *reset_step, out, nullptr, &fmc);
+      reset_fcu();
     }
     if (change->current_point != active) {
       row(active, second);

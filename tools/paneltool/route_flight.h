@@ -54,6 +54,10 @@ struct RouteTick {
 // std::runtime_error when the module is not loaded or the blocks are not mapped.
 RouteFlight fly_route(simhost::Headless& sim, HeadlessFmc& fmc, std::int32_t reset_altitude,
                       std::chrono::seconds limit, const std::function<void(const RouteTick&)>& observe = {});
+// The same, the FCU altitude reset by `reset_fcu` (a pilot's clicks on its knob) when the FMC
+// asks for it.
+RouteFlight fly_route(simhost::Headless& sim, HeadlessFmc& fmc, const std::function<void()>& reset_fcu,
+                      std::chrono::seconds limit, const std::function<void(const RouteTick&)>& observe = {});
 
 // The table as JSON: one object per point, altitudes in whole feet, distances in hundredths of
 // a NM, so that two flights of the same steps print the same text.

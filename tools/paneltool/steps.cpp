@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -52,6 +53,32 @@ bool variable_id(const std::string& text, std::int64_t& id) {
   if (!v || *v <= 0 || *v > 0xFFFF) return false;
   id = *v;
   return true;
+}
+
+const char* sound_event_name(platform::sound::SoundEventKind kind) {
+  using K = platform::sound::SoundEventKind;
+  switch (kind) {
+    case K::OpenDevice: return "OpenDevice";
+    case K::CloseDevice: return "CloseDevice";
+    case K::CooperativeLevel: return "CooperativeLevel";
+    case K::SpeakerConfig: return "SpeakerConfig";
+    case K::Load: return "Load";
+    case K::Duplicate: return "Duplicate";
+    case K::Release: return "Release";
+    case K::Play: return "Play";
+    case K::Stop: return "Stop";
+    case K::Position: return "Position";
+    case K::Volume: return "Volume";
+    case K::Pan: return "Pan";
+    case K::Frequency: return "Frequency";
+  }
+  return "?";
+}
+
+// A sound's source as the layer names it (a file's path, a resource's name), without folders.
+std::string source_name(const std::string& name) {
+  const auto slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 std::string hex(std::int64_t v) {
@@ -305,6 +332,7 @@ std::optional<Step> parse_step(const std::string& text) {
     if (rest == "windows") return s.kind = K::PrintWindows, s;
     if (rest == "shell") return s.kind = K::PrintShell, s;
     if (rest == "desktop") return s.kind = K::PrintDesktop, s;
+    if (rest == "sounds") return s.kind = K::PrintSounds, s;
     if (rest.rfind("state:", 0) == 0) {
       std::string list = rest.substr(6);
       std::size_t at = 0;
@@ -570,6 +598,26 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
         }
       }
       if (json) json->push_back({{"step", step.text}, {"shell", requests}});
+      break;
+    }
+    case K::PrintSounds: {
+      nlohmann::json sounds = nlohmann::json::array();
+      // A buffer is named by the source it was loaded from (a duplicate by its original's).
+      std::map<platform::sound::BufferId, std::string> names;
+      for (const auto& e : sim.sound().events()) {
+        if (e.kind == platform::sound::SoundEventKind::Load) names[e.buffer] = source_name(e.name);
+        if (e.kind == platform::sound::SoundEventKind::Duplicate)
+          names[e.buffer] = names[static_cast<platform::sound::BufferId>(e.value)];
+        const auto found = names.find(e.buffer);
+        const std::string name = e.buffer != 0 && found != names.end() ? found->second : "";
+        if (json) {
+          sounds.push_back({{"time_ms", e.at.count()}, {"kind", sound_event_name(e.kind)}, {"source", name}});
+        } else {
+          out += "sound @" + std::to_string(e.at.count()) + " " + sound_event_name(e.kind) + (name.empty() ? "" : " " + name) +
+                 "\n";
+        }
+      }
+      if (json) json->push_back({{"step", step.text}, {"sounds", sounds}});
       break;
     }
     case K::PrintDesktop: {

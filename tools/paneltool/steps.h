@@ -27,6 +27,8 @@
 //   print:shell              prints the programs the simulator process was asked to start, oldest
 //                            first ("shell PROGRAM PARAMETERS in FOLDER")
 //   print:desktop            prints the desktop's top-level windows: class and title
+//   print:sounds             prints what the simulator's sound layer did so far, oldest first:
+//                            time, kind and the sound's source ("sound @1210 Play MORVIK_A319_400.wav")
 //   print:state:KEY,...      prints the module's state values by key, as the environment
 //                            holds them ("KEY=12000")
 //   state:KEY=VALUE          sets a state value: an int a whole number, a bool 0 or 1, a
@@ -77,7 +79,7 @@ struct Step {
   enum class Kind {
     Set, Release, Event, Fsuipc, Wait, PrintVars, PrintEvents, PrintFsuipc, PrintEnv,
     Click, Hold, Drag, Open, Close, PrintGauge, Png, PrintGauges, PrintWindows, PrintState, State, Reload, Reconnect,
-    PrintBlock, WriteBlock, PrintShell, PrintDesktop, Cdu, Traffic, FlyRoute
+    PrintBlock, WriteBlock, PrintShell, PrintDesktop, PrintSounds, Cdu, Traffic, FlyRoute
   } kind = Kind::Wait;
   std::int64_t id = 0;  // variable, event or offset
   double value = 0;

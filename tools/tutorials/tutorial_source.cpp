@@ -1,8 +1,5 @@
 #include "tools/tutorials/tutorial_source.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -11,8 +8,7 @@
 
 #include "runtime/strings.h"
 #include "tools/cduart/cdu_art.h"
-
-extern char** environ;
+#include "tools/voice/voice.h"
 
 namespace tutorials {
 
@@ -46,19 +42,6 @@ std::int16_t parse_page(const std::string& text, const std::string& where) {
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || page < 0 || page > 9999)
     throw SourceError(where + ": the page is neither a page id nor \"any\": " + text);
   return static_cast<std::int16_t>(page);
-}
-
-// Runs a program with its arguments, no shell between; throws when it cannot run or fails.
-void run_program(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-    throw std::runtime_error(args[0] + " could not be started (is it installed?)");
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error(args[0] + " failed making " + args.back());
 }
 
 }  // namespace
@@ -133,11 +116,7 @@ void build_tutorial(const fs::path& source, const fs::path& folder) {
 
   fs::create_directories(folder / "wavs");
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    const fs::path voice = folder / "wavs" / (voice_name(name, i) + ".wav");
-    const fs::path spoken = folder / "wavs" / (voice_name(name, i) + ".speech.wav");
-    run_program({"espeak-ng", "-v", "en-gb", "-s", "150", "-w", spoken.string(), steps[i].words});
-    run_program({"sox", spoken.string(), "-r", "22050", "-c", "1", "-b", "16", voice.string()});
-    fs::remove(spoken);
+    voice::speak(steps[i].words, folder / "wavs" / (voice_name(name, i) + ".wav"));
   }
   std::ofstream out(folder / (name + ".fmc"), std::ios::binary | std::ios::trunc);
   const std::string image = tutorial_file_image(steps, name);

@@ -15,8 +15,10 @@
 #include "gauges/displays/nd/nd_placement.h"
 #include "gauges/displays/pfd/efis_test_support.h"
 #include "gauges/frame/sound_requests.h"
+#include "gauges/frame/sounds.h"
 #include "platform/fsuipc/client.h"
 #include "platform/os.h"
+#include "platform/sound/recording.h"
 #include "sim/headless.h"
 #include "sim/traffic.h"
 #include "testkit/testkit.h"
@@ -65,13 +67,13 @@ class NdTraffic : public NdTest {
     i.lat = at.lat, i.lon = at.lon, i.altitude_ft = kOwnAltitude + above, i.vertical_speed_fpm = fpm;
     traffic().add(i);
   }
-  // One simulator frame (the table written, the gauges drawn) and the ND drawn again into the log.
+  // One simulator frame (the table written, the gauges drawn) and the ND drawn again into the log,
+  // with the calls the frame raised. The sound gauge plays and lowers the words of the frame
+  // before ahead of the ND's drawing, so the words left are the ones this frame raised.
   Calls frame() {
-    const SoundRequests before = m().sound_requests;
     draw();
     const SoundRequests& after = m().sound_requests;
-    return {after.tcas_traffic - before.tcas_traffic, after.tcas_climb - before.tcas_climb,
-            after.tcas_descend - before.tcas_descend, after.tcas_clear - before.tcas_clear};
+    return {after.tcas_traffic, after.tcas_climb, after.tcas_descend, after.tcas_clear};
   }
   // The traffic symbols: filled squares, circles, diamonds and outlined diamonds.
   std::vector<DrawRecord> symbols() const {
@@ -231,11 +233,10 @@ TEST_F(NdTraffic, AdvisoriesLatchFromFrameToFrame) {
   traffic().clear();
   frame();
   add(2, 0, 300);
-  const SoundRequests before = m().sound_requests;
   panel.advance(std::chrono::milliseconds(55));
   redraw();
   redraw();
-  EXPECT_EQ(m().sound_requests.tcas_traffic - before.tcas_traffic, 1u);
+  EXPECT_EQ(m().sound_requests.tcas_traffic, 1u);
 }
 
 TEST_F(NdTraffic, AFailedReadDrawsNothingAndKeepsTheLatches) {
@@ -291,7 +292,13 @@ TEST(NdTrafficFlight, AnIntruderClosesFromProximateToResolution) {
   traffic.add(intruder);
 
   const draw::Surface& picture = dc_of(child_element("ND")).surface();
-  const SoundRequests before = m.sound_requests;
+  // The calls as the sound gauge played them.
+  const auto played = [&](SoundId id) {
+    std::uint32_t n = 0;
+    for (const auto& e : panel.sim().sound().events_of(platform::sound::SoundEventKind::Play))
+      if (sound_of(m, id) != nullptr && e.buffer == sound_of(m, id)->buffers.front()) ++n;
+    return n;
+  };
   struct Sample {
     double nm;
     draw::Colour colour;
@@ -304,8 +311,7 @@ TEST(NdTrafficFlight, AnIntruderClosesFromProximateToResolution) {
     const simhost::Intruder& now = traffic.intruders().front();
     const AircraftPlace here = nd_aircraft_place(m.panel);
     const double nm = nd_distance_from_aircraft(here, now.lat, now.lon);
-    if (m.sound_requests.tcas_climb == before.tcas_climb)
-      traffic_calls_before_climb = m.sound_requests.tcas_traffic - before.tcas_traffic;
+    if (played(SoundId::tcas_climb) == 0) traffic_calls_before_climb = played(SoundId::tcas_traffic);
     for (Sample& s : samples) {
       if (s.seen || nm > s.nm) continue;
       s.seen = true;
@@ -324,9 +330,9 @@ TEST(NdTrafficFlight, AnIntruderClosesFromProximateToResolution) {
   ASSERT_TRUE(samples[2].seen);
   for (int i = 0; i < 40; ++i) panel.advance(std::chrono::milliseconds(55));
   EXPECT_EQ(traffic_calls_before_climb, 1u);
-  EXPECT_EQ(m.sound_requests.tcas_traffic - before.tcas_traffic, 1u);
-  EXPECT_EQ(m.sound_requests.tcas_climb - before.tcas_climb, 1u);
-  EXPECT_EQ(m.sound_requests.tcas_descend - before.tcas_descend, 0u);
+  EXPECT_EQ(played(SoundId::tcas_traffic), 1u);
+  EXPECT_EQ(played(SoundId::tcas_climb), 1u);
+  EXPECT_EQ(played(SoundId::tcas_descend), 0u);
 }
 
 }  // namespace

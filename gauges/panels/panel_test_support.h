@@ -1,0 +1,114 @@
+#pragma once
+// What the panels' tests share: a gauge of the test panel worked by the actions and roles of
+// the artwork table, so a test clicks "the WPT button" rather than pixels, and reads what an
+// element shows now or what the last frame drew.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gauges/frame/gauge_table.h"
+#include "gauges/frame/module.h"
+#include "gauges/panels/artwork.h"
+#include "gauges/testing/panel.h"
+#include "platform/fsapi/fsapi.h"
+#include "sim/panels.h"
+
+namespace pellwick::testing {
+
+class PanelGauge {
+ public:
+  PanelGauge(Panel& panel, std::string gauge) : panel_(panel), gauge_(std::move(gauge)) {}
+
+  // The middle of the area of `action`, in gauge pixels.
+  std::pair<int, int> area(artwork::Action action) const {
+    const auto at = area_centre(gauge_, action);
+    if (!at) throw std::logic_error(gauge_ + " has no area for action " + std::to_string(static_cast<int>(action)));
+    return *at;
+  }
+  void click(artwork::Action action, bool right = false) {
+    const auto [x, y] = area(action);
+    panel_.click(gauge_, x, y, right);
+  }
+
+  // The first element of `role` in the chain (the unlit one where a lit copy follows).
+  platform::fsapi::ElementHeader* element(artwork::Role role) const {
+    const artwork::GaugeArt* art = artwork::find(gauge_);
+    platform::fsapi::ElementHeader* e = row().elements[0];
+    for (std::size_t i = 0; e != nullptr && i < art->chain.size(); ++i, e = e->first_child)
+      if (art->chain[i].role == role) return e;
+    throw std::logic_error(gauge_ + " has no element of role " + std::to_string(static_cast<int>(role)));
+  }
+  // What the element's callback gives when the simulator asks now: an image, or a text.
+  double image_now(artwork::Role role) const {
+    platform::fsapi::ElementHeader* e = element(role);
+    return e->callback(e);
+  }
+  std::string text_now(artwork::Role role) const {
+    platform::fsapi::ElementHeader* e = element(role);
+    e->callback(e);
+    return e->text;
+  }
+
+  // What the gauge shows after the next frame (whose update asks the elements), by the role of
+  // each element drawn: icons' images and strings' texts (an icon that drew nothing is missing).
+  struct Drawn {
+    std::map<artwork::Role, int> images;
+    std::map<artwork::Role, std::string> texts;
+  };
+  Drawn draw() {
+    panel_.advance(std::chrono::milliseconds(55));
+    panel_.picture(gauge_);
+    std::map<const platform::fsapi::ElementHeader*, artwork::Role> roles;
+    const artwork::GaugeArt* art = artwork::find(gauge_);
+    const platform::fsapi::ElementHeader* e = row().elements[0];
+    for (std::size_t i = 0; e != nullptr && i < art->chain.size(); ++i, e = e->first_child) roles[e] = art->chain[i].role;
+    Drawn d;
+    for (const simhost::DrawnElement& el : *panel_.sim().panels()->drawn(gauge_)) {
+      const auto role = roles.find(el.element);
+      if (role == roles.end()) continue;
+      // The first drawn of a role is its unlit element.
+      if (el.kind == platform::fsapi::element_kind::string) d.texts.emplace(role->second, el.text);
+      if (el.kind == platform::fsapi::element_kind::icon) d.images.emplace(role->second, el.image);
+    }
+    return d;
+  }
+
+  const GaugeRow& row() const {
+    for (const GaugeRow& r : gauge_table())
+      if (r.name == gauge_) return r;
+    throw std::logic_error("no gauge " + gauge_);
+  }
+
+ private:
+  Panel& panel_;
+  std::string gauge_;
+};
+
+// The key events the simulator received, as (id, value) pairs; with an id only those.
+inline std::vector<std::pair<std::int32_t, std::int32_t>> events(Panel& panel, std::int32_t only = 0) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> found;
+  for (const auto& e : panel.key_events())
+    if (only == 0 || e.id == only) found.emplace_back(e.id, e.value);
+  return found;
+}
+
+// The click words as they stand, to compare before and after.
+struct Clicks {
+  std::uint32_t quiet = 0, normal = 0, loud = 0;
+  friend bool operator==(const Clicks&, const Clicks&) = default;
+  static Clicks of(const Module& m) {
+    return {m.sound_requests.click_quiet, m.sound_requests.click, m.sound_requests.click_loud};
+  }
+  Clicks operator-(const Clicks& o) const { return {quiet - o.quiet, normal - o.normal, loud - o.loud}; }
+};
+inline std::ostream& operator<<(std::ostream& os, const Clicks& c) {
+  return os << "{quiet " << c.quiet << ", normal " << c.normal << ", loud " << c.loud << "}";
+}
+
+}  // namespace pellwick::testing

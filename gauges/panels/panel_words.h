@@ -1,0 +1,22 @@
+#pragma once
+// The panels' own words that are not part of the saved panel state: they start from these
+// values each time the module is loaded.
+
+#include <cstdint>
+
+namespace pellwick {
+
+struct PanelWords {
+  // The EFIS control panel's baro unit: 0 inches of mercury, 1 hectopascals.
+  std::int32_t dctl_baro_unit = 0;
+  // The LS button's bar: 0 lit, -1 dark. It starts dark even when the ILS display was restored.
+  std::int32_t dctl_ls_light = -1;
+  // The display brightness panel's three-position selector, 0..2; only drawn.
+  std::int32_t dbrt_selector = 2;
+  // The GPWS test: -1 idle, 0..16 while it runs (advanced at each pre-update of its panel).
+  std::int32_t dbrt_gpws_test_counter = -1;
+  // The rudder trim knob's picture: 0 centre, 1 turned left, 2 turned right.
+  std::int32_t aped_rudder_trim_knob = 0;
+};
+
+}  // namespace pellwick
