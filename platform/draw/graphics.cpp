@@ -315,20 +315,16 @@ struct Graphics::Data {
       cairo_set_dash(cr, nullptr, 0, 0);
     }
     set_argb(cr, pen.colour());
-    // The path's box grown by the most a miter join reaches past it: a box that holds the
-    // stroke, found without stroking the path a second time as Cairo's own stroke extents do.
     double x1, y1, x2, y2;
-    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-    const double reach = width / 2 * std::max(1.0, cairo_get_miter_limit(cr));
-    paint_inside_clip(x1 - reach, y1 - reach, x2 + reach, y2 + reach, cairo_stroke);
+    cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+    paint_inside_clip(x1, y1, x2, y2, cairo_stroke);
   }
 
   void fill(Argb colour) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     set_argb(cr, colour);
-    // A fill lies within its path's box, which Cairo finds without filling the path.
     double x1, y1, x2, y2;
-    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
     paint_inside_clip(x1, y1, x2, y2, cairo_fill);
   }
 
