@@ -68,10 +68,7 @@ constexpr std::int32_t spoilers_disarm = 0x10210;
 constexpr std::int32_t autopilot_off = 0x100FF;
 }  // namespace event
 
-// The FCU's modes as the state store holds them.
-constexpr std::int32_t kHeading = 0, kRunway = 1, kLocalizer = 2, kNav = 3, kApproach = 4;
-constexpr std::int32_t kVerticalSpeed = 0, kManagedVertical = 1, kGlideSlope = 2, kLevelOff = 3;
-constexpr std::int32_t kSelectedSpeed = 0, kManagedSpeed = 1;
+using namespace fcu;
 
 // The vertical modes of the autopilot block this logic hands to the vertical guidance.
 constexpr std::int32_t kBlockModeNone = 0;

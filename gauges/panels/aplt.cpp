@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "gauges/autoflight/autopilot_logic.h"
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/conversions.h"
 #include "gauges/frame/fmc_link.h"
@@ -38,10 +39,8 @@ constexpr std::int32_t autopilot_on = 0x10100;
 constexpr std::int32_t autopilot_off = 0x100FF;
 }  // namespace event
 
-// The FCU's modes as the state store holds them.
-constexpr std::int32_t kHeading = 0, kRunway = 1, kLocalizer = 2, kNav = 3, kApproach = 4;
-constexpr std::int32_t kVerticalSpeed = 0, kManagedVertical = 1, kLevelOff = 3;
-constexpr std::int32_t kSelectedSpeed = 0, kManagedSpeed = 1;
+using namespace fcu;
+// The FCU autopilots' values as the state store holds them.
 constexpr std::int32_t kEngaged = 0, kDisengaged = -1;
 
 constexpr std::int32_t kSpeedMin = 110, kSpeedMax = 500;
