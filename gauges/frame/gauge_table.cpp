@@ -6,6 +6,7 @@
 #include "gauges/frame/module.h"
 #include "gauges/frame/msys.h"
 #include "gauges/frame/sounds.h"
+#include "gauges/panels/abrk.h"
 #include "gauges/panels/lit_overlays.h"
 #include "gauges/panels/panel_lists.h"
 #include "platform/fsapi/fsapi.h"
@@ -69,7 +70,7 @@ constexpr std::array<GaugeRow, kGaugeCount> kGauges = {{
     {"RMI", 83, &rmi_gauge_callback},
     {"GLVR", 31, &sasi_sadi_glvr_gauge_callback},
     {"GIND", 76, &empty_gauge_callback},
-    {"ABRK", 76},
+    {"ABRK", 76, &abrk_gauge_callback},
     {"CLCK", 123, &clck_engs_gauge_callback},
     {"REG", 72, &empty_gauge_callback},
     {"FMC", 137, &fmc_gauge_callback, nullptr, kFmcMouse},

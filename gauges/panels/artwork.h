@@ -8,7 +8,9 @@
 // Data only: no callback lives here. An element or area names its role or action, and the
 // panels bind each to its callback (panel_lists.h).
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +32,13 @@ enum class Look {
   Bar,            // a lit bar (the glareshield buttons' green bars, the SD page buttons')
   Annunciator,    // a legend lit in its colour
   ButtonLegend,   // a glareshield button's legend strip lit (one line, or two split at the space)
+  // The glareshield and main-panel instruments:
+  Needle,        // a needle pointing up from its pivot near the image's foot (lit: its bright copy)
+  CompassCard,   // a compass card, north up, for the simulator to turn
+  AttitudeBall,  // an attitude picture: sky over ground with its pitch marks, for the simulator to move
+  Lamp,          // a lamp's legends lit by index: of two images 0 dark, 1 both legends lit (a
+                 // single legend when the lower is empty); of three 0 the upper legend, 1 the
+                 // lower, 2 both (an empty legend is a downward arrow)
 };
 
 struct Rgb {
@@ -48,6 +57,7 @@ struct ImageSpec {
   int count = 1;              // how many images the set has
   Rgb colour{240, 240, 240};  // a lower legend's, bar's or annunciator's lit colour
   bool lit = false;           // a knob's or switch's bright copy for a lit group
+  Rgb upper_colour{255, 199, 5};  // a lamp's upper legend's lit colour (`colour` is its lower one's)
 };
 
 // The image sets of the panels' controls, ids from `first` on.
@@ -82,6 +92,25 @@ enum class Role {
   EcamEwdKnob, EcamSdKnob, EcamAttKnob, EcamAirKnob, EcamEisKnob, EcamEcamKnob,
   EcamPageEngineBar, EcamPageBleedBar, EcamPagePressBar, EcamPageElecBar, EcamPageHydBar, EcamPageFuelBar,
   EcamPageApuBar, EcamPageCondBar, EcamPageDoorBar, EcamPageWheelBar, EcamPageFctlBar,
+  // The glareshield and main-panel instruments: lights, readouts, needles, the simulator-driven
+  // pictures, the RMI switches and the gear lever.
+  NgpsLight, CautWarningLight, CautCautionLight, SaltAltitudeWindow, SaltNeedle, SasiNeedle, SadiAttitude,
+  RmiCard, RmiLeftNeedle, RmiRightNeedle, RmiLeftDme, RmiRightDme, RmiLeftSwitch, RmiRightSwitch, GlvrLever,
+  GindLeftLight, GindNoseLight, GindRightLight, AbrkLoLight, AbrkMedLight, AbrkMaxLight, ClckClockWindow,
+  ClckChronoWindow, ClckChronoNeedle, RegPlacard,
+};
+
+// A needle's dial: the angle (degrees clockwise from the top) at each value of its table,
+// between which the simulator interpolates, and how its scale is printed on the face.
+struct DialPoint {
+  double value = 0, angle = 0;
+};
+struct Dial {
+  std::span<const DialPoint> table;
+  int radius = 0;                  // the scale's outer edge on the face
+  std::span<const double> labels;  // the values printed beside their marks
+  double label_scale = 1;          // a label prints its value times this
+  double tick_step = 0;            // a small mark every this much; 0: marks at the table's points
 };
 
 // One element of a gauge's chain, in chain order (the background first).
@@ -93,6 +122,13 @@ struct ElementSpec {
   // A readout (a string element) has characters: its box, how many it shows and their colour.
   int width = 0, height = 0, chars = 0;
   Rgb colour{};
+  // A needle turns about (x, y) by its dial; a sprite, centred on (x, y), is turned by its first
+  // source variable (degrees clockwise) and shifted by the other two (pixels). A needle with a
+  // source variable and no callback of its role follows the variable.
+  const Dial* dial = nullptr;
+  bool sprite = false;
+  std::array<std::int32_t, 3> sources{};
+  bool placard = false;  // a readout in the placard's font ("Arial" bold) instead of "Quartz"
 
   bool readout() const { return chars > 0; }
 };
@@ -120,6 +156,9 @@ enum class Action {
   EcamPageCond, EcamPageDoor, EcamPageWheel, EcamPageFctl,
   // The pushback panel.
   PushCmd1, PushCmd0, PushCmd2, PushCmd3, PushEvent10355, PushEvent10357,
+  // The glareshield and main-panel instruments.
+  ChronoButton, NgpsButton, CautMasterWarning, CautMasterCaution, RmiLeftSwitch, RmiRightSwitch, GlvrGearLever,
+  AbrkLo, AbrkMed, AbrkMax,
 };
 
 // A button's legend as printed on it; empty for an area that is no button.

@@ -124,7 +124,9 @@ TEST(PanelArtwork, EveryClickAreaLiesOnItsFaceAndTheGivenOnesAreWhereTheyBelong)
         continue;
       }
       const int x = origins.back().first + a.x, y = origins.back().second + a.y;
-      EXPECT_GE(x, 0) << g.gauge;
+      // The gear lever's area reaches 40 pixels left of its gauge, over the panel beside it.
+      const bool beside = a.action == artwork::Action::GlvrGearLever && a.kind == Kind::Area;
+      EXPECT_GE(x, beside ? -40 : 0) << g.gauge;
       EXPECT_GE(y, 0) << g.gauge;
       EXPECT_LE(x + a.width, g.width) << g.gauge << " area at " << x << "," << y;
       EXPECT_LE(y + a.height, g.height) << g.gauge << " area at " << x << "," << y;

@@ -16,6 +16,14 @@
 #include "gauges/panels/lit_overlays.h"
 #include "gauges/panels/push.h"
 #include "gauges/panels/window_clicks.h"
+// The glareshield and main-panel instruments.
+#include "gauges/panels/abrk.h"
+#include "gauges/panels/caut.h"
+#include "gauges/panels/clck.h"
+#include "gauges/panels/gear.h"
+#include "gauges/panels/reg.h"
+#include "gauges/panels/rmi.h"
+#include "gauges/panels/standby.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace pellwick {
@@ -119,6 +127,17 @@ fsapi::MouseFunction click_of(artwork::Action a) {
     case A::PushCmd3: return &on_click<&push_cmd3_click>;
     case A::PushEvent10355: return &on_click<&push_event_10355_click>;
     case A::PushEvent10357: return &on_click<&push_event_10357_click>;
+    // The glareshield and main-panel instruments.
+    case A::ChronoButton: return &on_click<&chrono_button_click>;
+    case A::NgpsButton: return &on_click<&ngps_button_click>;
+    case A::CautMasterWarning: return &on_click<&caut_master_warning_click>;
+    case A::CautMasterCaution: return &on_click<&caut_master_caution_click>;
+    case A::RmiLeftSwitch: return &on_click<&rmi_left_switch_click>;
+    case A::RmiRightSwitch: return &on_click<&rmi_right_switch_click>;
+    case A::GlvrGearLever: return &on_click<&glvr_gear_lever_click>;
+    case A::AbrkLo: return &on_click<&abrk_lo_click>;
+    case A::AbrkMed: return &on_click<&abrk_med_click>;
+    case A::AbrkMax: return &on_click<&abrk_max_click>;
   }
   return nullptr;
 }
@@ -180,6 +199,33 @@ fsapi::ElementCallback callback_of(artwork::Role r) {
     case R::EcamPageDoorBar: return &ecam_page_bar_callback<8>;
     case R::EcamPageWheelBar: return &ecam_page_bar_callback<9>;
     case R::EcamPageFctlBar: return &ecam_page_bar_callback<10>;
+    // The glareshield and main-panel instruments; the airspeed needle, the attitude picture and
+    // the RMI card follow their simulator variables.
+    case R::NgpsLight: return &ngps_light_callback;
+    case R::CautWarningLight: return &caut_master_warning_callback;
+    case R::CautCautionLight: return &caut_master_caution_callback;
+    case R::SaltAltitudeWindow: return &salt_altitude_window_callback;
+    case R::SaltNeedle: return &salt_needle_callback;
+    case R::SasiNeedle:
+    case R::SadiAttitude:
+    case R::RmiCard: return nullptr;
+    case R::RmiLeftNeedle: return &rmi_left_needle_callback;
+    case R::RmiRightNeedle: return &rmi_right_needle_callback;
+    case R::RmiLeftDme: return &rmi_left_dme_callback;
+    case R::RmiRightDme: return &rmi_right_dme_callback;
+    case R::RmiLeftSwitch: return &rmi_left_switch_callback;
+    case R::RmiRightSwitch: return &rmi_right_switch_callback;
+    case R::GlvrLever: return &glvr_lever_callback;
+    case R::GindLeftLight: return &gind_left_light_callback;
+    case R::GindNoseLight: return &gind_nose_light_callback;
+    case R::GindRightLight: return &gind_right_light_callback;
+    case R::AbrkLoLight: return &abrk_lo_light_callback;
+    case R::AbrkMedLight: return &abrk_med_light_callback;
+    case R::AbrkMaxLight: return &abrk_max_light_callback;
+    case R::ClckClockWindow: return &clck_clock_window_callback;
+    case R::ClckChronoWindow: return &clck_chrono_window_callback;
+    case R::ClckChronoNeedle: return &clck_chrono_needle_callback;
+    case R::RegPlacard: return &reg_placard_callback;
   }
   return nullptr;
 }
@@ -188,6 +234,8 @@ fsapi::ElementCallback callback_of(artwork::Role r) {
 // static image, everything else an icon.
 std::int32_t kind_of(const artwork::ElementSpec& spec) {
   if (spec.readout()) return fsapi::element_kind::string;
+  if (spec.dial != nullptr) return fsapi::element_kind::needle;
+  if (spec.sprite) return fsapi::element_kind::sprite;
   if (spec.role == artwork::Role::Picture || spec.role == artwork::Role::Reserved) return fsapi::element_kind::static_image;
   return fsapi::element_kind::icon;
 }
@@ -230,9 +278,24 @@ void add_records(std::vector<fsapi::MouseRect>& list, const artwork::AreaSpec& a
 struct GaugeLists {
   std::vector<fsapi::ElementHeader> chain;  // never resized once linked
   std::vector<std::vector<char>> texts;     // the readouts' text buffers
+  std::vector<std::vector<fsapi::NeedlePoint>> needles;  // the needles' tables
   std::vector<fsapi::ElementHeader*> list;  // the first element, null
   std::vector<fsapi::MouseRect> mouse;
 };
+
+// A needle's table, and the point it turns about: the middle of its image's foot.
+void add_needle(GaugeLists& g, const artwork::GaugeArt& art, const artwork::ElementSpec& spec,
+                fsapi::ElementHeader& e) {
+  std::vector<fsapi::NeedlePoint>& table = g.needles.emplace_back();
+  for (const artwork::DialPoint& p : spec.dial->table) table.push_back({p.value, p.angle});
+  e.needle = table.data();
+  e.needle_points = static_cast<std::int32_t>(table.size());
+  for (const artwork::ImageSpec& image : art.images)
+    if (image.id == spec.image) {
+      e.pivot_x = image.width / 2;
+      e.pivot_y = image.height - 1;
+    }
+}
 
 std::map<std::string, GaugeLists, std::less<>> build() {
   std::map<std::string, GaugeLists, std::less<>> out;
@@ -255,10 +318,12 @@ std::map<std::string, GaugeLists, std::less<>> build() {
         e.chars = spec.chars;
         e.width = spec.width;
         e.height = spec.height;
-        e.font = readout::font;
-        e.font_weight = readout::font_weight;
+        e.font = spec.placard ? readout::placard_font : readout::font;
+        e.font_weight = spec.placard ? readout::placard_font_weight : readout::font_weight;
         e.colour = readout::colour(spec.colour.r, spec.colour.g, spec.colour.b);
       }
+      for (std::size_t k = 0; k < spec.sources.size(); ++k) e.source[k].id = spec.sources[k];
+      if (spec.dial != nullptr) add_needle(g, art, spec, e);
       if (i + 1 < art.chain.size()) e.first_child = &g.chain[i + 1];
     }
     if (!g.chain.empty()) g.list = {&g.chain.front(), nullptr};

@@ -102,6 +102,8 @@ void draw_button(draw::Surface& s, const art::GaugeArt& gauge, int x, int y, int
       s.fill_rect({e.x, e.y, B::bar_width, B::bar_height}, colour(art::kLegendDark));
 }
 
+void draw_dials(draw::Surface& s, const art::GaugeArt& gauge);
+
 // A panel face: grey with its edge, screws, the window strips it carries and its title plate;
 // `lit` draws the same face floodlit.
 draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image, bool lit) {
@@ -128,6 +130,7 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
         s.draw_text_centred(x + a.width / 2.0, y + a.height / 2.0, legend_font(std::min(14, a.height - 6)), legend,
                             colour(lit ? art::kLegendLit : art::kLegendWhite));
     }
+    draw_dials(s, *gauge);
     // The readouts' windows, dark behind their characters.
     for (const art::ElementSpec& e : gauge->chain)
       if (e.readout()) s.fill_rect({e.x, e.y, e.width, e.height}, colour(art::kWindowDark));
@@ -214,6 +217,126 @@ void put_word(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+// ---- The glareshield and main-panel instruments: dials, needles, the pictures the simulator
+// moves and the lamps.
+
+constexpr draw::Colour kDialFace = draw::rgb(16, 18, 20);
+constexpr draw::Colour kScale = draw::rgb(235, 235, 235);
+
+// The point at `angle` degrees clockwise from the top, `r` from (cx, cy).
+draw::Point on_dial(double cx, double cy, double r, double angle) {
+  const double a = angle * M_PI / 180;
+  return {cx + r * std::sin(a), cy - r * std::cos(a)};
+}
+
+// The angle a dial's needle stands at for `value`, as the simulator interpolates its table.
+double dial_angle(const art::Dial& dial, double value) {
+  const auto& t = dial.table;
+  if (t.empty()) return 0;
+  if (value <= t.front().value) return t.front().angle;
+  for (std::size_t i = 1; i < t.size(); ++i)
+    if (value <= t[i].value)
+      return t[i - 1].angle + (t[i].angle - t[i - 1].angle) * (value - t[i - 1].value) / (t[i].value - t[i - 1].value);
+  return t.back().angle;
+}
+
+void draw_mark(draw::Surface& s, double cx, double cy, double outer, double inner, double angle, double width) {
+  const double a = angle * M_PI / 180, nx = std::cos(a) * width / 2, ny = std::sin(a) * width / 2;
+  const draw::Point p = on_dial(cx, cy, outer, angle), q = on_dial(cx, cy, inner, angle);
+  s.fill_polygon({{p.x - nx, p.y - ny}, {p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}}, kScale);
+}
+
+// Every needle's dial on the face, its marks and labels where the needle's table puts them.
+void draw_dials(draw::Surface& s, const art::GaugeArt& gauge) {
+  const art::Dial* drawn = nullptr;
+  for (const art::ElementSpec& e : gauge.chain) {
+    if (e.dial == nullptr || e.dial == drawn) continue;
+    drawn = e.dial;
+    const art::Dial& d = *e.dial;
+    const double r = d.radius;
+    s.fill_circle(e.x, e.y, r + 3, kDialFace);
+    s.stroke_circle(e.x, e.y, r + 3, 1.5, kScrew);
+    const double first = d.table.front().value, last = d.table.back().value;
+    if (d.tick_step > 0) {
+      for (double v = first; v < last; v += d.tick_step) draw_mark(s, e.x, e.y, r, r - 4, dial_angle(d, v), 1);
+    } else {
+      for (const art::DialPoint& p : d.table) draw_mark(s, e.x, e.y, r, r - 4, p.angle, 1);
+    }
+    const int size = std::max(7, static_cast<int>(r / 5));
+    const draw::Font font = legend_font(size);
+    for (const double v : d.labels) {
+      const double angle = dial_angle(d, v);
+      draw_mark(s, e.x, e.y, r, r - 7, angle, 3);
+      const draw::Point at = on_dial(e.x, e.y, r - 9 - size * 0.6, angle);
+      s.draw_text_centred(at.x, at.y, font, std::to_string(static_cast<int>(std::lround(v * d.label_scale))), kScale);
+    }
+  }
+}
+
+// A needle pointing up from the middle of its image's foot.
+draw::Surface draw_needle(const art::ImageSpec& image) {
+  const art::Rgb c = image.lit ? art::kLegendLit : image.colour;
+  return draw::Surface(image.width, image.height, colour(c));
+}
+
+// A compass card, north up: its marks every 5 degrees, longer every 10, and the cardinal
+// letters and every 30 degrees' figure inside.
+draw::Surface draw_compass_card(const art::ImageSpec& image) {
+  const int d = image.width;
+  draw::Surface s(d, image.height, kDialFace);
+  const double c = d / 2.0, r = d / 2.0 - 1;
+  for (int a = 0; a < 360; a += 5) draw_mark(s, c, c, r, r - (a % 10 == 0 ? 4 : 2), a, 1);
+  const draw::Font font = legend_font(std::max(6, d / 8));
+  static constexpr const char* kLetters[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
+  for (int i = 0; i < 12; ++i) {
+    const draw::Point at = on_dial(c, c, r - 9, 30.0 * i);
+    s.draw_text_centred(at.x, at.y, font, kLetters[i], i % 3 == 0 ? colour(art::kAmber) : kScale);
+  }
+  return s;
+}
+
+// An attitude picture: sky above ground, the horizon across the middle, pitch marks every 5
+// degrees at one pixel per degree.
+draw::Surface draw_attitude_ball(const art::ImageSpec& image) {
+  const int w = image.width, h = image.height;
+  draw::Surface s(w, h, draw::rgb(40, 120, 200));
+  s.fill_rect({0, h / 2, w, h - h / 2}, draw::rgb(130, 84, 40));
+  s.fill_rect({0, h / 2 - 1, w, 2}, kScale);
+  for (int p = 5; p <= 20; p += 5) {
+    const int half = p % 10 == 0 ? w / 5 : w / 10;
+    s.fill_rect({w / 2 - half, h / 2 - p, 2 * half, 1}, kScale);
+    s.fill_rect({w / 2 - half, h / 2 + p, 2 * half, 1}, kScale);
+  }
+  return s;
+}
+
+// A lamp: of two images, 0 dark and 1 both legends lit (or its one legend); of three, 0 the
+// upper legend, 1 the lower, 2 both. A legend left empty beside another is a downward arrow.
+draw::Surface draw_lamp(const art::ImageSpec& image) {
+  const int w = image.width, h = image.height;
+  draw::Surface s(w, h, colour(art::kButtonFace));
+  s.stroke_round_rect(0.5, 0.5, w - 1, h - 1, 2, 1, kScrew);
+  const int lit = image.count == 2 ? (image.index == 1 ? 3 : 0) : image.index + 1;
+  const draw::Colour dark = colour(art::kLegendDark);
+  // One half of the lamp: its legend, or the arrow, between `top` and `bottom`.
+  auto half = [&](std::string_view legend, double top, double bottom, draw::Colour c) {
+    if (legend.empty()) {
+      const double middle = w / 2.0, reach = w * 0.3;
+      s.fill_polygon({{middle - reach, top + 1}, {middle + reach, top + 1}, {middle, bottom - 1}}, c);
+    } else {
+      draw_legend(s, w / 2.0, (top + bottom) / 2, w - 4, static_cast<int>(bottom - top) - 1, legend, c);
+    }
+  };
+  if (image.count == 2 && image.lower.empty()) {
+    // A single legend fills the lamp.
+    draw_legend(s, w / 2.0, h / 2.0, w - 4, h - 3, image.legend, lit != 0 ? colour(image.upper_colour) : dark);
+    return s;
+  }
+  half(image.legend, 1, h / 2.0, (lit & 1) != 0 ? colour(image.upper_colour) : dark);
+  half(image.lower, h / 2.0, h - 1, (lit & 2) != 0 ? colour(image.colour) : dark);
+  return s;
+}
+
 }  // namespace
 
 draw::Surface draw_image(const art::ImageSpec& image) {
@@ -252,6 +375,11 @@ draw::Surface draw_image(const art::ImageSpec& image) {
                          art::ButtonLayout::legend_height - 2, image.legend, colour(art::kLegendLit));
       return s;
     }
+    // The glareshield and main-panel instruments.
+    case art::Look::Needle: return draw_needle(image);
+    case art::Look::CompassCard: return draw_compass_card(image);
+    case art::Look::AttitudeBall: return draw_attitude_ball(image);
+    case art::Look::Lamp: return draw_lamp(image);
     case art::Look::FmcPlaceholder: {
       draw::Surface s(image.width, image.height, draw::rgb(30, 33, 36));
       s.stroke_round_rect(2, 2, image.width - 4, image.height - 4, 5, 2, kEdge);

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "gauges/panels/art_pack.h"
 #include "gauges/panels/artwork.h"
@@ -178,6 +180,83 @@ TEST(PanelArt, FcuFaceHasDarkWindowsAndButtonsUnderTheirLightsAndLitLegends) {
   EXPECT_EQ(windows, 4);
   EXPECT_EQ(bars, 6);
   EXPECT_EQ(legends, 7);
+}
+
+// The glareshield and main-panel instruments.
+
+// Each dial's marks stand where its needle's table puts the labelled values: at the mark's place
+// on the face the scale's white shows, and half-way to the next label it does not.
+TEST(PanelArt, DialsMarkTheirLabelsWhereTheNeedleTablesPointThem) {
+  const draw::Colour scale = draw::rgb(235, 235, 235);
+  int dials = 0;
+  for (std::string_view gauge : {"SALT", "SASI", "CLCK"}) {
+    const art::GaugeArt* g = art::find(gauge);
+    const draw::Surface face = draw_image(image_of(gauge, art::Look::Background));
+    keep_picture(face, std::string(gauge) + "_face.png");
+    for (const art::ElementSpec& e : g->chain) {
+      if (e.dial == nullptr) continue;
+      const art::Dial& d = *e.dial;
+      // The angle between two points of the table, as the simulator interpolates it.
+      auto angle = [&d](double v) {
+        for (std::size_t i = 1; i < d.table.size(); ++i)
+          if (v <= d.table[i].value)
+            return d.table[i - 1].angle +
+                   (d.table[i].angle - d.table[i - 1].angle) * (v - d.table[i - 1].value) / (d.table[i].value - d.table[i - 1].value);
+        return d.table.back().angle;
+      };
+      auto at = [&](double a, double r) {
+        const double rad = a * M_PI / 180;
+        return face.pixel(static_cast<int>(std::floor(e.x + r * std::sin(rad))),
+                          static_cast<int>(std::floor(e.y - r * std::cos(rad))));
+      };
+      // Near the scale's white (a mark's edge is smoothed), or far from it.
+      auto white = [&scale](draw::Colour c) {
+        return std::abs(c.r - scale.r) + std::abs(c.g - scale.g) + std::abs(c.b - scale.b) < 60;
+      };
+      ASSERT_GE(d.labels.size(), 2u) << gauge;
+      for (std::size_t i = 0; i < d.labels.size(); ++i) {
+        const double a = angle(d.labels[i]);
+        EXPECT_TRUE(white(at(a, d.radius - 3))) << gauge << " label " << d.labels[i];
+        const double next = i + 1 < d.labels.size() ? angle(d.labels[i + 1]) : angle(d.table.back().value);
+        // Without small marks the scale is dark between its labels' marks.
+        if (d.tick_step == 0) {
+          EXPECT_FALSE(white(at((a + next) / 2, d.radius - 3))) << gauge << " after " << d.labels[i];
+        }
+      }
+      ++dials;
+      break;  // the lit copy shares the dial
+    }
+  }
+  EXPECT_EQ(dials, 3);
+}
+
+TEST(PanelArt, LampsLightTheirLegendsByImage) {
+  const art::GaugeArt* gind = art::find("GIND");
+  std::vector<art::ImageSpec> lamps;
+  for (const art::ImageSpec& i : gind->images)
+    if (i.look == art::Look::Lamp) lamps.push_back(i);
+  ASSERT_EQ(lamps.size(), 3u);
+  const draw::Colour red = draw::rgb(255, 40, 30);
+  for (const art::ImageSpec& lamp : lamps) {
+    const draw::Surface s = draw_image(lamp);
+    keep_picture(s, "gear_light_" + std::to_string(lamp.index) + ".png");
+    const int half = lamp.height / 2;
+    // 0 the green arrow above, 1 UNLK below, 2 both.
+    const bool unlocked = lamp.index != 0, arrow = lamp.index != 1;
+    EXPECT_EQ(pixels_near(s, red, half, lamp.height) > 3, unlocked) << lamp.index;
+    EXPECT_EQ(s.pixel(lamp.width / 2, lamp.height / 5) == colour(art::kGreen), arrow) << lamp.index;
+  }
+  // Of two images, the second lights the legend and the first does not.
+  const art::GaugeArt* caut = art::find("CAUT");
+  const art::ImageSpec* dark = nullptr;
+  const art::ImageSpec* lit = nullptr;
+  for (const art::ImageSpec& i : caut->images) {
+    if (i.look == art::Look::Lamp && i.legend == "CAUT") (i.index == 0 ? dark : lit) = &i;
+  }
+  ASSERT_NE(dark, nullptr);
+  ASSERT_NE(lit, nullptr);
+  EXPECT_EQ(pixels_near(draw_image(*dark), colour(art::kAmber), 0, dark->height), 0);
+  EXPECT_GT(pixels_near(draw_image(*lit), colour(art::kAmber), 0, lit->height), 5);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The standby instruments: the altimeter's readout (negative altitudes with their sign) and
+// needle, the airspeed needle through the host's interpolation of its dial table, and the
+// attitude picture the host moves by its variables.
+#include "gauges/panels/standby.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "gauges/frame/module.h"
+#include "gauges/panels/artwork.h"
+#include "gauges/panels/panel_test_support.h"
+#include "gauges/testing/panel.h"
+#include "platform/fsapi/fsapi.h"
+#include "sim/panels.h"
+
+namespace pellwick {
+namespace {
+
+using namespace std::chrono_literals;
+using artwork::Role;
+using testing::Panel;
+using testing::PanelGauge;
+
+constexpr std::int32_t kAltitude = 0x4A, kAirspeed = 0x3D;
+
+// What the host last drew of the element: its value and angle.
+const simhost::DrawnElement* drawn(Panel& panel, const PanelGauge& gauge, Role role) {
+  const platform::fsapi::ElementHeader* e = gauge.element(role);
+  for (const simhost::DrawnElement& d : *panel.sim().panels()->drawn(std::string(gauge.row().name)))
+    if (d.element == e) return &d;
+  return nullptr;
+}
+
+TEST(StandbyAltimeter, ReadoutShowsHundredsAndNegativeAltitudesWhole) {
+  Panel panel;
+  PanelGauge salt{panel, "SALT"};
+  const std::pair<double, std::string> cases[] = {
+      {12345, "12300"}, {999, "00900"}, {99.9, "00000"}, {0, "00000"},   {100, "00100"},
+      {-11, "-0011"},   {-150, "-0150"}, {-0.5, "00000"}, {39000.7, "39000"},
+      {std::numeric_limits<double>::quiet_NaN(), "00000"}};
+  for (const auto& [feet, text] : cases) {
+    panel.pin(kAltitude, feet);
+    EXPECT_EQ(salt.text_now(Role::SaltAltitudeWindow), text) << feet;
+  }
+}
+
+TEST(StandbyAltimeter, NeedleTurnsOncePerThousandFeet) {
+  Panel panel;
+  PanelGauge salt{panel, "SALT"};
+  struct Case {
+    double feet, value, angle;
+  };
+  const Case cases[] = {{12345, 345, 345 * 182.0 / 500}, {500, 500, 182}, {750.9, 750, 182 + 250 * 178.0 / 500.0},
+                        {3000, 0, 0}, {-11, -11, 0}};
+  for (const Case& c : cases) {
+    panel.pin(kAltitude, c.feet);
+    EXPECT_EQ(salt.image_now(Role::SaltNeedle), c.value) << c.feet;
+    salt.draw();
+    const simhost::DrawnElement* needle = drawn(panel, salt, Role::SaltNeedle);
+    ASSERT_NE(needle, nullptr);
+    EXPECT_NEAR(needle->angle, c.angle, 1e-6) << c.feet;
+  }
+}
+
+TEST(StandbyAirspeed, NeedleFollowsTheAirspeedThroughTheDialTable) {
+  Panel panel;
+  PanelGauge sasi{panel, "SASI"};
+  const std::pair<double, double> cases[] = {{180, 108.4}, {0, 0},        {60, 14.8},     {80, (14.8 + 51.7) / 2},
+                                             {250, 195.8}, {450, 293.9 + 50 * (330.6 - 293.9) / 9599}, {9999, 330.6},
+                                             {20000, 330.6}, {-5, 0}};
+  for (const auto& [knots, angle] : cases) {
+    panel.pin(kAirspeed, knots);
+    sasi.draw();
+    const simhost::DrawnElement* needle = drawn(panel, sasi, Role::SasiNeedle);
+    ASSERT_NE(needle, nullptr);
+    EXPECT_NEAR(needle->value, knots, 1e-9);
+    EXPECT_NEAR(needle->angle, angle, 1e-6) << knots;
+  }
+}
+
+TEST(StandbyAttitude, PictureTurnsAndMovesByItsVariables) {
+  Panel panel;
+  PanelGauge sadi{panel, "SADI"};
+  panel.pin(0x50, 12);
+  panel.pin(0x4E, -4);
+  sadi.draw();
+  const simhost::DrawnElement* picture = drawn(panel, sadi, Role::SadiAttitude);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->kind, platform::fsapi::element_kind::sprite);
+  EXPECT_EQ(picture->angle, 12);
+}
+
+}  // namespace
+}  // namespace pellwick
