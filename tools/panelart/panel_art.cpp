@@ -328,8 +328,13 @@ draw::Surface draw_lamp(const art::ImageSpec& image) {
     }
   };
   if (image.count == 2 && image.lower.empty()) {
-    // A single legend fills the lamp.
-    draw_legend(s, w / 2.0, h / 2.0, w - 4, h - 3, image.legend, lit != 0 ? colour(image.upper_colour) : dark);
+    // A single legend fills the lamp; lit, its frame glows in the legend's colour.
+    const draw::Colour c = lit != 0 ? colour(image.upper_colour) : dark;
+    if (lit != 0) {
+      s.fill_rect({0, 0, w, 2}, c);
+      s.fill_rect({0, h - 2, w, 2}, c);
+    }
+    draw_legend(s, w / 2.0, h / 2.0, w - 4, h - 5, image.legend, c);
     return s;
   }
   half(image.legend, 1, h / 2.0, (lit & 1) != 0 ? colour(image.upper_colour) : dark);
