@@ -221,6 +221,7 @@ void GaugeHost::unload() {
     kill_all();
     for (fsapi::GaugeHeader* g : gauges_) call(g, fsapi::service::disconnect);
   }
+  if (panels_ != nullptr) panels_->module_unloading();
   gauges_.clear();
   linkage_ = nullptr;
   import_table_ = nullptr;

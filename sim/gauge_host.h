@@ -49,6 +49,9 @@ class PanelHooks {
   virtual void window_service(int slot, std::int32_t window) = 0;
   virtual void element_value(const platform::fsapi::ElementHeader* element, double value) = 0;
   virtual void frame_done() = 0;
+  // The module's gauges are killed and disconnected and it is about to go: the panels take
+  // back what they gave its elements (a module linked into the program keeps its elements).
+  virtual void module_unloading() = 0;
 };
 
 class GaugeHost {

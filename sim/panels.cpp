@@ -92,6 +92,10 @@ bool load_panels(Panels& panels, const std::filesystem::path& module_file, std::
 
 Panels::Panels(GaugeHost& host, win::System* system) : host_(host), system_(system) { host_.set_panels(this); }
 
+void Panels::module_unloading() {
+  for (auto& [header, state] : elements_) state->element->dc = nullptr;
+}
+
 Panels::~Panels() {
   stop_holding();
   host_.set_panels(nullptr);

@@ -121,6 +121,7 @@ class Panels : public PanelHooks {
   void frame_done() override {
     if (draw_each_frame_) draw();
   }
+  void module_unloading() override;
 
  private:
   struct ElementState;

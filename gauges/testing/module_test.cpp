@@ -246,7 +246,12 @@ TEST(ModulePanelState, PanelsOneAfterTheOtherStartFromTheInitialState) {
     first.module().state.nd_DisplayRange = 160;
     first.reload();
     EXPECT_EQ(first.module().state.aplt_Alt, 12000);
+    ASSERT_NE(display_elements("PFD")[0]->first_child->dc, nullptr);
   }
+  // The module's elements outlive the panels that drew them; none keeps a context of theirs
+  // for a later panel set that does not place its gauge.
+  for (const char* gauge : {"PFD", "ND", "EWD", "SD"})
+    EXPECT_EQ(display_elements(gauge)[0]->first_child->dc, nullptr) << gauge;
   Panel second;
   EXPECT_EQ(second.module().state.aplt_Alt, 100);
   EXPECT_EQ(second.module().state.nd_DisplayRange, 40);
