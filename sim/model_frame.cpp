@@ -206,6 +206,7 @@ void show_model(Host& host, const Controls& c) {
   v.set(var::vertical_speed, f.vertical_speed_fpm * 0.3048 / 60.0 * 256.0);
   v.set(var::pitch, -f.pitch);
   v.set(var::bank, f.bank);
+  v.set(var::attitude_bank, f.bank);  // the attitude indicator shows the bank as it is
   // The rudder coordinates turns: 0.1 degree per degree of bank, none on the ground.
   v.set(var::rudder, f.on_ground ? 0.0 : 0.1 * f.bank * std::numbers::pi / 180.0);
   v.set(var::radio_height, (f.altitude_ft - m.config().field_elevation_ft) * 0.3048);

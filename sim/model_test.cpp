@@ -110,8 +110,10 @@ TEST_F(ModelFlight, AHeadingHoldTurnsAtStandardRateAndLevelsOnTheHeading) {
   for (int i = 1; i <= 1200; ++i) {  // 60 s in frames
     sim->advance(55ms);
     most_bank = std::max(most_bank, std::fabs(sim->get(0x4F)));
-    // The rudder coordinates the turn: 0.1 degree per degree of bank.
+    // The rudder coordinates the turn: 0.1 degree per degree of bank. The attitude indicator
+    // shows the bank.
     ASSERT_NEAR(sim->get(0x312), 0.1 * sim->get(0x4F) * std::numbers::pi / 180.0, 1e-12);
+    ASSERT_EQ(sim->get(0x50), sim->get(0x4F));
     if (reached < 0 && std::fabs(aero::angle_difference(sim->get(0x56), 90)) < 1.0) reached = i * 0.055;
   }
   EXPECT_GT(reached, 25);

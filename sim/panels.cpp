@@ -426,8 +426,9 @@ void Panels::draw_element(GaugeState& g, ElementState& s) {
     case fsapi::element_kind::sprite: {
       const bool needle = e.kind == fsapi::element_kind::needle;
       d.value = needle ? value : source_value(e, 0);
-      d.angle = needle ? needle_angle(e, value) : source_value(e, 0);
-      const double dx = needle ? 0 : source_value(e, 1), dy = needle ? 0 : source_value(e, 2);
+      d.angle = needle ? needle_angle(e, value) : source_value(e, 0) * e.sprite_scale[0];
+      const double dx = needle ? 0 : source_value(e, 1) * e.sprite_scale[1];
+      const double dy = needle ? 0 : source_value(e, 2) * e.sprite_scale[2];
       const int px = needle ? e.pivot_x : s.surface->width() / 2, py = needle ? e.pivot_y : s.surface->height() / 2;
       d.box = {e.x - px, e.y - py, s.surface->width(), s.surface->height()};
       draw::Graphics graphics(out);

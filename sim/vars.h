@@ -26,7 +26,8 @@ inline constexpr std::int32_t second = 0x05, hour = 0x06, minute = 0x07, day = 0
 inline constexpr std::int32_t adf_ident = 0x13, nav1_ident = 0x2F, nav2_ident = 0x38;
 inline constexpr std::int32_t on_ground = 0x3C, ias = 0x3D, mach = 0x40, vertical_speed = 0x41;
 inline constexpr std::int32_t latitude = 0x47, longitude = 0x48, altitude_m = 0x49, altitude_ft = 0x4A;
-inline constexpr std::int32_t pitch = 0x4E, bank = 0x4F, mag_heading = 0x51, mag_var = 0x52, true_heading = 0x56;
+inline constexpr std::int32_t pitch = 0x4E, bank = 0x4F, attitude_bank = 0x50, mag_heading = 0x51, mag_var = 0x52;
+inline constexpr std::int32_t true_heading = 0x56;
 inline constexpr std::int32_t flap_handle = 0x148, flap_position = 0x149;
 inline constexpr std::int32_t oat = 0x155, wind_speed = 0x157, wind_direction = 0x158, tat = 0x15E, sat = 0x320;
 inline constexpr std::int32_t battery_master = 0x16C, radio_height = 0x266, decision_height = 0x267;

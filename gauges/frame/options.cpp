@@ -156,7 +156,10 @@ void init_systems(StateStore& s) {
   s.gpws_sys = s.gpws_gs = s.gpws_flaps = true;
   s.aldg_flared = false;
   s.abrk_setting = 1;
+  // The chronometer starts reset, so not counting: no second seen (-1), or the clock step would
+  // count from the start.
   s.clck_timer = 2;
+  s.clck_oldsecond = -1;
   s.push_curcmd = 3;
 }
 

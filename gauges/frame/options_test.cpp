@@ -163,7 +163,8 @@ TEST_F(OptionsTest, InitialPanelState) {
       {"adir_data", "2"},          {"adir_ir1", "0"},            {"hydr_pump_yellow", "1"},
       {"hydr_ptu", "0"},           {"fuel_used_1", "0"},         {"fuel_used_2", "0"},
       {"fuel_xfeed", "0"},         {"gpws_flaps", "1"},          {"aldg_flared", "0"},
-      {"abrk_setting", "1"},       {"clck_timer", "2"},          {"push_curcmd", "3"},
+      {"abrk_setting", "1"},       {"clck_timer", "2"},          {"clck_oldsecond", "-1"},
+      {"push_curcmd", "3"},
       {"DCEssBus", "1"},           {"lovh_seatbelts_pos", "2"},  {"Pitch", "0.000000"},
   };
   for (const auto& [key, text] : cases) EXPECT_EQ(sys.get_env(key), text) << key;

@@ -123,11 +123,12 @@ struct ElementSpec {
   int width = 0, height = 0, chars = 0;
   Rgb colour{};
   // A needle turns about (x, y) by its dial; a sprite, centred on (x, y), is turned by its first
-  // source variable (degrees clockwise) and shifted by the other two (pixels). A needle with a
-  // source variable and no callback of its role follows the variable.
+  // source variable (degrees clockwise) and shifted by the other two (pixels), each times its
+  // scale. A needle with a source variable and no callback of its role follows the variable.
   const Dial* dial = nullptr;
   bool sprite = false;
   std::array<std::int32_t, 3> sources{};
+  std::array<double, 3> scales{1, 1, 1};
   bool placard = false;  // a readout in the placard's font ("Arial" bold) instead of "Quartz"
 
   bool readout() const { return chars > 0; }

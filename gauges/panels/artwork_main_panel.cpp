@@ -82,12 +82,13 @@ ElementSpec needle(ControlsBuilder& b, Role role, const Dial& dial, int cx, int 
 }
 
 ElementSpec sprite(ControlsBuilder& b, Role role, Look look, int size, int cx, int cy,
-                   std::array<std::int32_t, 3> sources) {
+                   std::array<std::int32_t, 3> sources, std::array<double, 3> scales) {
   const std::int32_t id = b.take(1);
   b.c.images.push_back({id, size, size, look});
   ElementSpec e{role, id, cx, cy};
   e.sprite = true;
   e.sources = sources;
+  e.scales = scales;
   b.c.unlit.push_back(e);
   return e;
 }
@@ -136,7 +137,9 @@ Controls sasi_controls(std::int32_t first) {
 // one pixel per degree.
 Controls sadi_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  sprite(b, Role::SadiAttitude, Look::AttitudeBall, 50, 41, 47, {0x50, 0, 0x4E});
+  // The horizon turns against the bank and moves down a pixel a degree as the nose rises (the
+  // pitch variable reads below zero nose up).
+  sprite(b, Role::SadiAttitude, Look::AttitudeBall, 50, 41, 47, {0x50, 0, 0x4E}, {-1, 1, -1});
   return b.c;
 }
 
@@ -145,7 +148,7 @@ Controls sadi_controls(std::int32_t first) {
 Controls rmi_controls(std::int32_t first) {
   ControlsBuilder b(first);
   constexpr int kCx = 41, kCy = 49;
-  sprite(b, Role::RmiCard, Look::CompassCard, 46, kCx, kCy, {0x51, 0, 0});
+  sprite(b, Role::RmiCard, Look::CompassCard, 46, kCx, kCy, {0x51, 0, 0}, {-1, 1, 1});  // against the heading
   needle(b, Role::RmiLeftNeedle, kRmiDial, kCx, kCy, 3, 24, kNeedleYellow, false);
   needle(b, Role::RmiRightNeedle, kRmiDial, kCx, kCy, 2, 20, kNeedleWhite, false);
   b.c.unlit.push_back(readout(Role::RmiLeftDme, 1, 71, 24, 11, 4, kWhite));

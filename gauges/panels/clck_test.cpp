@@ -42,6 +42,15 @@ TEST(Clock, ShowsTheSimulatorsTimeOfDay) {
   }
 }
 
+// The chronometer starts reset: the clock runs and it counts nothing until its button starts it.
+TEST(Chronometer, StartsResetAndCountsNothingUntilStarted) {
+  Panel panel;
+  panel.advance(std::chrono::seconds(5));
+  EXPECT_EQ(panel.module().state.clck_timer, 2);
+  EXPECT_EQ(panel.module().state.clck_oldsecond, -1);
+  EXPECT_EQ(panel.module().state.clck_seconds, 0);
+}
+
 TEST(Chronometer, ButtonsCycleResetRunStop) {
   Panel panel;
   Module& m = panel.module();

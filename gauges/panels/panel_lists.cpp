@@ -322,7 +322,10 @@ std::map<std::string, GaugeLists, std::less<>> build() {
         e.font_weight = spec.placard ? readout::placard_font_weight : readout::font_weight;
         e.colour = readout::colour(spec.colour.r, spec.colour.g, spec.colour.b);
       }
-      for (std::size_t k = 0; k < spec.sources.size(); ++k) e.source[k].id = spec.sources[k];
+      for (std::size_t k = 0; k < spec.sources.size(); ++k) {
+        e.source[k].id = spec.sources[k];
+        e.sprite_scale[k] = spec.scales[k];
+      }
       if (spec.dial != nullptr) add_needle(g, art, spec, e);
       if (i + 1 < art.chain.size()) e.first_child = &g.chain[i + 1];
     }

@@ -90,6 +90,20 @@ TEST(Rmi, NeedlesAreDrawnAtTheirBearing) {
   EXPECT_NEAR(angles[1], 301, 1e-9);
 }
 
+// The simulator turns the compass card against the heading, so the heading stands at the top.
+TEST(Rmi, TheCardTurnsAgainstTheHeading) {
+  Rmi r;
+  const platform::fsapi::ElementHeader* card = r.rmi.element(Role::RmiCard);
+  for (const double heading : {0.0, 90.0, 271.5}) {
+    r.panel.pin(0x51, heading);
+    r.rmi.draw();
+    double angle = 1e9;
+    for (const simhost::DrawnElement& e : *r.panel.sim().panels()->drawn("RMI"))
+      if (e.element == card) angle = e.angle;
+    EXPECT_NEAR(angle, -heading, 1e-9) << heading;
+  }
+}
+
 TEST(Rmi, DmeReadouts) {
   Rmi r;
   const std::pair<double, std::string> cases[] = {{0, "00.0"}, {-1, "00.0"}, {5.26, "5.3"},  {0.04, "0.0"},

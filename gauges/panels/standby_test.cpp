@@ -84,6 +84,7 @@ TEST(StandbyAirspeed, NeedleFollowsTheAirspeedThroughTheDialTable) {
   }
 }
 
+// The horizon turns against the bank: 12 degrees right wing down turns it 12 counter-clockwise.
 TEST(StandbyAttitude, PictureTurnsAndMovesByItsVariables) {
   Panel panel;
   PanelGauge sadi{panel, "SADI"};
@@ -93,7 +94,7 @@ TEST(StandbyAttitude, PictureTurnsAndMovesByItsVariables) {
   const simhost::DrawnElement* picture = drawn(panel, sadi, Role::SadiAttitude);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->kind, platform::fsapi::element_kind::sprite);
-  EXPECT_EQ(picture->angle, 12);
+  EXPECT_EQ(picture->angle, -12);
 }
 
 }  // namespace

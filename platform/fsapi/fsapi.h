@@ -195,7 +195,9 @@ struct ElementHeader {
   std::int32_t pivot_x = 0, pivot_y = 0;
   // slider: the value times these scales shifts the image from (x, y)
   double scale_x = 0, scale_y = 0;
-  // sprite: source 0 turns it (degrees clockwise), sources 1 and 2 shift it (pixels)
+  // sprite: source k times `sprite_scale[k]`: source 0 turns it (degrees clockwise), sources 1
+  // and 2 shift it (pixels right and down); a compass card turns against its heading (-1)
+  double sprite_scale[3] = {1, 1, 1};
 
   // Filled by the simulator at panel load: the element's own device context (a
   // platform::draw::Dc over a surface of its image's size) and that size.
