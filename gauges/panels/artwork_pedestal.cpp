@@ -107,19 +107,20 @@ Controls radn_controls(std::int32_t /*first*/) {
       {Role::RadnRow3Left, Role::RadnRow3Right, Action::RadnSwap3, Action::RadnKnob3Whole, Action::RadnKnob3Fract},
       {Role::RadnRow4Left, Role::RadnRow4Right, Action::RadnSwap4, Action::RadnKnob4Whole, Action::RadnKnob4Fract},
   };
-  constexpr int kHeight = 14;
+  // The frequencies' characters are a little smaller than their rows, to fit six in a window.
+  constexpr int kHeight = 14, kDigits = 11;
   for (int i = 0; i < 4; ++i) {
     const Row& r = rows[i];
     const int y = 19 + 19 * i;
-    b.c.unlit.push_back(readout(r.left, 14, y, 50, kHeight, 6, kGreen));
-    b.c.unlit.push_back(readout(r.right, 67, y, 50, kHeight, 6, kGreen));
+    b.c.unlit.push_back(readout(r.left, 14, y + 1, 50, kDigits, 6, kGreen));
+    b.c.unlit.push_back(readout(r.right, 67, y + 1, 50, kDigits, 6, kGreen));
     b.area(2, y, 10, kHeight, r.swap);
     b.area(119, y, 10, kHeight, r.swap);
     b.area(67, y, 28, kHeight, r.whole, kHand, kTurn);
     b.area(95, y, 22, kHeight, r.fract, kHand, kTurn);
   }
   constexpr int kAdf = 97, kCourse = 118;
-  b.c.unlit.push_back(readout(Role::RadnAdfWindow, 36, kAdf, 60, kHeight, 6, kGreen));
+  b.c.unlit.push_back(readout(Role::RadnAdfWindow, 36, kAdf + 1, 60, kDigits, 6, kGreen));
   const Action digits[] = {Action::RadnAdfDigit1, Action::RadnAdfDigit2, Action::RadnAdfDigit3};
   for (int i = 0; i < 3; ++i) b.area(36 + 20 * i, kAdf, 20, kHeight, digits[i], kHand, kTurn);
   b.c.unlit.push_back(readout(Role::RadnCourseWindow, 48, kCourse, 36, kHeight, 3, kGreen));

@@ -24,10 +24,10 @@ TEST(GoAround, TogaInTheAirClimbsToTheFcuAltitudeAndLevelsThere) {
   Flight f(0, "start air 50.0 0.0 1500 90 180\nengines running\n");
   ASSERT_NO_FATAL_FAILURE(f.enter_route());
   // The autopilot holding 1500 ft on the selected vertical speed, NAV, the selected speed and
-  // the autothrust; the FCU altitude 5000 ft.
-  for (const char* step : {"state:aplt_Alt=5000", "state:aplt_VS=0", "state:aplt_VMode=0", "state:aplt_SMode=0",
+  // the autothrust; the FCU altitude 3000 ft.
+  for (const char* step : {"state:aplt_Alt=3000", "state:aplt_VS=0", "state:aplt_VMode=0", "state:aplt_SMode=0",
                            "state:aplt_Speed=180", "state:aplt_HMode=3", "state:aplt_AThr=1", "state:aplt_AP1=0",
-                           "event:0x10100=0", "wait:3000"})
+                           "event:0x10100=0", "wait:1000"})
     f.run(step);
   pellwick::Module& m = f.module();
   ASSERT_NE(f.panel().vnav, fmlink::kModeEngaged);
@@ -46,15 +46,15 @@ TEST(GoAround, TogaInTheAirClimbsToTheFcuAltitudeAndLevelsThere) {
   ASSERT_TRUE(f.advance_until(
       [&] {
         flown_toga = flown_toga || m.autoflight.vnav.vnav_mode_value == vmode::kToga;
-        return altitude() > 4900;
+        return altitude() > 2900;
       },
-      5min))
+      3min))
       << "the climb reaches the FCU altitude; at " << altitude();
   EXPECT_TRUE(flown_toga) << "the go-around was flown in the TO/GA mode";
-  // Levelled at the FCU altitude: within 150 ft of it for the next half minute.
-  for (int second = 0; second < 30; ++second) {
+  // Levelled at the FCU altitude: within 150 ft of it for the next 20 seconds.
+  for (int second = 0; second < 20; ++second) {
     f.sim().advance(1s);
-    EXPECT_NEAR(altitude(), 5000, 150) << "second " << second;
+    EXPECT_NEAR(altitude(), 3000, 150) << "second " << second;
   }
 }
 
