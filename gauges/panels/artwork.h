@@ -39,6 +39,8 @@ enum class Look {
   Lamp,          // a lamp's legends lit by index: of two images 0 dark, 1 both legends lit (a
                  // single legend when the lower is empty); of three 0 the upper legend, 1 the
                  // lower, 2 both (an empty legend is a downward arrow)
+  // The pedestal: thrust levers, engine start, radios, transponder, audio, TO/GA, options.
+  Lever,          // a lever's handle seen from above: image 0 forward, image 1 with its reverse latch up
 };
 
 struct Rgb {
@@ -98,6 +100,19 @@ enum class Role {
   RmiCard, RmiLeftNeedle, RmiRightNeedle, RmiLeftDme, RmiRightDme, RmiLeftSwitch, RmiRightSwitch, GlvrLever,
   GindLeftLight, GindNoseLight, GindRightLight, AbrkLoLight, AbrkMedLight, AbrkMaxLight, ClckClockWindow,
   ClckChronoWindow, ClckChronoNeedle, RegPlacard,
+  // The pedestal: the thrust levers' forward and reverse pictures (sliders); the engine masters
+  // and mode selector; the RMP's readouts and mode bars; RADN's rows (left and right
+  // frequency), ADF and course; the transponder code; the audio buttons and their lights; the
+  // options panel's six lines.
+  ThrtLever1Forward, ThrtLever1Reverse, ThrtLever2Forward, ThrtLever2Reverse,
+  EngsMaster1, EngsMaster2, EngsSelector,
+  RmpWholeWindow, RmpFractionWindow, RmpCourseWindow, RmpMode1Bar, RmpMode2Bar,
+  RadnRow1Left, RadnRow1Right, RadnRow2Left, RadnRow2Right, RadnRow3Left, RadnRow3Right, RadnRow4Left,
+  RadnRow4Right, RadnAdfWindow, RadnCourseWindow,
+  AtcpCodeWindow,
+  AudpButton1, AudpButton2, AudpButton3, AudpButton4, AudpButton5, AudpButton6, AudpButton7, AudpButton8,
+  AudpLight1, AudpLight2, AudpLight3,
+  AoptLine1, AoptLine2, AoptLine3, AoptLine4, AoptLine5, AoptLine6,
 };
 
 // A needle's dial: the angle (degrees clockwise from the top) at each value of its table,
@@ -130,6 +145,8 @@ struct ElementSpec {
   std::array<std::int32_t, 3> sources{};
   std::array<double, 3> scales{1, 1, 1};
   bool placard = false;  // a readout in the placard's font ("Arial" bold) instead of "Quartz"
+  // A slider moves its image by its value times this many pixels down (0: no slider).
+  double slider_scale = 0;
 
   bool readout() const { return chars > 0; }
 };
@@ -160,6 +177,18 @@ enum class Action {
   // The glareshield and main-panel instruments.
   ChronoButton, NgpsButton, CautMasterWarning, CautMasterCaution, RmiLeftSwitch, RmiRightSwitch, GlvrGearLever,
   AbrkLo, AbrkMed, AbrkMax,
+  // The pedestal: the thrust levers' drag areas, the engine start panel, the RMP, RADN, the
+  // transponder, the audio buttons, TO/GA and the options panel's lines.
+  ThrtLever1, ThrtLever2, ThrtBoth,
+  EngsMaster1, EngsMaster2, EngsModeSelector,
+  RmpMode1, RmpMode2, RmpCourseDec, RmpCourseInc,
+  RadnSwap1, RadnSwap2, RadnSwap3, RadnSwap4, RadnKnob1Whole, RadnKnob2Whole, RadnKnob3Whole, RadnKnob4Whole,
+  RadnKnob1Fract, RadnKnob2Fract, RadnKnob3Fract, RadnKnob4Fract, RadnAdfDigit1, RadnAdfDigit2, RadnAdfDigit3,
+  RadnCourseDec, RadnCourseInc,
+  AtcpDigit1, AtcpDigit2, AtcpDigit3, AtcpDigit4,
+  AudpButton1, AudpButton2, AudpButton3, AudpButton4, AudpButton5, AudpButton6, AudpButton7, AudpButton8,
+  TogaButton,
+  AoptFbw, AoptCenterHelp, AoptCallouts, AoptAutotune, AoptColdDark, AoptResetFuelUsed,
 };
 
 // A button's legend as printed on it; empty for an area that is no button.

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "gauges/panels/artwork.h"
-#include "gauges/panels/artwork_controls.h"
+#include "gauges/panels/artwork_main_panel.h"
 
 namespace pellwick::artwork {
 

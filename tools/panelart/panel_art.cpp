@@ -49,6 +49,8 @@ std::string_view legend_of(art::Action a) {
     case A::CpbkAftPedestal: return "AFT PEDESTAL";
     case A::ApbkCentrePedestal: return "CENTRE PEDESTAL";
     case A::EcamClose: return "CLOSE";
+    // The pedestal.
+    case A::TogaButton: return "TO/GA";
     default: return "";
   }
 }
@@ -204,6 +206,18 @@ draw::Surface draw_switch(const art::ImageSpec& image) {
   const draw::Colour lever = image.lit ? colour(art::kLegendLit) : draw::rgb(200, 204, 210);
   s.fill_polygon({{cx - half, cy}, {cx + half, cy}, {cx + half, tip}, {cx - half, tip}}, lever);
   s.fill_circle(cx, tip, half * 1.4, lever);
+  return s;
+}
+
+// The pedestal: a lever's handle seen from above, its grip across the top; image 1 has the
+// reverse latch raised in amber below the grip.
+draw::Surface draw_lever(const art::ImageSpec& image) {
+  const int w = image.width, h = image.height;
+  draw::Surface s(w, h, colour(art::kPlate));
+  s.fill_rect({w / 2 - 4, 0, 8, h}, colour(art::kButtonFace));
+  s.fill_round_rect(1, 1, w - 2, h / 2.0, 4, draw::rgb(200, 204, 210));
+  s.fill_rect({4, h / 4, w - 8, 2}, colour(art::kLegendWhite));
+  if (image.index == 1) s.fill_round_rect(w / 2.0 - 10, h / 2.0 + 3, 20, h / 2.0 - 5, 2, colour(art::kAmber));
   return s;
 }
 
@@ -385,6 +399,7 @@ draw::Surface draw_image(const art::ImageSpec& image) {
     case art::Look::CompassCard: return draw_compass_card(image);
     case art::Look::AttitudeBall: return draw_attitude_ball(image);
     case art::Look::Lamp: return draw_lamp(image);
+    case art::Look::Lever: return draw_lever(image);
     case art::Look::FmcPlaceholder: {
       draw::Surface s(image.width, image.height, draw::rgb(30, 33, 36));
       s.stroke_round_rect(2, 2, image.width - 4, image.height - 4, 5, 2, kEdge);

@@ -17,6 +17,7 @@
 #include "gauges/frame/gauge_table.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"
+#include "gauges/panels/artwork_pedestal.h"
 #include "tools/paneltool/fmc_root.h"
 #include "platform/draw/draw.h"
 #include "platform/profile/profile.h"
@@ -161,7 +162,7 @@ TEST(Paneltool, ClicksHoldsDragsAndWindows) {
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
             "PANEL_TEST_LOG=A:5,7:20000000 A:10,10:80000000 B:5,10:20000000 B:5,10:20000000 "
-            "D:10,65:00800000 ZOOM:16 ZOOM:10 ZOOM:17\n");
+            "D:5,10:00800000 D:10,65:00800000 ZOOM:16 ZOOM:10 ZOOM:17\n");
 
   run = testkit::run_command(root.command() + " click:NOPE@1,1 print:events");
   EXPECT_EQ(run.status, 1);
@@ -535,6 +536,45 @@ TEST(PaneltoolModule, PedestalEcamPushbackAndEfisControlByClicks) {
   const int right = window->x + window->width - 1, bottom = window->y + window->height - 1;
   for (auto [x, y] : {std::pair{window->x, window->y}, {right, window->y}, {window->x, bottom}, {right, bottom}})
     EXPECT_EQ(picture.pixel(x, y), dark) << x << "," << y;
+}
+
+// The centre pedestal by paneltool's steps: lever 1 dragged from the top of its area to the
+// middle, the window's picture with lever 1 in reverse, the radios' and transponder's
+// readouts with power, and TO/GA on the ground in the panel block.
+TEST(PaneltoolModule, CentrePedestalByDragsClicksAndPixels) {
+  namespace art = pellwick::artwork;
+  using paneltool::testing::area_point;
+  ModuleRoot root;
+  const auto png = root.folder / "pedestal.png";
+  auto run = root.run("open:21 drag:THRT@150,55:150,249 print:events set:0x80=-3000 set:0xA3=0 wait:110 png:21:" +
+                      testkit::shell_quoted(png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  // Besides the events of the connect, lever 1's: full forward at the top, then the middle.
+  std::vector<std::string> levers;
+  for (const std::string& line : lines_of(run.out))
+    if (line.rfind("0x1011", 0) == 0) levers.push_back(line.substr(0, line.find(" @")));
+  EXPECT_EQ(levers, (std::vector<std::string>{"0x1011C 16383", "0x1011C 6143"})) << run.out;
+
+  // Lever 1's picture shows its amber reverse latch at idle, lever 2's does not.
+  const auto picture = platform::draw::Surface::load_bitmap(png);
+  const auto amber = [](platform::draw::Colour c) { return c == platform::draw::rgb(255, 199, 5); };
+  using L = art::LeverLayout;
+  const int gx = 60, gy = 380;  // THRT's place in the pedestal's window
+  const platform::Rect lever1{gx + L::picture_x(L::lever1_x), gy + L::idle_y, L::picture_width, L::picture_height};
+  const platform::Rect lever2{gx + L::picture_x(L::lever2_x), gy + L::idle_y, L::picture_width, L::picture_height};
+  EXPECT_GT(platform::draw::count_where(picture, lever1, amber), 20);
+  EXPECT_EQ(platform::draw::count_where(picture, lever2, amber), 0);
+
+  // With the batteries on: NAV1 113.90 in RADN's third row, squawk 7700; TO/GA on the ground.
+  run = root.run("open:21 state:elec_bat_switch_1_pos=1 state:Battery1Load=30 set:0x18=5008 set:0x26=30464 "
+                 "set:0x3C=1 wait:300 print:gauge:RADN print:gauge:ATCP click:" +
+                 area_point("TOGA", art::Action::TogaButton) + " print:block:PANL print:state:aplt_AThr");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find(" \"113.90\"\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" \"7700\"\n"), std::string::npos) << run.out;
+  const auto lines = lines_of(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "toga = 1"), lines.end()) << run.out;
+  EXPECT_EQ(lines.back(), "aplt_AThr=1");
 }
 
 // The engine and warning display as a pilot sees it: powered, with N1 60 % and 80 % held, four

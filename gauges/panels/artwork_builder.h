@@ -1,11 +1,9 @@
 #pragma once
-// Inside the artwork table: a panel's controls as the table adds them to its face, and the
-// builder the panels' control tables are written with. The table's own files use it; the
-// module and the artwork tool read only artwork.h.
+// What builds a panel's part of the artwork table: its controls (the elements before its lit
+// group's head, their lit copies after it, their images and click areas) and the builder that
+// numbers their images and places them. artwork.cpp and the panels' own control tables share it.
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,9 +69,5 @@ struct ControlsBuilder {
     c.lit.push_back({Role::Picture, legend, x + 1, y + 1});
   }
 };
-
-// The glareshield and main-panel instruments' controls (CHRO, NGPS, CAUT, SALT, SASI, SADI,
-// RMI, GLVR, GIND, ABRK, CLCK, REG), from their first image id; nullopt for any other gauge.
-std::optional<Controls> main_panel_controls(std::string_view gauge, std::int32_t first);
 
 }  // namespace pellwick::artwork
