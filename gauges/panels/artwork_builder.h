@@ -1,0 +1,73 @@
+#pragma once
+// How the artwork table builds a panel's controls: the elements before its lit group's head,
+// the lit copies after it, their images and click areas. Internal to the artwork table; each
+// panel group's control tables use it.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "gauges/panels/artwork.h"
+
+namespace pellwick::artwork {
+
+// A panel's controls: the elements before its lit group's head, the lit copies after it, their
+// images and the click areas.
+struct Controls {
+  std::vector<ElementSpec> unlit, lit;
+  std::vector<ImageSpec> images;
+  std::vector<AreaSpec> areas;
+};
+
+// Builds a panel's controls: image sets numbered on from the first, each picture of a knob or
+// lever with its bright copy for the lit group, and the click areas.
+struct ControlsBuilder {
+  Controls c;
+  std::int32_t next;
+
+  explicit ControlsBuilder(std::int32_t first) : next(first) {}
+  std::int32_t take(int count) {
+    const std::int32_t id = next;
+    next += count;
+    return id;
+  }
+  // An image set and its bright copy: the first ids of both.
+  std::pair<std::int32_t, std::int32_t> knob_set(int diameter, int positions) {
+    const std::int32_t unlit = take(positions), lit = take(positions);
+    for (const ImageSpec& i : knob_images(unlit, diameter, positions)) c.images.push_back(i);
+    for (const ImageSpec& i : knob_images(lit, diameter, positions, true)) c.images.push_back(i);
+    return {unlit, lit};
+  }
+  std::pair<std::int32_t, std::int32_t> switch_set(int width, int height, int positions) {
+    const std::int32_t unlit = take(positions), lit = take(positions);
+    for (const ImageSpec& i : switch_images(unlit, width, height, positions)) c.images.push_back(i);
+    for (const ImageSpec& i : switch_images(lit, width, height, positions, true)) c.images.push_back(i);
+    return {unlit, lit};
+  }
+  std::int32_t bar(int width, int height, Rgb colour) {
+    const std::int32_t id = take(1);
+    c.images.push_back(bar_image(id, width, height, colour));
+    return id;
+  }
+  // A picture and its bright copy at one place, both drawn by the role's callback.
+  void picture(Role role, std::pair<std::int32_t, std::int32_t> set, int x, int y) {
+    c.unlit.push_back({role, set.first, x, y});
+    c.lit.push_back({role, set.second, x, y});
+  }
+  void area(int x, int y, int width, int height, Action action, std::int32_t cursor = 5,
+            std::uint32_t flags = 0x20000000u) {
+    c.areas.push_back({x, y, width, height, action, AreaSpec::Kind::Area, cursor, flags});
+  }
+  // A glareshield-style button: its area, the green bar of its light (`light` Reserved: none)
+  // and its legend's lit copy.
+  void button(Action action, int x, int y, int width, Role light, std::int32_t bar_id) {
+    using B = ButtonLayout;
+    area(x, y, width, B::height, action);
+    if (light != Role::Reserved) c.unlit.push_back({light, bar_id, x + B::bar_x(width), y + B::bar_y});
+    const std::int32_t legend = take(1);
+    c.images.push_back({legend, width - 2, B::legend_height, Look::ButtonLegend, button_legend(action)});
+    c.lit.push_back({Role::Picture, legend, x + 1, y + 1});
+  }
+};
+
+}  // namespace pellwick::artwork
