@@ -104,6 +104,10 @@ BENCHMARK(MainPanelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OverheadFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AftPedestalFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EcamControlFrame)->Unit(benchmark::kMicrosecond);
+// The centre pedestal: levers, radios, audio, options, engine start and TO/GA (goal: under
+// 1.5 ms).
+void CentrePedestalFrame(benchmark::State& state) { CockpitFrame(state, "[Window02]", 21); }
+BENCHMARK(CentrePedestalFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

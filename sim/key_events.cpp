@@ -139,6 +139,11 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   e[0x1011D] = [this](std::int32_t value) {
     if (!controls_.levers_held) controls_.throttle[1] = std::clamp(value, -4096, 16383);
   };
+  // The engine master switches: on, off.
+  e[0x101BF] = put(0x230, 1.0);
+  e[0x101C3] = put(0x230, 0.0);
+  e[0x101C4] = put(0x23A, 1.0);
+  e[0x101C8] = put(0x23A, 0.0);
   // Engine start (each event turns the starter for a moment) and the fuel selector.
   e[0x102FC] = [this](std::int32_t) { ++controls_.start_requests[0]; };
   e[0x102FD] = [this](std::int32_t) { ++controls_.start_requests[1]; };

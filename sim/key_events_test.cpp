@@ -44,6 +44,7 @@ TEST(KeyEvents, EachEventChangesItsVariable) {
       {0x10100, 0, 0x67, 1}, {0x1010F, 0, 0x6A, 1}, {0x10110, 0, 0x70, 1}, {0x1010E, 0, 0x70, 1},
       {0x1022D, 0, 0x73, 1}, {0x10230, 0, 0x75, 1},
       {0x10160, 0, 0x134, 1}, {0x10161, 0, 0x134, 1},
+      {0x101BF, 0, 0x230, 1}, {0x101C4, 0, 0x23A, 1},  // the engine masters on
   };
   for (const Case& c : cases) {
     Variables v;

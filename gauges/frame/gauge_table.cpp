@@ -8,6 +8,7 @@
 #include "gauges/frame/sounds.h"
 #include "gauges/panels/lit_overlays.h"
 #include "gauges/panels/panel_lists.h"
+#include "gauges/panels/thrt.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace pellwick {
@@ -74,7 +75,7 @@ constexpr std::array<GaugeRow, kGaugeCount> kGauges = {{
     {"REG", 72, &empty_gauge_callback},
     {"FMC", 137, &fmc_gauge_callback, nullptr, kFmcMouse},
     {"CPBK", 1152, &background_gauge_callback},
-    {"THRT", 375},
+    {"THRT", 375, &thrt_gauge_callback},
     {"ENGS", 186, &clck_engs_gauge_callback},
     {"RMP", 208, &empty_gauge_callback},
     {"RADN", 131, &empty_gauge_callback},

@@ -239,13 +239,6 @@ TEST(AftPedestal, LeversShowTheSimulatorsBrakeAndSpoilers) {
   EXPECT_EQ(p.clicks() - before, (Clicks{0, 0, 1}));
 }
 
-// The module's picture of resource `id`.
-platform::draw::Surface resource_picture(std::int32_t id) {
-  for (const platform::fsapi::ResourceEntry* r = module_linkage()->resources; r->id != 0; ++r)
-    if (r->id == id) return platform::draw::Surface::decode_bitmap({r->data, r->size}, std::to_string(id));
-  throw std::logic_error("no resource " + std::to_string(id));
-}
-
 TEST(AftPedestal, WindowShowsTheFlapLeverPictureOfItsPositionAtItsPlace) {
   Pedestal p;
   p.on_ground(true);
@@ -258,20 +251,11 @@ TEST(AftPedestal, WindowShowsTheFlapLeverPictureOfItsPositionAtItsPlace) {
     if (el.role == Role::ApedFlapLever && lever == nullptr) lever = &el;
   }
   ASSERT_NE(lever, nullptr);
-  const platform::draw::Surface up = resource_picture(lever->image);
-  const platform::draw::Surface one = resource_picture(lever->image + 1);
+  const platform::draw::Surface up = testing::resource_picture(lever->image);
+  const platform::draw::Surface one = testing::resource_picture(lever->image + 1);
   // Where the aft pedestal stands in its window, by the cockpit's panel configuration.
-  std::string error;
-  const auto config = simhost::read_panel_config(PELLWICK_PANEL_CONFIG_FILE, error);
-  ASSERT_TRUE(config.has_value()) << error;
-  int gx = -1, gy = -1;
-  for (const simhost::PanelWindowConfig& w : config->windows) {
-    if (w.id != 22) continue;
-    for (const simhost::PanelGaugePlace& g : w.gauges) {
-      if (g.name == "APED") gx = g.rect.left, gy = g.rect.top;
-    }
-  }
-  ASSERT_GE(gx, 0);
+  const platform::Rect place = testing::gauge_place(PELLWICK_PANEL_CONFIG_FILE, 22, "APED");
+  const int gx = place.left, gy = place.top;
   const platform::draw::Surface* window = p.panel.window_picture(22);
   ASSERT_NE(window, nullptr);
   int differs_from_up = 0;

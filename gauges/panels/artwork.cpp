@@ -1,5 +1,7 @@
 // The cockpit's artwork table.
 #include "gauges/panels/artwork.h"
+#include "gauges/panels/artwork_builder.h"
+#include "gauges/panels/artwork_pedestal.h"
 
 #include "gauges/panels/artwork_builder.h"
 #include "gauges/panels/artwork_overhead.h"
@@ -55,7 +57,7 @@ const std::array<Face, 43> kFaces = {{
     {"CLCK", "CLOCK", 123, 123, {5}},
     {"REG", "", 72, 20, {}},
     {"CPBK", "CENTRE PEDESTAL", 1152, 864, {2, kHidden, true, true}},
-    {"THRT", "THRUST", 375, 300, {}},
+    {"THRT", "THRUST", 375, 450, {}},
     {"ENGS", "ENG", 186, 110, {5}},
     {"RMP", "RMP", 208, 140, {}},
     {"RADN", "RADIO NAV", 131, 140, {}},
@@ -390,6 +392,15 @@ Controls controls_of(std::string_view gauge, std::size_t row) {
   if (gauge == "APED") return aped_controls(controls_id(row));
   if (gauge == "ECAM" || gauge == "ECA2") return ecam_controls(controls_id(row));
   if (gauge == "PUSH") return push_controls();
+  // The pedestal.
+  if (gauge == "THRT") return thrt_controls(controls_id(row));
+  if (gauge == "ENGS") return engs_controls(controls_id(row));
+  if (gauge == "RMP") return rmp_controls(controls_id(row));
+  if (gauge == "RADN") return radn_controls(controls_id(row));
+  if (gauge == "ATCP") return atcp_controls(controls_id(row));
+  if (gauge == "AUDP") return audp_controls(controls_id(row));
+  if (gauge == "TOGA") return toga_controls();
+  if (gauge == "AOPT") return aopt_controls(controls_id(row));
   // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, LLOH, RLOH, ADIR.
   if (auto overhead = overhead_controls(gauge, controls_id(row))) return *std::move(overhead);
   return {};
@@ -579,6 +590,9 @@ std::string_view button_legend(Action a) {
     case Action::PushCmd1: return "LEFT";
     case Action::PushCmd2: return "RIGHT";
     case Action::PushCmd3: return "STOP";
+    // The pedestal.
+    case Action::RmpMode1: return "VHF1";
+    case Action::RmpMode2: return "VHF2";
     // The overhead panels' call buttons.
     case Action::LlohCallDingdong: return "CAB CALL";
     case Action::LlohCallGround: return "MECH CALL";

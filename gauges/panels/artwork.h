@@ -30,6 +30,8 @@ enum class Look {
   Bar,            // a lit bar (the glareshield buttons' green bars, the SD page buttons')
   Annunciator,    // a legend lit in its colour
   ButtonLegend,   // a glareshield button's legend strip lit (one line, or two split at the space)
+  // The pedestal: thrust levers, engine start, radios, transponder, audio, TO/GA, options.
+  Lever,          // a lever's handle seen from above: image 0 forward, image 1 with its reverse latch up
   // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, LLOH, RLOH, ADIR.
   GuardedSwitch,  // a button under a guard: bit 0 of the index the guard lifted, bit 1 its lower legend lit
 };
@@ -84,6 +86,19 @@ enum class Role {
   EcamEwdKnob, EcamSdKnob, EcamAttKnob, EcamAirKnob, EcamEisKnob, EcamEcamKnob,
   EcamPageEngineBar, EcamPageBleedBar, EcamPagePressBar, EcamPageElecBar, EcamPageHydBar, EcamPageFuelBar,
   EcamPageApuBar, EcamPageCondBar, EcamPageDoorBar, EcamPageWheelBar, EcamPageFctlBar,
+  // The pedestal: the thrust levers' forward and reverse pictures (sliders); the engine masters
+  // and mode selector; the RMP's readouts and mode bars; RADN's rows (left and right
+  // frequency), ADF and course; the transponder code; the audio buttons and their lights; the
+  // options panel's six lines.
+  ThrtLever1Forward, ThrtLever1Reverse, ThrtLever2Forward, ThrtLever2Reverse,
+  EngsMaster1, EngsMaster2, EngsSelector,
+  RmpWholeWindow, RmpFractionWindow, RmpCourseWindow, RmpMode1Bar, RmpMode2Bar,
+  RadnRow1Left, RadnRow1Right, RadnRow2Left, RadnRow2Right, RadnRow3Left, RadnRow3Right, RadnRow4Left,
+  RadnRow4Right, RadnAdfWindow, RadnCourseWindow,
+  AtcpCodeWindow,
+  AudpButton1, AudpButton2, AudpButton3, AudpButton4, AudpButton5, AudpButton6, AudpButton7, AudpButton8,
+  AudpLight1, AudpLight2, AudpLight3,
+  AoptLine1, AoptLine2, AoptLine3, AoptLine4, AoptLine5, AoptLine6,
   // The overhead panels. ELEC: the pushbutton lights and the battery voltage readouts.
   ElecBat1Light, ElecBat2Light, ElecGen1Light, ElecGen2Light, ElecApuGenLight, ElecExtPwrLight, ElecBusTieLight,
   ElecAcEssFeedLight, ElecGalleyLight, ElecBat1Volts, ElecBat2Volts,
@@ -119,6 +134,8 @@ struct ElementSpec {
   // A readout (a string element) has characters: its box, how many it shows and their colour.
   int width = 0, height = 0, chars = 0;
   Rgb colour{};
+  // A slider moves its image by its value times this many pixels down (0: no slider).
+  double slider_scale = 0;
 
   bool readout() const { return chars > 0; }
 };
@@ -146,6 +163,18 @@ enum class Action {
   EcamPageCond, EcamPageDoor, EcamPageWheel, EcamPageFctl,
   // The pushback panel.
   PushCmd1, PushCmd0, PushCmd2, PushCmd3, PushEvent10355, PushEvent10357,
+  // The pedestal: the thrust levers' drag areas, the engine start panel, the RMP, RADN, the
+  // transponder, the audio buttons, TO/GA and the options panel's lines.
+  ThrtLever1, ThrtLever2, ThrtBoth,
+  EngsMaster1, EngsMaster2, EngsModeSelector,
+  RmpMode1, RmpMode2, RmpCourseDec, RmpCourseInc,
+  RadnSwap1, RadnSwap2, RadnSwap3, RadnSwap4, RadnKnob1Whole, RadnKnob2Whole, RadnKnob3Whole, RadnKnob4Whole,
+  RadnKnob1Fract, RadnKnob2Fract, RadnKnob3Fract, RadnKnob4Fract, RadnAdfDigit1, RadnAdfDigit2, RadnAdfDigit3,
+  RadnCourseDec, RadnCourseInc,
+  AtcpDigit1, AtcpDigit2, AtcpDigit3, AtcpDigit4,
+  AudpButton1, AudpButton2, AudpButton3, AudpButton4, AudpButton5, AudpButton6, AudpButton7, AudpButton8,
+  TogaButton,
+  AoptFbw, AoptCenterHelp, AoptCallouts, AoptAutotune, AoptColdDark, AoptResetFuelUsed,
   // The overhead panels: ELEC.
   ElecBat1, ElecBat2, ElecGen1, ElecGen2, ElecApuGen, ElecExtPwr, ElecBusTie, ElecAcEssFeed, ElecGalley,
   // HYFU.

@@ -1,7 +1,7 @@
 #pragma once
-// How the artwork table builds a panel's controls: the elements before its lit group's head,
-// the lit copies after it, their images and click areas. Internal to the artwork table; each
-// panel group's control tables use it.
+// What builds a panel's part of the artwork table: its controls (the elements before its lit
+// group's head, their lit copies after it, their images and click areas) and the builder that
+// numbers their images and places them. artwork.cpp and the panels' own control tables share it.
 
 #include <cstdint>
 #include <utility>

@@ -16,6 +16,15 @@
 #include "gauges/panels/lit_overlays.h"
 #include "gauges/panels/push.h"
 #include "gauges/panels/window_clicks.h"
+// The pedestal.
+#include "gauges/panels/aopt.h"
+#include "gauges/panels/atcp.h"
+#include "gauges/panels/audp.h"
+#include "gauges/panels/engs.h"
+#include "gauges/panels/radn.h"
+#include "gauges/panels/rmp.h"
+#include "gauges/panels/thrt.h"
+#include "gauges/panels/toga.h"
 // The overhead panels.
 #include "gauges/panels/adir.h"
 #include "gauges/panels/airc.h"
@@ -129,6 +138,53 @@ fsapi::MouseFunction click_of(artwork::Action a) {
     case A::PushCmd3: return &on_click<&push_cmd3_click>;
     case A::PushEvent10355: return &on_click<&push_event_10355_click>;
     case A::PushEvent10357: return &on_click<&push_event_10357_click>;
+    // The pedestal: the thrust levers read the pointer's place.
+    case A::ThrtLever1: return &thrt_lever1_mouse;
+    case A::ThrtLever2: return &thrt_lever2_mouse;
+    case A::ThrtBoth: return &thrt_both_mouse;
+    case A::EngsMaster1: return &on_click<&engs_master1_click>;
+    case A::EngsMaster2: return &on_click<&engs_master2_click>;
+    case A::EngsModeSelector: return &on_click<&engs_mode_selector_click>;
+    case A::RmpMode1: return &on_click<&rmp_mode1_click>;
+    case A::RmpMode2: return &on_click<&rmp_mode2_click>;
+    case A::RmpCourseDec: return &on_click<&rmp_course_dec_click>;
+    case A::RmpCourseInc: return &on_click<&rmp_course_inc_click>;
+    case A::RadnSwap1: return &on_click<&radn_swap1_click>;
+    case A::RadnSwap2: return &on_click<&radn_swap2_click>;
+    case A::RadnSwap3: return &on_click<&radn_swap3_click>;
+    case A::RadnSwap4: return &on_click<&radn_swap4_click>;
+    case A::RadnKnob1Whole: return &on_click<&radn_knob1_whole_click>;
+    case A::RadnKnob2Whole: return &on_click<&radn_knob2_whole_click>;
+    case A::RadnKnob3Whole: return &on_click<&radn_knob3_whole_click>;
+    case A::RadnKnob4Whole: return &on_click<&radn_knob4_whole_click>;
+    case A::RadnKnob1Fract: return &on_click<&radn_knob1_fract_click>;
+    case A::RadnKnob2Fract: return &on_click<&radn_knob2_fract_click>;
+    case A::RadnKnob3Fract: return &on_click<&radn_knob3_fract_click>;
+    case A::RadnKnob4Fract: return &on_click<&radn_knob4_fract_click>;
+    case A::RadnAdfDigit1: return &on_click<&radn_adf_digit1_click>;
+    case A::RadnAdfDigit2: return &on_click<&radn_adf_digit2_click>;
+    case A::RadnAdfDigit3: return &on_click<&radn_adf_digit3_click>;
+    case A::RadnCourseDec: return &on_click<&radn_course_dec_click>;
+    case A::RadnCourseInc: return &on_click<&radn_course_inc_click>;
+    case A::AtcpDigit1: return &on_click<&atcp_digit1_click>;
+    case A::AtcpDigit2: return &on_click<&atcp_digit2_click>;
+    case A::AtcpDigit3: return &on_click<&atcp_digit3_click>;
+    case A::AtcpDigit4: return &on_click<&atcp_digit4_click>;
+    case A::AudpButton1: return &on_click<&audp_button1_click>;
+    case A::AudpButton2: return &on_click<&audp_button2_click>;
+    case A::AudpButton3: return &on_click<&audp_button3_click>;
+    case A::AudpButton4: return &on_click<&audp_button4_click>;
+    case A::AudpButton5: return &on_click<&audp_button5_click>;
+    case A::AudpButton6: return &on_click<&audp_button6_click>;
+    case A::AudpButton7: return &on_click<&audp_button7_click>;
+    case A::AudpButton8: return &on_click<&audp_button8_click>;
+    case A::TogaButton: return &on_click<&toga_button_click>;
+    case A::AoptFbw: return &on_click<&aopt_fbw_click>;
+    case A::AoptCenterHelp: return &on_click<&aopt_center_help_click>;
+    case A::AoptCallouts: return &on_click<&aopt_callouts_click>;
+    case A::AoptAutotune: return &on_click<&aopt_autotune_click>;
+    case A::AoptColdDark: return &on_click<&aopt_cold_dark_click>;
+    case A::AoptResetFuelUsed: return &on_click<&aopt_reset_fuel_used_click>;
     // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, RLOH, LLOH, ADIR.
     case A::ElecBat1: return &on_click<&elec_bat1_click>;
     case A::ElecBat2: return &on_click<&elec_bat2_click>;
@@ -284,6 +340,47 @@ fsapi::ElementCallback callback_of(artwork::Role r) {
     case R::EcamPageDoorBar: return &ecam_page_bar_callback<8>;
     case R::EcamPageWheelBar: return &ecam_page_bar_callback<9>;
     case R::EcamPageFctlBar: return &ecam_page_bar_callback<10>;
+    // The pedestal.
+    case R::ThrtLever1Forward:
+    case R::ThrtLever1Reverse: return &thrt_lever1_callback;
+    case R::ThrtLever2Forward:
+    case R::ThrtLever2Reverse: return &thrt_lever2_callback;
+    case R::EngsMaster1: return &engs_master1_callback;
+    case R::EngsMaster2: return &engs_master2_callback;
+    case R::EngsSelector: return &engs_selector_callback;
+    case R::RmpWholeWindow: return &rmp_whole_window_callback;
+    case R::RmpFractionWindow: return &rmp_fraction_window_callback;
+    case R::RmpCourseWindow: return &rmp_course_window_callback;
+    case R::RmpMode1Bar: return &rmp_mode1_bar_callback;
+    case R::RmpMode2Bar: return &rmp_mode2_bar_callback;
+    case R::RadnRow1Left: return &radn_frequency_callback<0>;
+    case R::RadnRow1Right: return &radn_frequency_callback<1>;
+    case R::RadnRow2Left: return &radn_frequency_callback<2>;
+    case R::RadnRow2Right: return &radn_frequency_callback<3>;
+    case R::RadnRow3Left: return &radn_frequency_callback<4>;
+    case R::RadnRow3Right: return &radn_frequency_callback<5>;
+    case R::RadnRow4Left: return &radn_frequency_callback<6>;
+    case R::RadnRow4Right: return &radn_frequency_callback<7>;
+    case R::RadnAdfWindow: return &radn_adf_window_callback;
+    case R::RadnCourseWindow: return &radn_course_window_callback;
+    case R::AtcpCodeWindow: return &atcp_code_window_callback;
+    case R::AudpButton1: return &audp_button_callback<0>;
+    case R::AudpButton2: return &audp_button_callback<1>;
+    case R::AudpButton3: return &audp_button_callback<2>;
+    case R::AudpButton4: return &audp_button_callback<3>;
+    case R::AudpButton5: return &audp_button_callback<4>;
+    case R::AudpButton6: return &audp_button_callback<5>;
+    case R::AudpButton7: return &audp_button_callback<6>;
+    case R::AudpButton8: return &audp_button_callback<7>;
+    case R::AudpLight1: return &audp_light_callback<0>;
+    case R::AudpLight2: return &audp_light_callback<1>;
+    case R::AudpLight3: return &audp_light_callback<2>;
+    case R::AoptLine1: return &aopt_line_callback<1>;
+    case R::AoptLine2: return &aopt_line_callback<2>;
+    case R::AoptLine3: return &aopt_line_callback<3>;
+    case R::AoptLine4: return &aopt_line_callback<4>;
+    case R::AoptLine5: return &aopt_line_callback<5>;
+    case R::AoptLine6: return &aopt_line_callback<6>;
     // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, RLOH, LLOH, ADIR.
     case R::ElecBat1Light: return &image_callback<&elec_bat1_light>;
     case R::ElecBat2Light: return &image_callback<&elec_bat2_light>;
@@ -383,6 +480,7 @@ fsapi::ElementCallback callback_of(artwork::Role r) {
 // static image, everything else an icon.
 std::int32_t kind_of(const artwork::ElementSpec& spec) {
   if (spec.readout()) return fsapi::element_kind::string;
+  if (spec.slider_scale != 0) return fsapi::element_kind::slider;
   if (spec.role == artwork::Role::Picture || spec.role == artwork::Role::Reserved) return fsapi::element_kind::static_image;
   return fsapi::element_kind::icon;
 }
@@ -443,6 +541,7 @@ std::map<std::string, GaugeLists, std::less<>> build() {
       e.y = spec.y;
       e.image_flags = spec.flags;
       e.callback = callback_of(spec.role);
+      e.scale_y = spec.slider_scale;
       if (spec.readout()) {
         // A buffer of its characters and the terminating zero; its heap block never moves.
         g.texts.emplace_back(static_cast<std::size_t>(spec.chars) + 1, '\0');

@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "gauges/frame/exports.h"
 #include "gauges/frame/gauge_table.h"
 #include "gauges/frame/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/testing/panel.h"
+#include "platform/draw/draw.h"
 #include "platform/fsapi/fsapi.h"
+#include "sim/panel_config.h"
 #include "sim/panels.h"
 
 namespace pellwick::testing {
@@ -109,6 +112,26 @@ struct Clicks {
 };
 inline std::ostream& operator<<(std::ostream& os, const Clicks& c) {
   return os << "{quiet " << c.quiet << ", normal " << c.normal << ", loud " << c.loud << "}";
+}
+
+// The module's picture of resource `id`, decoded.
+inline platform::draw::Surface resource_picture(std::int32_t id) {
+  for (const platform::fsapi::ResourceEntry* r = module_linkage()->resources; r->id != 0; ++r)
+    if (r->id == id) return platform::draw::Surface::decode_bitmap({r->data, r->size}, std::to_string(id));
+  throw std::logic_error("no resource " + std::to_string(id));
+}
+
+// Where `gauge` stands in panel window `window` by the panel configuration `config_file`.
+inline platform::Rect gauge_place(const std::string& config_file, std::int32_t window, const std::string& gauge) {
+  std::string error;
+  const auto config = simhost::read_panel_config(config_file, error);
+  if (!config) throw std::runtime_error(error);
+  for (const simhost::PanelWindowConfig& w : config->windows) {
+    if (w.id != window) continue;
+    for (const simhost::PanelGaugePlace& g : w.gauges)
+      if (g.name == gauge) return g.rect;
+  }
+  throw std::logic_error(gauge + " is not in window " + std::to_string(window));
 }
 
 }  // namespace pellwick::testing

@@ -49,6 +49,8 @@ std::string_view legend_of(art::Action a) {
     case A::CpbkAftPedestal: return "AFT PEDESTAL";
     case A::ApbkCentrePedestal: return "CENTRE PEDESTAL";
     case A::EcamClose: return "CLOSE";
+    // The pedestal.
+    case A::TogaButton: return "TO/GA";
     default: return "";
   }
 }
@@ -204,6 +206,18 @@ draw::Surface draw_switch(const art::ImageSpec& image) {
   return s;
 }
 
+// The pedestal: a lever's handle seen from above, its grip across the top; image 1 has the
+// reverse latch raised in amber below the grip.
+draw::Surface draw_lever(const art::ImageSpec& image) {
+  const int w = image.width, h = image.height;
+  draw::Surface s(w, h, colour(art::kPlate));
+  s.fill_rect({w / 2 - 4, 0, 8, h}, colour(art::kButtonFace));
+  s.fill_round_rect(1, 1, w - 2, h / 2.0, 4, draw::rgb(200, 204, 210));
+  s.fill_rect({4, h / 4, w - 8, 2}, colour(art::kLegendWhite));
+  if (image.index == 1) s.fill_round_rect(w / 2.0 - 10, h / 2.0 + 3, 20, h / 2.0 - 5, 2, colour(art::kAmber));
+  return s;
+}
+
 // The overhead panels: a button under a guard. The button carries its printed legend and its
 // lower legend, lit while bit 1 of the index is set; the guard is a hatched red cover over it,
 // or lifted to a strip along its top while bit 0 is set.
@@ -272,6 +286,7 @@ draw::Surface draw_image(const art::ImageSpec& image) {
                          art::ButtonLayout::legend_height - 2, image.legend, colour(art::kLegendLit));
       return s;
     }
+    case art::Look::Lever: return draw_lever(image);
     // The overhead panels' guarded buttons.
     case art::Look::GuardedSwitch: return draw_guarded(image);
     case art::Look::FmcPlaceholder: {

@@ -18,6 +18,7 @@
 #include "gauges/frame/gauge_table.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"
+#include "gauges/panels/artwork_pedestal.h"
 #include "gauges/panels/artwork_overhead.h"
 #include "gauges/testing/panel.h"
 #include "sim/model.h"
@@ -166,7 +167,7 @@ TEST(Paneltool, ClicksHoldsDragsAndWindows) {
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
             "PANEL_TEST_LOG=A:5,7:20000000 A:10,10:80000000 B:5,10:20000000 B:5,10:20000000 "
-            "D:10,65:00800000 ZOOM:16 ZOOM:10 ZOOM:17\n");
+            "D:5,10:00800000 D:10,65:00800000 ZOOM:16 ZOOM:10 ZOOM:17\n");
 
   run = testkit::run_command(root.command() + " click:NOPE@1,1 print:events");
   EXPECT_EQ(run.status, 1);
@@ -542,6 +543,45 @@ TEST(PaneltoolModule, PedestalEcamPushbackAndEfisControlByClicks) {
     EXPECT_EQ(picture.pixel(x, y), dark) << x << "," << y;
 }
 
+// The centre pedestal by paneltool's steps: lever 1 dragged from the top of its area to the
+// middle, the window's picture with lever 1 in reverse, the radios' and transponder's
+// readouts with power, and TO/GA on the ground in the panel block.
+TEST(PaneltoolModule, CentrePedestalByDragsClicksAndPixels) {
+  namespace art = pellwick::artwork;
+  using paneltool::testing::area_point;
+  ModuleRoot root;
+  const auto png = root.folder / "pedestal.png";
+  auto run = root.run("open:21 drag:THRT@150,55:150,249 print:events set:0x80=-3000 set:0xA3=0 wait:110 png:21:" +
+                      testkit::shell_quoted(png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  // Besides the events of the connect, lever 1's: full forward at the top, then the middle.
+  std::vector<std::string> levers;
+  for (const std::string& line : lines_of(run.out))
+    if (line.rfind("0x1011", 0) == 0) levers.push_back(line.substr(0, line.find(" @")));
+  EXPECT_EQ(levers, (std::vector<std::string>{"0x1011C 16383", "0x1011C 6143"})) << run.out;
+
+  // Lever 1's picture shows its amber reverse latch at idle, lever 2's does not.
+  const auto picture = platform::draw::Surface::load_bitmap(png);
+  const auto amber = [](platform::draw::Colour c) { return c == platform::draw::rgb(255, 199, 5); };
+  using L = art::LeverLayout;
+  const int gx = 60, gy = 380;  // THRT's place in the pedestal's window
+  const platform::Rect lever1{gx + L::picture_x(L::lever1_x), gy + L::idle_y, L::picture_width, L::picture_height};
+  const platform::Rect lever2{gx + L::picture_x(L::lever2_x), gy + L::idle_y, L::picture_width, L::picture_height};
+  EXPECT_GT(platform::draw::count_where(picture, lever1, amber), 20);
+  EXPECT_EQ(platform::draw::count_where(picture, lever2, amber), 0);
+
+  // With the batteries on: NAV1 113.90 in RADN's third row, squawk 7700; TO/GA on the ground.
+  run = root.run("open:21 state:elec_bat_switch_1_pos=1 state:Battery1Load=30 set:0x18=5008 set:0x26=30464 "
+                 "set:0x3C=1 wait:300 print:gauge:RADN print:gauge:ATCP click:" +
+                 area_point("TOGA", art::Action::TogaButton) + " print:block:PANL print:state:aplt_AThr");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find(" \"113.90\"\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" \"7700\"\n"), std::string::npos) << run.out;
+  const auto lines = lines_of(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "toga = 1"), lines.end()) << run.out;
+  EXPECT_EQ(lines.back(), "aplt_AThr=1");
+}
+
 // The engine and warning display as a pilot sees it: powered, with N1 60 % and 80 % held, four
 // ticks on; then its zoom window by a click, and dark again without the avionics.
 TEST(PaneltoolModule, TheEngineDisplayShowsItsNeedlesAndZooms) {
@@ -693,8 +733,8 @@ TEST(PaneltoolModule, TheNavigationDisplaysArcAndRose) {
 // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, LLOH, RLOH, ADIR.
 namespace {
 
-// A click step at the middle of an overhead control's area, by the artwork table.
-std::string overhead_click(const char* gauge, pellwick::artwork::Action action, bool right = false) {
+// A click step at the middle of a control's area, by the artwork table.
+std::string control_click(const char* gauge, pellwick::artwork::Action action, bool right = false) {
   const auto at = pellwick::testing::area_centre(gauge, action);
   if (!at) throw std::logic_error(std::string(gauge) + " has no such area");
   return " click:" + std::string(gauge) + "@" + std::to_string(at->first) + "," + std::to_string(at->second) +
@@ -725,11 +765,11 @@ TEST(PaneltoolModule, OverheadPanelsByClicks) {
   ModuleRoot root;
   const std::string steps =
       "open:20 set:0x0B=0 state:elec_bat_switch_1_pos=0 state:elec_bat_switch_2_pos=0 state:elec_gen1_pos=0 wait:300" +
-      overhead_click("ELEC", Action::ElecGen1) + " wait:110 print:state:DCEssBus,elec_gen1_pos print:sounds" +
-      overhead_click("LOVH", Action::LovhStrobe) + " print:state:lovh_extl_strobe_pos print:events print:gauge:ELEC" +
-      overhead_click("ELEC", Action::ElecBat1) + " wait:300 print:state:DCEssBus,lovh_extl_strobe_pos" +
-      overhead_click("ELEC", Action::ElecGen1) + " state:hydr_pump_green=0 state:fuel_xfeed=0" +
-      overhead_click("HYFU", Action::HyfuGreenPump) + overhead_click("HYFU", Action::HyfuXfeed) +
+      control_click("ELEC", Action::ElecGen1) + " wait:110 print:state:DCEssBus,elec_gen1_pos print:sounds" +
+      control_click("LOVH", Action::LovhStrobe) + " print:state:lovh_extl_strobe_pos print:events print:gauge:ELEC" +
+      control_click("ELEC", Action::ElecBat1) + " wait:300 print:state:DCEssBus,lovh_extl_strobe_pos" +
+      control_click("ELEC", Action::ElecGen1) + " state:hydr_pump_green=0 state:fuel_xfeed=0" +
+      control_click("HYFU", Action::HyfuGreenPump) + control_click("HYFU", Action::HyfuXfeed) +
       " set:0x270=20 wait:110 print:gauge:HYFU set:0x270=20.5 wait:1500 print:gauge:HYFU print:gauge:ELEC"
       " print:state:elec_gen1_pos print:events";
   const auto run = root.run(steps);
@@ -828,12 +868,10 @@ TEST(PaneltoolModule, OverheadLightTestLightsGen1sLegends) {
   }
 }
 
-// A cold-and-dark start flown by clicks on the overhead: BAT 1 and 2, APU MASTER and START, APU
-// BLEED, the fuel pumps, then the engines, GEN 1 and 2; the APU available, both engines at
-// idle and every bus powered. Then GPWS SYS off: the scripted descent through 400 ft plays no
-// callout.
-// Stand-in: the engine start panel's START knob and both masters are set by `state:` and
-// `set:` steps here (StarterKnob, variables 0x230 and 0x23A) until the pedestal's panel lands.
+// A cold-and-dark start flown by clicks: on the overhead BAT 1 and 2, APU MASTER and START, APU
+// BLEED and the fuel pumps; on the pedestal the engine mode selector to START and both
+// masters; GEN 1 and 2. The APU available, both engines at idle and every bus powered. Then
+// GPWS SYS off: the scripted descent through 400 ft plays no callout.
 TEST(PaneltoolModule, ColdAndDarkStartByOverheadClicks) {
   using pellwick::artwork::Action;
   ModuleRoot root;
@@ -851,40 +889,42 @@ TEST(PaneltoolModule, ColdAndDarkStartByOverheadClicks) {
   // The cold-and-dark set-up leaves the generator switches on; they start off here so that the
   // start switches them on by clicks.
   std::string steps = "--scenario " + testkit::shell_quoted(root.folder / "cold.txt") +
-                      " state:elec_gen1_pos=0 state:elec_gen2_pos=0 open:20 wait:300 print:state:DCEssBus,elec_bat_switch_1_pos,elec_bat_switch_2_pos,"
-                      "lovh_apu_master_pos,airc_apubleed,elec_gen1_pos,elec_gen2_pos,gpws_sys" +
-                      overhead_click("ELEC", Action::ElecBat1) + overhead_click("ELEC", Action::ElecBat2) +
-                      overhead_click("LOVH", Action::LovhApuMaster) + overhead_click("LOVH", Action::LovhApuStart) +
-                      " wait:25000" + overhead_click("AIRC", Action::AircApuBleed) +
-                      overhead_click("HYFU", Action::HyfuLeftPump1) + overhead_click("HYFU", Action::HyfuRightPump1) +
-                      " state:StarterKnob=2 set:0x230=1 wait:30000 set:0x23A=1 wait:30000" +
-                      overhead_click("ELEC", Action::ElecGen1) + overhead_click("ELEC", Action::ElecGen2) +
+                      " state:elec_gen1_pos=0 state:elec_gen2_pos=0 open:20 open:21 wait:300 print:state:DCEssBus,elec_bat_switch_1_pos,elec_bat_switch_2_pos,"
+                      "lovh_apu_master_pos,airc_apubleed,elec_gen1_pos,elec_gen2_pos,gpws_sys,StarterKnob" +
+                      control_click("ELEC", Action::ElecBat1) + control_click("ELEC", Action::ElecBat2) +
+                      control_click("LOVH", Action::LovhApuMaster) + control_click("LOVH", Action::LovhApuStart) +
+                      " wait:25000" + control_click("AIRC", Action::AircApuBleed) +
+                      control_click("HYFU", Action::HyfuLeftPump1) + control_click("HYFU", Action::HyfuRightPump1) +
+                      control_click("ENGS", Action::EngsModeSelector, true) +
+                      control_click("ENGS", Action::EngsMaster1) + " wait:30000" +
+                      control_click("ENGS", Action::EngsMaster2) + " wait:30000" +
+                      control_click("ELEC", Action::ElecGen1) + control_click("ELEC", Action::ElecGen2) +
                       " wait:1000 print:state:APUAvail,Gen1Power,Gen2Power,DCBatBus,DCBus1,DCBus2,DCEssBus,ACBus1,"
                       "ACBus2,ACEssBus print:vars:0x270,0x283" +
-                      overhead_click("LLOH", Action::LlohGpwsSys) +
+                      control_click("LLOH", Action::LlohGpwsSys) +
                       " print:state:gpws_sys set:0x3C=0 set:0x02=0 set:0x2C=0 set:0x15B=0 set:0x41=-300" + at(1400) +
                       at(460) + at(401) + at(380) + at(301) + " print:sounds";
   const auto run = root.run(steps);
   ASSERT_EQ(run.status, 0) << run.out;
   const auto lines = lines_of(run.out);
-  ASSERT_GE(lines.size(), 21u) << run.out;
+  ASSERT_GE(lines.size(), 22u) << run.out;
   // Cold and dark: the batteries off, the switches this start clicks all off.
-  const std::vector<std::string> cold(lines.begin(), lines.begin() + 8);
+  const std::vector<std::string> cold(lines.begin(), lines.begin() + 9);
   EXPECT_EQ(cold, (std::vector<std::string>{"DCEssBus=0", "elec_bat_switch_1_pos=0", "elec_bat_switch_2_pos=0",
                                             "lovh_apu_master_pos=0", "airc_apubleed=0", "elec_gen1_pos=0",
-                                            "elec_gen2_pos=0", "gpws_sys=1"}))
+                                            "elec_gen2_pos=0", "gpws_sys=1", "StarterKnob=0"}))
       << run.out;
-  const std::vector<std::string> running(lines.begin() + 8, lines.begin() + 18);
+  const std::vector<std::string> running(lines.begin() + 9, lines.begin() + 19);
   EXPECT_EQ(running, (std::vector<std::string>{"APUAvail=1", "Gen1Power=1", "Gen2Power=1", "DCBatBus=1", "DCBus1=1",
                                                "DCBus2=1", "DCEssBus=1", "ACBus1=1", "ACBus2=1", "ACEssBus=1"}))
       << run.out;
   // Both engines at idle N1 on simhost.
-  for (std::size_t i : {18u, 19u}) {
+  for (std::size_t i : {19u, 20u}) {
     const auto space = lines[i].find(' ');
     ASSERT_NE(space, std::string::npos) << lines[i];
     EXPECT_NEAR(std::stod(lines[i].substr(space + 1)), simhost::kIdleN1, 0.01) << lines[i];
   }
-  EXPECT_EQ(lines[20], "gpws_sys=0");
-  for (std::size_t i = 21; i < lines.size(); ++i)
+  EXPECT_EQ(lines[21], "gpws_sys=0");
+  for (std::size_t i = 22; i < lines.size(); ++i)
     EXPECT_EQ(lines[i].find(" Play MORVIK_A319_"), std::string::npos) << "no callout: " << lines[i];
 }

@@ -514,7 +514,9 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
     case K::Drag: {
       auto& panels = panels_of(sim, step);
       need_gauge(panels, step);
+      // The pointer pressed, then moved from where it was pressed to the end.
       panels.press(step.key, step.x, step.y);
+      panels.move(step.key, step.x, step.y);
       panels.move(step.key, step.x2, step.y2);
       panels.release(step.key, step.x2, step.y2);
       break;

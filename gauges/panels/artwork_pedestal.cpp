@@ -1,0 +1,199 @@
+// The pedestal panels' controls in the artwork table.
+#include "gauges/panels/artwork_pedestal.h"
+
+#include <array>
+
+namespace pellwick::artwork {
+
+namespace {
+
+constexpr std::uint32_t kEither = 0xA0000000u;    // left or right click
+constexpr std::uint32_t kTurn = 0xA0200000u;      // left or right, repeating while held
+constexpr std::uint32_t kLeftDrag = 0x00800000u;  // the pointer followed while the left button is held
+constexpr std::int32_t kHand = 5, kUpArrow = 1, kDownArrow = 2;
+
+ElementSpec readout(Role role, int x, int y, int width, int height, int chars, Rgb colour) {
+  ElementSpec e{role, 0, x, y};
+  e.width = width, e.height = height, e.chars = chars, e.colour = colour;
+  return e;
+}
+
+// A knob's group: its left half turns down, its right half up, by either button, repeating.
+void turn_knob(ControlsBuilder& b, int x, int y, int width, int height, Action dec, Action inc) {
+  b.c.areas.push_back({x, y, width, height, {}, AreaSpec::Kind::Group, -1});
+  b.area(0, 0, width / 2, height, dec, kDownArrow, kTurn);
+  b.area(width / 2, 0, width - width / 2, height, inc, kUpArrow, kTurn);
+  b.c.areas.push_back({0, 0, 0, 0, {}, AreaSpec::Kind::EndGroup});
+}
+
+}  // namespace
+
+// Two levers side by side, each a drag area the height of its travel with its forward and
+// reverse pictures over it; the both-levers area lies between them and reaches a little higher.
+Controls thrt_controls(std::int32_t first) {
+  using L = LeverLayout;
+  ControlsBuilder b(first);
+  const std::int32_t forward = b.take(2);
+  for (int i = 0; i < 2; ++i) {
+    ImageSpec image{forward + i, L::picture_width, L::picture_height, Look::Lever};
+    image.index = i, image.count = 2;
+    b.c.images.push_back(image);
+  }
+  const std::pair<Role, Role> levers[] = {{Role::ThrtLever1Forward, Role::ThrtLever1Reverse},
+                                          {Role::ThrtLever2Forward, Role::ThrtLever2Reverse}};
+  const int xs[] = {L::lever1_x, L::lever2_x};
+  for (int i = 0; i < 2; ++i) {
+    ElementSpec ahead{levers[i].first, forward, L::picture_x(xs[i]), L::idle_y};
+    ahead.slider_scale = L::slider_scale;
+    ElementSpec back{levers[i].second, forward + 1, L::picture_x(xs[i]), L::idle_y};
+    back.slider_scale = L::slider_scale;
+    b.c.unlit.push_back(ahead);
+    b.c.unlit.push_back(back);
+  }
+  b.area(L::lever1_x, L::area_y, L::area_width, L::area_height, Action::ThrtLever1, kHand, kLeftDrag);
+  b.area(L::lever2_x, L::area_y, L::area_width, L::area_height, Action::ThrtLever2, kHand, kLeftDrag);
+  b.area(L::both_x, L::both_y, L::area_width, L::area_height, Action::ThrtBoth, kHand, kLeftDrag);
+  return b.c;
+}
+
+// The two master switches on the left, the mode selector on the right.
+Controls engs_controls(std::int32_t first) {
+  ControlsBuilder b(first);
+  const auto master = b.switch_set(30, 50, 2);  // image 0 on (up), image 1 off (down)
+  b.picture(Role::EngsMaster1, master, 20, 34);
+  b.area(20, 34, 30, 50, Action::EngsMaster1);
+  b.picture(Role::EngsMaster2, master, 66, 34);
+  b.area(66, 34, 30, 50, Action::EngsMaster2);
+  // The selector's images by position: 0 the middle, 1 turned left, 2 turned right. A knob's
+  // pointer follows its image's index in the set (left to right), so the first two swap.
+  const auto selector = b.knob_set(44, 3);
+  for (ImageSpec& i : b.c.images)
+    for (const std::int32_t set : {selector.first, selector.second})
+      if (i.id == set || i.id == set + 1) i.index = i.id == set ? 1 : 0;
+  b.picture(Role::EngsSelector, selector, 122, 38);
+  b.area(120, 36, 48, 48, Action::EngsModeSelector, kHand, kEither);
+  return b.c;
+}
+
+// The frequency in two windows (whole part, decimals) and the course window in the top row;
+// the two mode buttons and the course knob below.
+Controls rmp_controls(std::int32_t first) {
+  ControlsBuilder b(first);
+  constexpr int kTop = 24, kHeight = 18;
+  b.c.unlit.push_back(readout(Role::RmpWholeWindow, 30, kTop, 40, kHeight, 3, kAmber));
+  b.c.unlit.push_back(readout(Role::RmpFractionWindow, 72, kTop, 40, kHeight, 3, kAmber));
+  b.c.unlit.push_back(readout(Role::RmpCourseWindow, 140, kTop, 40, kHeight, 3, kAmber));
+  const std::int32_t bar = b.bar(ButtonLayout::bar_width, ButtonLayout::bar_height, kGreen);
+  b.button(Action::RmpMode1, 30, 64, 36, Role::RmpMode1Bar, bar);
+  b.button(Action::RmpMode2, 76, 64, 36, Role::RmpMode2Bar, bar);
+  const auto knob = b.knob_set(28, 1);
+  b.picture(Role::FixedIcon, knob, 146, 62);
+  turn_knob(b, 136, 60, 48, 32, Action::RmpCourseDec, Action::RmpCourseInc);
+  return b.c;
+}
+
+// Four rows: a swap button at each end, the left (active) and right (standby) frequencies
+// between them, the right one's whole digits and decimals turned where they stand; the ADF
+// frequency with its three digit groups and the course with its down and up areas below.
+Controls radn_controls(std::int32_t /*first*/) {
+  ControlsBuilder b(0);
+  struct Row {
+    Role left, right;
+    Action swap, whole, fract;
+  };
+  const Row rows[] = {
+      {Role::RadnRow1Left, Role::RadnRow1Right, Action::RadnSwap1, Action::RadnKnob1Whole, Action::RadnKnob1Fract},
+      {Role::RadnRow2Left, Role::RadnRow2Right, Action::RadnSwap2, Action::RadnKnob2Whole, Action::RadnKnob2Fract},
+      {Role::RadnRow3Left, Role::RadnRow3Right, Action::RadnSwap3, Action::RadnKnob3Whole, Action::RadnKnob3Fract},
+      {Role::RadnRow4Left, Role::RadnRow4Right, Action::RadnSwap4, Action::RadnKnob4Whole, Action::RadnKnob4Fract},
+  };
+  constexpr int kHeight = 14;
+  for (int i = 0; i < 4; ++i) {
+    const Row& r = rows[i];
+    const int y = 19 + 19 * i;
+    b.c.unlit.push_back(readout(r.left, 14, y, 50, kHeight, 6, kGreen));
+    b.c.unlit.push_back(readout(r.right, 67, y, 50, kHeight, 6, kGreen));
+    b.area(2, y, 10, kHeight, r.swap);
+    b.area(119, y, 10, kHeight, r.swap);
+    b.area(67, y, 28, kHeight, r.whole, kHand, kTurn);
+    b.area(95, y, 22, kHeight, r.fract, kHand, kTurn);
+  }
+  constexpr int kAdf = 97, kCourse = 118;
+  b.c.unlit.push_back(readout(Role::RadnAdfWindow, 36, kAdf, 60, kHeight, 6, kGreen));
+  const Action digits[] = {Action::RadnAdfDigit1, Action::RadnAdfDigit2, Action::RadnAdfDigit3};
+  for (int i = 0; i < 3; ++i) b.area(36 + 20 * i, kAdf, 20, kHeight, digits[i], kHand, kTurn);
+  b.c.unlit.push_back(readout(Role::RadnCourseWindow, 48, kCourse, 36, kHeight, 3, kGreen));
+  b.area(28, kCourse, 18, kHeight, Action::RadnCourseDec, kDownArrow, kTurn);
+  b.area(86, kCourse, 18, kHeight, Action::RadnCourseInc, kUpArrow, kTurn);
+  return b.c;
+}
+
+// The code window with an area over each of its four digits.
+Controls atcp_controls(std::int32_t /*first*/) {
+  ControlsBuilder b(0);
+  constexpr int kX = 66, kY = 30, kDigit = 20, kHeight = 24;
+  b.c.unlit.push_back(readout(Role::AtcpCodeWindow, kX, kY, 4 * kDigit, kHeight, 4, kAmber));
+  const Action digits[] = {Action::AtcpDigit1, Action::AtcpDigit2, Action::AtcpDigit3, Action::AtcpDigit4};
+  for (int i = 0; i < 4; ++i) b.area(kX + kDigit * i, kY, kDigit, kHeight, digits[i], kHand, kTurn);
+  return b.c;
+}
+
+// Three transmit buttons with a light above each in the upper row, five listening buttons in
+// the lower row; each button lit by its own image.
+Controls audp_controls(std::int32_t first) {
+  ControlsBuilder b(first);
+  struct Button {
+    Role role;
+    Action action;
+    std::string_view legend;
+    int x, y, width;
+  };
+  constexpr int kUpper = 40, kLower = 90, kHeight = 26;
+  const Button buttons[] = {
+      {Role::AudpButton1, Action::AudpButton1, "VHF1", 20, kUpper, 48},
+      {Role::AudpButton2, Action::AudpButton2, "VHF2", 80, kUpper, 48},
+      {Role::AudpButton3, Action::AudpButton3, "VHF3", 140, kUpper, 48},
+      {Role::AudpButton4, Action::AudpButton4, "VOR1", 8, kLower, 36},
+      {Role::AudpButton5, Action::AudpButton5, "VOR2", 48, kLower, 36},
+      {Role::AudpButton6, Action::AudpButton6, "ILS", 88, kLower, 36},
+      {Role::AudpButton7, Action::AudpButton7, "MKR", 128, kLower, 36},
+      {Role::AudpButton8, Action::AudpButton8, "ADF", 168, kLower, 36},
+  };
+  for (const Button& button : buttons) {
+    const std::int32_t set = b.take(4);
+    for (const ImageSpec& i : pushbutton_images(set, button.width, kHeight, "", button.legend, kGreen))
+      b.c.images.push_back(i);
+    b.c.unlit.push_back({button.role, set, button.x, button.y});
+    b.area(button.x, button.y, button.width, kHeight, button.action);
+  }
+  const std::int32_t light = b.bar(14, 5, kAmber);
+  const Role lights[] = {Role::AudpLight1, Role::AudpLight2, Role::AudpLight3};
+  for (int i = 0; i < 3; ++i) b.c.unlit.push_back({lights[i], light, buttons[i].x + (buttons[i].width - 14) / 2, 30});
+  return b.c;
+}
+
+// The button is the whole face.
+Controls toga_controls() {
+  Controls c;
+  c.areas.push_back({0, 0, 40, 40, Action::TogaButton});
+  return c;
+}
+
+// Six text lines, each with a small area at its right end.
+Controls aopt_controls(std::int32_t /*first*/) {
+  ControlsBuilder b(0);
+  const std::array<std::pair<Role, Action>, 6> lines = {{{Role::AoptLine1, Action::AoptFbw},
+                                                         {Role::AoptLine2, Action::AoptCenterHelp},
+                                                         {Role::AoptLine3, Action::AoptCallouts},
+                                                         {Role::AoptLine4, Action::AoptAutotune},
+                                                         {Role::AoptLine5, Action::AoptColdDark},
+                                                         {Role::AoptLine6, Action::AoptResetFuelUsed}}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int y = 20 + 19 * static_cast<int>(i);
+    b.c.unlit.push_back(readout(lines[i].first, 4, y, 166, 14, 20, kGreen));
+    b.area(172, y, 16, 14, lines[i].second);
+  }
+  return b.c;
+}
+
+}  // namespace pellwick::artwork
