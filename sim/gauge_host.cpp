@@ -194,7 +194,7 @@ void GaugeHost::frame() {
       PanelServices::element_update(g);
     }
     call(g, fsapi::service::post_update);
-    call(g, fsapi::service::pre_draw);
+    if (drawing_) call(g, fsapi::service::pre_draw);
   }
   if (panels_ != nullptr) panels_->frame_done();
 }

@@ -84,6 +84,10 @@ class GaugeHost {
   void set_paused(bool paused) { paused_ = paused; }
   void set_pause_source(std::function<bool()> source) { pause_source_ = std::move(source); }
   bool paused() const { return pause_source_ ? pause_source_() : paused_; }
+  // Whether frames end with the drawing service (the default). A host that shows nothing for a
+  // long run (a headless flight) leaves it out, as a simulator sends no pre-draw to a panel it
+  // does not draw; every update service still runs.
+  void set_drawing(bool drawing) { drawing_ = drawing; }
   // The module's key events and calculator expressions go here.
   KeyEvents& key_events() { return key_events_; }
   Calculator& calculator() { return calculator_; }
@@ -112,6 +116,7 @@ class GaugeHost {
   platform::win::TimerId frame_timer_ = 0;
   bool installed_ = false;
   bool paused_ = false;
+  bool drawing_ = true;
   std::function<bool()> pause_source_;
   std::vector<std::function<void()>> frame_steps_;
   PanelHooks* panels_ = nullptr;

@@ -50,6 +50,11 @@ TEST_F(HostFixture, ServiceOrderAcrossLoadFrameReloadAndUnload) {
   EXPECT_EQ(take("GAUGE_TEST_LOG"), "TST1:6 TST1:update TST1:7 TST1:10 TST2:6 TST2:update TST2:7 TST2:10");
   // The element update looked the element's source variable up before calling it.
   EXPECT_EQ(take("GAUGE_TEST_ELEMENT"), "1");
+  // A host that draws nothing sends every service of the frame but the pre-draw (10).
+  host.set_drawing(false);
+  host.frame();
+  EXPECT_EQ(take("GAUGE_TEST_LOG"), "TST1:6 TST1:update TST1:7 TST2:6 TST2:update TST2:7");
+  host.set_drawing(true);
 
   host.reload();
   EXPECT_EQ(take("GAUGE_TEST_LOG"), kill + " " + install) << "a reload does not disconnect";

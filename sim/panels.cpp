@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <span>
+#include <string>
+#include <unordered_map>
 
 #include "platform/draw/graphics.h"
 #include "platform/draw/system_window.h"
@@ -100,12 +104,40 @@ Panels::~Panels() {
     for (auto& [header, state] : elements_) state->element->dc = nullptr;
 }
 
+namespace {
+
+// The module's pictures decoded once a process: every panel set made for the same bytes (each
+// test's panels, a reload of the module) shares them, as decoding is most of what making the
+// panels costs. Keyed by the bytes themselves, so a library loaded again at the same address
+// with other pictures is never served old ones; past a bound the cache starts afresh.
+std::shared_ptr<const draw::Surface> decoded_bitmap(const fsapi::ResourceEntry& r) {
+  static std::mutex lock;
+  static std::unordered_map<std::string, std::shared_ptr<const draw::Surface>> cache;
+  static std::size_t pixels = 0;
+  constexpr std::size_t kMostPixels = 64u << 20;
+  std::string key(reinterpret_cast<const char*>(r.data), r.size);
+  const std::lock_guard hold(lock);
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  auto picture = std::make_shared<const draw::Surface>(
+      draw::Surface::decode_bitmap({r.data, r.size}, "bitmap " + std::to_string(r.id)));
+  const std::size_t size = static_cast<std::size_t>(picture->width()) * static_cast<std::size_t>(picture->height());
+  if (pixels + size > kMostPixels) {
+    cache.clear();
+    pixels = 0;
+  }
+  pixels += size;
+  cache.emplace(std::move(key), picture);
+  return picture;
+}
+
+}  // namespace
+
 void Panels::load(const PanelConfig& config, std::vector<std::string>& warnings) {
   if (const fsapi::Linkage* linkage = host_.linkage(); linkage != nullptr && linkage->resources != nullptr) {
     for (const fsapi::ResourceEntry* r = linkage->resources; r->id != 0; ++r) {
       if (r->kind != fsapi::resource_kind::bitmap || images_.count(r->id) != 0) continue;
       try {
-        images_.emplace(r->id, draw::Surface::decode_bitmap({r->data, r->size}, "bitmap " + std::to_string(r->id)));
+        images_.emplace(r->id, decoded_bitmap(*r));
       } catch (const draw::DrawError& e) {
         warnings.push_back(std::string("the module's ") + e.what());
       }
@@ -175,7 +207,7 @@ void Panels::prepare(fsapi::ElementHeader* element) {
 
 const draw::Surface* Panels::image(std::int32_t id) const {
   const auto it = images_.find(id);
-  return it == images_.end() ? nullptr : &it->second;
+  return it == images_.end() ? nullptr : it->second.get();
 }
 
 Panels::GaugeState* Panels::gauge(const std::string& name) {

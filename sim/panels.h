@@ -150,7 +150,7 @@ class Panels : public PanelHooks {
   GaugeHost& host_;
   platform::win::System* system_;
   platform::draw::GdiObjects objects_;
-  std::map<std::int32_t, platform::draw::Surface> images_;  // decoded once
+  std::map<std::int32_t, std::shared_ptr<const platform::draw::Surface>> images_;  // decoded once a process
   std::map<const platform::fsapi::ElementHeader*, std::unique_ptr<ElementState>> elements_;
   std::vector<std::unique_ptr<GaugeState>> gauges_;
   std::vector<std::unique_ptr<WindowState>> windows_;

@@ -75,7 +75,7 @@ class Autopilot : public ::testing::Test {
  protected:
   // The simulator root is the case's folder, with the stations file when one is given.
   explicit Autopilot(const std::string& scenario = {}, const std::string& stations = {}) {
-    PanelSetup setup{.root = folder.path()};
+    PanelSetup setup{.root = folder.path(), .drawing = false};  // no display is looked at
     if (!stations.empty()) testkit::write_file(folder.path() / "SCENERY/stations.txt", stations);
     if (!scenario.empty()) {
       testkit::write_file(folder.path() / "scenario.txt", scenario);

@@ -55,7 +55,7 @@ class GuidancePanel : public ::testing::Test {
     return bytes;
   }
 
-  Panel panel;
+  Panel panel{PanelSetup{.drawing = false}};  // the guidance's tests look at no display
 };
 
 }  // namespace pellwick::testing

@@ -469,7 +469,7 @@ class ClosedLoop {
   ClosedLoop(float altitude, float speed) {
     testkit::write_file(folder_.path() / "scenario.txt", "start air 50 0 " + std::to_string(altitude) + " 90 " +
                                                              std::to_string(speed) + "\nengines running\n");
-    panel_.emplace(PanelSetup{.root = folder_.path(), .scenario = folder_.path() / "scenario.txt"});
+    panel_.emplace(PanelSetup{.root = folder_.path(), .scenario = folder_.path() / "scenario.txt", .drawing = false});
     panel_->advance(55ms);
     m().state.elec_bat_switch_1_pos = m().state.elec_bat_switch_2_pos = true;
     panel_->sim().key_events().send(0x10100, 0);  // the master

@@ -107,6 +107,7 @@ Panel::Panel(PanelSetup setup) {
       throw std::runtime_error(error);
     // Pictures are drawn when a test looks at them, not at every frame.
     sim_->panels()->set_draw_each_frame(false);
+    sim_->gauges().set_drawing(setup.drawing);
   } catch (...) {
     sim_.reset();
     if (own_root_) {

@@ -60,6 +60,9 @@ struct PanelSetup {
   bool callout_files = true;
   // Connect and install at once; with false the test calls start().
   bool start = true;
+  // Frames end with the drawing service (the displays render); a test that flies a long time
+  // and looks at no display leaves it out.
+  bool drawing = true;
 };
 
 class Panel {

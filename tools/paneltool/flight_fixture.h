@@ -147,10 +147,11 @@ class Flight {
     run_file("flight/route.txt");
     ASSERT_TRUE(advance_until([&] { return panel().lnav == fmlink::kModeAvailable; }, 10s)) << "LNAV offered";
     ASSERT_EQ(plan().num_wpt, 6);
-    // The flight needs no pictures: the simulator leaves the windows' pixels undrawn (the main
-    // panel stays open, so every gauge's services and element callbacks still run), which keeps
-    // a half-hour flight short.
+    // The flight needs no pictures: the simulator draws neither the windows' pixels nor the
+    // displays (no pre-draw; the main panel stays open, so every gauge's update services and
+    // element callbacks still run), which keeps a half-hour flight short.
     sim_.panels()->set_draw_each_frame(false);
+    sim_.gauges().set_drawing(false);
   }
 
   // Steps the clock 55 ms at a time until `done` holds; whether it did within `limit`.

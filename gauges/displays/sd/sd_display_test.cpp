@@ -1107,7 +1107,9 @@ TEST(SdFlight, TenMinutesOfFlightShowOnTheFuelPage) {
   panel.advance(std::chrono::milliseconds(55));
   ASSERT_GT(panel.variable(0x27E), 0) << "the engines burn fuel";
   const double before = panel.variable(0x12F) + panel.variable(0x130) + panel.variable(0x131);
+  panel.sim().gauges().set_drawing(false);  // the page is looked at after the ten minutes
   for (int i = 0; i < 600; ++i) panel.advance(std::chrono::seconds(1));
+  panel.sim().gauges().set_drawing(true);
 
   draw::DrawLog log;
   platform::fsapi::ElementHeader* element = testing::child_element("SD");
