@@ -4,6 +4,7 @@
 #include "gauges/frame/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
+#include "gauges/panels/overhead_lights.h"
 
 namespace pellwick {
 
@@ -15,8 +16,6 @@ void selector(Module& m, std::int32_t& value, std::int32_t high, std::uint32_t f
   select_by_button(m, value, 0, high, flags, Power::None, ClickSound::Quiet);
 }
 void toggle_switch(Module& m, bool& value) { toggle(m, value, Power::None, ClickSound::Normal); }
-
-double off_light(const Module& m, bool on) { return pushbutton_light(m, on ? pushbutton::dark : pushbutton::lower); }
 
 // A pack switched off: OFF while its bleed side is supplied, FAULT while it is not.
 double pack_light(const Module& m, bool off, bool supplied) {

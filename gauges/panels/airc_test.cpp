@@ -122,17 +122,10 @@ TEST(AircPanel, BleedPackAndHotAirLights) {
 TEST(AircPanel, ButtonsToggleWithoutPower) {
   Overhead o("AIRC");
   o.power(false);
-  const std::pair<Action, bool StateStore::*> buttons[] = {
-      {Action::AircBleed1, &StateStore::airc_bleed1}, {Action::AircBleed2, &StateStore::airc_bleed2},
-      {Action::AircApuBleed, &StateStore::airc_apubleed}, {Action::AircPack1, &StateStore::airc_pack1},
-      {Action::AircPack2, &StateStore::airc_pack2}, {Action::AircHotAir, &StateStore::airc_hotair_pos}};
-  for (const auto& [action, value] : buttons) {
-    const bool before = o.s().*value;
-    const Clicks clicks = o.clicks();
-    o.gauge.click(action);
-    EXPECT_EQ(o.s().*value, !before) << static_cast<int>(action);
-    EXPECT_EQ(o.clicks() - clicks, (Clicks{0, 1, 0})) << static_cast<int>(action);
-  }
+  o.expect_each_toggles({{Action::AircBleed1, &StateStore::airc_bleed1}, {Action::AircBleed2, &StateStore::airc_bleed2},
+                         {Action::AircApuBleed, &StateStore::airc_apubleed}, {Action::AircPack1, &StateStore::airc_pack1},
+                         {Action::AircPack2, &StateStore::airc_pack2}, {Action::AircHotAir, &StateStore::airc_hotair_pos}},
+                        Clicks{0, 1, 0});
 }
 
 }  // namespace

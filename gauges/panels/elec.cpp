@@ -8,6 +8,7 @@
 #include "gauges/panels/controls.h"
 #include "gauges/panels/element_callbacks.h"
 #include "gauges/panels/indicators.h"
+#include "gauges/panels/overhead_lights.h"
 
 namespace pellwick {
 
@@ -21,9 +22,6 @@ constexpr std::int32_t engine1_speed = 0x270, engine2_speed = 0x283;  // percent
 constexpr double kGeneratorSpeed = 10;
 
 void toggle_gated(Module& m, bool& value) { toggle(m, value, Power::Gated, ClickSound::Normal); }
-
-// OFF while the switch is off.
-double off_light(const Module& m, bool on) { return pushbutton_light(m, on ? pushbutton::dark : pushbutton::lower); }
 
 // A generator: OFF while switched off, FAULT while on with its engine too slow.
 double generator_light(const Module& m, bool on, std::int32_t engine) {
@@ -71,9 +69,7 @@ double elec_bus_tie_light(const Module& m) {
   return m.state.LightTest || !m.state.elec_bus_tie_pos ? pushbutton::lower : pushbutton::dark;
 }
 
-double elec_ess_feed_light(const Module& m) {
-  return pushbutton_light(m, m.state.elec_ess_pos ? pushbutton::lower : pushbutton::dark);
-}
+double elec_ess_feed_light(const Module& m) { return lower_light(m, m.state.elec_ess_pos); }
 double elec_galley_light(const Module& m) { return off_light(m, m.state.elec_galley_pos); }
 
 void elec_bat1_volts_text(const Module& m, char* text, int size) {

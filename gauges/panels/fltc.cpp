@@ -4,13 +4,12 @@
 #include "gauges/frame/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
+#include "gauges/panels/overhead_lights.h"
 
 namespace pellwick {
 
 void flight_computer_click(Module& m, bool& computer) { toggle(m, computer, Power::Gated, ClickSound::Normal); }
-double flight_computer_light(const Module& m, bool computer) {
-  return pushbutton_light(m, computer ? pushbutton::dark : pushbutton::lower);
-}
+double flight_computer_light(const Module& m, bool computer) { return off_light(m, computer); }
 
 void fltc_adr1_click(Module& m) { flight_computer_click(m, m.state.fltc_adr1); }
 void fltc_adr2_click(Module& m) { flight_computer_click(m, m.state.fltc_adr2); }

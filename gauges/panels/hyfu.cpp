@@ -7,6 +7,7 @@
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
+#include "gauges/panels/overhead_lights.h"
 
 namespace pellwick {
 
@@ -65,9 +66,7 @@ double hyfu_green_pump_light(const Module& m) {
   return engine_pump_light(m, m.state.hydr_pump_green, var::engine1_speed);
 }
 double hyfu_blue_pump_light(const Module& m) { return pump_light(m, m.state.hydr_pump_blue, !m.state.ACBus1); }
-double hyfu_ptu_light(const Module& m) {
-  return pushbutton_light(m, m.state.hydr_ptu ? pushbutton::dark : pushbutton::lower);
-}
+double hyfu_ptu_light(const Module& m) { return off_light(m, m.state.hydr_ptu); }
 double hyfu_yellow_pump_light(const Module& m) {
   return engine_pump_light(m, m.state.hydr_pump_yellow, var::engine2_speed);
 }
@@ -86,8 +85,6 @@ double hyfu_xfeed_light(const Module& m) {
   if (!m.state.fuel_xfeed) return pushbutton_light(m, pushbutton::dark);
   return pushbutton_light(m, m.panels.hyfu_xfeed_timer != kValveIdle ? pushbutton::lower : pushbutton::upper);
 }
-double hyfu_mode_light(const Module& m) {
-  return pushbutton_light(m, m.state.fuel_mode ? pushbutton::lower : pushbutton::dark);
-}
+double hyfu_mode_light(const Module& m) { return lower_light(m, m.state.fuel_mode); }
 
 }  // namespace pellwick

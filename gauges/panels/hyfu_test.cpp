@@ -25,7 +25,8 @@ constexpr std::int32_t kLeftTank = 0x130, kCentreTank = 0x131, kRightTank = 0x12
 
 TEST(HyfuPanel, EveryButtonClicksAndTogglesWithoutPower) {
   Overhead o("HYFU");
-  const std::pair<Action, bool StateStore::*> buttons[] = {
+  o.power(false);
+  o.expect_each_toggles({
       {Action::HyfuGreenPump, &StateStore::hydr_pump_green},   {Action::HyfuBluePump, &StateStore::hydr_pump_blue},
       {Action::HyfuPtu, &StateStore::hydr_ptu},                {Action::HyfuYellowPump, &StateStore::hydr_pump_yellow},
       {Action::HyfuElecPump, &StateStore::hydr_pump_elec},     {Action::HyfuLeftPump1, &StateStore::fuel_left_tank_1},
@@ -33,15 +34,7 @@ TEST(HyfuPanel, EveryButtonClicksAndTogglesWithoutPower) {
       {Action::HyfuCtrPump2, &StateStore::fuel_ctr_tank_2},    {Action::HyfuRightPump1, &StateStore::fuel_right_tank_1},
       {Action::HyfuRightPump2, &StateStore::fuel_right_tank_2}, {Action::HyfuXfeed, &StateStore::fuel_xfeed},
       {Action::HyfuMode, &StateStore::fuel_mode},
-  };
-  o.power(false);
-  for (const auto& [action, value] : buttons) {
-    const bool before = o.s().*value;
-    const Clicks clicks = o.clicks();
-    o.gauge.click(action);
-    EXPECT_EQ(o.s().*value, !before) << static_cast<int>(action);
-    EXPECT_EQ(o.clicks() - clicks, (Clicks{0, 1, 0})) << static_cast<int>(action);
-  }
+  }, Clicks{0, 1, 0});
 }
 
 TEST(HyfuPanel, PumpLightsFaultAtTheirLimits) {

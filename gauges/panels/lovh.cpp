@@ -5,6 +5,7 @@
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
+#include "gauges/panels/overhead_lights.h"
 #include "runtime/rounding.h"
 
 namespace pellwick {
@@ -121,9 +122,7 @@ double lovh_ditch_light(const Module& m) {
   return single_image(m.state.LightTest || (m.state.DCEssBus && m.state.lovh_ditch_pos));
 }
 double lovh_ldg_elev_image(const Module& m) { return position_image(m.state.lovh_ldgelev_pos); }
-double lovh_mode_sel_light(const Module& m) {
-  return pushbutton_light(m, m.state.lovh_cabpress_pos ? pushbutton::lower : pushbutton::dark);
-}
+double lovh_mode_sel_light(const Module& m) { return lower_light(m, m.state.lovh_cabpress_pos); }
 double lovh_spring_switch_image(const Module& m) { return position_image(m.panels.lovh_spring_switch); }
 double lovh_emer_exit_image(const Module& m) { return position_image(m.state.lovh_emer_pos); }
 double lovh_emer_exit_light(const Module& m) {

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gauges/frame/module.h"
 #include "gauges/frame/state_store.h"
@@ -33,6 +35,17 @@ struct Overhead {
   // again from the batteries.
   void power(bool on) { s().DCEssBus = on; }
   int image(artwork::Role role) { return static_cast<int>(gauge.image_now(role)); }
+
+  // Clicks each button once as power stands: its own value turns over and `sound` is asked for.
+  void expect_each_toggles(const std::vector<std::pair<artwork::Action, bool StateStore::*>>& buttons, Clicks sound) {
+    for (const auto& [action, value] : buttons) {
+      const bool before = s().*value;
+      const Clicks clicks = this->clicks();
+      gauge.click(action);
+      EXPECT_EQ(s().*value, !before) << static_cast<int>(action);
+      EXPECT_EQ(this->clicks() - clicks, sound) << static_cast<int>(action);
+    }
+  }
 };
 
 }  // namespace pellwick::testing

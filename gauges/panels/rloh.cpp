@@ -5,6 +5,7 @@
 #include "gauges/panels/controls.h"
 #include "gauges/panels/fltc.h"
 #include "gauges/panels/indicators.h"
+#include "gauges/panels/overhead_lights.h"
 
 namespace pellwick {
 
@@ -50,15 +51,9 @@ double rloh_sec2_light(const Module& m) { return flight_computer_light(m, m.stat
 double rloh_sec3_light(const Module& m) { return flight_computer_light(m, m.state.fltc_sec3); }
 double rloh_fac2_light(const Module& m) { return flight_computer_light(m, m.state.fltc_fac2); }
 // OFF, OVRD and OVRD while set.
-double rloh_isol_valve_light(const Module& m) {
-  return pushbutton_light(m, m.state.rloh_isol_valve ? pushbutton::lower : pushbutton::dark);
-}
-double rloh_blower_light(const Module& m) {
-  return pushbutton_light(m, m.state.rloh_blower_auto ? pushbutton::lower : pushbutton::dark);
-}
-double rloh_extract_light(const Module& m) {
-  return pushbutton_light(m, m.state.rloh_extract_auto ? pushbutton::lower : pushbutton::dark);
-}
+double rloh_isol_valve_light(const Module& m) { return lower_light(m, m.state.rloh_isol_valve); }
+double rloh_blower_light(const Module& m) { return lower_light(m, m.state.rloh_blower_auto); }
+double rloh_extract_light(const Module& m) { return lower_light(m, m.state.rloh_extract_auto); }
 // Two images: OFF under the light test, or with power while the fans are off.
 double rloh_cab_fans_light(const Module& m) {
   const StateStore& s = m.state;
