@@ -4,6 +4,9 @@
 #include "gauges/panels/artwork_main_panel.h"
 #include "gauges/panels/artwork_pedestal.h"
 
+#include "gauges/panels/artwork_builder.h"
+#include "gauges/panels/artwork_overhead.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -401,6 +404,8 @@ Controls controls_of(std::string_view gauge, std::size_t row) {
   if (gauge == "AUDP") return audp_controls(controls_id(row));
   if (gauge == "TOGA") return toga_controls();
   if (gauge == "AOPT") return aopt_controls(controls_id(row));
+  // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, LLOH, RLOH, ADIR.
+  if (auto overhead = overhead_controls(gauge, controls_id(row))) return *std::move(overhead);
   return {};
 }
 
@@ -596,6 +601,9 @@ std::string_view button_legend(Action a) {
     // The pedestal.
     case Action::RmpMode1: return "VHF1";
     case Action::RmpMode2: return "VHF2";
+    // The overhead panels' call buttons.
+    case Action::LlohCallDingdong: return "CAB CALL";
+    case Action::LlohCallGround: return "MECH CALL";
     default: return {};
   }
 }

@@ -41,6 +41,8 @@ enum class Look {
                  // lower, 2 both (an empty legend is a downward arrow)
   // The pedestal: thrust levers, engine start, radios, transponder, audio, TO/GA, options.
   Lever,          // a lever's handle seen from above: image 0 forward, image 1 with its reverse latch up
+  // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, LLOH, RLOH, ADIR.
+  GuardedSwitch,  // a button under a guard: bit 0 of the index the guard lifted, bit 1 its lower legend lit
 };
 
 struct Rgb {
@@ -113,6 +115,30 @@ enum class Role {
   AudpButton1, AudpButton2, AudpButton3, AudpButton4, AudpButton5, AudpButton6, AudpButton7, AudpButton8,
   AudpLight1, AudpLight2, AudpLight3,
   AoptLine1, AoptLine2, AoptLine3, AoptLine4, AoptLine5, AoptLine6,
+  // The overhead panels. ELEC: the pushbutton lights and the battery voltage readouts.
+  ElecBat1Light, ElecBat2Light, ElecGen1Light, ElecGen2Light, ElecApuGenLight, ElecExtPwrLight, ElecBusTieLight,
+  ElecAcEssFeedLight, ElecGalleyLight, ElecBat1Volts, ElecBat2Volts,
+  // HYFU: the hydraulic pumps, the fuel pumps, X FEED and MODE SEL.
+  HyfuGreenPumpLight, HyfuBluePumpLight, HyfuPtuLight, HyfuYellowPumpLight, HyfuElecPumpLight, HyfuLeftPump1Light,
+  HyfuLeftPump2Light, HyfuCtrPump1Light, HyfuCtrPump2Light, HyfuRightPump1Light, HyfuRightPump2Light,
+  HyfuXfeedLight, HyfuModeLight,
+  // AIRC: RAM AIR, the selectors and temperature knobs, the bleed, pack and hot air lights.
+  AircRamAir, AircXbleed, AircPackFlow, AircCkptTemp, AircFwdTemp, AircAftTemp, AircBleed1Light, AircBleed2Light,
+  AircApuBleedLight, AircPack1Light, AircPack2Light, AircHotAirLight,
+  // LOVH: ditching, cabin pressure, signs and interior lights, APU, anti-ice, exterior lights.
+  LovhDitchGuard, LovhDitchLight, LovhLdgElev, LovhModeSelLight, LovhSpringSwitch, LovhEmerExit, LovhEmerExitLight,
+  LovhNoSmoking, LovhSeatBelts, LovhAnnLt, LovhDome, LovhCompass, LovhOvhd, LovhApuMasterLight, LovhApuStartLight,
+  LovhWingAntiIceLight, LovhEng1AntiIceLight, LovhEng2AntiIceLight, LovhWindowHeatLight, LovhStrobe, LovhBeacon,
+  LovhWingLights, LovhNavLights, LovhTaxiLights, LovhLandingLights, LovhNoseLight,
+  // FLTC and RLOH: the flight control computers' lights.
+  FltcAdr1Light, FltcAdr2Light, FltcAdr3Light, FltcElac1Light, FltcSec1Light, FltcFac1Light,
+  RlohElac2Light, RlohSec2Light, RlohSec3Light, RlohFac2Light,
+  // RLOH: ventilation, the manual start guards and the wiper.
+  RlohIsolValveLight, RlohBlowerLight, RlohExtractLight, RlohCabFansLight, RlohManStart1, RlohManStart2, RlohWiper,
+  // LLOH: the GPWS lights, the wiper and the legends lit only by the light test.
+  LlohGpwsSysLight, LlohGpwsGsLight, LlohGpwsFlapLight, LlohGpwsLdgLight, LlohWiper, LlohTestLegend,
+  // ADIR: the data selector, the IR lights and ON BAT.
+  AdirDataSelector, AdirIr1Light, AdirIr2Light, AdirIr3Light, AdirOnBatLight,
 };
 
 // A needle's dial: the angle (degrees clockwise from the top) at each value of its table,
@@ -189,6 +215,28 @@ enum class Action {
   AudpButton1, AudpButton2, AudpButton3, AudpButton4, AudpButton5, AudpButton6, AudpButton7, AudpButton8,
   TogaButton,
   AoptFbw, AoptCenterHelp, AoptCallouts, AoptAutotune, AoptColdDark, AoptResetFuelUsed,
+  // The overhead panels: ELEC.
+  ElecBat1, ElecBat2, ElecGen1, ElecGen2, ElecApuGen, ElecExtPwr, ElecBusTie, ElecAcEssFeed, ElecGalley,
+  // HYFU.
+  HyfuGreenPump, HyfuBluePump, HyfuPtu, HyfuYellowPump, HyfuElecPump, HyfuLeftPump1, HyfuLeftPump2, HyfuCtrPump1,
+  HyfuCtrPump2, HyfuRightPump1, HyfuRightPump2, HyfuXfeed, HyfuMode,
+  // AIRC.
+  AircRamAir, AircXbleed, AircPackFlow, AircCkptTemp, AircFwdTemp, AircAftTemp, AircBleed1, AircBleed2, AircApuBleed,
+  AircPack1, AircPack2, AircHotAir,
+  // LOVH.
+  LovhDitching, LovhLdgElev, LovhModeSel, LovhSpringUp, LovhSpringDown, LovhEmerExitInc, LovhEmerExitDec,
+  LovhNoSmokingInc, LovhNoSmokingDec, LovhSeatBeltsInc, LovhSeatBeltsDec, LovhAnnLtInc, LovhAnnLtDec, LovhDomeInc,
+  LovhDomeDec, LovhCompass, LovhOvhd, LovhApuMaster, LovhApuStart, LovhWingAntiIce, LovhEng1AntiIce, LovhEng2AntiIce,
+  LovhWindowHeat, LovhStrobe, LovhBeacon, LovhWingLights, LovhNavLights, LovhTaxiLights, LovhLandingLights,
+  LovhNoseNext, LovhNosePrev,
+  // FLTC and RLOH's computers.
+  FltcAdr1, FltcAdr2, FltcAdr3, FltcElac1, FltcSec1, FltcFac1, RlohElac2, RlohSec2, RlohSec3, RlohFac2,
+  // RLOH.
+  RlohIsolValve, RlohBlower, RlohExtract, RlohCabFans, RlohManStart1, RlohManStart2, RlohWiper,
+  // LLOH.
+  LlohGpwsSys, LlohGpwsGs, LlohGpwsFlap, LlohGpwsLdg, LlohWiper, LlohCallDingdong, LlohCallGround,
+  // ADIR.
+  AdirDataSelector, AdirIr1, AdirIr2, AdirIr3,
 };
 
 // A button's legend as printed on it; empty for an area that is no button.

@@ -3,6 +3,8 @@
 
 #include "gauges/frame/module.h"
 #include "gauges/panels/dbrt.h"
+#include "gauges/panels/hyfu.h"
+#include "gauges/panels/lovh.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace pellwick {
@@ -80,11 +82,21 @@ void clck_engs_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, s
 void audp_elec_rloh_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
   on_service(gauge, service, fsapi::service::pre_update, 13, kTree);
 }
+// HYFU moves its cross-feed valve on after the lit group.
 void hyfu_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  on_service(gauge, service, fsapi::service::pre_update, 15, kTree);
+  if (service != fsapi::service::pre_update) return;
+  Module* m = current_module();
+  if (m == nullptr) return;
+  follow_panel_lights(*m, gauge, 15, kTree);
+  hyfu_xfeed_step(*m);
 }
+// LOVH first returns its spring-loaded switch.
 void lovh_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
-  on_service(gauge, service, fsapi::service::pre_update, 29, kTree);
+  if (service != fsapi::service::pre_update) return;
+  Module* m = current_module();
+  if (m == nullptr) return;
+  lovh_spring_step(*m);
+  follow_panel_lights(*m, gauge, 29, kTree);
 }
 void fltc_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
   on_service(gauge, service, fsapi::service::pre_update, 8, kTree);

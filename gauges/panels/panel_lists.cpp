@@ -33,6 +33,16 @@
 #include "gauges/panels/rmp.h"
 #include "gauges/panels/thrt.h"
 #include "gauges/panels/toga.h"
+// The overhead panels.
+#include "gauges/panels/adir.h"
+#include "gauges/panels/airc.h"
+#include "gauges/panels/elec.h"
+#include "gauges/panels/element_callbacks.h"
+#include "gauges/panels/fltc.h"
+#include "gauges/panels/hyfu.h"
+#include "gauges/panels/lloh.h"
+#include "gauges/panels/lovh.h"
+#include "gauges/panels/rloh.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace pellwick {
@@ -194,6 +204,100 @@ fsapi::MouseFunction click_of(artwork::Action a) {
     case A::AoptAutotune: return &on_click<&aopt_autotune_click>;
     case A::AoptColdDark: return &on_click<&aopt_cold_dark_click>;
     case A::AoptResetFuelUsed: return &on_click<&aopt_reset_fuel_used_click>;
+    // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, RLOH, LLOH, ADIR.
+    case A::ElecBat1: return &on_click<&elec_bat1_click>;
+    case A::ElecBat2: return &on_click<&elec_bat2_click>;
+    case A::ElecGen1: return &on_click<&elec_gen1_click>;
+    case A::ElecGen2: return &on_click<&elec_gen2_click>;
+    case A::ElecApuGen: return &on_click<&elec_apu_gen_click>;
+    case A::ElecExtPwr: return &on_click<&elec_ext_pwr_click>;
+    case A::ElecBusTie: return &on_click<&elec_bus_tie_click>;
+    case A::ElecAcEssFeed: return &on_click<&elec_ess_feed_click>;
+    case A::ElecGalley: return &on_click<&elec_galley_click>;
+    case A::HyfuGreenPump: return &on_click<&hyfu_green_pump_click>;
+    case A::HyfuBluePump: return &on_click<&hyfu_blue_pump_click>;
+    case A::HyfuPtu: return &on_click<&hyfu_ptu_click>;
+    case A::HyfuYellowPump: return &on_click<&hyfu_yellow_pump_click>;
+    case A::HyfuElecPump: return &on_click<&hyfu_elec_pump_click>;
+    case A::HyfuLeftPump1: return &on_click<&hyfu_left_pump1_click>;
+    case A::HyfuLeftPump2: return &on_click<&hyfu_left_pump2_click>;
+    case A::HyfuCtrPump1: return &on_click<&hyfu_ctr_pump1_click>;
+    case A::HyfuCtrPump2: return &on_click<&hyfu_ctr_pump2_click>;
+    case A::HyfuRightPump1: return &on_click<&hyfu_right_pump1_click>;
+    case A::HyfuRightPump2: return &on_click<&hyfu_right_pump2_click>;
+    case A::HyfuXfeed: return &on_click<&hyfu_xfeed_click>;
+    case A::HyfuMode: return &on_click<&hyfu_mode_click>;
+    case A::AircRamAir: return &on_click<&airc_ram_air_click>;
+    case A::AircXbleed: return &on_click<&airc_xbleed_click>;
+    case A::AircPackFlow: return &on_click<&airc_pack_flow_click>;
+    case A::AircCkptTemp: return &on_click<&airc_ckpt_temp_click>;
+    case A::AircFwdTemp: return &on_click<&airc_fwd_temp_click>;
+    case A::AircAftTemp: return &on_click<&airc_aft_temp_click>;
+    case A::AircBleed1: return &on_click<&airc_bleed1_click>;
+    case A::AircBleed2: return &on_click<&airc_bleed2_click>;
+    case A::AircApuBleed: return &on_click<&airc_apu_bleed_click>;
+    case A::AircPack1: return &on_click<&airc_pack1_click>;
+    case A::AircPack2: return &on_click<&airc_pack2_click>;
+    case A::AircHotAir: return &on_click<&airc_hot_air_click>;
+    case A::LovhDitching: return &on_click<&lovh_ditching_click>;
+    case A::LovhLdgElev: return &on_click<&lovh_ldg_elev_click>;
+    case A::LovhModeSel: return &on_click<&lovh_cab_press_mode_click>;
+    case A::LovhSpringUp: return &on_click<&lovh_spring_switch_up_click>;
+    case A::LovhSpringDown: return &on_click<&lovh_spring_switch_down_click>;
+    case A::LovhEmerExitInc: return &on_click<&lovh_emer_exit_inc_click>;
+    case A::LovhEmerExitDec: return &on_click<&lovh_emer_exit_dec_click>;
+    case A::LovhNoSmokingInc: return &on_click<&lovh_no_smoking_inc_click>;
+    case A::LovhNoSmokingDec: return &on_click<&lovh_no_smoking_dec_click>;
+    case A::LovhSeatBeltsInc: return &on_click<&lovh_seat_belts_inc_click>;
+    case A::LovhSeatBeltsDec: return &on_click<&lovh_seat_belts_dec_click>;
+    case A::LovhAnnLtInc: return &on_click<&lovh_ann_lt_inc_click>;
+    case A::LovhAnnLtDec: return &on_click<&lovh_ann_lt_dec_click>;
+    case A::LovhDomeInc: return &on_click<&lovh_dome_inc_click>;
+    case A::LovhDomeDec: return &on_click<&lovh_dome_dec_click>;
+    case A::LovhCompass: return &on_click<&lovh_compass_light_click>;
+    case A::LovhOvhd: return &on_click<&lovh_ovhd_light_click>;
+    case A::LovhApuMaster: return &on_click<&lovh_apu_master_click>;
+    case A::LovhApuStart: return &on_click<&lovh_apu_start_click>;
+    case A::LovhWingAntiIce: return &on_click<&lovh_wing_anti_ice_click>;
+    case A::LovhEng1AntiIce: return &on_click<&lovh_eng1_anti_ice_click>;
+    case A::LovhEng2AntiIce: return &on_click<&lovh_eng2_anti_ice_click>;
+    case A::LovhWindowHeat: return &on_click<&lovh_window_heat_click>;
+    case A::LovhStrobe: return &on_click<&lovh_strobe_click>;
+    case A::LovhBeacon: return &on_click<&lovh_beacon_click>;
+    case A::LovhWingLights: return &on_click<&lovh_wing_light_click>;
+    case A::LovhNavLights: return &on_click<&lovh_nav_light_click>;
+    case A::LovhTaxiLights: return &on_click<&lovh_taxi_light_click>;
+    case A::LovhLandingLights: return &on_click<&lovh_landing_light_click>;
+    case A::LovhNoseNext: return &on_click<&lovh_nose_light_next_click>;
+    case A::LovhNosePrev: return &on_click<&lovh_nose_light_prev_click>;
+    case A::FltcAdr1: return &on_click<&fltc_adr1_click>;
+    case A::FltcAdr2: return &on_click<&fltc_adr2_click>;
+    case A::FltcAdr3: return &on_click<&fltc_adr3_click>;
+    case A::FltcElac1: return &on_click<&fltc_elac1_click>;
+    case A::FltcSec1: return &on_click<&fltc_sec1_click>;
+    case A::FltcFac1: return &on_click<&fltc_fac1_click>;
+    case A::RlohElac2: return &on_click<&rloh_elac2_click>;
+    case A::RlohSec2: return &on_click<&rloh_sec2_click>;
+    case A::RlohSec3: return &on_click<&rloh_sec3_click>;
+    case A::RlohFac2: return &on_click<&rloh_fac2_click>;
+    case A::RlohIsolValve: return &on_click<&rloh_isol_valve_click>;
+    case A::RlohBlower: return &on_click<&rloh_blower_click>;
+    case A::RlohExtract: return &on_click<&rloh_extract_click>;
+    case A::RlohCabFans: return &on_click<&rloh_cab_fans_click>;
+    case A::RlohManStart1: return &on_click<&rloh_man_start1_click>;
+    case A::RlohManStart2: return &on_click<&rloh_man_start2_click>;
+    case A::RlohWiper: return &on_click<&rloh_wiper_click>;
+    case A::LlohGpwsSys: return &on_click<&lloh_gpws_sys_click>;
+    case A::LlohGpwsGs: return &on_click<&lloh_gpws_gs_click>;
+    case A::LlohGpwsFlap: return &on_click<&lloh_gpws_flap_click>;
+    case A::LlohGpwsLdg: return &on_click<&lloh_gpws_ldg_click>;
+    case A::LlohWiper: return &on_click<&lloh_wiper_click>;
+    case A::LlohCallDingdong: return &on_click<&lloh_call_dingdong_click>;
+    case A::LlohCallGround: return &on_click<&lloh_call_ground_click>;
+    case A::AdirDataSelector: return &on_click<&adir_data_selector_click>;
+    case A::AdirIr1: return &on_click<&adir_ir1_click>;
+    case A::AdirIr2: return &on_click<&adir_ir2_click>;
+    case A::AdirIr3: return &on_click<&adir_ir3_click>;
   }
   return nullptr;
 }
@@ -323,6 +427,97 @@ fsapi::ElementCallback callback_of(artwork::Role r) {
     case R::AoptLine4: return &aopt_line_callback<4>;
     case R::AoptLine5: return &aopt_line_callback<5>;
     case R::AoptLine6: return &aopt_line_callback<6>;
+    // The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, RLOH, LLOH, ADIR.
+    case R::ElecBat1Light: return &image_callback<&elec_bat1_light>;
+    case R::ElecBat2Light: return &image_callback<&elec_bat2_light>;
+    case R::ElecGen1Light: return &image_callback<&elec_gen1_light>;
+    case R::ElecGen2Light: return &image_callback<&elec_gen2_light>;
+    case R::ElecApuGenLight: return &image_callback<&elec_apu_gen_light>;
+    case R::ElecExtPwrLight: return &image_callback<&elec_ext_pwr_light>;
+    case R::ElecBusTieLight: return &image_callback<&elec_bus_tie_light>;
+    case R::ElecAcEssFeedLight: return &image_callback<&elec_ess_feed_light>;
+    case R::ElecGalleyLight: return &image_callback<&elec_galley_light>;
+    case R::ElecBat1Volts: return &readout_callback<&elec_bat1_volts_text>;
+    case R::ElecBat2Volts: return &readout_callback<&elec_bat2_volts_text>;
+    case R::HyfuGreenPumpLight: return &image_callback<&hyfu_green_pump_light>;
+    case R::HyfuBluePumpLight: return &image_callback<&hyfu_blue_pump_light>;
+    case R::HyfuPtuLight: return &image_callback<&hyfu_ptu_light>;
+    case R::HyfuYellowPumpLight: return &image_callback<&hyfu_yellow_pump_light>;
+    case R::HyfuElecPumpLight: return &image_callback<&hyfu_elec_pump_light>;
+    case R::HyfuLeftPump1Light: return &image_callback<&hyfu_left_pump1_light>;
+    case R::HyfuLeftPump2Light: return &image_callback<&hyfu_left_pump2_light>;
+    case R::HyfuCtrPump1Light: return &image_callback<&hyfu_ctr_pump1_light>;
+    case R::HyfuCtrPump2Light: return &image_callback<&hyfu_ctr_pump2_light>;
+    case R::HyfuRightPump1Light: return &image_callback<&hyfu_right_pump1_light>;
+    case R::HyfuRightPump2Light: return &image_callback<&hyfu_right_pump2_light>;
+    case R::HyfuXfeedLight: return &image_callback<&hyfu_xfeed_light>;
+    case R::HyfuModeLight: return &image_callback<&hyfu_mode_light>;
+    case R::AircRamAir: return &image_callback<&airc_ram_air_image>;
+    case R::AircXbleed: return &image_callback<&airc_xbleed_image>;
+    case R::AircPackFlow: return &image_callback<&airc_pack_flow_image>;
+    case R::AircCkptTemp: return &image_callback<&airc_ckpt_temp_image>;
+    case R::AircFwdTemp: return &image_callback<&airc_fwd_temp_image>;
+    case R::AircAftTemp: return &image_callback<&airc_aft_temp_image>;
+    case R::AircBleed1Light: return &image_callback<&airc_bleed1_light>;
+    case R::AircBleed2Light: return &image_callback<&airc_bleed2_light>;
+    case R::AircApuBleedLight: return &image_callback<&airc_apu_bleed_light>;
+    case R::AircPack1Light: return &image_callback<&airc_pack1_light>;
+    case R::AircPack2Light: return &image_callback<&airc_pack2_light>;
+    case R::AircHotAirLight: return &image_callback<&airc_hot_air_light>;
+    case R::LovhDitchGuard: return &image_callback<&lovh_ditch_guard_image>;
+    case R::LovhDitchLight: return &image_callback<&lovh_ditch_light>;
+    case R::LovhLdgElev: return &image_callback<&lovh_ldg_elev_image>;
+    case R::LovhModeSelLight: return &image_callback<&lovh_mode_sel_light>;
+    case R::LovhSpringSwitch: return &image_callback<&lovh_spring_switch_image>;
+    case R::LovhEmerExit: return &image_callback<&lovh_emer_exit_image>;
+    case R::LovhEmerExitLight: return &image_callback<&lovh_emer_exit_light>;
+    case R::LovhNoSmoking: return &image_callback<&lovh_no_smoking_image>;
+    case R::LovhSeatBelts: return &image_callback<&lovh_seat_belts_image>;
+    case R::LovhAnnLt: return &image_callback<&lovh_ann_lt_image>;
+    case R::LovhDome: return &image_callback<&lovh_dome_image>;
+    case R::LovhCompass: return &image_callback<&lovh_compass_image>;
+    case R::LovhOvhd: return &image_callback<&lovh_ovhd_image>;
+    case R::LovhApuMasterLight: return &image_callback<&lovh_apu_master_light>;
+    case R::LovhApuStartLight: return &image_callback<&lovh_apu_start_light>;
+    case R::LovhWingAntiIceLight: return &image_callback<&lovh_wing_anti_ice_light>;
+    case R::LovhEng1AntiIceLight: return &image_callback<&lovh_eng1_anti_ice_light>;
+    case R::LovhEng2AntiIceLight: return &image_callback<&lovh_eng2_anti_ice_light>;
+    case R::LovhWindowHeatLight: return &image_callback<&lovh_window_heat_light>;
+    case R::LovhStrobe: return &lovh_strobe_callback;
+    case R::LovhBeacon: return &lovh_beacon_callback;
+    case R::LovhWingLights: return &lovh_wing_light_callback;
+    case R::LovhNavLights: return &lovh_nav_light_callback;
+    case R::LovhTaxiLights: return &lovh_taxi_light_callback;
+    case R::LovhLandingLights: return &lovh_landing_light_callback;
+    case R::LovhNoseLight: return &image_callback<&lovh_nose_light_image>;
+    case R::FltcAdr1Light: return &image_callback<&fltc_adr1_light>;
+    case R::FltcAdr2Light: return &image_callback<&fltc_adr2_light>;
+    case R::FltcAdr3Light: return &image_callback<&fltc_adr3_light>;
+    case R::FltcElac1Light: return &image_callback<&fltc_elac1_light>;
+    case R::FltcSec1Light: return &image_callback<&fltc_sec1_light>;
+    case R::FltcFac1Light: return &image_callback<&fltc_fac1_light>;
+    case R::RlohElac2Light: return &image_callback<&rloh_elac2_light>;
+    case R::RlohSec2Light: return &image_callback<&rloh_sec2_light>;
+    case R::RlohSec3Light: return &image_callback<&rloh_sec3_light>;
+    case R::RlohFac2Light: return &image_callback<&rloh_fac2_light>;
+    case R::RlohIsolValveLight: return &image_callback<&rloh_isol_valve_light>;
+    case R::RlohBlowerLight: return &image_callback<&rloh_blower_light>;
+    case R::RlohExtractLight: return &image_callback<&rloh_extract_light>;
+    case R::RlohCabFansLight: return &image_callback<&rloh_cab_fans_light>;
+    case R::RlohManStart1: return &image_callback<&rloh_man_start1_image>;
+    case R::RlohManStart2: return &image_callback<&rloh_man_start2_image>;
+    case R::RlohWiper: return &image_callback<&rloh_wiper_image>;
+    case R::LlohGpwsSysLight: return &image_callback<&lloh_gpws_sys_light>;
+    case R::LlohGpwsGsLight: return &image_callback<&lloh_gpws_gs_light>;
+    case R::LlohGpwsFlapLight: return &image_callback<&lloh_gpws_flap_light>;
+    case R::LlohGpwsLdgLight: return &image_callback<&lloh_gpws_ldg_light>;
+    case R::LlohWiper: return &image_callback<&lloh_wiper_image>;
+    case R::LlohTestLegend: return &image_callback<&lloh_test_legend>;
+    case R::AdirDataSelector: return &image_callback<&adir_data_selector_image>;
+    case R::AdirIr1Light: return &image_callback<&adir_ir1_light>;
+    case R::AdirIr2Light: return &image_callback<&adir_ir2_light>;
+    case R::AdirIr3Light: return &image_callback<&adir_ir3_light>;
+    case R::AdirOnBatLight: return &image_callback<&adir_on_bat_light>;
   }
   return nullptr;
 }

@@ -221,6 +221,26 @@ draw::Surface draw_lever(const art::ImageSpec& image) {
   return s;
 }
 
+// The overhead panels: a button under a guard. The button carries its printed legend and its
+// lower legend, lit while bit 1 of the index is set; the guard is a hatched red cover over it,
+// or lifted to a strip along its top while bit 0 is set.
+draw::Surface draw_guarded(const art::ImageSpec& image) {
+  const int w = image.width, h = image.height;
+  art::ImageSpec button = image;
+  button.index = (image.index & 2) != 0 ? 1 : 0;
+  button.legend = {};
+  draw::Surface s = draw_pushbutton(button);
+  if (image.lower.empty()) draw_legend(s, w / 2.0, h * 0.5, w - 6, h / 3, image.legend, colour(art::kLegendWhite));
+  constexpr draw::Colour kGuard = draw::rgb(178, 34, 34);
+  if ((image.index & 1) != 0) {
+    s.fill_rect({0, 0, w, std::max(2, h / 6)}, kGuard);
+    return s;
+  }
+  s.stroke_round_rect(1, 1, w - 2, h - 2, 3, 2, kGuard);
+  for (double x = -h; x < w; x += 8) s.fill_polygon({{x, 1.0 * h}, {x + 1.5, 1.0 * h}, {x + h + 1.5, 0}, {x + h, 0}}, kGuard);
+  return s;
+}
+
 std::vector<std::uint8_t> read_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());
@@ -400,6 +420,8 @@ draw::Surface draw_image(const art::ImageSpec& image) {
     case art::Look::AttitudeBall: return draw_attitude_ball(image);
     case art::Look::Lamp: return draw_lamp(image);
     case art::Look::Lever: return draw_lever(image);
+    // The overhead panels' guarded buttons.
+    case art::Look::GuardedSwitch: return draw_guarded(image);
     case art::Look::FmcPlaceholder: {
       draw::Surface s(image.width, image.height, draw::rgb(30, 33, 36));
       s.stroke_round_rect(2, 2, image.width - 4, image.height - 4, 5, 2, kEdge);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 #include <sstream>
@@ -18,6 +19,10 @@
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/artwork_pedestal.h"
+#include "gauges/panels/artwork_overhead.h"
+#include "gauges/testing/panel.h"
+#include "sim/model.h"
+#include "sim/panel_config.h"
 #include "tools/paneltool/fmc_root.h"
 #include "platform/draw/draw.h"
 #include "platform/profile/profile.h"
@@ -723,4 +728,203 @@ TEST(PaneltoolModule, TheNavigationDisplaysArcAndRose) {
 
   const auto rose = platform::draw::Surface::load_bitmap(rose_png);
   EXPECT_TRUE(white(rose.pixel(88, 155)));
+}
+
+// The overhead panels: ELEC, HYFU, AIRC, LOVH, FLTC, LLOH, RLOH, ADIR.
+namespace {
+
+// A click step at the middle of a control's area, by the artwork table.
+std::string control_click(const char* gauge, pellwick::artwork::Action action, bool right = false) {
+  const auto at = pellwick::testing::area_centre(gauge, action);
+  if (!at) throw std::logic_error(std::string(gauge) + " has no such area");
+  return " click:" + std::string(gauge) + "@" + std::to_string(at->first) + "," + std::to_string(at->second) +
+         (right ? ":right" : "");
+}
+
+// The image an icon at the top-left corner of `role` showed in print:gauge's lines.
+std::string overhead_icon_line(const char* gauge, pellwick::artwork::Role role) {
+  for (const pellwick::artwork::ElementSpec& e : pellwick::artwork::find(gauge)->chain)
+    if (e.role == role) return "icon @" + std::to_string(e.x) + "," + std::to_string(e.y) + " image ";
+  throw std::logic_error("no element of the role");
+}
+
+int overhead_image(const std::vector<std::string>& lines, std::size_t from, const std::string& icon) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(icon, 0) == 0) return std::stoi(lines[i].substr(icon.size()));
+  return -99;
+}
+
+}  // namespace
+
+// ELEC, HYFU and LOVH worked by paneltool's clicks: GEN 1 clicked without DC ESS sounds and
+// stays, the battery readouts, the green pump's FAULT limit, X FEED's travel, and the strobe
+// switch clicked without power sending nothing and returning when the battery powers it again.
+TEST(PaneltoolModule, OverheadPanelsByClicks) {
+  using pellwick::artwork::Action;
+  using pellwick::artwork::Role;
+  ModuleRoot root;
+  const std::string steps =
+      "open:20 set:0x0B=0 state:elec_bat_switch_1_pos=0 state:elec_bat_switch_2_pos=0 state:elec_gen1_pos=0 wait:300" +
+      control_click("ELEC", Action::ElecGen1) + " wait:110 print:state:DCEssBus,elec_gen1_pos print:sounds" +
+      control_click("LOVH", Action::LovhStrobe) + " print:state:lovh_extl_strobe_pos print:events print:gauge:ELEC" +
+      control_click("ELEC", Action::ElecBat1) + " wait:300 print:state:DCEssBus,lovh_extl_strobe_pos" +
+      control_click("ELEC", Action::ElecGen1) + " state:hydr_pump_green=0 state:fuel_xfeed=0" +
+      control_click("HYFU", Action::HyfuGreenPump) + control_click("HYFU", Action::HyfuXfeed) +
+      " set:0x270=20 wait:110 print:gauge:HYFU set:0x270=20.5 wait:1500 print:gauge:HYFU print:gauge:ELEC"
+      " print:state:elec_gen1_pos print:events";
+  const auto run = root.run(steps);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 3u) << run.out;
+  EXPECT_EQ(lines[0], "DCEssBus=0");
+  EXPECT_EQ(lines[1], "elec_gen1_pos=0") << "gated: unchanged";
+  const auto strobe_off = std::find(lines.begin(), lines.end(), "lovh_extl_strobe_pos=1");
+  ASSERT_NE(strobe_off, lines.end()) << "the strobe switch moves at once: " << run.out;
+  const std::size_t after_strobe = static_cast<std::size_t>(strobe_off - lines.begin());
+  EXPECT_TRUE(std::any_of(lines.begin() + 2, strobe_off, [](const std::string& l) {
+    return l.find(" Play ") != std::string::npos;
+  })) << "the click sounds: " << run.out;
+  const auto powered = std::find(lines.begin(), lines.end(), "DCEssBus=1");
+  ASSERT_NE(powered, lines.end()) << run.out;
+  EXPECT_EQ(*(powered + 1), "lovh_extl_strobe_pos=0") << "back with the simulator's strobe";
+  // Without power both battery readouts are empty; with battery 1 on, its own shows 28.0.
+  EXPECT_NE(std::find(lines.begin() + after_strobe, powered, "string @40,24 \"\""), powered) << run.out;
+  const std::size_t after_power = static_cast<std::size_t>(powered - lines.begin());
+  EXPECT_NE(std::find(lines.begin() + after_power, lines.end(), "string @40,24 \"28.0\""), lines.end()) << run.out;
+  EXPECT_NE(std::find(lines.begin() + after_power, lines.end(), "string @100,24 \"00.0\""), lines.end()) << run.out;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "0x10018 0"), 0) << "no strobe event: " << run.out;
+  EXPECT_NE(std::find(lines.begin() + after_power, lines.end(), "elec_gen1_pos=1"), lines.end())
+      << "GEN 1 clicked with power: " << run.out;
+
+  // The two HYFU prints: the green pump at exactly 20 % FAULT with X FEED travelling (ON), at
+  // 20.5 % dark with X FEED open.
+  const std::string green = overhead_icon_line("HYFU", Role::HyfuGreenPumpLight);
+  const std::string xfeed = overhead_icon_line("HYFU", Role::HyfuXfeedLight);
+  const auto first_hyfu = static_cast<std::size_t>(
+      std::find_if(lines.begin() + after_power, lines.end(), [&](const std::string& l) { return l.rfind(green, 0) == 0; }) -
+      lines.begin());
+  ASSERT_LT(first_hyfu, lines.size()) << run.out;
+  EXPECT_EQ(overhead_image(lines, first_hyfu, green), 2) << run.out;
+  EXPECT_EQ(overhead_image(lines, first_hyfu, xfeed), 1) << run.out;
+  std::size_t second_hyfu = first_hyfu + 1;
+  while (second_hyfu < lines.size() && lines[second_hyfu].rfind(green, 0) != 0) ++second_hyfu;
+  ASSERT_LT(second_hyfu, lines.size()) << run.out;
+  EXPECT_EQ(overhead_image(lines, second_hyfu, green), 0) << run.out;
+  EXPECT_EQ(overhead_image(lines, second_hyfu, xfeed), 2) << run.out;
+}
+
+// Window 20 under the light test: ELEC's GEN 1 shows its FAULT legend amber and its OFF legend
+// white at the places the artwork table gives; with the batteries off the same places show
+// the dark legends.
+TEST(PaneltoolModule, OverheadLightTestLightsGen1sLegends) {
+  namespace art = pellwick::artwork;
+  ModuleRoot root;
+  const auto lit_png = root.folder / "lit.png", dark_png = root.folder / "dark.png";
+  const auto run = root.run("open:20 state:elec_bat_switch_1_pos=1 state:lovh_ann_pos=2 wait:300 print:state:LightTest png:20:" +
+                            testkit::shell_quoted(lit_png) +
+                            " state:elec_bat_switch_1_pos=0 state:elec_bat_switch_2_pos=0 wait:300"
+                            " print:state:LightTest,DCEssBus png:20:" + testkit::shell_quoted(dark_png));
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "LightTest=1\nLightTest=0\nDCEssBus=0\n");
+  // ELEC's place in window 20 and GEN 1's light on it.
+  std::string error;
+  const auto config = simhost::read_panel_config(PELLWICK_PANEL_CONFIG, error);
+  ASSERT_TRUE(config.has_value()) << error;
+  int gx = -1, gy = -1;
+  for (const simhost::PanelWindowConfig& w : config->windows)
+    if (w.id == 20)
+      for (const simhost::PanelGaugePlace& g : w.gauges)
+        if (g.name == "ELEC") gx = g.rect.left, gy = g.rect.top;
+  ASSERT_GE(gx, 0);
+  const art::GaugeArt* elec = art::find("ELEC");
+  const art::ElementSpec* gen1 = nullptr;
+  for (const art::ElementSpec& e : elec->chain)
+    if (e.role == art::Role::ElecGen1Light) gen1 = &e;
+  ASSERT_NE(gen1, nullptr);
+  const art::ImageSpec* image = nullptr;
+  for (const art::ImageSpec& i : elec->images)
+    if (i.id == gen1->image) image = &i;
+  ASSERT_NE(image, nullptr);
+  const art::LegendBoxes places = art::pushbutton_legend_boxes(gx + gen1->x, gy + gen1->y, image->width, image->height);
+  const auto box = [](const art::Box& b) { return platform::draw::Rect{b.x, b.y, b.width, b.height}; };
+  // The legends are small antialiased letters: amber is a strong red and green over little
+  // blue, white a bright grey; the dark legend is the unlit legend's grey.
+  const auto amber = [](platform::draw::Colour c) { return c.r > 170 && c.g > 110 && c.b < 90; };
+  const auto white = [](platform::draw::Colour c) {
+    return c.r > 150 && c.g > 150 && c.b > 150 && std::abs(c.r - c.b) < 24;
+  };
+  const auto unlit = [](platform::draw::Colour c) {
+    return std::abs(c.r - art::kLegendDark.r) < 12 && std::abs(c.g - art::kLegendDark.g) < 12 &&
+           std::abs(c.b - art::kLegendDark.b) < 12;
+  };
+  const auto lit = platform::draw::Surface::load_bitmap(lit_png);
+  const auto dark = platform::draw::Surface::load_bitmap(dark_png);
+  EXPECT_GT(platform::draw::count_where(lit, box(places.upper), amber), 4) << "FAULT amber";
+  EXPECT_GT(platform::draw::count_where(lit, box(places.lower), white), 4) << "OFF white";
+  for (const art::Box& b : {places.upper, places.lower}) {
+    EXPECT_EQ(platform::draw::count_where(dark, box(b), amber), 0);
+    EXPECT_EQ(platform::draw::count_where(dark, box(b), white), 0);
+    EXPECT_GT(platform::draw::count_where(dark, box(b), unlit), 4) << "the dark legend";
+  }
+}
+
+// A cold-and-dark start flown by clicks: on the overhead BAT 1 and 2, APU MASTER and START, APU
+// BLEED and the fuel pumps; on the pedestal the engine mode selector to START and both
+// masters; GEN 1 and 2. The APU available, both engines at idle and every bus powered. Then
+// GPWS SYS off: the scripted descent through 400 ft plays no callout.
+TEST(PaneltoolModule, ColdAndDarkStartByOverheadClicks) {
+  using pellwick::artwork::Action;
+  ModuleRoot root;
+  std::filesystem::create_directories(root.folder / "SCENERY");
+  testkit::write_file(root.folder / "SCENERY" / "stations.txt", "AIRPORT EGVP 51.145607 -1.56654716 296\n");
+  testkit::write_file(root.folder / "cold.txt", "start gate EGVP 51.1456 -1.5665 90\nengines cold\n");
+  std::filesystem::create_directories(root.folder / "Sound" / "Morvik");
+  for (const auto& file : std::filesystem::directory_iterator(PELLWICK_CALLOUT_FOLDER))
+    std::filesystem::copy_file(file.path(), root.folder / "Sound" / "Morvik" / file.path().filename());
+  const auto at = [](int feet) {
+    char text[64];
+    std::snprintf(text, sizeof text, " set:0x49=%.6f wait:1000", (feet + 0.5) / 3.280839895013123);
+    return std::string(text);
+  };
+  // The cold-and-dark set-up leaves the generator switches on; they start off here so that the
+  // start switches them on by clicks.
+  std::string steps = "--scenario " + testkit::shell_quoted(root.folder / "cold.txt") +
+                      " state:elec_gen1_pos=0 state:elec_gen2_pos=0 open:20 open:21 wait:300 print:state:DCEssBus,elec_bat_switch_1_pos,elec_bat_switch_2_pos,"
+                      "lovh_apu_master_pos,airc_apubleed,elec_gen1_pos,elec_gen2_pos,gpws_sys,StarterKnob" +
+                      control_click("ELEC", Action::ElecBat1) + control_click("ELEC", Action::ElecBat2) +
+                      control_click("LOVH", Action::LovhApuMaster) + control_click("LOVH", Action::LovhApuStart) +
+                      " wait:25000" + control_click("AIRC", Action::AircApuBleed) +
+                      control_click("HYFU", Action::HyfuLeftPump1) + control_click("HYFU", Action::HyfuRightPump1) +
+                      control_click("ENGS", Action::EngsModeSelector, true) +
+                      control_click("ENGS", Action::EngsMaster1) + " wait:30000" +
+                      control_click("ENGS", Action::EngsMaster2) + " wait:30000" +
+                      control_click("ELEC", Action::ElecGen1) + control_click("ELEC", Action::ElecGen2) +
+                      " wait:1000 print:state:APUAvail,Gen1Power,Gen2Power,DCBatBus,DCBus1,DCBus2,DCEssBus,ACBus1,"
+                      "ACBus2,ACEssBus print:vars:0x270,0x283" +
+                      control_click("LLOH", Action::LlohGpwsSys) +
+                      " print:state:gpws_sys set:0x3C=0 set:0x02=0 set:0x2C=0 set:0x15B=0 set:0x41=-300" + at(1400) +
+                      at(460) + at(401) + at(380) + at(301) + " print:sounds";
+  const auto run = root.run(steps);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 22u) << run.out;
+  // Cold and dark: the batteries off, the switches this start clicks all off.
+  const std::vector<std::string> cold(lines.begin(), lines.begin() + 9);
+  EXPECT_EQ(cold, (std::vector<std::string>{"DCEssBus=0", "elec_bat_switch_1_pos=0", "elec_bat_switch_2_pos=0",
+                                            "lovh_apu_master_pos=0", "airc_apubleed=0", "elec_gen1_pos=0",
+                                            "elec_gen2_pos=0", "gpws_sys=1", "StarterKnob=0"}))
+      << run.out;
+  const std::vector<std::string> running(lines.begin() + 9, lines.begin() + 19);
+  EXPECT_EQ(running, (std::vector<std::string>{"APUAvail=1", "Gen1Power=1", "Gen2Power=1", "DCBatBus=1", "DCBus1=1",
+                                               "DCBus2=1", "DCEssBus=1", "ACBus1=1", "ACBus2=1", "ACEssBus=1"}))
+      << run.out;
+  // Both engines at idle N1 on simhost.
+  for (std::size_t i : {19u, 20u}) {
+    const auto space = lines[i].find(' ');
+    ASSERT_NE(space, std::string::npos) << lines[i];
+    EXPECT_NEAR(std::stod(lines[i].substr(space + 1)), simhost::kIdleN1, 0.01) << lines[i];
+  }
+  EXPECT_EQ(lines[21], "gpws_sys=0");
+  for (std::size_t i = 22; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].find(" Play MORVIK_A319_"), std::string::npos) << "no callout: " << lines[i];
 }

@@ -1,0 +1,282 @@
+// The overhead panels' control tables: where each pushbutton light, guard, switch, knob and
+// readout sits on its face, its images with their printed legends, and its click areas.
+#include "gauges/panels/artwork_overhead.h"
+
+#include <string_view>
+#include <vector>
+
+namespace pellwick::artwork {
+
+namespace {
+
+constexpr std::uint32_t kLeftOrRight = 0xA0000000u;   // left or right click
+constexpr std::uint32_t kTurnHeld = 0xA0200000u;      // left or right, repeating while held
+constexpr std::int32_t kUp = 1, kDown = 2;            // the arrow cursors
+
+constexpr int kButtonW = 34, kButtonH = 24;  // a pushbutton light
+constexpr int kWideW = 46;                   // one whose lower legend is longer (OVRD, ALIGN)
+constexpr int kLeverW = 16, kLeverH = 30;    // a toggle switch
+constexpr int kKnob = 26;
+
+constexpr Rgb kWhite = kLegendWhite;
+constexpr Rgb kBlue{80, 190, 255};  // the ON legends
+
+struct Overhead : ControlsBuilder {
+  using ControlsBuilder::ControlsBuilder;
+
+  // A pushbutton light of four images (two where `two` is set: dark and its lower legend).
+  std::int32_t lights(std::string_view upper, std::string_view lower, Rgb colour, bool two = false,
+                      int width = kButtonW) {
+    std::vector<ImageSpec> set = pushbutton_images(next, width, kButtonH, upper, lower, colour);
+    if (two) set.resize(2);
+    for (ImageSpec& i : set) {
+      i.count = static_cast<int>(set.size());
+      c.images.push_back(i);
+    }
+    return take(static_cast<int>(set.size()));
+  }
+  // A button under a guard: 2 images (guard down, lifted) or 4 (and the lower legend lit).
+  std::int32_t guarded(std::string_view upper, std::string_view lower, int count) {
+    for (int i = 0; i < count; ++i) {
+      ImageSpec image{next + i, kButtonW, kButtonH, Look::GuardedSwitch, upper, lower, i, count, kBlue};
+      c.images.push_back(image);
+    }
+    return take(count);
+  }
+  std::int32_t legend(std::string_view text, Rgb colour, int width = kButtonW, int height = 10) {
+    const std::int32_t id = take(1);
+    c.images.push_back(annunciator_image(id, width, height, text, colour));
+    return id;
+  }
+  // A light or guard: its element and one click area over it.
+  void button(Role role, std::int32_t images, int x, int y, Action action, std::uint32_t flags = 0x20000000u,
+              int width = kButtonW) {
+    c.unlit.push_back({role, images, x, y});
+    area(x, y, width, kButtonH, action, 5, flags);
+  }
+  // A lever whose upper half steps one way and lower half the other.
+  void lever(Role role, std::pair<std::int32_t, std::int32_t> set, int x, int y, Action upper, Action lower) {
+    picture(role, set, x, y);
+    area(x - 2, y, kLeverW + 4, kLeverH / 2, upper, kUp);
+    area(x - 2, y + kLeverH / 2, kLeverW + 4, kLeverH - kLeverH / 2, lower, kDown);
+  }
+  // A two-position lever worked by one click anywhere on it.
+  void lever(Role role, std::pair<std::int32_t, std::int32_t> set, int x, int y, Action action) {
+    picture(role, set, x, y);
+    area(x - 2, y, kLeverW + 4, kLeverH, action);
+  }
+  // A knob turned left or right (repeating while held).
+  void knob(Role role, std::pair<std::int32_t, std::int32_t> set, int x, int y, Action action) {
+    picture(role, set, x, y);
+    area(x - 2, y - 2, kKnob + 4, kKnob + 4, action, 5, kTurnHeld);
+  }
+};
+
+Controls elec(std::int32_t first) {
+  Overhead b(first);
+  const std::int32_t fault_off = b.lights("FAULT", "OFF", kWhite);
+  const std::int32_t ext_pwr = b.lights("AVAIL", "ON", kBlue);
+  const std::int32_t bus_tie = b.lights("", "OFF", kWhite, true);
+  const std::int32_t ess_feed = b.lights("FAULT", "ALTN", kWhite);
+  b.button(Role::ElecBat1Light, fault_off, 40, 52, Action::ElecBat1);
+  b.button(Role::ElecBat2Light, fault_off, 100, 52, Action::ElecBat2);
+  b.button(Role::ElecGen1Light, fault_off, 40, 112, Action::ElecGen1);
+  b.button(Role::ElecGen2Light, fault_off, 440, 112, Action::ElecGen2);
+  b.button(Role::ElecApuGenLight, fault_off, 140, 112, Action::ElecApuGen);
+  b.button(Role::ElecExtPwrLight, ext_pwr, 340, 112, Action::ElecExtPwr);
+  b.button(Role::ElecBusTieLight, bus_tie, 240, 112, Action::ElecBusTie);
+  b.button(Role::ElecAcEssFeedLight, ess_feed, 240, 52, Action::ElecAcEssFeed);
+  b.button(Role::ElecGalleyLight, fault_off, 440, 52, Action::ElecGalley);
+  // The battery voltages above BAT 1 and BAT 2.
+  for (const auto& [role, x] : {std::pair{Role::ElecBat1Volts, 40}, std::pair{Role::ElecBat2Volts, 100}}) {
+    ElementSpec readout{role, 0, x, 24};
+    readout.width = kButtonW, readout.height = 16, readout.chars = 4, readout.colour = kAmber;
+    b.c.unlit.push_back(readout);
+  }
+  return b.c;
+}
+
+Controls hyfu(std::int32_t first) {
+  Overhead b(first);
+  const std::int32_t fault_off = b.lights("FAULT", "OFF", kWhite);
+  const std::int32_t xfeed = b.lights("OPEN", "ON", kBlue);
+  const std::int32_t mode = b.lights("FAULT", "MAN", kWhite);
+  b.button(Role::HyfuGreenPumpLight, fault_off, 30, 30, Action::HyfuGreenPump);
+  b.button(Role::HyfuBluePumpLight, fault_off, 100, 30, Action::HyfuBluePump);
+  b.button(Role::HyfuPtuLight, fault_off, 170, 30, Action::HyfuPtu);
+  b.button(Role::HyfuYellowPumpLight, fault_off, 240, 30, Action::HyfuYellowPump);
+  b.button(Role::HyfuElecPumpLight, fault_off, 310, 30, Action::HyfuElecPump);
+  b.button(Role::HyfuLeftPump1Light, fault_off, 30, 110, Action::HyfuLeftPump1);
+  b.button(Role::HyfuLeftPump2Light, fault_off, 80, 110, Action::HyfuLeftPump2);
+  b.button(Role::HyfuCtrPump1Light, fault_off, 170, 110, Action::HyfuCtrPump1);
+  b.button(Role::HyfuCtrPump2Light, fault_off, 220, 110, Action::HyfuCtrPump2);
+  b.button(Role::HyfuRightPump1Light, fault_off, 310, 110, Action::HyfuRightPump1);
+  b.button(Role::HyfuRightPump2Light, fault_off, 360, 110, Action::HyfuRightPump2);
+  b.button(Role::HyfuXfeedLight, xfeed, 460, 70, Action::HyfuXfeed);
+  b.button(Role::HyfuModeLight, mode, 520, 110, Action::HyfuMode);
+  return b.c;
+}
+
+Controls airc(std::int32_t first) {
+  Overhead b(first);
+  b.button(Role::AircRamAir, b.guarded("", "ON", 4), 440, 30, Action::AircRamAir, kLeftOrRight);
+  const auto three = b.knob_set(kKnob, 3);
+  b.knob(Role::AircXbleed, three, 30, 30, Action::AircXbleed);
+  b.knob(Role::AircPackFlow, three, 90, 30, Action::AircPackFlow);
+  const auto temperature = b.knob_set(kKnob, 7);
+  b.knob(Role::AircCkptTemp, temperature, 170, 30, Action::AircCkptTemp);
+  b.knob(Role::AircFwdTemp, temperature, 240, 30, Action::AircFwdTemp);
+  b.knob(Role::AircAftTemp, temperature, 310, 30, Action::AircAftTemp);
+  const std::int32_t fault_off = b.lights("FAULT", "OFF", kWhite);
+  const std::int32_t fault_on = b.lights("FAULT", "ON", kBlue);
+  b.button(Role::AircBleed1Light, fault_off, 30, 110, Action::AircBleed1);
+  b.button(Role::AircBleed2Light, fault_off, 400, 110, Action::AircBleed2);
+  b.button(Role::AircApuBleedLight, fault_on, 215, 110, Action::AircApuBleed);
+  b.button(Role::AircPack1Light, fault_off, 100, 110, Action::AircPack1);
+  b.button(Role::AircPack2Light, fault_off, 330, 110, Action::AircPack2);
+  b.button(Role::AircHotAirLight, fault_off, 440, 70, Action::AircHotAir);
+  return b.c;
+}
+
+Controls lovh(std::int32_t first) {
+  Overhead b(first);
+  // The top row: ditching, landing elevation, MODE SEL, the spring switch, the signs and the
+  // interior lights.
+  b.button(Role::LovhDitchGuard, b.guarded("DITCHING", "", 2), 16, 24, Action::LovhDitching, kLeftOrRight);
+  b.c.unlit.push_back({Role::LovhDitchLight, b.legend("ON", kBlue, 26, 9), 20, 50});
+  b.knob(Role::LovhLdgElev, b.knob_set(kKnob, 19), 64, 26, Action::LovhLdgElev);
+  b.button(Role::LovhModeSelLight, b.lights("FAULT", "MAN", kWhite), 106, 24, Action::LovhModeSel);
+  const auto three = b.switch_set(kLeverW, kLeverH, 3);
+  b.lever(Role::LovhSpringSwitch, three, 156, 22, Action::LovhSpringUp, Action::LovhSpringDown);
+  b.lever(Role::LovhEmerExit, three, 196, 22, Action::LovhEmerExitInc, Action::LovhEmerExitDec);
+  b.c.unlit.push_back({Role::LovhEmerExitLight, b.legend("OFF", kAmber, 26, 9), 191, 55});
+  b.lever(Role::LovhNoSmoking, three, 236, 22, Action::LovhNoSmokingInc, Action::LovhNoSmokingDec);
+  b.lever(Role::LovhSeatBelts, three, 276, 22, Action::LovhSeatBeltsInc, Action::LovhSeatBeltsDec);
+  b.lever(Role::LovhAnnLt, three, 316, 22, Action::LovhAnnLtInc, Action::LovhAnnLtDec);
+  b.lever(Role::LovhDome, three, 356, 22, Action::LovhDomeInc, Action::LovhDomeDec);
+  const auto two = b.switch_set(kLeverW, kLeverH, 2);
+  b.lever(Role::LovhCompass, two, 396, 22, Action::LovhCompass);
+  b.lever(Role::LovhOvhd, two, 436, 22, Action::LovhOvhd);
+  // The middle row: APU and anti-ice.
+  const std::int32_t fault_on = b.lights("FAULT", "ON", kBlue);
+  b.button(Role::LovhApuMasterLight, fault_on, 20, 90, Action::LovhApuMaster);
+  // APU START lights AVAIL below and ON above.
+  b.button(Role::LovhApuStartLight, b.lights("ON", "AVAIL", kGreen), 70, 90, Action::LovhApuStart);
+  b.button(Role::LovhWingAntiIceLight, fault_on, 140, 90, Action::LovhWingAntiIce);
+  b.button(Role::LovhEng1AntiIceLight, fault_on, 190, 90, Action::LovhEng1AntiIce);
+  b.button(Role::LovhEng2AntiIceLight, fault_on, 240, 90, Action::LovhEng2AntiIce);
+  b.button(Role::LovhWindowHeatLight, b.lights("", "ON", kBlue, true), 300, 90, Action::LovhWindowHeat);
+  // The bottom row: the exterior lights; the landing lights are two levers worked as one.
+  b.lever(Role::LovhStrobe, two, 24, 160, Action::LovhStrobe);
+  b.lever(Role::LovhBeacon, two, 64, 160, Action::LovhBeacon);
+  b.lever(Role::LovhWingLights, two, 104, 160, Action::LovhWingLights);
+  b.lever(Role::LovhNavLights, two, 144, 160, Action::LovhNavLights);
+  b.lever(Role::LovhTaxiLights, two, 184, 160, Action::LovhTaxiLights);
+  b.picture(Role::LovhLandingLights, two, 224, 160);
+  b.picture(Role::LovhLandingLights, two, 248, 160);
+  b.area(222, 160, 44, kLeverH, Action::LovhLandingLights);
+  b.lever(Role::LovhNoseLight, three, 292, 160, Action::LovhNoseNext, Action::LovhNosePrev);
+  return b.c;
+}
+
+// A flight control computer's light: FAULT over OFF.
+Controls computers(std::int32_t first, const std::vector<std::pair<Role, Action>>& buttons, int columns, int x0,
+                   int step, int y0, int row_step) {
+  Overhead b(first);
+  const std::int32_t fault_off = b.lights("FAULT", "OFF", kWhite);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+    b.button(buttons[i].first, fault_off, x0 + step * col, y0 + row_step * row, buttons[i].second);
+  }
+  return b.c;
+}
+
+Controls fltc(std::int32_t first) {
+  return computers(first,
+                   {{Role::FltcAdr1Light, Action::FltcAdr1},
+                    {Role::FltcAdr2Light, Action::FltcAdr2},
+                    {Role::FltcAdr3Light, Action::FltcAdr3},
+                    {Role::FltcElac1Light, Action::FltcElac1},
+                    {Role::FltcSec1Light, Action::FltcSec1},
+                    {Role::FltcFac1Light, Action::FltcFac1}},
+                   3, 12, 52, 30, 60);
+}
+
+Controls rloh(std::int32_t first) {
+  Controls c = computers(first,
+                         {{Role::RlohElac2Light, Action::RlohElac2},
+                          {Role::RlohSec2Light, Action::RlohSec2},
+                          {Role::RlohSec3Light, Action::RlohSec3},
+                          {Role::RlohFac2Light, Action::RlohFac2}},
+                         4, 6, 42, 22, 0);
+  Overhead b(first + 4);
+  b.c = std::move(c);
+  b.button(Role::RlohIsolValveLight, b.lights("FAULT", "OFF", kWhite), 4, 62, Action::RlohIsolValve);
+  const std::int32_t ovrd = b.lights("FAULT", "OVRD", kWhite, false, kWideW);
+  b.button(Role::RlohBlowerLight, ovrd, 41, 62, Action::RlohBlower, 0x20000000u, kWideW);
+  b.button(Role::RlohExtractLight, ovrd, 89, 62, Action::RlohExtract, 0x20000000u, kWideW);
+  b.button(Role::RlohCabFansLight, b.lights("", "OFF", kWhite, true), 137, 62, Action::RlohCabFans);
+  const std::int32_t man_start = b.guarded("MAN START", "ON", 4);
+  b.button(Role::RlohManStart1, man_start, 6, 110, Action::RlohManStart1, kLeftOrRight);
+  b.button(Role::RlohManStart2, man_start, 48, 110, Action::RlohManStart2, kLeftOrRight);
+  b.knob(Role::RlohWiper, b.knob_set(kKnob, 3), 120, 110, Action::RlohWiper);
+  return b.c;
+}
+
+Controls lloh(std::int32_t first) {
+  Overhead b(first);
+  b.button(Role::LlohGpwsSysLight, b.lights("FAULT", "OFF", kWhite), 6, 22, Action::LlohGpwsSys);
+  const std::int32_t off = b.lights("", "OFF", kWhite, true);
+  b.button(Role::LlohGpwsGsLight, off, 48, 22, Action::LlohGpwsGs);
+  b.button(Role::LlohGpwsFlapLight, off, 90, 22, Action::LlohGpwsFlap);
+  b.button(Role::LlohGpwsLdgLight, off, 132, 22, Action::LlohGpwsLdg);
+  b.knob(Role::LlohWiper, b.knob_set(kKnob, 3), 10, 110, Action::LlohWiper);
+  // The legends that only the light test lights.
+  struct Legend {
+    std::string_view text;
+    Rgb colour;
+    int x, y;
+  };
+  for (const Legend l : {Legend{"OFF", kWhite, 6, 66}, {"OFF", kWhite, 48, 66}, {"FAULT", kAmber, 90, 66},
+                         {"ON", kBlue, 132, 66}, {"SYS ON", kGreen, 90, 84}})
+    b.c.unlit.push_back({Role::LlohTestLegend, b.legend(l.text, l.colour), l.x, l.y});
+  b.area(60, 110, kButtonW, kButtonH, Action::LlohCallDingdong);
+  b.area(110, 110, kButtonW, kButtonH, Action::LlohCallGround);
+  return b.c;
+}
+
+Controls adir(std::int32_t first) {
+  Overhead b(first);
+  b.knob(Role::AdirDataSelector, b.knob_set(kKnob, 3), 24, 28, Action::AdirDataSelector);
+  const std::int32_t align = b.lights("FAULT", "ALIGN", kWhite, false, kWideW);
+  b.button(Role::AdirIr1Light, align, 12, 100, Action::AdirIr1, 0x20000000u, kWideW);
+  b.button(Role::AdirIr2Light, align, 78, 100, Action::AdirIr2, 0x20000000u, kWideW);
+  b.button(Role::AdirIr3Light, align, 144, 100, Action::AdirIr3, 0x20000000u, kWideW);
+  b.c.unlit.push_back({Role::AdirOnBatLight, b.legend("ON BAT", kAmber, 44, 12), 84, 34});
+  return b.c;
+}
+
+}  // namespace
+
+std::optional<Controls> overhead_controls(std::string_view gauge, std::int32_t first) {
+  if (gauge == "ELEC") return elec(first);
+  if (gauge == "HYFU") return hyfu(first);
+  if (gauge == "AIRC") return airc(first);
+  if (gauge == "LOVH") return lovh(first);
+  if (gauge == "FLTC") return fltc(first);
+  if (gauge == "RLOH") return rloh(first);
+  if (gauge == "LLOH") return lloh(first);
+  if (gauge == "ADIR") return adir(first);
+  return std::nullopt;
+}
+
+LegendBoxes pushbutton_legend_boxes(int x, int y, int width, int height) {
+  // As the artwork tool draws a pushbutton: the upper legend in the band about 0.3 of the height
+  // down, the lower one framed from 0.55 to 0.87 of it and 0.2 to 0.8 of the width.
+  LegendBoxes b;
+  b.upper = {x + 3, y + height * 13 / 100, width - 6, height * 34 / 100};
+  b.lower = {x + width / 5, y + height * 55 / 100, width * 3 / 5 + 1, height * 32 / 100 + 1};
+  return b;
+}
+
+}  // namespace pellwick::artwork
