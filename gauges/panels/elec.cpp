@@ -21,8 +21,6 @@ constexpr std::int32_t engine1_speed = 0x270, engine2_speed = 0x283;  // percent
 // A generator below this engine speed (percent) cannot carry its bus.
 constexpr double kGeneratorSpeed = 10;
 
-void toggle_gated(Module& m, bool& value) { toggle(m, value, Power::Gated, ClickSound::Normal); }
-
 // A generator: OFF while switched off, FAULT while on with its engine too slow.
 double generator_light(const Module& m, bool on, std::int32_t engine) {
   if (!on) return pushbutton_light(m, pushbutton::lower);

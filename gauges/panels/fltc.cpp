@@ -8,21 +8,18 @@
 
 namespace pellwick {
 
-void flight_computer_click(Module& m, bool& computer) { toggle(m, computer, Power::Gated, ClickSound::Normal); }
-double flight_computer_light(const Module& m, bool computer) { return off_light(m, computer); }
+void fltc_adr1_click(Module& m) { toggle_gated(m, m.state.fltc_adr1); }
+void fltc_adr2_click(Module& m) { toggle_gated(m, m.state.fltc_adr2); }
+void fltc_adr3_click(Module& m) { toggle_gated(m, m.state.fltc_adr3); }
+void fltc_elac1_click(Module& m) { toggle_gated(m, m.state.fltc_elac1); }
+void fltc_sec1_click(Module& m) { toggle_gated(m, m.state.fltc_sec1); }
+void fltc_fac1_click(Module& m) { toggle_gated(m, m.state.fltc_fac1); }
 
-void fltc_adr1_click(Module& m) { flight_computer_click(m, m.state.fltc_adr1); }
-void fltc_adr2_click(Module& m) { flight_computer_click(m, m.state.fltc_adr2); }
-void fltc_adr3_click(Module& m) { flight_computer_click(m, m.state.fltc_adr3); }
-void fltc_elac1_click(Module& m) { flight_computer_click(m, m.state.fltc_elac1); }
-void fltc_sec1_click(Module& m) { flight_computer_click(m, m.state.fltc_sec1); }
-void fltc_fac1_click(Module& m) { flight_computer_click(m, m.state.fltc_fac1); }
-
-double fltc_adr1_light(const Module& m) { return flight_computer_light(m, m.state.fltc_adr1); }
-double fltc_adr2_light(const Module& m) { return flight_computer_light(m, m.state.fltc_adr2); }
-double fltc_adr3_light(const Module& m) { return flight_computer_light(m, m.state.fltc_adr3); }
-double fltc_elac1_light(const Module& m) { return flight_computer_light(m, m.state.fltc_elac1); }
-double fltc_sec1_light(const Module& m) { return flight_computer_light(m, m.state.fltc_sec1); }
-double fltc_fac1_light(const Module& m) { return flight_computer_light(m, m.state.fltc_fac1); }
+double fltc_adr1_light(const Module& m) { return off_light(m, m.state.fltc_adr1); }
+double fltc_adr2_light(const Module& m) { return off_light(m, m.state.fltc_adr2); }
+double fltc_adr3_light(const Module& m) { return off_light(m, m.state.fltc_adr3); }
+double fltc_elac1_light(const Module& m) { return off_light(m, m.state.fltc_elac1); }
+double fltc_sec1_light(const Module& m) { return off_light(m, m.state.fltc_sec1); }
+double fltc_fac1_light(const Module& m) { return off_light(m, m.state.fltc_fac1); }
 
 }  // namespace pellwick

@@ -7,10 +7,6 @@ namespace pellwick {
 
 struct Module;
 
-// The pattern every flight control computer's pushbutton shares.
-void flight_computer_click(Module& m, bool& computer);
-double flight_computer_light(const Module& m, bool computer);
-
 void fltc_adr1_click(Module& m);
 void fltc_adr2_click(Module& m);
 void fltc_adr3_click(Module& m);

@@ -3,7 +3,6 @@
 
 #include "gauges/frame/module.h"
 #include "gauges/panels/controls.h"
-#include "gauges/panels/fltc.h"
 #include "gauges/panels/indicators.h"
 #include "gauges/panels/overhead_lights.h"
 
@@ -28,14 +27,12 @@ double man_start_image(const Module& m, std::int32_t value) {
   return open ? 1 : 0;
 }
 
-void toggle_gated(Module& m, bool& value) { toggle(m, value, Power::Gated, ClickSound::Normal); }
-
 }  // namespace
 
-void rloh_elac2_click(Module& m) { flight_computer_click(m, m.state.fltc_elac2); }
-void rloh_sec2_click(Module& m) { flight_computer_click(m, m.state.fltc_sec2); }
-void rloh_sec3_click(Module& m) { flight_computer_click(m, m.state.fltc_sec3); }
-void rloh_fac2_click(Module& m) { flight_computer_click(m, m.state.fltc_fac2); }
+void rloh_elac2_click(Module& m) { toggle_gated(m, m.state.fltc_elac2); }
+void rloh_sec2_click(Module& m) { toggle_gated(m, m.state.fltc_sec2); }
+void rloh_sec3_click(Module& m) { toggle_gated(m, m.state.fltc_sec3); }
+void rloh_fac2_click(Module& m) { toggle_gated(m, m.state.fltc_fac2); }
 void rloh_isol_valve_click(Module& m) { toggle_gated(m, m.state.rloh_isol_valve); }
 void rloh_blower_click(Module& m) { toggle_gated(m, m.state.rloh_blower_auto); }
 void rloh_extract_click(Module& m) { toggle_gated(m, m.state.rloh_extract_auto); }
@@ -46,10 +43,10 @@ void rloh_wiper_click(Module& m, std::uint32_t flags) {
   select_by_button(m, m.state.rloh_wiper, 0, 2, flags, Power::None, ClickSound::Loud);
 }
 
-double rloh_elac2_light(const Module& m) { return flight_computer_light(m, m.state.fltc_elac2); }
-double rloh_sec2_light(const Module& m) { return flight_computer_light(m, m.state.fltc_sec2); }
-double rloh_sec3_light(const Module& m) { return flight_computer_light(m, m.state.fltc_sec3); }
-double rloh_fac2_light(const Module& m) { return flight_computer_light(m, m.state.fltc_fac2); }
+double rloh_elac2_light(const Module& m) { return off_light(m, m.state.fltc_elac2); }
+double rloh_sec2_light(const Module& m) { return off_light(m, m.state.fltc_sec2); }
+double rloh_sec3_light(const Module& m) { return off_light(m, m.state.fltc_sec3); }
+double rloh_fac2_light(const Module& m) { return off_light(m, m.state.fltc_fac2); }
 // OFF, OVRD and OVRD while set.
 double rloh_isol_valve_light(const Module& m) { return lower_light(m, m.state.rloh_isol_valve); }
 double rloh_blower_light(const Module& m) { return lower_light(m, m.state.rloh_blower_auto); }
