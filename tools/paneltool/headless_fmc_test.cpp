@@ -104,6 +104,24 @@ TEST_F(HeadlessFmcTest, AClickStartsItDockedAndMoreClicksHideAndShowIt) {
   EXPECT_EQ(fmc.started(), 1);
 }
 
+// Started at the gate with no route, the FMC refreshes its ETAs from what the module feeds: the
+// aircraft parked with no airspeed and only the calm wind's 0.01 kt of ground speed, the active
+// point the unset (0, 0) thousands of miles away. No ETA comes of it, and no error box.
+TEST_F(HeadlessFmcTest, StartedAtTheGateWithNoRouteItShowsNoErrorBox) {
+  click_fmc_gauge();
+  ASSERT_NE(fmc.cockpit(), nullptr);
+  sim.advance(5000ms);
+  const auto view = fmlink::open_block(sim.os().session(), fmlink::BlockId::FS2K);
+  ASSERT_TRUE(view.valid());
+  const auto* fs2k = reinterpret_cast<const fmlink::FM_FS2K*>(view.data());
+  EXPECT_GT(fs2k->lat, 50.0f) << "parked at a gate far from (0, 0)";
+  EXPECT_LT(fs2k->ground_speed, 0.1f) << "parked";
+  const auto& boxes = fmc.cockpit()->window_system().message_boxes();
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+  const auto& plan = fmc.cockpit()->fmc().route.flight_plan;
+  EXPECT_EQ(plan.eta[static_cast<std::size_t>(plan.current_point)], 0);
+}
+
 // A route clear makes the module write its blocks' defaults (no pop-up); the program sends its
 // pop-up state back three advancing ticks later. When the pilot hid the CDU with the Tab key in
 // between, "hidden" goes back, so that the next click shows the CDU again.

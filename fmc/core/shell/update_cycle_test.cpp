@@ -354,7 +354,11 @@ TEST_F(Cycle, AnEtaOverflowIsReportedOnceAndStopsNeitherTheTickNorTheResynchroni
   plan.latitude[2] = 2;
   gauge_change().current_point = 1;
   gauge_fs2k().lat = 0.0001f;
-  gauge_fs2k().ground_speed = 1e-6f;  // all but standing: the hour of the ETA leaves 16 bits
+  gauge_fs2k().ground_speed = 300;
+  // A fault inside the refresh: an overflow forced where the routine starts.
+  fmc->core.cycle.fault_probe = [](std::string_view name) {
+    if (name == "update_eta") throw runtime::Overflow("forced");
+  };
   fmc->core.pages.scratchpad = "INVALID ENTRY";
   for (int i = 0; i < 3; ++i) {
     gauge_change().fmc_message = 0;
@@ -370,10 +374,26 @@ TEST_F(Cycle, AnEtaOverflowIsReportedOnceAndStopsNeitherTheTickNorTheResynchroni
   EXPECT_FALSE(queued("CHNG", "eta"));
   EXPECT_TRUE(queued("FLTP", "ALL"));  // the resynchronisation's last step
 
-  gauge_fs2k().ground_speed = 300;
+  fmc->core.cycle.fault_probe = nullptr;
   tick();
   EXPECT_NEAR(gauge_change().eta[1], plan.eta[1], 1e-3);
   EXPECT_GT(plan.eta[1], 0);
+}
+
+TEST_F(Cycle, AParkedAircraftWithNoRouteGetsNoEtaAndNoErrorBox) {
+  // What the gauge module feeds at the gate: no route (point 1 at 0, 0), the aircraft at 51.5 N
+  // with no airspeed, and a ground speed of the calm wind's 0.01 kt.
+  auto& plan = fmc->route.flight_plan;
+  plan.dest_index = 1;
+  gauge_change().current_point = 1;
+  gauge_change().eta[1] = 1234;
+  gauge_fs2k().lat = 51.5f;
+  gauge_fs2k().lon = -0.45f;
+  gauge_fs2k().ground_speed = 0.01f;
+  for (int i = 0; i < 3; ++i) tick();
+  EXPECT_TRUE(win.message_boxes().empty());
+  EXPECT_EQ(plan.eta[1], 0);
+  EXPECT_EQ(gauge_change().eta[1], 0) << "no ETA reaches the gauge module";
 }
 
 TEST_F(Cycle, AFaultInABlockRoutineIsReportedUnderItsNameAndTheRestOfTheTickRuns) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/kit/periodic.h"
@@ -191,11 +192,25 @@ double eta_of_minutes(double minutes) {
   return hours * 100 + (minutes - hours * 60);
 }
 
+// The hour of the day an ETA falls in, the clock's hour moved on by whole hours; nullopt when
+// it leaves 16 bits (an aircraft all but standing: the simulator's ground speed of a parked
+// aircraft is the wind's, 0.01 kt in calm air, so a point far ahead lies years away).
+std::optional<std::int16_t> eta_hour(std::int32_t clock_hour, double hours_on) {
+  try {
+    std::int16_t hour = runtime::to_int16(clock_hour + hours_on);
+    if (hour >= 24) hour = static_cast<std::int16_t>(hour % 24);
+    return hour;
+  } catch (const runtime::Overflow&) {
+    return std::nullopt;
+  }
+}
+
 // The ETAs of the active point and of the points after it. The aircraft's position is taken as
 // it stands, or with `origin_for_zero` a latitude or longitude of exactly 0 is the origin's.
 // With `export_etas` the ETAs of points 0 to 98 are staged in FM_Change `eta`. False when a
-// value was not finite or the active point lies outside the plan; throws runtime::Overflow when
-// the hour leaves 16 bits. The ETAs written so far stay.
+// value was not finite or the active point lies outside the plan; the ETAs written so far
+// stay. When the active point lies beyond any time of day the ETAs from it on are 0, no ETA,
+// which the pages and the ND show as unknown.
 bool compute_etas(Fmc& fmc, bool origin_for_zero, bool export_etas) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
   const auto& sim = fmc.core.link.sim_state;
@@ -219,9 +234,12 @@ bool compute_etas(Fmc& fmc, bool origin_for_zero, bool export_etas) {
 
   if (minutes >= 60) {
     const double hours_on = std::trunc(minutes / 60);
-    std::int16_t hour = runtime::to_int16(sim.hour + hours_on);
-    if (hour >= 24) hour = static_cast<std::int16_t>(hour % 24);
-    store(a, hour * 100.0 + (minutes - hours_on * 60));
+    const std::optional<std::int16_t> hour = eta_hour(sim.hour, hours_on);
+    if (!hour) {
+      for (int j = active; j <= last; ++j) store(static_cast<std::size_t>(j), 0);
+      return true;
+    }
+    store(a, *hour * 100.0 + (minutes - hours_on * 60));
   } else {
     store(a, sim.hour * 100.0 + minutes);
   }
@@ -245,11 +263,7 @@ bool compute_etas(Fmc& fmc, bool origin_for_zero, bool export_etas) {
 
 void predict_legs(Fmc& fmc) {
   LegWalk(fmc).run();
-  try {
-    compute_etas(fmc, false, false);
-  } catch (const runtime::Overflow&) {
-    // An hour past 16 bits (an aircraft all but standing) ends the ETAs; those written stay.
-  }
+  compute_etas(fmc, false, false);
 }
 
 float n1_at_altitude(Fmc& fmc, std::int32_t altitude) {

@@ -25,8 +25,11 @@ float n1_at_altitude(Fmc& fmc, std::int32_t altitude);
 // Refreshes the ETAs of the active point and of every later point from the aircraft's position
 // (the origin's latitude or longitude where the aircraft's is 0), its ground speed (300 kt while
 // it stands) and the simulator's clock, stages the first 99 in FM_Change `eta` and queues them.
-// A value that is not finite ends it with nothing queued; an overflow is reported once per run
-// ("Runtime Error 6 in Sub update_eta") and ends it the same way.
+// A value that is not finite ends it with nothing queued. An active point so far ahead at so
+// low a ground speed that its hour leaves 16 bits (a parked aircraft: the wind alone makes its
+// ground speed) has no ETA: 0 from the active point on, staged and queued, with no error box.
+// Any other overflow is reported once per run ("Runtime Error 6 in Sub update_eta") and ends it
+// the same way.
 void update_eta(Fmc& fmc);
 
 }  // namespace lunavex

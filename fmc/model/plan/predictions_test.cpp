@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "fmc/fmc.h"
@@ -339,20 +340,12 @@ TEST_F(Etas, TheLegPredictionsGiveTheSameEtasWithThePositionAsItStands) {
   EXPECT_EQ(fmc.core.link.staging.change.eta[1], 0);
 }
 
-TEST_F(Etas, ABadValueEndsTheRefreshWithNothingQueuedAndAnOverflowIsReportedOnce) {
+TEST_F(Etas, ABadValueEndsTheRefreshWithNothingQueued) {
   at_origin(1);
   sim().lat = std::nanf("");
   update_eta(fmc);
   EXPECT_EQ(fmc.core.link.queue_count, 0);
   EXPECT_TRUE(win.message_boxes().empty());
-
-  // An aircraft all but standing: the hour leaves 16 bits.
-  at_origin(1);
-  sim().ground_speed = 1e-6f;
-  for (int i = 0; i < 3; ++i) update_eta(fmc);
-  EXPECT_EQ(fmc.core.link.queue_count, 0);
-  ASSERT_EQ(win.message_boxes().size(), 1u);
-  EXPECT_EQ(win.message_boxes()[0].text, "Runtime Error 6 in Sub update_eta");
 
   // A later point without a finite time ends the refresh after the points before it.
   at_origin(1);
@@ -364,6 +357,64 @@ TEST_F(Etas, ABadValueEndsTheRefreshWithNothingQueuedAndAnOverflowIsReportedOnce
   EXPECT_NEAR(plan().eta[1], 805, 0.01);
   EXPECT_EQ(plan().eta[3], 4321);
   EXPECT_EQ(fmc.core.link.queue_count, 0);
+}
+
+TEST_F(Etas, AnAircraftAllButStandingHasNoEtaForAPointBeyondAnyTimeOfDay) {
+  // A parked aircraft's ground speed is the wind's, 0.01 kt in calm air. From 12:30 the point
+  // 25 NM ahead of the origin at 0.05 kt is 500 hours on, still an hour of the day (08:30); the
+  // point of a route not yet entered (0, 0) from a gate at 51.5 N at 0.01 kt lies years away, as
+  // does the point 25 NM ahead at 1e-6 kt.
+  const struct {
+    float ground_speed, lat, lon;
+    bool unset_point, known;
+    double eta;
+  } cases[] = {
+      {0.05f, 0, 0, false, true, 830},
+      {0.01f, 51.5f, -0.45f, true, false, 0},
+      {1e-6f, 0, 0, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    at_origin(1);
+    fmc.core.link.queue_count = 0;
+    if (c.unset_point) plan().latitude[1] = 0;  // the point at (0, 0)
+    sim().hour = 12;
+    sim().minute = 30;
+    sim().ground_speed = c.ground_speed;
+    sim().lat = c.lat;
+    sim().lon = c.lon;
+    plan().origin.latitude = 0;
+    plan().origin.longitude = 0;
+    plan().elapsed_time[1] = 0;
+    plan().elapsed_time[2] = 10;
+    plan().elapsed_time[3] = 20;
+    plan().eta[0] = 1234;
+    for (std::size_t p = 1; p <= 3; ++p) {
+      plan().eta[p] = 999;
+      fmc.core.link.staging.change.eta[p] = 999;
+    }
+    update_eta(fmc);
+    const std::string at = std::to_string(c.ground_speed) + " kt from " + std::to_string(c.lat);
+    if (c.known) {
+      EXPECT_NEAR(plan().eta[1], c.eta, 0.5) << at;
+      EXPECT_NEAR(plan().eta[2], c.eta + 10, 0.5) << at;
+    } else {
+      for (std::size_t p = 1; p <= 3; ++p) {
+        EXPECT_EQ(plan().eta[p], 0) << at << " point " << p;
+        EXPECT_EQ(fmc.core.link.staging.change.eta[p], 0) << at << " point " << p;
+      }
+    }
+    EXPECT_EQ(plan().eta[0], 1234) << "a point behind the active one keeps its ETA";
+    EXPECT_EQ(fmc.core.link.queue_count, 1) << at;
+  }
+  EXPECT_TRUE(win.message_boxes().empty());
+
+  // The leg predictions give the same: no ETA rather than the last ones.
+  at_origin(1);
+  sim().ground_speed = 1e-6f;
+  plan().eta[1] = 999;
+  profile(0, 0);
+  predict_legs(fmc);
+  EXPECT_EQ(plan().eta[1], 0);
 }
 
 TEST_F(Etas, TheHundredthPointIsComputedButNotStaged) {
