@@ -544,9 +544,10 @@ std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positio
   return set;
 }
 
-std::vector<ImageSpec> switch_images(std::int32_t first, int width, int height, int positions, bool lit) {
+std::vector<ImageSpec> switch_images(std::int32_t first, int width, int height, int positions, bool lit,
+                                     bool rising) {
   std::vector<ImageSpec> set = image_set(first, width, height, Look::Switch, positions);
-  for (ImageSpec& i : set) i.lit = lit;
+  for (ImageSpec& i : set) i.lit = lit, i.rising = rising;
   return set;
 }
 

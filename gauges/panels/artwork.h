@@ -28,7 +28,8 @@ enum class Look {
   // The panels' controls, each image one of an icon's set (base id + index):
   PushButton,     // four images: 0 dark, 1 lower legend lit, 2 upper legend lit, 3 both
   Knob,           // one image per position, the pointer turned to it
-  Switch,         // one image per position, the lever at it (0 at the top)
+  Switch,         // one image per position, the lever at it (0 at the top; at the bottom in a
+                  // rising set)
   Bar,            // a lit bar (the glareshield buttons' green bars, the SD page buttons')
   Annunciator,    // a legend lit in its colour
   ButtonLegend,   // a glareshield button's legend strip lit (one line, or two split at the space)
@@ -62,13 +63,17 @@ struct ImageSpec {
   Rgb colour{240, 240, 240};  // a lower legend's, bar's or annunciator's lit colour
   bool lit = false;           // a knob's or switch's bright copy for a lit group
   Rgb upper_colour{255, 199, 5};  // a lamp's upper legend's lit colour (`colour` is its lower one's)
+  // A lever's set: image 0 has the lever up and each later one further down, or, when rising,
+  // image 0 has it down and each later one further up (a switch whose upper click raises it).
+  bool rising = false;
 };
 
 // The image sets of the panels' controls, ids from `first` on.
 std::vector<ImageSpec> pushbutton_images(std::int32_t first, int width, int height, std::string_view upper,
                                          std::string_view lower, Rgb lower_colour);
 std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit = false);
-std::vector<ImageSpec> switch_images(std::int32_t first, int width, int height, int positions, bool lit = false);
+std::vector<ImageSpec> switch_images(std::int32_t first, int width, int height, int positions, bool lit = false,
+                                     bool rising = false);
 ImageSpec bar_image(std::int32_t id, int width, int height, Rgb colour);
 ImageSpec annunciator_image(std::int32_t id, int width, int height, std::string_view legend, Rgb colour);
 

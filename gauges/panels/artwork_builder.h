@@ -38,10 +38,11 @@ struct ControlsBuilder {
     for (const ImageSpec& i : knob_images(lit, diameter, positions, true)) c.images.push_back(i);
     return {unlit, lit};
   }
-  std::pair<std::int32_t, std::int32_t> switch_set(int width, int height, int positions) {
+  // A lever's set and its bright copy; `rising` puts the lever of the last image up (ImageSpec).
+  std::pair<std::int32_t, std::int32_t> switch_set(int width, int height, int positions, bool rising = false) {
     const std::int32_t unlit = take(positions), lit = take(positions);
-    for (const ImageSpec& i : switch_images(unlit, width, height, positions)) c.images.push_back(i);
-    for (const ImageSpec& i : switch_images(lit, width, height, positions, true)) c.images.push_back(i);
+    for (const ImageSpec& i : switch_images(unlit, width, height, positions, false, rising)) c.images.push_back(i);
+    for (const ImageSpec& i : switch_images(lit, width, height, positions, true, rising)) c.images.push_back(i);
     return {unlit, lit};
   }
   std::int32_t bar(int width, int height, Rgb colour) {

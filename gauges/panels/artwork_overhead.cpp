@@ -146,14 +146,18 @@ Controls lovh(std::int32_t first) {
   b.c.unlit.push_back({Role::LovhDitchLight, b.legend("ON", kBlue, 26, 9), 20, 50});
   b.knob(Role::LovhLdgElev, b.knob_set(kKnob, 19), 64, 26, Action::LovhLdgElev);
   b.button(Role::LovhModeSelLight, b.lights("FAULT", "MAN", kWhite), 106, 24, Action::LovhModeSel);
-  const auto three = b.switch_set(kLeverW, kLeverH, 3);
-  b.lever(Role::LovhSpringSwitch, three, 156, 22, Action::LovhSpringUp, Action::LovhSpringDown);
+  // The spring switch's value is 0 up, 1 middle, 2 down; the other three-position levers step
+  // up with their upper click, so their pictures rise with the value.
+  const auto spring = b.switch_set(kLeverW, kLeverH, 3);
+  const auto three = b.switch_set(kLeverW, kLeverH, 3, true);
+  b.lever(Role::LovhSpringSwitch, spring, 156, 22, Action::LovhSpringUp, Action::LovhSpringDown);
   b.lever(Role::LovhEmerExit, three, 196, 22, Action::LovhEmerExitInc, Action::LovhEmerExitDec);
   b.c.unlit.push_back({Role::LovhEmerExitLight, b.legend("OFF", kAmber, 26, 9), 191, 55});
   b.lever(Role::LovhNoSmoking, three, 236, 22, Action::LovhNoSmokingInc, Action::LovhNoSmokingDec);
   b.lever(Role::LovhSeatBelts, three, 276, 22, Action::LovhSeatBeltsInc, Action::LovhSeatBeltsDec);
   b.lever(Role::LovhAnnLt, three, 316, 22, Action::LovhAnnLtInc, Action::LovhAnnLtDec);
   b.lever(Role::LovhDome, three, 356, 22, Action::LovhDomeInc, Action::LovhDomeDec);
+  // The compass and overhead lights show image 0 when on: the lever up.
   const auto two = b.switch_set(kLeverW, kLeverH, 2);
   b.lever(Role::LovhCompass, two, 396, 22, Action::LovhCompass);
   b.lever(Role::LovhOvhd, two, 436, 22, Action::LovhOvhd);
@@ -166,14 +170,16 @@ Controls lovh(std::int32_t first) {
   b.button(Role::LovhEng1AntiIceLight, fault_on, 190, 90, Action::LovhEng1AntiIce);
   b.button(Role::LovhEng2AntiIceLight, fault_on, 240, 90, Action::LovhEng2AntiIce);
   b.button(Role::LovhWindowHeatLight, b.lights("", "ON", kBlue, true), 300, 90, Action::LovhWindowHeat);
-  // The bottom row: the exterior lights; the landing lights are two levers worked as one.
-  b.lever(Role::LovhStrobe, two, 24, 160, Action::LovhStrobe);
-  b.lever(Role::LovhBeacon, two, 64, 160, Action::LovhBeacon);
-  b.lever(Role::LovhWingLights, two, 104, 160, Action::LovhWingLights);
-  b.lever(Role::LovhNavLights, two, 144, 160, Action::LovhNavLights);
-  b.lever(Role::LovhTaxiLights, two, 184, 160, Action::LovhTaxiLights);
-  b.picture(Role::LovhLandingLights, two, 224, 160);
-  b.picture(Role::LovhLandingLights, two, 248, 160);
+  // The bottom row: the exterior lights, whose image is their value (1 on: the lever up); the
+  // landing lights are two levers worked as one.
+  const auto light = b.switch_set(kLeverW, kLeverH, 2, true);
+  b.lever(Role::LovhStrobe, light, 24, 160, Action::LovhStrobe);
+  b.lever(Role::LovhBeacon, light, 64, 160, Action::LovhBeacon);
+  b.lever(Role::LovhWingLights, light, 104, 160, Action::LovhWingLights);
+  b.lever(Role::LovhNavLights, light, 144, 160, Action::LovhNavLights);
+  b.lever(Role::LovhTaxiLights, light, 184, 160, Action::LovhTaxiLights);
+  b.picture(Role::LovhLandingLights, light, 224, 160);
+  b.picture(Role::LovhLandingLights, light, 248, 160);
   b.area(222, 160, 44, kLeverH, Action::LovhLandingLights);
   b.lever(Role::LovhNoseLight, three, 292, 160, Action::LovhNoseNext, Action::LovhNosePrev);
   return b.c;

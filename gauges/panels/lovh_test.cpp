@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -300,6 +302,82 @@ TEST(LovhPanel, StrobeClickedWithoutPowerReturnsWhenTheSystemsPowerItAgain) {
   EXPECT_EQ(o.gauge.draw().images.at(Role::LovhStrobe), 0) << "back with the simulator's strobe";
   EXPECT_EQ(s.lovh_extl_strobe_pos, 0);
   EXPECT_TRUE(testing::events(o.panel, 0x10018).empty());
+}
+
+// Where a lever's tip shows on the drawn panel: the lever's own picture is 0.15 of its height
+// from its top with the lever up and 0.15 from its bottom with it down; beside the lever at that
+// height is the panel's plate.
+struct LeverPicture {
+  const platform::draw::Surface& panel;
+  int x, y, width, height;
+  bool tip_at(int row) const {
+    return panel.pixel(x + width / 2, y + row) != panel.pixel(x + 1, y + row);
+  }
+  bool up() const { return tip_at(height * 15 / 100) && !tip_at(height * 85 / 100); }
+  bool down() const { return tip_at(height * 85 / 100) && !tip_at(height * 15 / 100); }
+};
+
+LeverPicture lever_picture(Overhead& o, Role role) {
+  const artwork::GaugeArt* art = artwork::find("LOVH");
+  const auto spec = std::find_if(art->chain.begin(), art->chain.end(),
+                                 [role](const artwork::ElementSpec& e) { return e.role == role; });
+  if (spec == art->chain.end()) throw std::logic_error("no lever of that role");
+  const platform::draw::Surface lever = testing::resource_picture(spec->image);
+  o.panel.advance(55ms);  // a frame: the simulator asks the element callbacks for their images
+  const platform::draw::Surface* panel = o.panel.picture("LOVH");
+  if (panel == nullptr) throw std::logic_error("LOVH is not drawn");
+  return {*panel, spec->x, spec->y, lever.width(), lever.height()};
+}
+
+TEST(LovhPanel, ALeverClickedOnItsUpperHalfShowsTheLeverUp) {
+  Overhead o("LOVH");
+  StateStore& s = o.s();
+  struct Lever {
+    Role role;
+    Action upper, lower;
+    std::int32_t* value;
+  };
+  const Lever levers[] = {
+      {Role::LovhEmerExit, Action::LovhEmerExitInc, Action::LovhEmerExitDec, &s.lovh_emer_pos},
+      {Role::LovhNoSmoking, Action::LovhNoSmokingInc, Action::LovhNoSmokingDec, &s.lovh_nosmoking_pos},
+      {Role::LovhSeatBelts, Action::LovhSeatBeltsInc, Action::LovhSeatBeltsDec, &s.lovh_seatbelts_pos},
+      {Role::LovhAnnLt, Action::LovhAnnLtInc, Action::LovhAnnLtDec, &s.lovh_ann_pos},
+      {Role::LovhDome, Action::LovhDomeInc, Action::LovhDomeDec, &s.lovh_dome_pos},
+      {Role::LovhNoseLight, Action::LovhNoseNext, Action::LovhNosePrev, &s.lovh_extl_nose_pos},
+  };
+  for (const Lever& l : levers) {
+    const int name = static_cast<int>(l.role);
+    for (int i = 0; i < 2; ++i) o.gauge.click(l.lower);
+    ASSERT_EQ(*l.value, 0) << name;
+    EXPECT_TRUE(lever_picture(o, l.role).down()) << name << ": two clicks on the lower half";
+    o.gauge.click(l.upper);
+    EXPECT_FALSE(lever_picture(o, l.role).up()) << name << ": in the middle";
+    EXPECT_FALSE(lever_picture(o, l.role).down()) << name << ": in the middle";
+    o.gauge.click(l.upper);
+    ASSERT_EQ(*l.value, 2) << name;
+    EXPECT_TRUE(lever_picture(o, l.role).up()) << name << ": two clicks on the upper half";
+  }
+  // The spring-loaded switch stands up while deflected up, down while deflected down (the
+  // panel lights kept off while the time passes).
+  s.lovh_dome_pos = 0;
+  o.gauge.click(Action::LovhSpringUp);
+  EXPECT_TRUE(lever_picture(o, Role::LovhSpringSwitch).up());
+  o.panel.advance(1000ms);
+  o.gauge.click(Action::LovhSpringDown);
+  EXPECT_TRUE(lever_picture(o, Role::LovhSpringSwitch).down());
+
+  // Two-position levers stand up while on: the exterior lights (on with the simulator's light)
+  // and the compass light.
+  o.panel.pin(0x0B, 1);
+  s.lovh_extl_strobe_pos = 1;
+  EXPECT_TRUE(lever_picture(o, Role::LovhStrobe).up());
+  o.panel.pin(0x0B, 0);
+  s.lovh_extl_strobe_pos = 0;
+  EXPECT_TRUE(lever_picture(o, Role::LovhStrobe).down());
+  s.lovh_compass_pos = true;
+  EXPECT_TRUE(lever_picture(o, Role::LovhCompass).up());
+  s.lovh_compass_pos = false;
+  EXPECT_TRUE(lever_picture(o, Role::LovhCompass).down());
 }
 
 }  // namespace

@@ -201,7 +201,10 @@ draw::Surface draw_switch(const art::ImageSpec& image) {
   draw::Surface s(w, h, colour(art::kPanelGrey));
   const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 3.0;
   s.fill_circle(cx, cy, r, colour(art::kButtonFace));
-  const double tip = image.count <= 1 ? cy : h * 0.15 + h * 0.7 * image.index / (image.count - 1);
+  // The lever's tip from the top down by the image's place in its set (from the bottom up in a
+  // rising set).
+  const int down = image.rising ? image.count - 1 - image.index : image.index;
+  const double tip = image.count <= 1 ? cy : h * 0.15 + h * 0.7 * down / (image.count - 1);
   const double half = std::max(1.0, w / 8.0);
   const draw::Colour lever = image.lit ? colour(art::kLegendLit) : draw::rgb(200, 204, 210);
   s.fill_polygon({{cx - half, cy}, {cx + half, cy}, {cx + half, tip}, {cx - half, tip}}, lever);

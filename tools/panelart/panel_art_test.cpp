@@ -143,6 +143,13 @@ TEST(PanelArt, KnobsAndSwitchesShowEachPositionApart) {
   EXPECT_GT(pixels_near(up, draw::rgb(200, 204, 210), 0, 12), 0);
   EXPECT_EQ(pixels_near(up, draw::rgb(200, 204, 210), 30, 40), 0);
   EXPECT_GT(pixels_near(down, draw::rgb(200, 204, 210), 30, 40), 0);
+  // A rising set has the lever of its last image up and of its first down.
+  const auto rising = art::switch_images(9310, 20, 40, 3, false, true);
+  const draw::Surface top = draw_image(rising[2]), bottom = draw_image(rising[0]);
+  EXPECT_GT(pixels_near(top, draw::rgb(200, 204, 210), 0, 12), 0);
+  EXPECT_EQ(pixels_near(top, draw::rgb(200, 204, 210), 30, 40), 0);
+  EXPECT_GT(pixels_near(bottom, draw::rgb(200, 204, 210), 30, 40), 0);
+  EXPECT_EQ(pixels_near(bottom, draw::rgb(200, 204, 210), 0, 12), 0);
 }
 
 TEST(PanelArt, BarsAndAnnunciatorsShowTheirColour) {
