@@ -232,8 +232,8 @@ void show_model(Host& host, const Controls& c) {
     v.set(rows[e].flow2, g.fuel_flow_pph);
     show_engine_oil(v, e, g.n1, air.temperature_c);
   }
-  v.set(0x12F, f.tanks_gal[0]);
-  v.set(0x130, f.tanks_gal[1]);
+  v.set(0x130, f.tanks_gal[0]);  // left
+  v.set(0x12F, f.tanks_gal[1]);  // right
   v.set(0x131, f.tanks_gal[2]);
   show_radios(host);
   show_model_offsets(host);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <tuple>
@@ -278,6 +279,31 @@ TEST_F(ModelFlight, ColdAndDarkTheStarterAndFuelTakeTheEngineToIdle) {
   sim->advance(30s);
   EXPECT_LT(sim->get(0x270), 1);
   EXPECT_EQ(sim->get(0x27E), 0);
+}
+
+TEST_F(ModelFlight, TheTanksAreTheLeftRightAndCentreWordsAndTheSelectedOneFeeds) {
+  // The scenario's tanks in its order (left, right, centre) land in 0x130, 0x12F and 0x131.
+  auto sim = start("start air 0 0 10000 90 300\nengines running\nfuel 500 700 300\n");
+  EXPECT_EQ(sim->get(0x130), 500);
+  EXPECT_EQ(sim->get(0x12F), 700);
+  EXPECT_EQ(sim->get(0x131), 300);
+  // Each selection event burns its own tank only.
+  const struct {
+    std::int32_t event, burning;
+  } cases[] = {{0x101A5, 0x130}, {0x101A6, 0x12F}, {0x101A9, 0x131}};
+  for (const auto& c : cases) {
+    event(*sim, c.event);
+    std::map<std::int32_t, double> before;
+    for (const std::int32_t tank : {0x130, 0x12F, 0x131}) before[tank] = sim->get(tank);
+    sim->advance(60s);
+    for (const std::int32_t tank : {0x130, 0x12F, 0x131}) {
+      if (tank == c.burning) {
+        EXPECT_LT(sim->get(tank), before[tank] - 1.0) << std::hex << c.event;
+      } else {
+        EXPECT_EQ(sim->get(tank), before[tank]) << std::hex << c.event << " " << tank;
+      }
+    }
+  }
 }
 
 TEST_F(ModelFlight, FlapEventsMoveTheHandleAndTheFlaps) {

@@ -119,7 +119,7 @@ void fuel_step(Module& m) {
   if (!s.fuel_xfeed)
     m.panel.send_key_event(fuel_event::crossfeed_off, kEventValue);
   else
-    m.panel.send_key_event(right > left ? fuel_event::crossfeed_from_right : fuel_event::crossfeed_from_left,
+    m.panel.send_key_event(left > right ? fuel_event::crossfeed_from_left : fuel_event::crossfeed_from_right,
                            kEventValue);
 
   // The references only rise to the total: a total of bad readings would hold them at a value

@@ -13,8 +13,8 @@ inline constexpr int left_tank = 0x101A5;
 inline constexpr int right_tank = 0x101A6;
 inline constexpr int centre_tank = 0x101A9;
 inline constexpr int crossfeed_off = 0x1015F;
-inline constexpr int crossfeed_from_right = 0x10160;  // the right tank holds more
-inline constexpr int crossfeed_from_left = 0x10161;
+inline constexpr int crossfeed_from_left = 0x10160;  // the left tank holds more
+inline constexpr int crossfeed_from_right = 0x10161;
 }  // namespace fuel_event
 
 namespace start_event {

@@ -18,7 +18,7 @@ inline constexpr std::int32_t clock_second = 0x05, clock_minute = 0x07;
 inline constexpr std::int32_t electrical_switch = 0x0D;
 inline constexpr std::int32_t on_ground = 0x3C;
 inline constexpr std::int32_t indicated_airspeed = 0x3D;
-inline constexpr std::int32_t left_tank = 0x12F, right_tank = 0x130, centre_tank = 0x131;
+inline constexpr std::int32_t left_tank = 0x130, right_tank = 0x12F, centre_tank = 0x131;
 inline constexpr std::int32_t ground_power_condition = 0x143;
 inline constexpr std::int32_t battery_master = 0x16C;
 inline constexpr std::int32_t engine1_master = 0x230, engine2_master = 0x23A;

@@ -648,11 +648,11 @@ TEST_F(SystemsTest, CrossfeedFeedsFromTheFullerSide) {
     std::int32_t event;
   };
   const Case cases[] = {
-      {false, 100, 500, 0x1015F}, {true, 100, 500, 0x10160}, {true, 500, 100, 0x10161}, {true, 300, 300, 0x10161}};
+      {false, 500, 100, 0x1015F}, {true, 500, 100, 0x10160}, {true, 100, 500, 0x10161}, {true, 300, 300, 0x10161}};
   for (const Case& c : cases) {
     Module fresh = new_module();
     fresh.state.fuel_xfeed = c.xfeed;
-    sim.variables = {{0x12F, c.left}, {0x130, c.right}};
+    sim.variables = {{0x130, c.left}, {0x12F, c.right}};
     sim.events.clear();
     fuel_step(fresh);
     const std::vector<Event> want = {{c.event, 0}};

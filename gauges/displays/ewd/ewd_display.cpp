@@ -18,7 +18,7 @@ inline constexpr std::int32_t n1_1 = 0x270, n1_2 = 0x283, n1_delivered = 0x272;
 inline constexpr std::int32_t n2_1 = 0x271, n2_2 = 0x284;
 inline constexpr std::int32_t fuel_flow_1 = 0x27E, fuel_flow_2 = 0x291;
 inline constexpr std::int32_t flap_position = 0x149, flap_handle = 0x148;
-inline constexpr std::int32_t tank_centre = 0x131, tank_left = 0x12F, tank_right = 0x130;
+inline constexpr std::int32_t tank_centre = 0x131, tank_left = 0x130, tank_right = 0x12F;
 inline constexpr std::int32_t avionics = 0x2E4, display_power = 0x2F3;
 inline constexpr std::int32_t reverser = 0x281, outside_temperature = 0x155;
 inline constexpr std::int32_t parking_brake = 0x143, spoilers_armed = 0x144, spoilers_deployed = 0x146;

@@ -12,7 +12,7 @@ namespace pellwick::displays {
 namespace {
 
 namespace var {
-inline constexpr std::int32_t tank_left = 0x12F, tank_right = 0x130, tank_centre = 0x131;
+inline constexpr std::int32_t tank_left = 0x130, tank_right = 0x12F, tank_centre = 0x131;
 inline constexpr std::int32_t oil_pressure[2] = {0x232, 0x23C};
 inline constexpr std::int32_t oil_temperature[2] = {0x231, 0x23B};
 inline constexpr std::int32_t vibration[2] = {0x282, 0x295};
