@@ -434,7 +434,13 @@ void Panels::draw_element(GaugeState& g, ElementState& s) {
       draw::Graphics graphics(out);
       graphics.translate_transform(e.x + dx, e.y + dy);
       graphics.rotate_transform(d.angle);
-      graphics.draw_image(*s.surface, -px, -py);
+      if (needle) {
+        graphics.draw_image(*s.surface, -px, -py);
+      } else {
+        constexpr std::uint32_t key = fsapi::sprite_transparent_colour;
+        graphics.draw_image(s.surface->with_transparent(draw::rgb(key & 255, (key >> 8) & 255, (key >> 16) & 255)),
+                            -px, -py);
+      }
       break;
     }
     case fsapi::element_kind::slider: {

@@ -51,6 +51,10 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The colour the simulator leaves out of a sprite's picture (pure black): what a turning
+// picture must not cover, such as a round card's corners, is painted in it.
+inline constexpr Rgb kSpriteTransparent{0, 0, 0};
+
 // One image of the module's resources.
 struct ImageSpec {
   std::int32_t id = 0;

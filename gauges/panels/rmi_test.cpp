@@ -104,6 +104,48 @@ TEST(Rmi, TheCardTurnsAgainstTheHeading) {
   }
 }
 
+// The card is round: turned any way, its square picture's corners leave the face behind it
+// showing, only the disc covers it.
+TEST(Rmi, TheCardsCornersShowTheFaceBehindIt) {
+  Rmi r;
+  const artwork::GaugeArt* art = artwork::find("RMI");
+  const platform::draw::Surface face = testing::resource_picture(art->chain.front().image);
+  const platform::fsapi::ElementHeader* card = r.rmi.element(Role::RmiCard);
+  const int half = card->image_width / 2;
+  // The RMI drawn at a frame with the heading `heading`; the card's angle as drawn.
+  auto draw_at = [&](double heading) {
+    r.panel.pin(0x51, heading);
+    r.panel.advance(55ms);
+    const platform::draw::Surface* picture = r.panel.picture("RMI");
+    double angle = 1e9;
+    for (const simhost::DrawnElement& e : *r.panel.sim().panels()->drawn("RMI"))
+      if (e.element == card) angle = e.angle;
+    EXPECT_NEAR(angle, -heading, 1e-9);
+    return picture;
+  };
+  // Points of the card's square outside its disc: its top-left and bottom-left corners unturned,
+  // and straight left of the centre, where a corner stands with the card turned 45 degrees.
+  const struct {
+    double heading;
+    int dx, dy;
+  } cases[] = {{0, -half + 1, -half + 1}, {0, -half + 2, half - 2}, {45, -half - 6, 0}};
+  for (const auto& c : cases) {
+    const platform::draw::Surface* picture = draw_at(c.heading);
+    ASSERT_NE(picture, nullptr);
+    const int x = card->x + c.dx, y = card->y + c.dy;
+    EXPECT_EQ(picture->pixel(x, y), face.pixel(x, y)) << c.heading << " at " << x << "," << y;
+  }
+  // Inside the disc the card is drawn: its marks and figures cover the face's ring.
+  const platform::draw::Surface* picture = draw_at(0);
+  ASSERT_NE(picture, nullptr);
+  int differs = 0;
+  for (int y = -half; y <= half; ++y)
+    for (int x = -half; x <= half; ++x)
+      if (x * x + y * y < (half - 3) * (half - 3))
+        differs += picture->pixel(card->x + x, card->y + y) != face.pixel(card->x + x, card->y + y) ? 1 : 0;
+  EXPECT_GT(differs, 50);
+}
+
 TEST(Rmi, DmeReadouts) {
   Rmi r;
   const std::pair<double, std::string> cases[] = {{0, "00.0"}, {-1, "00.0"}, {5.26, "5.3"},  {0.04, "0.0"},

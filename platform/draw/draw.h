@@ -183,6 +183,9 @@ class Surface {
   const std::string& name() const;
   Colour pixel(int x, int y) const;
   PixelView pixels() const;
+  // A copy in which the pixels of exactly colour `key` are fully transparent, so that drawing it
+  // leaves what lies under them; every other pixel stays as it is (opaque).
+  Surface with_transparent(Colour key) const;
 
   // Lost-surface hook: the display may take a surface's memory away (the platform's
   // `mark_lost`, called by tests or a display change); `restore` gives it back with its

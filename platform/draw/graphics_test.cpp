@@ -198,6 +198,27 @@ TEST(Graphics, AnImageFollowsTheWorldTransform) {
   EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c == rgb(255, 0, 0); }), 160);
 }
 
+TEST(Graphics, AnImageWithATransparentColourLeavesWhatLiesUnderIt) {
+  // A green square on black corners, turned a quarter and drawn over blue: the corners' black
+  // is left out, nearly black stays, and the source keeps its own pixels.
+  Surface card(10, 10, kBlack);
+  card.fill_rect({2, 2, 6, 6}, rgb(0, 200, 0));
+  card.fill_rect({0, 9, 10, 1}, rgb(1, 0, 0));
+  const Surface keyed = card.with_transparent(kBlack);
+  EXPECT_EQ(keyed.width(), 10);
+  EXPECT_EQ(card.pixel(0, 0), kBlack);
+  Surface s(30, 30, rgb(0, 0, 255));
+  Graphics g(s);
+  g.translate_transform(10, 10);
+  g.rotate_transform(90);
+  EXPECT_EQ(g.draw_image(keyed, 0, 0), Status::Ok);
+  // (u, v) goes to (10 - v, 10 + u): the picture covers x 0..10, y 10..20.
+  EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c == kBlack; }), 0);
+  EXPECT_EQ(count_where(s, Rect::from_edges(2, 12, 8, 18), [](Colour c) { return c == rgb(0, 200, 0); }), 36);
+  EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c == rgb(1, 0, 0); }), 10);
+  EXPECT_EQ(count_where(s, s.rect(), [](Colour c) { return c == rgb(0, 0, 255); }), 900 - 36 - 10);
+}
+
 TEST(Graphics, ArcsRunClockwiseFromThePositiveXAxis) {
   struct Case {
     double start, sweep;

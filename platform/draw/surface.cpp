@@ -228,6 +228,25 @@ Surface Surface::decode_bitmap(std::span<const std::uint8_t> bytes, const std::s
   return Surface(std::move(data));
 }
 
+Surface Surface::with_transparent(Colour key) const {
+  auto data = std::make_unique<SurfaceData>(width(), height());
+  cairo_surface_flush(d_->surface);
+  cairo_surface_flush(data->surface);
+  const unsigned char* src = cairo_image_surface_get_data(d_->surface);
+  unsigned char* dst = cairo_image_surface_get_data(data->surface);
+  const int src_stride = cairo_image_surface_get_stride(d_->surface);
+  const int dst_stride = cairo_image_surface_get_stride(data->surface);
+  const std::uint32_t keyed = 0xFF000000u | (std::uint32_t{key.r} << 16) | (std::uint32_t{key.g} << 8) | key.b;
+  for (int y = 0; y < height(); ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * src_stride);
+    auto* out = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dst_stride);
+    for (int x = 0; x < width(); ++x) out[x] = in[x] == keyed ? 0u : in[x];
+  }
+  cairo_surface_mark_dirty(data->surface);
+  data->name = d_->name;
+  return Surface(std::move(data));
+}
+
 int Surface::width() const { return cairo_image_surface_get_width(d_->surface); }
 int Surface::height() const { return cairo_image_surface_get_height(d_->surface); }
 const std::string& Surface::name() const { return d_->name; }

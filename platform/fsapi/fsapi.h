@@ -160,6 +160,10 @@ inline constexpr std::uint32_t hidden = 0x40000000u;       // this element is no
 inline constexpr std::uint32_t hidden_tree = 0x02000000u;  // nor anything below it
 }
 
+// A sprite's pixels of exactly this colour (0x00BBGGRR: pure black) are not drawn, so what lies
+// under a turning picture shows through where its picture is not (a round card's corners).
+inline constexpr std::uint32_t sprite_transparent_colour = 0x000000u;
+
 // One point of a needle's table: at `value` the needle points `angle` degrees clockwise from
 // straight up (12 o'clock). Values between two points are interpolated; beyond the ends the
 // end's angle holds.

@@ -316,12 +316,14 @@ draw::Surface draw_needle(const art::ImageSpec& image) {
   return draw::Surface(image.width, image.height, colour(c));
 }
 
-// A compass card, north up: its marks every 5 degrees, longer every 10, and the cardinal
-// letters and every 30 degrees' figure inside.
+// A compass card, north up: a disc with its marks every 5 degrees, longer every 10, and the
+// cardinal letters and every 30 degrees' figure inside; outside the disc the sprite's
+// transparent colour, so that the turning card's corners leave the dial behind it showing.
 draw::Surface draw_compass_card(const art::ImageSpec& image) {
   const int d = image.width;
-  draw::Surface s(d, image.height, kDialFace);
+  draw::Surface s(d, image.height, colour(art::kSpriteTransparent));
   const double c = d / 2.0, r = d / 2.0 - 1;
+  s.fill_circle(c, c, r + 1, kDialFace);
   for (int a = 0; a < 360; a += 5) draw_mark(s, c, c, r, r - (a % 10 == 0 ? 4 : 2), a, 1);
   const draw::Font font = legend_font(std::max(6, d / 8));
   static constexpr const char* kLetters[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};

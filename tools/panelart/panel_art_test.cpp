@@ -152,6 +152,20 @@ TEST(PanelArt, KnobsAndSwitchesShowEachPositionApart) {
   EXPECT_EQ(pixels_near(bottom, draw::rgb(200, 204, 210), 0, 12), 0);
 }
 
+TEST(PanelArt, TheCompassCardIsADiscOnTheSpritesTransparentColour) {
+  const draw::Surface card = draw_image(image_of("RMI", art::Look::CompassCard));
+  const draw::Colour see_through = colour(art::kSpriteTransparent);
+  const int d = card.width();
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{d - 1, 0}, std::pair{0, d - 1}, std::pair{d - 1, d - 1},
+                             std::pair{3, 3}})
+    EXPECT_EQ(card.pixel(x, y), see_through) << x << "," << y;
+  int covered = 0;
+  for (int y = 0; y < d; ++y)
+    for (int x = 0; x < d; ++x) covered += card.pixel(x, y) != see_through ? 1 : 0;
+  // The disc covers about pi / 4 of the square.
+  EXPECT_NEAR(covered, 3.14159 / 4 * d * d, 0.05 * d * d);
+}
+
 TEST(PanelArt, BarsAndAnnunciatorsShowTheirColour) {
   EXPECT_EQ(draw_image(art::bar_image(9400, 24, 4, art::kGreen)).pixel(12, 2), colour(art::kGreen));
   const draw::Surface ann = draw_image(art::annunciator_image(9401, 60, 16, "AVAIL", art::kGreen));
