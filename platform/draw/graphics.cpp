@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -83,24 +84,98 @@ bool family_installed(const std::string& family) {
 
 struct ClipPart {
   std::shared_ptr<cairo_path_t> path;  // device pixels
-  cairo_antialias_t antialias;
+  cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
   // A part of one ellipse or one rectangle is convex: its figure, and the transform from the
   // device back to the figure's units.
   bool convex = false;
   bool ellipse = false;
   double x = 0, y = 0, width = 0, height = 0;
   cairo_matrix_t from_device{};
+  // An ellipse's outline as Cairo cuts it into straight edges to clip with (device pixels,
+  // on Cairo's own grid).
+  std::shared_ptr<const std::vector<Point>> edges;
 
-  // Whether a device point lies inside a convex part.
-  bool holds(double px, double py) const {
-    cairo_matrix_transform_point(&from_device, &px, &py);
-    if (!ellipse) return px >= x && px <= x + width && py >= y && py <= y + height;
+  // Where a device box (its corners in any order of a parallelogram, as a device box is
+  // after the transform back) lies against a convex part: wholly inside, wholly outside or
+  // across its edge. Outside is only said when no point of the box can be in the figure.
+  enum class Reach { Inside, Across, Outside };
+  Reach reach(double left, double top, double right, double bottom) const {
+    Point c[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    for (Point& p : c) cairo_matrix_transform_point(&from_device, &p.x, &p.y);
+    if (!ellipse) {
+      bool inside = true;
+      double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+      for (const Point& p : c) {
+        inside = inside && p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+        x1 = std::min(x1, p.x), x2 = std::max(x2, p.x), y1 = std::min(y1, p.y), y2 = std::max(y2, p.y);
+      }
+      if (inside) return Reach::Inside;
+      return x2 < x || x1 > x + width || y2 < y || y1 > y + height ? Reach::Outside : Reach::Across;
+    }
     const double a = width / 2, b = height / 2;
-    if (!(a > 0 && b > 0)) return false;
-    const double dx = (px - x - a) / a, dy = (py - y - b) / b;
-    return dx * dx + dy * dy <= 1.0;
+    // A flat ellipse adds no area: nothing shows through it.
+    if (!(a > 0 && b > 0)) return Reach::Outside;
+    // The box in the units where the ellipse is the unit circle: a convex quadrilateral.
+    bool inside = true;
+    for (Point& p : c) {
+      p = Point{(p.x - x - a) / a, (p.y - y - b) / b};
+      inside = inside && p.x * p.x + p.y * p.y <= 1.0;
+    }
+    if (inside) return Reach::Inside;
+    // The nearest point of the quadrilateral to the centre: none of it within the circle
+    // (with a margin for rounding) means no overlap.
+    double nearest = 1e300;
+    int turns = 0;
+    for (int i = 0; i < 4; ++i) {
+      const Point p = c[i], q = c[(i + 1) % 4];
+      const double dx = q.x - p.x, dy = q.y - p.y, length = dx * dx + dy * dy;
+      const double t = length > 0 ? std::clamp(-(p.x * dx + p.y * dy) / length, 0.0, 1.0) : 0.0;
+      const double nx = p.x + t * dx, ny = p.y + t * dy;
+      nearest = std::min(nearest, nx * nx + ny * ny);
+      // The side of the edge the centre lies on, for whether the centre is inside.
+      const double cross = p.x * dy - p.y * dx;
+      turns += cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    }
+    if (turns == 4 || turns == -4) return Reach::Across;
+    return nearest > 1.0 + 1e-9 ? Reach::Outside : Reach::Across;
   }
 };
+
+// The corners of a straight-edged outline, as a flattened Cairo path gives them.
+std::vector<Point> outline_corners(const cairo_path_t& flat) {
+  std::vector<Point> corners;
+  for (int i = 0; i < flat.num_data; i += flat.data[i].header.length) {
+    const cairo_path_data_t& h = flat.data[i];
+    if (h.header.type == CAIRO_PATH_MOVE_TO && !corners.empty()) break;  // the start again, after the close
+    if (h.header.type == CAIRO_PATH_MOVE_TO || h.header.type == CAIRO_PATH_LINE_TO)
+      corners.push_back(Point{flat.data[i + 1].point.x, flat.data[i + 1].point.y});
+  }
+  return corners;
+}
+
+// The corners of a convex outline that matter within a device rectangle (left, top, right,
+// bottom), into `out`: a run of corners that all lie beyond one side of the rectangle is cut
+// short to its first and last, whose chord lies beyond that side too. The outline keeps its
+// shape within the rectangle, with the very same edges there.
+void outline_near(const std::vector<Point>& outline, const double (&side)[4], std::vector<Point>& out) {
+  out.clear();
+  const std::size_t n = outline.size();
+  auto beyond = [&](const Point& p) {
+    return (p.x < side[0] ? 1 : 0) | (p.y < side[1] ? 2 : 0) | (p.x > side[2] ? 4 : 0) | (p.y > side[3] ? 8 : 0);
+  };
+  int run = beyond(outline[0]), here = run;
+  out.push_back(outline[0]);
+  for (std::size_t i = 1; i < n; ++i) {
+    const int next = beyond(outline[(i + 1) % n]);
+    here = beyond(outline[i]);
+    if ((run & here & next) != 0) {
+      run &= here;  // left out: it and its neighbours lie beyond one side
+    } else {
+      out.push_back(outline[i]);
+      run = here;
+    }
+  }
+}
 
 Rect bounds_of(const std::vector<Point>& device) {
   if (device.empty()) return Rect{};
@@ -235,6 +310,30 @@ struct Graphics::Data {
   TextRenderingHint hint = TextRenderingHint::SystemDefault;
   std::vector<ClipPart> clip;
   bool clip_convex = true;  // every part of the clip is convex
+  std::vector<const ClipPart*> crossed;    // the parts a figure being painted crosses
+  std::vector<const ClipPart*> all_parts;  // every part, for a figure painted through them all
+  // The outlines of crossed parts near the last figures, each for a box somewhat larger than
+  // the figure's: the figures that follow at the same place use them again.
+  struct NearOutline {
+    std::shared_ptr<const std::vector<Point>> outline;  // held, so that its address stays its own
+    double side[4] = {};
+    std::vector<Point> corners;
+  };
+  NearOutline near_outlines[2];
+  std::size_t next_near = 0;
+
+  const std::vector<Point>& near_outline(const ClipPart& part, double left, double top, double right, double bottom) {
+    for (const NearOutline& n : near_outlines)
+      if (n.outline == part.edges && left >= n.side[0] && top >= n.side[1] && right <= n.side[2] && bottom <= n.side[3])
+        return n.corners;
+    NearOutline& n = near_outlines[next_near];
+    next_near = (next_near + 1) % std::size(near_outlines);
+    constexpr double kMore = 8;
+    n.outline = part.edges;
+    n.side[0] = left - kMore, n.side[1] = top - kMore, n.side[2] = right + kMore, n.side[3] = bottom + kMore;
+    outline_near(*part.edges, n.side, n.corners);
+    return n.corners;
+  }
   std::optional<Rect> clip_bounds;
   struct Saved {
     GraphicsState id;
@@ -297,7 +396,8 @@ struct Graphics::Data {
     if (closed) cairo_close_path(cr);
   }
 
-  void stroke(const GraphicsPen& pen) {
+  // Strokes the current path; `segment`, when given, is its one straight edge (user space).
+  void stroke(const GraphicsPen& pen, const Point* segment = nullptr) {
     double width = pen.width();
     // A zero width is a hairline: one device pixel, whatever the transform.
     if (width == 0) {
@@ -314,7 +414,12 @@ struct Graphics::Data {
     } else {
       cairo_set_dash(cr, nullptr, 0, 0);
     }
-    set_argb(cr, pen.colour());
+    set_source(pen.colour());
+    if (segment != nullptr && pen.width() > 0 && pen.dash_style() == DashStyle::Solid &&
+        segment_surely_inside(segment[0], segment[1], width / 2)) {
+      cairo_stroke(cr);
+      return;
+    }
     double x1, y1, x2, y2;
     cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
     paint_inside_clip(x1, y1, x2, y2, cairo_stroke);
@@ -322,42 +427,166 @@ struct Graphics::Data {
 
   void fill(Argb colour) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    set_argb(cr, colour);
+    set_source(colour);
     double x1, y1, x2, y2;
     cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
     paint_inside_clip(x1, y1, x2, y2, cairo_fill);
   }
 
-  // Strokes or fills the current path, whose extents in user space are given. A figure that
-  // lies wholly inside a clip of convex parts is painted with the clip set aside: the result is
-  // the same, and Cairo then need not work out the clip's coverage for it, which costs far
-  // more than the figure itself under a clip of curved parts.
-  template <class Paint>
-  void paint_inside_clip(double x1, double y1, double x2, double y2, Paint paint) {
-    if (clip.empty() || !clip_convex || !(x2 >= x1 && y2 >= y1)) {
-      paint(cr);
-      return;
+  // The colour to paint with, set only when it changes: a painting's own save and restore
+  // leave the context's colour as it was.
+  std::optional<Argb> source;
+  void set_source(Argb colour) {
+    if (source == colour) return;
+    set_argb(cr, colour);
+    source = colour;
+  }
+
+  // Whether a straight edge from a to b, half a pen's width each side, is one that the clip
+  // test below would find inside the clip from Cairo's stroke extents, found without them: its
+  // rectangle's box on the device, grown past Cairo's rounding to its grid, then taken back to
+  // user space as Cairo gives its extents, holds Cairo's, so a box inside the clip here means
+  // Cairo's is too.
+  bool segment_surely_inside(Point a, Point b, double half) {
+    if (clip.empty() || !clip_convex) return false;
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0)) return false;
+    const double nx = -dy / length * half, ny = dx / length * half;
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    for (Point c : {Point{a.x + nx, a.y + ny}, Point{a.x - nx, a.y - ny}, Point{b.x + nx, b.y + ny},
+                    Point{b.x - nx, b.y - ny}}) {
+      cairo_user_to_device(cr, &c.x, &c.y);
+      box[0] = std::min(box[0], c.x), box[1] = std::min(box[1], c.y);
+      box[2] = std::max(box[2], c.x), box[3] = std::max(box[3], c.y);
     }
+    constexpr double kGrid = 1.0 / 64;  // well past Cairo's rounding of points and offsets to 1/256
+    double user[4] = {1e300, 1e300, -1e300, -1e300};
+    for (Point c : {Point{box[0] - kGrid, box[1] - kGrid}, Point{box[2] + kGrid, box[1] - kGrid},
+                    Point{box[0] - kGrid, box[3] + kGrid}, Point{box[2] + kGrid, box[3] + kGrid}}) {
+      cairo_device_to_user(cr, &c.x, &c.y);
+      user[0] = std::min(user[0], c.x), user[1] = std::min(user[1], c.y);
+      user[2] = std::max(user[2], c.x), user[3] = std::max(user[3], c.y);
+    }
+    const std::array<double, 4> device = device_box(user[0], user[1], user[2], user[3]);
+    return inside_clip(device);
+  }
+
+  // The device box of a user box (left, top, right, bottom), grown by a pixel for the
+  // smoothing.
+  std::array<double, 4> device_box(double x1, double y1, double x2, double y2) const {
     double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
     for (Point c : {Point{x1, y1}, Point{x1, y2}, Point{x2, y1}, Point{x2, y2}}) {
       cairo_user_to_device(cr, &c.x, &c.y);
       left = std::min(left, c.x), right = std::max(right, c.x);
       top = std::min(top, c.y), bottom = std::max(bottom, c.y);
     }
-    // A pixel around it for the smoothing.
-    left -= 1, top -= 1, right += 1, bottom += 1;
-    bool inside = true;
+    return {left - 1, top - 1, right + 1, bottom + 1};
+  }
+
+  // Whether a device box lies inside every part of the clip.
+  bool inside_clip(const std::array<double, 4>& box) const {
     for (const ClipPart& part : clip)
-      for (Point c : {Point{left, top}, Point{left, bottom}, Point{right, top}, Point{right, bottom}})
-        inside = inside && part.holds(c.x, c.y);
-    if (!inside) {
+      if (part.reach(box[0], box[1], box[2], box[3]) != ClipPart::Reach::Inside) return false;
+    return true;
+  }
+
+  // Strokes or fills the current path, whose extents in user space are given. Under a clip of
+  // convex parts, a figure that lies wholly outside one of them is left out (nothing of it
+  // would show), and one that lies wholly inside them all is painted with no clip. One that
+  // crosses the edge of some is painted through those alone, cut to a box of whole pixels
+  // around it. The pixels are the same each way: a part the figure lies inside of, or an edge
+  // of the clip far off, adds nothing to where the figure shows, while Cairo's cost of a
+  // figure under a clip grows with the number of the clip's edges it meets.
+  template <class Paint>
+  void paint_inside_clip(double x1, double y1, double x2, double y2, Paint paint) {
+    if (clip.empty()) {
       paint(cr);
       return;
     }
+    if (!clip_convex || !(x2 >= x1 && y2 >= y1)) {
+      cairo_save(cr);
+      clip_figure(clip_parts(), nullptr);
+      paint(cr);
+      cairo_restore(cr);
+      return;
+    }
+    // A pixel around it for the smoothing: inside every part by that much, the figure is
+    // painted without the clip.
+    const std::array<double, 4> device = device_box(x1, y1, x2, y2);
+    if (inside_clip(device)) {
+      paint(cr);
+      return;
+    }
+    const double left = device[0], top = device[1], right = device[2], bottom = device[3];
+    // Otherwise it is left out, or a part is set aside, only with two pixels more: a text's
+    // glyphs sit on whole pixels, up to half a pixel from where their box says.
+    crossed.clear();
+    for (const ClipPart& part : clip) {
+      const ClipPart::Reach reach = part.reach(left - 2, top - 2, right + 2, bottom + 2);
+      if (reach == ClipPart::Reach::Outside) {
+        cairo_new_path(cr);
+        return;
+      }
+      if (reach == ClipPart::Reach::Across) crossed.push_back(&part);
+    }
+    const double box[4] = {std::floor(left) - 2, std::floor(top) - 2, std::ceil(right) + 2, std::ceil(bottom) + 2};
     cairo_save(cr);
-    cairo_reset_clip(cr);
+    clip_figure(crossed, box);
     paint(cr);
     cairo_restore(cr);
+  }
+
+  // Every part of the clip.
+  const std::vector<const ClipPart*>& clip_parts() {
+    all_parts.clear();
+    for (const ClipPart& part : clip) all_parts.push_back(&part);
+    return all_parts;
+  }
+
+  // Sets Cairo's clip (in a state the caller saved) to the parts, and to the device box
+  // (left, top, right, bottom) when one is given, keeping the figure's path, place and
+  // settings. Within a box an ellipse is clipped by its edges near the box alone.
+  void clip_figure(const std::vector<const ClipPart*>& parts, const double* box) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const cairo_antialias_t antialias = cairo_get_antialias(cr);
+    const cairo_fill_rule_t fill_rule = cairo_get_fill_rule(cr);
+    const bool has_point = cairo_has_current_point(cr);
+    double px = 0, py = 0;
+    if (has_point) cairo_get_current_point(cr, &px, &py);
+    cairo_path_t* figure = cairo_copy_path(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (const ClipPart* part : parts) {
+      cairo_new_path(cr);
+      if (box != nullptr && part->edges && part->edges->size() >= 3) {
+        // Every edge of the ellipse that reaches into the box, whole.
+        const std::vector<Point>& near = near_outline(*part, box[0], box[1], box[2], box[3]);
+        for (std::size_t i = 0; i < near.size(); ++i) {
+          if (i == 0) {
+            cairo_move_to(cr, near[i].x, near[i].y);
+          } else {
+            cairo_line_to(cr, near[i].x, near[i].y);
+          }
+        }
+        cairo_close_path(cr);
+      } else {
+        cairo_append_path(cr, part->path.get());
+      }
+      cairo_set_antialias(cr, part->antialias);
+      cairo_clip(cr);
+    }
+    if (box != nullptr) {
+      cairo_rectangle(cr, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+      cairo_clip(cr);
+    }
+    cairo_set_matrix(cr, &m);
+    cairo_set_antialias(cr, antialias);
+    cairo_set_fill_rule(cr, fill_rule);
+    cairo_new_path(cr);
+    cairo_append_path(cr, figure);
+    if (figure->num_data == 0 && has_point) cairo_move_to(cr, px, py);
+    cairo_path_destroy(figure);
   }
 
   Point device(Point p) const {
@@ -365,24 +594,21 @@ struct Graphics::Data {
     return p;
   }
 
-  // Sets Cairo's clip to the parts in force and finds its device bounds.
+  // Finds the device bounds of the parts in force. Cairo's context itself holds no clip: a
+  // painting that needs one sets it in a saved state, so that the many figures wholly inside
+  // the clip cost no saving and restoring.
   void apply_clip() {
-    cairo_reset_clip(cr);
     clip_convex = std::all_of(clip.begin(), clip.end(), [](const ClipPart& p) { return p.convex; });
     if (clip.empty()) {
       clip_bounds.reset();
       return;
     }
-    cairo_identity_matrix(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const auto& part : clip) {
-      cairo_new_path(cr);
-      cairo_append_path(cr, part.path.get());
-      cairo_set_antialias(cr, part.antialias);
-      cairo_clip(cr);
-    }
+    cairo_save(cr);
+    clip_figure(clip_parts(), nullptr);
+    cairo_identity_matrix(cr);  // the extents on the device
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
     if (x2 <= x1 || y2 <= y1) {
       clip_bounds = Rect{};
     } else {
@@ -522,6 +748,7 @@ Status Graphics::clear(Argb colour) {
   Data& d = *d_;
   cairo_t* cr = d.cr;
   cairo_save(cr);
+  if (!d.clip.empty()) d.clip_figure(d.clip_parts(), nullptr);
   cairo_identity_matrix(cr);
   // An opaque colour replaces what is there; a translucent one is laid over it, so the
   // surface stays opaque.
@@ -550,7 +777,9 @@ Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
     }
   }
   cairo_identity_matrix(cr);
-  ClipPart part{std::shared_ptr<cairo_path_t>(cairo_copy_path(cr), cairo_path_destroy), d.antialias()};
+  ClipPart part;
+  part.path = std::shared_ptr<cairo_path_t>(cairo_copy_path(cr), cairo_path_destroy);
+  part.antialias = d.antialias();
   if (path.figures().size() == 1) {
     const auto& f = path.figures().front();
     part.convex = true;
@@ -562,6 +791,11 @@ Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
     cairo_matrix_multiply(&m, &d.world, &half);
     part.from_device = m;
     part.convex = cairo_matrix_invert(&part.from_device) == CAIRO_STATUS_SUCCESS;
+    if (part.convex && part.ellipse) {
+      cairo_path_t* flat = cairo_copy_path_flat(cr);
+      part.edges = std::make_shared<const std::vector<Point>>(outline_corners(*flat));
+      cairo_path_destroy(flat);
+    }
   }
   cairo_new_path(cr);
   if (mode == CombineMode::Replace) d.clip.clear();
@@ -595,7 +829,8 @@ Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double 
   d.begin_figure();
   cairo_move_to(d.cr, x1, y1);
   cairo_line_to(d.cr, x2, y2);
-  d.stroke(pen);
+  const Point segment[2] = {{x1, y1}, {x2, y2}};
+  d.stroke(pen, segment);
   if (d.logging()) {
     DrawRecord r = d.pen_record(DrawRecord::Kind::Line, {Point{x1, y1}, Point{x2, y2}}, pen);
     auto whole = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
@@ -733,6 +968,8 @@ Status Graphics::draw_image(const Surface& image, double x, double y, double wid
     cairo_t* cr = d.cr;
     cairo_surface_t* source = image.d_->surface;
     cairo_surface_flush(source);
+    cairo_save(cr);
+    if (!d.clip.empty()) d.clip_figure(d.clip_parts(), nullptr);
     // Images sit on whole device pixels: a same-size image at whole world units covers whole
     // pixels, without the half-pixel shift of lines.
     cairo_set_matrix(cr, &d.world);
@@ -746,7 +983,7 @@ Status Graphics::draw_image(const Surface& image, double x, double y, double wid
     cairo_rectangle(cr, 0, 0, image.width(), image.height());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);  // lets the image go
+    cairo_restore(cr);  // lets the image go
   }
   if (d.logging()) {
     DrawRecord r = d.record(DrawRecord::Kind::Image, box_corners(x, y, width, height));
@@ -773,11 +1010,18 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
   cairo_t* cr = d.cr;
   d.begin_figure();
   cairo_set_font_face(cr, font.face_->face);
-  cairo_set_font_size(cr, font.em());
+  // Cairo lets its scaled font go at every size set, even the same: set only a new one.
+  cairo_matrix_t size;
+  cairo_get_font_matrix(cr, &size);
+  if (size.xx != font.em() || size.yy != font.em() || size.xy != 0 || size.yx != 0 || size.x0 != 0 || size.y0 != 0)
+    cairo_set_font_size(cr, font.em());
   const bool plain = d.hint == TextRenderingHint::SingleBitPerPixel ||
                      d.hint == TextRenderingHint::SingleBitPerPixelGridFit;
   cairo_set_font_options(cr, plain ? d.plain_text : d.smooth_text);
-  set_argb(cr, brush.colour);
+  // Found here, outside the state the painting saves and restores, the scaled font stays with
+  // the context for the texts that follow in the same font.
+  cairo_get_scaled_font(cr);
+  d.set_source(brush.colour);
   cairo_move_to(cr, box.left + box.pad, box.top + font.ascent());
   // The text's box, or for a near text (not measured) one em a character, which it never
   // passes.

@@ -2,9 +2,12 @@
 #include "platform/draw/dc.h"
 #include "platform/draw/test_pixels.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -135,6 +138,142 @@ TEST(Graphics, FiguresInsideAClipMatchTheUnclippedAndCrossingOnesAreCut) {
   EXPECT_EQ(clipped.surface.pixel(50, 50), rgb(255, 255, 255));
   EXPECT_EQ(clipped.surface.pixel(3, 50), kBlack);
   EXPECT_EQ(clipped.surface.pixel(96, 50), kBlack);
+}
+
+// Figures across the edge of a clip of two ellipses (a disc and a flatter ellipse through its
+// top, as the navigation display's arc clips its map) come out exactly as Cairo paints them
+// through the whole clip, where one ellipse alone cuts them and where both do; figures beyond
+// the clip leave the surface as it was.
+TEST(Graphics, FiguresAcrossAClipEdgeMatchCairosOwnClip) {
+  constexpr int kWidth = 178, kHeight = 177;
+  constexpr double kScale = 0.7, kX = 89, kY = 150;
+  struct Ellipse {
+    double x, y, w, h;
+  };
+  const Ellipse disc{-110, -110, 220, 220}, upper{-110, -110, 220, 120};
+  // Where a ray from the origin at `degrees` leaves the clip, and a point `beyond` further out.
+  auto edge = [](double degrees, double beyond) {
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    // x^2 / 110^2 + (y + 50)^2 / 60^2 = 1 along the ray: the larger root.
+    const double qa = c * c / (110.0 * 110) + s * s / 3600, qb = 2 * s * 50 / 3600, qc = 2500.0 / 3600 - 1;
+    const double r = std::min(110.0, (-qb + std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa)) + beyond;
+    return Point{r * c, r * s};
+  };
+  // The figures about a point: a slanting line, a filled triangle, an outlined diamond.
+  struct Figure {
+    const char* name;
+    std::function<void(Graphics&, Point)> graphics;
+    std::function<void(cairo_t*, Point)> cairo;
+  };
+  const Argb kColour = 0xFFE500E5u;
+  auto source = [](cairo_t* cr) { cairo_set_source_rgba(cr, 229 / 255.0, 0, 229 / 255.0, 1); };
+  auto pen = [&](cairo_t* cr) {
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    source(cr);
+  };
+  const std::vector<Figure> figures = {
+      {"line", [&](Graphics& g, Point p) { g.draw_line(GraphicsPen(kColour, 1), p.x - 3, p.y - 2, p.x + 3, p.y + 2); },
+       [&](cairo_t* cr, Point p) {
+         cairo_move_to(cr, p.x - 3, p.y - 2);
+         cairo_line_to(cr, p.x + 3, p.y + 2);
+         pen(cr);
+         cairo_stroke(cr);
+       }},
+      {"triangle",
+       [&](Graphics& g, Point p) {
+         const Point corners[] = {{p.x - 4, p.y + 3}, {p.x, p.y - 4}, {p.x + 4, p.y + 3}};
+         g.fill_polygon(SolidBrush{kColour}, corners);
+       },
+       [&](cairo_t* cr, Point p) {
+         cairo_move_to(cr, p.x - 4, p.y + 3);
+         cairo_line_to(cr, p.x, p.y - 4);
+         cairo_line_to(cr, p.x + 4, p.y + 3);
+         cairo_close_path(cr);
+         source(cr);
+         cairo_fill(cr);
+       }},
+      {"diamond",
+       [&](Graphics& g, Point p) {
+         const Point corners[] = {{p.x, p.y - 3}, {p.x - 3, p.y}, {p.x, p.y + 3}, {p.x + 3, p.y}};
+         g.draw_polygon(GraphicsPen(kColour, 1), corners);
+       },
+       [&](cairo_t* cr, Point p) {
+         cairo_move_to(cr, p.x, p.y - 3);
+         cairo_line_to(cr, p.x - 3, p.y);
+         cairo_line_to(cr, p.x, p.y + 3);
+         cairo_line_to(cr, p.x + 3, p.y);
+         cairo_close_path(cr);
+         pen(cr);
+         cairo_stroke(cr);
+       }},
+  };
+  // The world transform with pixel centres on whole numbers, as the graphics object draws.
+  cairo_matrix_t world;
+  cairo_matrix_init(&world, kScale, 0, 0, kScale, kX + 0.5, kY + 0.5);
+  auto clip_to = [&](cairo_t* cr, const Ellipse& e) {
+    cairo_set_matrix(cr, &world);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, e.x + e.w / 2, e.y + e.h / 2);
+    cairo_scale(cr, e.w / 2, e.h / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+  };
+
+  for (const Figure& figure : figures) {
+    for (double degrees = 184; degrees <= 356; degrees += 4) {
+      for (const double beyond : {0.0, 9.0}) {
+        SCOPED_TRACE(testing::Message() << figure.name << " at " << degrees << " degrees, " << beyond << " beyond");
+        const Point at = edge(degrees, beyond);
+        Frame f(kWidth, kHeight);
+        f.g.translate_transform(kX, kY);
+        f.g.scale_transform(kScale, kScale);
+        GraphicsPath disc_path, upper_path;
+        disc_path.add_ellipse(disc.x, disc.y, disc.w, disc.h);
+        upper_path.add_ellipse(upper.x, upper.y, upper.w, upper.h);
+        f.g.set_clip(disc_path);
+        f.g.set_clip(upper_path, CombineMode::Intersect);
+        figure.graphics(f.g, at);
+
+        cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+        cairo_t* cr = cairo_create(expected);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        clip_to(cr, disc);
+        clip_to(cr, upper);
+        cairo_set_matrix(cr, &world);
+        cairo_new_path(cr);
+        figure.cairo(cr, at);
+        cairo_destroy(cr);
+        cairo_surface_flush(expected);
+        const unsigned char* data = cairo_image_surface_get_data(expected);
+        const int stride = cairo_image_surface_get_stride(expected);
+        int inked = 0, differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+          for (int x = 0; x < kWidth; ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, data + y * stride + x * 4, 4);
+            const Colour want = rgb((word >> 16) & 255, (word >> 8) & 255, word & 255);
+            inked += want != kBlack;
+            differing += f.surface.pixel(x, y) != want;
+          }
+        }
+        cairo_surface_destroy(expected);
+        EXPECT_EQ(differing, 0);
+        if (beyond == 0) {
+          EXPECT_GT(inked, 0) << "a figure on the edge shows in part";
+        } else {
+          EXPECT_EQ(inked, 0) << "a figure beyond the edge does not show";
+        }
+      }
+    }
+  }
 }
 
 TEST(Graphics, ClearPaintsTheClipOnly) {

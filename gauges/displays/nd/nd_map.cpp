@@ -56,10 +56,12 @@ void NdDisplay::nd_draw_map(draw::Graphics& g) {
   for (std::size_t kind = 0; kind < kMapKinds; ++kind) {
     if (!options[kind]) continue;
     for (const MapTileRecord& r : data[kind]) {
-      // The distance first: what lies out of range costs no bearing.
+      // The distance first: what lies out of range costs no bearing, and what lies too far
+      // north or south no distance.
+      if (nd_surely_beyond(aircraft, r.latitude, r_max)) continue;
       const double d = nd_distance_from_aircraft(aircraft, r.latitude, r.longitude);
       if (!(d <= r_max)) continue;
-      const NdPoint at = nd_place(aircraft, r.latitude, r.longitude, k, a.mag_heading);
+      const NdPoint at = nd_place_at(aircraft, r.latitude, r.longitude, d, k, a.mag_heading);
       const double x = at.x, y = at.y;
       if (!clip.may_show(x - 2, y - 3, x + 5 + 60, y + 14)) continue;
       p.line(pen, x, y - 2, x, y + 2);

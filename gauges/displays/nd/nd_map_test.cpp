@@ -3,6 +3,7 @@
 // their DME, and the tiles loaded again only when the aircraft enters another tile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -110,6 +111,34 @@ TEST_F(NdMap, TilesLoadAgainOnlyInAnotherTile) {
   draw();
   EXPECT_EQ(idents(), std::vector<std::string>{"FIXA"});
   EXPECT_EQ(nd().loaded_tile, tile);
+}
+
+// The cheap test by latitude leaves out only what the distance would leave out, and does leave
+// out what lies well beyond: around the aircraft in every direction, near the poles too.
+TEST(NdSurelyBeyond, NeverLeavesOutWhatTheDistanceKeeps) {
+  for (const double lat0 : {0.0, 51.4724, -33.9, 89.9}) {
+    const AircraftPlace aircraft{lat0, -0.4891, 2};
+    for (const double nm : {5.0, 20.0, 40.0, 160.0}) {
+      for (int bearing = 0; bearing < 360; bearing += 15) {
+        for (const double scale : {0.5, 0.999999, 1.0, 1.000001, 1.001, 2.0}) {
+          const double b = bearing * kPi / 180, along = nm * scale / 60.0;
+          const double lat = lat0 + along * std::cos(b);
+          const double lon = aircraft.longitude + along * std::sin(b) / std::max(std::cos(lat0 * kPi / 180), 0.01);
+          SCOPED_TRACE(::testing::Message() << lat0 << " " << nm << " " << bearing << " " << scale);
+          if (nd_surely_beyond(aircraft, lat, nm)) {
+            EXPECT_GT(nd_distance_from_aircraft(aircraft, lat, lon), nm);
+          }
+        }
+      }
+      EXPECT_TRUE(nd_surely_beyond(aircraft, lat0 - (nm + 0.01) / 60.0, nm)) << "due south, just beyond";
+      EXPECT_FALSE(nd_surely_beyond(aircraft, lat0 - nm / 60.0, nm)) << "due south, at the range";
+    }
+  }
+  // Beyond the poles the latitude says nothing of the distance; nor does a latitude that is no number.
+  const AircraftPlace polar{89.5, 10, 0};
+  EXPECT_FALSE(nd_surely_beyond(polar, 91.0, 5));
+  EXPECT_FALSE(nd_surely_beyond(polar, std::nan(""), 5));
+  EXPECT_FALSE(nd_surely_beyond(AircraftPlace{std::nan(""), 0, 0}, 10, 5));
 }
 
 }  // namespace

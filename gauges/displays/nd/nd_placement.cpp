@@ -36,6 +36,14 @@ double nd_distance_from_aircraft(const AircraftPlace& aircraft, double latitude,
   return geo_central_angle(lon2, std::sin(lat1), std::sin(lat2), std::cos(lat1), std::cos(lat2), lon1) * kNmPerRadian;
 }
 
+bool nd_surely_beyond(const AircraftPlace& aircraft, double latitude, double nm) {
+  if (!(std::abs(latitude) <= 90 && std::abs(aircraft.latitude) <= 90)) return false;
+  // The great circle is never shorter than the difference of latitude; the margin covers the
+  // rounding of the distance's own computation many times over.
+  const double along_meridian = conv_deg_to_rad(std::abs(latitude - aircraft.latitude)) * kNmPerRadian;
+  return along_meridian > nm * (1 + 1e-9) + 1e-3;
+}
+
 double nd_distance_from_aircraft(PanelCalls& panel, double latitude, double longitude) {
   return nd_distance_from_aircraft(nd_aircraft_place(panel), latitude, longitude);
 }
@@ -59,7 +67,13 @@ bool NdPoint::finite() const { return std::isfinite(x) && std::isfinite(y); }
 
 NdPoint nd_place(const AircraftPlace& aircraft, double latitude, double longitude, double units_per_nm,
                  double magnetic_heading) {
-  const double r = nd_distance_from_aircraft(aircraft, latitude, longitude) * units_per_nm;
+  return nd_place_at(aircraft, latitude, longitude, nd_distance_from_aircraft(aircraft, latitude, longitude),
+                     units_per_nm, magnetic_heading);
+}
+
+NdPoint nd_place_at(const AircraftPlace& aircraft, double latitude, double longitude, double distance_nm,
+                    double units_per_nm, double magnetic_heading) {
+  const double r = distance_nm * units_per_nm;
   double b = nd_bearing_from_aircraft(aircraft, latitude, longitude) - 90 - magnetic_heading;
   if (b < -180) b += 360;
   if (b > 180) b -= 360;

@@ -31,6 +31,10 @@ AircraftPlace nd_aircraft_place(PanelCalls& panel);
 // The great-circle distance in NM from the aircraft to the position (degrees).
 double nd_distance_from_aircraft(const AircraftPlace& aircraft, double latitude, double longitude);
 double nd_distance_from_aircraft(PanelCalls& panel, double latitude, double longitude);
+// Whether the position lies beyond `nm` from the aircraft by its difference of latitude
+// alone, with a margin, so that its distance as computed above is beyond `nm` too: a cheap
+// test before the distance itself. False for latitudes beyond the poles or not numbers.
+bool nd_surely_beyond(const AircraftPlace& aircraft, double latitude, double nm);
 // The magnetic bearing from the aircraft to the position plus 90, give or take a whole turn
 // (between -360 and 360): a position due north with no variation gives 90, due east 180.
 double nd_bearing_from_aircraft(const AircraftPlace& aircraft, double latitude, double longitude);
@@ -46,5 +50,8 @@ struct NdPoint {
 };
 NdPoint nd_place(const AircraftPlace& aircraft, double latitude, double longitude, double units_per_nm,
                  double magnetic_heading);
+// The same with the position's distance already computed by `nd_distance_from_aircraft`.
+NdPoint nd_place_at(const AircraftPlace& aircraft, double latitude, double longitude, double distance_nm,
+                    double units_per_nm, double magnetic_heading);
 
 }  // namespace pellwick::displays
