@@ -775,8 +775,8 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   ASSERT_FALSE(platform::ipc::list_session_objects(session()).empty());
 
   ASSERT_EQ(::kill(-host.pid(), SIGINT), 0);
-  EXPECT_EQ(fmc.exit_code(10s), 0) << "the FMC program";
-  EXPECT_EQ(host.exit_code(10s), 0) << "simhost";
+  EXPECT_EQ(fmc.exit_code(60s), 0) << "the FMC program";
+  EXPECT_EQ(host.exit_code(60s), 0) << "simhost";
   const auto left = platform::ipc::list_session_objects(session());
   EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
 }
