@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+# The compiler ./test.sh builds and tests with; CC and CXX choose another for a new build folder.
+export CC=${CC:-clang} CXX=${CXX:-clang++}
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCOCKPIT_TESTS=OFF -DCOCKPIT_BENCH=ON >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}"

@@ -9,6 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=${JOBS:-$(nproc)}
+# Clang compiles the sanitizer build in about a third of the time GCC takes (the test files'
+# code, instrumented, most of all); the release is built by the same compiler as ./run.sh's.
+# CC and CXX choose another for a new build folder.
+export CC=${CC:-clang} CXX=${CXX:-clang++}
 
 # A new build folder is made for Ninja, which starts the next file as soon as one ends and keeps
 # every core busy to the last link; a folder that exists keeps the generator it was made with.

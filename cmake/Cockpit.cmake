@@ -1,6 +1,12 @@
 # Helpers shared by every folder: warnings for our own code and test registration.
 
-set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror)
+set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror)
+# A local that hides another local or a parameter (Clang's nearest warning has no "=local").
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND COCKPIT_WARNINGS -Wshadow)
+else()
+  list(APPEND COCKPIT_WARNINGS -Wshadow=local)
+endif()
 # GCC 12 reports std::string concatenation as an overlapping copy, a copy beyond any object's
 # size or a pointer overflow at -O2 and above (known false positives of its -Wrestrict,
 # -Wstringop-overflow and -Warray-bounds inside the standard library's string, which come and go
@@ -170,6 +176,12 @@ function(cockpit_use_precompiled_headers)
       get_target_property(type ${target} TYPE)
       if(NOT type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$" OR target IN_LIST fmc_libraries
          OR target MATCHES "_pch$")
+        continue()
+      endif()
+      # Clang takes a set only when the code's default visibility matches it: the gauge module's
+      # libraries, which hide their symbols, compile without one.
+      get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+      if(visibility AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         continue()
       endif()
       cockpit_interface_flags(flags ${target})

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make ninja-build pkg-config ccache lld
+  cmake g++ clang libclang-rt-dev make ninja-build pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libxtst-dev libcairo2-dev libfontconfig-dev libstb-dev zlib1g-dev
   nlohmann-json3-dev

@@ -428,7 +428,8 @@ TEST_F(SimhostOnX, UnderAWindowManagerTheDockedCduShowsAtItsSize) {
 // day face at noon, the unlit face in the small hours.
 TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
   const std::pair<const char*, const char*> cases[] = {{"2026-06-21T12:00", "fmc_bg"}, {"2026-01-15T02:00", "fmc_off"}};
-  for (auto [clock, face] : cases) {
+  for (const auto& [clock, name] : cases) {
+    const std::string face = name;
     SCOPED_TRACE(clock);
     XvfbDisplay display(1280, 1024);
     NEED_DISPLAY(display);
@@ -612,7 +613,8 @@ struct DockedDesktop {
     host.emplace(root, kSimhost, flying_at_noon(root.path()));
     if (!host->started() || simhost::testing::wait_for_main_panel(*desktop) == 0) return false;
     // The panel drawn: its bare face where no gauge lies.
-    const auto [bx, by] = panel_point(*desktop, kBarePanelPoint.first, kBarePanelPoint.second);
+    const auto bare = panel_point(*desktop, kBarePanelPoint.first, kBarePanelPoint.second);
+    const auto bx = bare.first, by = bare.second;
     if (!wait_until([&] {
           before = XvfbDisplay::grab(desktop->desktop_window());
           return bx < before.width && by < before.height && (before.at(bx, by) & 0xFFFFFF) == kPanelFace;
@@ -773,8 +775,8 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   ASSERT_FALSE(platform::ipc::list_session_objects(session()).empty());
 
   ASSERT_EQ(::kill(-host.pid(), SIGINT), 0);
-  EXPECT_EQ(fmc.exit_code(10s), 0) << "the FMC program";
-  EXPECT_EQ(host.exit_code(10s), 0) << "simhost";
+  EXPECT_EQ(fmc.exit_code(60s), 0) << "the FMC program";
+  EXPECT_EQ(host.exit_code(60s), 0) << "simhost";
   const auto left = platform::ipc::list_session_objects(session());
   EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
 }

@@ -148,7 +148,7 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   e[0x102FC] = [this](std::int32_t) { ++controls_.start_requests[0]; };
   e[0x102FD] = [this](std::int32_t) { ++controls_.start_requests[1]; };
   const std::pair<std::int32_t, int> selector[] = {{0x101A4, 4}, {0x101A5, 1}, {0x101A6, 3}, {0x101A9, 2}};
-  for (const auto& [id, tanks] : selector) e[id] = [this, tanks](std::int32_t) { controls_.fuel_selector = tanks; };
+  for (const auto& [id, tanks] : selector) e[id] = [this, tanks = tanks](std::int32_t) { controls_.fuel_selector = tanks; };
   e[kAltitudeHoldEvent] = [this](std::int32_t value) { controls_.altitude_hold = value != 0; };
   e[0x100AA] = [this](std::int32_t value) { vars_.set(var::elevator_trim, elevator_trim_of(value)); };
   e[0x100AC] = take(0x18);  // NAV1, BCD
@@ -206,12 +206,12 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
       vars_.set(r.standby, a);
     };
     for (const auto& [id, step] : {std::pair{r.whole_up, 1}, std::pair{r.whole_down, -1}}) {
-      e[id] = [this, r, step](std::int32_t) {
+      e[id] = [this, r, step = step](std::int32_t) {
         vars_.set(r.standby, step_whole(static_cast<int>(vars_.get(r.standby)), r.band, step));
       };
     }
     for (const auto& [id, step] : {std::pair{r.fraction_up, 1}, std::pair{r.fraction_down, -1}}) {
-      e[id] = [this, r, step](std::int32_t) {
+      e[id] = [this, r, step = step](std::int32_t) {
         vars_.set(r.standby, step_fraction(static_cast<int>(vars_.get(r.standby)), step));
       };
     }

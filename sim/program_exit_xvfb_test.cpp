@@ -114,7 +114,7 @@ TEST(ProgramWithoutDisplay, BothProgramsEndAtOnceSayingSo) {
     ProgramRun run(root, program, {}, {"COCKPIT_SESSION=nodisplay" + std::to_string(::getpid())},
                    {"DISPLAY", "WAYLAND_DISPLAY"});
     ASSERT_TRUE(run.started());
-    const int code = run.exit_code(10s);
+    const int code = run.exit_code(60s);
     EXPECT_NE(code, -1) << program << " runs on without a display";
     EXPECT_NE(code, 0) << program;
     EXPECT_NE(run.errors().find("no display"), std::string::npos) << program << ": " << run.errors();

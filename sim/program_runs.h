@@ -155,8 +155,9 @@ class ProgramRun {
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  // Sends the program `signal` and gives its exit code as exit_code does.
-  int stop(int signal = SIGTERM, std::chrono::milliseconds limit = 10s) {
+  // Sends the program `signal` and gives its exit code as exit_code does. A sanitizer build's
+  // program takes seconds to end (its leak check walks the whole heap), more on a busy machine.
+  int stop(int signal = SIGTERM, std::chrono::milliseconds limit = 60s) {
     if (pid_ <= 0) return -1;
     ::kill(pid_, signal);
     return exit_code(limit);

@@ -36,7 +36,6 @@ constexpr Colour kMagenta = rgb(255, 0, 255);
 constexpr Colour kGreen = rgb(0, 128, 0);
 constexpr Colour kNavy = rgb(0, 0, 128);
 constexpr Colour kDarkRed = rgb(196, 0, 0);
-constexpr Colour kRed = rgb(255, 0, 0);
 constexpr Colour kWhite = rgb(255, 255, 255);
 
 std::vector<DrawRecord> of(const std::vector<DrawRecord>& records, DrawRecord::Kind kind, Colour colour) {

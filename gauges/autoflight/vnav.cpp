@@ -46,7 +46,6 @@ constexpr std::int32_t kInterceptVs = -1000;           // ft/min toward the path
 constexpr int kHolds = 5;
 
 // FM_Autopilot `vertical_mode`: what the pitch steps fly.
-constexpr std::int32_t kApNone = 0;
 constexpr std::int32_t kApSpeedSteps = 7;     // pitch commanded by the speed steps
 constexpr std::int32_t kApCapture = 6;        // capture the target altitude, then hold
 constexpr std::int32_t kApVnavCapture = 8;    // capture, then hold and end the VNAV capture

@@ -182,7 +182,8 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kCruise && vnav.tod_counter == 0; },
                               10s));
   const double altitude = f.module().fmc_link.feed.values.altitude;
-  const auto [gauge_lat, gauge_lon] = printed_top_of_descent(f.run("print:block:FLTP"));
+  const auto gauge_top = printed_top_of_descent(f.run("print:block:FLTP"));
+  const double gauge_lat = gauge_top.first, gauge_lon = gauge_top.second;
   ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
   EXPECT_LT(great_circle(fmc_lat, fmc_lon, gauge_lat, gauge_lon).distance, 0.2);
   // Where it lies by our own arithmetic: from the aircraft's altitude (12000 ft as the

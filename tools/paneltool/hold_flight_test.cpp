@@ -268,7 +268,8 @@ TEST(HoldFlightTeardrop, TheEntryTheCircuitsAndDirectToTheNextFix) {
   EXPECT_EQ(f.module().autoflight.lnav.hold_phase, 2) << "left in the first half";
 
   // On to NESTO: its hold was never executed, so it is never offered nor flown.
-  const auto [nlat, nlon] = f.point(kNextFix);
+  const auto next = f.point(kNextFix);
+  const double nlat = next.first, nlon = next.second;
   double closest = 1e9;
   const bool passed = f.advance_until(
       [&] {

@@ -22,7 +22,6 @@ namespace {
 constexpr double cx = 90.5, cy = 89.0;
 constexpr draw::Argb kSkyBlue90 = 0xFF00ABE5u, kMagenta90 = 0xFFE500E5u, kOrange90 = 0xFFE59400u,
                      kCyan90 = 0xFF00E5E5u;
-constexpr double kFeetPerMetre = 3.280839895013123;
 
 class PfdModes : public PfdTest {
  protected:
