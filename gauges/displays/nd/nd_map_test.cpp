@@ -2,10 +2,14 @@
 // range and bearing in ROSE NAV, only the kind whose option is set, the tuned NAV stations by
 // their DME, and the tiles loaded again only when the aircraft enters another tile.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "gauges/displays/nd/map_tiles.h"
@@ -39,6 +43,11 @@ class NdMap : public NdTest {
   }
   void write(MapKind kind, std::int32_t at, const std::vector<MapTileRecord>& records) {
     ASSERT_TRUE(map_tile_write_file(kind, map_tile_path(panel.root(), kind, at), records));
+  }
+  void pin_aircraft(double latitude, double longitude) {
+    constexpr double kLatitudeUnit = 8.998425275459816e-06, kLongitudeUnit = 1.278976924368144e-12;
+    panel.pin(0x47, latitude / kLatitudeUnit);
+    panel.pin(0x48, (longitude < 0 ? longitude + 360 : longitude) / kLongitudeUnit);
   }
   // A place `nm` north of the aircraft.
   MapTileRecord north(const char* ident, double nm) { return place(ident, here.latitude + nm / 60.0, here.longitude); }
@@ -111,6 +120,72 @@ TEST_F(NdMap, TilesLoadAgainOnlyInAnotherTile) {
   draw();
   EXPECT_EQ(idents(), std::vector<std::string>{"FIXA"});
   EXPECT_EQ(nd().loaded_tile, tile);
+}
+
+// The files opened in a folder from the watch's start, by name, as the kernel reports them.
+class OpenedFiles {
+ public:
+  explicit OpenedFiles(const std::filesystem::path& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+    if (fd_ >= 0) watching_ = inotify_add_watch(fd_, folder.c_str(), IN_OPEN) >= 0;
+  }
+  ~OpenedFiles() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenedFiles(const OpenedFiles&) = delete;
+  OpenedFiles& operator=(const OpenedFiles&) = delete;
+  bool watching() const { return watching_; }
+  // Every open reported since the last call (the folder's own opens left out).
+  std::map<std::string, int> take() {
+    std::map<std::string, int> opened;
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->len > 0 && (e->mask & IN_ISDIR) == 0) ++opened[e->name];
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    return opened;
+  }
+
+ private:
+  int fd_;
+  bool watching_ = false;
+};
+
+// Crossing into the band above opens each of the 36 files of the new tile's nine once, and
+// moving on inside that tile opens none.
+TEST_F(NdMap, CrossingIntoAnotherTileOpensItsThirtySixFilesOnce) {
+  pin_aircraft(59.99, 0.5);
+  const std::int32_t before = map_tile_of(59.99, 0.5), after = map_tile_of(60.0, 0.5);
+  ASSERT_EQ(before, 507);
+  ASSERT_EQ(after, 607);
+  std::map<std::string, int> expected;
+  for (const MapKind kind : {MapKind::Airports, MapKind::Vors, MapKind::Ndbs, MapKind::Fixes}) {
+    for (const std::int32_t t : nd_neighbour_tiles(after)) {
+      write(kind, t, {});
+      expected[map_tile_file_name(kind, t)] = 1;
+    }
+    for (const std::int32_t t : nd_neighbour_tiles(before)) write(kind, t, {});
+  }
+  ASSERT_EQ(expected.size(), 36u);
+  draw();
+  ASSERT_EQ(nd().loaded_tile, before);
+
+  OpenedFiles opened(panel.root() / "AIRCRAFT" / "MORVIK" / "MAPDATA");
+  ASSERT_TRUE(opened.watching());
+  pin_aircraft(60.0, 0.5);
+  draw();
+  EXPECT_EQ(nd().loaded_tile, after);
+  EXPECT_EQ(opened.take(), expected);
+
+  pin_aircraft(60.4, 1.2);
+  draw();
+  draw();
+  EXPECT_EQ(nd().loaded_tile, after);
+  EXPECT_TRUE(opened.take().empty());
 }
 
 // The cheap test by latitude leaves out only what the distance would leave out, and does leave
