@@ -139,6 +139,9 @@ std::filesystem::path image_set_folder(const Fmc& fmc) {
 bool save_settings(Fmc& fmc) {
   auto& c = fmc.core.config;
   const auto file = config_file_path(fmc);
+  // Before the pop-up window's first placement the position in memory is not the file's:
+  // read it, so that saving the other settings keeps the stored placement and offsets.
+  if (!c.position_read) read_window_position(fmc);
 
   // 1. The CDU size stays between half and full size; the scale written follows the size.
   float scale;
@@ -181,6 +184,7 @@ void read_window_position(Fmc& fmc) {
   c.start_pos = read_int16("FMC_POSITION", "StartPos", file);
   c.fs_left = read_int16("FMC_POSITION", "FSLeft", file);
   c.fs_top = read_int16("FMC_POSITION", "FSTop", file);
+  c.position_read = true;
 }
 
 bool write_autopilot_settings(Fmc& fmc) {

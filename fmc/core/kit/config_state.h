@@ -48,6 +48,7 @@ struct ConfigState {
   std::int16_t start_pos = 0;        // placement preset 0..5
   std::int16_t fs_left = 0;          // pop-up offset from the simulator's "Main Panel" window, pixels
   std::int16_t fs_top = 0;
+  bool position_read = false;  // the three hold the file's: read (or written) in this run
 
   // The simulator's root folder: the program folder followed by "\..\.." (set by start-up).
   std::filesystem::path sim_root;

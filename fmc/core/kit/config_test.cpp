@@ -225,6 +225,7 @@ TEST_F(ConfigTest, SaveSettingsWritesTheRunTimeSettingsInOrderAndKeepsHandEdits)
   c.start_pos = 5;
   c.fs_left = -20;
   c.fs_top = 30;
+  c.position_read = true;  // as after a placement of the pop-up window
   ASSERT_TRUE(save_settings(*fmc));
   EXPECT_EQ(config_text(),
             "; my cockpit\n[FMC_MAIN]\nFocusTime=45\nIdentName=A319\nRequiredMouseMove=12\nUnits=1\n"
@@ -232,6 +233,27 @@ TEST_F(ConfigTest, SaveSettingsWritesTheRunTimeSettingsInOrderAndKeepsHandEdits)
             "[FMC_STARTUP]\nIn_FltSim=1\nCDU_Intensity=120\nLighting_Mode=2\nPause_At_TOD=1\nPrompt_on_Exit=1\n"
             "Hide_Tutorials=1\n"
             "[FMC_POSITION]\nStartPos=5\nFSLeft=-20\nFSTop=30\n");
+}
+
+// Saving the settings in a run that has not yet placed the pop-up window (the units key on
+// the IDENT page) keeps the placement and offsets the file holds; after a placement, the
+// ones in memory are written.
+TEST_F(ConfigTest, SaveSettingsBeforeAnyPlacementKeepsTheStoredPosition) {
+  write_config("[FMC_MAIN]\nUnits=0\n[FMC_POSITION]\nStartPos=5\nFSLeft=258\nFSTop=-20\n");
+  config().units = 1;
+  ASSERT_TRUE(save_settings(*fmc));
+  const auto file = config_file_path(*fmc);
+  EXPECT_EQ(read_ini_int("FMC_MAIN", "Units", file), 1);
+  EXPECT_EQ(read_ini_int("FMC_POSITION", "StartPos", file), 5);
+  EXPECT_EQ(read_ini_int("FMC_POSITION", "FSLeft", file), 258);
+  EXPECT_EQ(read_ini_int("FMC_POSITION", "FSTop", file), -20);
+
+  // A hand edit after that is written over by the values now in memory, as after a placement.
+  write_config("[FMC_POSITION]\nStartPos=1\nFSLeft=7\nFSTop=8\n");
+  ASSERT_TRUE(save_settings(*fmc));
+  EXPECT_EQ(read_ini_int("FMC_POSITION", "StartPos", file), 5);
+  EXPECT_EQ(read_ini_int("FMC_POSITION", "FSLeft", file), 258);
+  EXPECT_EQ(read_ini_int("FMC_POSITION", "FSTop", file), -20);
 }
 
 TEST_F(ConfigTest, SavedSettingsReadBackAsTheyWere) {
