@@ -143,7 +143,7 @@ class Flight {
     for (const char* step : {"state:elec_bat_switch_1_pos=1", "state:elec_bat_switch_2_pos=1", "click:FMC@60,40",
                              "wait:3000"})
       run(step);
-    ASSERT_NE(fmc_.cockpit(), nullptr);
+    ASSERT_NE(fmc_.cockpit(), nullptr) << fmc_.started() << " started\n" << fmc_.history();
     run_file("flight/route.txt");
     ASSERT_TRUE(advance_until([&] { return panel().lnav == fmlink::kModeAvailable; }, 10s)) << "LNAV offered";
     ASSERT_EQ(plan().num_wpt, 6);

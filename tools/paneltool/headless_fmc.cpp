@@ -58,7 +58,10 @@ pid_t HeadlessFmc::start(const platform::ShellRequest& request) {
   const fs::path here = request.folder.empty() ? sim_.process().current_folder() : request.folder;
   const fs::path file = platform::shell_program_path(here, request.program);
   std::error_code error;
-  if (!is_fmc_program(file) || !fs::is_regular_file(file, error)) return 0;
+  if (!is_fmc_program(file) || !fs::is_regular_file(file, error)) {
+    if (is_fmc_program(file)) history_ += "the FMC program " + file.string() + " is missing\n";
+    return 0;
+  }
 
   auto program = std::make_unique<Program>();
   program->pid = kFirstFmcProcess + static_cast<win::ProcessId>(started_);
@@ -77,8 +80,10 @@ pid_t HeadlessFmc::start(const platform::ShellRequest& request) {
   };
   try {
     program->cockpit = std::make_unique<Cockpit>(file.parent_path(), options);
-  } catch (const lunavex::testing::StartupFailed&) {
-    return 0;  // another copy runs, or the start failed as the program's start fails
+  } catch (const lunavex::testing::StartupFailed& failed) {
+    // Another copy runs, or the start failed as the program's start fails.
+    history_ += std::string("the FMC did not start: ") + failed.what() + "\n";
+    return 0;
   }
   program->started_at = std::chrono::duration_cast<std::chrono::milliseconds>(sim_.win().now());
   running_ = std::move(program);
@@ -96,7 +101,13 @@ void HeadlessFmc::step() {
   if (fmc_windows.now() < target && !fmc_windows.quit_requested()) fmc_windows.advance(target - fmc_windows.now());
   follow_popup(program);
   stepping_ = false;
-  if (fmc_windows.quit_requested()) running_.reset();
+  if (fmc_windows.quit_requested()) {
+    const auto& boxes = fmc_windows.message_boxes();
+    const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(sim_.win().now());
+    history_ += "the FMC ended at " + std::to_string(at.count()) + " ms of the simulator's clock" +
+                (boxes.empty() ? std::string() : ", its last message: " + boxes.back().text) + "\n";
+    running_.reset();
+  }
 }
 
 void HeadlessFmc::mirror_windows(Program& program, win::HeadlessSystem& into) {

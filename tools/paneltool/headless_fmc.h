@@ -24,6 +24,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "fmc/core/testing/cockpit.h"
 #include "platform/sys/process.h"
@@ -49,6 +50,9 @@ class HeadlessFmc {
   lunavex::testing::Cockpit* cockpit() { return running_ ? running_->cockpit.get() : nullptr; }
   // How many FMCs were started.
   int started() const { return started_; }
+  // What became of the starts and of the programs: why a start failed, when a program ended
+  // and the last message it showed; a line each.
+  const std::string& history() const { return history_; }
   // The running FMC's process id; 0 when none runs.
   platform::win::ProcessId process_id() const { return running_ ? running_->pid : 0; }
 
@@ -75,6 +79,7 @@ class HeadlessFmc {
   std::unique_ptr<Program> running_;
   int started_ = 0;
   bool stepping_ = false;
+  std::string history_;
 };
 
 }  // namespace paneltool
