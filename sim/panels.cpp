@@ -437,9 +437,8 @@ void Panels::draw_element(GaugeState& g, ElementState& s) {
       if (needle) {
         graphics.draw_image(*s.surface, -px, -py);
       } else {
-        constexpr std::uint32_t key = fsapi::sprite_transparent_colour;
-        graphics.draw_image(s.surface->with_transparent(draw::rgb(key & 255, (key >> 8) & 255, (key >> 16) & 255)),
-                            -px, -py);
+        graphics.draw_image(s.surface->with_transparent(draw::colour_of(fsapi::sprite_transparent_colour)), -px,
+                            -py);
       }
       break;
     }

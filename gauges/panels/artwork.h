@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fsapi/fsapi.h"
+
 namespace pellwick::artwork {
 
 // What an image shows; the artwork tool draws each by its look.
@@ -53,7 +55,10 @@ struct Rgb {
 
 // The colour the simulator leaves out of a sprite's picture (pure black): what a turning
 // picture must not cover, such as a round card's corners, is painted in it.
-inline constexpr Rgb kSpriteTransparent{0, 0, 0};
+inline constexpr Rgb kSpriteTransparent{
+    static_cast<std::uint8_t>(platform::fsapi::sprite_transparent_colour & 255),
+    static_cast<std::uint8_t>((platform::fsapi::sprite_transparent_colour >> 8) & 255),
+    static_cast<std::uint8_t>((platform::fsapi::sprite_transparent_colour >> 16) & 255)};
 
 // One image of the module's resources.
 struct ImageSpec {

@@ -25,8 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The simulator's units of the aircraft's position, as the module reads them.
-constexpr double kLatitudeUnit = 8.998425275459816e-06, kLongitudeUnit = 1.278976924368144e-12;
 constexpr double kScale = 0.99;
 constexpr draw::Argb kMagenta90 = 0xFFE500E5u, kGrey90 = 0xFF737373u;  // 128 x 0.9 = 115
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -35,8 +33,7 @@ enum Mode { kRoseNav = 2, kArc = 3 };
 
 void pin_aircraft(pellwick::testing::Panel& panel, double latitude, double longitude, double heading,
                   double variation = 0) {
-  panel.pin(0x47, latitude / kLatitudeUnit);
-  panel.pin(0x48, (longitude < 0 ? longitude + 360 : longitude) / kLongitudeUnit);
+  pin_position(panel, latitude, longitude);
   panel.pin(0x51, heading);
   panel.pin(0x52, variation);
 }

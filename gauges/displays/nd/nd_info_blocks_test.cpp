@@ -24,7 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double kScale = 0.99;
-constexpr double kLatitudeUnit = 8.998425275459816e-06, kLongitudeUnit = 1.278976924368144e-12;
 constexpr draw::Argb kMagenta90 = 0xFFE500E5u, kSkyBlue90 = 0xFF00ABE5u;
 // The grey of the tuned stations the map layer names, at brightness 90 (128 x 0.9).
 constexpr draw::Argb kMapGrey90 = 0xFF737373u;
@@ -35,8 +34,7 @@ enum Mode { kRoseIls = 0, kRoseVor = 1, kRoseNav = 2, kArc = 3 };
 class NdBlocks : public NdTest {
  protected:
   NdBlocks() {
-    panel.pin(0x47, 50 / kLatitudeUnit);
-    panel.pin(0x48, 8 / kLongitudeUnit);
+    pin_position(panel, 50, 8);
     panel.pin(0x52, 0);
     m().state.dctl_Source1 = m().state.dctl_Source2 = 1;  // no bearing sources
     panel.pin(0x31, 0);  // no NAV1 station unless a test tunes one

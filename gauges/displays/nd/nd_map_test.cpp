@@ -44,11 +44,6 @@ class NdMap : public NdTest {
   void write(MapKind kind, std::int32_t at, const std::vector<MapTileRecord>& records) {
     ASSERT_TRUE(map_tile_write_file(kind, map_tile_path(panel.root(), kind, at), records));
   }
-  void pin_aircraft(double latitude, double longitude) {
-    constexpr double kLatitudeUnit = 8.998425275459816e-06, kLongitudeUnit = 1.278976924368144e-12;
-    panel.pin(0x47, latitude / kLatitudeUnit);
-    panel.pin(0x48, (longitude < 0 ? longitude + 360 : longitude) / kLongitudeUnit);
-  }
   // A place `nm` north of the aircraft.
   MapTileRecord north(const char* ident, double nm) { return place(ident, here.latitude + nm / 60.0, here.longitude); }
   // The magenta idents drawn, and where their symbols' vertical strokes start.
@@ -158,7 +153,7 @@ class OpenedFiles {
 // Crossing into the band above opens each of the 36 files of the new tile's nine once, and
 // moving on inside that tile opens none.
 TEST_F(NdMap, CrossingIntoAnotherTileOpensItsThirtySixFilesOnce) {
-  pin_aircraft(59.99, 0.5);
+  pin_position(panel, 59.99, 0.5);
   const std::int32_t before = map_tile_of(59.99, 0.5), after = map_tile_of(60.0, 0.5);
   ASSERT_EQ(before, 507);
   ASSERT_EQ(after, 607);
@@ -176,12 +171,12 @@ TEST_F(NdMap, CrossingIntoAnotherTileOpensItsThirtySixFilesOnce) {
 
   OpenedFiles opened(panel.root() / "AIRCRAFT" / "MORVIK" / "MAPDATA");
   ASSERT_TRUE(opened.watching());
-  pin_aircraft(60.0, 0.5);
+  pin_position(panel, 60.0, 0.5);
   draw();
   EXPECT_EQ(nd().loaded_tile, after);
   EXPECT_EQ(opened.take(), expected);
 
-  pin_aircraft(60.4, 1.2);
+  pin_position(panel, 60.4, 1.2);
   draw();
   draw();
   EXPECT_EQ(nd().loaded_tile, after);

@@ -28,6 +28,14 @@ using draw::Point;
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kFeetPerMetre = 3.280839895013123;
+// The simulator's units of the aircraft's position (0x47, 0x48), as the module reads them.
+inline constexpr double kLatitudeUnit = 8.998425275459816e-06, kLongitudeUnit = 1.278976924368144e-12;
+
+// Pins the aircraft's position, degrees north and east, in those units.
+inline void pin_position(pellwick::testing::Panel& panel, double latitude, double longitude) {
+  panel.pin(0x47, latitude / kLatitudeUnit);
+  panel.pin(0x48, (longitude < 0 ? longitude + 360 : longitude) / kLongitudeUnit);
+}
 
 // A display gauge's child element: the surface it draws on.
 inline platform::fsapi::ElementHeader* child_element(std::string_view gauge) {
