@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw/dc.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace pellwick::artwork {
@@ -55,10 +56,10 @@ struct Rgb {
 
 // The colour the simulator leaves out of a sprite's picture (pure black): what a turning
 // picture must not cover, such as a round card's corners, is painted in it.
-inline constexpr Rgb kSpriteTransparent{
-    static_cast<std::uint8_t>(platform::fsapi::sprite_transparent_colour & 255),
-    static_cast<std::uint8_t>((platform::fsapi::sprite_transparent_colour >> 8) & 255),
-    static_cast<std::uint8_t>((platform::fsapi::sprite_transparent_colour >> 16) & 255)};
+inline constexpr Rgb kSpriteTransparent = [] {
+  constexpr platform::draw::Colour c = platform::draw::colour_of(platform::fsapi::sprite_transparent_colour);
+  return Rgb{c.r, c.g, c.b};
+}();
 
 // One image of the module's resources.
 struct ImageSpec {

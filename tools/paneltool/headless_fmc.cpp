@@ -58,8 +58,9 @@ pid_t HeadlessFmc::start(const platform::ShellRequest& request) {
   const fs::path here = request.folder.empty() ? sim_.process().current_folder() : request.folder;
   const fs::path file = platform::shell_program_path(here, request.program);
   std::error_code error;
-  if (!is_fmc_program(file) || !fs::is_regular_file(file, error)) {
-    if (is_fmc_program(file)) history_ += "the FMC program " + file.string() + " is missing\n";
+  if (!is_fmc_program(file)) return 0;
+  if (!fs::is_regular_file(file, error)) {
+    history_ += "the FMC program " + file.string() + " is missing\n";
     return 0;
   }
 
