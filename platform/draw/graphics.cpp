@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/draw/surface_data.h"
@@ -191,6 +195,159 @@ std::vector<Point> box_corners(double x, double y, double w, double h) {
   return {Point{x, y}, Point{x + w, y}, Point{x + w, y + h}, Point{x, y + h}};
 }
 
+// An ellipse by its box as a closed sub-path of its own.
+void add_ellipse_to(cairo_t* cr, double x, double y, double w, double h) {
+  if (w <= 0 || h <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, x + w / 2, y + h / 2);
+  cairo_scale(cr, w / 2, h / 2);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+void add_lines_to(cairo_t* cr, std::span<const Point> points, bool closed) {
+  cairo_move_to(cr, points[0].x, points[0].y);
+  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+  if (closed) cairo_close_path(cr);
+}
+
+// The pen's width, caps, joins and dashes for a stroke of the path built. A zero width is a
+// hairline: one device pixel, whatever the transform.
+double set_stroke_style(cairo_t* cr, const GraphicsPen& pen) {
+  double width = pen.width();
+  if (width == 0) {
+    cairo_identity_matrix(cr);
+    width = 1;
+  }
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  if (pen.dash_style() == DashStyle::Custom) {
+    std::vector<double> lengths(pen.dash_array());
+    for (double& l : lengths) l *= width;
+    cairo_set_dash(cr, lengths.data(), static_cast<int>(lengths.size()), 0);
+  } else {
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+  return width;
+}
+
+// ---- the figure cache ----------------------------------------------------------------------
+// A small figure's coverage, drawn once into an alpha mask at one of a few places within a
+// pixel, is painted wherever the same figure comes again: one masked paint of a few dozen
+// pixels instead of building, stroking and filling its path.
+
+constexpr int kStampSteps = 4;                // places within a pixel, each way
+constexpr double kStampGrid = 1024;           // a figure's own points, in parts of a world unit
+constexpr double kMostStampPixels = 32;       // a figure's ink at most, each way
+constexpr std::size_t kMostStamps = 4096;     // masks kept before they are all dropped
+constexpr std::size_t kMostStampPoints = 6;   // the points of a line or polygon
+constexpr std::size_t kMostStampText = 16;    // bytes of a text, its end included
+
+enum class StampShape : std::uint8_t { Lines, Polygon, Rectangle, Ellipse, Text };
+
+// Everything that makes a mask what it is; compared and hashed as bytes, so it is cleared
+// whole before it is filled.
+struct StampKey {
+  StampShape shape;
+  std::uint8_t stroked, smooth, phase_x, phase_y, count;
+  double linear[4];  // the world transform without its translation
+  double size;       // the pen's width, or the font's em
+  std::uint64_t font;
+  std::int32_t geometry[2 * kMostStampPoints];  // the figure's own points about its anchor
+  char text[kMostStampText];
+  bool operator==(const StampKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+struct StampKeyHash {
+  std::size_t operator()(const StampKey& k) const {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(&k), sizeof k));
+  }
+};
+
+// A mask and where its top-left pixel lies from the whole pixel of the figure's anchor; no
+// mask for a figure too large to keep.
+struct Stamp {
+  cairo_surface_t* mask = nullptr;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+class StampCache {
+ public:
+  StampCache() = default;
+  StampCache(const StampCache&) = delete;
+  StampCache& operator=(const StampCache&) = delete;
+  ~StampCache() { clear(); }
+  const Stamp* find(const StampKey& key) const {
+    const auto it = stamps_.find(key);
+    return it == stamps_.end() ? nullptr : &it->second;
+  }
+  const Stamp& keep(const StampKey& key, Stamp stamp) {
+    if (stamps_.size() >= kMostStamps) clear();
+    return stamps_.emplace(key, stamp).first->second;
+  }
+
+ private:
+  void clear() {
+    for (auto& entry : stamps_)
+      if (entry.second.mask != nullptr) cairo_surface_destroy(entry.second.mask);
+    stamps_.clear();
+  }
+  std::unordered_map<StampKey, Stamp, StampKeyHash> stamps_;
+};
+
+// x * a / 255 per byte, rounded as Cairo's compositing rounds.
+std::uint32_t times(std::uint32_t x, std::uint32_t a) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t t = ((x >> shift) & 255) * a + 0x80;
+    out |= ((t + (t >> 8)) >> 8) << shift;
+  }
+  return out;
+}
+
+// Lays an opaque colour through the stamp's mask over an ARGB surface's pixels with the
+// mask's top-left pixel at (left, top), rounded as Cairo's own masked painting rounds; what
+// lies off the surface is left out. With `clip` (a coverage byte a pixel, the surface's width
+// a row), each mask byte is first taken by the clip's coverage there.
+void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, Argb colour,
+                 const unsigned char* clip = nullptr) {
+  const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+  const int x1 = std::max(left, 0), y1 = std::max(top, 0);
+  const int x2 = std::min(left + s.width, width), y2 = std::min(top + s.height, height);
+  if (x2 <= x1 || y2 <= y1) return;
+  cairo_surface_flush(target);
+  unsigned char* pixels = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  const unsigned char* mask = cairo_image_surface_get_data(s.mask);
+  const int mask_stride = cairo_image_surface_get_stride(s.mask);
+  for (int y = y1; y < y2; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+    const unsigned char* cover = mask + static_cast<std::ptrdiff_t>(y - top) * mask_stride - left;
+    const unsigned char* clip_row = clip != nullptr ? clip + static_cast<std::ptrdiff_t>(y) * width : nullptr;
+    for (int x = x1; x < x2; ++x) {
+      std::uint32_t m = cover[x];
+      if (clip_row != nullptr) m = times(m, clip_row[x]);
+      if (m == 0) continue;
+      if (m == 255) {
+        row[x] = colour;
+        continue;
+      }
+      const std::uint32_t src = times(colour, m);
+      row[x] = src + times(row[x], 255 - (src >> 24));
+    }
+  }
+  cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);
+}
+
+// Each drawing thread keeps its own masks, for the frames that follow.
+StampCache& stamp_cache() {
+  thread_local StampCache cache;
+  return cache;
+}
+
 }  // namespace
 
 // ---- pens, fonts, paths ------------------------------------------------------------------
@@ -301,6 +458,18 @@ Status GraphicsPath::add_ellipse(double x, double y, double width, double height
 
 // ---- the graphics object -------------------------------------------------------------------
 
+// A figure as the figure cache takes it: stroked with the pen, or filled without one.
+struct StampFigure {
+  StampShape shape;
+  const GraphicsPen* pen = nullptr;
+  std::span<const Point> points;        // lines and polygons; the first is the anchor
+  Point corner{};                       // rectangles and ellipses: their box's, the anchor
+  double width = 0, height = 0;
+  const GraphicsFont* font = nullptr;   // texts: from the anchor, on their baseline
+  cairo_font_face_t* face = nullptr;
+  std::string_view text;
+};
+
 struct Graphics::Data {
   Surface* surface;
   SurfaceData* sd;
@@ -308,6 +477,7 @@ struct Graphics::Data {
   cairo_matrix_t world;
   SmoothingMode smoothing = SmoothingMode::Default;
   TextRenderingHint hint = TextRenderingHint::SystemDefault;
+  bool figure_cache = false;
   std::vector<ClipPart> clip;
   bool clip_convex = true;  // every part of the clip is convex
   std::vector<const ClipPart*> crossed;    // the parts a figure being painted crosses
@@ -342,6 +512,7 @@ struct Graphics::Data {
     std::optional<Rect> clip_bounds;
     SmoothingMode smoothing;
     TextRenderingHint hint;
+    bool figure_cache;
   };
   std::vector<Saved> saved;
   GraphicsState next_state = 1;
@@ -379,41 +550,13 @@ struct Graphics::Data {
     cairo_set_antialias(cr, antialias());
   }
 
-  void add_ellipse(double x, double y, double w, double h) {
-    if (w <= 0 || h <= 0) return;
-    cairo_save(cr);
-    cairo_translate(cr, x + w / 2, y + h / 2);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-  }
-
-  void add_lines(std::span<const Point> points, bool closed) {
-    cairo_move_to(cr, points[0].x, points[0].y);
-    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
-    if (closed) cairo_close_path(cr);
+  bool plain_text_hint() const {
+    return hint == TextRenderingHint::SingleBitPerPixel || hint == TextRenderingHint::SingleBitPerPixelGridFit;
   }
 
   // Strokes the current path; `segment`, when given, is its one straight edge (user space).
   void stroke(const GraphicsPen& pen, const Point* segment = nullptr) {
-    double width = pen.width();
-    // A zero width is a hairline: one device pixel, whatever the transform.
-    if (width == 0) {
-      cairo_identity_matrix(cr);
-      width = 1;
-    }
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    if (pen.dash_style() == DashStyle::Custom) {
-      std::vector<double> lengths(pen.dash_array());
-      for (double& l : lengths) l *= width;
-      cairo_set_dash(cr, lengths.data(), static_cast<int>(lengths.size()), 0);
-    } else {
-      cairo_set_dash(cr, nullptr, 0, 0);
-    }
+    const double width = set_stroke_style(cr, pen);
     set_source(pen.colour());
     if (segment != nullptr && pen.width() > 0 && pen.dash_style() == DashStyle::Solid &&
         segment_surely_inside(segment[0], segment[1], width / 2)) {
@@ -510,9 +653,25 @@ struct Graphics::Data {
       cairo_restore(cr);
       return;
     }
-    // A pixel around it for the smoothing: inside every part by that much, the figure is
-    // painted without the clip.
-    const std::array<double, 4> device = device_box(x1, y1, x2, y2);
+    // A pixel around it for the smoothing.
+    paint_in_device_box(device_box(x1, y1, x2, y2), paint);
+  }
+
+  // The same for a figure whose every painted pixel lies in a device box (left, top, right,
+  // bottom): inside every part of the clip, it is painted without the clip.
+  template <class Paint>
+  void paint_in_device_box(const std::array<double, 4>& device, Paint paint) {
+    if (clip.empty()) {
+      paint(cr);
+      return;
+    }
+    if (!clip_convex) {
+      cairo_save(cr);
+      clip_figure(clip_parts(), nullptr);
+      paint(cr);
+      cairo_restore(cr);
+      return;
+    }
     if (inside_clip(device)) {
       paint(cr);
       return;
@@ -534,6 +693,214 @@ struct Graphics::Data {
     clip_figure(crossed, box);
     paint(cr);
     cairo_restore(cr);
+  }
+
+  // Paints the figure in the colour from the figure cache, making its mask when it is new;
+  // false when the cache is off or the figure is not one it keeps, to be drawn as always.
+  bool stamp(const StampFigure& f, Argb colour) {
+    if (!figure_cache || (f.pen != nullptr && f.pen->dash_style() != DashStyle::Solid)) return false;
+    StampKey key;
+    std::memset(&key, 0, sizeof key);
+    key.shape = f.shape;
+    key.stroked = f.pen != nullptr;
+    key.smooth = f.shape == StampShape::Text ? !plain_text_hint() : smooth();
+    key.linear[0] = world.xx, key.linear[1] = world.yx, key.linear[2] = world.xy, key.linear[3] = world.yy;
+    if (f.pen != nullptr) key.size = f.pen->width();
+    bool fits = true;
+    auto grid = [&](double v) {
+      const double g = std::round(v * kStampGrid);
+      fits = fits && std::abs(g) < 1e9;
+      return fits ? static_cast<std::int32_t>(g) : 0;
+    };
+    Point anchor = f.corner;
+    switch (f.shape) {
+      case StampShape::Lines:
+      case StampShape::Polygon:
+        if (f.points.size() > kMostStampPoints) return false;
+        anchor = f.points[0];
+        key.count = static_cast<std::uint8_t>(f.points.size());
+        for (std::size_t i = 1; i < f.points.size(); ++i) {
+          key.geometry[2 * i] = grid(f.points[i].x - anchor.x);
+          key.geometry[2 * i + 1] = grid(f.points[i].y - anchor.y);
+        }
+        break;
+      case StampShape::Rectangle:
+      case StampShape::Ellipse:
+        key.geometry[0] = grid(f.width);
+        key.geometry[1] = grid(f.height);
+        break;
+      case StampShape::Text:
+        if (f.text.size() >= kMostStampText) return false;
+        std::memcpy(key.text, f.text.data(), f.text.size());
+        key.size = f.font->em();
+        key.font = std::hash<std::string>{}(f.font->family()) * 2 + (f.font->style() == FontStyle::Bold ? 1 : 0);
+        break;
+    }
+    if (!fits) return false;
+    // The anchor's whole pixel and its place within it (pixel centres on whole numbers).
+    const Point at = device(anchor);
+    const double x = at.x + 0.5, y = at.y + 0.5;
+    if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6)) return false;
+    double whole_x = std::floor(x), whole_y = std::floor(y);
+    int place_x = static_cast<int>(std::lround((x - whole_x) * kStampSteps));
+    int place_y = static_cast<int>(std::lround((y - whole_y) * kStampSteps));
+    if (place_x == kStampSteps) place_x = 0, whole_x += 1;
+    if (place_y == kStampSteps) place_y = 0, whole_y += 1;
+    key.phase_x = static_cast<std::uint8_t>(place_x);
+    key.phase_y = static_cast<std::uint8_t>(place_y);
+
+    StampCache& cache = stamp_cache();
+    const Stamp* found = cache.find(key);
+    if (found == nullptr) found = &cache.keep(key, make_stamp(key, f));
+    if (found->mask == nullptr) return false;
+    const Stamp& s = *found;
+    const double left = whole_x + s.left, top = whole_y + s.top;
+    const std::array<double, 4> box = {left, top, left + s.width, top + s.height};
+    // An opaque colour goes straight onto the pixels, through the clip's coverage where the
+    // figure may cross its edge.
+    if ((colour >> 24) == 255) {
+      if (left >= cairo_image_surface_get_width(sd->surface) || top >= cairo_image_surface_get_height(sd->surface) ||
+          left + s.width <= 0 || top + s.height <= 0)
+        return true;  // wholly off the surface
+      const bool through = !clip.empty() && !(clip_convex && inside_clip(box));
+      paint_stamp(sd->surface, s, static_cast<int>(left), static_cast<int>(top), colour,
+                  through ? clip_coverage() : nullptr);
+      return true;
+    }
+    set_source(colour);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    paint_in_device_box(box, [&](cairo_t* c) { cairo_mask_surface(c, s.mask, left, top); });
+    return true;
+  }
+
+  // The figure's mask, drawn as it is drawn straight onto the surface but about its anchor at
+  // the key's place within a pixel; none for a figure that draws nothing or is too large.
+  Stamp make_stamp(const StampKey& key, const StampFigure& f) const {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, world.xx, world.yx, world.xy, world.yy, key.phase_x / double(kStampSteps),
+                      key.phase_y / double(kStampSteps));
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < key.count; ++i)
+      points.push_back(Point{key.geometry[2 * i] / kStampGrid, key.geometry[2 * i + 1] / kStampGrid});
+    const double width = key.geometry[0] / kStampGrid, height = key.geometry[1] / kStampGrid;
+    // Builds the figure on a context whose transform is set; the text is set up to be shown.
+    auto figure = [&](cairo_t* c) {
+      cairo_set_antialias(c, key.smooth ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+      switch (key.shape) {
+        case StampShape::Lines:
+        case StampShape::Polygon:
+          add_lines_to(c, points, key.shape == StampShape::Polygon);
+          break;
+        case StampShape::Rectangle:
+          cairo_rectangle(c, 0, 0, width, height);
+          break;
+        case StampShape::Ellipse:
+          add_ellipse_to(c, 0, 0, width, height);
+          break;
+        case StampShape::Text:
+          cairo_set_font_face(c, f.face);
+          cairo_set_font_size(c, f.font->em());
+          cairo_set_font_options(c, key.smooth ? smooth_text : plain_text);
+          cairo_move_to(c, 0, 0);
+          return;
+      }
+      if (key.stroked) {
+        set_stroke_style(c, *f.pen);
+      } else {
+        cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+      }
+    };
+    const std::string text(key.text);
+
+    // Where the figure's ink can reach on the device, from its extents on a probe.
+    cairo_surface_t* probe_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* probe = cairo_create(probe_surface);
+    cairo_set_matrix(probe, &m);
+    figure(probe);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (key.shape == StampShape::Text) {
+      cairo_text_extents_t te;
+      cairo_text_extents(probe, text.c_str(), &te);
+      x1 = te.x_bearing, y1 = te.y_bearing, x2 = x1 + te.width, y2 = y1 + te.height;
+    } else if (key.stroked) {
+      cairo_stroke_extents(probe, &x1, &y1, &x2, &y2);
+    } else {
+      cairo_fill_extents(probe, &x1, &y1, &x2, &y2);
+    }
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (Point c : {Point{x1, y1}, Point{x1, y2}, Point{x2, y1}, Point{x2, y2}}) {
+      cairo_user_to_device(probe, &c.x, &c.y);
+      left = std::min(left, c.x), right = std::max(right, c.x);
+      top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+    }
+    cairo_destroy(probe);
+    cairo_surface_destroy(probe_surface);
+    if (!(right > left && bottom > top && right - left < kMostStampPixels && bottom - top < kMostStampPixels))
+      return Stamp{};
+
+    // A margin of two pixels: the smoothing's, and a glyph's rounding to a whole pixel.
+    Stamp s;
+    s.left = static_cast<int>(std::floor(left)) - 2, s.top = static_cast<int>(std::floor(top)) - 2;
+    s.width = static_cast<int>(std::ceil(right)) + 2 - s.left;
+    s.height = static_cast<int>(std::ceil(bottom)) + 2 - s.top;
+    s.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, s.width, s.height);
+    cairo_t* c = cairo_create(s.mask);
+    m.x0 -= s.left, m.y0 -= s.top;
+    cairo_set_matrix(c, &m);
+    figure(c);
+    if (key.shape == StampShape::Text) {
+      cairo_show_text(c, text.c_str());
+    } else if (key.stroked) {
+      cairo_stroke(c);
+    } else {
+      cairo_fill(c);
+    }
+    cairo_destroy(c);
+    cairo_surface_flush(s.mask);
+    return s;
+  }
+
+  // The clip's coverage of the surface's pixels, as Cairo clips with it: the surface's own
+  // from an earlier frame when the clip is made of the same parts.
+  const unsigned char* coverage = nullptr;  // for the clip in force, once found
+  const unsigned char* clip_coverage() {
+    if (coverage != nullptr) return coverage;
+    std::string signature;
+    for (const ClipPart& part : clip) {
+      signature.push_back(static_cast<char>(part.antialias));
+      signature.append(reinterpret_cast<const char*>(part.path->data),
+                       sizeof(cairo_path_data_t) * static_cast<std::size_t>(part.path->num_data));
+    }
+    const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (signature != sd->clip_signature || sd->clip_coverage.size() != size) {
+      sd->clip_signature = std::move(signature);
+      sd->clip_coverage.assign(size, 0);
+      // A coverage row as long as the surface is wide: Cairo's rows of single bytes are
+      // padded to four, so the clip is painted on a surface of that stride and copied.
+      const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
+      std::vector<unsigned char> padded(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+      cairo_surface_t* target =
+          cairo_image_surface_create_for_data(padded.data(), CAIRO_FORMAT_A8, width, height, stride);
+      cairo_t* c = cairo_create(target);
+      cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+      for (const ClipPart& part : clip) {
+        cairo_new_path(c);
+        cairo_append_path(c, part.path.get());
+        cairo_set_antialias(c, part.antialias);
+        cairo_clip(c);
+      }
+      cairo_paint(c);
+      cairo_destroy(c);
+      cairo_surface_finish(target);
+      cairo_surface_destroy(target);
+      for (int y = 0; y < height; ++y)
+        std::copy_n(padded.data() + static_cast<std::ptrdiff_t>(y) * stride, width,
+                    sd->clip_coverage.data() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    coverage = sd->clip_coverage.data();
+    return coverage;
   }
 
   // Every part of the clip.
@@ -598,6 +965,7 @@ struct Graphics::Data {
   // painting that needs one sets it in a saved state, so that the many figures wholly inside
   // the clip cost no saving and restoring.
   void apply_clip() {
+    coverage = nullptr;
     clip_convex = std::all_of(clip.begin(), clip.end(), [](const ClipPart& p) { return p.convex; });
     if (clip.empty()) {
       clip_bounds.reset();
@@ -678,6 +1046,20 @@ struct Graphics::Data {
     const double left = align == Alignment::Near ? at.x : align == Alignment::Centre ? at.x - width / 2 : at.x - width;
     return Layout{left, at.y, width, font.line_height(), pad};
   }
+
+  DrawRecord text_record(const std::string& utf8, const GraphicsFont& font, Point at, const StringFormat& format,
+                         const SolidBrush& brush, const Layout& box) const {
+    DrawRecord r = brush_record(DrawRecord::Kind::String, {at}, brush.colour);
+    std::vector<Point> corners = box_corners(box.left, box.top, box.width, box.height);
+    for (auto& p : corners) p = device(p);
+    r.box = bounds_of(corners);
+    r.filled = false;
+    r.utf8 = utf8;
+    r.font = Font{font.family(), font.points(), font.style() == FontStyle::Bold};
+    r.font_pixels = font.em() * device_scale();
+    r.align = format.alignment;
+    return r;
+  }
 };
 
 Graphics::Graphics(Dc& dc) : Graphics(dc.surface()) {}
@@ -724,10 +1106,15 @@ Status Graphics::set_text_rendering_hint(TextRenderingHint hint) {
   return Status::Ok;
 }
 
+Status Graphics::set_figure_cache(bool on) {
+  d_->figure_cache = on;
+  return Status::Ok;
+}
+
 GraphicsState Graphics::save() {
   Data& d = *d_;
   const GraphicsState id = d.next_state++;
-  d.saved.push_back(Data::Saved{id, d.world, d.clip, d.clip_bounds, d.smoothing, d.hint});
+  d.saved.push_back(Data::Saved{id, d.world, d.clip, d.clip_bounds, d.smoothing, d.hint, d.figure_cache});
   return id;
 }
 
@@ -739,6 +1126,7 @@ Status Graphics::restore(GraphicsState state) {
   d.clip = it->clip;
   d.smoothing = it->smoothing;
   d.hint = it->hint;
+  d.figure_cache = it->figure_cache;
   d.saved.erase(it, d.saved.end());
   d.apply_clip();
   return Status::Ok;
@@ -771,7 +1159,7 @@ Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
   d.begin_figure();
   for (const auto& f : path.figures()) {
     if (f.ellipse) {
-      d.add_ellipse(f.x, f.y, f.width, f.height);
+      add_ellipse_to(d.cr, f.x, f.y, f.width, f.height);
     } else {
       cairo_rectangle(cr, f.x, f.y, f.width, f.height);
     }
@@ -826,11 +1214,13 @@ std::optional<Rect> Graphics::clip_bounds() const { return d_->clip_bounds; }
 Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double x2, double y2) {
   if (pen.status() != Status::Ok || !finite(x1, y1, x2, y2)) return Status::InvalidParameter;
   Data& d = *d_;
-  d.begin_figure();
-  cairo_move_to(d.cr, x1, y1);
-  cairo_line_to(d.cr, x2, y2);
   const Point segment[2] = {{x1, y1}, {x2, y2}};
-  d.stroke(pen, segment);
+  if (!d.stamp(StampFigure{.shape = StampShape::Lines, .pen = &pen, .points = segment}, pen.colour())) {
+    d.begin_figure();
+    cairo_move_to(d.cr, x1, y1);
+    cairo_line_to(d.cr, x2, y2);
+    d.stroke(pen, segment);
+  }
   if (d.logging()) {
     DrawRecord r = d.pen_record(DrawRecord::Kind::Line, {Point{x1, y1}, Point{x2, y2}}, pen);
     auto whole = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
@@ -844,9 +1234,12 @@ namespace {
 // The outline through the points, open or closed.
 Status stroke_through(Graphics::Data& d, const GraphicsPen& pen, std::span<const Point> points, bool closed) {
   if (pen.status() != Status::Ok || points.size() < 2 || !finite_points(points)) return Status::InvalidParameter;
-  d.begin_figure();
-  d.add_lines(points, closed);
-  d.stroke(pen);
+  const StampFigure figure{.shape = closed ? StampShape::Polygon : StampShape::Lines, .pen = &pen, .points = points};
+  if (!d.stamp(figure, pen.colour())) {
+    d.begin_figure();
+    add_lines_to(d.cr, points, closed);
+    d.stroke(pen);
+  }
   if (d.logging())
     d.log(d.pen_record(closed ? DrawRecord::Kind::Polygon : DrawRecord::Kind::Lines, {points.begin(), points.end()},
                        pen));
@@ -866,9 +1259,13 @@ Status Graphics::draw_rectangle(const GraphicsPen& pen, double x, double y, doub
   if (pen.status() != Status::Ok || !finite(x, y, width, height) || width < 0 || height < 0)
     return Status::InvalidParameter;
   Data& d = *d_;
-  d.begin_figure();
-  cairo_rectangle(d.cr, x, y, width, height);
-  d.stroke(pen);
+  const StampFigure figure{
+      .shape = StampShape::Rectangle, .pen = &pen, .corner = {x, y}, .width = width, .height = height};
+  if (!d.stamp(figure, pen.colour())) {
+    d.begin_figure();
+    cairo_rectangle(d.cr, x, y, width, height);
+    d.stroke(pen);
+  }
   if (d.logging()) d.log(d.pen_record(DrawRecord::Kind::Rectangle, box_corners(x, y, width, height), pen));
   return Status::Ok;
 }
@@ -877,9 +1274,13 @@ Status Graphics::draw_ellipse(const GraphicsPen& pen, double x, double y, double
   if (pen.status() != Status::Ok || !finite(x, y, width, height) || width < 0 || height < 0)
     return Status::InvalidParameter;
   Data& d = *d_;
-  d.begin_figure();
-  d.add_ellipse(x, y, width, height);
-  d.stroke(pen);
+  const StampFigure figure{
+      .shape = StampShape::Ellipse, .pen = &pen, .corner = {x, y}, .width = width, .height = height};
+  if (!d.stamp(figure, pen.colour())) {
+    d.begin_figure();
+    add_ellipse_to(d.cr, x, y, width, height);
+    d.stroke(pen);
+  }
   if (d.logging()) d.log(d.pen_record(DrawRecord::Kind::Ellipse, box_corners(x, y, width, height), pen));
   return Status::Ok;
 }
@@ -930,9 +1331,12 @@ Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double wid
 Status Graphics::fill_rectangle(const SolidBrush& brush, double x, double y, double width, double height) {
   if (!finite(x, y, width, height) || width < 0 || height < 0) return Status::InvalidParameter;
   Data& d = *d_;
-  d.begin_figure();
-  cairo_rectangle(d.cr, x, y, width, height);
-  d.fill(brush.colour);
+  const StampFigure figure{.shape = StampShape::Rectangle, .corner = {x, y}, .width = width, .height = height};
+  if (!d.stamp(figure, brush.colour)) {
+    d.begin_figure();
+    cairo_rectangle(d.cr, x, y, width, height);
+    d.fill(brush.colour);
+  }
   if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Rectangle, box_corners(x, y, width, height), brush.colour));
   return Status::Ok;
 }
@@ -940,9 +1344,11 @@ Status Graphics::fill_rectangle(const SolidBrush& brush, double x, double y, dou
 Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> points) {
   if (points.size() < 3 || !finite_points(points)) return Status::InvalidParameter;
   Data& d = *d_;
-  d.begin_figure();
-  d.add_lines(points, true);
-  d.fill(brush.colour);
+  if (!d.stamp(StampFigure{.shape = StampShape::Polygon, .points = points}, brush.colour)) {
+    d.begin_figure();
+    add_lines_to(d.cr, points, true);
+    d.fill(brush.colour);
+  }
   if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Polygon, {points.begin(), points.end()}, brush.colour));
   return Status::Ok;
 }
@@ -950,9 +1356,12 @@ Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> po
 Status Graphics::fill_ellipse(const SolidBrush& brush, double x, double y, double width, double height) {
   if (!finite(x, y, width, height) || width < 0 || height < 0) return Status::InvalidParameter;
   Data& d = *d_;
-  d.begin_figure();
-  d.add_ellipse(x, y, width, height);
-  d.fill(brush.colour);
+  const StampFigure figure{.shape = StampShape::Ellipse, .corner = {x, y}, .width = width, .height = height};
+  if (!d.stamp(figure, brush.colour)) {
+    d.begin_figure();
+    add_ellipse_to(d.cr, x, y, width, height);
+    d.fill(brush.colour);
+  }
   if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Ellipse, box_corners(x, y, width, height), brush.colour));
   return Status::Ok;
 }
@@ -1008,6 +1417,13 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
                                ? Data::Layout{at.x, at.y, 0, font.line_height(), font.em() / 6}
                                : Data::layout(font, *font.face_, utf8, at, format.alignment);
   cairo_t* cr = d.cr;
+  const Point baseline{box.left + box.pad, box.top + font.ascent()};
+  const StampFigure figure{.shape = StampShape::Text, .corner = baseline, .font = &font, .face = font.face_->face,
+                           .text = utf8};
+  if (d.stamp(figure, brush.colour)) {
+    if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
+    return Status::Ok;
+  }
   d.begin_figure();
   cairo_set_font_face(cr, font.face_->face);
   // Cairo lets its scaled font go at every size set, even the same: set only a new one.
@@ -1015,32 +1431,19 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
   cairo_get_font_matrix(cr, &size);
   if (size.xx != font.em() || size.yy != font.em() || size.xy != 0 || size.yx != 0 || size.x0 != 0 || size.y0 != 0)
     cairo_set_font_size(cr, font.em());
-  const bool plain = d.hint == TextRenderingHint::SingleBitPerPixel ||
-                     d.hint == TextRenderingHint::SingleBitPerPixelGridFit;
-  cairo_set_font_options(cr, plain ? d.plain_text : d.smooth_text);
+  cairo_set_font_options(cr, d.plain_text_hint() ? d.plain_text : d.smooth_text);
   // Found here, outside the state the painting saves and restores, the scaled font stays with
   // the context for the texts that follow in the same font.
   cairo_get_scaled_font(cr);
   d.set_source(brush.colour);
-  cairo_move_to(cr, box.left + box.pad, box.top + font.ascent());
+  cairo_move_to(cr, baseline.x, baseline.y);
   // The text's box, or for a near text (not measured) one em a character, which it never
   // passes.
   const double width = box.width > 0 ? box.width + 2 * box.pad : font.em() * static_cast<double>(utf8.size()) + box.pad;
   d.paint_inside_clip(box.left, box.top, box.left + width, box.top + std::max(box.height, font.line_height()),
                       [&](cairo_t* c) { cairo_show_text(c, utf8.c_str()); });
   cairo_new_path(cr);
-  if (d.logging()) {
-    DrawRecord r = d.brush_record(DrawRecord::Kind::String, {at}, brush.colour);
-    std::vector<Point> corners = box_corners(box.left, box.top, box.width, box.height);
-    for (auto& p : corners) p = d.device(p);
-    r.box = bounds_of(corners);
-    r.filled = false;
-    r.utf8 = utf8;
-    r.font = Font{font.family(), font.points(), font.style() == FontStyle::Bold};
-    r.font_pixels = font.em() * d.device_scale();
-    r.align = format.alignment;
-    d.log(std::move(r));
-  }
+  if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
   return Status::Ok;
 }
 

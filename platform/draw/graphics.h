@@ -157,9 +157,16 @@ class Graphics {
 
   Status set_smoothing_mode(SmoothingMode mode);
   Status set_text_rendering_hint(TextRenderingHint hint);
+  // With the figure cache on, small figures (lines, outlines and fills within 32 device
+  // pixels each way, solid pens only) and short texts are painted from coverage masks made
+  // once per shape, size and quarter-pixel place and kept for later frames: a layer of many
+  // small symbols draws several times faster, each figure up to an eighth of a pixel from
+  // where it was asked. Off in a new object; part of the saved state. What is recorded is the
+  // same either way.
+  Status set_figure_cache(bool on);
 
-  // The transform, clip, smoothing mode and text hint; restoring a state drops every state
-  // saved after it. An unknown or dropped state is refused (WrongState).
+  // The transform, clip, smoothing mode, text hint and figure cache; restoring a state drops
+  // every state saved after it. An unknown or dropped state is refused (WrongState).
   GraphicsState save();
   Status restore(GraphicsState state);
 

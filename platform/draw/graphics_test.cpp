@@ -653,5 +653,218 @@ TEST(Recording, OneDrawingGivesOnePictureAndOneListOfCalls) {
   EXPECT_EQ(log.records[13].box, (Rect::from_edges(80, 60, 88, 64)));  // 8 x 4 pixels
 }
 
+// ---- the figure cache ----------------------------------------------------------------------
+
+// The small figures a layer of symbols draws about a point `p` (world units), each with the
+// point it is placed by (its anchor) for `p`.
+struct SmallFigure {
+  const char* name;
+  std::function<void(Graphics&, Point)> draw;
+  std::function<Point(const Graphics&, Point)> anchor;
+  // How far a pixel of the cached figure may be from the uncached one at the same place: a
+  // text's glyphs are laid on the surface by Cairo one by one, and through a mask by the cache.
+  int tolerance = 1;
+};
+std::vector<SmallFigure> small_figures() {
+  static const GraphicsFont font("Arial", 7);
+  auto offset = [](double dx, double dy) {
+    return [=](const Graphics&, Point p) { return Point{p.x + dx, p.y + dy}; };
+  };
+  // A text's anchor is the start of its baseline.
+  auto text_anchor = [](Alignment align) {
+    return [=](const Graphics& g, Point p) {
+      Point top_left, bottom_right;
+      g.measure_string(align == Alignment::Near ? "+05" : "-06", font, p, StringFormat{align}, top_left, bottom_right);
+      return Point{top_left.x + font.em() / 6, top_left.y + font.ascent()};
+    };
+  };
+  const auto diamond = [](Point p) {
+    return std::vector<Point>{{p.x, p.y - 3}, {p.x - 3, p.y}, {p.x, p.y + 3}, {p.x + 3, p.y}};
+  };
+  return {
+      {"slanting line", [](Graphics& g, Point p) { g.draw_line(GraphicsPen(kWhite, 1), p.x, p.y, p.x + 2, p.y - 3); },
+       offset(0, 0)},
+      {"hairline", [](Graphics& g, Point p) { g.draw_line(GraphicsPen(kRed, 0), p.x - 4, p.y, p.x + 4, p.y + 1); },
+       offset(-4, 0)},
+      {"outlined diamond", [=](Graphics& g, Point p) { g.draw_polygon(GraphicsPen(kWhite, 1), diamond(p)); },
+       offset(0, -3)},
+      {"filled diamond", [=](Graphics& g, Point p) { g.fill_polygon(SolidBrush{kWhite}, diamond(p)); }, offset(0, -3)},
+      {"polyline",
+       [](Graphics& g, Point p) {
+         g.draw_lines(GraphicsPen(kGreen, 1.5), std::vector<Point>{{p.x, p.y}, {p.x + 3, p.y + 4}, {p.x + 6, p.y}});
+       },
+       offset(0, 0)},
+      {"square", [](Graphics& g, Point p) { g.fill_rectangle(SolidBrush{kRed}, p.x - 3, p.y - 3, 6, 6); },
+       offset(-3, -3)},
+      {"circle", [](Graphics& g, Point p) { g.fill_ellipse(SolidBrush{0xFFFFFF00u}, p.x - 3, p.y - 3, 6, 6); },
+       offset(-3, -3)},
+      {"outlined box", [](Graphics& g, Point p) { g.draw_rectangle(GraphicsPen(kWhite, 1), p.x - 2, p.y - 2, 5, 4); },
+       offset(-2, -2)},
+      {"ring", [](Graphics& g, Point p) { g.draw_ellipse(GraphicsPen(kWhite, 1), p.x - 3, p.y - 3, 7, 6); },
+       offset(-3, -3)},
+      {"near text", [](Graphics& g, Point p) { g.draw_string("+05", font, p, StringFormat{}, SolidBrush{kRed}); },
+       text_anchor(Alignment::Near), 4},
+      {"centred text",
+       [](Graphics& g, Point p) {
+         g.draw_string("-06", font, p, StringFormat{Alignment::Centre}, SolidBrush{0xFFFFFF00u});
+       },
+       text_anchor(Alignment::Centre), 4},
+  };
+}
+
+// Where the cache draws a figure asked for at `p`: moved so that its anchor lies on the
+// nearest quarter of a device pixel (pixel centres on whole numbers), under a transform of
+// scale `scale` and no turn.
+Point quarter_place(const Graphics& g, const SmallFigure& figure, Point p, double scale) {
+  const Point device = g.to_device(figure.anchor(g, p));
+  auto quarter = [](double v) { return std::floor((v + 0.5) * 4 + 0.5) / 4 - 0.5; };
+  return Point{p.x + (quarter(device.x) - device.x) / scale, p.y + (quarter(device.y) - device.y) / scale};
+}
+
+// The largest difference of any channel of any pixel between two surfaces.
+int largest_difference(const Surface& a, const Surface& b) {
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Colour p = a.pixel(x, y), q = b.pixel(x, y);
+      most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  return most;
+}
+
+// With the cache on, a figure comes out as the figure drawn without it at the nearest quarter
+// of a device pixel, in its first frame (the mask made) and in the next (the mask kept); what
+// is recorded is what it was asked.
+TEST(Graphics, TheFigureCacheDrawsFiguresAtTheNearestQuarterPixel) {
+  for (const SmallFigure& figure : small_figures()) {
+    for (Point asked : {Point{20.1, 20.9}, Point{13.37, 16.02}}) {
+      SCOPED_TRACE(testing::Message() << figure.name << " at " << asked.x << ", " << asked.y);
+      Frame cached(60, 60), plain(60, 60), again(60, 60), unsnapped(60, 60);
+      DrawLog cached_log, unsnapped_log;
+      cached.surface.attach_log(&cached_log);
+      unsnapped.surface.attach_log(&unsnapped_log);
+      for (Frame* f : {&cached, &plain, &again, &unsnapped}) f->g.scale_transform(1.5, 1.5);
+      cached.g.set_figure_cache(true);
+      again.g.set_figure_cache(true);
+      const Point drawn = quarter_place(plain.g, figure, asked, 1.5);
+      figure.draw(cached.g, asked);
+      figure.draw(plain.g, drawn);
+      figure.draw(unsnapped.g, asked);
+      EXPECT_LE(largest_difference(cached.surface, plain.surface), figure.tolerance);
+      EXPECT_GT(count_where(cached.surface, cached.surface.rect(), [](Colour c) { return c != kBlack; }), 0);
+      figure.draw(again.g, asked);
+      EXPECT_EQ(largest_difference(again.surface, cached.surface), 0);
+
+      ASSERT_EQ(cached_log.records.size(), 1u);
+      const DrawRecord &r = cached_log.records[0], &u = unsnapped_log.records[0];
+      EXPECT_EQ(r.kind, u.kind);
+      EXPECT_EQ(r.world, u.world);
+      EXPECT_EQ(r.points, u.points);
+      EXPECT_EQ(r.box, u.box);
+      EXPECT_EQ(r.pen_argb, u.pen_argb);
+      EXPECT_EQ(r.brush_argb, u.brush_argb);
+      EXPECT_EQ(r.utf8, u.utf8);
+    }
+  }
+}
+
+// Under a clip of two ellipses, as the navigation display's arc clips, a cached figure is the
+// uncached figure at the same quarter where the clip covers the pixel, nothing where it does
+// not, and no more than the figure on the clip's smoothed edge.
+TEST(Graphics, TheFigureCacheKeepsToTheClip) {
+  GraphicsPath disc, upper;
+  disc.add_ellipse(-40, -40, 80, 80);
+  upper.add_ellipse(-40, -40, 80, 50);
+  auto clipped = [&](Frame& f) {
+    f.g.translate_transform(50, 60);
+    f.g.set_clip(disc);
+    f.g.set_clip(upper, CombineMode::Intersect);
+  };
+  // The clip's coverage of each pixel: white painted through it.
+  Frame coverage;
+  clipped(coverage);
+  coverage.g.fill_rectangle(SolidBrush{kWhite}, -50, -60, 100, 100);
+  for (const SmallFigure& figure : small_figures()) {
+    // Astride the top, where both edges meet, across the flat ellipse's side, and inside.
+    for (Point asked : {Point{0.3, -39.4}, Point{-34.6, -17.1}, Point{0.3, -20.4}}) {
+      SCOPED_TRACE(testing::Message() << figure.name << " at " << asked.x << ", " << asked.y);
+      Frame cached, bare;
+      clipped(cached);
+      bare.g.translate_transform(50, 60);
+      cached.g.set_figure_cache(true);
+      const Point drawn = quarter_place(bare.g, figure, asked, 1);
+      figure.draw(cached.g, asked);
+      figure.draw(bare.g, drawn);
+      int shown = 0;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+          const Colour c = cached.surface.pixel(x, y), b = bare.surface.pixel(x, y);
+          const int inside = coverage.surface.pixel(x, y).r;
+          const int d = std::max({std::abs(c.r - b.r), std::abs(c.g - b.g), std::abs(c.b - b.b)});
+          if (c != kBlack) ++shown;
+          if (inside == 0) {
+            EXPECT_EQ(c, kBlack) << x << ", " << y;
+          } else if (inside == 255) {
+            EXPECT_LE(d, figure.tolerance) << x << ", " << y;
+          } else {
+            // On the edge, no more than the figure itself there.
+            EXPECT_LE(std::max({c.r, c.g, c.b}), std::max({b.r, b.g, b.b}) + 1) << x << ", " << y;
+          }
+        }
+      EXPECT_GT(shown, 0);
+    }
+  }
+}
+
+// The cache is part of the saved state, and figures too large for it, dashed outlines and
+// translucent colours are drawn as without it.
+TEST(Graphics, TheFigureCacheLeavesOtherFiguresAsTheyAre) {
+  const std::vector<std::function<void(Graphics&)>> uncached = {
+      [](Graphics& g) { g.fill_ellipse(SolidBrush{kRed}, 10.3, 10.1, 40, 30); },
+      [](Graphics& g) {
+        GraphicsPen dashed(kWhite, 1);
+        const double dashes[] = {2, 1};
+        dashed.set_dash_array(dashes);
+        dashed.set_dash_style(DashStyle::Custom);
+        g.draw_line(dashed, 10.3, 20.1, 16.2, 22.9);
+      },
+      [](Graphics& g) {
+        const GraphicsFont font("Arial", 7);
+        g.draw_string("A LONGER LINE OF TEXT", font, {2.3, 3.1}, StringFormat{}, SolidBrush{kWhite});
+      },
+  };
+  for (std::size_t i = 0; i < uncached.size(); ++i) {
+    SCOPED_TRACE(i);
+    Frame cached, plain;
+    cached.g.set_figure_cache(true);
+    uncached[i](cached.g);
+    uncached[i](plain.g);
+    EXPECT_EQ(largest_difference(cached.surface, plain.surface), 0);
+  }
+
+  // Off again once a state saved with it off is restored.
+  const auto line = [](Graphics& g) { g.draw_line(GraphicsPen(kWhite, 1), 10.37, 20.1, 16.2, 22.9); };
+  Frame restored, plain, cached;
+  const GraphicsState saved = restored.g.save();
+  restored.g.set_figure_cache(true);
+  EXPECT_EQ(restored.g.restore(saved), Status::Ok);
+  cached.g.set_figure_cache(true);
+  line(restored.g);
+  line(plain.g);
+  line(cached.g);
+  EXPECT_EQ(largest_difference(restored.surface, plain.surface), 0);
+  EXPECT_GT(largest_difference(cached.surface, plain.surface), 1);
+
+  // A translucent colour is laid through the mask by Cairo, at the quarter as the others.
+  Surface under_cached(40, 40, rgb(0, 0, 200)), under_plain(40, 40, rgb(0, 0, 200));
+  Graphics cg(under_cached), pg(under_plain);
+  for (Graphics* g : {&cg, &pg}) g->set_smoothing_mode(SmoothingMode::AntiAlias);
+  cg.set_figure_cache(true);
+  cg.fill_ellipse(SolidBrush{0x80FF0000u}, 20.1, 20.2, 7, 6);
+  pg.fill_ellipse(SolidBrush{0x80FF0000u}, 20.0, 20.25, 7, 6);
+  EXPECT_LE(largest_difference(under_cached, under_plain), 1);
+  EXPECT_GT(under_cached.pixel(23, 23).r, 100);
+}
+
 }  // namespace
 }  // namespace platform::draw

@@ -45,6 +45,11 @@ struct SurfaceData {
   DrawMode mode = DrawMode::Copy;
   DrawLog* log = nullptr;
   std::vector<CachedFont> fonts;  // scaled fonts in use on this surface
+  // The coverage (one byte a pixel, the surface's width a row) of the last clip that small
+  // figures were painted through from the figure cache, and what that clip was made of: a
+  // display sets the same clip in every frame.
+  std::string clip_signature;
+  std::vector<unsigned char> clip_coverage;
 
   SurfaceData(int width, int height);
   ~SurfaceData();

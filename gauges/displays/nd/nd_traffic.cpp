@@ -84,6 +84,8 @@ void NdDisplay::nd_draw_traffic(draw::Graphics& g) {
   const ClipTest clip{g};
   bool any_resolution = false, any_traffic = false;
 
+  // Up to 96 of the same few small symbols, texts and arrows in every frame: drawn from masks.
+  g.set_figure_cache(true);
   for (const TrafficEntry& e : table) {
     if (e.id == 0) continue;
     const double distance = nd_distance_from_aircraft(aircraft, e.latitude, e.longitude);
@@ -158,6 +160,7 @@ void NdDisplay::nd_draw_traffic(draw::Graphics& g) {
       p.line(pen, x + 8, y + 1, x + 6, y + 3);
     }
   }
+  g.set_figure_cache(false);
 
   // A resolution advisory that has ended: clear of conflict, and the traffic still close is
   // not announced again at once.
