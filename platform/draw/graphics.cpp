@@ -298,14 +298,19 @@ class StampCache {
   std::unordered_map<StampKey, Stamp, StampKeyHash> stamps_;
 };
 
-// x * a / 255 per byte, rounded as Cairo's compositing rounds.
+// x * a / 255 for a byte, rounded as Cairo's compositing rounds.
+std::uint32_t times_byte(std::uint32_t x, std::uint32_t a) {
+  const std::uint32_t t = x * a + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+// The same for each byte of a word, two bytes at a time.
 std::uint32_t times(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t t = ((x >> shift) & 255) * a + 0x80;
-    out |= ((t + (t >> 8)) >> 8) << shift;
-  }
-  return out;
+  std::uint32_t rb = (x & 0xFF00FFu) * a + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t ag = ((x >> 8) & 0xFF00FFu) * a + 0x800080u;
+  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
 }
 
 // Lays an opaque colour through the stamp's mask over an ARGB surface's pixels with the
@@ -329,7 +334,7 @@ void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, Arg
     const unsigned char* clip_row = clip != nullptr ? clip + static_cast<std::ptrdiff_t>(y) * width : nullptr;
     for (int x = x1; x < x2; ++x) {
       std::uint32_t m = cover[x];
-      if (clip_row != nullptr) m = times(m, clip_row[x]);
+      if (clip_row != nullptr) m = times_byte(m, clip_row[x]);
       if (m == 0) continue;
       if (m == 255) {
         row[x] = colour;
@@ -866,11 +871,20 @@ struct Graphics::Data {
   const unsigned char* coverage = nullptr;  // for the clip in force, once found
   const unsigned char* clip_coverage() {
     if (coverage != nullptr) return coverage;
+    // Each part's smoothing and its path's steps and points (a step's header fills only
+    // part of its slot, so the slots are not compared whole).
     std::string signature;
+    auto add = [&](const auto& value) { signature.append(reinterpret_cast<const char*>(&value), sizeof value); };
     for (const ClipPart& part : clip) {
-      signature.push_back(static_cast<char>(part.antialias));
-      signature.append(reinterpret_cast<const char*>(part.path->data),
-                       sizeof(cairo_path_data_t) * static_cast<std::size_t>(part.path->num_data));
+      add(part.antialias);
+      const cairo_path_t& path = *part.path;
+      for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
+        add(path.data[i].header.type);
+        for (int k = 1; k < path.data[i].header.length; ++k) {
+          add(path.data[i + k].point.x);
+          add(path.data[i + k].point.y);
+        }
+      }
     }
     const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);

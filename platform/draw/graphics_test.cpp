@@ -816,6 +816,30 @@ TEST(Graphics, TheFigureCacheKeepsToTheClip) {
   }
 }
 
+// The clip's coverage is kept with the surface from frame to frame only while the clip is the
+// same: a frame with another clip paints through its own.
+TEST(Graphics, TheFigureCacheFollowsTheClipOfEachFrame) {
+  Surface surface(100, 100, kBlack);
+  const auto frame = [&](double clip_left) {
+    Graphics g(surface);
+    g.set_smoothing_mode(SmoothingMode::HighQuality);
+    g.set_figure_cache(true);
+    g.clear(0xFF000000u);
+    GraphicsPath path;
+    path.add_rectangle(clip_left, 0, 100, 100);
+    g.set_clip(path);
+    g.fill_rectangle(SolidBrush{kWhite}, 40, 40, 20, 10);
+  };
+  // Each clip cuts the figure: its edge at 50, then at 45, then at 50 again.
+  for (double edge : {50, 45, 50}) {
+    SCOPED_TRACE(edge);
+    frame(edge);
+    EXPECT_EQ(surface.pixel(43, 45), kBlack);
+    EXPECT_EQ(surface.pixel(47, 45), edge == 45 ? rgb(255, 255, 255) : kBlack);
+    EXPECT_EQ(surface.pixel(55, 45), rgb(255, 255, 255));
+  }
+}
+
 // The cache is part of the saved state, and figures too large for it, dashed outlines and
 // translucent colours are drawn as without it.
 TEST(Graphics, TheFigureCacheLeavesOtherFiguresAsTheyAre) {
