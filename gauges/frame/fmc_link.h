@@ -1,10 +1,8 @@
 #pragma once
 // The module's side of the link with the FMC program: the FMC gauge's callback and click, the
 // 55 ms link tick (pop-up requests, change words, the aircraft data, the guidance, the NAV
-// autotune and the write-back of every changed block), the link sync the autopilot calls, and
-// the end of the link at disconnect.
-//
-// Stand-in: the display copies do nothing yet.
+// autotune and the write-back of every changed block), the display copies the PFD reads, the
+// link sync the autopilot calls, and the end of the link at disconnect.
 
 #include <cstdint>
 #include <string>
