@@ -1269,34 +1269,43 @@ Status Graphics::draw_polygon(const GraphicsPen& pen, std::span<const Point> poi
   return stroke_through(*d_, pen, points, true);
 }
 
-Status Graphics::draw_rectangle(const GraphicsPen& pen, double x, double y, double width, double height) {
-  if (pen.status() != Status::Ok || !finite(x, y, width, height) || width < 0 || height < 0)
+namespace {
+// A rectangle or an ellipse by its box: outlined with the pen, or without one filled in the
+// colour.
+Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, Argb fill, double x, double y,
+                  double width, double height) {
+  if ((pen != nullptr && pen->status() != Status::Ok) || !finite(x, y, width, height) || width < 0 || height < 0)
     return Status::InvalidParameter;
-  Data& d = *d_;
-  const StampFigure figure{
-      .shape = StampShape::Rectangle, .pen = &pen, .corner = {x, y}, .width = width, .height = height};
-  if (!d.stamp(figure, pen.colour())) {
+  const StampFigure figure{.shape = shape, .pen = pen, .corner = {x, y}, .width = width, .height = height};
+  if (!d.stamp(figure, pen != nullptr ? pen->colour() : fill)) {
     d.begin_figure();
-    cairo_rectangle(d.cr, x, y, width, height);
-    d.stroke(pen);
+    if (shape == StampShape::Rectangle) {
+      cairo_rectangle(d.cr, x, y, width, height);
+    } else {
+      add_ellipse_to(d.cr, x, y, width, height);
+    }
+    if (pen != nullptr) {
+      d.stroke(*pen);
+    } else {
+      d.fill(fill);
+    }
   }
-  if (d.logging()) d.log(d.pen_record(DrawRecord::Kind::Rectangle, box_corners(x, y, width, height), pen));
+  if (d.logging()) {
+    const auto kind = shape == StampShape::Rectangle ? DrawRecord::Kind::Rectangle : DrawRecord::Kind::Ellipse;
+    std::vector<Point> corners = box_corners(x, y, width, height);
+    d.log(pen != nullptr ? d.pen_record(kind, std::move(corners), *pen)
+                         : d.brush_record(kind, std::move(corners), fill));
+  }
   return Status::Ok;
+}
+}  // namespace
+
+Status Graphics::draw_rectangle(const GraphicsPen& pen, double x, double y, double width, double height) {
+  return box_figure(*d_, StampShape::Rectangle, &pen, 0, x, y, width, height);
 }
 
 Status Graphics::draw_ellipse(const GraphicsPen& pen, double x, double y, double width, double height) {
-  if (pen.status() != Status::Ok || !finite(x, y, width, height) || width < 0 || height < 0)
-    return Status::InvalidParameter;
-  Data& d = *d_;
-  const StampFigure figure{
-      .shape = StampShape::Ellipse, .pen = &pen, .corner = {x, y}, .width = width, .height = height};
-  if (!d.stamp(figure, pen.colour())) {
-    d.begin_figure();
-    add_ellipse_to(d.cr, x, y, width, height);
-    d.stroke(pen);
-  }
-  if (d.logging()) d.log(d.pen_record(DrawRecord::Kind::Ellipse, box_corners(x, y, width, height), pen));
-  return Status::Ok;
+  return box_figure(*d_, StampShape::Ellipse, &pen, 0, x, y, width, height);
 }
 
 Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double width, double height, double start,
@@ -1343,16 +1352,11 @@ Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double wid
 }
 
 Status Graphics::fill_rectangle(const SolidBrush& brush, double x, double y, double width, double height) {
-  if (!finite(x, y, width, height) || width < 0 || height < 0) return Status::InvalidParameter;
-  Data& d = *d_;
-  const StampFigure figure{.shape = StampShape::Rectangle, .corner = {x, y}, .width = width, .height = height};
-  if (!d.stamp(figure, brush.colour)) {
-    d.begin_figure();
-    cairo_rectangle(d.cr, x, y, width, height);
-    d.fill(brush.colour);
-  }
-  if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Rectangle, box_corners(x, y, width, height), brush.colour));
-  return Status::Ok;
+  return box_figure(*d_, StampShape::Rectangle, nullptr, brush.colour, x, y, width, height);
+}
+
+Status Graphics::fill_ellipse(const SolidBrush& brush, double x, double y, double width, double height) {
+  return box_figure(*d_, StampShape::Ellipse, nullptr, brush.colour, x, y, width, height);
 }
 
 Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> points) {
@@ -1364,19 +1368,6 @@ Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> po
     d.fill(brush.colour);
   }
   if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Polygon, {points.begin(), points.end()}, brush.colour));
-  return Status::Ok;
-}
-
-Status Graphics::fill_ellipse(const SolidBrush& brush, double x, double y, double width, double height) {
-  if (!finite(x, y, width, height) || width < 0 || height < 0) return Status::InvalidParameter;
-  Data& d = *d_;
-  const StampFigure figure{.shape = StampShape::Ellipse, .corner = {x, y}, .width = width, .height = height};
-  if (!d.stamp(figure, brush.colour)) {
-    d.begin_figure();
-    add_ellipse_to(d.cr, x, y, width, height);
-    d.fill(brush.colour);
-  }
-  if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Ellipse, box_corners(x, y, width, height), brush.colour));
   return Status::Ok;
 }
 
