@@ -867,10 +867,11 @@ struct Graphics::Data {
   }
 
   // The clip's coverage of the surface's pixels, as Cairo clips with it: the surface's own
-  // from an earlier frame when the clip is made of the same parts.
-  const unsigned char* coverage = nullptr;  // for the clip in force, once found
+  // from an earlier frame when the clip is made of the same parts. Held here, it stays this
+  // object's while another graphics object on the surface sets the surface's another.
+  std::shared_ptr<const std::vector<unsigned char>> coverage;  // for the clip in force, once found
   const unsigned char* clip_coverage() {
-    if (coverage != nullptr) return coverage;
+    if (coverage) return coverage->data();
     // Each part's smoothing and its path's steps and points (a step's header fills only
     // part of its slot, so the slots are not compared whole).
     std::string signature;
@@ -888,9 +889,8 @@ struct Graphics::Data {
     }
     const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (signature != sd->clip_signature || sd->clip_coverage.size() != size) {
-      sd->clip_signature = std::move(signature);
-      sd->clip_coverage.assign(size, 0);
+    if (signature != sd->clip_signature || !sd->clip_coverage || sd->clip_coverage->size() != size) {
+      auto painted = std::make_shared<std::vector<unsigned char>>(size);
       // A coverage row as long as the surface is wide: Cairo's rows of single bytes are
       // padded to four, so the clip is painted on a surface of that stride and copied.
       const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
@@ -911,10 +911,12 @@ struct Graphics::Data {
       cairo_surface_destroy(target);
       for (int y = 0; y < height; ++y)
         std::copy_n(padded.data() + static_cast<std::ptrdiff_t>(y) * stride, width,
-                    sd->clip_coverage.data() + static_cast<std::ptrdiff_t>(y) * width);
+                    painted->data() + static_cast<std::ptrdiff_t>(y) * width);
+      sd->clip_signature = std::move(signature);
+      sd->clip_coverage = std::move(painted);
     }
-    coverage = sd->clip_coverage.data();
-    return coverage;
+    coverage = sd->clip_coverage;
+    return coverage->data();
   }
 
   // Every part of the clip.
@@ -979,7 +981,7 @@ struct Graphics::Data {
   // painting that needs one sets it in a saved state, so that the many figures wholly inside
   // the clip cost no saving and restoring.
   void apply_clip() {
-    coverage = nullptr;
+    coverage.reset();
     clip_convex = std::all_of(clip.begin(), clip.end(), [](const ClipPart& p) { return p.convex; });
     if (clip.empty()) {
       clip_bounds.reset();

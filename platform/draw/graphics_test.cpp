@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace platform::draw {
@@ -837,6 +838,24 @@ TEST(Graphics, TheFigureCacheFollowsTheClipOfEachFrame) {
     EXPECT_EQ(surface.pixel(43, 45), kBlack);
     EXPECT_EQ(surface.pixel(47, 45), edge == 45 ? rgb(255, 255, 255) : kBlack);
     EXPECT_EQ(surface.pixel(55, 45), rgb(255, 255, 255));
+  }
+
+  // Two graphics objects on the surface at once, each with a clip of its own.
+  const auto clipped = [&](double clip_left) {
+    auto g = std::make_unique<Graphics>(surface);
+    g->set_smoothing_mode(SmoothingMode::HighQuality);
+    g->set_figure_cache(true);
+    GraphicsPath path;
+    path.add_rectangle(clip_left, 0, 100, 100);
+    g->set_clip(path);
+    return g;
+  };
+  Graphics whole(surface);
+  const auto a = clipped(50), b = clipped(45);
+  for (Graphics* g : {a.get(), b.get(), a.get()}) {
+    whole.clear(0xFF000000u);
+    g->fill_rectangle(SolidBrush{kWhite}, 40, 40, 20, 10);
+    EXPECT_EQ(surface.pixel(47, 45), g == b.get() ? rgb(255, 255, 255) : kBlack);
   }
 }
 

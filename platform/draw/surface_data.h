@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ struct SurfaceData {
   // figures were painted through from the figure cache, and what that clip was made of: a
   // display sets the same clip in every frame.
   std::string clip_signature;
-  std::vector<unsigned char> clip_coverage;
+  std::shared_ptr<const std::vector<unsigned char>> clip_coverage;
 
   SurfaceData(int width, int height);
   ~SurfaceData();
