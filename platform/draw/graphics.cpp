@@ -652,14 +652,20 @@ struct Graphics::Data {
       return;
     }
     if (!clip_convex || !(x2 >= x1 && y2 >= y1)) {
-      cairo_save(cr);
-      clip_figure(clip_parts(), nullptr);
-      paint(cr);
-      cairo_restore(cr);
+      paint_through_clip(paint);
       return;
     }
     // A pixel around it for the smoothing.
     paint_in_device_box(device_box(x1, y1, x2, y2), paint);
+  }
+
+  // Paints through every part of the clip.
+  template <class Paint>
+  void paint_through_clip(Paint paint) {
+    cairo_save(cr);
+    clip_figure(clip_parts(), nullptr);
+    paint(cr);
+    cairo_restore(cr);
   }
 
   // The same for a figure whose every painted pixel lies in a device box (left, top, right,
@@ -671,10 +677,7 @@ struct Graphics::Data {
       return;
     }
     if (!clip_convex) {
-      cairo_save(cr);
-      clip_figure(clip_parts(), nullptr);
-      paint(cr);
-      cairo_restore(cr);
+      paint_through_clip(paint);
       return;
     }
     if (inside_clip(device)) {
