@@ -467,6 +467,25 @@ TEST_F(ModelFlight, TheApproachHoldTracksTheLocalizerAndDescendsOnTheGlideSlope)
   EXPECT_LT(aero::distance_nm(here(*sim), kThreshold27L), 0.5);
 }
 
+// The marker beacon is heard inside its cone (0.2 NM across low down) and nowhere else, north,
+// south, east or west of it.
+TEST_F(ModelFlight, AMarkerIsHeardInsideItsConeOnly) {
+  const aero::LatLon outer = aero::destination(kThreshold27L, kCourse27L - 180, 4.5);
+  const struct {
+    double course, nm;
+    int heard;
+  } cases[] = {{0, 0.15, 1}, {0, 0.25, 0}, {180, 0.15, 1}, {180, 0.25, 0}, {90, 0.15, 1}, {270, 0.25, 0}};
+  for (const auto& c : cases) {
+    const aero::LatLon at = aero::destination(outer, c.course, c.nm);
+    std::ostringstream scenario;
+    scenario.precision(10);
+    scenario << "start air " << at.lat << ' ' << at.lon << " 1000 150 90 EGLL\n";
+    auto sim = start(scenario.str());
+    sim->advance(55ms);
+    EXPECT_EQ(sim->get(0x162), c.heard) << c.nm << " NM on " << c.course << " from the outer marker";
+  }
+}
+
 TEST_F(ModelFlight, TwoRunsOfOneScenarioAndEventsFlyOneTrack) {
   auto run = [&] {
     auto sim = start("start air 51 0 6000 45 220\nengines running\nwind 0 200 15\nwind 10000 250 40\n");

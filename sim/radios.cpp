@@ -117,9 +117,14 @@ void show_radios(Host& host) {
   if (a.adf != nullptr)
     host.vars.set(0x27, aero::normal_degrees(aero::course_to(here, {a.adf->lat, a.adf->lon}) - f.heading));
   int marker = 0;
-  for (const aero::Marker& m : a.stations.markers)
-    if (aero::distance_nm({m.lat, m.lon}, here) < std::max(0.2, height / aero::kFeetPerNm * 0.4))
-      marker = m.kind == 'O' ? 1 : m.kind == 'M' ? 2 : 3;
+  const double marker_nm = std::max(0.2, height / aero::kFeetPerNm * 0.4);
+  for (const aero::Marker& m : a.stations.markers) {
+    // A minute of latitude is a mile and no great circle is shorter than its change of
+    // latitude: a beacon further north or south than its cone reaches is passed over without
+    // the trigonometry (the margin keeps any rounding on the side of measuring).
+    if (std::fabs(m.lat - here.lat) * 60.0 > marker_nm + 1e-6) continue;
+    if (aero::distance_nm({m.lat, m.lon}, here) < marker_nm) marker = m.kind == 'O' ? 1 : m.kind == 'M' ? 2 : 3;
+  }
   host.vars.set(0x162, marker);
 }
 
