@@ -866,7 +866,35 @@ struct Graphics::Data {
     }
     cairo_destroy(c);
     cairo_surface_flush(s.mask);
-    return s;
+    return trimmed(s);
+  }
+
+  // The stamp cut to the rows and columns its ink covers (the margin is mostly empty, and a
+  // small figure's mask is mostly margin), so that painting it visits only covered pixels.
+  static Stamp trimmed(Stamp s) {
+    const unsigned char* data = cairo_image_surface_get_data(s.mask);
+    const int stride = cairo_image_surface_get_stride(s.mask);
+    int x1 = s.width, y1 = s.height, x2 = -1, y2 = -1;
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        if (data[static_cast<std::ptrdiff_t>(y) * stride + x] == 0) continue;
+        x1 = std::min(x1, x), x2 = std::max(x2, x);
+        y1 = std::min(y1, y), y2 = std::max(y2, y);
+      }
+    }
+    if (x2 < 0) x1 = y1 = x2 = y2 = 0;  // no ink: one empty pixel
+    if (x1 == 0 && y1 == 0 && x2 == s.width - 1 && y2 == s.height - 1) return s;
+    Stamp t;
+    t.left = s.left + x1, t.top = s.top + y1, t.width = x2 - x1 + 1, t.height = y2 - y1 + 1;
+    t.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, t.width, t.height);
+    unsigned char* out = cairo_image_surface_get_data(t.mask);
+    const int out_stride = cairo_image_surface_get_stride(t.mask);
+    for (int y = 0; y < t.height; ++y)
+      std::memcpy(out + static_cast<std::ptrdiff_t>(y) * out_stride,
+                  data + static_cast<std::ptrdiff_t>(y + y1) * stride + x1, static_cast<std::size_t>(t.width));
+    cairo_surface_mark_dirty(t.mask);
+    cairo_surface_destroy(s.mask);
+    return t;
   }
 
   // The clip's coverage of the surface's pixels, as Cairo clips with it: the surface's own

@@ -53,6 +53,9 @@ void NdDisplay::nd_draw_map(draw::Graphics& g) {
                                    s.nd_DisplayWPT != 0};
   set_colour_pen(efis_colour::kMagenta);
   draw::GraphicsPen* pen = colour_pen.get();
+  // Hundreds of one small symbol and of short idents that stay from frame to frame: drawn from
+  // masks.
+  g.set_figure_cache(true);
   for (std::size_t kind = 0; kind < kMapKinds; ++kind) {
     if (!options[kind]) continue;
     for (const MapTileRecord& r : data[kind]) {
@@ -73,6 +76,7 @@ void NdDisplay::nd_draw_map(draw::Graphics& g) {
       nd_text(g, ident, small_font.get(), {x + 5, y - 3}, &no_format, magenta_brush.get());
     }
   }
+  g.set_figure_cache(false);
 
   // The tuned NAV stations, whatever the option buttons say: at their DME distance on their
   // relative bearing, when the DME gives one within range.
