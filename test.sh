@@ -24,9 +24,11 @@ generator() {
 
 build=${BUILD_DIR:-build/test}
 # -g1 keeps the line tables the sanitizers' reports need and leaves out the variables' debug
-# information, which was most of what the sanitizer build wrote and linked.
+# information, which was most of what the sanitizer build wrote and linked. -O1 (the optimising
+# level the sanitizers are made for) compiles in about half as long again as -O0 and runs the
+# tests several times faster: a headless flight of the fixture took 61 s unoptimised, 10 s so.
 cmake -S . -B "$build" $(generator "$build") -DCMAKE_BUILD_TYPE=Debug -DCOCKPIT_SANITIZE=ON \
-  -DCOCKPIT_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null
+  -DCOCKPIT_BENCH=OFF "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" >/dev/null
 cmake --build "$build" -j"$jobs"
 release=${RELEASE_BUILD_DIR:-build/release}
 cmake -S . -B "$release" $(generator "$release") -DCMAKE_BUILD_TYPE=Release -DCOCKPIT_TESTS=OFF \
