@@ -62,13 +62,17 @@ FileRecord to_file(const MapTileRecord& r) {
   return f;
 }
 
+// The n records, read in one piece (a record at a time was most of a tile change's time).
 template <class FileRecord>
 std::vector<MapTileRecord> read_records(std::ifstream& in, std::int32_t n) {
+  std::vector<char> bytes(static_cast<std::size_t>(n) * sizeof(FileRecord));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const auto whole = static_cast<std::size_t>(in.gcount()) / sizeof(FileRecord);
   std::vector<MapTileRecord> records;
-  records.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) {
+  records.reserve(whole);
+  for (std::size_t i = 0; i < whole; ++i) {
     FileRecord f;
-    if (!in.read(reinterpret_cast<char*>(&f), sizeof f)) break;
+    std::memcpy(&f, bytes.data() + i * sizeof f, sizeof f);
     records.push_back(from_file(f));
   }
   return records;
@@ -154,8 +158,14 @@ std::vector<MapTileRecord> map_tile_read_file(MapKind kind, const std::filesyste
 std::int32_t map_load_tiles(MapKind kind, const std::filesystem::path& root, std::int32_t tile,
                             std::vector<MapTileRecord>& records) {
   records.clear();
+  // The tile folder is looked up once for the nine files: finding each of its folders by name
+  // whatever their case lists them, which was most of a tile change's time.
+  const std::string windows_path = map_tile_windows_path(kind, tile);
+  const std::filesystem::path folder = platform::resolve_path(root, windows_path.substr(0, windows_path.rfind('\\')));
   for (const std::int32_t t : nd_neighbour_tiles(tile)) {
-    const std::vector<MapTileRecord> one = map_tile_read_file(kind, map_tile_path(root, kind, t));
+    const std::string name = map_tile_file_name(kind, t);
+    const std::filesystem::path found = platform::find_entry_nocase(folder, name);
+    const std::vector<MapTileRecord> one = map_tile_read_file(kind, found.empty() ? folder / name : found);
     records.insert(records.end(), one.begin(), one.end());
   }
   return static_cast<std::int32_t>(records.size());
