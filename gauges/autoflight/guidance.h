@@ -16,4 +16,8 @@ int fmgs_vnav_mode_step(Module& m);         // returns the vertical mode
 void fmgs_lnav_step(Module& m);
 void fmgs_vnav_status_step(Module& m);
 
+// LNAV ended the route at the active point and the FMC has made no other point active since:
+// neither LNAV nor VNAV engages again, and the FCU flies its own modes.
+bool fmgs_route_ended(Module& m);
+
 }  // namespace pellwick

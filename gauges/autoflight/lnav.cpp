@@ -82,6 +82,10 @@ bool sequence(Module& m, const Blocks& b) {
     return true;
   }
   b.panel->vnav = b.panel->lnav = fmlink::kModeAvailable;
+  // The FCU's managed modes are left at once, so that its next sync does not engage them again.
+  auto& af = m.autoflight;
+  af.fcu_lnav_engaged = af.fcu_vnav_engaged = false;
+  af.route_end_point = b.change->current_point;
   FM_Performance& p = *b.perf;
   p.alt_hold = p.spd_hold = p.mach_hold = 0;
   p.alt_var = p.vvi_var = p.spd_var = 0;
@@ -96,6 +100,15 @@ bool sequence(Module& m, const Blocks& b) {
 }
 
 }  // namespace
+
+bool fmgs_route_ended(Module& m) {
+  std::int32_t& end = m.autoflight.route_end_point;
+  if (end < 0) return false;
+  const FM_Change* change = m.fmc_blocks.mapped<FM_Change>();
+  if (change != nullptr && change->current_point == end) return true;
+  end = -1;  // another point made active (a direct-to, a new route): the route goes on
+  return false;
+}
 
 double fmgs_sequencing_distance(double true_airspeed) { return std::clamp((true_airspeed + 25.0) * 0.01, 2.25, 5.25); }
 

@@ -43,6 +43,8 @@ constexpr double kTodWarning = 5.0;                    // NM before the top of d
 constexpr std::int32_t kTodInterval = 50;              // ticks between top-of-descent updates
 constexpr double kMaxPathDescent = -4000.0;            // ft/min
 constexpr std::int32_t kInterceptVs = -1000;           // ft/min toward the path
+constexpr double kSlowingMargin = 5.0;                 // kt above the managed speed
+constexpr double kSlowingDescent = -500.0;             // ft/min while slowing on the path
 constexpr int kHolds = 5;
 
 // FM_Autopilot `vertical_mode`: what the pitch steps fly.
@@ -137,8 +139,9 @@ class VnavTick {
     raise_below_two(wb_.pending_panel_change, b_.change->panel_change);
   }
 
-  // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`.
-  void speed_words(double at, std::int32_t speed, float mach) {
+  // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`; a managed speed
+  // below the speed limit's altitude no more than the limit.
+  void speed_words(double at, std::int32_t speed, float mach, bool managed = true) {
     FM_Performance& p = *b_.perf;
     if (at >= kMachAltitude) {
       p.spd_hold = 0;
@@ -147,7 +150,7 @@ class VnavTick {
       p.mach_var = mach;
     } else {
       p.spd_hold = 1;
-      p.spd_var = speed;
+      p.spd_var = managed ? fmgs_speed_within_limit(m_, speed) : speed;
       p.mach_hold = 0;
       p.mach_var = 0;
     }
@@ -218,7 +221,7 @@ class VnavTick {
     p.alt_hold = 1;
     p.alt_var = truncate_to_int32(h());
     p.vvi_var = 0;
-    speed_words(h(), truncate_to_int32(v_.ias), v_.mach);
+    speed_words(h(), truncate_to_int32(v_.ias), v_.mach, false);
     if (h() >= kMachAltitude) p.spd_var = 0;
     raise_pending(wb_.pending_panel_change, fmlink::kChangedByGauge);
     wb_.change_dirty = wb_.panel_dirty = wb_.performance_dirty = true;
@@ -248,6 +251,13 @@ class VnavTick {
       case vmode::kCruise:
         cruise();
         cruise_monitor();
+        break;
+      case vmode::kCruiseCaptureBelow:
+      case vmode::kCruiseCaptureAbove:
+        // The capture's speed kept to the limit while below its altitude, and the cruise speed
+        // taken up once through it.
+        speed_words(target, b_.perf->crzspd, b_.perf->crzmach);
+        mark_and_raise();
         break;
       case vmode::kPathIntercept:
         if (!(h() < target - margin)) {
@@ -322,9 +332,13 @@ class VnavTick {
 
   void descent_capture() {
     const bool panel = intermediate_capture(vmode::kDescentCapture);
-    const std::int32_t speed = truncate_to_int32(b_.plan->wpt[b_.change->current_point].speed);
+    std::int32_t speed = truncate_to_int32(b_.plan->wpt[b_.change->current_point].speed);
     std::int32_t& memory = st_.descent_speed_memory;
-    if (memory == 0 || speed < memory) memory = speed;
+    if (speed > 0) {
+      if (memory == 0 || speed < memory) memory = speed;
+    } else {
+      speed = fmgs_descent_speed_target(m_);  // the point carries none (the destination)
+    }
     speed_words(st_.vnav_target_alt, speed, b_.perf->desmach);
     mark_and_raise(panel);
   }
@@ -408,6 +422,10 @@ class VnavTick {
     double vs = h() > p.tgt_altitude ? kMaxPathDescent : 0.0;
     if (to_go > 0 && v_.ground_speed > 0) vs = (p.tgt_altitude - h()) / (to_go / v_.ground_speed * 60.0);
     vs = std::clamp(vs, kMaxPathDescent, 0.0);
+    // Faster than the managed speed (a lower speed ahead: the limit below its altitude, a
+    // point's speed), the descent is made shallow until the aircraft has slowed to it; the path
+    // is regained afterwards.
+    if (p.spd_hold == 1 && v_.ias > p.spd_var + kSlowingMargin) vs = std::max(vs, kSlowingDescent);
     autopilot(kApFlyVs, st_.vnav_target_alt, truncate_to_int32(vs));
     b_.change->vnav_state = 1;
     mark_and_raise();

@@ -375,6 +375,64 @@ TEST_F(VnavStep, TheDescentFliesThePathVerticalSpeedWithinItsLimits) {
   EXPECT_EQ(plan().vpt[3], 0.0f);
 }
 
+// The managed speed is never 0, and the 250 kt limit below 10000 ft holds in the captures and
+// the path descent too.
+TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
+  // An active point that carries no speed (the destination's 0) bounds no climb.
+  feed().altitude = feed().height_agl = 12000;
+  plan().wpt[2].speed = 0;
+  plan().wpt[2].phase = fmlink::kPhaseClimb;
+  EXPECT_EQ(fmgs_climb_speed_target(m()), 280);
+
+  // The descent's capture at the destination takes the descent speed, 250 kt below 10000 ft.
+  change().current_point = plan().current_point = 5;
+  plan().wpt[5].speed = 0;
+  perf().tgt_altitude = perf().mcp_altitude = 3000;
+  feed().lat = 53.9f, feed().altitude = feed().height_agl = 3500, feed().vertical_speed = -1500;
+  st().vnav_mode_value = vmode::kDescent;
+  st().descent_speed_memory = 0;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kDescentCapture);
+  EXPECT_EQ(perf().spd_hold, 1);
+  EXPECT_EQ(perf().spd_var, 250);
+
+  // The cruise altitude captured from below 10000 ft: the limit until through it, then the
+  // cruise speed.
+  change().current_point = plan().current_point = 2;
+  perf().tgt_altitude = perf().mcp_altitude = perf().crz_altitude = 12000;
+  feed().lat = 50.5f, feed().altitude = feed().height_agl = 9500, feed().vertical_speed = 3500;
+  st().vnav_mode_value = vmode::kClimb;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kCruiseCaptureBelow);
+  EXPECT_EQ(perf().spd_var, 250);
+  feed().altitude = feed().height_agl = 10100;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kCruiseCaptureBelow);
+  EXPECT_EQ(perf().spd_var, 300);
+
+  // The path descent 1500 ft above the limit's altitude, 18 NM to go at 360 kt: the path's
+  // 2677 ft/min, made shallow while the aircraft is faster than the limit by more than 5 kt.
+  perf().crz_altitude = 35000;
+  perf().tgt_altitude = perf().mcp_altitude = 5000;
+  change().current_point = plan().current_point = 5;
+  feed().lat = 53.7f, feed().ground_speed = 360, feed().vertical_speed = -1000;
+  feed().altitude = feed().height_agl = 10800;
+  const double path_vs = (5000 - 10800) / ((18 - 5) / 360.0 * 60);
+  const struct {
+    float ias;
+    double vs;
+  } cases[] = {{290, -500}, {255.5f, -500}, {255, path_vs}, {240, path_vs}};
+  for (const auto& c : cases) {
+    feed().ias = c.ias;
+    st().vnav_mode_value = vmode::kDescent;
+    st().descent_speed_memory = 0;
+    step();
+    ASSERT_EQ(st().vnav_mode_value, vmode::kDescent);
+    EXPECT_EQ(perf().spd_var, 250);
+    EXPECT_NEAR(ap().target_vs, c.vs, 2.0) << c.ias;
+  }
+}
+
 TEST_F(VnavStep, DesNowInterceptsThePathAndAnswersTheFmcWithThree) {
   change().descent_capture = fmlink::kDescentNowRequested;
   step();
