@@ -55,6 +55,8 @@ double magnetic(double true_degrees, double variation) {
 
 void publish_lead_point(Module& m, const Blocks& b) {
   auto& st = m.autoflight.lnav;
+  // A lead point placed from a plan position that is no number is not exported.
+  if (!std::isfinite(st.lead_lat) || !std::isfinite(st.lead_lon)) return;
   b.plan->vpt[4] = st.lead_lat;
   b.plan->vpt[5] = st.lead_lon;
   auto& wb = m.fmc_link.write_back;
@@ -145,7 +147,11 @@ void fmgs_leg_course_output(Module& m, std::int32_t active, std::int32_t previou
   const std::int32_t direct = b.plan->wpt[active].direct;
   if (direct != 0 && direct != 1) return;
   const Point from = point(*b.plan, previous);
-  const double leg = great_circle(from, point(*b.plan, active)).course;
+  const Point to = point(*b.plan, active);
+  // A plan position that is no number gives no course: nothing is written, as for an index
+  // outside the table.
+  if (!std::isfinite(from.lat) || !std::isfinite(from.lon) || !std::isfinite(to.lat) || !std::isfinite(to.lon)) return;
+  const double leg = great_circle(from, to).course;
   const GreatCircle flown = great_circle(from, aircraft(m));
   const double variation = m.fmc_link.feed.values.mag_var;
   if (direct == 0) {
