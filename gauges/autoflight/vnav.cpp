@@ -43,7 +43,8 @@ constexpr double kTodWarning = 5.0;                    // NM before the top of d
 constexpr std::int32_t kTodInterval = 50;              // ticks between top-of-descent updates
 constexpr double kMaxPathDescent = -4000.0;            // ft/min
 constexpr std::int32_t kInterceptVs = -1000;           // ft/min toward the path
-constexpr double kSlowingMargin = 5.0;                 // kt above the managed speed
+constexpr double kSlowingMargin = 10.0;                // kt above the managed speed: fully shallow
+constexpr double kRegainMinutes = 1.0;                 // to regain the path from above it
 constexpr double kSlowingDescent = -500.0;             // ft/min while slowing on the path
 constexpr int kHolds = 5;
 
@@ -385,11 +386,11 @@ class VnavTick {
       fmgs_take_pitch_references(m_);
       return;
     }
-    double d = 0;
+    double d = 0, path = 0;
     if (p.step_trigger != 1) {
       st_.tod_enabled = 0;
       d = distance_to_constraint();
-      const double path = std::min<double>(fmgs_descent_path_altitude(d, p.tgt_altitude), p.crz_altitude);
+      path = std::min<double>(fmgs_descent_path_altitude(d, p.tgt_altitude), p.crz_altitude);
       if (p.destype == 0)
         b_.change->gld_altitude = truncate_to_int32(h() - path);
       else if (p.destype == 1)
@@ -421,11 +422,20 @@ class VnavTick {
     const double to_go = d - kDescentAllowance;
     double vs = h() > p.tgt_altitude ? kMaxPathDescent : 0.0;
     if (to_go > 0 && v_.ground_speed > 0) vs = (p.tgt_altitude - h()) / (to_go / v_.ground_speed * 60.0);
+    // Above the path (after slowing down), the path's own rate and the height above it spread
+    // over a minute bring the aircraft back onto it as fast as its speed allows.
+    if (to_go > 0 && v_.ground_speed > 0 && h() - path > kPathBand) {
+      const double path_rate = -std::tan(kThreeDegrees) * aero::kFeetPerNm * v_.ground_speed / 60.0;
+      vs = std::min(vs, path_rate - (h() - path) / kRegainMinutes);
+    }
     vs = std::clamp(vs, kMaxPathDescent, 0.0);
     // Faster than the managed speed (a lower speed ahead: the limit below its altitude, a
-    // point's speed), the descent is made shallow until the aircraft has slowed to it; the path
-    // is regained afterwards.
-    if (p.spd_hold == 1 && v_.ias > p.spd_var + kSlowingMargin) vs = std::max(vs, kSlowingDescent);
+    // point's speed), the descent is made shallower the more the speed lies above it, down to
+    // 500 ft/min from 10 kt above, until the aircraft has slowed to it.
+    if (p.spd_hold == 1 && v_.ias > p.spd_var) {
+      const double fast = std::min((v_.ias - p.spd_var) / kSlowingMargin, 1.0);
+      vs = std::max(vs, kMaxPathDescent + (kSlowingDescent - kMaxPathDescent) * fast);
+    }
     autopilot(kApFlyVs, st_.vnav_target_alt, truncate_to_int32(vs));
     b_.change->vnav_state = 1;
     mark_and_raise();

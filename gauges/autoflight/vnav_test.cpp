@@ -410,26 +410,32 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   ASSERT_EQ(st().vnav_mode_value, vmode::kCruiseCaptureBelow);
   EXPECT_EQ(perf().spd_var, 300);
 
-  // The path descent 1500 ft above the limit's altitude, 18 NM to go at 360 kt: the path's
-  // 2677 ft/min, made shallow while the aircraft is faster than the limit by more than 5 kt.
+  // The path descent below the limit's altitude, 18 NM to go at 360 kt. On the path it flies
+  // the path's rate; 1000 ft above it, that rate and 1000 ft a minute more. Faster than the
+  // managed speed it is made shallower, by 350 ft/min a knot from 4000 ft/min, to 500 ft/min
+  // from 10 kt above.
   perf().crz_altitude = 35000;
   perf().tgt_altitude = perf().mcp_altitude = 5000;
   change().current_point = plan().current_point = 5;
   feed().lat = 53.7f, feed().ground_speed = 360, feed().vertical_speed = -1000;
-  feed().altitude = feed().height_agl = 10800;
-  const double path_vs = (5000 - 10800) / ((18 - 5) / 360.0 * 60);
+  const double on_path = std::tan(3 * kPi / 180) * (18 - 5) * kFeetPerNm + 5000;
+  const double path_rate = -std::tan(3 * kPi / 180) * kFeetPerNm * 360 / 60;
   const struct {
+    double above_path;
     float ias;
     double vs;
-  } cases[] = {{290, -500}, {255.5f, -500}, {255, path_vs}, {240, path_vs}};
+  } cases[] = {{0, 250, path_rate},       {0, 240, path_rate},        {1000, 250, path_rate - 1000},
+               {0, 290, -500},            {0, 260, -500},             {0, 257, -4000 + 3500 * 0.7},
+               {1000, 257, -4000 + 3500 * 0.7}, {0, 252, path_rate}};
   for (const auto& c : cases) {
+    feed().altitude = feed().height_agl = static_cast<float>(on_path + c.above_path);
     feed().ias = c.ias;
     st().vnav_mode_value = vmode::kDescent;
     st().descent_speed_memory = 0;
     step();
     ASSERT_EQ(st().vnav_mode_value, vmode::kDescent);
     EXPECT_EQ(perf().spd_var, 250);
-    EXPECT_NEAR(ap().target_vs, c.vs, 2.0) << c.ias;
+    EXPECT_NEAR(ap().target_vs, c.vs, 2.0) << c.above_path << " ft above, " << c.ias << " kt";
   }
 }
 
