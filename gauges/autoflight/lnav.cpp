@@ -84,10 +84,7 @@ bool sequence(Module& m, const Blocks& b) {
     return true;
   }
   b.panel->vnav = b.panel->lnav = fmlink::kModeAvailable;
-  // The FCU's managed modes are left at once, so that its next sync does not engage them again.
-  auto& af = m.autoflight;
-  af.fcu_lnav_engaged = af.fcu_vnav_engaged = false;
-  af.route_end_point = b.change->current_point;
+  fmgs_note_route_end(m);
   FM_Performance& p = *b.perf;
   p.alt_hold = p.spd_hold = p.mach_hold = 0;
   p.alt_var = p.vvi_var = p.spd_var = 0;
@@ -102,6 +99,13 @@ bool sequence(Module& m, const Blocks& b) {
 }
 
 }  // namespace
+
+void fmgs_note_route_end(Module& m) {
+  auto& af = m.autoflight;
+  af.fcu_lnav_engaged = af.fcu_vnav_engaged = false;
+  const FM_Change* change = m.fmc_blocks.mapped<FM_Change>();
+  af.route_end_point = change != nullptr ? change->current_point : -1;
+}
 
 bool fmgs_route_ended(Module& m) {
   std::int32_t& end = m.autoflight.route_end_point;

@@ -340,7 +340,6 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   double since_sequencing = 0, last_lat = f.lat(), last_lon = f.lon();
   std::int32_t speed_target = f.perf().spd_var;
   double speed_settles_at = 30;
-  std::vector<double> climb_seconds;
   std::optional<double> descent_started_at;
   int descent_throttle_events = 0;
   std::size_t events_seen = f.sim().key_events().log().size();
@@ -411,7 +410,6 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
       EXPECT_LE(f.perf().spd_var, 250) << "mode " << mode << at;
       EXPECT_LE(v.ias, 260) << "mode " << mode << at;
     }
-    if (climb) climb_seconds.push_back(tick.second);
   };
   const paneltool::RouteFlight flown =
       by_clicks ? paneltool::fly_route(f.sim(), f.fmc(), [&] { reset_fcu_by_clicks(f); }, 1h, observe)
