@@ -156,6 +156,18 @@ std::pair<double, double> printed_top_of_descent(const std::string& printed) {
   return {0, 0};
 }
 
+// The FMC's mark taken off, so that what the block holds next is the gauge's, and the managed
+// vertical mode engaged in cruise: the top of descent the gauge computes there.
+std::pair<double, double> gauges_top_of_descent(Flight& f) {
+  f.run("block:FLTP.vpt[2]=-90");
+  f.run("block:FLTP.vpt[3]=0");
+  f.run("state:aplt_VMode=1");
+  const auto& vnav = f.module().autoflight.vnav;
+  if (!f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kCruise && vnav.tod_counter == 0; }, 10s))
+    ADD_FAILURE() << "no top of descent computed in cruise";
+  return printed_top_of_descent(f.run("print:block:FLTP"));
+}
+
 // In cruise at 12000 ft past LUMEN with NAV engaged, the FMC has sent its descent target to the
 // destination (1000 ft above it, no arrival runway, 5 NM of deceleration at 290 kt); with VNAV
 // engaged the gauge's own top of descent lies where the FMC's does, and its path meets the FMC's
@@ -173,16 +185,9 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   ASSERT_TRUE(f.perf().descent_pt == last || f.perf().descent_pt == fmlink::kDescentToDestination);
   const auto [fmc_lat, fmc_lon] = printed_top_of_descent(f.run("print:block:FLTP"));
   EXPECT_LT(fmc_lat, 51.0) << "the FMC's top of descent exported";
-  // Its mark taken off, so that what the block holds next is the gauge's.
-  f.run("block:FLTP.vpt[2]=-90");
-  f.run("block:FLTP.vpt[3]=0");
-
-  f.run("state:aplt_VMode=1");
+  const auto gauge_top = gauges_top_of_descent(f);
   auto& vnav = f.module().autoflight.vnav;
-  ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kCruise && vnav.tod_counter == 0; },
-                              10s));
   const double altitude = f.module().fmc_link.feed.values.altitude;
-  const auto gauge_top = printed_top_of_descent(f.run("print:block:FLTP"));
   const double gauge_lat = gauge_top.first, gauge_lon = gauge_top.second;
   ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
   EXPECT_LT(great_circle(fmc_lat, fmc_lon, gauge_lat, gauge_lon).distance, 0.2);
@@ -254,13 +259,7 @@ TEST(FlightVertical, AStarsAtOrAboveBelowThePathLeavesTheTopOfDescentWhereTheGau
   const lunavex::VnavProfile fmc_profile = f.cdu().fmc().perf.vnav_profile;
   EXPECT_EQ(f.perf().desspd, 290);
   EXPECT_EQ(f.perf().tgt_altitude, 1000) << "the \"at or above\" below the path is no target";
-  f.run("block:FLTP.vpt[2]=-90");
-  f.run("block:FLTP.vpt[3]=0");
-  f.run("state:aplt_VMode=1");
-  auto& vnav = f.module().autoflight.vnav;
-  ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kCruise && vnav.tod_counter == 0; },
-                              10s));
-  const auto [gauge_lat, gauge_lon] = printed_top_of_descent(f.run("print:block:FLTP"));
+  const auto [gauge_lat, gauge_lon] = gauges_top_of_descent(f);
   ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
   const double apart = great_circle(fmc_profile.td_lat, fmc_profile.td_lon, gauge_lat, gauge_lon).distance;
   EXPECT_LT(apart, 0.5) << "the FMC's top of descent " << apart << " NM from the gauge's";
