@@ -253,11 +253,15 @@ class VnavTick {
         cruise();
         cruise_monitor();
         break;
+      // The captures' speeds kept to the limit while below its altitude, and their own speed
+      // taken up once through it.
       case vmode::kCruiseCaptureBelow:
       case vmode::kCruiseCaptureAbove:
-        // The capture's speed kept to the limit while below its altitude, and the cruise speed
-        // taken up once through it.
         speed_words(target, b_.perf->crzspd, b_.perf->crzmach);
+        mark_and_raise();
+        break;
+      case vmode::kClimbCapture:
+        speed_words(target, fmgs_capture_climb_speed(m_), b_.perf->clbmach);
         mark_and_raise();
         break;
       case vmode::kPathIntercept:

@@ -409,6 +409,17 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   step();
   ASSERT_EQ(st().vnav_mode_value, vmode::kCruiseCaptureBelow);
   EXPECT_EQ(perf().spd_var, 300);
+  // The same for an intermediate altitude of the FMC's in the climb, at the climb speed.
+  perf().tgt_altitude = 11000;
+  feed().altitude = feed().height_agl = 9200, feed().vertical_speed = 2500;  // within 2500 x 0.75 of it
+  st().vnav_mode_value = vmode::kClimb;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kClimbCapture);
+  EXPECT_EQ(perf().spd_var, 250);
+  feed().altitude = feed().height_agl = 10100;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kClimbCapture);
+  EXPECT_EQ(perf().spd_var, 280);
 
   // The path descent below the limit's altitude, 18 NM to go at 360 kt. On the path it flies
   // the path's rate; 1000 ft above it, that rate and 1000 ft a minute more. Faster than the
