@@ -225,6 +225,21 @@ TEST_F(Arrivals, StarPointsGoBeforeTheRunwayPointsAndLeaveWithTheirTransition) {
   EXPECT_EQ(index_of("RX-27"), 3);
 }
 
+// GOLFF typed as a DIRECT point before the STAR that begins there: the STAR's copy of it goes
+// with the loop the two close, and the point that stays keeps the STAR's "at or above".
+TEST_F(Arrivals, AFixTypedBeforeTheStarKeepsTheStarsConstraint) {
+  enter_route("KAAA", {{"DELTA"}, {"GOLFF"}}, "KBBB");
+  cockpit.press("DEPARR");
+  cockpit.press("2R");
+  cockpit.press("2R");  // 27
+  cockpit.press("1L");  // ARR1
+  cockpit.press("2L");  // TRA: GOLFF "at or above 9000", HOTEL
+  EXPECT_EQ(idents(), (std::vector<std::string>{"KAAA", "DELTA", "GOLFF", "HOTEL", "RX-27", "RW27", "MA-27", "KBBB"}));
+  const auto golf = static_cast<std::size_t>(index_of("GOLFF"));
+  EXPECT_EQ(plan().constraint[golf].view(), "A");
+  EXPECT_EQ(plan().altitude1[golf], 9000);
+}
+
 TEST_F(Arrivals, ExecOnTheFirstPageOnlyMakesTheChoicesActive) {
   open_arrivals(-1);  // entered, never activated: the runway points join the route
   fmc().perf.entry_flags.crz_altitude_entered = runtime::kTrue16;

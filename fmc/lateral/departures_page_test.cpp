@@ -255,6 +255,57 @@ TEST_F(Departures, ExecMakesTheChoicesActiveAndEraseMakesThemSelectedAgain) {
   EXPECT_EQ(cockpit.page(), page::kDepArrIndex);
 }
 
+// A SID that ends "at or below 6000" at BRAVO, and airway L98 from BRAVO by DELTA to FOXTR.
+const std::string kAirwayJoinData = std::string(testing::kLateralFixes) + R"(
+AIRPORT KAAA 0.0 0.0 100
+RUNWAY  KAAA 36 -0.01 0.0 0 0 9000 -
+AIRPORT KBBB 3.0 0.0 250
+SID KAAA LAMA1 LAM 36
+LEG ALPHA 0.3 0.05 3000 0 A
+LEG BRAVO 0.6 -0.05 6000 0 B
+AIRWAY L98 1 BRAVO 0.6 -0.05
+AIRWAY L98 1 DELTA 1.2 -0.05
+AIRWAY L98 1 FOXTR 1.8 -0.05
+)";
+
+class AirwayAfterSid : public ::testing::Test, public LateralCockpit {
+ protected:
+  AirwayAfterSid() : LateralCockpit(kAirwayJoinData) { fmc().perf.flight_data.trans_alt = 18000; }
+  // The LEGS data line of the first row that shows `ident`, its right side; "" when none does.
+  std::string legs_altitude(const std::string& ident) {
+    cockpit.press("LEGS");
+    for (int page = 0; page < 4; ++page, cockpit.press("NEXT"))
+      for (int row = 1; row <= 5; ++row)
+        if (cockpit.screen().data(row, Column::Left) == ident) return cockpit.screen().data(row, Column::Right);
+    return "";
+  }
+};
+
+// The airway joined at the SID's last point inserts that fix again and the copy the SID put
+// there goes: the point keeps the SID's "at or below" on LEGS, and the profile flies it.
+TEST_F(AirwayAfterSid, TheSidsLastPointKeepsItsConstraintWhenAnAirwayJoinsThere) {
+  enter_route("KAAA", {}, "KBBB");
+  cockpit.show_page(page::kRteFirst);
+  cockpit.set_scratchpad("");
+  cockpit.press("3L");  // DEPARTURES
+  cockpit.press("1L");  // LAMA1
+  cockpit.press("2L");  // its transition
+  ASSERT_EQ(idents(), (std::vector<std::string>{"KAAA", "ALPHA", "BRAVO", "KBBB"}));
+  EXPECT_NE(legs_altitude("BRAVO").find("6000B"), std::string::npos) << legs_altitude("BRAVO");
+
+  cockpit.press("RTE");
+  enter("L98", "5L");
+  enter("FOXTR", "5R");
+  ASSERT_EQ(idents(), (std::vector<std::string>{"KAAA", "ALPHA", "BRAVO", "DELTA", "FOXTR", "KBBB"}));
+  EXPECT_EQ(plan().via[2].trimmed(), "L98");
+  EXPECT_EQ(plan().constraint[2].view(), "B");
+  EXPECT_EQ(plan().altitude1[2], 6000);
+  EXPECT_NE(legs_altitude("BRAVO").find("6000B"), std::string::npos) << legs_altitude("BRAVO");
+  EXPECT_NE(legs_altitude("ALPHA").find("3000A"), std::string::npos) << legs_altitude("ALPHA");
+  // The airway's own fixes carry none.
+  EXPECT_EQ(plan().constraint[3].view(), "N");
+}
+
 TEST(RunwaySetup, OppositeIdents) {
   const std::pair<const char*, const char*> cases[] = {
       {"27L", "09R"}, {"09", "27"},   {"18C", "36C"},   {"18", "36"},     {"36", "18"}, {"04R", "22L"},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gauges/autoflight/guidance.h"
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/conversions.h"
 #include "gauges/frame/fmc_link.h"
@@ -478,10 +479,22 @@ void flare_reset(Module& m, const TickReads& reads, std::int32_t height) {
   if (reads.on_ground || flare_end || height > kFlareResetHeight) m.state.aldg_flared = false;
 }
 
+// At the end of the route the FCU leaves its managed modes: heading hold on the heading flown,
+// the altitude held where it is (the V/S knob pushed) and the speed flown as the selected one.
+// The mode-change steps of this tick carry them out.
+void route_end_reversion(Module& m) {
+  if (!fmgs_route_ended(m)) return;
+  StateStore& s = m.state;
+  if (s.aplt_HMode == kNav) s.aplt_HMode = kHeading;
+  if (s.aplt_VMode == kManagedVertical) s.aplt_VMode = kLevelOff;
+  if (s.aplt_SMode == kManagedSpeed) s.aplt_SMode = kSelectedSpeed;
+}
+
 }  // namespace
 
 void aplt_mode_logic(Module& m) {
   TickReads reads = master_and_autothrottle_watch(m);
+  route_end_reversion(m);
   const StateStore& s = m.state;
   if (s.aplt_HMode == kNav || s.aplt_VMode == kManagedVertical || s.aplt_SMode == kManagedSpeed) fmc_link_sync(m);
   lateral_mode_change(m);

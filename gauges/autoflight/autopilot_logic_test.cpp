@@ -443,6 +443,69 @@ TEST_F(AutopilotInTheAir, ManagedClimbAndDescentFollowTheTargetAltitude) {
   EXPECT_EQ(s().aplt_AltSel, 9000);
 }
 
+// The aircraft at 20000 ft, 6 NM before the destination of a one-leg route, with NAV, the
+// managed vertical mode and the managed speed, until LNAV ends the route. The FCU then flies
+// its own modes on the heading, altitude and speed of that moment, and nothing engages LNAV or
+// VNAV again until the FMC makes another point active.
+TEST_F(AutopilotInTheAir, AtTheEndOfTheRouteTheFcuHoldsHeadingAltitudeAndSpeedAndNothingReengages) {
+  settle();
+  panel->sim().key_events().send(kMasterOn, 0);
+  auto& p = plan();
+  p.dept_lat = 50.9f, p.dept_lon = 0;
+  p.wpt[0].lat = 50.95f, p.wpt[0].lon = 0;
+  p.wpt[1].lat = 51.1f, p.wpt[1].lon = 0;
+  p.num_wpt = 1;
+  p.current_point = change().current_point = 1;
+  p.cur_hold = fmlink::kNoHold;
+  perf().descent_pt = fmlink::kDescentToDestination;
+  perf().tgt_altitude = perf().crz_altitude = 20000;
+  perf().crzspd = 280;
+  s().aplt_Alt = 20000;
+  fm_panel().lnav = fm_panel().vnav = fmlink::kModeAvailable;
+  s().aplt_HMode = 3, s().aplt_VMode = 1, s().aplt_SMode = 1;
+  bool engaged = false, ended = false;
+  for (int i = 0; i < 60 * 18 && !ended; ++i) {
+    panel->advance(55ms);
+    engaged = engaged || fm_panel().lnav == fmlink::kModeEngaged;
+    ended = engaged && fm_panel().lnav != fmlink::kModeEngaged;
+  }
+  ASSERT_TRUE(ended) << "LNAV engaged and ended the route";
+  EXPECT_EQ(change().current_point, 1);
+  const double heading = panel->variable(kHeading), ias = panel->variable(kIas);
+
+  panel->advance(300ms);  // one tick of the FCU logic
+  EXPECT_EQ(s().aplt_HMode, 0) << "HDG";
+  EXPECT_EQ(s().aplt_VMode, 0) << "V/S";
+  EXPECT_EQ(s().aplt_SMode, 0) << "selected speed";
+  EXPECT_EQ(s().aplt_VS, 0);
+  EXPECT_NEAR(s().aplt_Alt, 20000, 100);
+  EXPECT_NEAR(s().aplt_HdgBug, heading, 1.0);
+  EXPECT_NEAR(s().aplt_Speed, ias, 2.0);
+
+  // Half a minute on: the FCU's modes hold, LNAV and VNAV stay off.
+  for (int i = 0; i < 120; ++i) {
+    panel->advance(250ms);
+    ASSERT_EQ(fm_panel().lnav, fmlink::kModeAvailable) << "second " << i / 4;
+    ASSERT_EQ(fm_panel().vnav, fmlink::kModeAvailable) << "second " << i / 4;
+  }
+  EXPECT_LE(std::fabs(std::remainder(panel->variable(kHeading) - heading, 360.0)), 5.0);
+  EXPECT_NEAR(panel->variable(kAltitude), s().aplt_Alt, 100);
+  EXPECT_NEAR(panel->variable(kIas), s().aplt_Speed, 10);
+  EXPECT_GT(s().aplt_Speed, 200);
+
+  // NAV pushed again: refused while the destination is the active point.
+  s().aplt_HMode = 3;
+  panel->advance(300ms);
+  EXPECT_EQ(s().aplt_HMode, 0);
+  EXPECT_EQ(fm_panel().lnav, fmlink::kModeAvailable);
+  // The FMC makes another point active (a direct-to): NAV engages again.
+  change().current_point = p.current_point = 0;
+  s().aplt_HMode = 3;
+  panel->advance(300ms);
+  EXPECT_EQ(s().aplt_HMode, 3);
+  EXPECT_EQ(fm_panel().lnav, fmlink::kModeEngaged);
+}
+
 TEST_F(AutopilotInTheAir, ApproachTakesTheAltitudeAndEngagesTheGlideSlopeOnlyNearIt) {
   const std::pair<double, bool> cases[] = {{5, true}, {-19.9, true}, {20, false}, {-45, false}};
   for (auto [deviation, engages] : cases) {

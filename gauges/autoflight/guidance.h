@@ -16,4 +16,11 @@ int fmgs_vnav_mode_step(Module& m);         // returns the vertical mode
 void fmgs_lnav_step(Module& m);
 void fmgs_vnav_status_step(Module& m);
 
+// LNAV ended the route at the active point and the FMC has made no other point active since:
+// neither LNAV nor VNAV engages again, and the FCU flies its own modes.
+bool fmgs_route_ended(Module& m);
+// Notes that LNAV (at the last point or leaving a hold there) ended the route at the active
+// point, and leaves the FCU's managed modes at once, so that its next sync engages nothing.
+void fmgs_note_route_end(Module& m);
+
 }  // namespace pellwick

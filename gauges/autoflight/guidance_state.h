@@ -89,6 +89,9 @@ struct ThrustState {
 struct AutoflightState {
   bool fcu_lnav_engaged = false;  // the FCU has the managed lateral mode (NAV)
   bool fcu_vnav_engaged = false;  // the FCU has the managed vertical mode
+  // The active point at which LNAV reached the end of the route; -1 while it has not. LNAV and
+  // VNAV stay off until the FMC makes another point active.
+  std::int32_t route_end_point = -1;
   LnavState lnav{};
   VnavState vnav{};
   PitchGuidance pitch{};

@@ -133,6 +133,7 @@ void leave_hold(Module& m, const GuidanceBlocks& b) {
     return;
   }
   b.panel->vnav = b.panel->lnav = fmlink::kModeAvailable;
+  fmgs_note_route_end(m);
   wb.panel_dirty = wb.flight_plan_dirty = true;
   raise_pending(wb.pending_panel_change, fmlink::kChangedByGauge);
   if (wb.pending_fltplan_change <= fmlink::kChangeAcknowledged) wb.pending_fltplan_change = fmlink::kChangedByGauge;

@@ -366,6 +366,7 @@ TEST_F(HoldGuidance, LeavingAHoldAtTheLastPointDisengagesLnavAndVnav) {
   fly(1500);
   ASSERT_EQ(perf().holding, 1);
   ASSERT_EQ(st().hold_capture_point, 2);
+  m().autoflight.fcu_lnav_engaged = m().autoflight.fcu_vnav_engaged = true;  // NAV and managed on the FCU
   perf().holding = 2;
   LinkWriteBack left{};
   fly(20000, [&](const LinkWriteBack& w) {
@@ -381,6 +382,10 @@ TEST_F(HoldGuidance, LeavingAHoldAtTheLastPointDisengagesLnavAndVnav) {
   EXPECT_EQ(left.pending_panel_change, fmlink::kChangedByGauge);
   EXPECT_EQ(left.pending_fltplan_change, fmlink::kChangedByGauge);
   EXPECT_TRUE(left.panel_dirty && left.flight_plan_dirty && left.change_dirty);
+  // The end of the route: the FCU's managed modes are left, and nothing engages LNAV again.
+  EXPECT_FALSE(m().autoflight.fcu_lnav_engaged);
+  EXPECT_FALSE(m().autoflight.fcu_vnav_engaged);
+  EXPECT_TRUE(fmgs_route_ended(m()));
 }
 
 TEST_F(HoldGuidance, TheHoldStateStartsAfreshAtAReconnect) {

@@ -55,6 +55,8 @@ double magnetic(double true_degrees, double variation) {
 
 void publish_lead_point(Module& m, const Blocks& b) {
   auto& st = m.autoflight.lnav;
+  // A lead point placed from a plan position that is no number is not exported.
+  if (!std::isfinite(st.lead_lat) || !std::isfinite(st.lead_lon)) return;
   b.plan->vpt[4] = st.lead_lat;
   b.plan->vpt[5] = st.lead_lon;
   auto& wb = m.fmc_link.write_back;
@@ -82,6 +84,7 @@ bool sequence(Module& m, const Blocks& b) {
     return true;
   }
   b.panel->vnav = b.panel->lnav = fmlink::kModeAvailable;
+  fmgs_note_route_end(m);
   FM_Performance& p = *b.perf;
   p.alt_hold = p.spd_hold = p.mach_hold = 0;
   p.alt_var = p.vvi_var = p.spd_var = 0;
@@ -96,6 +99,22 @@ bool sequence(Module& m, const Blocks& b) {
 }
 
 }  // namespace
+
+void fmgs_note_route_end(Module& m) {
+  auto& af = m.autoflight;
+  af.fcu_lnav_engaged = af.fcu_vnav_engaged = false;
+  const FM_Change* change = m.fmc_blocks.mapped<FM_Change>();
+  af.route_end_point = change != nullptr ? change->current_point : -1;
+}
+
+bool fmgs_route_ended(Module& m) {
+  std::int32_t& end = m.autoflight.route_end_point;
+  if (end < 0) return false;
+  const FM_Change* change = m.fmc_blocks.mapped<FM_Change>();
+  if (change != nullptr && change->current_point == end) return true;
+  end = -1;  // another point made active (a direct-to, a new route): the route goes on
+  return false;
+}
 
 double fmgs_sequencing_distance(double true_airspeed) { return std::clamp((true_airspeed + 25.0) * 0.01, 2.25, 5.25); }
 
@@ -132,7 +151,11 @@ void fmgs_leg_course_output(Module& m, std::int32_t active, std::int32_t previou
   const std::int32_t direct = b.plan->wpt[active].direct;
   if (direct != 0 && direct != 1) return;
   const Point from = point(*b.plan, previous);
-  const double leg = great_circle(from, point(*b.plan, active)).course;
+  const Point to = point(*b.plan, active);
+  // A plan position that is no number gives no course: nothing is written, as for an index
+  // outside the table.
+  if (!std::isfinite(from.lat) || !std::isfinite(from.lon) || !std::isfinite(to.lat) || !std::isfinite(to.lon)) return;
+  const double leg = great_circle(from, to).course;
   const GreatCircle flown = great_circle(from, aircraft(m));
   const double variation = m.fmc_link.feed.values.mag_var;
   if (direct == 0) {

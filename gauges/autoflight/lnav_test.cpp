@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,6 +164,39 @@ TEST_F(LnavStep, WritesNothingAt100FtOrWithThePlanIndexesOutOfItsTable) {
   EXPECT_TRUE(wb.performance_dirty);
   EXPECT_EQ(perf().hdg_hold, 1);
   EXPECT_EQ(st().lnav_was_engaged, 1);
+}
+
+// A position of the plan that is no number reaches neither the course deviation nor the lead
+// point the FMC and the displays read: both keep what they held.
+TEST_F(LnavStep, APlanPositionThatIsNoNumberIsNotExported) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* name;
+    std::int32_t active;
+    float* field;
+  } cases[] = {
+      {"origin latitude", 0, &plan().dept_lat},  {"origin longitude", 0, &plan().dept_lon},
+      {"active latitude", 0, &plan().wpt[0].lat}, {"active longitude", 1, &plan().wpt[1].lon},
+      {"previous latitude", 1, &plan().wpt[0].lat},
+  };
+  for (const auto& c : cases) {
+    const float kept = *c.field;
+    *c.field = nan;
+    change().current_point = plan().current_point = c.active;
+    st().leg_started = 0;
+    plan().vpt[4] = 50.1f, plan().vpt[5] = 0.1f;
+    change().crs_deviation = 1.25f;
+    step();
+    EXPECT_EQ(change().crs_deviation, 1.25f) << c.name;
+    EXPECT_EQ(plan().vpt[4], 50.1f) << c.name;
+    EXPECT_EQ(plan().vpt[5], 0.1f) << c.name;
+    *c.field = kept;
+  }
+  // The same plan with its numbers back exports both.
+  st().leg_started = 0;
+  step();
+  EXPECT_NE(change().crs_deviation, 1.25f);
+  EXPECT_NE(plan().vpt[4], 50.1f);
 }
 
 TEST_F(LnavStep, TheFirstLegStartsAtTheOriginWithItsLeadPointAhead) {

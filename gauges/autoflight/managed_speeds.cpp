@@ -46,7 +46,9 @@ std::int32_t climb_speed(Module& m, double height, double altitude, bool phase_t
     const fmlink::PlanWaypoint& w = b.plan->wpt[point];
     const double cruise = b.perf->crz_altitude;
     const bool beyond_climb = (phase_test && w.phase == fmlink::kPhaseDescent) || w.alt_1 >= cruise || w.alt_2 >= cruise;
-    if (!beyond_climb) v = std::min(v, runtime::truncate_to_int32(w.speed));
+    const std::int32_t speed = runtime::truncate_to_int32(w.speed);
+    // A point that carries no speed (the destination's 0) sets no limit.
+    if (!beyond_climb && speed > 0) v = std::min(v, speed);
   }
   return v;
 }
@@ -58,6 +60,14 @@ SpeedLimit speed_limit(std::int32_t spd_alt_rest) {
   limit.speed = spd_alt_rest / 1000;
   limit.altitude = static_cast<double>(spd_alt_rest - limit.speed * 1000) * 100.0;
   return limit;
+}
+
+std::int32_t fmgs_speed_within_limit(Module& m, std::int32_t speed) {
+  const fmlink::FM_Change* change = m.fmc_blocks.mapped<fmlink::FM_Change>();
+  if (change == nullptr) return speed;
+  const SpeedLimit limit = speed_limit(change->spd_alt_rest);
+  if (limit.speed > 0 && limit.altitude >= m.fmc_link.feed.values.altitude && speed > limit.speed) return limit.speed;
+  return speed;
 }
 
 std::int32_t fmgs_climb_speed_target(Module& m) {
@@ -96,7 +106,7 @@ std::int32_t fmgs_descent_speed_target(Module& m) {
     const fmlink::PlanWaypoint& w = b.plan->wpt[point];
     const double distance = fmgs_great_circle_distance(feed.lat, feed.lon, w.lat, w.lon);
     // Slow down in time for the point: 1 NM per 10 kt to lose, and 5 NM more.
-    if (s <= v && (feed.ias - s) * 0.1 + 5.0 >= distance) v = s;
+    if (s > 0 && s <= v && (feed.ias - s) * 0.1 + 5.0 >= distance) v = s;
   }
   st.descent_speed_memory = v;
   return v;

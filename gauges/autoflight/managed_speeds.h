@@ -15,6 +15,9 @@ struct SpeedLimit {
   double altitude = 0;     // ft
 };
 SpeedLimit speed_limit(std::int32_t spd_alt_rest);
+// `speed` held to the speed limit while the aircraft is at or below the limit's altitude; the
+// vertical modes' speed words pass through it, so that the limit holds in every one of them.
+std::int32_t fmgs_speed_within_limit(Module& m, std::int32_t speed);
 
 // The climb speed, kt: the hold's speed while holding; otherwise the climb speed (V2 + 20 below
 // the thrust-reduction height), held to the speed limit below its altitude and, with LNAV

@@ -43,6 +43,9 @@ constexpr double kTodWarning = 5.0;                    // NM before the top of d
 constexpr std::int32_t kTodInterval = 50;              // ticks between top-of-descent updates
 constexpr double kMaxPathDescent = -4000.0;            // ft/min
 constexpr std::int32_t kInterceptVs = -1000;           // ft/min toward the path
+constexpr double kSlowingMargin = 10.0;                // kt above the managed speed: fully shallow
+constexpr double kRegainMinutes = 1.0;                 // to regain the path from above it
+constexpr double kSlowingDescent = -500.0;             // ft/min while slowing on the path
 constexpr int kHolds = 5;
 
 // FM_Autopilot `vertical_mode`: what the pitch steps fly.
@@ -137,8 +140,9 @@ class VnavTick {
     raise_below_two(wb_.pending_panel_change, b_.change->panel_change);
   }
 
-  // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`.
-  void speed_words(double at, std::int32_t speed, float mach) {
+  // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`; a managed speed
+  // below the speed limit's altitude no more than the limit.
+  void speed_words(double at, std::int32_t speed, float mach, bool managed = true) {
     FM_Performance& p = *b_.perf;
     if (at >= kMachAltitude) {
       p.spd_hold = 0;
@@ -147,7 +151,7 @@ class VnavTick {
       p.mach_var = mach;
     } else {
       p.spd_hold = 1;
-      p.spd_var = speed;
+      p.spd_var = managed ? fmgs_speed_within_limit(m_, speed) : speed;
       p.mach_hold = 0;
       p.mach_var = 0;
     }
@@ -218,7 +222,7 @@ class VnavTick {
     p.alt_hold = 1;
     p.alt_var = truncate_to_int32(h());
     p.vvi_var = 0;
-    speed_words(h(), truncate_to_int32(v_.ias), v_.mach);
+    speed_words(h(), truncate_to_int32(v_.ias), v_.mach, false);
     if (h() >= kMachAltitude) p.spd_var = 0;
     raise_pending(wb_.pending_panel_change, fmlink::kChangedByGauge);
     wb_.change_dirty = wb_.panel_dirty = wb_.performance_dirty = true;
@@ -248,6 +252,17 @@ class VnavTick {
       case vmode::kCruise:
         cruise();
         cruise_monitor();
+        break;
+      // The captures' speeds kept to the limit while below its altitude, and their own speed
+      // taken up once through it.
+      case vmode::kCruiseCaptureBelow:
+      case vmode::kCruiseCaptureAbove:
+        speed_words(target, b_.perf->crzspd, b_.perf->crzmach);
+        mark_and_raise();
+        break;
+      case vmode::kClimbCapture:
+        speed_words(target, fmgs_capture_climb_speed(m_), b_.perf->clbmach);
+        mark_and_raise();
         break;
       case vmode::kPathIntercept:
         if (!(h() < target - margin)) {
@@ -322,9 +337,13 @@ class VnavTick {
 
   void descent_capture() {
     const bool panel = intermediate_capture(vmode::kDescentCapture);
-    const std::int32_t speed = truncate_to_int32(b_.plan->wpt[b_.change->current_point].speed);
+    std::int32_t speed = truncate_to_int32(b_.plan->wpt[b_.change->current_point].speed);
     std::int32_t& memory = st_.descent_speed_memory;
-    if (memory == 0 || speed < memory) memory = speed;
+    if (speed > 0) {
+      if (memory == 0 || speed < memory) memory = speed;
+    } else {
+      speed = fmgs_descent_speed_target(m_);  // the point carries none (the destination)
+    }
     speed_words(st_.vnav_target_alt, speed, b_.perf->desmach);
     mark_and_raise(panel);
   }
@@ -371,11 +390,11 @@ class VnavTick {
       fmgs_take_pitch_references(m_);
       return;
     }
-    double d = 0;
+    double d = 0, path = 0;
     if (p.step_trigger != 1) {
       st_.tod_enabled = 0;
       d = distance_to_constraint();
-      const double path = std::min<double>(fmgs_descent_path_altitude(d, p.tgt_altitude), p.crz_altitude);
+      path = std::min<double>(fmgs_descent_path_altitude(d, p.tgt_altitude), p.crz_altitude);
       if (p.destype == 0)
         b_.change->gld_altitude = truncate_to_int32(h() - path);
       else if (p.destype == 1)
@@ -407,7 +426,20 @@ class VnavTick {
     const double to_go = d - kDescentAllowance;
     double vs = h() > p.tgt_altitude ? kMaxPathDescent : 0.0;
     if (to_go > 0 && v_.ground_speed > 0) vs = (p.tgt_altitude - h()) / (to_go / v_.ground_speed * 60.0);
+    // Above the path (after slowing down), the path's own rate and the height above it spread
+    // over a minute bring the aircraft back onto it as fast as its speed allows.
+    if (to_go > 0 && v_.ground_speed > 0 && h() - path > kPathBand) {
+      const double path_rate = -std::tan(kThreeDegrees) * aero::kFeetPerNm * v_.ground_speed / 60.0;
+      vs = std::min(vs, path_rate - (h() - path) / kRegainMinutes);
+    }
     vs = std::clamp(vs, kMaxPathDescent, 0.0);
+    // Faster than the managed speed (a lower speed ahead: the limit below its altitude, a
+    // point's speed), the descent is made shallower the more the speed lies above it, down to
+    // 500 ft/min from 10 kt above, until the aircraft has slowed to it.
+    if (p.spd_hold == 1 && v_.ias > p.spd_var) {
+      const double fast = std::min((v_.ias - p.spd_var) / kSlowingMargin, 1.0);
+      vs = std::max(vs, kMaxPathDescent + (kSlowingDescent - kMaxPathDescent) * fast);
+    }
     autopilot(kApFlyVs, st_.vnav_target_alt, truncate_to_int32(vs));
     b_.change->vnav_state = 1;
     mark_and_raise();

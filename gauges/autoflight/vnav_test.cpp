@@ -375,6 +375,81 @@ TEST_F(VnavStep, TheDescentFliesThePathVerticalSpeedWithinItsLimits) {
   EXPECT_EQ(plan().vpt[3], 0.0f);
 }
 
+// The managed speed is never 0, and the 250 kt limit below 10000 ft holds in the captures and
+// the path descent too.
+TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
+  // An active point that carries no speed (the destination's 0) bounds no climb.
+  feed().altitude = feed().height_agl = 12000;
+  plan().wpt[2].speed = 0;
+  plan().wpt[2].phase = fmlink::kPhaseClimb;
+  EXPECT_EQ(fmgs_climb_speed_target(m()), 280);
+
+  // The descent's capture at the destination takes the descent speed, 250 kt below 10000 ft.
+  change().current_point = plan().current_point = 5;
+  plan().wpt[5].speed = 0;
+  perf().tgt_altitude = perf().mcp_altitude = 3000;
+  feed().lat = 53.9f, feed().altitude = feed().height_agl = 3500, feed().vertical_speed = -1500;
+  st().vnav_mode_value = vmode::kDescent;
+  st().descent_speed_memory = 0;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kDescentCapture);
+  EXPECT_EQ(perf().spd_hold, 1);
+  EXPECT_EQ(perf().spd_var, 250);
+
+  // The cruise altitude captured from below 10000 ft: the limit until through it, then the
+  // cruise speed.
+  change().current_point = plan().current_point = 2;
+  perf().tgt_altitude = perf().mcp_altitude = perf().crz_altitude = 12000;
+  feed().lat = 50.5f, feed().altitude = feed().height_agl = 9500, feed().vertical_speed = 3500;
+  st().vnav_mode_value = vmode::kClimb;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kCruiseCaptureBelow);
+  EXPECT_EQ(perf().spd_var, 250);
+  feed().altitude = feed().height_agl = 10100;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kCruiseCaptureBelow);
+  EXPECT_EQ(perf().spd_var, 300);
+  // The same for an intermediate altitude of the FMC's in the climb, at the climb speed.
+  perf().tgt_altitude = 11000;
+  feed().altitude = feed().height_agl = 9200, feed().vertical_speed = 2500;  // within 2500 x 0.75 of it
+  st().vnav_mode_value = vmode::kClimb;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kClimbCapture);
+  EXPECT_EQ(perf().spd_var, 250);
+  feed().altitude = feed().height_agl = 10100;
+  step();
+  ASSERT_EQ(st().vnav_mode_value, vmode::kClimbCapture);
+  EXPECT_EQ(perf().spd_var, 280);
+
+  // The path descent below the limit's altitude, 18 NM to go at 360 kt. On the path it flies
+  // the path's rate; 1000 ft above it, that rate and 1000 ft a minute more. Faster than the
+  // managed speed it is made shallower, by 350 ft/min a knot from 4000 ft/min, to 500 ft/min
+  // from 10 kt above.
+  perf().crz_altitude = 35000;
+  perf().tgt_altitude = perf().mcp_altitude = 5000;
+  change().current_point = plan().current_point = 5;
+  feed().lat = 53.7f, feed().ground_speed = 360, feed().vertical_speed = -1000;
+  const double on_path = std::tan(3 * kPi / 180) * (18 - 5) * kFeetPerNm + 5000;
+  const double path_rate = -std::tan(3 * kPi / 180) * kFeetPerNm * 360 / 60;
+  const struct {
+    double above_path;
+    float ias;
+    double vs;
+  } cases[] = {{0, 250, path_rate},       {0, 240, path_rate},        {1000, 250, path_rate - 1000},
+               {0, 290, -500},            {0, 260, -500},             {0, 257, -4000 + 3500 * 0.7},
+               {1000, 257, -4000 + 3500 * 0.7}, {0, 252, path_rate}};
+  for (const auto& c : cases) {
+    feed().altitude = feed().height_agl = static_cast<float>(on_path + c.above_path);
+    feed().ias = c.ias;
+    st().vnav_mode_value = vmode::kDescent;
+    st().descent_speed_memory = 0;
+    step();
+    ASSERT_EQ(st().vnav_mode_value, vmode::kDescent);
+    EXPECT_EQ(perf().spd_var, 250);
+    EXPECT_NEAR(ap().target_vs, c.vs, 2.0) << c.above_path << " ft above, " << c.ias << " kt";
+  }
+}
+
 TEST_F(VnavStep, DesNowInterceptsThePathAndAnswersTheFmcWithThree) {
   change().descent_capture = fmlink::kDescentNowRequested;
   step();

@@ -336,18 +336,20 @@ void fmc_link_sync(Module& m) {
   }
   remap(m, BlockId::Change);
   const auto& af = m.autoflight;
+  // At the end of the route nothing engages LNAV or VNAV again.
+  const bool ended = fmgs_route_ended(m);
   if (panel->lnav != fmlink::kModeNotAvailable) {
-    panel->lnav = af.fcu_lnav_engaged ? fmlink::kModeEngaged : fmlink::kModeAvailable;
+    panel->lnav = af.fcu_lnav_engaged && !ended ? fmlink::kModeEngaged : fmlink::kModeAvailable;
     flush(m, BlockId::Panel);
   }
   if (panel->vnav != fmlink::kModeNotAvailable) {
-    panel->vnav = af.fcu_vnav_engaged ? fmlink::kModeEngaged : fmlink::kModeAvailable;
+    panel->vnav = af.fcu_vnav_engaged && !ended ? fmlink::kModeEngaged : fmlink::kModeAvailable;
     flush(m, BlockId::Panel);
   }
   FM_Performance* perf = block<FM_Performance>(m);
   if (perf != nullptr) perf->mcp_altitude = static_cast<float>(st.aplt_Alt);
   remap(m, BlockId::Change);
-  if (af.fcu_lnav_engaged && perf != nullptr) {
+  if (af.fcu_lnav_engaged && !ended && perf != nullptr) {
     m.panel.send_key_event(kEventHeadingHoldOn, 0);
     m.panel.send_key_event(kEventHeadingReference, runtime::truncate_to_int32(perf->hdg_var));
   }

@@ -156,6 +156,18 @@ std::pair<double, double> printed_top_of_descent(const std::string& printed) {
   return {0, 0};
 }
 
+// The FMC's mark taken off, so that what the block holds next is the gauge's, and the managed
+// vertical mode engaged in cruise: the top of descent the gauge computes there.
+std::pair<double, double> gauges_top_of_descent(Flight& f) {
+  f.run("block:FLTP.vpt[2]=-90");
+  f.run("block:FLTP.vpt[3]=0");
+  f.run("state:aplt_VMode=1");
+  const auto& vnav = f.module().autoflight.vnav;
+  if (!f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kCruise && vnav.tod_counter == 0; }, 10s))
+    ADD_FAILURE() << "no top of descent computed in cruise";
+  return printed_top_of_descent(f.run("print:block:FLTP"));
+}
+
 // In cruise at 12000 ft past LUMEN with NAV engaged, the FMC has sent its descent target to the
 // destination (1000 ft above it, no arrival runway, 5 NM of deceleration at 290 kt); with VNAV
 // engaged the gauge's own top of descent lies where the FMC's does, and its path meets the FMC's
@@ -173,16 +185,9 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   ASSERT_TRUE(f.perf().descent_pt == last || f.perf().descent_pt == fmlink::kDescentToDestination);
   const auto [fmc_lat, fmc_lon] = printed_top_of_descent(f.run("print:block:FLTP"));
   EXPECT_LT(fmc_lat, 51.0) << "the FMC's top of descent exported";
-  // Its mark taken off, so that what the block holds next is the gauge's.
-  f.run("block:FLTP.vpt[2]=-90");
-  f.run("block:FLTP.vpt[3]=0");
-
-  f.run("state:aplt_VMode=1");
+  const auto gauge_top = gauges_top_of_descent(f);
   auto& vnav = f.module().autoflight.vnav;
-  ASSERT_TRUE(f.advance_until([&] { return vnav.vnav_mode_value == pellwick::vmode::kCruise && vnav.tod_counter == 0; },
-                              10s));
   const double altitude = f.module().fmc_link.feed.values.altitude;
-  const auto gauge_top = printed_top_of_descent(f.run("print:block:FLTP"));
   const double gauge_lat = gauge_top.first, gauge_lon = gauge_top.second;
   ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
   EXPECT_LT(great_circle(fmc_lat, fmc_lon, gauge_lat, gauge_lon).distance, 0.2);
@@ -224,6 +229,40 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   EXPECT_TRUE(f.advance_until([&] { return !f.cdu().fmc().perf.descent_capture_armed; }, 3s))
       << "the FMC's request ended by the gauge's 3";
   EXPECT_EQ(f.change().descent_capture, 0);
+}
+
+// Cruising at 16000 ft past LUMEN, the STAR NEST1 chosen on the CDU: it begins at NESTO, which
+// the route already holds, "at or above 8000", far below the descent's path there (about 13000
+// ft). NESTO keeps the STAR's constraint, which binds nothing: the FMC's top of descent keeps
+// the slowing allowance of the path's end at 1000 ft, and the gauge's own top of descent, from
+// the FMC's target (the destination, the "at or above" passed over), lies where the FMC's does.
+TEST(FlightVertical, AStarsAtOrAboveBelowThePathLeavesTheTopOfDescentWhereTheGaugePutsIt) {
+  Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(f.enter_route());
+  // The new cruise altitude brings a new ECON descent speed: DES is set back to 290 kt, whose
+  // slowing allowance (5 NM) is the gauge's.
+  for (const char* step : {"cdu:INITREF", "cdu:6L", "cdu:3L", "cdu:type:16000", "cdu:1R", "cdu:EXEC", "cdu:DES",
+                           "cdu:type:/290", "cdu:2L", "cdu:EXEC", "cdu:DEPARR", "cdu:2R", "cdu:1L", "cdu:2L", "cdu:EXEC"})
+    f.run(step);
+  const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
+  std::vector<std::string> idents;
+  for (int i = 0; i <= route.dest_index; ++i) idents.push_back(route.ident[static_cast<std::size_t>(i)].trimmed());
+  ASSERT_EQ(idents, (std::vector<std::string>{"XORG", "KAPRI", "LUMEN", "MORAV", "NESTO", "ORBIX", "XDST"}));
+  EXPECT_EQ(route.constraint[4].view(), "A");
+  EXPECT_EQ(route.altitude1[4], 8000);
+  EXPECT_GT(route.path_altitude[4], 10000) << "the path passes NESTO above 10000 ft";
+
+  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=16000", "event:0x1022D=0", "event:0x101F5=250",
+                           "state:aplt_Alt=16000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().crz_altitude == 16000 && f.change().current_point >= 3; }, 120s));
+  const lunavex::VnavProfile fmc_profile = f.cdu().fmc().perf.vnav_profile;
+  EXPECT_EQ(f.perf().desspd, 290);
+  EXPECT_EQ(f.perf().tgt_altitude, 1000) << "the \"at or above\" below the path is no target";
+  const auto [gauge_lat, gauge_lon] = gauges_top_of_descent(f);
+  ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
+  const double apart = great_circle(fmc_profile.td_lat, fmc_profile.td_lon, gauge_lat, gauge_lon).distance;
+  EXPECT_LT(apart, 0.5) << "the FMC's top of descent " << apart << " NM from the gauge's";
 }
 
 TEST(FlightSouth, TheRouteMovedTo34SouthIsFlownTheSameWay) { fly_the_route_in_nav(-84); }
@@ -299,7 +338,7 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   int active = f.change().current_point;
   double since_sequencing = 0, last_lat = f.lat(), last_lon = f.lon();
   std::int32_t speed_target = f.perf().spd_var;
-  double speed_changed_at = 0;
+  double speed_settles_at = 30;
   std::optional<double> descent_started_at;
   int descent_throttle_events = 0;
   std::size_t events_seen = f.sim().key_events().log().size();
@@ -351,17 +390,24 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
     if (descent_started_at && flight.levers_held) {
       EXPECT_NEAR(f.sim().variables().get(0x80), flight.held_lever[0], 1) << at;
     }
-    // Speed: in the climb, where the pitch flies the managed target, and in the cruise, where
-    // the simulator's speed hold does, the target is flown from 30 s after it changed; the
-    // climb keeps to 250 kt below 10000 ft.
-    if (f.perf().spd_var != speed_target) speed_target = f.perf().spd_var, speed_changed_at = tick.second;
-    const bool climb = vnav.vnav_mode_value == pellwick::vmode::kClimb;
-    if ((climb || vnav.vnav_mode_value == pellwick::vmode::kCruise) && tick.second - speed_changed_at >= 30) {
-      EXPECT_NEAR(v.ias, speed_target, 10) << at;
+    // Speed: in the climb, where the pitch flies the managed target, in the cruise and the
+    // descent, where the simulator's speed hold does, the target is flown from 30 s after it
+    // changed, and a second more for every knot it changed by (the aircraft slows by about one
+    // a second); never 0, and below 10000 ft never above 250 kt, nor the aircraft above 260.
+    if (f.perf().spd_var != speed_target) {
+      speed_settles_at = tick.second + 30 + std::abs(f.perf().spd_var - speed_target);
+      speed_target = f.perf().spd_var;
     }
-    if (climb && v.altitude < 10000) {
-      EXPECT_LE(f.perf().spd_var, 250) << at;
-      EXPECT_LE(v.ias, 260) << at;
+    const std::int32_t mode = vnav.vnav_mode_value;
+    const bool climb = mode == pellwick::vmode::kClimb;
+    if ((climb || mode == pellwick::vmode::kCruise || mode == pellwick::vmode::kDescent) &&
+        tick.second >= speed_settles_at) {
+      EXPECT_NEAR(v.ias, speed_target, 10) << "mode " << mode << at;
+    }
+    if (mode >= 0) EXPECT_GT(f.perf().spd_var, 0) << "mode " << mode << at;
+    if (v.altitude < 10000 && mode >= 0) {
+      EXPECT_LE(f.perf().spd_var, 250) << "mode " << mode << at;
+      EXPECT_LE(v.ias, 260) << "mode " << mode << at;
     }
   };
   const paneltool::RouteFlight flown =
@@ -374,6 +420,24 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   EXPECT_EQ(f.panel().lnav, fmlink::kModeAvailable);
   EXPECT_EQ(f.panel().vnav, fmlink::kModeAvailable);
   EXPECT_NEAR(v.altitude, 1000, 100) << "at the last point";
+
+  // Three minutes past the end of the route: the FCU holds the heading of the last leg, the
+  // altitude it was at and a speed it flies, with LNAV and VNAV off all the while.
+  const double last_course = great_circle(f.point(last - 1).first, f.point(last - 1).second, f.point(last).first,
+                                          f.point(last).second).course;
+  int lnav_or_vnav_seconds = 0;
+  for (int second = 1; second <= 180; ++second) {
+    f.sim().advance(990ms);
+    const std::string at = " at second " + std::to_string(second) + " past the end";
+    EXPECT_LE(angle_between(v.true_heading, last_course), 5.0) << at;
+    EXPECT_NEAR(v.altitude, m.state.aplt_Alt, 100) << at;
+    EXPECT_GE(v.ias, 180) << at;
+    if (f.panel().lnav != fmlink::kModeAvailable || f.panel().vnav != fmlink::kModeAvailable) ++lnav_or_vnav_seconds;
+  }
+  EXPECT_EQ(lnav_or_vnav_seconds, 0) << "LNAV or VNAV engaged again";
+  EXPECT_EQ(m.state.aplt_HMode, 0) << "HDG";
+  EXPECT_EQ(m.state.aplt_VMode, 0) << "V/S";
+  EXPECT_EQ(m.state.aplt_SMode, 0) << "selected speed";
   EXPECT_GT(descent_throttle_events, 0) << "the descent's throttle events";
   EXPECT_TRUE(flown.reset_second) << "RESET MCP ALTITUDE shown";
   EXPECT_TRUE(descent_started_at);
@@ -390,9 +454,14 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
     } else if (phase == fmlink::kPhaseCruise) {
       EXPECT_NEAR(row.altitude, cruise, 100) << "cruise point " << row.ident;
     } else if (phase == fmlink::kPhaseDescent) {
-      // Sequenced before the point: the FMC's 3-degree path there lies that much higher.
+      // Sequenced before the point: the FMC's 3-degree path there lies that much higher. Below
+      // 10000 ft the aircraft may lie higher by the height its slowing to 250 kt took: the
+      // energy of the speed it lost, which the path's slower descent gives back only gradually.
       const double path = row.predicted_altitude + row.distance * std::tan(3 * kPi / 180) * kFeetPerNm;
-      EXPECT_NEAR(row.altitude, path, 300) << "descent point " << row.ident;
+      const double fps = 1.6878;  // ft/s per kt
+      const double slowing = row.altitude < 10000 ? (std::pow(f.perf().desspd * fps, 2) - std::pow(250 * fps, 2)) / (2 * 32.174) : 0;
+      EXPECT_GE(row.altitude, path - 300) << "descent point " << row.ident;
+      EXPECT_LE(row.altitude, path + 300 + slowing) << "descent point " << row.ident;
     }
   }
   return table;

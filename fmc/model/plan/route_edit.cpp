@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/fmc.h"
@@ -16,6 +17,8 @@ namespace lunavex {
 namespace {
 
 using runtime::FixedText;
+
+constexpr std::int16_t kSpeedConstraintMark = 1000;  // a point's speed above it is an entered one
 
 }  // namespace
 
@@ -220,9 +223,20 @@ void connect_new_point(Fmc& fmc, int position) {
   mark_route_modified(fmc);
 }
 
-// Removes points i+1 to j (i < j <= dest_index) and keeps the holds on their fixes.
+// Removes points i+1 to j (i < j <= dest_index) and keeps the holds on their fixes. The fix
+// that stays keeps the constraints of the copy that goes when it has none of its own: a
+// procedure's point reinserted by an airway entry, or met by a DIRECT typed before it, keeps
+// the procedure's altitude and speed.
 void close_loop(Fmc& fmc, int i, int j) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
+  const auto kept = static_cast<std::size_t>(i), gone = static_cast<std::size_t>(j);
+  auto constrained = [&](int k) { return std::string_view("ABTM").find(constraint_letter(plan, k)) != std::string_view::npos; };
+  if (!constrained(i) && constrained(j)) {
+    plan.constraint[kept] = plan.constraint[gone];
+    plan.altitude1[kept] = plan.altitude1[gone];
+    plan.altitude2[kept] = plan.altitude2[gone];
+  }
+  if (plan.speed[kept] <= kSpeedConstraintMark && plan.speed[gone] > kSpeedConstraintMark) plan.speed[kept] = plan.speed[gone];
   const int removed = j - i;
   for (int from = j + 1; from <= plan.dest_index; ++from) move_route_point(fmc, from, from - removed);
   plan.dest_index = static_cast<std::int16_t>(plan.dest_index - removed);

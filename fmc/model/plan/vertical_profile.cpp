@@ -73,8 +73,10 @@ class ProfilePass {
     double a = runway ? plan_.altitude1[at(end)] : plan_.dest.elevation + kPathEndAboveDestination;
     double allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
     float td_along = place_path_end(runway, end, a, allowance);
-    // The walk back from the path's end: a constraint at or after the T/D that lifts the path
-    // ends the path there instead, and the T/D is placed again from it.
+    // The walk back from the path's end: a constraint at or after the T/D that binds the path
+    // (an "at", or an "at or above" or window the path does not already meet) ends the path
+    // there instead, and the T/D is placed again from it. One the path meets keeps the walk and
+    // its deceleration allowance.
     for (int i = end - 1; i >= 0; --i) {
       a += leg_length(i, i + 1) * gradient_;
       if (distance(i) < td_along) continue;
@@ -82,13 +84,12 @@ class ProfilePass {
       const char c = letter(i);
       if (c == 'T') {
         a = plan_.altitude1[p];
-      } else if (c == 'M') {
-        if (a > plan_.altitude1[p])
-          a = plan_.altitude1[p];
-        else if (a < plan_.altitude2[p])
-          a = plan_.altitude2[p];
-      } else if (c == 'A') {
-        if (a < plan_.altitude1[p]) a = plan_.altitude1[p];
+      } else if (c == 'M' && a > plan_.altitude1[p]) {
+        a = plan_.altitude1[p];
+      } else if (c == 'M' && a < plan_.altitude2[p]) {
+        a = plan_.altitude2[p];
+      } else if (c == 'A' && a < plan_.altitude1[p]) {
+        a = plan_.altitude1[p];
       } else {
         continue;
       }

@@ -103,6 +103,11 @@ TEST_F(VerticalProfile, DescentConstraintsMoveTheTopOfDescentOnlyWhenTheyLiftThe
       {18, "N", 0, 0, plain},
       {18, "A", 20000, 0, 15000 / kGradient + 30},       // above the path: the path ends there
       {19, "A", 5000, 0, plain},                          // below it: the same T/D
+      // F17 lies 45 NM back, at 15330 ft: a constraint the path already meets there keeps the
+      // walk going, and the slowing allowance of the path's end below 10000 ft with it.
+      {17, "A", 10000, 0, plain},
+      {17, "M", 16000, 14000, plain},
+      {17, "M", 16000, 15500, 19500 / kGradient + 45},  // the window above the path: ends there
       {5, "A", 30000, 0, plain},                          // before the T/D: not looked at
       {18, "B", 20000, 0, plain},                         // "B" never moves it
       {19, "B", 5000, 0, plain},
