@@ -50,7 +50,7 @@ const std::array<Face, 43> kFaces = {{
     {"CAUT", "MASTER", 48, 48, {4}},
     {"SALT", "STBY ALT", 139, 139, {4}},
     {"SASI", "STBY ASI", 139, 139, {3}},
-    {"SADI", "STBY ATT", 82, 82, {3}},
+    {"SADI", "STBY ATT", 82, 82, {4}},
     {"RMI", "RMI", 83, 83, {10}},
     {"GLVR", "LDG GEAR", 31, 90, {3}},
     {"GIND", "GEAR", 76, 56, {}},
@@ -308,7 +308,9 @@ Controls aped_controls(std::int32_t first) {
   ControlsBuilder b(first);
   b.picture(Role::ApedParkingBrake, b.switch_set(40, 60, 2), 50, 40);
   b.area(50, 40, 40, 60, Action::ApedParkingBrake);
-  b.picture(Role::ApedRudderTrimKnob, b.knob_set(40, 3), 50, 160);
+  // The trim knob's pictures: centred, turned left while held left, turned right.
+  static constexpr double kTrimKnobAngles[] = {0, -45, 45};
+  b.picture(Role::ApedRudderTrimKnob, b.knob_set(40, 3, kTrimKnobAngles), 50, 160);
   b.area(50, 160, 40, 40, Action::ApedRudderTrim, 5, 0xA02A0000u);
   ElementSpec window{Role::ApedRudderTrimWindow, 0, 35, 210};
   window.width = 70, window.height = 16, window.chars = 6, window.colour = kAmber;
@@ -538,9 +540,10 @@ std::vector<ImageSpec> pushbutton_images(std::int32_t first, int width, int heig
   return set;
 }
 
-std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit) {
+std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit,
+                                   std::span<const double> angles) {
   std::vector<ImageSpec> set = image_set(first, diameter, diameter, Look::Knob, positions);
-  for (ImageSpec& i : set) i.lit = lit;
+  for (ImageSpec& i : set) i.lit = lit, i.angles = angles;
   return set;
 }
 

@@ -4,6 +4,7 @@
 // numbers their images and places them. artwork.cpp and the panels' own control tables share it.
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,10 @@ struct ControlsBuilder {
     return id;
   }
   // An image set and its bright copy: the first ids of both.
-  std::pair<std::int32_t, std::int32_t> knob_set(int diameter, int positions) {
+  std::pair<std::int32_t, std::int32_t> knob_set(int diameter, int positions, std::span<const double> angles = {}) {
     const std::int32_t unlit = take(positions), lit = take(positions);
-    for (const ImageSpec& i : knob_images(unlit, diameter, positions)) c.images.push_back(i);
-    for (const ImageSpec& i : knob_images(lit, diameter, positions, true)) c.images.push_back(i);
+    for (const ImageSpec& i : knob_images(unlit, diameter, positions, false, angles)) c.images.push_back(i);
+    for (const ImageSpec& i : knob_images(lit, diameter, positions, true, angles)) c.images.push_back(i);
     return {unlit, lit};
   }
   // A lever's set and its bright copy; `rising` puts the lever of the last image up (ImageSpec).

@@ -170,8 +170,10 @@ draw::Surface draw_pushbutton(const art::ImageSpec& image) {
 }
 
 // The pointer's angle of a knob's or switch's position, degrees clockwise from straight up:
-// the positions spread evenly over at most 270 degrees, 60 apart where they fit.
+// the set's own angle, or the positions spread evenly over at most 270 degrees, 60 apart
+// where they fit.
 double position_angle(const art::ImageSpec& image) {
+  if (image.index >= 0 && static_cast<std::size_t>(image.index) < image.angles.size()) return image.angles[image.index];
   if (image.count <= 1) return 0;
   const double spread = std::min(270.0, 60.0 * (image.count - 1));
   return -spread / 2 + spread * image.index / (image.count - 1);
@@ -299,15 +301,11 @@ void draw_dials(draw::Surface& s, const art::GaugeArt& gauge) {
     } else {
       for (const art::DialPoint& p : d.table) draw_mark(s, e.x, e.y, r, r - 4, p.angle, 1);
     }
-    const int size = std::max(7, static_cast<int>(r / 5));
-    const draw::Font font = legend_font(size);
-    for (const double v : d.labels) {
-      const double angle = dial_angle(d, v);
-      draw_mark(s, e.x, e.y, r, r - 7, angle, 3);
-      const draw::Point at = on_dial(e.x, e.y, r - 9 - size * 0.6, angle);
-      s.draw_text_centred(at.x, at.y, font, std::to_string(static_cast<int>(std::lround(v * d.label_scale))), kScale);
-    }
+    for (const double v : d.labels) draw_mark(s, e.x, e.y, r, r - 7, dial_angle(d, v), 3);
   }
+  for (const DialFigure& f : dial_figures(gauge))
+    s.draw_text_centred(f.box.left + f.box.width / 2.0, f.box.top + f.box.height / 2.0, legend_font(f.size), f.text,
+                        kScale);
 }
 
 // A needle pointing up from the middle of its image's foot.
@@ -335,16 +333,43 @@ draw::Surface draw_compass_card(const art::ImageSpec& image) {
 }
 
 // An attitude picture: sky above ground, the horizon across the middle, pitch marks every 5
-// degrees at one pixel per degree.
+// degrees at one pixel per degree, the tens longer.
 draw::Surface draw_attitude_ball(const art::ImageSpec& image) {
   const int w = image.width, h = image.height;
   draw::Surface s(w, h, draw::rgb(40, 120, 200));
   s.fill_rect({0, h / 2, w, h - h / 2}, draw::rgb(130, 84, 40));
   s.fill_rect({0, h / 2 - 1, w, 2}, kScale);
-  for (int p = 5; p <= 20; p += 5) {
-    const int half = p % 10 == 0 ? w / 5 : w / 10;
+  for (int p = 5; p <= 30; p += 5) {
+    const int half = p % 10 == 0 ? 9 : 4;
     s.fill_rect({w / 2 - half, h / 2 - p, 2 * half, 1}, kScale);
     s.fill_rect({w / 2 - half, h / 2 + p, 2 * half, 1}, kScale);
+  }
+  return s;
+}
+
+// The face over the attitude picture: the gauge's face with its round window cut through in the
+// sprite's transparent colour, the bank scale around the window (marks at 10, 20, 30, 45 and
+// 60 degrees each side, the 30s and 60s longer, a triangle at the top) and, in the window, the
+// fixed aircraft symbol: two wing bars and a centre square in yellow, outlined dark.
+draw::Surface draw_attitude_bezel(const art::GaugeArt* gauge, const art::ImageSpec& image) {
+  draw::Surface s = gauge != nullptr && !gauge->images.empty()
+                        ? draw_face(gauge, gauge->images.front(), false)
+                        : draw::Surface(image.width, image.height, colour(art::kPanelGrey));
+  const art::RoundWindow w = art::kSadiWindow;
+  s.fill_circle(w.x, w.y, w.radius + 2, kDialFace);
+  s.fill_circle(w.x, w.y, w.radius, colour(art::kSpriteTransparent));
+  for (const double a : {10.0, 20.0, 30.0, 45.0, 60.0}) {
+    const double length = a == 30 || a == 60 ? 6 : 4;
+    for (const double side : {-1.0, 1.0}) draw_mark(s, w.x, w.y, w.radius + 2 + length, w.radius + 2, side * a, 1.5);
+  }
+  const double top = w.y - w.radius - 2;
+  s.fill_polygon({{w.x - 3.0, top - 5}, {w.x + 3.0, top - 5}, {w.x * 1.0, top}}, kScale);
+  constexpr draw::Colour kSymbol = draw::rgb(255, 214, 60), kOutline = colour(art::kWindowDark);
+  const int span = w.radius * 3 / 4, gap = 5;
+  for (const draw::Rect bar : {draw::Rect{w.x - span, w.y - 1, span - gap, 3}, draw::Rect{w.x + gap, w.y - 1, span - gap, 3},
+                               draw::Rect{w.x - 1, w.y - 1, 3, 3}}) {
+    s.fill_rect({bar.left - 1, bar.top - 1, bar.width + 2, bar.height + 2}, kOutline);
+    s.fill_rect(bar, kSymbol);
   }
   return s;
 }
@@ -382,6 +407,28 @@ draw::Surface draw_lamp(const art::ImageSpec& image) {
 }
 
 }  // namespace
+
+std::vector<DialFigure> dial_figures(const art::GaugeArt& gauge) {
+  std::vector<DialFigure> out;
+  const draw::Surface measure(1, 1);
+  const art::Dial* done = nullptr;
+  for (const art::ElementSpec& e : gauge.chain) {
+    if (e.dial == nullptr || e.dial == done) continue;
+    done = e.dial;
+    const art::Dial& d = *e.dial;
+    const int size = std::max(7, static_cast<int>(d.radius / 5));
+    for (const double v : d.labels) {
+      const draw::Point at = on_dial(e.x, e.y, d.radius - 9 - size * 0.6, dial_angle(d, v));
+      const std::string text = std::to_string(static_cast<int>(std::lround(v * d.label_scale)));
+      const draw::TextSize cell = measure.measure_text(legend_font(size), text);
+      // The figure's capitals stand about the size's height about their middle.
+      const platform::Rect box{static_cast<int>(std::lround(at.x - cell.width / 2.0)),
+                               static_cast<int>(std::lround(at.y - size / 2.0)), cell.width, size};
+      out.push_back({text, box, size});
+    }
+  }
+  return out;
+}
 
 draw::Surface draw_image(const art::ImageSpec& image) {
   const art::GaugeArt* gauge = owner(image);
@@ -423,6 +470,7 @@ draw::Surface draw_image(const art::ImageSpec& image) {
     case art::Look::Needle: return draw_needle(image);
     case art::Look::CompassCard: return draw_compass_card(image);
     case art::Look::AttitudeBall: return draw_attitude_ball(image);
+    case art::Look::AttitudeBezel: return draw_attitude_bezel(gauge, image);
     case art::Look::Lamp: return draw_lamp(image);
     case art::Look::Lever: return draw_lever(image);
     // The overhead panels' guarded buttons.

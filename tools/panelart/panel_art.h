@@ -6,12 +6,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "gauges/panels/artwork.h"
 #include "platform/draw/draw.h"
 
 namespace panelart {
+
+// A figure printed beside a dial's mark: its text, the box its characters take on the face
+// (gauge pixels) and its size in pixels.
+struct DialFigure {
+  std::string text;
+  platform::Rect box;
+  int size = 0;
+};
+std::vector<DialFigure> dial_figures(const pellwick::artwork::GaugeArt& gauge);
 
 // One image of the table, drawn.
 platform::draw::Surface draw_image(const pellwick::artwork::ImageSpec& image);

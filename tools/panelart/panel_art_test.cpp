@@ -251,6 +251,51 @@ TEST(PanelArt, DialsMarkTheirLabelsWhereTheNeedleTablesPointThem) {
   EXPECT_EQ(dials, 3);
 }
 
+// A readout's window is painted over the face: no figure of a dial may lie under it.
+TEST(PanelArt, DialFiguresStandClearOfTheReadouts) {
+  int figures = 0;
+  for (const art::GaugeArt& g : art::gauges()) {
+    for (const DialFigure& f : dial_figures(g)) {
+      ++figures;
+      for (const art::ElementSpec& e : g.chain) {
+        if (!e.readout()) continue;
+        const bool apart = f.box.right() <= e.x || e.x + e.width <= f.box.left || f.box.bottom() <= e.y ||
+                           e.y + e.height <= f.box.top;
+        EXPECT_TRUE(apart) << g.gauge << ": the figure " << f.text << " at " << f.box.left << "," << f.box.top
+                           << " under the readout at " << e.x << "," << e.y;
+      }
+    }
+  }
+  EXPECT_GE(figures, 10 + 8 + 6) << "the altimeter's, the airspeed indicator's and the chronometer's figures";
+}
+
+// The standby attitude's bezel: its window shows what lies beneath except where the aircraft
+// symbol stands, the face covers everything beyond the window, and the bank scale's marks
+// stand at 30 degrees either side of the top.
+TEST(PanelArt, TheAttitudeBezelHasARoundWindowWithTheAircraftSymbolAndBankMarks) {
+  const draw::Surface bezel = draw_image(image_of("SADI", art::Look::AttitudeBezel));
+  keep_picture(bezel, "sadi_bezel.png");
+  const draw::Colour see_through = colour(art::kSpriteTransparent);
+  const art::RoundWindow w = art::kSadiWindow;
+  const int r = w.radius;
+  for (const auto& [x, y] : {std::pair{w.x, w.y - r + 3}, {w.x, w.y + r - 3}, {w.x - r + 3, w.y + 6}, {w.x + 5, w.y + 10}})
+    EXPECT_EQ(bezel.pixel(x, y), see_through) << "window at " << x << "," << y;
+  // Beyond the window at 45 degrees, where a square picture's corner would reach.
+  for (const auto& [dx, dy] : {std::pair{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+    const int x = w.x + dx * (r + 4), y = w.y + dy * (r + 4);
+    EXPECT_NE(bezel.pixel(x, y), see_through) << "face at " << x << "," << y;
+  }
+  const auto yellow = [](draw::Colour c) { return c.r > 200 && c.g > 180 && c.b < 100; };
+  for (const int x : {w.x - r / 2, w.x, w.x + r / 2}) EXPECT_TRUE(yellow(bezel.pixel(x, w.y))) << "symbol at " << x;
+  EXPECT_FALSE(yellow(bezel.pixel(w.x - r / 8, w.y))) << "a gap between the centre and the left wing";
+  for (const double a : {-30.0, 30.0}) {
+    const double rad = a * M_PI / 180;
+    const int x = static_cast<int>(std::lround(w.x + (r + 5) * std::sin(rad)));
+    const int y = static_cast<int>(std::lround(w.y - (r + 5) * std::cos(rad)));
+    EXPECT_GT(bezel.pixel(x, y).r, 150) << "bank mark at " << a;
+  }
+}
+
 TEST(PanelArt, LampsLightTheirLegendsByImage) {
   const art::GaugeArt* gind = art::find("GIND");
   std::vector<art::ImageSpec> lamps;
