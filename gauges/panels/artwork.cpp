@@ -45,14 +45,14 @@ const std::array<Face, 43> kFaces = {{
     {"DCTL", "EFIS CTL", 200, 62, {14}},
     {"DBRT", "DISPLAYS", 107, 62, {8}},
     {"APLT", "FCU", 290, 62, {20}},
-    {"CHRO", "CHRONO", 46, 26, {}},
+    {"CHRO", "", 46, 26, {}},
     {"NGPS", "", 18, 18, {}},
     {"CAUT", "MASTER", 48, 48, {4}},
     {"SALT", "STBY ALT", 139, 139, {4}},
     {"SASI", "STBY ASI", 139, 139, {3}},
     {"SADI", "STBY ATT", 82, 82, {4}},
     {"RMI", "RMI", 83, 83, {10}},
-    {"GLVR", "LDG GEAR", 31, 90, {3}},
+    {"GLVR", "", 31, 90, {3}},
     {"GIND", "GEAR", 76, 56, {}},
     {"ABRK", "AUTO BRK", 76, 40, {}},
     {"CLCK", "CLOCK", 123, 123, {5}},
@@ -246,9 +246,11 @@ Controls dctl_controls(std::int32_t first) {
     int x;
   };
   constexpr int kTop = 17;
-  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 56}, {Action::DctlVord, Role::DctlVordBar, 80},
-                         {Action::DctlNdb, Role::DctlNdbBar, 104}, {Action::DctlArpt, Role::DctlArptBar, 128}})
-    b.button(o.action, o.x, kTop, 22, o.bar, bar);
+  // The option buttons are wide enough for VOR.D; FD and LS need less.
+  constexpr int kOption = 25, kShort = 21;
+  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 53}, {Action::DctlVord, Role::DctlVordBar, 78},
+                         {Action::DctlNdb, Role::DctlNdbBar, 103}, {Action::DctlArpt, Role::DctlArptBar, 128}})
+    b.button(o.action, o.x, kTop, kOption, o.bar, bar);
   // The knobs: a turn to the left or right, repeating while held.
   constexpr int kBottom = 40, kKnob = 18;
   b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 5), 84, kBottom + 2);
@@ -268,8 +270,8 @@ Controls dctl_controls(std::int32_t first) {
   b.picture(Role::DctlBaroUnit, b.knob_set(16, 2), 58, kBottom + 3);
   b.area(56, kBottom, 10, 22, Action::DctlBaroInhg);
   b.area(66, kBottom, 10, 22, Action::DctlBaroHpa);
-  b.button(Action::DctlFd, 152, kTop, 22, Role::DctlFdBar, bar);
-  b.button(Action::DctlLs, 176, kTop, 22, Role::DctlLsBar, bar);
+  b.button(Action::DctlFd, 155, kTop, kShort, Role::DctlFdBar, bar);
+  b.button(Action::DctlLs, 178, kTop, kShort, Role::DctlLsBar, bar);
   // The baro knob under the window: its left third turns down, its right third up (repeating),
   // its centre is the STD push.
   b.c.areas.push_back({6, kBottom, 48, 22, {}, AreaSpec::Kind::Group, -1});
@@ -430,7 +432,9 @@ GaugeArt face_art(const Face& f, std::size_t row) {
   art.areas.insert(art.areas.end(), controls.areas.begin(), controls.areas.end());
   art.images.insert(art.images.end(), controls.images.begin(), controls.images.end());
 
-  const Plate plate = title_plate(f.width, f.height);
+  // ECAM's close area holds the top-left corner: its plate starts right of it.
+  if (f.gauge == "ECAM") art.plate_left = 54;
+  const Plate plate = title_plate(art);
   // The lit form: a full-size copy of the face, or the lit title plate heading the group.
   auto add_lit = [&](const Lit& lit, std::int32_t lit_id) {
     // The head's place is fixed: the controls before it must leave it free.
@@ -505,11 +509,13 @@ std::vector<GaugeArt> make_table() {
 
 }  // namespace
 
-Plate title_plate(int gauge_width, int gauge_height) {
+Plate title_plate(const GaugeArt& gauge) { return title_plate(gauge.width, gauge.height, gauge.plate_left); }
+
+Plate title_plate(int gauge_width, int gauge_height, int left) {
   Plate p;
-  p.x = std::min(4, gauge_width / 8);
+  p.x = left + std::min(4, gauge_width / 8);
   p.y = std::min(3, gauge_height / 8);
-  p.width = std::clamp(gauge_width - 2 * p.x, 1, 110);
+  p.width = std::clamp(gauge_width - p.x - std::min(4, gauge_width / 8), 1, 110);
   p.height = std::clamp(gauge_height - 2 * p.y, 1, 12);
   p.lamp_x = p.x + std::min(6, p.width / 2);
   p.lamp_y = p.y + p.height / 2;

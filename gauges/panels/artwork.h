@@ -81,6 +81,8 @@ struct ImageSpec {
   // A knob's pointer angle for each image of its set (degrees clockwise from straight up), for
   // a knob whose pictures are not in turning order; empty: the positions spread left to right.
   std::span<const double> angles{};
+  // A lamp's printed name between its two legends, always shown (the autobrake's LO, MED, MAX).
+  std::string_view caption{};
 };
 
 // The image sets of the panels' controls, ids from `first` on.
@@ -290,6 +292,7 @@ struct GaugeArt {
   std::vector<AreaSpec> areas;
   std::vector<ImageSpec> images;   // every image the chain names, and any other the gauge owns
   Probe lit_probe{};               // where its lit form shows; (-1, -1): none
+  int plate_left = 0;              // where its title plate may start (title_plate)
 };
 
 // A click area at its place on the gauge: a group's areas lie relative to the group, so their
@@ -349,6 +352,8 @@ struct Plate {
   int lamp_x = 0, lamp_y = 0;  // the lamp's centre
 };
 inline constexpr int kLampRadius = 3;
-Plate title_plate(int gauge_width, int gauge_height);
+// `left`: where the plate may start, right of a click area in the corner (ECAM's close area).
+Plate title_plate(int gauge_width, int gauge_height, int left = 0);
+Plate title_plate(const GaugeArt& gauge);
 
 }  // namespace pellwick::artwork

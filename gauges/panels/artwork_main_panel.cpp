@@ -99,10 +99,11 @@ Controls chro_controls(std::int32_t first) {
   return b.c;
 }
 
+// The NAV/GPS lamp fills its small gauge, so that both legends are read.
 Controls ngps_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  const std::int32_t light = lamp_set(b, 14, 14, 3, "NAV", kGreen, "GPS", kGreen);
-  b.c.unlit.push_back({Role::NgpsLight, light, 2, 2});
+  const std::int32_t light = lamp_set(b, 18, 18, 3, "NAV", kGreen, "GPS", kGreen);
+  b.c.unlit.push_back({Role::NgpsLight, light, 0, 0});
   b.area(0, 0, 18, 18, Action::NgpsButton);
   return b.c;
 }
@@ -185,17 +186,21 @@ Controls gind_controls(std::int32_t first) {
   return b.c;
 }
 
-// The autobrake buttons: each lit over its printed legend while its setting is selected.
+// The autobrake buttons: DECEL above and ON below, lit over the button's own name (LO, MED,
+// MAX), which each lamp carries between them so that a lit lamp still names its button.
 Controls abrk_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  const std::int32_t light = lamp_set(b, 22, 20, 3, "DECEL", kGreen, "ON", kBlue);
   const std::pair<Action, Role> buttons[] = {
       {Action::AbrkLo, Role::AbrkLoLight}, {Action::AbrkMed, Role::AbrkMedLight}, {Action::AbrkMax, Role::AbrkMaxLight}};
-  int x = 3;
+  constexpr int kWidth = 24, kHeight = 22, kTop = 16;
+  int x = 1;
   for (const auto& [action, role] : buttons) {
-    b.c.unlit.push_back({role, light, x, 17});
-    b.area(x, 17, 22, 20, action);
-    x += 24;
+    const std::int32_t light = lamp_set(b, kWidth, kHeight, 3, "DECEL", kGreen, "ON", kBlue);
+    for (ImageSpec& image : b.c.images)
+      if (image.id >= light && image.id < light + 3) image.caption = button_legend(action);
+    b.c.unlit.push_back({role, light, x, kTop});
+    b.area(x, kTop, kWidth, kHeight, action);
+    x += kWidth + 1;
   }
   return b.c;
 }

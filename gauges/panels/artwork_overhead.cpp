@@ -17,6 +17,7 @@ constexpr int kButtonW = 34, kButtonH = 24;  // a pushbutton light
 constexpr int kWideW = 46;                   // one whose lower legend is longer (OVRD, ALIGN)
 constexpr int kLeverW = 16, kLeverH = 30;    // a toggle switch
 constexpr int kKnob = 26;
+constexpr int kDitchingW = 40;               // the DITCHING guard, wide enough for its legend
 
 constexpr Rgb kWhite = kLegendWhite;
 constexpr Rgb kBlue{80, 190, 255};  // the ON legends
@@ -36,9 +37,9 @@ struct Overhead : ControlsBuilder {
     return take(static_cast<int>(set.size()));
   }
   // A button under a guard: 2 images (guard down, lifted) or 4 (and the lower legend lit).
-  std::int32_t guarded(std::string_view upper, std::string_view lower, int count) {
+  std::int32_t guarded(std::string_view upper, std::string_view lower, int count, int width = kButtonW) {
     for (int i = 0; i < count; ++i) {
-      ImageSpec image{next + i, kButtonW, kButtonH, Look::GuardedSwitch, upper, lower, i, count, kBlue};
+      ImageSpec image{next + i, width, kButtonH, Look::GuardedSwitch, upper, lower, i, count, kBlue};
       c.images.push_back(image);
     }
     return take(count);
@@ -142,8 +143,9 @@ Controls lovh(std::int32_t first) {
   Overhead b(first);
   // The top row: ditching, landing elevation, MODE SEL, the spring switch, the signs and the
   // interior lights.
-  b.button(Role::LovhDitchGuard, b.guarded("DITCHING", "", 2), 16, 24, Action::LovhDitching, kLeftOrRight);
-  b.c.unlit.push_back({Role::LovhDitchLight, b.legend("ON", kBlue, 26, 9), 20, 50});
+  b.button(Role::LovhDitchGuard, b.guarded("DITCHING", "", 2, kDitchingW), 16, 24, Action::LovhDitching, kLeftOrRight,
+           kDitchingW);
+  b.c.unlit.push_back({Role::LovhDitchLight, b.legend("ON", kBlue, 26, 10), 22, 50});
   b.knob(Role::LovhLdgElev, b.knob_set(kKnob, 19), 64, 26, Action::LovhLdgElev);
   b.button(Role::LovhModeSelLight, b.lights("FAULT", "MAN", kWhite), 106, 24, Action::LovhModeSel);
   // The spring switch's value is 0 up, 1 middle, 2 down; the other three-position levers step
@@ -152,7 +154,7 @@ Controls lovh(std::int32_t first) {
   const auto three = b.switch_set(kLeverW, kLeverH, 3, true);
   b.lever(Role::LovhSpringSwitch, spring, 156, 22, Action::LovhSpringUp, Action::LovhSpringDown);
   b.lever(Role::LovhEmerExit, three, 196, 22, Action::LovhEmerExitInc, Action::LovhEmerExitDec);
-  b.c.unlit.push_back({Role::LovhEmerExitLight, b.legend("OFF", kAmber, 26, 9), 191, 55});
+  b.c.unlit.push_back({Role::LovhEmerExitLight, b.legend("OFF", kAmber, 26, 10), 191, 55});
   b.lever(Role::LovhNoSmoking, three, 236, 22, Action::LovhNoSmokingInc, Action::LovhNoSmokingDec);
   b.lever(Role::LovhSeatBelts, three, 276, 22, Action::LovhSeatBeltsInc, Action::LovhSeatBeltsDec);
   b.lever(Role::LovhAnnLt, three, 316, 22, Action::LovhAnnLtInc, Action::LovhAnnLtDec);
@@ -277,11 +279,12 @@ std::optional<Controls> overhead_controls(std::string_view gauge, std::int32_t f
 }
 
 LegendBoxes pushbutton_legend_boxes(int x, int y, int width, int height) {
-  // As the artwork tool draws a pushbutton: the upper legend in the band about 0.3 of the height
-  // down, the lower one framed from 0.55 to 0.87 of it and 0.2 to 0.8 of the width.
+  // The upper legend in the band from 0.1 to 0.45 of the height, the lower one framed from half
+  // the height to 0.92 of it and from 0.1 to 0.9 of the width: room for a legend of five
+  // capitals in either at the smallest size on the smallest buttons.
   LegendBoxes b;
-  b.upper = {x + 3, y + height * 13 / 100, width - 6, height * 34 / 100};
-  b.lower = {x + width / 5, y + height * 55 / 100, width * 3 / 5 + 1, height * 32 / 100 + 1};
+  b.upper = {x + 3, y + height / 10, width - 6, height * 35 / 100};
+  b.lower = {x + width / 10, y + height / 2, width * 8 / 10 + 1, height * 42 / 100 + 1};
   return b;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gauges/panels/art_pack.h"
+#include "gauges/panels/artwork_overhead.h"
 
 namespace panelart {
 
@@ -25,6 +26,10 @@ constexpr draw::Colour kPlate = colour(art::kPlate);  // title plates and recess
 constexpr draw::Colour kEdge = draw::rgb(78, 88, 98);        // a panel's edge
 constexpr draw::Colour kGlareshield = draw::rgb(48, 52, 58);  // the main panel's top
 constexpr draw::Colour kScrew = draw::rgb(150, 158, 166);
+// The smallest legend drawn, in pixels: below it the capitals are no longer read.
+constexpr int kSmallestLegend = 6;
+
+draw::Surface draw_image_of(const art::ImageSpec& image);
 
 // The gauge that owns an image, or null.
 const art::GaugeArt* owner(const art::ImageSpec& image) {
@@ -58,7 +63,7 @@ std::string_view legend_of(art::Action a) {
 draw::Font legend_font(int height) {
   draw::Font f;
   f.face = "Arial";
-  f.height = -std::max(6, height);
+  f.height = -std::max(kSmallestLegend, height);
   f.weight = 700;
   return f;
 }
@@ -128,29 +133,32 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
       if (p.in_group) continue;
       s.fill_round_rect(x + 2, y + 2, std::max(1, a.width - 4), std::max(1, a.height - 4), 3, kPlate);
       const std::string_view legend = legend_of(a.action);
-      if (!legend.empty())
-        s.draw_text_centred(x + a.width / 2.0, y + a.height / 2.0, legend_font(std::min(14, a.height - 6)), legend,
-                            colour(lit ? art::kLegendLit : art::kLegendWhite));
+      draw_legend(s, x + a.width / 2.0, y + a.height / 2.0, a.width - 6, std::min(14, a.height - 6), legend,
+                  colour(lit ? art::kLegendLit : art::kLegendWhite));
     }
     draw_dials(s, *gauge);
     // The readouts' windows, dark behind their characters.
     for (const art::ElementSpec& e : gauge->chain)
       if (e.readout()) s.fill_rect({e.x, e.y, e.width, e.height}, colour(art::kWindowDark));
   }
-  const art::Plate p = art::title_plate(w, h);
+  const art::Plate p = gauge != nullptr ? art::title_plate(*gauge) : art::title_plate(w, h);
   draw_plate(s, p, p.x, p.y, image.legend, lit);
   return s;
 }
 
-// A legend in the largest font up to `size` that fits `width`; nothing when none does.
+// A legend in the largest font up to `size` that fits `width`. One that does not fit even at
+// the smallest legible size is refused: a picture never silently leaves out what it names.
 void draw_legend(draw::Surface& s, double cx, double cy, double width, int size, std::string_view legend,
                  draw::Colour c) {
-  for (; size >= 6 && !legend.empty(); --size) {
-    const draw::Font font = legend_font(size);
+  if (legend.empty()) return;
+  for (int at = size; at >= kSmallestLegend; --at) {
+    const draw::Font font = legend_font(at);
     if (s.measure_text(font, legend).width > width) continue;
     s.draw_text_centred(cx, cy, font, legend, c);
     return;
   }
+  throw LegendError("the legend \"" + std::string(legend) + "\" does not fit its box of " +
+                    std::to_string(static_cast<int>(width)) + " x " + std::to_string(size) + " pixels");
 }
 
 // A pushbutton light: the upper legend amber while bit 1 of its index is set, the lower one in
@@ -161,10 +169,15 @@ draw::Surface draw_pushbutton(const art::ImageSpec& image) {
   s.fill_round_rect(0.5, 0.5, w - 1, h - 1, 3, colour(art::kButtonFace));
   s.stroke_round_rect(1, 1, w - 2, h - 2, 3, 1, kScrew);
   const bool upper = (image.index & 2) != 0, lower = (image.index & 1) != 0;
-  draw_legend(s, w / 2.0, h * 0.3, w - 6, h / 3, image.legend, colour(upper ? art::kAmber : art::kLegendDark));
+  const art::LegendBoxes boxes = art::pushbutton_legend_boxes(0, 0, w, h);
+  const art::Box& u = boxes.upper;
+  draw_legend(s, u.x + u.width / 2.0, u.y + u.height / 2.0, u.width, u.height, image.legend,
+              colour(upper ? art::kAmber : art::kLegendDark));
   if (!image.lower.empty()) {
-    s.stroke_round_rect(w * 0.2, h * 0.55, w * 0.6, h * 0.32, 2, 1, colour(lower ? image.colour : art::kLegendDark));
-    draw_legend(s, w / 2.0, h * 0.71, w * 0.6 - 4, h / 4, image.lower, colour(lower ? image.colour : art::kLegendDark));
+    const art::Box& l = boxes.lower;
+    const draw::Colour c = colour(lower ? image.colour : art::kLegendDark);
+    s.stroke_round_rect(l.x, l.y, l.width - 1, l.height - 1, 2, 1, c);
+    draw_legend(s, l.x + l.width / 2.0, l.y + l.height / 2.0, l.width - 4, l.height - 3, image.lower, c);
   }
   return s;
 }
@@ -391,6 +404,14 @@ draw::Surface draw_lamp(const art::ImageSpec& image) {
       draw_legend(s, w / 2.0, (top + bottom) / 2, w - 4, static_cast<int>(bottom - top) - 1, legend, c);
     }
   };
+  if (!image.caption.empty()) {
+    // Three rows: the upper legend, the printed name always readable, the lower legend.
+    const double row = h / 3.0;
+    half(image.legend, 1, row + 1, (lit & 1) != 0 ? colour(image.upper_colour) : dark);
+    draw_legend(s, w / 2.0, h / 2.0, w - 4, static_cast<int>(row), image.caption, colour(art::kLegendWhite));
+    half(image.lower, 2 * row - 1, h - 1, (lit & 2) != 0 ? colour(image.colour) : dark);
+    return s;
+  }
   if (image.count == 2 && image.lower.empty()) {
     // A single legend fills the lamp; lit, its frame glows in the legend's colour.
     const draw::Colour c = lit != 0 ? colour(image.upper_colour) : dark;
@@ -431,6 +452,18 @@ std::vector<DialFigure> dial_figures(const art::GaugeArt& gauge) {
 }
 
 draw::Surface draw_image(const art::ImageSpec& image) {
+  try {
+    return draw_image_of(image);
+  } catch (const LegendError& e) {
+    const art::GaugeArt* gauge = owner(image);
+    throw LegendError((gauge != nullptr ? std::string(gauge->gauge) + " " : std::string()) + "image " +
+                      std::to_string(image.id) + ": " + e.what());
+  }
+}
+
+namespace {
+
+draw::Surface draw_image_of(const art::ImageSpec& image) {
   const art::GaugeArt* gauge = owner(image);
   switch (image.look) {
     case art::Look::Background: return draw_face(gauge, image, false);
@@ -438,7 +471,7 @@ draw::Surface draw_image(const art::ImageSpec& image) {
     case art::Look::LitPlate:
     case art::Look::LitIcon: {
       draw::Surface s(image.width, image.height, colour(art::kPanelGrey));
-      const art::Plate p = gauge != nullptr ? art::title_plate(gauge->width, gauge->height)
+      const art::Plate p = gauge != nullptr ? art::title_plate(*gauge)
                                             : art::Plate{0, 0, image.width, image.height, 4, image.height / 2};
       draw_plate(s, p, 0, 0, image.legend, true);
       return s;
@@ -486,11 +519,23 @@ draw::Surface draw_image(const art::ImageSpec& image) {
   throw std::logic_error("an image of no known look");
 }
 
+}  // namespace
+
 std::vector<std::uint8_t> make_pack(const std::filesystem::path& scratch) {
   std::filesystem::create_directories(scratch);
   const std::vector<art::ImageSpec> images = art::all_images();
   std::vector<std::uint8_t> pack(std::begin(pellwick::kArtPackMagic), std::end(pellwick::kArtPackMagic));
   put_word(pack, static_cast<std::uint32_t>(images.size()));
+  // Every legend that does not fit is named, not only the first.
+  std::string refused;
+  for (const art::ImageSpec& image : images) {
+    try {
+      draw_image(image);
+    } catch (const LegendError& e) {
+      refused += std::string(refused.empty() ? "" : "\n") + e.what();
+    }
+  }
+  if (!refused.empty()) throw LegendError(refused);
   for (const art::ImageSpec& image : images) {
     const std::filesystem::path file = scratch / (std::to_string(image.id) + ".png");
     draw_image(image).write_png(file);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,14 @@ struct DialFigure {
 };
 std::vector<DialFigure> dial_figures(const pellwick::artwork::GaugeArt& gauge);
 
-// One image of the table, drawn.
+// A legend or name of the table that does not fit its box at the smallest legible size; the
+// message names it, its box and the image.
+class LegendError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One image of the table, drawn. Throws LegendError for a legend that does not fit.
 platform::draw::Surface draw_image(const pellwick::artwork::ImageSpec& image);
 
 // The pack of every image of the table (layout in gauges/panels/embedded_art.h), each as PNG.

@@ -55,6 +55,32 @@ TEST(PanelArt, ThePackHoldsEveryImageOfTheTableOnceAtItsSize) {
   EXPECT_FALSE(std::filesystem::exists(folder / "art.pack.part"));
 }
 
+// Every legend and name of the table is drawn at a legible size inside its box; one too long
+// for its box stops the tool with a message naming it and the image, instead of a picture
+// without it.
+TEST(PanelArt, EveryLegendFitsItsBoxAndOneThatDoesNotIsRefusedByName) {
+  for (const art::ImageSpec& image : art::all_images()) EXPECT_NO_THROW(draw_image(image)) << image.id;
+  struct Case {
+    art::ImageSpec image;
+    std::string legend;
+  };
+  const Case cases[] = {
+      {art::pushbutton_images(9700, 34, 24, "FAULT", "OVERRIDE", art::kLegendWhite)[1], "OVERRIDE"},
+      {art::annunciator_image(9710, 20, 10, "ON BAT", art::kAmber), "ON BAT"},
+      {art::annunciator_image(9720, 40, 5, "ON", art::kAmber), "ON"},
+  };
+  for (const Case& c : cases) {
+    try {
+      draw_image(c.image);
+      ADD_FAILURE() << c.legend << " was drawn";
+    } catch (const LegendError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("\"" + c.legend + "\""), std::string::npos) << what;
+      EXPECT_NE(what.find(std::to_string(c.image.id)), std::string::npos) << what;
+    }
+  }
+}
+
 TEST(PanelArt, FacesAreGreyAndTheirLampLightsOnlyInTheLitForm) {
   for (std::string_view gauge : {"MPBK", "OHBK", "CPBK", "APBK"}) {
     const art::GaugeArt* g = art::find(gauge);
