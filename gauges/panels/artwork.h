@@ -285,6 +285,21 @@ struct Probe {
   int x = -1, y = -1;
 };
 
+// What a face prints beside its controls: a control's name or a position's mark, centred in
+// its box, or a knob that never turns, printed on the face in its box.
+struct FaceLabel {
+  enum class Kind { Name, Knob };
+  std::string_view text{};
+  int x = 0, y = 0, width = 0, height = 0;
+  Kind kind = Kind::Name;
+};
+inline constexpr int kNameHeight = 8;  // a name's box: capitals of 6 or 7 pixels
+
+// The pointer's angle of position `index` of a knob of `count` positions, degrees clockwise
+// from straight up: the set's own angles when it has them, else the positions spread evenly
+// over at most 270 degrees, 60 apart where they fit.
+double position_angle(int index, int count, std::span<const double> angles = {});
+
 struct GaugeArt {
   std::string_view gauge;
   int width = 0, height = 0;       // the face: the first element's image
@@ -293,6 +308,7 @@ struct GaugeArt {
   std::vector<ImageSpec> images;   // every image the chain names, and any other the gauge owns
   Probe lit_probe{};               // where its lit form shows; (-1, -1): none
   int plate_left = 0;              // where its title plate may start (title_plate)
+  std::vector<FaceLabel> labels;   // the names and marks its face prints
 };
 
 // A click area at its place on the gauge: a group's areas lie relative to the group, so their

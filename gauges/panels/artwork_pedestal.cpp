@@ -64,6 +64,12 @@ Controls engs_controls(std::int32_t first) {
   b.area(20, 34, 30, 50, Action::EngsMaster1);
   b.picture(Role::EngsMaster2, master, 66, 34);
   b.area(66, 34, 30, 50, Action::EngsMaster2);
+  b.name("ENG 1", 12, 86, 46);
+  b.name("ENG 2", 58, 86, 46);
+  b.name("MASTER", 20, 96, 76);
+  // Between the two masters, level with their levers' tips: up is on.
+  b.name("ON", 50, 37, 16);
+  b.name("OFF", 50, 72, 16);
   // The selector's images by position: 0 the middle, 1 turned left, 2 turned right. A knob's
   // pointer follows its image's index in the set (left to right), so the first two swap.
   const auto selector = b.knob_set(44, 3);
@@ -72,6 +78,10 @@ Controls engs_controls(std::int32_t first) {
       if (i.id == set || i.id == set + 1) i.index = i.id == set ? 1 : 0;
   b.picture(Role::EngsSelector, selector, 122, 38);
   b.area(120, 36, 48, 48, Action::EngsModeSelector, kHand, kEither);
+  // The marks by the pointer's angle: CRANK turned left, NORM up, IGN START turned right.
+  b.knob_marks(122, 38, 44, {"CRANK", "NORM", "IGN"});
+  b.name("START", 158, 50, 28);
+  b.name("MODE", 122, 86, 44);
   return b.c;
 }
 

@@ -110,6 +110,7 @@ void draw_button(draw::Surface& s, const art::GaugeArt& gauge, int x, int y, int
 }
 
 void draw_dials(draw::Surface& s, const art::GaugeArt& gauge);
+void paint_knob(draw::Surface& s, double x, double y, const art::ImageSpec& image);
 
 // A panel face: grey with its edge, screws, the window strips it carries and its title plate;
 // `lit` draws the same face floodlit.
@@ -137,6 +138,17 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
                   colour(lit ? art::kLegendLit : art::kLegendWhite));
     }
     draw_dials(s, *gauge);
+    // The names and position marks printed beside the controls, and the knobs that never turn.
+    for (const art::FaceLabel& l : gauge->labels) {
+      if (l.kind == art::FaceLabel::Kind::Knob) {
+        art::ImageSpec knob{0, l.width, l.height, art::Look::Knob};
+        knob.lit = lit;
+        paint_knob(s, l.x, l.y, knob);
+        continue;
+      }
+      draw_legend(s, l.x + l.width / 2.0, l.y + l.height / 2.0, l.width, l.height, l.text,
+                  colour(lit ? art::kLegendLit : art::kLegendWhite));
+    }
     // The readouts' windows, dark behind their characters.
     for (const art::ElementSpec& e : gauge->chain)
       if (e.readout()) s.fill_rect({e.x, e.y, e.width, e.height}, colour(art::kWindowDark));
@@ -186,28 +198,30 @@ draw::Surface draw_pushbutton(const art::ImageSpec& image) {
 // the set's own angle, or the positions spread evenly over at most 270 degrees, 60 apart
 // where they fit.
 double position_angle(const art::ImageSpec& image) {
-  if (image.index >= 0 && static_cast<std::size_t>(image.index) < image.angles.size()) return image.angles[image.index];
-  if (image.count <= 1) return 0;
-  const double spread = std::min(270.0, 60.0 * (image.count - 1));
-  return -spread / 2 + spread * image.index / (image.count - 1);
+  return art::position_angle(image.index, image.count, image.angles);
 }
 
-draw::Surface draw_knob(const art::ImageSpec& image) {
+// A knob's face with its pointer, on `s` with its top-left corner at (x, y).
+void paint_knob(draw::Surface& s, double x, double y, const art::ImageSpec& image) {
   const int d = image.width;
-  draw::Surface s(d, image.height, colour(art::kPanelGrey));
   const double c = d / 2.0, r = d / 2.0 - 1;
-  s.fill_circle_gradient(c, c, r, draw::rgb(92, 98, 106), colour(art::kButtonFace));
-  s.stroke_circle(c, c, r, 1, kScrew);
+  s.fill_circle_gradient(x + c, y + c, r, draw::rgb(92, 98, 106), colour(art::kButtonFace));
+  s.stroke_circle(x + c, y + c, r, 1, kScrew);
   const double a = position_angle(image) * M_PI / 180;
   const double dx = std::sin(a), dy = -std::cos(a);
   // A bar from the centre to near the rim, a little narrower at its tip.
   const double half = std::max(2.0, d / 12.0), tip = r * 0.85;
-  const double tx = c + dx * tip, ty = c + dy * tip;
-  s.fill_polygon({{c - dy * half, c + dx * half},
+  const double cx = x + c, cy = y + c, tx = cx + dx * tip, ty = cy + dy * tip;
+  s.fill_polygon({{cx - dy * half, cy + dx * half},
                   {tx - dy * half * 0.7, ty + dx * half * 0.7},
                   {tx + dy * half * 0.7, ty - dx * half * 0.7},
-                  {c + dy * half, c - dx * half}},
+                  {cx + dy * half, cy - dx * half}},
                  colour(image.lit ? art::kLegendLit : art::kLegendWhite));
+}
+
+draw::Surface draw_knob(const art::ImageSpec& image) {
+  draw::Surface s(image.width, image.height, colour(art::kPanelGrey));
+  paint_knob(s, 0, 0, image);
   return s;
 }
 
