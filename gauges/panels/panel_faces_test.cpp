@@ -130,6 +130,58 @@ TEST(PanelFaces, EveryWindowShowsEachControlsName) {
   }
 }
 
+// A selector's pointer on its drawn gauge turns to the mark its table prints for the position the
+// value names.
+TEST(PanelFaces, EachSelectorPointsAtTheMarkOfItsValue) {
+  struct Case {
+    std::int32_t window;
+    std::string_view gauge;
+    artwork::Role role;
+    std::int32_t StateStore::*value;
+    std::vector<std::pair<std::int32_t, std::string_view>> marks;
+  };
+  const Case cases[] = {
+      {20, "AIRC", artwork::Role::AircXbleed, &StateStore::airc_xbleed_pos, {{0, "SHUT"}, {1, "AUTO"}, {2, "OPEN"}}},
+      {20, "AIRC", artwork::Role::AircPackFlow, &StateStore::airc_pack_pos, {{0, "LO"}, {1, "NORM"}, {2, "HI"}}},
+      {20, "AIRC", artwork::Role::AircCkptTemp, &StateStore::airc_ctmp_pos, {{0, "COLD"}, {6, "HOT"}}},
+      {20, "AIRC", artwork::Role::AircAftTemp, &StateStore::airc_atmp_pos, {{0, "COLD"}, {6, "HOT"}}},
+      {20, "LLOH", artwork::Role::LlohWiper, &StateStore::lloh_wiper, {{0, "OFF"}, {1, "SLOW"}, {2, "FAST"}}},
+      {20, "RLOH", artwork::Role::RlohWiper, &StateStore::rloh_wiper, {{0, "OFF"}, {1, "SLOW"}, {2, "FAST"}}},
+      // The engine mode selector: 0 the middle, 1 turned left, 2 turned right to start.
+      {21, "ENGS", artwork::Role::EngsSelector, &StateStore::StarterKnob, {{1, "CRANK"}, {0, "NORM"}, {2, "IGN"}}},
+  };
+  for (const Case& c : cases) {
+    Panel panel;
+    panel.sim().panels()->open_window(c.window);
+    const artwork::GaugeArt* art = artwork::find(c.gauge);
+    ASSERT_NE(art, nullptr);
+    const auto knob = std::find_if(art->chain.begin(), art->chain.end(),
+                                   [&c](const artwork::ElementSpec& e) { return e.role == c.role; });
+    ASSERT_NE(knob, art->chain.end()) << c.gauge;
+    const int diameter = testing::resource_picture(knob->image).width();
+    const double cx = knob->x + diameter / 2.0, cy = knob->y + diameter / 2.0;
+    // The angle from the knob's centre to the nearest mark of that text.
+    const auto mark_angle = [&](std::string_view text) {
+      double best = 1e9, angle = 0;
+      for (const artwork::FaceLabel& l : art->labels) {
+        if (l.text != text) continue;
+        const double dx = l.x + l.width / 2.0 - cx, dy = l.y + l.height / 2.0 - cy;
+        if (std::hypot(dx, dy) < best) best = std::hypot(dx, dy), angle = std::atan2(dx, -dy) * 180 / M_PI;
+      }
+      return angle;
+    };
+    for (const auto& [value, mark] : c.marks) {
+      panel.module().state.*c.value = value;
+      panel.advance(55ms);
+      const draw::Surface* picture = panel.picture(std::string(c.gauge));
+      ASSERT_NE(picture, nullptr);
+      const auto pointer = testing::knob_pointer_angle(*picture, *knob, diameter);
+      ASSERT_TRUE(pointer) << c.gauge << " " << mark;
+      EXPECT_NEAR(*pointer, mark_angle(mark), 20) << c.gauge << ": at " << value << " towards " << mark;
+    }
+  }
+}
+
 // The legends an image lights: a pushbutton's upper by bit 1 and lower by bit 0 of its index, a
 // guarded button's lower by bit 1, a lamp's by its index, an annunciator's always.
 struct LitLegend {
