@@ -71,8 +71,8 @@ struct ControlsBuilder {
   void name_below(std::string_view text, int x, int y, int width, int height, int reach = 8) {
     name(text, x - reach, y + height + 1, width + 2 * reach);
   }
-  // Each position's mark around a knob of `diameter` at (x, y), beyond the rim at its
-  // pointer's angle; `angles` as the knob's image set has them.
+  // Each position's mark around a knob of `diameter` at (x, y), at its pointer's angle just
+  // beyond the knob's square picture; `angles` as the knob's image set has them.
   void knob_marks(int x, int y, int diameter, std::initializer_list<std::string_view> marks,
                   std::span<const double> angles = {}) {
     const int count = static_cast<int>(marks.size());
@@ -81,10 +81,15 @@ struct ControlsBuilder {
       const double a = position_angle(i++, count, angles) * 3.14159265358979 / 180;
       if (mark.empty()) continue;
       const int width = 5 * static_cast<int>(mark.size()) + 3, height = kNameHeight;
-      const double reach = diameter / 2.0 + 4, sx = std::sin(a), cy = -std::cos(a);
-      const double mx = x + diameter / 2.0 + sx * (reach + width / 2.0), my = y + diameter / 2.0 + cy * (reach + height / 2.0);
-      c.labels.push_back({mark, static_cast<int>(std::lround(mx - width / 2.0)),
-                          static_cast<int>(std::lround(my - height / 2.0)), width, height});
+      const double sx = std::sin(a), cy = -std::cos(a), centre_x = x + diameter / 2.0, centre_y = y + diameter / 2.0;
+      for (double reach = diameter / 2.0 + 2;; reach += 1) {
+        const int left = static_cast<int>(std::lround(centre_x + sx * (reach + width / 2.0) - width / 2.0));
+        const int top = static_cast<int>(std::lround(centre_y + cy * (reach + height / 2.0) - height / 2.0));
+        const bool clear = left + width <= x || x + diameter <= left || top + height <= y || y + diameter <= top;
+        if (!clear) continue;
+        c.labels.push_back({mark, left, top, width, height});
+        break;
+      }
     }
   }
   // A knob that never turns, printed on the face.

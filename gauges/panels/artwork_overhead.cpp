@@ -347,8 +347,8 @@ Controls lloh(std::int32_t first) {
   for (const Legend l : {Legend{"OFF", kWhite, 6, 66}, {"OFF", kWhite, 48, 66}, {"FAULT", kAmber, 90, 66},
                          {"ON", kBlue, 132, 66}, {"SYS ON", kGreen, 90, 84}})
     b.c.unlit.push_back({Role::LlohTestLegend, b.legend(l.text, l.colour), l.x, l.y});
-  b.area(60, 110, kButtonW, kButtonH, Action::LlohCallDingdong);
-  b.area(110, 110, kButtonW, kButtonH, Action::LlohCallGround);
+  b.area(76, 110, kButtonW, kButtonH, Action::LlohCallDingdong);
+  b.area(124, 110, kButtonW, kButtonH, Action::LlohCallGround);
   return b.c;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -275,6 +276,50 @@ TEST(PanelArt, DialsMarkTheirLabelsWhereTheNeedleTablesPointThem) {
     }
   }
   EXPECT_EQ(dials, 3);
+}
+
+// A name or mark printed on a face stands clear of every control: no element's picture and no
+// click area covers the characters, so the name is read whole and the control is not hidden.
+TEST(PanelArt, NamesStandClearOfTheControls) {
+  const draw::Surface measure(1, 1);
+  int names = 0;
+  for (const art::GaugeArt& g : art::gauges()) {
+    for (const art::FaceLabel& l : g.labels) {
+      if (l.kind != art::FaceLabel::Kind::Name) continue;
+      ++names;
+      // The characters' box as the tool sets them: the largest size up to the box's height
+      // that fits its width, centred.
+      draw::TextSize text{};
+      for (int size = l.height; size >= 6; --size) {
+        draw::Font font;
+        font.face = "Arial";
+        font.height = -size;
+        font.weight = 700;
+        text = measure.measure_text(font, l.text);
+        text.height = size;
+        if (text.width <= l.width) break;
+      }
+      const double left = l.x + (l.width - text.width) / 2.0, top = l.y + (l.height - text.height) / 2.0;
+      const auto clear = [&](int x, int y, int width, int height) {
+        return left + text.width <= x || x + width <= left || top + text.height <= y || y + height <= top;
+      };
+      for (const art::ElementSpec& e : g.chain) {
+        if (e.image == 0 || (e.x == 0 && e.y == 0 && e.role == art::Role::Picture)) continue;  // the face itself
+        const auto image = std::find_if(g.images.begin(), g.images.end(), [&e](const art::ImageSpec& i) { return i.id == e.image; });
+        if (image == g.images.end() || e.sprite || e.dial != nullptr) continue;
+        EXPECT_TRUE(clear(e.x, e.y, image->width, image->height))
+            << g.gauge << ": \"" << l.text << "\" under the picture " << e.image << " at " << e.x << "," << e.y;
+      }
+      // A click area outside a group is painted as a plate 2 pixels inside it (a button, a
+      // knob's seat); an area inside a group lies under its knob's own picture.
+      for (const art::PlacedArea& a : art::placed_areas(g)) {
+        if (a.area->kind != art::AreaSpec::Kind::Area || a.in_group) continue;
+        EXPECT_TRUE(clear(a.x + 2, a.y + 2, a.area->width - 4, a.area->height - 4))
+            << g.gauge << ": \"" << l.text << "\" under a click area at " << a.x << "," << a.y;
+      }
+    }
+  }
+  EXPECT_GE(names, 150);
 }
 
 // A readout's window is painted over the face: no figure of a dial may lie under it.
