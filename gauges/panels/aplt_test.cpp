@@ -66,6 +66,11 @@ struct Fcu {
   }
   Module& m() { return panel.module(); }
   StateStore& st() { return panel.module().state; }
+  // The aircraft's altitude held, as the next conversion reads it.
+  void at_altitude(double feet) {
+    panel.pin(0x4A, feet);
+    panel.advance(55ms);
+  }
   void click(Action a, bool right = false) {
     const Point p = area_of(a);
     panel.click("APLT", p.x, p.y, right);
@@ -381,8 +386,7 @@ TEST(Fcu, SpdMachConvertsAtTheAltitudeWithinTheLimits) {
   // at that altitude gives the speed again (less the truncation).
   std::vector<double> machs;
   for (const double altitude : {0.0, 30000.0}) {
-    fcu.panel.pin(0x4A, altitude);
-    fcu.panel.advance(55ms);
+    fcu.at_altitude(altitude);
     s.aplt_MachMode = false;
     s.aplt_Speed = 280;
     fcu.click(Action::ApltSpdMach);
@@ -407,8 +411,7 @@ TEST(Fcu, SpdMachConvertsAtTheAltitudeWithinTheLimits) {
   };
   const Case cases[] = {{0, false, 0.99, 500}, {0, false, 0.01, 110}, {140001, true, 300, 0.01}};
   for (const Case& c : cases) {
-    fcu.panel.pin(0x4A, c.altitude);
-    fcu.panel.advance(55ms);
+    fcu.at_altitude(c.altitude);
     s.aplt_MachMode = !c.to_mach;
     if (c.to_mach) {
       s.aplt_Speed = static_cast<std::int32_t>(c.from);
@@ -459,8 +462,7 @@ TEST(Fcu, SpdMachRoundTripKeepsTheDialledValue) {
   StateStore& s = fcu.st();
   s.aplt_SMode = 0;
   for (const double altitude : {0.0, 30000.0}) {
-    fcu.panel.pin(0x4A, altitude);
-    fcu.panel.advance(55ms);
+    fcu.at_altitude(altitude);
     // A Mach number dialled, SPD and back.
     s.aplt_MachMode = true;
     s.aplt_Mach = 0.70;

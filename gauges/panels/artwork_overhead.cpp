@@ -62,6 +62,17 @@ struct Overhead : ControlsBuilder {
     button(role, images, x, y, action, flags, width);
     name_above(name, x, y, width);
   }
+  // A panel's pushbuttons of the standard size, each named above it.
+  struct Named {
+    std::string_view name;
+    Role role;
+    std::int32_t images;
+    int x, y;
+    Action action;
+  };
+  void named(std::initializer_list<Named> buttons) {
+    for (const Named& n : buttons) named(n.name, n.role, n.images, n.x, n.y, n.action);
+  }
   // A lever's name below it (on two lines, split at its first space, when it is too long for
   // one) and its positions' marks to its right, top to bottom.
   void lever_marks(std::string_view name, int x, int y, std::initializer_list<std::string_view> marks) {
@@ -106,15 +117,15 @@ Controls elec(std::int32_t first) {
   const std::int32_t ext_pwr = b.lights("AVAIL", "ON", kBlue);
   const std::int32_t bus_tie = b.lights("", "OFF", kWhite, true);
   const std::int32_t ess_feed = b.lights("FAULT", "ALTN", kWhite);
-  b.named("BAT 1", Role::ElecBat1Light, fault_off, 40, 52, Action::ElecBat1);
-  b.named("BAT 2", Role::ElecBat2Light, fault_off, 100, 52, Action::ElecBat2);
-  b.named("GEN 1", Role::ElecGen1Light, fault_off, 40, 112, Action::ElecGen1);
-  b.named("GEN 2", Role::ElecGen2Light, fault_off, 440, 112, Action::ElecGen2);
-  b.named("APU GEN", Role::ElecApuGenLight, fault_off, 140, 112, Action::ElecApuGen);
-  b.named("EXT PWR", Role::ElecExtPwrLight, ext_pwr, 340, 112, Action::ElecExtPwr);
-  b.named("BUS TIE", Role::ElecBusTieLight, bus_tie, 240, 112, Action::ElecBusTie);
-  b.named("AC ESS FEED", Role::ElecAcEssFeedLight, ess_feed, 240, 52, Action::ElecAcEssFeed);
-  b.named("GALLEY", Role::ElecGalleyLight, fault_off, 440, 52, Action::ElecGalley);
+  b.named({{"BAT 1", Role::ElecBat1Light, fault_off, 40, 52, Action::ElecBat1},
+           {"BAT 2", Role::ElecBat2Light, fault_off, 100, 52, Action::ElecBat2},
+           {"GEN 1", Role::ElecGen1Light, fault_off, 40, 112, Action::ElecGen1},
+           {"GEN 2", Role::ElecGen2Light, fault_off, 440, 112, Action::ElecGen2},
+           {"APU GEN", Role::ElecApuGenLight, fault_off, 140, 112, Action::ElecApuGen},
+           {"EXT PWR", Role::ElecExtPwrLight, ext_pwr, 340, 112, Action::ElecExtPwr},
+           {"BUS TIE", Role::ElecBusTieLight, bus_tie, 240, 112, Action::ElecBusTie},
+           {"AC ESS FEED", Role::ElecAcEssFeedLight, ess_feed, 240, 52, Action::ElecAcEssFeed},
+           {"GALLEY", Role::ElecGalleyLight, fault_off, 440, 52, Action::ElecGalley}});
   b.name("BAT", 74, 30, 26);
   // The battery voltages above BAT 1 and BAT 2.
   for (const auto& [role, x] : {std::pair{Role::ElecBat1Volts, 40}, std::pair{Role::ElecBat2Volts, 100}}) {
@@ -130,19 +141,19 @@ Controls hyfu(std::int32_t first) {
   const std::int32_t fault_off = b.lights("FAULT", "OFF", kWhite);
   const std::int32_t xfeed = b.lights("OPEN", "ON", kBlue);
   const std::int32_t mode = b.lights("FAULT", "MAN", kWhite);
-  b.named("ENG 1 PUMP", Role::HyfuGreenPumpLight, fault_off, 30, 30, Action::HyfuGreenPump);
-  b.named("ELEC PUMP", Role::HyfuBluePumpLight, fault_off, 100, 30, Action::HyfuBluePump);
-  b.named("PTU", Role::HyfuPtuLight, fault_off, 170, 30, Action::HyfuPtu);
-  b.named("ENG 2 PUMP", Role::HyfuYellowPumpLight, fault_off, 240, 30, Action::HyfuYellowPump);
-  b.named("ELEC PUMP", Role::HyfuElecPumpLight, fault_off, 310, 30, Action::HyfuElecPump);
-  b.named("L TK 1", Role::HyfuLeftPump1Light, fault_off, 30, 110, Action::HyfuLeftPump1);
-  b.named("L TK 2", Role::HyfuLeftPump2Light, fault_off, 80, 110, Action::HyfuLeftPump2);
-  b.named("CTR TK 1", Role::HyfuCtrPump1Light, fault_off, 170, 110, Action::HyfuCtrPump1);
-  b.named("CTR TK 2", Role::HyfuCtrPump2Light, fault_off, 220, 110, Action::HyfuCtrPump2);
-  b.named("R TK 1", Role::HyfuRightPump1Light, fault_off, 310, 110, Action::HyfuRightPump1);
-  b.named("R TK 2", Role::HyfuRightPump2Light, fault_off, 360, 110, Action::HyfuRightPump2);
-  b.named("X FEED", Role::HyfuXfeedLight, xfeed, 460, 70, Action::HyfuXfeed);
-  b.named("MODE SEL", Role::HyfuModeLight, mode, 520, 110, Action::HyfuMode);
+  b.named({{"ENG 1 PUMP", Role::HyfuGreenPumpLight, fault_off, 30, 30, Action::HyfuGreenPump},
+           {"ELEC PUMP", Role::HyfuBluePumpLight, fault_off, 100, 30, Action::HyfuBluePump},
+           {"PTU", Role::HyfuPtuLight, fault_off, 170, 30, Action::HyfuPtu},
+           {"ENG 2 PUMP", Role::HyfuYellowPumpLight, fault_off, 240, 30, Action::HyfuYellowPump},
+           {"ELEC PUMP", Role::HyfuElecPumpLight, fault_off, 310, 30, Action::HyfuElecPump},
+           {"L TK 1", Role::HyfuLeftPump1Light, fault_off, 30, 110, Action::HyfuLeftPump1},
+           {"L TK 2", Role::HyfuLeftPump2Light, fault_off, 80, 110, Action::HyfuLeftPump2},
+           {"CTR TK 1", Role::HyfuCtrPump1Light, fault_off, 170, 110, Action::HyfuCtrPump1},
+           {"CTR TK 2", Role::HyfuCtrPump2Light, fault_off, 220, 110, Action::HyfuCtrPump2},
+           {"R TK 1", Role::HyfuRightPump1Light, fault_off, 310, 110, Action::HyfuRightPump1},
+           {"R TK 2", Role::HyfuRightPump2Light, fault_off, 360, 110, Action::HyfuRightPump2},
+           {"X FEED", Role::HyfuXfeedLight, xfeed, 460, 70, Action::HyfuXfeed},
+           {"MODE SEL", Role::HyfuModeLight, mode, 520, 110, Action::HyfuMode}});
   // The system colours under the hydraulic pumps and the group names over the fuel pumps.
   b.name("GREEN", 22, 56, 50);
   b.name("BLUE", 92, 56, 50);
