@@ -67,7 +67,7 @@ constexpr std::array<GaugeRow, kGaugeCount> kGauges = {{
     {"CAUT", 48, &caut_salt_gauge_callback},
     {"SALT", 139, &caut_salt_gauge_callback},
     {"SASI", 139, &sasi_sadi_glvr_gauge_callback},
-    {"SADI", 82, &sasi_sadi_glvr_gauge_callback},
+    {"SADI", 82, &sadi_gauge_callback},
     {"RMI", 83, &rmi_gauge_callback},
     {"GLVR", 31, &sasi_sadi_glvr_gauge_callback},
     {"GIND", 76, &empty_gauge_callback},

@@ -1,5 +1,7 @@
 #include "gauges/frame/state_store.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -325,6 +327,10 @@ void state_restore(platform::Process& sys, StateStore& store, Options& options) 
         },
         member);
   }
+  // A display's brightness scales each colour channel by a percentage; one beyond 0 to 100
+  // from an old or edited state would carry into the next channel.
+  for (std::int32_t* lights : {&store.PFDLights, &store.NDLights, &store.EWDLights, &store.SDLights})
+    *lights = std::clamp(*lights, 0, 100);
 }
 
 }  // namespace pellwick

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauges/frame/options.h"
@@ -164,12 +165,31 @@ TEST_F(StateStoreTest, SaveAndRestoreKeepEveryValue) {
   state_save(sys, saved, options);
   EXPECT_EQ(sys.environment().size(), kStateKeyCount);
 
+  // The displays' brightness is a percentage: the distinct values beyond 100 come back as 100.
+  for (std::int32_t* lights : {&saved.PFDLights, &saved.NDLights, &saved.EWDLights, &saved.SDLights}) {
+    EXPECT_GT(*lights, 100);
+    *lights = 100;
+  }
   StateStore restored;
   state_restore(sys, restored, options);
   for (const auto& key : state_keys()) {
     std::visit([&](auto pointer) { EXPECT_EQ(restored.*pointer, saved.*pointer) << key.key; }, key.member);
   }
   EXPECT_EQ(restored.SelPitch, -99999.0);
+}
+
+TEST_F(StateStoreTest, DisplayBrightnessIsRestoredWithinZeroToAHundred) {
+  const std::pair<const char*, std::int32_t> cases[] = {{"150", 100}, {"-5", 0}, {"70", 70}, {"100", 100}, {"0", 0}};
+  for (const auto& [text, want] : cases) {
+    for (const char* key : {"PFDLights", "NDLights", "EWDLights", "SDLights"}) sys.set_env(key, text);
+    StateStore restored;
+    Options options;
+    state_restore(sys, restored, options);
+    EXPECT_EQ(restored.PFDLights, want) << text;
+    EXPECT_EQ(restored.NDLights, want) << text;
+    EXPECT_EQ(restored.EWDLights, want) << text;
+    EXPECT_EQ(restored.SDLights, want) << text;
+  }
 }
 
 TEST(StateStoreInProcess, SurvivesInTheProcessEnvironment) {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,6 +143,37 @@ TEST(AftPedestal, RudderTrimKnobTurnsWhileHeldAndReturnsOnRelease) {
     EXPECT_EQ(testing::events(p.panel, want).size(), 5u) << "released: no more";
   }
   EXPECT_EQ(p.clicks(), before) << "the trim knob makes no click";
+}
+
+// The trim knob's picture on the drawn pedestal: straight up at rest, turned to the side it
+// is held to.
+TEST(AftPedestal, RudderTrimKnobPointsWhereItIsHeld) {
+  Pedestal p;
+  simhost::Panels& panels = *p.panel.sim().panels();
+  const artwork::GaugeArt* art = artwork::find("APED");
+  const auto knob = std::find_if(art->chain.begin(), art->chain.end(),
+                                 [](const artwork::ElementSpec& e) { return e.role == Role::ApedRudderTrimKnob; });
+  ASSERT_NE(knob, art->chain.end());
+  const int diameter = testing::resource_picture(knob->image).width();
+  const auto pointer = [&] {
+    p.panel.advance(55ms);
+    const platform::draw::Surface* picture = p.panel.picture("APED");
+    if (picture == nullptr) throw std::logic_error("APED is not drawn");
+    return testing::knob_pointer_angle(*picture, *knob, diameter);
+  };
+  const auto [x, y] = p.aped.area(Action::ApedRudderTrim);
+  const auto at_rest = pointer();
+  ASSERT_TRUE(at_rest);
+  EXPECT_NEAR(*at_rest, 0, 5) << "centred: straight up";
+  for (const bool right : {false, true}) {
+    panels.press("APED", x, y, right);
+    const auto held = pointer();
+    ASSERT_TRUE(held);
+    EXPECT_GT(right ? *held : -*held, 20) << (right ? "held right" : "held left");
+    EXPECT_LT(std::abs(*held), 90) << "turned, not across";
+    panels.release("APED", x, y, right);
+    EXPECT_NEAR(pointer().value_or(180), 0, 5) << "released";
+  }
 }
 
 TEST(AftPedestal, RudderTrimReadoutShowsTheSideAndDegrees) {

@@ -1,6 +1,7 @@
 // The glareshield flight control unit.
 #include "gauges/panels/aplt.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "gauges/autoflight/autopilot_logic.h"
@@ -55,6 +56,18 @@ constexpr ClickSound kClick = ClickSound::Normal;
 
 int direction(bool up) { return up ? 1 : -1; }
 
+// The Mach number in whole hundredths as the window shows it, truncated toward zero. The
+// tolerance takes back what binary fractions lose: 0.57 is held as 0.56999..., which reads
+// ".57", while 0.5799 still reads ".57".
+std::int32_t mach_hundredths(double mach) { return truncate_to_int32(mach * 100 + 1e-9); }
+
+// A Mach number a knob step left a binary fraction away from a hundredth is that hundredth,
+// so that steps add up exactly (.80 stepped down 14 times is .66).
+double snapped_to_hundredth(double mach) {
+  const double hundredths = std::round(mach * 100);
+  return std::abs(mach * 100 - hundredths) < 1e-9 ? hundredths / 100 : mach;
+}
+
 // A heading or course after a step: one turn added below 0, taken off above 359.
 std::int32_t wrapped_heading(std::int32_t degrees) {
   if (degrees < 0) return degrees + 360;
@@ -69,7 +82,10 @@ void speed_step(Module& m, std::uint32_t flags, bool up) {
   const int dir = direction(up);
   if (s.aplt_MachMode) {
     const bool at_end = up ? s.aplt_Mach >= kMachMax : s.aplt_Mach <= kMachMin;
-    if (!at_end) step(m, s.aplt_Mach, dir * 0.01, dir * 0.1, {kMachMin, kMachMax}, flags, Power::None, kClick);
+    if (!at_end) {
+      step(m, s.aplt_Mach, dir * 0.01, dir * 0.1, {kMachMin, kMachMax}, flags, Power::None, kClick);
+      s.aplt_Mach = snapped_to_hundredth(s.aplt_Mach);
+    }
   } else {
     const bool at_end = up ? s.aplt_Speed >= kSpeedMax : s.aplt_Speed <= kSpeedMin;
     if (!at_end) step(m, s.aplt_Speed, dir * 1, dir * 10, {kSpeedMin, kSpeedMax}, flags, Power::None, kClick);
@@ -217,15 +233,22 @@ void aplt_appr_button_click(Module& m, std::uint32_t /*flags*/) {
 }
 void aplt_exped_button_click(Module& /*m*/, std::uint32_t /*flags*/) {}
 
+// SPD/MACH: the window's value converted at the aircraft's altitude. A value the other unit
+// still holds is kept when it converts to what the window shows, so that the pilot's dialled
+// speed or Mach number comes back unchanged from a round trip at the same altitude.
 void aplt_spd_mach_button_click(Module& m, std::uint32_t /*flags*/) {
   request_click(m, kClick);
   StateStore& s = m.state;
   s.aplt_MachMode = !s.aplt_MachMode;
   const double altitude = m.panel.variable(var::altitude_ft);
   if (!s.aplt_MachMode) {
+    const double kept = air_cas_to_mach(altitude, s.aplt_Speed);
+    if (mach_hundredths(kept) == mach_hundredths(s.aplt_Mach)) return;
     const std::int32_t cas = truncate_to_int32(air_mach_to_cas(altitude, s.aplt_Mach));
     s.aplt_Speed = cas < kSpeedMin ? kSpeedMin : cas > kSpeedMax ? kSpeedMax : cas;
   } else {
+    const std::int32_t kept = truncate_to_int32(air_mach_to_cas(altitude, s.aplt_Mach));
+    if (kept == s.aplt_Speed) return;
     const double mach = air_cas_to_mach(altitude, s.aplt_Speed);
     s.aplt_Mach = mach < kMachMin ? kMachMin : mach > kMachMax ? kMachMax : mach;
   }
@@ -234,7 +257,7 @@ void aplt_spd_mach_button_click(Module& m, std::uint32_t /*flags*/) {
 void aplt_speed_text(const Module& m, char* text, int size) {
   const StateStore& s = m.state;
   if (s.aplt_SMode == kManagedSpeed) return write_text(text, size, kDashes);
-  if (s.aplt_MachMode) return write_text(text, size, ".%02d", truncate_to_int32(s.aplt_Mach * 100));
+  if (s.aplt_MachMode) return write_text(text, size, ".%02d", mach_hundredths(s.aplt_Mach));
   write_text(text, size, "%03d", s.aplt_Speed);
 }
 

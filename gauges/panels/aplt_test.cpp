@@ -66,6 +66,11 @@ struct Fcu {
   }
   Module& m() { return panel.module(); }
   StateStore& st() { return panel.module().state; }
+  // The aircraft's altitude held, as the next conversion reads it.
+  void at_altitude(double feet) {
+    panel.pin(0x4A, feet);
+    panel.advance(55ms);
+  }
   void click(Action a, bool right = false) {
     const Point p = area_of(a);
     panel.click("APLT", p.x, p.y, right);
@@ -381,8 +386,7 @@ TEST(Fcu, SpdMachConvertsAtTheAltitudeWithinTheLimits) {
   // at that altitude gives the speed again (less the truncation).
   std::vector<double> machs;
   for (const double altitude : {0.0, 30000.0}) {
-    fcu.panel.pin(0x4A, altitude);
-    fcu.panel.advance(55ms);
+    fcu.at_altitude(altitude);
     s.aplt_MachMode = false;
     s.aplt_Speed = 280;
     fcu.click(Action::ApltSpdMach);
@@ -407,8 +411,7 @@ TEST(Fcu, SpdMachConvertsAtTheAltitudeWithinTheLimits) {
   };
   const Case cases[] = {{0, false, 0.99, 500}, {0, false, 0.01, 110}, {140001, true, 300, 0.01}};
   for (const Case& c : cases) {
-    fcu.panel.pin(0x4A, c.altitude);
-    fcu.panel.advance(55ms);
+    fcu.at_altitude(c.altitude);
     s.aplt_MachMode = !c.to_mach;
     if (c.to_mach) {
       s.aplt_Speed = static_cast<std::int32_t>(c.from);
@@ -417,6 +420,73 @@ TEST(Fcu, SpdMachConvertsAtTheAltitudeWithinTheLimits) {
     }
     fcu.click(Action::ApltSpdMach);
     EXPECT_EQ(c.to_mach ? s.aplt_Mach : s.aplt_Speed, c.want) << c.altitude << " " << c.from;
+  }
+}
+
+TEST(Fcu, MachStepsInExactHundredths) {
+  Fcu fcu;
+  StateStore& s = fcu.st();
+  s.aplt_SMode = 0;
+  s.aplt_MachMode = true;
+  struct Case {
+    double from;
+    Action part;
+    bool right;
+    int steps;
+    const char* window;
+  };
+  const Case cases[] = {
+      {0.80, Action::ApltSpeedDec, false, 14, ".66"},
+      {0.50, Action::ApltSpeedInc, false, 7, ".57"},
+      {0.21, Action::ApltSpeedInc, true, 5, ".71"},
+      {0.93, Action::ApltSpeedDec, true, 3, ".63"},
+      {0.01, Action::ApltSpeedInc, false, 98, ".99"},
+  };
+  for (const Case& c : cases) {
+    s.aplt_Mach = c.from;
+    for (int i = 0; i < c.steps; ++i) fcu.click(c.part, c.right);
+    EXPECT_EQ(fcu.text_now(Role::ApltSpeedWindow), c.window) << c.from << " stepped " << c.steps << " times";
+  }
+  // A Mach number restored from the saved panel state reads as it was saved.
+  for (const char* saved : {"0.570000", "0.290000", "0.830000"}) {
+    ASSERT_TRUE(fcu.panel.set_state("aplt_Mach", saved));
+    fcu.panel.reload();
+    fcu.st().aplt_MachMode = true;
+    fcu.st().aplt_SMode = 0;
+    EXPECT_EQ("0" + fcu.text_now(Role::ApltSpeedWindow), std::string(saved).substr(0, 4)) << saved;
+  }
+}
+
+TEST(Fcu, SpdMachRoundTripKeepsTheDialledValue) {
+  Fcu fcu;
+  StateStore& s = fcu.st();
+  s.aplt_SMode = 0;
+  for (const double altitude : {0.0, 30000.0}) {
+    fcu.at_altitude(altitude);
+    // A Mach number dialled, SPD and back.
+    s.aplt_MachMode = true;
+    s.aplt_Mach = 0.70;
+    fcu.click(Action::ApltSpeedInc);
+    fcu.click(Action::ApltSpdMach);
+    EXPECT_FALSE(s.aplt_MachMode);
+    const std::int32_t converted = s.aplt_Speed;
+    fcu.click(Action::ApltSpdMach);
+    EXPECT_EQ(fcu.text_now(Role::ApltSpeedWindow), ".71") << altitude;
+    // A speed dialled, MACH and back.
+    fcu.click(Action::ApltSpdMach);
+    EXPECT_EQ(s.aplt_Speed, converted) << altitude;
+    for (int i = 0; i < 3; ++i) fcu.click(Action::ApltSpeedInc);
+    const std::string dialled = fcu.text_now(Role::ApltSpeedWindow);
+    fcu.click(Action::ApltSpdMach);
+    const std::string mach = fcu.text_now(Role::ApltSpeedWindow);
+    fcu.click(Action::ApltSpdMach);
+    EXPECT_EQ(fcu.text_now(Role::ApltSpeedWindow), dialled) << altitude;
+    // A value changed in the other unit is converted, not kept.
+    fcu.click(Action::ApltSpdMach);
+    EXPECT_EQ(fcu.text_now(Role::ApltSpeedWindow), mach) << altitude;
+    fcu.click(Action::ApltSpeedInc, true);
+    fcu.click(Action::ApltSpdMach);
+    EXPECT_GT(s.aplt_Speed, converted + 3 + 20) << altitude;
   }
 }
 

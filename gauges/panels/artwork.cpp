@@ -45,14 +45,14 @@ const std::array<Face, 43> kFaces = {{
     {"DCTL", "EFIS CTL", 200, 62, {14}},
     {"DBRT", "DISPLAYS", 107, 62, {8}},
     {"APLT", "FCU", 290, 62, {20}},
-    {"CHRO", "CHRONO", 46, 26, {}},
+    {"CHRO", "", 46, 26, {}},
     {"NGPS", "", 18, 18, {}},
     {"CAUT", "MASTER", 48, 48, {4}},
     {"SALT", "STBY ALT", 139, 139, {4}},
     {"SASI", "STBY ASI", 139, 139, {3}},
-    {"SADI", "STBY ATT", 82, 82, {3}},
+    {"SADI", "STBY ATT", 82, 82, {4}},
     {"RMI", "RMI", 83, 83, {10}},
-    {"GLVR", "LDG GEAR", 31, 90, {3}},
+    {"GLVR", "", 31, 90, {3}},
     {"GIND", "GEAR", 76, 56, {}},
     {"ABRK", "AUTO BRK", 76, 40, {}},
     {"CLCK", "CLOCK", 123, 123, {5}},
@@ -246,9 +246,11 @@ Controls dctl_controls(std::int32_t first) {
     int x;
   };
   constexpr int kTop = 17;
-  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 56}, {Action::DctlVord, Role::DctlVordBar, 80},
-                         {Action::DctlNdb, Role::DctlNdbBar, 104}, {Action::DctlArpt, Role::DctlArptBar, 128}})
-    b.button(o.action, o.x, kTop, 22, o.bar, bar);
+  // The option buttons are wide enough for VOR.D; FD and LS need less.
+  constexpr int kOption = 25, kShort = 21;
+  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 53}, {Action::DctlVord, Role::DctlVordBar, 78},
+                         {Action::DctlNdb, Role::DctlNdbBar, 103}, {Action::DctlArpt, Role::DctlArptBar, 128}})
+    b.button(o.action, o.x, kTop, kOption, o.bar, bar);
   // The knobs: a turn to the left or right, repeating while held.
   constexpr int kBottom = 40, kKnob = 18;
   b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 5), 84, kBottom + 2);
@@ -268,10 +270,11 @@ Controls dctl_controls(std::int32_t first) {
   b.picture(Role::DctlBaroUnit, b.knob_set(16, 2), 58, kBottom + 3);
   b.area(56, kBottom, 10, 22, Action::DctlBaroInhg);
   b.area(66, kBottom, 10, 22, Action::DctlBaroHpa);
-  b.button(Action::DctlFd, 152, kTop, 22, Role::DctlFdBar, bar);
-  b.button(Action::DctlLs, 176, kTop, 22, Role::DctlLsBar, bar);
+  b.button(Action::DctlFd, 155, kTop, kShort, Role::DctlFdBar, bar);
+  b.button(Action::DctlLs, 178, kTop, kShort, Role::DctlLsBar, bar);
   // The baro knob under the window: its left third turns down, its right third up (repeating),
   // its centre is the STD push.
+  b.printed_knob(21, kBottom + 2, 18);
   b.c.areas.push_back({6, kBottom, 48, 22, {}, AreaSpec::Kind::Group, -1});
   b.area(0, 0, 16, 22, Action::DctlBaroDec, kDownArrow, 0x20200000u);
   b.area(16, 0, 16, 22, Action::DctlBaroStd);
@@ -308,12 +311,22 @@ Controls aped_controls(std::int32_t first) {
   ControlsBuilder b(first);
   b.picture(Role::ApedParkingBrake, b.switch_set(40, 60, 2), 50, 40);
   b.area(50, 40, 40, 60, Action::ApedParkingBrake);
-  b.picture(Role::ApedRudderTrimKnob, b.knob_set(40, 3), 50, 160);
+  // The handle down is the brake set.
+  b.name_above("PARK BRK", 50, 40, 40);
+  b.name("OFF", 92, 44, 24);
+  b.name("ON", 92, 88, 24);
+  // The trim knob's pictures: centred, turned left while held left, turned right.
+  static constexpr double kTrimKnobAngles[] = {0, -45, 45};
+  b.picture(Role::ApedRudderTrimKnob, b.knob_set(40, 3, kTrimKnobAngles), 50, 160);
+  b.name_above("RUD TRIM", 50, 151, 40);
+  b.name("L", 34, 160, 14);
+  b.name("R", 92, 160, 14);
   b.area(50, 160, 40, 40, Action::ApedRudderTrim, 5, 0xA02A0000u);
   ElementSpec window{Role::ApedRudderTrimWindow, 0, 35, 210};
   window.width = 70, window.height = 16, window.chars = 6, window.colour = kAmber;
   b.c.unlit.push_back(window);
   b.picture(Role::ApedSpeedBrake, b.switch_set(40, 200, 5), 270, 40);
+  b.name_above("SPEED BRAKE", 250, 40, 80);
   struct Zone {
     Action action;
     std::string_view tooltip;
@@ -323,12 +336,19 @@ Controls aped_controls(std::int32_t first) {
                         {Action::ApedSpeedBrakeHalf, "Spoilers 1"},
                         {Action::ApedSpeedBrake3, "Spoilers 2"},
                         {Action::ApedSpeedBrakeFull, "Spoiiler Full"}};
+  // Each zone's mark right of it.
+  constexpr std::string_view kZoneMarks[] = {"ARM", "RET", "1", "2", "FULL"};
   for (int i = 0; i < 5; ++i) {
+    b.name(kZoneMarks[i], 332, 40 + 40 * i + 16, 28);
     b.c.areas.push_back({250, 40 + 40 * i, 80, 40, {}, AreaSpec::Kind::Group, -1, 0, 0, zones[i].tooltip});
     b.area(0, 0, 80, 40, zones[i].action);
     b.c.areas.push_back({0, 0, 0, 0, {}, AreaSpec::Kind::EndGroup});
   }
   b.picture(Role::ApedFlapLever, b.switch_set(40, 200, 5), 450, 40);
+  b.name_above("FLAPS", 430, 40, 80);
+  // The detents' marks beside the lever's tip at each of its five pictures.
+  constexpr std::string_view kDetents[] = {"0", "1", "2", "3", "FULL"};
+  for (int i = 0; i < 5; ++i) b.name(kDetents[i], 512, 40 + 200 * (15 + 70 * i / 4) / 100 - kNameHeight / 2, 28);
   b.area(430, 40, 80, 100, Action::ApedFlapUp, kUpArrow);
   b.area(430, 140, 80, 100, Action::ApedFlapDown, kDownArrow);
   return b.c;
@@ -342,18 +362,24 @@ Controls ecam_controls(std::int32_t first) {
   const auto brightness = b.knob_set(28, 14);
   b.picture(Role::EcamEwdKnob, brightness, 16, 32);
   b.area(14, 30, 32, 32, Action::EcamEwdBrightness, 5, kTurn);
+  b.name_below("UPPER", 16, 32, 28, 28);
   b.picture(Role::EcamSdKnob, brightness, 16, 96);
   b.area(14, 94, 32, 32, Action::EcamSdBrightness, 5, kTurn);
+  b.name_below("LOWER", 16, 96, 28, 28);
   const auto selector = b.knob_set(24, 3);
   struct Knob {
     Role role;
     Action action;
     int x, y;
+    std::string_view name;
   };
-  for (const Knob k : {Knob{Role::EcamAttKnob, Action::EcamAttKnob, 62, 34}, {Role::EcamAirKnob, Action::EcamAirKnob, 62, 98},
-                       {Role::EcamEisKnob, Action::EcamEisKnob, 318, 34}, {Role::EcamEcamKnob, Action::EcamEcamKnob, 318, 98}}) {
+  for (const Knob k : {Knob{Role::EcamAttKnob, Action::EcamAttKnob, 62, 34, "ATT HDG"},
+                       {Role::EcamAirKnob, Action::EcamAirKnob, 62, 98, "AIR DATA"},
+                       {Role::EcamEisKnob, Action::EcamEisKnob, 318, 34, "EIS DMC"},
+                       {Role::EcamEcamKnob, Action::EcamEcamKnob, 318, 98, "ECAM/ND"}}) {
     b.picture(k.role, selector, k.x, k.y);
     b.area(k.x - 2, k.y - 2, 28, 28, k.action, 5, kTurn);
+    b.name_below(k.name, k.x, k.y, 24, 24, 12);
   }
   const std::int32_t bar = b.bar(ButtonLayout::bar_width, ButtonLayout::bar_height, kGreen);
   struct Page {
@@ -427,8 +453,11 @@ GaugeArt face_art(const Face& f, std::size_t row) {
   if (!frame_first) art.chain.insert(art.chain.end(), controls.unlit.begin(), controls.unlit.end());
   art.areas.insert(art.areas.end(), controls.areas.begin(), controls.areas.end());
   art.images.insert(art.images.end(), controls.images.begin(), controls.images.end());
+  art.labels = controls.labels;
 
-  const Plate plate = title_plate(f.width, f.height);
+  // ECAM's close area holds the top-left corner: its plate starts right of it.
+  if (f.gauge == "ECAM") art.plate_left = 54;
+  const Plate plate = title_plate(art);
   // The lit form: a full-size copy of the face, or the lit title plate heading the group.
   auto add_lit = [&](const Lit& lit, std::int32_t lit_id) {
     // The head's place is fixed: the controls before it must leave it free.
@@ -503,11 +532,20 @@ std::vector<GaugeArt> make_table() {
 
 }  // namespace
 
-Plate title_plate(int gauge_width, int gauge_height) {
+double position_angle(int index, int count, std::span<const double> angles) {
+  if (index >= 0 && static_cast<std::size_t>(index) < angles.size()) return angles[index];
+  if (count <= 1) return 0;
+  const double spread = std::min(270.0, 60.0 * (count - 1));
+  return -spread / 2 + spread * index / (count - 1);
+}
+
+Plate title_plate(const GaugeArt& gauge) { return title_plate(gauge.width, gauge.height, gauge.plate_left); }
+
+Plate title_plate(int gauge_width, int gauge_height, int left) {
   Plate p;
-  p.x = std::min(4, gauge_width / 8);
+  p.x = left + std::min(4, gauge_width / 8);
   p.y = std::min(3, gauge_height / 8);
-  p.width = std::clamp(gauge_width - 2 * p.x, 1, 110);
+  p.width = std::clamp(gauge_width - p.x - std::min(4, gauge_width / 8), 1, 110);
   p.height = std::clamp(gauge_height - 2 * p.y, 1, 12);
   p.lamp_x = p.x + std::min(6, p.width / 2);
   p.lamp_y = p.y + p.height / 2;
@@ -538,9 +576,10 @@ std::vector<ImageSpec> pushbutton_images(std::int32_t first, int width, int heig
   return set;
 }
 
-std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit) {
+std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit,
+                                   std::span<const double> angles) {
   std::vector<ImageSpec> set = image_set(first, diameter, diameter, Look::Knob, positions);
-  for (ImageSpec& i : set) i.lit = lit;
+  for (ImageSpec& i : set) i.lit = lit, i.angles = angles;
   return set;
 }
 
@@ -594,6 +633,8 @@ std::string_view button_legend(Action a) {
     case Action::PushCmd1: return "LEFT";
     case Action::PushCmd2: return "RIGHT";
     case Action::PushCmd3: return "STOP";
+    // The upper left button shows or hides the ground power unit.
+    case Action::PushEvent10355: return "GPU";
     // The glareshield and main-panel instruments.
     case Action::ChronoButton: return "CHR";
     case Action::AbrkLo: return "LO";

@@ -40,6 +40,8 @@ enum class Look {
   Needle,        // a needle pointing up from its pivot near the image's foot (lit: its bright copy)
   CompassCard,   // a compass card, north up, for the simulator to turn
   AttitudeBall,  // an attitude picture: sky over ground with its pitch marks, for the simulator to move
+  AttitudeBezel, // the face over an attitude picture: its round window (the sprite's transparent
+                 // colour), the bank scale around it and the fixed aircraft symbol in it
   Lamp,          // a lamp's legends lit by index: of two images 0 dark, 1 both legends lit (a
                  // single legend when the lower is empty); of three 0 the upper legend, 1 the
                  // lower, 2 both (an empty legend is a downward arrow)
@@ -76,12 +78,18 @@ struct ImageSpec {
   // A lever's set: image 0 has the lever up and each later one further down, or, when rising,
   // image 0 has it down and each later one further up (a switch whose upper click raises it).
   bool rising = false;
+  // A knob's pointer angle for each image of its set (degrees clockwise from straight up), for
+  // a knob whose pictures are not in turning order; empty: the positions spread left to right.
+  std::span<const double> angles{};
+  // A lamp's printed name between its two legends, always shown (the autobrake's LO, MED, MAX).
+  std::string_view caption{};
 };
 
 // The image sets of the panels' controls, ids from `first` on.
 std::vector<ImageSpec> pushbutton_images(std::int32_t first, int width, int height, std::string_view upper,
                                          std::string_view lower, Rgb lower_colour);
-std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit = false);
+std::vector<ImageSpec> knob_images(std::int32_t first, int diameter, int positions, bool lit = false,
+                                   std::span<const double> angles = {});
 std::vector<ImageSpec> switch_images(std::int32_t first, int width, int height, int positions, bool lit = false,
                                      bool rising = false);
 ImageSpec bar_image(std::int32_t id, int width, int height, Rgb colour);
@@ -113,7 +121,7 @@ enum class Role {
   EcamPageApuBar, EcamPageCondBar, EcamPageDoorBar, EcamPageWheelBar, EcamPageFctlBar,
   // The glareshield and main-panel instruments: lights, readouts, needles, the simulator-driven
   // pictures, the RMI switches and the gear lever.
-  NgpsLight, CautWarningLight, CautCautionLight, SaltAltitudeWindow, SaltNeedle, SasiNeedle, SadiAttitude,
+  NgpsLight, CautWarningLight, CautCautionLight, SaltAltitudeWindow, SaltNeedle, SasiNeedle, SadiAttitude, SadiBezel,
   RmiCard, RmiLeftNeedle, RmiRightNeedle, RmiLeftDme, RmiRightDme, RmiLeftSwitch, RmiRightSwitch, GlvrLever,
   GindLeftLight, GindNoseLight, GindRightLight, AbrkLoLight, AbrkMedLight, AbrkMaxLight, ClckClockWindow,
   ClckChronoWindow, ClckChronoNeedle, RegPlacard,
@@ -277,6 +285,21 @@ struct Probe {
   int x = -1, y = -1;
 };
 
+// What a face prints beside its controls: a control's name or a position's mark, centred in
+// its box, or a knob that never turns, printed on the face in its box.
+struct FaceLabel {
+  enum class Kind { Name, Knob };
+  std::string_view text{};
+  int x = 0, y = 0, width = 0, height = 0;
+  Kind kind = Kind::Name;
+};
+inline constexpr int kNameHeight = 8;  // a name's box: capitals of 6 or 7 pixels
+
+// The pointer's angle of position `index` of a knob of `count` positions, degrees clockwise
+// from straight up: the set's own angles when it has them, else the positions spread evenly
+// over at most 270 degrees, 60 apart where they fit.
+double position_angle(int index, int count, std::span<const double> angles = {});
+
 struct GaugeArt {
   std::string_view gauge;
   int width = 0, height = 0;       // the face: the first element's image
@@ -284,6 +307,8 @@ struct GaugeArt {
   std::vector<AreaSpec> areas;
   std::vector<ImageSpec> images;   // every image the chain names, and any other the gauge owns
   Probe lit_probe{};               // where its lit form shows; (-1, -1): none
+  int plate_left = 0;              // where its title plate may start (title_plate)
+  std::vector<FaceLabel> labels;   // the names and marks its face prints
 };
 
 // A click area at its place on the gauge: a group's areas lie relative to the group, so their
@@ -319,6 +344,14 @@ inline constexpr Rgb kButtonFace{40, 44, 48};  // a pushbutton's, knob's and ann
 inline constexpr Rgb kLegendDark{74, 78, 84};  // a pushbutton's legend while unlit
 inline constexpr Rgb kWindowDark{14, 16, 18};  // a readout's window
 
+// The standby attitude indicator: the round window of its bezel (centre and radius, gauge
+// pixels), where the attitude picture turns, and that picture's size.
+struct RoundWindow {
+  int x = 0, y = 0, radius = 0;
+};
+inline constexpr RoundWindow kSadiWindow{41, 47, 25};
+inline constexpr int kSadiBall = 100;
+
 // A glareshield button: its face with the legend in the upper strip and the green bar centred
 // below; the width is each button's own.
 struct ButtonLayout {
@@ -335,6 +368,8 @@ struct Plate {
   int lamp_x = 0, lamp_y = 0;  // the lamp's centre
 };
 inline constexpr int kLampRadius = 3;
-Plate title_plate(int gauge_width, int gauge_height);
+// `left`: where the plate may start, right of a click area in the corner (ECAM's close area).
+Plate title_plate(int gauge_width, int gauge_height, int left = 0);
+Plate title_plate(const GaugeArt& gauge);
 
 }  // namespace pellwick::artwork

@@ -3,7 +3,11 @@
 // group's head, their lit copies after it, their images and click areas) and the builder that
 // numbers their images and places them. artwork.cpp and the panels' own control tables share it.
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,6 +21,7 @@ struct Controls {
   std::vector<ElementSpec> unlit, lit;
   std::vector<ImageSpec> images;
   std::vector<AreaSpec> areas;
+  std::vector<FaceLabel> labels;
 };
 
 // Builds a panel's controls: image sets numbered on from the first, each picture of a knob or
@@ -32,10 +37,10 @@ struct ControlsBuilder {
     return id;
   }
   // An image set and its bright copy: the first ids of both.
-  std::pair<std::int32_t, std::int32_t> knob_set(int diameter, int positions) {
+  std::pair<std::int32_t, std::int32_t> knob_set(int diameter, int positions, std::span<const double> angles = {}) {
     const std::int32_t unlit = take(positions), lit = take(positions);
-    for (const ImageSpec& i : knob_images(unlit, diameter, positions)) c.images.push_back(i);
-    for (const ImageSpec& i : knob_images(lit, diameter, positions, true)) c.images.push_back(i);
+    for (const ImageSpec& i : knob_images(unlit, diameter, positions, false, angles)) c.images.push_back(i);
+    for (const ImageSpec& i : knob_images(lit, diameter, positions, true, angles)) c.images.push_back(i);
     return {unlit, lit};
   }
   // A lever's set and its bright copy; `rising` puts the lever of the last image up (ImageSpec).
@@ -54,6 +59,42 @@ struct ControlsBuilder {
   void picture(Role role, std::pair<std::int32_t, std::int32_t> set, int x, int y) {
     c.unlit.push_back({role, set.first, x, y});
     c.lit.push_back({role, set.second, x, y});
+  }
+  // A control's printed name centred in the box; above or below a control of `width` at (x, y)
+  // (of `height`), reaching a little beyond it on either side.
+  void name(std::string_view text, int x, int y, int width, int height = kNameHeight) {
+    c.labels.push_back({text, x, y, width, height});
+  }
+  void name_above(std::string_view text, int x, int y, int width, int reach = 8) {
+    name(text, x - reach, y - kNameHeight - 1, width + 2 * reach);
+  }
+  void name_below(std::string_view text, int x, int y, int width, int height, int reach = 8) {
+    name(text, x - reach, y + height + 1, width + 2 * reach);
+  }
+  // Each position's mark around a knob of `diameter` at (x, y), at its pointer's angle just
+  // beyond the knob's square picture; `angles` as the knob's image set has them.
+  void knob_marks(int x, int y, int diameter, std::initializer_list<std::string_view> marks,
+                  std::span<const double> angles = {}) {
+    const int count = static_cast<int>(marks.size());
+    int i = 0;
+    for (const std::string_view mark : marks) {
+      const double a = position_angle(i++, count, angles) * 3.14159265358979 / 180;
+      if (mark.empty()) continue;
+      const int width = 5 * static_cast<int>(mark.size()) + 3, height = kNameHeight;
+      const double sx = std::sin(a), cy = -std::cos(a), centre_x = x + diameter / 2.0, centre_y = y + diameter / 2.0;
+      for (double reach = diameter / 2.0 + 2;; reach += 1) {
+        const int left = static_cast<int>(std::lround(centre_x + sx * (reach + width / 2.0) - width / 2.0));
+        const int top = static_cast<int>(std::lround(centre_y + cy * (reach + height / 2.0) - height / 2.0));
+        const bool clear = left + width <= x || x + diameter <= left || top + height <= y || y + diameter <= top;
+        if (!clear) continue;
+        c.labels.push_back({mark, left, top, width, height});
+        break;
+      }
+    }
+  }
+  // A knob that never turns, printed on the face.
+  void printed_knob(int x, int y, int diameter) {
+    c.labels.push_back({{}, x, y, diameter, diameter, FaceLabel::Kind::Knob});
   }
   void area(int x, int y, int width, int height, Action action, std::int32_t cursor = 5,
             std::uint32_t flags = 0x20000000u) {

@@ -82,7 +82,7 @@ ElementSpec needle(ControlsBuilder& b, Role role, const Dial& dial, int cx, int 
 }
 
 ElementSpec sprite(ControlsBuilder& b, Role role, Look look, int size, int cx, int cy,
-                   std::array<std::int32_t, 3> sources, std::array<double, 3> scales) {
+                   std::array<std::int32_t, 3> sources = {}, std::array<double, 3> scales = {1, 1, 1}) {
   const std::int32_t id = b.take(1);
   b.c.images.push_back({id, size, size, look});
   ElementSpec e{role, id, cx, cy};
@@ -99,10 +99,11 @@ Controls chro_controls(std::int32_t first) {
   return b.c;
 }
 
+// The NAV/GPS lamp fills its small gauge, so that both legends are read.
 Controls ngps_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  const std::int32_t light = lamp_set(b, 14, 14, 3, "NAV", kGreen, "GPS", kGreen);
-  b.c.unlit.push_back({Role::NgpsLight, light, 2, 2});
+  const std::int32_t light = lamp_set(b, 18, 18, 3, "NAV", kGreen, "GPS", kGreen);
+  b.c.unlit.push_back({Role::NgpsLight, light, 0, 0});
   b.area(0, 0, 18, 18, Action::NgpsButton);
   return b.c;
 }
@@ -118,10 +119,11 @@ Controls caut_controls(std::int32_t first) {
   return b.c;
 }
 
-// The standby altimeter: the hundreds in the window below the dial's centre.
+// The standby altimeter: the hundreds in the window below the dial's centre, above the
+// figures 4, 5 and 6 and between 3 and 7.
 Controls salt_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  b.c.unlit.push_back(readout(Role::SaltAltitudeWindow, 44, 94, 52, 15, 5, kWhite));
+  b.c.unlit.push_back(readout(Role::SaltAltitudeWindow, 44, 81, 52, 15, 5, kWhite));
   needle(b, Role::SaltNeedle, kAltimeterDial, 69, 75, 4, 54, kNeedleWhite, true);
   return b.c;
 }
@@ -134,12 +136,16 @@ Controls sasi_controls(std::int32_t first) {
 }
 
 // The standby attitude picture: turned by the attitude indicator's bank and moved by the pitch,
-// one pixel per degree.
+// one pixel per degree, seen through the round window of the bezel over it.
 Controls sadi_controls(std::int32_t first) {
   ControlsBuilder b(first);
   // The horizon turns against the bank and moves down a pixel a degree as the nose rises (the
-  // pitch variable reads below zero nose up).
-  sprite(b, Role::SadiAttitude, Look::AttitudeBall, 50, 41, 47, {0x50, 0, 0x4E}, {-1, 1, -1});
+  // pitch variable reads below zero nose up). The picture is large enough to fill the window
+  // at any bank and 20 degrees of pitch.
+  sprite(b, Role::SadiAttitude, Look::AttitudeBall, kSadiBall, kSadiWindow.x, kSadiWindow.y, {0x50, 0, 0x4E},
+         {-1, 1, -1});
+  // The bezel covers the whole face and stands still: no variable moves it.
+  sprite(b, Role::SadiBezel, Look::AttitudeBezel, 82, 41, 41);
   return b.c;
 }
 
@@ -180,26 +186,30 @@ Controls gind_controls(std::int32_t first) {
   return b.c;
 }
 
-// The autobrake buttons: each lit over its printed legend while its setting is selected.
+// The autobrake buttons: DECEL above and ON below, lit over the button's own name (LO, MED,
+// MAX), which each lamp carries between them so that a lit lamp still names its button.
 Controls abrk_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  const std::int32_t light = lamp_set(b, 22, 20, 3, "DECEL", kGreen, "ON", kBlue);
   const std::pair<Action, Role> buttons[] = {
       {Action::AbrkLo, Role::AbrkLoLight}, {Action::AbrkMed, Role::AbrkMedLight}, {Action::AbrkMax, Role::AbrkMaxLight}};
-  int x = 3;
+  constexpr int kWidth = 24, kHeight = 22, kTop = 16;
+  int x = 1;
   for (const auto& [action, role] : buttons) {
-    b.c.unlit.push_back({role, light, x, 17});
-    b.area(x, 17, 22, 20, action);
-    x += 24;
+    const std::int32_t light = lamp_set(b, kWidth, kHeight, 3, "DECEL", kGreen, "ON", kBlue);
+    for (ImageSpec& image : b.c.images)
+      if (image.id >= light && image.id < light + 3) image.caption = button_legend(action);
+    b.c.unlit.push_back({role, light, x, kTop});
+    b.area(x, kTop, kWidth, kHeight, action);
+    x += kWidth + 1;
   }
   return b.c;
 }
 
-// The clock: the chronometer's dial with its readout above the centre, the time below, the
-// chronometer button in the lower left corner.
+// The clock: the chronometer's dial with its readout above the centre, the time across the
+// centre between the figures, the chronometer button in the lower left corner.
 Controls clck_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  b.c.unlit.push_back(readout(Role::ClckClockWindow, 21, 84, 80, 15, 8, kAmber));
+  b.c.unlit.push_back(readout(Role::ClckClockWindow, 21, 57, 80, 15, 8, kAmber));
   b.c.unlit.push_back(readout(Role::ClckChronoWindow, 36, 38, 50, 15, 5, kAmber));
   needle(b, Role::ClckChronoNeedle, kChronoDial, 61, 64, 3, 48, kNeedleWhite, true);
   b.area(4, 103, 26, 16, Action::ChronoButton);

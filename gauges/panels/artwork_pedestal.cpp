@@ -58,20 +58,33 @@ Controls thrt_controls(std::int32_t first) {
 
 // The two master switches on the left, the mode selector on the right.
 Controls engs_controls(std::int32_t first) {
+  constexpr int kSelector = 34;
   ControlsBuilder b(first);
   const auto master = b.switch_set(30, 50, 2);  // image 0 on (up), image 1 off (down)
   b.picture(Role::EngsMaster1, master, 20, 34);
   b.area(20, 34, 30, 50, Action::EngsMaster1);
   b.picture(Role::EngsMaster2, master, 66, 34);
   b.area(66, 34, 30, 50, Action::EngsMaster2);
+  b.name("ENG 1", 12, 86, 46);
+  b.name("ENG 2", 58, 86, 46);
+  b.name("MASTER", 20, 96, 76);
+  // Between the two masters, level with their levers' tips: up is on.
+  b.name("ON", 50, 37, 16);
+  b.name("OFF", 50, 72, 16);
   // The selector's images by position: 0 the middle, 1 turned left, 2 turned right. A knob's
   // pointer follows its image's index in the set (left to right), so the first two swap.
-  const auto selector = b.knob_set(44, 3);
+  const auto selector = b.knob_set(kSelector, 3);
   for (ImageSpec& i : b.c.images)
     for (const std::int32_t set : {selector.first, selector.second})
       if (i.id == set || i.id == set + 1) i.index = i.id == set ? 1 : 0;
-  b.picture(Role::EngsSelector, selector, 122, 38);
-  b.area(120, 36, 48, 48, Action::EngsModeSelector, kHand, kEither);
+  // The marks by the pointer's angle: CRANK turned left, NORM up, IGN START turned right; the
+  // selector is small enough for them beside it.
+  constexpr int kSelX = 128, kSelY = 42;
+  b.picture(Role::EngsSelector, selector, kSelX, kSelY);
+  b.area(kSelX - 2, kSelY - 2, kSelector + 4, kSelector + 4, Action::EngsModeSelector, kHand, kEither);
+  b.knob_marks(kSelX, kSelY, kSelector, {"CRANK", "NORM", "IGN"});
+  b.name("START", kSelX + kSelector, kSelY + 8, 22);
+  b.name("MODE", kSelX - 4, kSelY + kSelector + 3, kSelector + 8);
   return b.c;
 }
 

@@ -73,6 +73,9 @@ void caut_salt_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, s
 void sasi_sadi_glvr_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
   on_service(gauge, service, fsapi::service::pre_update, 3, kTree);
 }
+void sadi_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
+  on_service(gauge, service, fsapi::service::pre_update, 4, kTree);
+}
 void rmi_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t /*extra*/) {
   on_service(gauge, service, fsapi::service::pre_update, 10, kTree);
 }

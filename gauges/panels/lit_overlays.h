@@ -12,7 +12,8 @@
 //   dbrt_gauge_callback              DBRT               6           8         0x02000000
 //   aplt_gauge_callback              APLT               6           20        0x02000000
 //   caut_salt_gauge_callback         CAUT, SALT         6           4         0x02000000
-//   sasi_sadi_glvr_gauge_callback    SASI, SADI, GLVR   6           3         0x02000000
+//   sasi_sadi_glvr_gauge_callback    SASI, GLVR         6           3         0x02000000
+//   sadi_gauge_callback              SADI               6           4         0x02000000
 //   rmi_gauge_callback               RMI                6           10        0x02000000
 //   clck_engs_gauge_callback         CLCK, ENGS         6           5         0x02000000
 //   audp_elec_rloh_gauge_callback    AUDP, ELEC, RLOH   6           13        0x02000000
@@ -53,6 +54,8 @@ void dbrt_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t servi
 void aplt_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
 void caut_salt_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
 void sasi_sadi_glvr_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
+// SADI's bezel stands over its moving picture, so its lit group starts one element later.
+void sadi_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
 void rmi_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
 void clck_engs_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);
 void audp_elec_rloh_gauge_callback(platform::fsapi::GaugeHeader* gauge, std::int32_t service, std::uintptr_t extra);

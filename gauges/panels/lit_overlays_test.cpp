@@ -48,7 +48,7 @@ const std::vector<Overlay>& overlays() {
       {"APBK", kPost, 2, kElement}, {"LVNL", kPre, 2, kTree},   {"DCTL", kPre, 14, kTree},
       {"AIRC", kPre, 14, kTree},  {"DBRT", kPre, 8, kTree},     {"APLT", kPre, 20, kTree},
       {"CAUT", kPre, 4, kTree},   {"SALT", kPre, 4, kTree},     {"SASI", kPre, 3, kTree},
-      {"SADI", kPre, 3, kTree},   {"GLVR", kPre, 3, kTree},     {"RMI", kPre, 10, kTree},
+      {"SADI", kPre, 4, kTree},   {"GLVR", kPre, 3, kTree},     {"RMI", kPre, 10, kTree},
       {"CLCK", kPre, 5, kTree},   {"ENGS", kPre, 5, kTree},     {"AUDP", kPre, 13, kTree},
       {"ELEC", kPre, 13, kTree},  {"RLOH", kPre, 13, kTree},    {"HYFU", kPre, 15, kTree},
       {"LOVH", kPre, 29, kTree},  {"FLTC", kPre, 8, kTree},     {"LLOH", kPre, 12, kTree},

@@ -368,6 +368,7 @@ fsapi::ElementCallback callback_of(artwork::Role r) {
     case R::SaltNeedle: return &salt_needle_callback;
     case R::SasiNeedle:
     case R::SadiAttitude:
+    case R::SadiBezel:
     case R::RmiCard: return nullptr;
     case R::RmiLeftNeedle: return &rmi_left_needle_callback;
     case R::RmiRightNeedle: return &rmi_right_needle_callback;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -132,6 +134,25 @@ inline platform::Rect gauge_place(const std::string& config_file, std::int32_t w
       if (g.name == gauge) return g.rect;
   }
   throw std::logic_error(gauge + " is not in window " + std::to_string(window));
+}
+
+// Where a knob's pointer stands on a drawn picture of the gauge, in degrees clockwise from
+// straight up (-180 to 180): the middle of the bright pointer's run on the circle a little
+// over half the knob's radius out from its centre. None when no pointer shows there.
+inline std::optional<double> knob_pointer_angle(const platform::draw::Surface& picture, const artwork::ElementSpec& knob,
+                                                int diameter) {
+  const double cx = knob.x + diameter / 2.0, cy = knob.y + diameter / 2.0, r = diameter * 0.3;
+  double sx = 0, sy = 0;
+  int lit = 0;
+  for (int step = 0; step < 360; ++step) {
+    const double a = step * M_PI / 180;
+    const int x = static_cast<int>(std::lround(cx + r * std::sin(a))), y = static_cast<int>(std::lround(cy - r * std::cos(a)));
+    const platform::draw::Colour c = picture.pixel(x, y);
+    if (c.r < 200 || c.g < 200) continue;
+    sx += std::sin(a), sy += std::cos(a), ++lit;
+  }
+  if (lit == 0) return std::nullopt;
+  return std::atan2(sx, sy) * 180 / M_PI;
 }
 
 }  // namespace pellwick::testing

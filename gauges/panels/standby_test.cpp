@@ -97,5 +97,39 @@ TEST(StandbyAttitude, PictureTurnsAndMovesByItsVariables) {
   EXPECT_EQ(picture->angle, -12);
 }
 
+// On the drawn panel the picture shows through a round window: banked 45 degrees, the face
+// beyond the window stays the face's, the sky above the aircraft symbol and the ground below it
+// turned with the bank, the symbol level.
+TEST(StandbyAttitude, PictureShowsThroughARoundWindowBehindAFixedAircraftSymbol) {
+  Panel panel;
+  PanelGauge sadi{panel, "SADI"};
+  const artwork::RoundWindow w = artwork::kSadiWindow;
+  const auto sky = [](platform::draw::Colour c) { return c.b > 150 && c.r < 90; };
+  const auto ground = [](platform::draw::Colour c) { return c.r > 100 && c.g < 100 && c.b < 60; };
+  const auto yellow = [](platform::draw::Colour c) { return c.r > 200 && c.g > 180 && c.b < 100; };
+  panel.pin(0x4E, 0);
+  for (const double bank : {0.0, 45.0, -45.0}) {
+    SCOPED_TRACE(bank);
+    panel.pin(0x50, bank);
+    sadi.draw();
+    const platform::draw::Surface* picture = panel.picture("SADI");
+    ASSERT_NE(picture, nullptr);
+    // Beyond the window's edge at 45 degrees, where a square picture's corner would reach.
+    for (const auto& [dx, dy] : {std::pair{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+      const platform::draw::Colour c = picture->pixel(w.x + dx * (w.radius + 4), w.y + dy * (w.radius + 4));
+      EXPECT_FALSE(sky(c) || ground(c)) << dx << "," << dy;
+    }
+    // Across the horizon, square to it between the pitch marks of 15 and 20 degrees: sky on
+    // the upper side, ground on the lower.
+    const double a = bank * M_PI / 180, d = 17.5;
+    const int ux = static_cast<int>(std::lround(w.x - d * std::sin(a))), uy = static_cast<int>(std::lround(w.y - d * std::cos(a)));
+    const int lx = static_cast<int>(std::lround(w.x + d * std::sin(a))), ly = static_cast<int>(std::lround(w.y + d * std::cos(a)));
+    EXPECT_TRUE(sky(picture->pixel(ux, uy))) << "above the horizon";
+    EXPECT_TRUE(ground(picture->pixel(lx, ly))) << "below the horizon";
+    for (const int x : {w.x - w.radius / 2, w.x, w.x + w.radius / 2})
+      EXPECT_TRUE(yellow(picture->pixel(x, w.y))) << "the aircraft symbol, level, at " << x;
+  }
+}
+
 }  // namespace
 }  // namespace pellwick

@@ -11,8 +11,11 @@
 #include <cstring>
 #include <limits>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/draw/surface_data.h"
 #include "runtime/cp1252.h"
@@ -92,7 +95,10 @@ SurfaceData::SurfaceData(int width, int height) {
 }
 
 SurfaceData::~SurfaceData() {
-  for (auto& f : fonts) cairo_scaled_font_destroy(f.scaled);
+  for (auto& f : fonts) {
+    cairo_scaled_font_destroy(f.scaled);
+    if (f.fallback) cairo_scaled_font_destroy(f.fallback);
+  }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 }
@@ -110,6 +116,14 @@ cairo_scaled_font_t* make_scaled_font(cairo_font_face_t* face, double em) {
   cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &font_matrix, &ctm, options);
   cairo_font_options_destroy(options);
   return scaled;
+}
+
+// The seven-segment faces lack signs such as '+'; the fourteen-segment face of the same
+// design has them, with the same cell. Empty for a face that needs no second.
+std::string fallback_face_name(const std::string& family) {
+  constexpr std::string_view seven = "DSEG7 ";
+  if (family.starts_with(seven)) return "DSEG14 " + family.substr(seven.size());
+  return {};
 }
 
 }  // namespace
@@ -136,12 +150,20 @@ const CachedFont& SurfaceData::cached_font(const Font& f) {
   }
   cairo_scaled_font_t* scaled = make_scaled_font(face, em);
   cairo_font_face_destroy(face);
+  cairo_scaled_font_t* fallback = nullptr;
+  if (const std::string wider = fallback_face_name(family); !wider.empty()) {
+    cairo_font_face_t* wider_face = cairo_toy_font_face_create(
+        wider.c_str(), CAIRO_FONT_SLANT_NORMAL, f.drawn_bold() ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    fallback = make_scaled_font(wider_face, em);
+    cairo_font_face_destroy(wider_face);
+  }
   // A handful of fonts is ever in use on one surface; keep the list short anyway.
   if (fonts.size() >= 16) {
     cairo_scaled_font_destroy(fonts.front().scaled);
+    if (fonts.front().fallback) cairo_scaled_font_destroy(fonts.front().fallback);
     fonts.erase(fonts.begin());
   }
-  fonts.push_back({f, em, scaled});
+  fonts.push_back({f, em, scaled, fallback});
   return fonts.back();
 }
 
@@ -314,24 +336,64 @@ std::string screen_utf8(std::string_view text) {
 }  // namespace
 
 namespace {
+// A stretch of a text drawn in one scaled font.
+struct FontRun {
+  cairo_scaled_font_t* font;
+  std::string utf8;
+};
+
+bool has_glyph(cairo_scaled_font_t* font, std::string_view one_character) {
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+      font, 0, 0, one_character.data(), static_cast<int>(one_character.size()), &glyphs, &count, nullptr, nullptr, nullptr);
+  const bool found = status == CAIRO_STATUS_SUCCESS && count == 1 && glyphs[0].index != 0;
+  cairo_glyph_free(glyphs);
+  return found;
+}
+
+// The text cut where it passes between the face and its fallback: each character the face
+// lacks and the fallback has is drawn from the fallback.
+std::vector<FontRun> font_runs(const CachedFont& font, const std::string& utf8) {
+  if (!font.fallback) return {{font.scaled, utf8}};
+  std::vector<FontRun> runs;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t length = 1;
+    while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) ++length;
+    const std::string_view character(utf8.data() + at, length);
+    cairo_scaled_font_t* use = font.scaled;
+    if (!has_glyph(font.scaled, character) && has_glyph(font.fallback, character)) use = font.fallback;
+    if (runs.empty() || runs.back().font != use) runs.push_back({use, {}});
+    runs.back().utf8 += character;
+    at += length;
+  }
+  return runs;
+}
+
+double advance_of(const std::vector<FontRun>& runs) {
+  double advance = 0;
+  for (const FontRun& run : runs) {
+    cairo_text_extents_t te;
+    cairo_scaled_font_text_extents(run.font, run.utf8.c_str(), &te);
+    advance += te.x_advance;
+  }
+  return advance;
+}
+
 // The cell of a text in a scaled font: advance width and ascent plus descent, whole pixels.
-TextSize cell_size(cairo_scaled_font_t* sf, const cairo_font_extents_t& fe, const std::string& utf8) {
+TextSize cell_size(const std::vector<FontRun>& runs, const cairo_font_extents_t& fe) {
   TextSize size;
   size.height = static_cast<int>(std::lround(fe.ascent + fe.descent));
-  if (!utf8.empty()) {
-    cairo_text_extents_t te;
-    cairo_scaled_font_text_extents(sf, utf8.c_str(), &te);
-    size.width = static_cast<int>(std::lround(te.x_advance));
-  }
+  size.width = static_cast<int>(std::lround(advance_of(runs)));
   return size;
 }
 }  // namespace
 
 TextSize Surface::measure_text(const Font& font, std::string_view text) const {
-  cairo_scaled_font_t* sf = d_->scaled_font(font);
+  const CachedFont& cached = d_->cached_font(font);
   cairo_font_extents_t fe;
-  cairo_scaled_font_extents(sf, &fe);
-  return cell_size(sf, fe, screen_utf8(text));
+  cairo_scaled_font_extents(cached.scaled, &fe);
+  return cell_size(font_runs(cached, screen_utf8(text)), fe);
 }
 
 void Surface::draw_text(int x, int y, std::string_view text) {
@@ -341,7 +403,8 @@ void Surface::draw_text(int x, int y, std::string_view text) {
   cairo_font_extents_t fe;
   cairo_scaled_font_extents(sf, &fe);
   std::string utf8 = screen_utf8(text);
-  const TextSize size = cell_size(sf, fe, utf8);
+  const std::vector<FontRun> runs = font_runs(font, utf8);
+  const TextSize size = cell_size(runs, fe);
   cairo_t* cr = d_->cr;
   if (!d_->transparent && size.width > 0) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -355,10 +418,12 @@ void Surface::draw_text(int x, int y, std::string_view text) {
     cairo_save(cr);
     cairo_rectangle(cr, x, y, size.width, size.height);
     cairo_clip(cr);
-    cairo_set_scaled_font(cr, sf);
     set_source(cr, d_->fore);
     cairo_move_to(cr, x, y + fe.ascent);
-    cairo_show_text(cr, utf8.c_str());
+    for (const FontRun& run : runs) {
+      cairo_set_scaled_font(cr, run.font);
+      cairo_show_text(cr, run.utf8.c_str());
+    }
     cairo_new_path(cr);
     cairo_restore(cr);
   }

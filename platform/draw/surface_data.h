@@ -29,6 +29,9 @@ struct CachedFont {
   Font font;
   double em = 0;  // pixels
   cairo_scaled_font_t* scaled = nullptr;
+  // The same design's wider set, at the same size, for the characters the face lacks (the
+  // seven-segment face has no '+'); null when the face has none.
+  cairo_scaled_font_t* fallback = nullptr;
 };
 
 struct SurfaceData {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace platform::draw {
@@ -54,6 +56,34 @@ TEST(DrawText, Windows1252TextIsConvertedBeforeDrawing) {
   const TextSize digits = s.measure_text(font, "270");
   EXPECT_GT(count_pixels(s, Rect::from_edges(digits.width, 0, 60, 40), kGrey), 0);
   EXPECT_LT(count_pixels(s, Rect::from_edges(digits.width, 0, 60, 40), kGrey), (60 - digits.width) * 40);
+}
+
+// A '+' in the panels' seven-segment face is a cross: a vertical and a horizontal bar through
+// the middle of its cell, its corners dark (the face alone has no '+' and drew a box).
+TEST(DrawText, TheSegmentFaceDrawsEverySignOfAReadout) {
+  const Font quartz{"Quartz", 18, false};
+  for (const std::string text : {"+", "+07", "-07"}) {
+    Surface s(120, 40, kBlack);
+    s.set_font(quartz);
+    s.set_fore_colour(kGreen);
+    s.draw_text(0, 0, text);
+    const TextSize sign = s.measure_text(quartz, text.substr(0, 1));
+    ASSERT_GT(sign.width, 6) << text;
+    EXPECT_EQ(sign.width, s.measure_text(quartz, "8").width) << text << ": the sign takes a digit's cell";
+    const auto lit_near = [&](int x, int y) {
+      return count_pixels(s, Rect{x - 1, y - 1, 3, 3}, kBlack) < 9;
+    };
+    const int cx = sign.width / 2, cy = sign.height / 2;
+    EXPECT_TRUE(lit_near(cx - sign.width / 4, cy)) << text << ": the bar left of the middle";
+    EXPECT_TRUE(lit_near(cx + sign.width / 4, cy)) << text << ": the bar right of the middle";
+    const bool plus = text[0] == '+';
+    EXPECT_EQ(lit_near(cx, cy - sign.height / 6), plus) << text << ": above the middle";
+    EXPECT_EQ(lit_near(cx, cy + sign.height / 6), plus) << text << ": below the middle";
+    for (const auto& [x, y] : {std::pair{1, 1}, {sign.width - 2, 1}, {1, sign.height - 2}, {sign.width - 2, sign.height - 2}})
+      EXPECT_FALSE(lit_near(x, y)) << text << ": corner " << x << "," << y;
+    // The digits after the sign are drawn as before.
+    if (text.size() > 1) EXPECT_LT(count_pixels(s, Rect{sign.width, 0, 120 - sign.width, 40}, kBlack), (120 - sign.width) * 40) << text;
+  }
 }
 
 TEST(DrawText, TopLeftPlacementAndTheOpaqueBox) {

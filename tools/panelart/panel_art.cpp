@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gauges/panels/art_pack.h"
+#include "gauges/panels/artwork_overhead.h"
 
 namespace panelart {
 
@@ -25,6 +26,10 @@ constexpr draw::Colour kPlate = colour(art::kPlate);  // title plates and recess
 constexpr draw::Colour kEdge = draw::rgb(78, 88, 98);        // a panel's edge
 constexpr draw::Colour kGlareshield = draw::rgb(48, 52, 58);  // the main panel's top
 constexpr draw::Colour kScrew = draw::rgb(150, 158, 166);
+// The smallest legend drawn, in pixels: below it the capitals are no longer read.
+constexpr int kSmallestLegend = 6;
+
+draw::Surface draw_image_of(const art::ImageSpec& image);
 
 // The gauge that owns an image, or null.
 const art::GaugeArt* owner(const art::ImageSpec& image) {
@@ -58,7 +63,7 @@ std::string_view legend_of(art::Action a) {
 draw::Font legend_font(int height) {
   draw::Font f;
   f.face = "Arial";
-  f.height = -std::max(6, height);
+  f.height = -std::max(kSmallestLegend, height);
   f.weight = 700;
   return f;
 }
@@ -105,6 +110,7 @@ void draw_button(draw::Surface& s, const art::GaugeArt& gauge, int x, int y, int
 }
 
 void draw_dials(draw::Surface& s, const art::GaugeArt& gauge);
+void paint_knob(draw::Surface& s, double x, double y, const art::ImageSpec& image);
 
 // A panel face: grey with its edge, screws, the window strips it carries and its title plate;
 // `lit` draws the same face floodlit.
@@ -128,29 +134,43 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
       if (p.in_group) continue;
       s.fill_round_rect(x + 2, y + 2, std::max(1, a.width - 4), std::max(1, a.height - 4), 3, kPlate);
       const std::string_view legend = legend_of(a.action);
-      if (!legend.empty())
-        s.draw_text_centred(x + a.width / 2.0, y + a.height / 2.0, legend_font(std::min(14, a.height - 6)), legend,
-                            colour(lit ? art::kLegendLit : art::kLegendWhite));
+      draw_legend(s, x + a.width / 2.0, y + a.height / 2.0, a.width - 6, std::min(14, a.height - 6), legend,
+                  colour(lit ? art::kLegendLit : art::kLegendWhite));
     }
     draw_dials(s, *gauge);
+    // The names and position marks printed beside the controls, and the knobs that never turn.
+    for (const art::FaceLabel& l : gauge->labels) {
+      if (l.kind == art::FaceLabel::Kind::Knob) {
+        art::ImageSpec knob{0, l.width, l.height, art::Look::Knob};
+        knob.lit = lit;
+        paint_knob(s, l.x, l.y, knob);
+        continue;
+      }
+      draw_legend(s, l.x + l.width / 2.0, l.y + l.height / 2.0, l.width, l.height, l.text,
+                  colour(lit ? art::kLegendLit : art::kLegendWhite));
+    }
     // The readouts' windows, dark behind their characters.
     for (const art::ElementSpec& e : gauge->chain)
       if (e.readout()) s.fill_rect({e.x, e.y, e.width, e.height}, colour(art::kWindowDark));
   }
-  const art::Plate p = art::title_plate(w, h);
+  const art::Plate p = gauge != nullptr ? art::title_plate(*gauge) : art::title_plate(w, h);
   draw_plate(s, p, p.x, p.y, image.legend, lit);
   return s;
 }
 
-// A legend in the largest font up to `size` that fits `width`; nothing when none does.
+// A legend in the largest font up to `size` that fits `width`. One that does not fit even at
+// the smallest legible size is refused: a picture never silently leaves out what it names.
 void draw_legend(draw::Surface& s, double cx, double cy, double width, int size, std::string_view legend,
                  draw::Colour c) {
-  for (; size >= 6 && !legend.empty(); --size) {
-    const draw::Font font = legend_font(size);
+  if (legend.empty()) return;
+  for (int at = size; at >= kSmallestLegend; --at) {
+    const draw::Font font = legend_font(at);
     if (s.measure_text(font, legend).width > width) continue;
     s.draw_text_centred(cx, cy, font, legend, c);
     return;
   }
+  throw LegendError("the legend \"" + std::string(legend) + "\" does not fit its box of " +
+                    std::to_string(static_cast<int>(width)) + " x " + std::to_string(size) + " pixels");
 }
 
 // A pushbutton light: the upper legend amber while bit 1 of its index is set, the lower one in
@@ -161,38 +181,47 @@ draw::Surface draw_pushbutton(const art::ImageSpec& image) {
   s.fill_round_rect(0.5, 0.5, w - 1, h - 1, 3, colour(art::kButtonFace));
   s.stroke_round_rect(1, 1, w - 2, h - 2, 3, 1, kScrew);
   const bool upper = (image.index & 2) != 0, lower = (image.index & 1) != 0;
-  draw_legend(s, w / 2.0, h * 0.3, w - 6, h / 3, image.legend, colour(upper ? art::kAmber : art::kLegendDark));
+  const art::LegendBoxes boxes = art::pushbutton_legend_boxes(0, 0, w, h);
+  const art::Box& u = boxes.upper;
+  draw_legend(s, u.x + u.width / 2.0, u.y + u.height / 2.0, u.width, u.height, image.legend,
+              colour(upper ? art::kAmber : art::kLegendDark));
   if (!image.lower.empty()) {
-    s.stroke_round_rect(w * 0.2, h * 0.55, w * 0.6, h * 0.32, 2, 1, colour(lower ? image.colour : art::kLegendDark));
-    draw_legend(s, w / 2.0, h * 0.71, w * 0.6 - 4, h / 4, image.lower, colour(lower ? image.colour : art::kLegendDark));
+    const art::Box& l = boxes.lower;
+    const draw::Colour c = colour(lower ? image.colour : art::kLegendDark);
+    s.stroke_round_rect(l.x, l.y, l.width - 1, l.height - 1, 2, 1, c);
+    draw_legend(s, l.x + l.width / 2.0, l.y + l.height / 2.0, l.width - 4, l.height - 3, image.lower, c);
   }
   return s;
 }
 
 // The pointer's angle of a knob's or switch's position, degrees clockwise from straight up:
-// the positions spread evenly over at most 270 degrees, 60 apart where they fit.
+// the set's own angle, or the positions spread evenly over at most 270 degrees, 60 apart
+// where they fit.
 double position_angle(const art::ImageSpec& image) {
-  if (image.count <= 1) return 0;
-  const double spread = std::min(270.0, 60.0 * (image.count - 1));
-  return -spread / 2 + spread * image.index / (image.count - 1);
+  return art::position_angle(image.index, image.count, image.angles);
 }
 
-draw::Surface draw_knob(const art::ImageSpec& image) {
+// A knob's face with its pointer, on `s` with its top-left corner at (x, y).
+void paint_knob(draw::Surface& s, double x, double y, const art::ImageSpec& image) {
   const int d = image.width;
-  draw::Surface s(d, image.height, colour(art::kPanelGrey));
   const double c = d / 2.0, r = d / 2.0 - 1;
-  s.fill_circle_gradient(c, c, r, draw::rgb(92, 98, 106), colour(art::kButtonFace));
-  s.stroke_circle(c, c, r, 1, kScrew);
+  s.fill_circle_gradient(x + c, y + c, r, draw::rgb(92, 98, 106), colour(art::kButtonFace));
+  s.stroke_circle(x + c, y + c, r, 1, kScrew);
   const double a = position_angle(image) * M_PI / 180;
   const double dx = std::sin(a), dy = -std::cos(a);
   // A bar from the centre to near the rim, a little narrower at its tip.
   const double half = std::max(2.0, d / 12.0), tip = r * 0.85;
-  const double tx = c + dx * tip, ty = c + dy * tip;
-  s.fill_polygon({{c - dy * half, c + dx * half},
+  const double cx = x + c, cy = y + c, tx = cx + dx * tip, ty = cy + dy * tip;
+  s.fill_polygon({{cx - dy * half, cy + dx * half},
                   {tx - dy * half * 0.7, ty + dx * half * 0.7},
                   {tx + dy * half * 0.7, ty - dx * half * 0.7},
-                  {c + dy * half, c - dx * half}},
+                  {cx + dy * half, cy - dx * half}},
                  colour(image.lit ? art::kLegendLit : art::kLegendWhite));
+}
+
+draw::Surface draw_knob(const art::ImageSpec& image) {
+  draw::Surface s(image.width, image.height, colour(art::kPanelGrey));
+  paint_knob(s, 0, 0, image);
   return s;
 }
 
@@ -299,15 +328,11 @@ void draw_dials(draw::Surface& s, const art::GaugeArt& gauge) {
     } else {
       for (const art::DialPoint& p : d.table) draw_mark(s, e.x, e.y, r, r - 4, p.angle, 1);
     }
-    const int size = std::max(7, static_cast<int>(r / 5));
-    const draw::Font font = legend_font(size);
-    for (const double v : d.labels) {
-      const double angle = dial_angle(d, v);
-      draw_mark(s, e.x, e.y, r, r - 7, angle, 3);
-      const draw::Point at = on_dial(e.x, e.y, r - 9 - size * 0.6, angle);
-      s.draw_text_centred(at.x, at.y, font, std::to_string(static_cast<int>(std::lround(v * d.label_scale))), kScale);
-    }
+    for (const double v : d.labels) draw_mark(s, e.x, e.y, r, r - 7, dial_angle(d, v), 3);
   }
+  for (const DialFigure& f : dial_figures(gauge))
+    s.draw_text_centred(f.box.left + f.box.width / 2.0, f.box.top + f.box.height / 2.0, legend_font(f.size), f.text,
+                        kScale);
 }
 
 // A needle pointing up from the middle of its image's foot.
@@ -335,16 +360,43 @@ draw::Surface draw_compass_card(const art::ImageSpec& image) {
 }
 
 // An attitude picture: sky above ground, the horizon across the middle, pitch marks every 5
-// degrees at one pixel per degree.
+// degrees at one pixel per degree, the tens longer.
 draw::Surface draw_attitude_ball(const art::ImageSpec& image) {
   const int w = image.width, h = image.height;
   draw::Surface s(w, h, draw::rgb(40, 120, 200));
   s.fill_rect({0, h / 2, w, h - h / 2}, draw::rgb(130, 84, 40));
   s.fill_rect({0, h / 2 - 1, w, 2}, kScale);
-  for (int p = 5; p <= 20; p += 5) {
-    const int half = p % 10 == 0 ? w / 5 : w / 10;
+  for (int p = 5; p <= 30; p += 5) {
+    const int half = p % 10 == 0 ? 9 : 4;
     s.fill_rect({w / 2 - half, h / 2 - p, 2 * half, 1}, kScale);
     s.fill_rect({w / 2 - half, h / 2 + p, 2 * half, 1}, kScale);
+  }
+  return s;
+}
+
+// The face over the attitude picture: the gauge's face with its round window cut through in the
+// sprite's transparent colour, the bank scale around the window (marks at 10, 20, 30, 45 and
+// 60 degrees each side, the 30s and 60s longer, a triangle at the top) and, in the window, the
+// fixed aircraft symbol: two wing bars and a centre square in yellow, outlined dark.
+draw::Surface draw_attitude_bezel(const art::GaugeArt* gauge, const art::ImageSpec& image) {
+  draw::Surface s = gauge != nullptr && !gauge->images.empty()
+                        ? draw_face(gauge, gauge->images.front(), false)
+                        : draw::Surface(image.width, image.height, colour(art::kPanelGrey));
+  const art::RoundWindow w = art::kSadiWindow;
+  s.fill_circle(w.x, w.y, w.radius + 2, kDialFace);
+  s.fill_circle(w.x, w.y, w.radius, colour(art::kSpriteTransparent));
+  for (const double a : {10.0, 20.0, 30.0, 45.0, 60.0}) {
+    const double length = a == 30 || a == 60 ? 6 : 4;
+    for (const double side : {-1.0, 1.0}) draw_mark(s, w.x, w.y, w.radius + 2 + length, w.radius + 2, side * a, 1.5);
+  }
+  const double top = w.y - w.radius - 2;
+  s.fill_polygon({{w.x - 3.0, top - 5}, {w.x + 3.0, top - 5}, {w.x * 1.0, top}}, kScale);
+  constexpr draw::Colour kSymbol = draw::rgb(255, 214, 60), kOutline = colour(art::kWindowDark);
+  const int span = w.radius * 3 / 4, gap = 5;
+  for (const draw::Rect bar : {draw::Rect{w.x - span, w.y - 1, span - gap, 3}, draw::Rect{w.x + gap, w.y - 1, span - gap, 3},
+                               draw::Rect{w.x - 1, w.y - 1, 3, 3}}) {
+    s.fill_rect({bar.left - 1, bar.top - 1, bar.width + 2, bar.height + 2}, kOutline);
+    s.fill_rect(bar, kSymbol);
   }
   return s;
 }
@@ -366,6 +418,14 @@ draw::Surface draw_lamp(const art::ImageSpec& image) {
       draw_legend(s, w / 2.0, (top + bottom) / 2, w - 4, static_cast<int>(bottom - top) - 1, legend, c);
     }
   };
+  if (!image.caption.empty()) {
+    // Three rows: the upper legend, the printed name always readable, the lower legend.
+    const double row = h / 3.0;
+    half(image.legend, 1, row + 1, (lit & 1) != 0 ? colour(image.upper_colour) : dark);
+    draw_legend(s, w / 2.0, h / 2.0, w - 4, static_cast<int>(row), image.caption, colour(art::kLegendWhite));
+    half(image.lower, 2 * row - 1, h - 1, (lit & 2) != 0 ? colour(image.colour) : dark);
+    return s;
+  }
   if (image.count == 2 && image.lower.empty()) {
     // A single legend fills the lamp; lit, its frame glows in the legend's colour.
     const draw::Colour c = lit != 0 ? colour(image.upper_colour) : dark;
@@ -383,7 +443,41 @@ draw::Surface draw_lamp(const art::ImageSpec& image) {
 
 }  // namespace
 
+std::vector<DialFigure> dial_figures(const art::GaugeArt& gauge) {
+  std::vector<DialFigure> out;
+  const draw::Surface measure(1, 1);
+  const art::Dial* done = nullptr;
+  for (const art::ElementSpec& e : gauge.chain) {
+    if (e.dial == nullptr || e.dial == done) continue;
+    done = e.dial;
+    const art::Dial& d = *e.dial;
+    const int size = std::max(7, static_cast<int>(d.radius / 5));
+    for (const double v : d.labels) {
+      const draw::Point at = on_dial(e.x, e.y, d.radius - 9 - size * 0.6, dial_angle(d, v));
+      const std::string text = std::to_string(static_cast<int>(std::lround(v * d.label_scale)));
+      const draw::TextSize cell = measure.measure_text(legend_font(size), text);
+      // The figure's capitals stand about the size's height about their middle.
+      const platform::Rect box{static_cast<int>(std::lround(at.x - cell.width / 2.0)),
+                               static_cast<int>(std::lround(at.y - size / 2.0)), cell.width, size};
+      out.push_back({text, box, size});
+    }
+  }
+  return out;
+}
+
 draw::Surface draw_image(const art::ImageSpec& image) {
+  try {
+    return draw_image_of(image);
+  } catch (const LegendError& e) {
+    const art::GaugeArt* gauge = owner(image);
+    throw LegendError((gauge != nullptr ? std::string(gauge->gauge) + " " : std::string()) + "image " +
+                      std::to_string(image.id) + ": " + e.what());
+  }
+}
+
+namespace {
+
+draw::Surface draw_image_of(const art::ImageSpec& image) {
   const art::GaugeArt* gauge = owner(image);
   switch (image.look) {
     case art::Look::Background: return draw_face(gauge, image, false);
@@ -391,7 +485,7 @@ draw::Surface draw_image(const art::ImageSpec& image) {
     case art::Look::LitPlate:
     case art::Look::LitIcon: {
       draw::Surface s(image.width, image.height, colour(art::kPanelGrey));
-      const art::Plate p = gauge != nullptr ? art::title_plate(gauge->width, gauge->height)
+      const art::Plate p = gauge != nullptr ? art::title_plate(*gauge)
                                             : art::Plate{0, 0, image.width, image.height, 4, image.height / 2};
       draw_plate(s, p, 0, 0, image.legend, true);
       return s;
@@ -423,6 +517,7 @@ draw::Surface draw_image(const art::ImageSpec& image) {
     case art::Look::Needle: return draw_needle(image);
     case art::Look::CompassCard: return draw_compass_card(image);
     case art::Look::AttitudeBall: return draw_attitude_ball(image);
+    case art::Look::AttitudeBezel: return draw_attitude_bezel(gauge, image);
     case art::Look::Lamp: return draw_lamp(image);
     case art::Look::Lever: return draw_lever(image);
     // The overhead panels' guarded buttons.
@@ -438,11 +533,23 @@ draw::Surface draw_image(const art::ImageSpec& image) {
   throw std::logic_error("an image of no known look");
 }
 
+}  // namespace
+
 std::vector<std::uint8_t> make_pack(const std::filesystem::path& scratch) {
   std::filesystem::create_directories(scratch);
   const std::vector<art::ImageSpec> images = art::all_images();
   std::vector<std::uint8_t> pack(std::begin(pellwick::kArtPackMagic), std::end(pellwick::kArtPackMagic));
   put_word(pack, static_cast<std::uint32_t>(images.size()));
+  // Every legend that does not fit is named, not only the first.
+  std::string refused;
+  for (const art::ImageSpec& image : images) {
+    try {
+      draw_image(image);
+    } catch (const LegendError& e) {
+      refused += std::string(refused.empty() ? "" : "\n") + e.what();
+    }
+  }
+  if (!refused.empty()) throw LegendError(refused);
   for (const art::ImageSpec& image : images) {
     const std::filesystem::path file = scratch / (std::to_string(image.id) + ".png");
     draw_image(image).write_png(file);

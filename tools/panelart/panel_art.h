@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "gauges/panels/artwork.h"
@@ -13,7 +15,23 @@
 
 namespace panelart {
 
-// One image of the table, drawn.
+// A figure printed beside a dial's mark: its text, the box its characters take on the face
+// (gauge pixels) and its size in pixels.
+struct DialFigure {
+  std::string text;
+  platform::Rect box;
+  int size = 0;
+};
+std::vector<DialFigure> dial_figures(const pellwick::artwork::GaugeArt& gauge);
+
+// A legend or name of the table that does not fit its box at the smallest legible size; the
+// message names it, its box and the image.
+class LegendError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One image of the table, drawn. Throws LegendError for a legend that does not fit.
 platform::draw::Surface draw_image(const pellwick::artwork::ImageSpec& image);
 
 // The pack of every image of the table (layout in gauges/panels/embedded_art.h), each as PNG.

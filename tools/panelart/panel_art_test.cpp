@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -53,6 +54,32 @@ TEST(PanelArt, ThePackHoldsEveryImageOfTheTableOnceAtItsSize) {
     EXPECT_TRUE(std::filesystem::exists(folder / "art.pack.pictures" / (std::to_string(e.id) + ".png"))) << e.id;
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "art.pack.part"));
+}
+
+// Every legend and name of the table is drawn at a legible size inside its box; one too long
+// for its box stops the tool with a message naming it and the image, instead of a picture
+// without it.
+TEST(PanelArt, EveryLegendFitsItsBoxAndOneThatDoesNotIsRefusedByName) {
+  for (const art::ImageSpec& image : art::all_images()) EXPECT_NO_THROW(draw_image(image)) << image.id;
+  struct Case {
+    art::ImageSpec image;
+    std::string legend;
+  };
+  const Case cases[] = {
+      {art::pushbutton_images(9700, 34, 24, "FAULT", "OVERRIDE", art::kLegendWhite)[1], "OVERRIDE"},
+      {art::annunciator_image(9710, 20, 10, "ON BAT", art::kAmber), "ON BAT"},
+      {art::annunciator_image(9720, 40, 5, "ON", art::kAmber), "ON"},
+  };
+  for (const Case& c : cases) {
+    try {
+      draw_image(c.image);
+      ADD_FAILURE() << c.legend << " was drawn";
+    } catch (const LegendError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("\"" + c.legend + "\""), std::string::npos) << what;
+      EXPECT_NE(what.find(std::to_string(c.image.id)), std::string::npos) << what;
+    }
+  }
 }
 
 TEST(PanelArt, FacesAreGreyAndTheirLampLightsOnlyInTheLitForm) {
@@ -249,6 +276,95 @@ TEST(PanelArt, DialsMarkTheirLabelsWhereTheNeedleTablesPointThem) {
     }
   }
   EXPECT_EQ(dials, 3);
+}
+
+// A name or mark printed on a face stands clear of every control: no element's picture and no
+// click area covers the characters, so the name is read whole and the control is not hidden.
+TEST(PanelArt, NamesStandClearOfTheControls) {
+  const draw::Surface measure(1, 1);
+  int names = 0;
+  for (const art::GaugeArt& g : art::gauges()) {
+    for (const art::FaceLabel& l : g.labels) {
+      if (l.kind != art::FaceLabel::Kind::Name) continue;
+      ++names;
+      // The characters' box as the tool sets them: the largest size up to the box's height
+      // that fits its width, centred.
+      draw::TextSize text{};
+      for (int size = l.height; size >= 6; --size) {
+        draw::Font font;
+        font.face = "Arial";
+        font.height = -size;
+        font.weight = 700;
+        text = measure.measure_text(font, l.text);
+        text.height = size;
+        if (text.width <= l.width) break;
+      }
+      const double left = l.x + (l.width - text.width) / 2.0, top = l.y + (l.height - text.height) / 2.0;
+      const auto clear = [&](int x, int y, int width, int height) {
+        return left + text.width <= x || x + width <= left || top + text.height <= y || y + height <= top;
+      };
+      for (const art::ElementSpec& e : g.chain) {
+        if (e.image == 0 || (e.x == 0 && e.y == 0 && e.role == art::Role::Picture)) continue;  // the face itself
+        const auto image = std::find_if(g.images.begin(), g.images.end(), [&e](const art::ImageSpec& i) { return i.id == e.image; });
+        if (image == g.images.end() || e.sprite || e.dial != nullptr) continue;
+        EXPECT_TRUE(clear(e.x, e.y, image->width, image->height))
+            << g.gauge << ": \"" << l.text << "\" under the picture " << e.image << " at " << e.x << "," << e.y;
+      }
+      // A click area outside a group is painted as a plate 2 pixels inside it (a button, a
+      // knob's seat); an area inside a group lies under its knob's own picture.
+      for (const art::PlacedArea& a : art::placed_areas(g)) {
+        if (a.area->kind != art::AreaSpec::Kind::Area || a.in_group) continue;
+        EXPECT_TRUE(clear(a.x + 2, a.y + 2, a.area->width - 4, a.area->height - 4))
+            << g.gauge << ": \"" << l.text << "\" under a click area at " << a.x << "," << a.y;
+      }
+    }
+  }
+  EXPECT_GE(names, 150);
+}
+
+// A readout's window is painted over the face: no figure of a dial may lie under it.
+TEST(PanelArt, DialFiguresStandClearOfTheReadouts) {
+  int figures = 0;
+  for (const art::GaugeArt& g : art::gauges()) {
+    for (const DialFigure& f : dial_figures(g)) {
+      ++figures;
+      for (const art::ElementSpec& e : g.chain) {
+        if (!e.readout()) continue;
+        const bool apart = f.box.right() <= e.x || e.x + e.width <= f.box.left || f.box.bottom() <= e.y ||
+                           e.y + e.height <= f.box.top;
+        EXPECT_TRUE(apart) << g.gauge << ": the figure " << f.text << " at " << f.box.left << "," << f.box.top
+                           << " under the readout at " << e.x << "," << e.y;
+      }
+    }
+  }
+  EXPECT_GE(figures, 10 + 8 + 6) << "the altimeter's, the airspeed indicator's and the chronometer's figures";
+}
+
+// The standby attitude's bezel: its window shows what lies beneath except where the aircraft
+// symbol stands, the face covers everything beyond the window, and the bank scale's marks
+// stand at 30 degrees either side of the top.
+TEST(PanelArt, TheAttitudeBezelHasARoundWindowWithTheAircraftSymbolAndBankMarks) {
+  const draw::Surface bezel = draw_image(image_of("SADI", art::Look::AttitudeBezel));
+  keep_picture(bezel, "sadi_bezel.png");
+  const draw::Colour see_through = colour(art::kSpriteTransparent);
+  const art::RoundWindow w = art::kSadiWindow;
+  const int r = w.radius;
+  for (const auto& [x, y] : {std::pair{w.x, w.y - r + 3}, {w.x, w.y + r - 3}, {w.x - r + 3, w.y + 6}, {w.x + 5, w.y + 10}})
+    EXPECT_EQ(bezel.pixel(x, y), see_through) << "window at " << x << "," << y;
+  // Beyond the window at 45 degrees, where a square picture's corner would reach.
+  for (const auto& [dx, dy] : {std::pair{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+    const int x = w.x + dx * (r + 4), y = w.y + dy * (r + 4);
+    EXPECT_NE(bezel.pixel(x, y), see_through) << "face at " << x << "," << y;
+  }
+  const auto yellow = [](draw::Colour c) { return c.r > 200 && c.g > 180 && c.b < 100; };
+  for (const int x : {w.x - r / 2, w.x, w.x + r / 2}) EXPECT_TRUE(yellow(bezel.pixel(x, w.y))) << "symbol at " << x;
+  EXPECT_FALSE(yellow(bezel.pixel(w.x - r / 8, w.y))) << "a gap between the centre and the left wing";
+  for (const double a : {-30.0, 30.0}) {
+    const double rad = a * M_PI / 180;
+    const int x = static_cast<int>(std::lround(w.x + (r + 5) * std::sin(rad)));
+    const int y = static_cast<int>(std::lround(w.y - (r + 5) * std::cos(rad)));
+    EXPECT_GT(bezel.pixel(x, y).r, 150) << "bank mark at " << a;
+  }
 }
 
 TEST(PanelArt, LampsLightTheirLegendsByImage) {

@@ -48,9 +48,13 @@ RoutePoint route_point(const fmlink::FM_Flight_Plan& plan, std::int32_t i) {
 
 // Where the drawing starts from the change block's active point: at the point itself when a
 // direct-to made it active, else two points before it (the departure airport before point 0).
+// Point 0 is the departure airport itself when it carries its ident; it is drawn once.
 std::int32_t first_drawn(const fmlink::FM_Flight_Plan& plan, std::int32_t active) {
   if (plan.wpt[active].direct != 0) return active;
-  return active == 0 ? 0 : active - 2;
+  if (active == 0) return 0;
+  const std::int32_t start = active - 2;
+  if (start == kDeparture && nd_ident(plan.wpt[0].ident) == nd_ident(plan.dept_id)) return 0;
+  return start;
 }
 
 Point at(const NdPoint& p) { return Point{p.x, p.y}; }
@@ -81,9 +85,10 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
   const std::int32_t active = blocks.change->current_point;
   if (active >= 0 && active <= kLastPoint) {
     const std::int32_t exported_active = plan.current_point;
-    const std::int32_t count = plan.num_wpt;
+    // The route runs to the destination, whose index the block gives as its point count.
+    const std::int32_t destination = plan.num_wpt;
     std::optional<NdPoint> earlier;
-    for (std::int32_t i = first_drawn(plan, active); i < count && i <= kLastPoint; ++i) {
+    for (std::int32_t i = first_drawn(plan, active); i <= destination && i <= kLastPoint; ++i) {
       const RoutePoint point = route_point(plan, i);
       if (point.ident.empty()) continue;
       const NdPoint here = place(point.latitude, point.longitude, heading);

@@ -58,8 +58,8 @@ class NdRoute : public NdTest {
   fmlink::FM_Flight_Plan& plan() { return m().fmc_blocks.as<fmlink::FM_Flight_Plan>(); }
   fmlink::FM_Change& change() { return m().fmc_blocks.as<fmlink::FM_Change>(); }
 
-  // Points P0 ... Pn, 4 NM apart northward from 4 NM and a little east; P0 to P(n-1) are
-  // drawn, Pn is the destination.
+  // Points P0 ... Pn, 4 NM apart northward from 4 NM and a little east; Pn is the
+  // destination, whose index the block gives as its point count.
   void route(int n) {
     for (int i = 0; i <= n; ++i) {
       fmlink::PlanWaypoint& w = plan().wpt[i];
@@ -183,10 +183,11 @@ TEST_F(NdRoute, TheRouteStartsTwoPointsBeforeTheActivePoint) {
     std::vector<std::string> drawn;
   };
   const Case cases[] = {
-      {5, {"P3", "P4", "P5", "P6", "P7"}},
-      {1, {"EDDF", "P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7"}},
-      {2, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7"}},
-      {0, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7"}},
+      {5, {"P3", "P4", "P5", "P6", "P7", "P8"}},
+      {1, {"EDDF", "P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}},
+      {2, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}},
+      {0, {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"}},
+      {8, {"P6", "P7", "P8"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.active);
@@ -196,6 +197,31 @@ TEST_F(NdRoute, TheRouteStartsTwoPointsBeforeTheActivePoint) {
     EXPECT_TRUE(lines_into(point_of(*ident(c.drawn[0])), kGreen90).empty()) << "no leg into the first";
     for (std::size_t i = 1; i < c.drawn.size(); ++i) EXPECT_TRUE(leg(c.drawn[i - 1], c.drawn[i])) << c.drawn[i];
   }
+}
+
+// The FMC exports the departure airport as point 0 as well: drawn once, from point 0, when
+// the idents agree. The destination, active, is a magenta point at the end of its leg.
+TEST_F(NdRoute, TheDepartureIsDrawnOnceAndTheActiveDestinationIsMagenta) {
+  route(4);
+  plan().wpt[0].ident = "EDDF";
+  plan().wpt[0].lat = plan().dept_lat;
+  plan().wpt[0].lon = plan().dept_lon;
+  active(1);
+  redraw();
+  EXPECT_EQ(ident_names(), (std::vector<std::string>{"EDDF", "P1", "P2", "P3", "P4"}));
+  ASSERT_TRUE(ident("EDDF")) << "drawn once";
+  EXPECT_TRUE(lines_into(point_of(*ident("EDDF")), kGreen90).empty()) << "no leg into the departure";
+  EXPECT_TRUE(leg("EDDF", "P1"));
+
+  active(4);
+  redraw();
+  EXPECT_EQ(ident_names(), (std::vector<std::string>{"P2", "P3", "P4"}));
+  ASSERT_TRUE(ident("P4"));
+  EXPECT_EQ(ident("P4")->brush_argb, kMagenta90);
+  const auto mark = mark_at(point_of(*ident("P4")));
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->pen_argb, kMagenta90);
+  EXPECT_TRUE(leg("P3", "P4"));
 }
 
 TEST_F(NdRoute, TheActivePointIsMagentaPointZeroGreenTheRestWhite) {
@@ -270,9 +296,9 @@ TEST_F(NdRoute, APointWithoutIdentIsSkippedAndTheLegGoesOnFromTheLastPointDrawn)
   active(2);
   plan().wpt[2].ident = "";
   redraw();
-  EXPECT_EQ(ident_names(), (std::vector<std::string>{"P0", "P1", "P3", "P4", "P5"}));
+  EXPECT_EQ(ident_names(), (std::vector<std::string>{"P0", "P1", "P3", "P4", "P5", "P6"}));
   EXPECT_TRUE(leg("P1", "P3"));
-  EXPECT_EQ(lines(kGreen90).size(), 4u);
+  EXPECT_EQ(lines(kGreen90).size(), 5u);
 }
 
 TEST_F(NdRoute, IdentsFillingTheirFieldAndPositionsThatAreNoNumbers) {
@@ -284,7 +310,7 @@ TEST_F(NdRoute, IdentsFillingTheirFieldAndPositionsThatAreNoNumbers) {
   plan().wpt[3].lat = static_cast<float>(kNaN);
   plan().wpt[4].lon = std::numeric_limits<float>::infinity();
   redraw();
-  EXPECT_EQ(ident_names(), (std::vector<std::string>{"P0", "ABCDEFGH", "WXYZ", "P5"}));
+  EXPECT_EQ(ident_names(), (std::vector<std::string>{"P0", "ABCDEFGH", "WXYZ", "P5", "P6"}));
   EXPECT_TRUE(leg("WXYZ", "P5"));
   for (const DrawRecord& r : of_kind(DrawRecord::Kind::Line))
     for (const Point& p : r.world) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));

@@ -113,7 +113,7 @@ void NdDisplay::nd_draw_waypoint_info(draw::Graphics& g) {
     const fmlink::PlanWaypoint& point = blocks.plan->wpt[c];
     const AircraftPlace aircraft = nd_aircraft_place(module.panel);
 
-    // 1, 2. The course to the point, and its ident before it.
+    // 1, 2. The course to the point, and its ident before it, a space apart.
     double course = blocks.change->crs;
     if (point.direct == 1) {
       course = nd_bearing_from_aircraft(aircraft, point.lat, point.lon) - 90;
@@ -121,8 +121,8 @@ void NdDisplay::nd_draw_waypoint_info(draw::Graphics& g) {
     }
     const std::string course_shown = course_text(course);
     nd_text(g, course_shown, font, Point{85, -88}, far, green_brush.get());
-    nd_text(g, nd_ident(point.ident), font, Point{89 - nd_text_width(g, course_shown, font), -88}, far,
-            white_brush.get());
+    const double ident_end = 85 - nd_text_width(g, course_shown, font) - nd_text_width(g, " ", font);
+    nd_text(g, nd_ident(point.ident), font, Point{ident_end, -88}, far, white_brush.get());
 
     // 3. The distance to it.
     nd_text(g, "NM", font, Point{89, -78}, far, sky_blue_brush.get());

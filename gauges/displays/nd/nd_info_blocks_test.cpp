@@ -181,6 +181,8 @@ TEST_F(NdBlocks, TheActiveWaypointInNav) {
     EXPECT_EQ(ident.align, Alignment::Far);
     EXPECT_EQ(ident.brush_argb, kWhite90);
     EXPECT_LT(ident.world[0].x, 85) << "before the course";
+    EXPECT_GT(ident.box.width, 0);
+    EXPECT_LT(ident.box.right(), crs.box.left) << "the ident ends before the course begins";
     expect_at(text("NM"), Point{89, -78}, Alignment::Far, kSkyBlue90);
     const DrawRecord distance = text("20.0");
     EXPECT_EQ(distance.brush_argb, kWhite90);

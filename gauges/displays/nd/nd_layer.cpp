@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/module.h"
 #include "runtime/cp1252.h"
@@ -44,12 +45,7 @@ void nd_text(draw::Graphics& g, std::string_view text, const draw::GraphicsFont*
 }
 
 double nd_text_width(const draw::Graphics& g, std::string_view text, const draw::GraphicsFont* font) {
-  if (font == nullptr) return 0;
-  draw::Point top_left, bottom_right;
-  if (g.measure_string(runtime::cp1252_to_utf8(text), *font, draw::Point{0, 0}, draw::StringFormat{}, top_left,
-                       bottom_right) != draw::Status::Ok)
-    return 0;
-  return bottom_right.x - top_left.x;
+  return text_width(g, runtime::cp1252_to_utf8(text), font);
 }
 
 }  // namespace pellwick::displays

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <string_view>
 
 #include "platform/draw/graphics.h"
 
@@ -51,6 +52,15 @@ struct Painter {
     g.restore(before);
   }
 };
+
+// The width the graphics object measures for a text (UTF-8) in the font; 0 without a font.
+inline double text_width(const draw::Graphics& g, std::string_view utf8, const draw::GraphicsFont* font) {
+  if (font == nullptr) return 0;
+  draw::Point top_left, bottom_right;
+  if (g.measure_string(utf8, *font, draw::Point{0, 0}, draw::StringFormat{}, top_left, bottom_right) != draw::Status::Ok)
+    return 0;
+  return bottom_right.x - top_left.x;
+}
 
 // The text of a whole number.
 struct Number {

@@ -3,6 +3,7 @@
 // the marker beacon letters, and the ILS ident with its DME distance.
 #include "gauges/displays/pfd/pfd_fma_heading_ils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -146,10 +147,16 @@ void EfisDisplay::pfd_draw_fma(draw::Graphics& g) {
   show(autopilot_word(st), cx + 70, white_brush.get());
   show(lateral_word(st, a), cx + 35, green_brush.get());
   show(vertical_word(module, a), cx + 5, green_brush.get());
+  // "TOGA" and "----" stand left of the first separator, centred on 5 unless that would take
+  // their first character off the picture's left edge.
+  auto show_at_left = [&](const char* text) {
+    const double half = text_width(g, text, small_font.get()) / 2;
+    show({text}, std::max(5.0, half + 1), green_brush.get());
+  };
   if (a.toga_active) {
-    show({"TOGA"}, 5, green_brush.get());
+    show_at_left("TOGA");
   } else if (!a.athr_armed) {
-    show({"----"}, 5, green_brush.get());
+    show_at_left("----");
   } else {
     show(speed_word(module, a), cx - 25, green_brush.get());
   }

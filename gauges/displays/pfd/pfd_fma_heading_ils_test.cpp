@@ -185,8 +185,22 @@ TEST_F(PfdModes, TheThrustColumn) {
     m().state.aplt_SMode = c.speed_mode;
     m().state.aplt_MachMode = c.mach_mode;
     redraw();
-    expect_word(c.x, c.word, 1);
-    if (c.x == 5) expect_word(left, nullptr, 0);  // no speed word beside TOGA or an unarmed autothrust
+    if (c.x != 5) {
+      expect_word(c.x, c.word, 1);
+      continue;
+    }
+    // "TOGA" and "----" left of the first separator, whole on the picture; no speed word beside.
+    const auto words = strings(c.word);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].align, draw::Alignment::Centre);
+    EXPECT_EQ(words[0].world[0].y, 0);
+    EXPECT_EQ(words[0].brush_argb, kGreen90);
+    EXPECT_GE(words[0].world[0].x, 5);
+    EXPECT_GE(words[0].box.left, 0) << "the first character on the picture";
+    const auto separator = line(Point{cx - 40, 0}, Point{cx - 40, 32});
+    ASSERT_TRUE(separator);
+    EXPECT_LT(words[0].box.right(), separator->points[0].x) << "left of the first separator";
+    expect_word(left, nullptr, 0);
   }
 }
 

@@ -59,6 +59,7 @@ struct SpeedInputs {
   std::int64_t v1 = 0;       // 0 for none
   std::int64_t target = 0;   // t: the speed the target symbol stands for
   std::int64_t target_height = 0;  // p: the speed whose height it takes
+  bool has_target = true;    // false while managed speed has no target from the FMC
 };
 
 std::int64_t whole(double v) { return runtime::truncate_to_int32(v); }
@@ -87,6 +88,8 @@ void speed_target(Module& m, SpeedInputs& in) {
     }
     in.target = in.altitude < kManagedMachFrom ? speed : whole(air_mach_to_cas(in.altitude, mach));
     in.target_height = in.target;
+    // A managed speed or Mach number of 0 is the FMC giving no target: no symbol at 0 kt.
+    in.has_target = (in.altitude < kManagedMachFrom ? speed : mach) > 0;
   } else if (st.aplt_MachMode) {
     in.target = in.target_height = whole(air_mach_to_cas(in.altitude, st.aplt_Mach));
   } else {
@@ -167,7 +170,7 @@ void EfisDisplay::pfd_draw_speed_tape(draw::Graphics& g) {
       }
       if (s == band3 && red_brush) g.fill_rectangle(*red_brush, 26, y, 3, bottom - y);
     }
-    if (s == in.target) {
+    if (in.has_target && s == in.target) {
       set_colour_pen(efis_colour::kMagenta);
       const double yp = y_of(in.target_height);
       const Point symbol[] = {{26, yp - 1}, {30, yp - 4}, {30, yp + 4}, {26, yp + 1}};

@@ -219,6 +219,29 @@ TEST_F(PfdTapes, TheTargetFollowsTheSpeedModeAndItsAltitude) {
   }
 }
 
+// Standing still in managed speed, the FMC giving no speed or Mach number: no magenta mark at
+// 0 kt, which lies on the scale below 50 kt; a target given brings it back.
+TEST_F(PfdTapes, ManagedSpeedWithoutATargetShowsNoSymbol) {
+  panel.pin(0x3D, 0);
+  struct Case {
+    double altitude;
+    std::int32_t spd_var;
+    float mach_var;
+    bool symbol;
+  };
+  const Case cases[] = {{0, 0, 0.78f, false}, {0, 40, 0, true}, {30000, 300, 0, false}, {30000, 0, 0.2f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.altitude << " ft, " << c.spd_var << " kt, M" << c.mach_var);
+    panel.pin(0x4A, c.altitude);
+    draw();
+    m().state.aplt_SMode = 1;
+    performance().spd_var = c.spd_var;
+    performance().mach_var = c.mach_var;
+    redraw();
+    EXPECT_EQ(target_symbols().size(), c.symbol ? 1u : 0u);
+  }
+}
+
 TEST_F(PfdTapes, LowSpeedBandsHangBelowTheSpeedByTheLowSpeedValue) {
   struct Case {
     double value;
