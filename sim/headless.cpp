@@ -108,11 +108,12 @@ void Headless::start() {
 
 void Headless::advance(std::chrono::milliseconds duration, std::chrono::milliseconds step) {
   if (step.count() <= 0) step = duration;
-  while (duration.count() > 0) {
+  while (duration.count() > 0 && !stopped_) {
     const auto now = std::min(step, duration);
     win_.advance(now);
     duration -= now;
     run_companions();
+    if (stop_check_ && stop_check_()) stopped_ = true;
   }
 }
 

@@ -69,6 +69,7 @@ RouteFlight fly_route(simhost::Headless& sim, HeadlessFmc& fmc, const std::funct
   };
   for (auto t = 0ms; t < limit; t += kTick) {
     sim.advance(kTick);
+    if (sim.stopped()) break;  // the run was ended from outside
     ++ticks;
     const double second = static_cast<double>(ticks) / kTicksPerSecond;
     if (panel->lnav == fmlink::kModeEngaged) engaged = true;
