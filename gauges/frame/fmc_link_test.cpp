@@ -486,6 +486,18 @@ TEST(FmcLinkStart, BlocksMissingAtConnectAreRetriedEachFrame) {
   EXPECT_EQ(fmc.plan().cur_hold, fmlink::kNoHold);
 }
 
+// Before the module's first frame the FMC program already finds the blocks' defaults: LNAV and
+// VNAV not available, no route point change pending.
+TEST(FmcLinkStart, TheBlocksHoldTheirDefaultsBeforeTheFirstFrame) {
+  Panel panel;
+  FmcSide fmc(panel.sim().os().session());
+  ASSERT_TRUE(fmc.mapped());
+  EXPECT_EQ(fmc.panel().lnav, fmlink::kModeNotAvailable);
+  EXPECT_EQ(fmc.panel().vnav, fmlink::kModeNotAvailable);
+  EXPECT_EQ(fmc.perf().clbspd, 270);
+  EXPECT_EQ(fmc.plan().cur_hold, fmlink::kNoHold);
+}
+
 TEST(FmcLinkEnd, TheProgramIsAskedToExitThenTheBlocksGoAndAReconnectLinksAgain) {
   Panel panel;
   auto& win = panel.sim().win();
