@@ -30,6 +30,9 @@
 
 namespace {
 
+// The process id a recorded start answers with.
+constexpr pid_t kRecordedProgram = 2999;
+
 int refuse(const std::string& what) {
   std::fprintf(stderr, "paneltool: %s\n", what.c_str());
   return 2;
@@ -94,7 +97,12 @@ int main(int argc, char** argv) {
   }
   // The simulator's windows and the FMC's start are in place before the module's first call.
   std::optional<paneltool::HeadlessFmc> fmc;
-  if (with_fmc) fmc.emplace(sim);
+  if (with_fmc) {
+    fmc.emplace(sim);
+  } else {
+    // Without the FMC a start is only recorded, as if the program had started and not yet docked.
+    sim.process().on_shell_execute([](const platform::ShellRequest&) { return kRecordedProgram; });
+  }
   sim.start();
 
   std::string out;
