@@ -90,5 +90,38 @@ TEST_F(ProfileTest, BadLinesAreSkipped) {
   EXPECT_EQ(get_private_profile_int("S", "x", 3, file), 3);
 }
 
+// A file read once answers every look-up as the per-key read of the same file does: letter
+// case, trimming, quotes, the first of repeated keys and sections, keys outside any section,
+// whole numbers and the cut; a missing file or a folder is not loaded.
+TEST_F(ProfileTest, ASnapshotAnswersAsTheReadsOfTheFile) {
+  const char* texts[] = {
+      "; hand-edited\n[FMC_Main]\n  identname =  A319 Test  \nunits=1\n[Other]\nUnits=7\n",
+      "[S]\na=170.5,12\nb=-42abc\nc=abc\nd=\ne=+7\nf=99999999999\n",
+      "[S]\nlong=" ,
+      "garbage line\n[unclosed\nx=1\n[S]\n=novalue\nnoequals\nk=v\nk=second\n[s]\nk=third\nq='single'\n",
+      "\xEF\xBB\xBF[FMC_SIZE]\nWidth=5080\n",
+      "x=outside\n[S]\ny=1\n",
+  };
+  const std::pair<const char*, const char*> keys[] = {
+      {"FMC_MAIN", "IdentName"}, {"fmc_main", "UNITS"}, {"Other", "units"}, {"S", "a"}, {"S", "b"}, {"S", "c"},
+      {"S", "d"}, {"S", "e"}, {"S", "f"}, {"S", "long"}, {"S", "k"}, {"S", "q"}, {"S", "x"}, {"", "x"},
+      {"FMC_SIZE", "Width"}, {"NOPE", "units"}, {"S", "y"}};
+  for (std::string text : texts) {
+    if (text == "[S]\nlong=") text += std::string(300, 'x') + "\n";
+    write(text);
+    const ProfileSnapshot snapshot(file);
+    ASSERT_TRUE(snapshot.loaded());
+    for (const auto& [section, key] : keys) {
+      SCOPED_TRACE(text + " " + section + "/" + key);
+      EXPECT_EQ(snapshot.value(section, key), read_profile_value(section, key, file));
+      EXPECT_EQ(snapshot.get_string(section, key, "fallback"), get_private_profile_string(section, key, "fallback", file));
+      EXPECT_EQ(snapshot.get_int(section, key, -5), get_private_profile_int(section, key, -5, file));
+    }
+  }
+  EXPECT_FALSE(ProfileSnapshot(dir / "absent.cfg").loaded());
+  EXPECT_FALSE(ProfileSnapshot(dir).loaded());
+  EXPECT_EQ(ProfileSnapshot(dir).get_int("S", "k", 9), 9);
+}
+
 }  // namespace
 }  // namespace platform
