@@ -49,11 +49,8 @@ Headless::Headless(std::filesystem::path root, std::string session)
   gauges_->set_pause_source([this] { return host_->paused; });
   gauges_->add_frame_step([this] { fsuipc_frame(*host_); });
   // The aircraft, parked until a scenario says otherwise, flown every frame.
-  try {
-    load_world(*host_, process_.current_folder());
-  } catch (const aero::StationFileError& e) {
-    std::fprintf(stderr, "simhost: %s\n", e.what());
-  }
+  for (const auto& problem : load_world(*host_, process_.current_folder()))
+    std::fprintf(stderr, "simhost: %s\n", problem.c_str());
   start_parked(*host_, gauges_->key_events(), gauges_->calculator());
   gauges_->add_frame_step([this] { model_frame(*host_, gauges_->key_events()); });
   // While the module waits on the clock (its disconnect), the other simulated processes run.

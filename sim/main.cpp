@@ -281,11 +281,7 @@ int main(int argc, char** argv) {
   }
   const auto root = process.current_folder();
   // The world the aircraft flies in, read before any window is offered to other programs.
-  try {
-    simhost::load_world(host, root);
-  } catch (const aero::StationFileError& e) {
-    std::fprintf(stderr, "simhost: %s\n", e.what());
-  }
+  for (const auto& problem : simhost::load_world(host, root)) std::fprintf(stderr, "simhost: %s\n", problem.c_str());
   simhost::move_aircraft(host, latitude, longitude, heading);
   simhost::set_clock(host, clock.value_or(system->wall_now()));
   system->set_timer(std::chrono::milliseconds(250), [&host] { simhost::run_clock(host); });
