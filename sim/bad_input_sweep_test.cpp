@@ -18,9 +18,6 @@
 #include "sim/program_runs.h"
 #include "testkit/testkit.h"
 
-// SDL keeps its session-bus connection for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace {
 
 namespace fs = std::filesystem;
