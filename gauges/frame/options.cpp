@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "gauges/frame/panel_calls.h"
 #include "gauges/frame/state_store.h"
@@ -59,12 +61,12 @@ void load_options(const platform::ProfileSnapshot& file, Options& options) {
 
 // Step 2: the fly-by-wire null zones are created when missing and used for nothing else.
 void ensure_fbw_keys(const std::filesystem::path& file, const platform::ProfileSnapshot& read) {
-  for (const char* key : {"Nullzone Horizontal", "Nullzone Vertical"}) {
-    if (read.get_int(kFbwSection, key, -1) == -1) {
-      make_options_folder(file);
-      platform::write_private_profile_string(kFbwSection, key, "100", file);
-    }
-  }
+  std::vector<std::pair<std::string, std::string>> missing;
+  for (const char* key : {"Nullzone Horizontal", "Nullzone Vertical"})
+    if (read.get_int(kFbwSection, key, -1) == -1) missing.emplace_back(key, "100");
+  if (missing.empty()) return;
+  make_options_folder(file);
+  platform::write_private_profile_strings(kFbwSection, missing, file);
 }
 
 // Step 3, displays and flight control unit; the airspeed reference goes to the simulator.
@@ -177,12 +179,13 @@ std::filesystem::path options_file(const platform::Process& sys) {
 void opt_write(const platform::Process& sys, const Options& options) {
   const auto file = options_file(sys);
   make_options_folder(file);
-  const std::pair<const char*, bool> values[] = {{"FBW", options.FBW},
-                                                 {"Center_Help", options.Center_Help},
-                                                 {"Callouts", options.Callouts},
-                                                 {"Autotune", options.Autotune},
-                                                 {"ColdDark", options.ColdDark}};
-  for (const auto& [key, on] : values) platform::write_private_profile_string(kOptionsSection, key, on ? "1" : "0", file);
+  const auto text = [](bool on) { return std::string(on ? "1" : "0"); };
+  const std::pair<std::string, std::string> values[] = {{"FBW", text(options.FBW)},
+                                                        {"Center_Help", text(options.Center_Help)},
+                                                        {"Callouts", text(options.Callouts)},
+                                                        {"Autotune", text(options.Autotune)},
+                                                        {"ColdDark", text(options.ColdDark)}};
+  platform::write_private_profile_strings(kOptionsSection, values, file);  // one write for the five
 }
 
 void opt_read_panel_options(const platform::Process& sys, Options& options) {

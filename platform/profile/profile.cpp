@@ -192,12 +192,11 @@ bool profile_value_is_number(std::string_view value) {
   return i < value.size() && value[i] >= '0' && value[i] <= '9';
 }
 
-bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
-                                  const std::filesystem::path& file) {
-  if (!writable_entry(section, key, value)) return false;
-  Lines f;
-  load(file, f);
-  // Find the section and, in it, the key or the last key line.
+namespace {
+
+// Puts `key=value` into the lines: over the key's line in the (first) section, else after the
+// section's last key line, else in a new section at the end.
+void place_entry(Lines& f, const std::string& section, const std::string& key, const std::string& value) {
   long section_line = -1, key_line = -1, last_in_section = -1;
   bool in_section = false;
   for (std::size_t i = 0; i < f.lines.size(); ++i) {
@@ -227,6 +226,24 @@ bool write_private_profile_string(const std::string& section, const std::string&
     f.lines.push_back("[" + section + "]");
     f.lines.push_back(entry);
   }
+}
+
+}  // namespace
+
+bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
+                                  const std::filesystem::path& file) {
+  const std::pair<std::string, std::string> entry{key, value};
+  return write_private_profile_strings(section, {&entry, 1}, file);
+}
+
+bool write_private_profile_strings(const std::string& section,
+                                   std::span<const std::pair<std::string, std::string>> entries,
+                                   const std::filesystem::path& file) {
+  for (const auto& [key, value] : entries)
+    if (!writable_entry(section, key, value)) return false;
+  Lines f;
+  load(file, f);
+  for (const auto& [key, value] : entries) place_entry(f, section, key, value);
   const std::string nl = f.crlf ? "\r\n" : "\n";
   std::string text = f.bom;
   for (const auto& line : f.lines) text += line + nl;

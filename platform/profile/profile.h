@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <unordered_map>
 
 namespace platform {
@@ -32,6 +34,11 @@ long get_private_profile_int(const std::string& section, const std::string& key,
 // the section, a key with '=' or surrounding blanks, or one that would read as a comment).
 bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
                                   const std::filesystem::path& file);
+// The same for several keys of one section, in order, with one read and one write of the file;
+// nothing is written when any entry cannot be stored.
+bool write_private_profile_strings(const std::string& section,
+                                   std::span<const std::pair<std::string, std::string>> entries,
+                                   const std::filesystem::path& file);
 
 // A profile file read once, for a start that reads many keys of it (every option, a load per
 // station): each look-up answers as the functions above answer on the file as it was read.

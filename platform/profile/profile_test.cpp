@@ -123,5 +123,25 @@ TEST_F(ProfileTest, ASnapshotAnswersAsTheReadsOfTheFile) {
   EXPECT_EQ(ProfileSnapshot(dir).get_int("S", "k", 9), 9);
 }
 
+// Several keys written at once give the file the single writes give, one after the other; an
+// entry that cannot be stored writes nothing at all.
+TEST_F(ProfileTest, SeveralKeysAtOnceWriteAsOneAfterTheOther) {
+  const std::string start = "; options\r\n[A319 Options]\r\nFBW=0\r\n[Other]\r\nx=1\r\n";
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"fbw", "1"}, {"Callouts", "0"}, {"Callouts", "1"}, {"ColdDark", "1"}};
+  for (const std::string section : {"A319 Options", "New Section"}) {
+    write(start);
+    for (const auto& [key, value] : entries) ASSERT_TRUE(write_private_profile_string(section, key, value, file));
+    const std::string one_by_one = read();
+    write(start);
+    ASSERT_TRUE(write_private_profile_strings(section, entries, file));
+    EXPECT_EQ(read(), one_by_one) << section;
+  }
+  write(start);
+  const std::vector<std::pair<std::string, std::string>> bad = {{"FBW", "1"}, {"Callouts", "0\nColdDark=1"}};
+  EXPECT_FALSE(write_private_profile_strings("A319 Options", bad, file));
+  EXPECT_EQ(read(), start);
+}
+
 }  // namespace
 }  // namespace platform
