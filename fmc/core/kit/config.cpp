@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "fmc/core/kit/link_blocks.h"
-#include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
 #include "platform/profile/profile.h"
 #include "platform/sys/paths.h"
@@ -214,11 +213,11 @@ void read_aircraft_weights(Fmc& fmc) {
   auto& flags = fmc.perf.entry_flags;
   const AircraftWeight weight = read_aircraft_zero_fuel_weight(fmc);
   if (!weight.problem.empty()) {
-    // Nothing usable: the weights stay as they are, and the pilot is told why.
+    // Nothing usable: the weights stay as they are, and one notice tells the pilot why.
     const std::string text = weight.problem + "; the ZFW and GW stay as they were.";
     std::fprintf(stderr, "lunavex: %s\n", text.c_str());
     if (fmc.os.win != nullptr) fmc.os.win->notice_box(text, "Lunavex");
-    return reject(fmc, FmcMessage::InvalidEntry);
+    return;
   }
   fd.zfw = weight.zfw;
   flags.zfw_entered = runtime::kTrue16;

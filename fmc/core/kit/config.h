@@ -52,7 +52,7 @@ bool write_autopilot_settings(Fmc& fmc);
 // <sim_root>\Aircraft\<AircraftFolder>\Aircraft.cfg plus the fuel on board; both are marked
 // entered and the gross weight is queued for the gauge module. A file that gives no usable
 // weight (unreadable, a value that is no number, a zero-fuel weight outside the limits a typed
-// one has) changes nothing: INVALID ENTRY, and a notice naming the file and the value.
+// one has) changes nothing but for one notice naming the file and the value.
 void read_aircraft_weights(Fmc& fmc);
 
 // The zero-fuel weight from Aircraft.cfg, and why it cannot be used (empty when it can).

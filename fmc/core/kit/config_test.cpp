@@ -390,8 +390,8 @@ TEST_F(ConfigTest, AircraftWeightsFillZeroFuelAndGrossWeightAndGoToTheGauge) {
 
 }
 
-// A file that gives no usable weight changes nothing: the weights stay as they were, the entry
-// is refused, and one notice names the file and the value. The limits are a typed ZFW's.
+// A file that gives no usable weight changes nothing: the weights stay as they were, and one
+// notice names the file and the value. The limits are a typed ZFW's.
 TEST_F(ConfigTest, AircraftWeightsThatCannotBeUsedChangeNothingAndSayWhy) {
   config().aircraft_folder = "Corvane A319";
   config().min_zfw_lbs = 88;
@@ -429,7 +429,6 @@ TEST_F(ConfigTest, AircraftWeightsThatCannotBeUsedChangeNothingAndSayWhy) {
     EXPECT_EQ(float(fd.gw), 110.0f);
     EXPECT_EQ(fmc->perf.entry_flags.zfw_entered, 0);
     EXPECT_EQ(fmc->core.link.queue_count, 0);
-    EXPECT_EQ(fmc->core.pages.scratchpad, "INVALID ENTRY");
     ASSERT_EQ(desktop.message_boxes().size(), 1u);
     const std::string notice = desktop.message_boxes()[0].text;
     EXPECT_NE(notice.find(file.string()), std::string::npos) << notice;
