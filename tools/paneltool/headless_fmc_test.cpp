@@ -27,7 +27,7 @@
 #include "sim/vars.h"
 #include "testkit/testkit.h"
 #include "tools/paneltool/fmc_root.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 
 namespace {
 

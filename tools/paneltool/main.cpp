@@ -25,7 +25,7 @@
 #include "gauges/frame/exports.h"
 #include "platform/fsapi/fsapi.h"
 #include "platform/sys/ending_signals.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/steps.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "gauges/frame/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/steps.h"
 
 namespace paneltool {

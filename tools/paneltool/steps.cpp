@@ -16,7 +16,7 @@
 #include "link/gauge_blocks.h"
 #include "platform/fsuipc/client.h"
 #include "tools/cdutool/cdu_screen.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/route_flight.h"
 
 namespace paneltool {

@@ -1,4 +1,4 @@
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 
 #include <algorithm>
 #include <cctype>
