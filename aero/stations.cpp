@@ -117,6 +117,8 @@ Stations read_stations(std::istream& in, const std::string& name) {
 }
 
 Stations read_stations_file(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw StationFileError(file.string() + ": a folder, not a station file");
   std::ifstream in(file);
   if (!in) throw StationFileError(file.string() + ": cannot be read");
   return read_stations(in, file.string());

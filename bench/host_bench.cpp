@@ -11,7 +11,7 @@
 
 #include "link/gauge_blocks.h"
 #include "sim/headless.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 
 namespace {
 

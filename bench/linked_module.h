@@ -1,11 +1,15 @@
 #pragma once
 // The module the guidance and link benchmarks time: its shared blocks made in a session of its
-// own (removed with it), the feed's records initialised, the simulator stand-in's variable table
-// behind its panel calls; and the 99-point route they fly.
+// own (removed with it), a simulator root of its own in a temporary folder (removed with it, so
+// the VNAV trace goes nowhere near the current folder), the feed's records initialised, the
+// simulator stand-in's variable table behind its panel calls; and the 99-point route they fly.
 
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "gauges/frame/fmc_link.h"
 #include "gauges/frame/fmc_link_blocks.h"
@@ -18,20 +22,33 @@
 
 namespace bench_module {
 
+// A new empty folder under the system's temporary folder.
+inline std::filesystem::path make_temporary_root(const std::string& name) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+  return ::mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
+}
+
 struct LinkedModule {
   explicit LinkedModule(const std::string& name)
-      : session(name + "-" + std::to_string(::getpid()) + "-"), process(session), os{.sys = &process}, m{os, host} {
+      : session(name + "-" + std::to_string(::getpid()) + "-"),
+        root(make_temporary_root(name)),
+        process(session, root),
+        os{.sys = &process},
+        m{os, host} {
     linked = pellwick::fmc_link_open_all(m) && pellwick::fmc_link_init_blocks(m);
     if (linked) pellwick::fmc_link_init_feed_records(m.fmc_link.feed);
   }
   ~LinkedModule() {
     m.fmc_blocks = fmlink::GaugeBlocks{};
     fmlink::remove_blocks(session);
+    std::error_code ignored;
+    if (root != std::filesystem::temp_directory_path()) std::filesystem::remove_all(root, ignored);
   }
   LinkedModule(const LinkedModule&) = delete;
   LinkedModule& operator=(const LinkedModule&) = delete;
 
   std::string session;
+  std::filesystem::path root;
   platform::HeadlessProcess process;
   platform::Os os;
   pellwick::testing::HostVariablesPanel host;

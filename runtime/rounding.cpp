@@ -23,6 +23,12 @@ std::int32_t truncate_to_int32(double value) {
   return static_cast<std::int32_t>(value);
 }
 
+float finite_float(double value) {
+  if (std::isnan(value)) return 0.0f;
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(value > kMax ? kMax : value < -kMax ? -kMax : value);
+}
+
 std::int16_t to_int16(double value) {
   const double r = round_half_even(value);
   if (!(r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max()))

@@ -32,6 +32,10 @@ std::int32_t to_int32(double value);
 // 2147483647), anything else truncates toward zero (-2.7 -> -2).
 std::int32_t truncate_to_int32(double value);
 
+// A value as a 32-bit float that is always a number: NaN gives 0, a value beyond the float's
+// range (infinity too) gives the nearest end. For what is written into a shared block.
+float finite_float(double value);
+
 // Narrows a whole number; throws Overflow when it does not fit.
 std::int16_t narrow_int16(long long value);
 

@@ -363,9 +363,12 @@ TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   CockpitRoot root("simhost_xvfb");
-  // Without the FMC program the click makes the module's pop-up window and starts nothing; a
-  // window of the test's own docks into it.
-  fs::remove(root.program_folder() / "lunavex");
+  // In place of the FMC program, one that only waits for simhost to end: the click makes the
+  // module's pop-up window, and a window of the test's own docks into it.
+  const fs::path program = root.program_folder() / "lunavex";
+  fs::remove(program);
+  testkit::write_file(program, "#!/bin/sh\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.2; done\n");
+  fs::permissions(program, fs::perms::owner_all);
   auto desktop = make_sdl_system("");
   ProgramRun host(root, kSimhost, {});
   ASSERT_TRUE(host.started());
@@ -779,6 +782,44 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   EXPECT_EQ(host.exit_code(60s), 0) << "simhost";
   const auto left = platform::ipc::list_session_objects(session());
   EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
+}
+
+// The X server ends under a running cockpit (Ctrl-C on xvfb-run's line ends Xvfb too): simhost
+// says so on one line and ends with the display-lost code, removes the session's shared
+// objects and collects the FMC program it started, which lost its display as well.
+TEST_F(SimhostOnX, TheXServersEndEndsTheRunInOrder) {
+  XvfbDisplay display(1280, 1024);
+  NEED_DISPLAY(display);
+  CockpitRoot root("simhost_x_gone");
+  // A program simhost left behind would come to us rather than to init.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  ProgramRun host(root, kSimhost, {"--clock", "2026-06-21T12:00"}, {}, {}, 0);
+  ASSERT_TRUE(host.started());
+  ProcessId fmc = 0;
+  {
+    auto desktop = make_sdl_system("");
+    const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
+    ASSERT_TRUE(docked);
+    fmc = desktop->window_process(docked->cdu);
+    ASSERT_GT(fmc, 0);
+  }  // our own connection closes before the server goes
+  ASSERT_FALSE(platform::ipc::list_session_objects(session()).empty());
+
+  display.stop();
+  const int code = host.exit_code(60s);
+  ASSERT_NE(code, -1) << "simhost runs on without its display";
+  EXPECT_EQ(code, kDisplayLostCode) << host.errors();
+  const std::string errors = host.errors();
+  EXPECT_NE(errors.find("simhost: the X display " + display.name() + " went away\n"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("X connection"), std::string::npos) << errors;  // Xlib's own end never ran
+  const auto left = platform::ipc::list_session_objects(session());
+  EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
+  // simhost collected the FMC program before it ended: it is nobody's child now.
+  errno = 0;
+  EXPECT_EQ(::waitpid(static_cast<pid_t>(fmc), nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_NE(::kill(static_cast<pid_t>(fmc), 0), 0) << "the FMC program runs on";
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

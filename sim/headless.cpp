@@ -49,11 +49,8 @@ Headless::Headless(std::filesystem::path root, std::string session)
   gauges_->set_pause_source([this] { return host_->paused; });
   gauges_->add_frame_step([this] { fsuipc_frame(*host_); });
   // The aircraft, parked until a scenario says otherwise, flown every frame.
-  try {
-    load_world(*host_, process_.current_folder());
-  } catch (const aero::StationFileError& e) {
-    std::fprintf(stderr, "simhost: %s\n", e.what());
-  }
+  for (const auto& problem : load_world(*host_, process_.current_folder()))
+    std::fprintf(stderr, "simhost: %s\n", problem.c_str());
   start_parked(*host_, gauges_->key_events(), gauges_->calculator());
   gauges_->add_frame_step([this] { model_frame(*host_, gauges_->key_events()); });
   // While the module waits on the clock (its disconnect), the other simulated processes run.
@@ -108,11 +105,12 @@ void Headless::start() {
 
 void Headless::advance(std::chrono::milliseconds duration, std::chrono::milliseconds step) {
   if (step.count() <= 0) step = duration;
-  while (duration.count() > 0) {
+  while (duration.count() > 0 && !stopped_) {
     const auto now = std::min(step, duration);
     win_.advance(now);
     duration -= now;
     run_companions();
+    if (stop_check_ && stop_check_()) stopped_ = true;
   }
 }
 

@@ -64,6 +64,10 @@ class Headless {
   // Moves the clock on by `duration` in steps of `step` (the last one shorter), calling every
   // companion after each step (another simulated process kept in lockstep).
   void advance(std::chrono::milliseconds duration, std::chrono::milliseconds step = std::chrono::milliseconds(55));
+  // A check asked after every step of advance(); once it answers true the run is stopped:
+  // advance returns, and every later advance returns at once with the clock where it stood.
+  void stop_when(std::function<bool()> check) { stop_check_ = std::move(check); }
+  bool stopped() const { return stopped_; }
   // Adds a companion; the number it returns takes it away again.
   int add_companion(std::function<void()> companion);
   void remove_companion(int id);
@@ -98,6 +102,8 @@ class Headless {
   std::vector<std::pair<int, std::function<void()>>> companions_;
   int last_companion_ = 0;
   bool started_ = false;
+  std::function<bool()> stop_check_;
+  bool stopped_ = false;
 };
 
 }  // namespace simhost

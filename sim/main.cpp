@@ -32,7 +32,10 @@
 #include <string_view>
 #include <vector>
 
+#include <csignal>
+
 #include "platform/fsuipc/client.h"
+#include "platform/ipc/shared_block.h"
 #include "platform/os.h"
 #include "platform/sound/sound.h"
 #include "platform/sys/ending_signals.h"
@@ -50,6 +53,10 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
+
+// How long the programs the module started get to end by themselves when simhost ends (an FMC
+// program built with the sanitizers takes seconds for its leak check), and again once told to.
+constexpr std::chrono::milliseconds kChildPatience{15000};
 
 const char* const kUsage =
     "usage: simhost [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]] [--clock YYYY-MM-DDTHH:MM[:SS]]\n"
@@ -143,11 +150,18 @@ bool parse_positive(const char* text, double& value) {
   }
 }
 
-// The headless run: the module, if any, on the headless simulator for `seconds`.
+// The headless run: the module, if any, on the headless simulator for `seconds`. An ending
+// signal stops it between two frames; the module is then disconnected (its shared objects
+// removed) and the run ends with 128 + the signal, printing nothing of the unfinished run.
 int run_headless(const std::optional<std::filesystem::path>& module, double seconds, double rate,
-                 const std::optional<std::filesystem::path>& scenario) {
+                 const std::optional<std::filesystem::path>& scenario, platform::EndingSignals& endings) {
   const auto root = std::filesystem::current_path();
   simhost::Headless sim(root);
+  int signal = 0;
+  sim.stop_when([&] {
+    if (signal == 0) signal = endings.take();
+    return signal != 0;
+  });
   if (scenario) {
     std::string error;
     if (!sim.load_scenario(*scenario, error)) {
@@ -174,6 +188,11 @@ int run_headless(const std::optional<std::filesystem::path>& module, double seco
     });
   }
   sim.advance(total, simhost::kFramePeriod);
+  if (sim.stopped()) {
+    std::fprintf(stderr, "simhost: %s after %.3f of %g simulated seconds; the run is unfinished\n", strsignal(signal),
+                 static_cast<double>(sim.win().now().count()) / 1000.0, seconds);
+    return 128 + signal;
+  }
   std::vector<std::int32_t> ids;
   for (const auto& row : simhost::variable_rows()) ids.push_back(row.id);
   const std::string json = sim.json(ids);
@@ -184,6 +203,8 @@ int run_headless(const std::optional<std::filesystem::path>& module, double seco
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Interrupt, terminate and hang-up end either run in order: held from here, before any thread.
+  platform::EndingSignals endings;
   int width = 1024, height = 768;
   double latitude = simhost::kStartLatitude, longitude = simhost::kStartLongitude, heading = simhost::kStartHeading;
   std::optional<std::chrono::system_clock::time_point> clock;
@@ -218,7 +239,7 @@ int main(int argc, char** argv) {
   }
 
   if (headless != (seconds > 0) || (rate > 0 && !headless)) return usage();
-  if (headless) return run_headless(module, seconds, rate, scenario);
+  if (headless) return run_headless(module, seconds, rate, scenario, endings);
 
   // A module's panels are configured beside it; without that file simhost does not start.
   const std::filesystem::path module_file = module.value_or(std::filesystem::current_path() / simhost::kModuleFile);
@@ -233,11 +254,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Interrupt and terminate end the host in order (the module's link ended, docked windows kept).
-  platform::EndingSignals endings;
-
   // The process's one platform instance, registered before anything (a gauge module) uses it.
   platform::RealProcess process;
+  // Without its X server nothing can be ended in order: the session's shared objects are
+  // removed and the programs the module started are waited for (their windows went too).
+  platform::win::on_display_lost([&process] {
+    for (const auto& name : platform::ipc::list_session_objects(process.session()))
+      platform::ipc::remove_shared_block(process.session(), name);
+    process.end_started(kChildPatience);
+  });
   auto system = platform::win::make_sdl_system(process.session());
   if (system->desktop_window() == 0) {
     std::fprintf(stderr, "simhost: no display (DISPLAY is not set or cannot be opened)\n");
@@ -256,11 +281,7 @@ int main(int argc, char** argv) {
   }
   const auto root = process.current_folder();
   // The world the aircraft flies in, read before any window is offered to other programs.
-  try {
-    simhost::load_world(host, root);
-  } catch (const aero::StationFileError& e) {
-    std::fprintf(stderr, "simhost: %s\n", e.what());
-  }
+  for (const auto& problem : simhost::load_world(host, root)) std::fprintf(stderr, "simhost: %s\n", problem.c_str());
   simhost::move_aircraft(host, latitude, longitude, heading);
   simhost::set_clock(host, clock.value_or(system->wall_now()));
   system->set_timer(std::chrono::milliseconds(250), [&host] { simhost::run_clock(host); });
@@ -328,9 +349,12 @@ int main(int argc, char** argv) {
     system->set_timer(simhost::kFramePeriod, [&gauges] { gauges.frame(); });
   }
 
+  // Interrupt and terminate end the host in order: the module's link ended (the FMC program is
+  // told to exit), docked windows kept, and the programs the module started waited for.
   const int code = system->run();
   host.panel_input = {};
   gauges.unload();
   simhost::end_host(host);
+  process.end_started(kChildPatience);
   return code < 0 ? 0 : code;
 }

@@ -70,15 +70,30 @@ ModelInputs inputs_of(Host& host, Controls& c) {
 
 }  // namespace
 
-void load_world(Host& host, const std::filesystem::path& root) {
+std::vector<std::string> load_world(Host& host, const std::filesystem::path& root) {
   Aircraft& a = host.aircraft;
+  std::vector<std::string> problems;
   std::error_code ec;
   const auto stations = root / "SCENERY" / "stations.txt";
-  a.stations = std::filesystem::exists(stations, ec) ? aero::read_stations_file(stations) : aero::Stations{};
+  a.stations = aero::Stations{};
+  try {
+    if (std::filesystem::exists(stations, ec)) a.stations = aero::read_stations_file(stations);
+  } catch (const aero::StationFileError& e) {
+    problems.push_back(std::string(e.what()) + "; no airports or radio stations");
+  }
   a.magnetic_variation_file = root / "SCENERY" / "magdec.bgl";
   a.magnetic_variation = aero::read_magnetic_variation_grid(a.magnetic_variation_file);
+  if (a.magnetic_variation.empty() && std::filesystem::exists(a.magnetic_variation_file, ec)) {
+    const bool folder = std::filesystem::is_directory(a.magnetic_variation_file, ec);
+    const auto size = folder ? 0 : std::filesystem::file_size(a.magnetic_variation_file, ec);
+    problems.push_back(a.magnetic_variation_file.string() + ": " +
+                       (folder ? std::string("a folder") : std::to_string(ec ? 0 : size) + " bytes") +
+                       ", not a magnetic variation grid of " + std::to_string(aero::kMagVarFileSize) +
+                       " bytes; the variation is 0 everywhere");
+  }
   a.nav1 = a.nav2 = a.adf = nullptr;
   a.world_loaded = true;
+  return problems;
 }
 
 void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const Scenario& s) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "sim/calculator.h"
 #include "sim/key_events.h"
@@ -15,9 +16,10 @@ namespace simhost {
 
 struct Host;
 
-// The world under the simulator root: SCENERY/stations.txt (a missing file gives no stations,
-// a bad one throws aero::StationFileError) and the variation grid SCENERY/magdec.bgl.
-void load_world(Host& host, const std::filesystem::path& root);
+// The world under the simulator root: SCENERY/stations.txt (a missing file gives no stations)
+// and the variation grid SCENERY/magdec.bgl. A file there that cannot be used gives what a
+// missing one gives; the problems, one line each naming the file, are returned.
+std::vector<std::string> load_world(Host& host, const std::filesystem::path& root);
 // Puts the aircraft where and as the scenario says: position, engines, fuel, weight,
 // registration, temperature, winds, clock and radios.
 void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const Scenario& scenario);

@@ -50,30 +50,33 @@ std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, 
     error = file.string() + ": [" + section + "] " + key + " " + what;
     return std::nullopt;
   };
+  const platform::ProfileSnapshot cfg(file);  // read once, not once per key
   PanelConfig config;
   std::set<int> ids;
   for (int w = 0; w < 100; ++w) {
     const std::string section = "Window" + two_digits(w);
-    const auto ident = platform::read_profile_value(section, "ident", file);
+    const auto ident = cfg.value(section, "ident");
     if (!ident) continue;
     std::vector<int> v;
     PanelWindowConfig window;
     if (!numbers(*ident, 1, v) || v[0] < 0) return fault(section, "ident", "is not a window number");
     window.id = v[0];
     if (!ids.insert(window.id).second) return fault(section, "ident", "repeats window " + *ident);
-    window.title = platform::get_private_profile_string(section, "title", "", file);
-    const std::string position = platform::get_private_profile_string(section, "position", "0,0", file);
+    window.title = cfg.get_string(section, "title", "");
+    const std::string position = cfg.get_string(section, "position", "0,0");
     if (!numbers(position, 2, v)) return fault(section, "position", "is not x,y");
     window.rect.left = v[0];
     window.rect.top = v[1];
-    const auto size = platform::read_profile_value(section, "size", file);
+    const auto size = cfg.value(section, "size");
     if (!size || !numbers(*size, 2, v) || v[0] <= 0 || v[1] <= 0) return fault(section, "size", "is not width,height");
+    if (v[0] > kMaxPanelSide || v[1] > kMaxPanelSide)
+      return fault(section, "size", *size + " is larger than " + std::to_string(kMaxPanelSide) + " pixels a side");
     window.rect.width = v[0];
     window.rect.height = v[1];
-    window.open = window.id == kMainPanel || platform::get_private_profile_int(section, "visible", 0, file) != 0;
+    window.open = window.id == kMainPanel || cfg.get_int(section, "visible", 0) != 0;
     for (int g = 0; g < 100; ++g) {
       const std::string key = "gauge" + two_digits(g);
-      const auto value = platform::read_profile_value(section, key, file);
+      const auto value = cfg.value(section, key);
       if (!value) break;
       const auto comma = value->find(',');
       PanelGaugePlace place;
@@ -82,6 +85,8 @@ std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, 
       if (place.name.empty() || comma == std::string::npos || !numbers(value->substr(comma + 1), 4, v) || v[2] <= 0 ||
           v[3] <= 0)
         return fault(section, key, "is not NAME,x,y,width,height");
+      if (v[2] > kMaxPanelSide || v[3] > kMaxPanelSide)
+        return fault(section, key, *value + " is larger than " + std::to_string(kMaxPanelSide) + " pixels a side");
       place.rect = {v[0], v[1], v[2], v[3]};
       window.gauges.push_back(std::move(place));
     }

@@ -26,6 +26,9 @@ namespace simhost {
 inline constexpr const char* kPanelFile = "panel.cfg";
 // The main panel's window number.
 inline constexpr int kMainPanel = 0;
+// The largest window or gauge side a panel configuration may ask for (the largest the main
+// window takes on the command line): its picture is drawn in memory.
+inline constexpr int kMaxPanelSide = 10000;
 
 struct PanelGaugePlace {
   std::string name;

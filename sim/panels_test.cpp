@@ -88,6 +88,11 @@ TEST(PanelConfig, ReadsWindowsAndGaugesAndNamesTheFileAtFault) {
       {"[Window00]\nident=0\nsize=10,10\n[Window01]\nident=0\nsize=10,10\n", "repeats"},
       {"[Window01]\nident=20\nsize=10,10\n", "no main panel"},
       {"[Window00]\nident=x\nsize=10,10\n", "ident"},
+      // Sizes no window can have: the main window or a pop-up larger than the drawing can hold.
+      {"[Window00]\nident=0\nsize=100000,100000\n", "100000,100000 is larger than 10000 pixels a side"},
+      {"[Window00]\nident=0\nsize=10,10\n[Window01]\nident=20\nsize=2147483647,10\n", "larger than 10000"},
+      {"[Window00]\nident=0\nsize=10,2147483648\n", "size is not width,height"},
+      {"[Window00]\nident=0\nsize=10,10\ngauge00=ELEM,0,0,10001,5\n", "gauge00"},
   };
   for (const auto& f : faults) {
     testkit::write_file(file, f.text);

@@ -39,6 +39,21 @@ struct Line {
   }
 };
 
+// Reads one line of at most kMaxScenarioLine characters into `text`; false at the end. A longer
+// line is refused before more of it is read (a scenario of /dev/zero is one endless line).
+bool read_line(std::istream& in, std::string& text, const std::string& where) {
+  text.clear();
+  if (!in.good()) return false;
+  for (;;) {
+    const int c = in.get();
+    if (c == std::char_traits<char>::eof()) return !text.empty();
+    if (c == '\n') return true;
+    if (text.size() >= kMaxScenarioLine)
+      throw ScenarioError(where + " is longer than " + std::to_string(kMaxScenarioLine) + " characters");
+    text.push_back(static_cast<char>(c));
+  }
+}
+
 }  // namespace
 
 int frequency_bcd(double mhz) {
@@ -69,7 +84,7 @@ Scenario read_scenario(std::istream& in, const std::string& name, const aero::St
   Scenario s;
   bool started = false;
   std::string text;
-  for (int number = 1; std::getline(in, text); ++number) {
+  for (int number = 1; read_line(in, text, name + " line " + std::to_string(number)); ++number) {
     Line line;
     line.where = name + " line " + std::to_string(number);
     std::istringstream words(text.substr(0, text.find('#')));
@@ -152,6 +167,8 @@ Scenario read_scenario(std::istream& in, const std::string& name, const aero::St
 }
 
 Scenario read_scenario_file(const std::filesystem::path& file, const aero::Stations& stations) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw ScenarioError(file.string() + ": a folder, not a scenario file");
   std::ifstream in(file);
   if (!in) throw ScenarioError(file.string() + ": cannot be read");
   return read_scenario(in, file.string(), stations);

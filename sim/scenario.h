@@ -36,6 +36,9 @@
 
 namespace simhost {
 
+// The longest scenario line read; a longer one refuses the file.
+inline constexpr std::size_t kMaxScenarioLine = 4096;
+
 class ScenarioError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

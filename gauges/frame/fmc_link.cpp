@@ -1,6 +1,7 @@
 #include "gauges/frame/fmc_link.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -106,6 +107,20 @@ std::int32_t bcd_digits(std::int32_t value) {
   return bcd;
 }
 
+// The window system's clock; 0 without one.
+std::chrono::milliseconds clock_now(Module& m) {
+  return m.os.win != nullptr ? std::chrono::duration_cast<std::chrono::milliseconds>(m.os.win->now())
+                             : std::chrono::milliseconds{0};
+}
+
+// Why the FMC's start came to nothing: a notice that does not hold the simulator up, and a
+// line on standard error; the next click on the FMC gauge starts it again.
+void start_failed(Module& m, const std::string& why) {
+  const std::string text = why + " A click on the FMC gauge starts it again.";
+  std::fprintf(stderr, "pellwick: %s\n", text.c_str());
+  if (m.os.win != nullptr) m.os.win->notice_box(text, "FMC");
+}
+
 // Waits on the window system's clock; nothing to wait on without one.
 void wait(Module& m, std::chrono::milliseconds duration) {
   if (m.os.win != nullptr) m.os.win->sleep(duration);
@@ -143,6 +158,7 @@ void fmc_tick(Module& m) {
   auto& wb = m.fmc_link.write_back;
   wb = LinkWriteBack{};
   if (block<FM_Panel>(m) != nullptr) fmc_link_popup_step(m);
+  fmc_link_watch_start(m);
   auto& views = m.fmc_blocks.views;
   for (BlockId id : {BlockId::Change, BlockId::Performance, BlockId::Panel, BlockId::FlightPlan, BlockId::FS2K})
     if (!views[static_cast<int>(id)].valid()) return;
@@ -277,8 +293,19 @@ bool fmc_launch_click(Module& m) {
       fmc_link_create_popup(m);
       if (m.fmc_link.PopupWindow == 0) return false;
       const bool running = m.os.win != nullptr && m.os.win->find_window("", fmc_window_title(m)) != 0;
-      // Not started, nothing said: the state is "launched" all the same.
-      if (!running && m.os.sys != nullptr) m.os.sys->shell_execute({kFmcExecutable, "/fs", {}});
+      pid_t started = 0;
+      if (!running) {
+        started = m.os.sys != nullptr ? m.os.sys->shell_execute({kFmcExecutable, "/fs", {}}) : 0;
+        if (started == 0) {
+          // Nothing to dock: the pop-up goes again and the state stays "none" for the next click.
+          destroy_popup(m);
+          const std::filesystem::path program = platform::shell_program_path(
+              m.os.sys != nullptr ? m.os.sys->current_folder() : std::filesystem::path{}, kFmcExecutable);
+          start_failed(m, "The FMC program " + program.string() + " could not be started.");
+          return false;
+        }
+      }
+      m.fmc_link.start_watch = {.active = true, .docked = false, .pid = started, .since = clock_now(m)};
       announce_popup_state(m, *panel, *change, fmlink::popup_launched);
       break;
     }
@@ -287,6 +314,35 @@ bool fmc_launch_click(Module& m) {
     default: break;
   }
   return false;
+}
+
+void fmc_link_watch_start(Module& m) {
+  FmcStartWatch& watch = m.fmc_link.start_watch;
+  FM_Panel* panel = block<FM_Panel>(m);
+  FM_Change* change = block<FM_Change>(m);
+  if (!watch.active || panel == nullptr || change == nullptr) return;
+  const std::int32_t state = panel->fmc_visible;
+  if (state == fmlink::popup_none) {
+    watch = {};  // closed in order
+    return;
+  }
+  if (state != fmlink::popup_launched) watch.docked = true;
+  int code = -1;
+  std::string why;
+  if (watch.pid != 0 && m.os.sys != nullptr && !m.os.sys->running(watch.pid, code)) {
+    // Its exit in order goes through "close" (4), which the pop-up step has answered already.
+    why = "The FMC program ended" + (code >= 0 ? " with exit code " + std::to_string(code) : std::string()) +
+          (watch.docked ? "." : " before its CDU docked.");
+  } else if (!watch.docked && clock_now(m) - watch.since >= m.fmc_link.dock_patience) {
+    why = "The FMC program's CDU did not dock within " +
+          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(m.fmc_link.dock_patience).count()) +
+          " seconds.";
+  }
+  if (why.empty()) return;
+  watch = {};
+  destroy_popup(m);
+  announce_popup_state(m, *panel, *change, fmlink::popup_none);
+  start_failed(m, why);
 }
 
 void fmc_link_nav_autotune(Module& m) {

@@ -40,6 +40,8 @@ void fmc_link_create_popup(Module& m);
 // The click on the FMC gauge: creates the pop-up window and starts the FMC program when it is
 // not running, or asks it to hide or show its CDU. The mouse function's result: always false.
 bool fmc_launch_click(Module& m);
+// Watches the FMC program's start (FmcStartWatch); run by the tick after the pop-up step.
+void fmc_link_watch_start(Module& m);
 
 // Publishes to the FMC program what the autopilot and the panels changed: CDU power, CDU
 // lighting, LNAV and VNAV, the FCU altitude, the autotune option; and, while the FCU flies

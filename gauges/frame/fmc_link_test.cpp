@@ -248,6 +248,7 @@ TEST_F(FmcLink, AutotuneSendsTheActivePointsFrequencyOncePerPointChangeByTheFmc)
 }
 
 TEST_F(FmcLink, AClickMakesThePopupAndStartsTheProgramOnce) {
+  panel.sim().process().on_shell_execute([](const platform::ShellRequest&) { return pid_t{4242}; });
   panel.click("FMC", 60, 40);
   auto& win = panel.sim().win();
   const auto popup = win.find_window(fmlink::kPopupClass, fmlink::kPopupTitle);
@@ -278,6 +279,77 @@ TEST_F(FmcLink, AClickMakesThePopupAndStartsTheProgramOnce) {
     EXPECT_EQ(fmc.change().panel_change, c.after != c.state ? fmlink::kChangedByGauge : fmlink::kChangeAcknowledged) << c.state;
   }
   EXPECT_EQ(requests.size(), 1u);
+}
+
+// The start is watched: a start that fails, a CDU that never docks and a program that ends
+// without closing its pop-up each put the state back to "none" with a notice saying why, and
+// the next click starts the program again. A program that ends in order says nothing.
+TEST_F(FmcLink, AStartThatComesToNothingIsUndoneSoTheNextClickStartsItAgain) {
+  enum class Outcome { start_fails, never_docks, ends_before_docking, ends_docked, closes_in_order };
+  struct Case {
+    Outcome outcome;
+    const char* notice;  // a part of the notice; null for none
+  };
+  auto& win = panel.sim().win();
+  auto& process = panel.sim().process();
+  m().fmc_link.dock_patience = 2s;
+  for (const Case c : {Case{Outcome::start_fails, "could not be started"}, Case{Outcome::never_docks, "did not dock within 2 seconds"},
+                       Case{Outcome::ends_before_docking, "ended with exit code 1 before its CDU docked"},
+                       Case{Outcome::ends_docked, "ended with exit code 1."}, Case{Outcome::closes_in_order, nullptr}}) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    bool alive = true;
+    process.on_shell_execute([&](const platform::ShellRequest&) { return pid_t{c.outcome == Outcome::start_fails ? 0 : 4242}; });
+    process.on_running([&](pid_t pid, int& code) {
+      EXPECT_EQ(pid, 4242);
+      if (!alive) code = 1;
+      return alive;
+    });
+    win.clear_message_boxes();
+    const std::size_t starts = process.shell_requests().size();
+    panel.click("FMC", 60, 40);
+    tick();
+    if (c.outcome != Outcome::start_fails) {
+      EXPECT_EQ(fmc.panel().fmc_visible, fmlink::popup_launched);
+      EXPECT_NE(m().fmc_link.PopupWindow, 0u);
+      EXPECT_TRUE(win.message_boxes().empty());
+    }
+    switch (c.outcome) {
+      case Outcome::start_fails: break;
+      case Outcome::never_docks: panel.advance(1900ms); EXPECT_EQ(fmc.panel().fmc_visible, fmlink::popup_launched); panel.advance(200ms); break;
+      case Outcome::ends_before_docking: alive = false; tick(); break;
+      case Outcome::ends_docked:
+        fmc.panel().fmc_visible = fmlink::popup_shown;
+        panel.advance(3s);  // docked: no limit any more
+        EXPECT_EQ(fmc.panel().fmc_visible, fmlink::popup_shown);
+        alive = false;
+        tick();
+        break;
+      case Outcome::closes_in_order:
+        fmc.panel().fmc_visible = fmlink::popup_close_request;
+        alive = false;
+        tick();
+        break;
+    }
+    EXPECT_EQ(fmc.panel().fmc_visible, fmlink::popup_none);
+    EXPECT_EQ(m().fmc_link.PopupWindow, 0u);
+    EXPECT_EQ(win.find_window(fmlink::kPopupClass, ""), 0u);
+    if (c.notice == nullptr) {
+      EXPECT_TRUE(win.message_boxes().empty());
+    } else {
+      ASSERT_EQ(win.message_boxes().size(), 1u);
+      EXPECT_NE(win.message_boxes()[0].text.find(c.notice), std::string::npos) << win.message_boxes()[0].text;
+    }
+    // The next click starts the program again.
+    process.on_shell_execute([](const platform::ShellRequest&) { return pid_t{4242}; });
+    alive = true;
+    panel.click("FMC", 60, 40);
+    EXPECT_EQ(fmc.panel().fmc_visible, fmlink::popup_launched);
+    EXPECT_EQ(process.shell_requests().size(), starts + 2);
+    fmc.panel().fmc_visible = fmlink::popup_close_request;  // closed for the next case
+    tick();
+    ASSERT_EQ(fmc.panel().fmc_visible, fmlink::popup_none);
+  }
+  process.on_running(nullptr);
 }
 
 TEST_F(FmcLink, NoSecondProgramWhileItsWindowExists) {
@@ -414,6 +486,18 @@ TEST(FmcLinkStart, BlocksMissingAtConnectAreRetriedEachFrame) {
   EXPECT_EQ(fmc.plan().cur_hold, fmlink::kNoHold);
 }
 
+// Before the module's first frame the FMC program already finds the blocks' defaults: LNAV and
+// VNAV not available, no route point change pending.
+TEST(FmcLinkStart, TheBlocksHoldTheirDefaultsBeforeTheFirstFrame) {
+  Panel panel;
+  FmcSide fmc(panel.sim().os().session());
+  ASSERT_TRUE(fmc.mapped());
+  EXPECT_EQ(fmc.panel().lnav, fmlink::kModeNotAvailable);
+  EXPECT_EQ(fmc.panel().vnav, fmlink::kModeNotAvailable);
+  EXPECT_EQ(fmc.perf().clbspd, 270);
+  EXPECT_EQ(fmc.plan().cur_hold, fmlink::kNoHold);
+}
+
 TEST(FmcLinkEnd, TheProgramIsAskedToExitThenTheBlocksGoAndAReconnectLinksAgain) {
   Panel panel;
   auto& win = panel.sim().win();
@@ -422,6 +506,7 @@ TEST(FmcLinkEnd, TheProgramIsAskedToExitThenTheBlocksGoAndAReconnectLinksAgain) 
   FmcSide fmc(session);
   ASSERT_TRUE(fmc.mapped());
   fmc.perf().clbspd = 290;
+  panel.sim().process().on_shell_execute([](const platform::ShellRequest&) { return pid_t{4242}; });
   panel.click("FMC", 60, 40);
   ASSERT_NE(win.find_window(fmlink::kPopupClass, ""), 0u);
 

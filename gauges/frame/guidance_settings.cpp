@@ -10,9 +10,8 @@
 namespace pellwick {
 
 GuidanceSettings read_guidance_settings(const std::filesystem::path& file) {
-  auto read = [&file](const char* key, long fallback) {
-    return platform::get_private_profile_int("FMC_AUTOPILOT", key, fallback, file);
-  };
+  const platform::ProfileSnapshot settings(file);  // read once, not once per key
+  auto read = [&settings](const char* key, long fallback) { return settings.get_int("FMC_AUTOPILOT", key, fallback); };
   GuidanceSettings s;
   s.MinHdgChange = static_cast<double>(read("MinHdgChange", 0)) * 0.1;
   s.MaxApproachClimb = static_cast<float>(read("MaxApproachClimb", 3000));

@@ -128,8 +128,10 @@ void connect() {
     opt_load_and_init_state(*m.os.sys, m.state, m.options, m.panel);
     state_save(*m.os.sys, m.state, m.options);
   }
-  // 6. the shared blocks
+  // 6. the shared blocks, with their defaults at once: a block the FMC program maps before the
+  // first frame shows LNAV and VNAV "not available", not zeros.
   if (!m.fmc_blocks_opened) m.fmc_blocks_opened = fmc_link_open_blocks(m);
+  if (m.fmc_blocks_opened && !m.fmc_blocks_initialised) m.fmc_blocks_initialised = fmc_link_init_blocks(m);
   // 7.
   state_set_bool(*m.os.sys, std::string(kInitMarker), true);
 }

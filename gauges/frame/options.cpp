@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "gauges/frame/panel_calls.h"
 #include "gauges/frame/state_store.h"
@@ -33,8 +35,8 @@ constexpr std::int32_t kEventAvionicsMasterToggle = 0x102F5;
 constexpr std::int32_t kEventFlightDirectorToggle = 0x102F0;
 constexpr std::int32_t kStartEvents[] = {0x10128, 0x10129, 0x1012A, 0x1012B, 0x1012C};
 
-bool read_option(const std::filesystem::path& file, const char* key, long fallback) {
-  return platform::get_private_profile_int(kOptionsSection, key, fallback, file) == 1;
+bool read_option(const platform::ProfileSnapshot& file, const char* key, long fallback) {
+  return file.get_int(kOptionsSection, key, fallback) == 1;
 }
 
 // The options file lives in the simulator's Windows folder, which a fresh root may lack.
@@ -44,27 +46,27 @@ void make_options_folder(const std::filesystem::path& file) {
 }
 
 // The three options read again at every panel install.
-void read_panel_options(const std::filesystem::path& file, Options& options) {
+void read_panel_options(const platform::ProfileSnapshot& file, Options& options) {
   options.FBW = read_option(file, "FBW", 1);
   options.Center_Help = read_option(file, "Center_Help", 1);
   options.Callouts = read_option(file, "Callouts", 1);
 }
 
 // Step 1: the five options.
-void load_options(const std::filesystem::path& file, Options& options) {
+void load_options(const platform::ProfileSnapshot& file, Options& options) {
   read_panel_options(file, options);
   options.Autotune = read_option(file, "Autotune", 1);
   options.ColdDark = read_option(file, "ColdDark", 0);
 }
 
 // Step 2: the fly-by-wire null zones are created when missing and used for nothing else.
-void ensure_fbw_keys(const std::filesystem::path& file) {
-  for (const char* key : {"Nullzone Horizontal", "Nullzone Vertical"}) {
-    if (platform::get_private_profile_int(kFbwSection, key, -1, file) == -1) {
-      make_options_folder(file);
-      platform::write_private_profile_string(kFbwSection, key, "100", file);
-    }
-  }
+void ensure_fbw_keys(const std::filesystem::path& file, const platform::ProfileSnapshot& read) {
+  std::vector<std::pair<std::string, std::string>> missing;
+  for (const char* key : {"Nullzone Horizontal", "Nullzone Vertical"})
+    if (read.get_int(kFbwSection, key, -1) == -1) missing.emplace_back(key, "100");
+  if (missing.empty()) return;
+  make_options_folder(file);
+  platform::write_private_profile_strings(kFbwSection, missing, file);
 }
 
 // Step 3, displays and flight control unit; the airspeed reference goes to the simulator.
@@ -177,23 +179,25 @@ std::filesystem::path options_file(const platform::Process& sys) {
 void opt_write(const platform::Process& sys, const Options& options) {
   const auto file = options_file(sys);
   make_options_folder(file);
-  const std::pair<const char*, bool> values[] = {{"FBW", options.FBW},
-                                                 {"Center_Help", options.Center_Help},
-                                                 {"Callouts", options.Callouts},
-                                                 {"Autotune", options.Autotune},
-                                                 {"ColdDark", options.ColdDark}};
-  for (const auto& [key, on] : values) platform::write_private_profile_string(kOptionsSection, key, on ? "1" : "0", file);
+  const auto text = [](bool on) { return std::string(on ? "1" : "0"); };
+  const std::pair<std::string, std::string> values[] = {{"FBW", text(options.FBW)},
+                                                        {"Center_Help", text(options.Center_Help)},
+                                                        {"Callouts", text(options.Callouts)},
+                                                        {"Autotune", text(options.Autotune)},
+                                                        {"ColdDark", text(options.ColdDark)}};
+  platform::write_private_profile_strings(kOptionsSection, values, file);  // one write for the five
 }
 
 void opt_read_panel_options(const platform::Process& sys, Options& options) {
-  read_panel_options(options_file(sys), options);
+  read_panel_options(platform::ProfileSnapshot(options_file(sys)), options);
 }
 
 void opt_load_and_init_state(const platform::Process& sys, StateStore& store, Options& options,
                              PanelCalls& panel) {
   const auto file = options_file(sys);
-  load_options(file, options);
-  ensure_fbw_keys(file);
+  const platform::ProfileSnapshot read(file);  // read once, not once per key
+  load_options(read, options);
+  ensure_fbw_keys(file, read);
   init_displays_and_fcu(store, panel);
   init_cabin_and_electrical(store);
   init_battery_and_avionics(store, panel);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
+#include <string>
 
 #include "gauges/frame/panel_calls.h"
 
@@ -116,6 +119,37 @@ TEST_F(SimFeed, CalmWindAndEmptyTanks) {
   // No tank capacity at all: no fuel rather than a division by zero.
   EXPECT_EQ(fs2k.fuel_percent, 0.0f);
   EXPECT_EQ(fs2k.fuel_weight, 0.0f);
+}
+
+// Absurd readings (a total temperature below absolute zero, a NaN, an infinity, the largest
+// double) never reach the FMC as anything but a number; a TAT below -273.15 C gives no true
+// airspeed, so the ground speed is the wind's.
+TEST_F(SimFeed, AbsurdReadingsGiveNumbersInEveryField) {
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kHuge = std::numeric_limits<double>::max();
+  struct Case {
+    std::int32_t id;
+    double value;
+  };
+  for (const Case c : {Case{0x15E, -300.0 / 256}, Case{0x15E, kNan}, Case{0x40, kInf}, Case{0x40, kNan},
+                       Case{0x157, kHuge}, Case{0x4A, -kInf}, Case{0x47, kNan}, Case{0x130, kInf}, Case{0x124, kNan},
+                       Case{0x49, kHuge}, Case{0x41, -kHuge}, Case{0xAD, kNan}, Case{0x05, kNan}}) {
+    SCOPED_TRACE(std::to_string(c.id) + " = " + std::to_string(c.value));
+    panel.values = {{0x40, 0.8 * 20480}, {0x15E, -40.0 / 256}, {0x157, 10.0}, {0x158, 270.0}, {0x56, 90.0},
+                    {0x124, 2000.0}, {0x130, 1000.0}};
+    panel.values[c.id] = c.value;
+    const auto fs2k = step();
+    for (const float f : {fs2k.mag_var, fs2k.altitude, fs2k.ground_elevation, fs2k.ias, fs2k.tas, fs2k.ground_speed,
+                          fs2k.mach, fs2k.lat, fs2k.lon, fs2k.fuel_percent, fs2k.fuel_weight, fs2k.true_heading,
+                          fs2k.mag_heading, fs2k.height_agl, fs2k.vertical_speed, fs2k.wind_speed, fs2k.wind_direction,
+                          fs2k.pitch, fs2k.total_fuel_flow, fs2k.tat})
+      EXPECT_TRUE(std::isfinite(f)) << f;
+    if (c.id == 0x15E && c.value < 0) {
+      EXPECT_EQ(fs2k.tas, 0.0f);
+      EXPECT_NEAR(fs2k.ground_speed, 20.01f, 1e-3f);
+    }
+  }
 }
 
 TEST(SimFeedGroundSpeed, WindTriangle) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <string>
 
 #include "gauges/frame/exports.h"
@@ -80,12 +81,8 @@ std::unique_ptr<SoundObject> snd_load(Module& m, std::uint32_t device, const Sou
   auto object = std::make_unique<SoundObject>();
   object->buffer_count = count < 1 ? 1 : count;
   snd::BufferId first = 0;
-  const snd::Status status = first_buffer(m, device, row, instance, first);
-  if (status == snd::Status::FileNotFound || status == snd::Status::BadFormat) {
-    debug_box(m, "DirectSound Object Not Found");
-    return nullptr;
-  }
-  if (status != snd::Status::Ok) return nullptr;
+  // A sound that cannot be made is reported once, by the set-up, with its name.
+  if (first_buffer(m, device, row, instance, first) != snd::Status::Ok) return nullptr;
   object->buffers.push_back(first);
   // Further buffers share the first one's samples.
   while (object->buffers.size() < object->buffer_count) {
@@ -138,10 +135,18 @@ void snd_init(Module& m, std::uint64_t window, std::uintptr_t instance) {
   m.sounds.device = device;
   if (sound.set_cooperative_level(device, window, snd::cooperative::normal) != snd::Status::Ok)
     return debug_box(m, "DirectSound: SetCooperativeLevel failed");
+  // A sound that fails is skipped: the others load and play. The failures are named together
+  // in one message, and on standard error, where a headless run shows no box.
+  std::string failures;
   for (std::size_t i = 0; i < kSoundCount; ++i) {
     m.sounds.sounds[i] = snd_load(m, device, kSoundTable[i], 1, instance);
-    if (!m.sounds.sounds[i]) return debug_box(m, failure_message(kSoundTable[i]));
+    if (m.sounds.sounds[i]) continue;
+    const std::string message = failure_message(kSoundTable[i]);
+    std::fprintf(stderr, "pellwick: %s (%s)\n", message.c_str(),
+                 kSoundTable[i].file.empty() ? "a resource of the module" : std::string(kSoundTable[i].file).c_str());
+    failures += (failures.empty() ? "" : "\n") + message;
   }
+  if (!failures.empty()) debug_box(m, failures);
 }
 
 void snd_play_requests(Module& m) {

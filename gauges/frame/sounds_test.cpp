@@ -181,7 +181,7 @@ std::vector<std::uint8_t> data_past_the_end(const fs::path& made) {
 
 class FailedSinkRate : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(FailedSinkRate, StopsTheSetUpWithItsMessageAndLeavesTheRestSilent) {
+TEST_P(FailedSinkRate, IsNamedInOneMessageAndSkippedWhileTheOthersLoadAndPlay) {
   const std::string fault = GetParam();
   const fs::path root = fs::temp_directory_path() / ("pellwick-sounds-" + fault + "-" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -193,54 +193,59 @@ TEST_P(FailedSinkRate, StopsTheSetUpWithItsMessageAndLeavesTheRestSilent) {
   if (fault == "missing") fs::remove(sinkrate);
   if (fault == "short_format") write_bytes(sinkrate, short_format_wave());
   if (fault == "data_past_end") write_bytes(sinkrate, data_past_the_end(sinkrate));
+  if (fault == "folder") {
+    fs::remove(sinkrate);
+    fs::create_directory(sinkrate);
+  }
 
   {
     testing::PanelSetup setup;
     setup.root = root;
+    ::testing::internal::CaptureStderr();
     SoundPanel p(setup);
-    ASSERT_EQ(p.boxes().size(), 2u);
-    EXPECT_EQ(p.boxes()[0].text, "DirectSound Object Not Found");
-    EXPECT_EQ(p.boxes()[1].text, "DirectSound: MORVIK_A319_SINKRATE.wav failed");
-    for (const auto& box : p.boxes()) {
-      EXPECT_EQ(box.title, "DEBUG");
-      EXPECT_EQ(box.icon, platform::win::MessageBoxIcon::Warning);
-    }
-    EXPECT_EQ(p.loads().size(), 11u);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(p.boxes().size(), 1u);
+    EXPECT_EQ(p.boxes()[0].text, "DirectSound: MORVIK_A319_SINKRATE.wav failed");
+    EXPECT_EQ(p.boxes()[0].title, "DEBUG");
+    EXPECT_EQ(p.boxes()[0].icon, platform::win::MessageBoxIcon::Warning);
+    EXPECT_NE(errors.find("DirectSound: MORVIK_A319_SINKRATE.wav failed"), std::string::npos) << errors;
+    EXPECT_EQ(p.loads().size(), kSoundCount - 1);
 
-    // The clicks and the callouts of rows 4 to 11 play; the later sounds stay silent and their
-    // requests are cleared.
+    // Every other sound plays: the clicks, the callouts before and after the bad one, the
+    // chimes and the alerts.
     ++p.m().sound_requests.click;
     p.m().sound_requests.ding += 1;
     p.m().sound_requests.altalert += 1;
     p.panel.advance(kFrame);
     EXPECT_EQ(p.plays(SoundId::click).size(), 1u);
+    EXPECT_EQ(p.plays(SoundId::ding).size(), 1u);
+    EXPECT_EQ(p.plays(SoundId::altalert).size(), 1u);
     EXPECT_TRUE(snd_play(p.m(), sound_of(p.m(), SoundId::callout_400), 0));
-    EXPECT_TRUE(snd_play(p.m(), sound_of(p.m(), SoundId::retard), 0));
+    EXPECT_TRUE(snd_play(p.m(), sound_of(p.m(), SoundId::terrain), 0));
     EXPECT_EQ(sound_of(p.m(), SoundId::sinkrate), nullptr);
-    EXPECT_EQ(sound_of(p.m(), SoundId::ding), nullptr);
-    EXPECT_EQ(p.m().sound_requests.ding, 0u);
-    EXPECT_EQ(p.m().sound_requests.altalert, 0u);
-    EXPECT_EQ(p.all_plays(), 3u);
+    EXPECT_FALSE(snd_play(p.m(), sound_of(p.m(), SoundId::sinkrate), 0));
   }
   fs::remove_all(root);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FailedSinkRate, ::testing::Values("missing", "short_format", "data_past_end"));
+INSTANTIATE_TEST_SUITE_P(Faults, FailedSinkRate, ::testing::Values("missing", "short_format", "data_past_end", "folder"));
 
-TEST(Sounds, TheGpwsTestRowNamesItsFileWithoutTheDot) {
+TEST(Sounds, SeveralFailedSoundsShareOneMessageAndTheGpwsTestRowNamesItsFileWithoutTheDot) {
   const fs::path root = fs::temp_directory_path() / ("pellwick-sounds-gpwstest-" + std::to_string(::getpid()));
   fs::remove_all(root);
   const fs::path callouts = root / "Sound" / "Morvik";
   fs::create_directories(callouts);
   for (const auto& file : fs::directory_iterator(PELLWICK_CALLOUT_FOLDER))
-    if (file.path().filename() != "MORVIK_A319_GPWSTEST.wav") fs::copy_file(file.path(), callouts / file.path().filename());
+    if (file.path().filename() != "MORVIK_A319_GPWSTEST.wav" && file.path().filename() != "MORVIK_A319_RETARD.wav")
+      fs::copy_file(file.path(), callouts / file.path().filename());
   {
     testing::PanelSetup setup;
     setup.root = root;
     SoundPanel p(setup);
-    ASSERT_EQ(p.boxes().size(), 2u);
-    EXPECT_EQ(p.boxes()[1].text, "DirectSound: MORVIK_A319_GPWSTESTwav failed");
-    EXPECT_EQ(p.loads().size(), 24u);
+    ASSERT_EQ(p.boxes().size(), 1u);
+    EXPECT_EQ(p.boxes()[0].text,
+              "DirectSound: MORVIK_A319_RETARD.wav failed\nDirectSound: MORVIK_A319_GPWSTESTwav failed");
+    EXPECT_EQ(p.loads().size(), kSoundCount - 2);
   }
   fs::remove_all(root);
 }

@@ -1,5 +1,6 @@
 #include "gauges/systems/gpws.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -25,6 +26,8 @@ constexpr std::int32_t ground_altitude = 0x02, glide_slope_deviation = 0x29, gli
 }
 
 std::int32_t whole(double value) { return runtime::truncate_to_int32(value); }
+
+constexpr double kHeightLimitFt = 1e8;
 
 // One radio-altitude callout: armed again at or above `arm`, made strictly inside the window.
 struct Callout {
@@ -76,7 +79,10 @@ class Step {
  private:
   void read() {
     PanelCalls& p = m_.panel;
-    r_.h = whole((p.variable(var::altitude_m) - p.variable(var::ground_altitude) / 256.0) * kFeetPerMetre);
+    // Clamped far beyond any flight, so the modes' limits computed from it stay within 32 bits
+    // whatever the variables read (a NaN reads as 0).
+    r_.h = whole(std::clamp((p.variable(var::altitude_m) - p.variable(var::ground_altitude) / 256.0) * kFeetPerMetre,
+                            -kHeightLimitFt, kHeightLimitFt));
     r_.v = p.variable(var::vertical_speed);
     r_.airspeed = p.variable(var::airspeed);
     r_.flaps = p.variable(var::flaps);

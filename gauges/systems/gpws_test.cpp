@@ -4,6 +4,8 @@
 // altitude alert's band.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gauges/frame/module.h"
 #include "gauges/frame/sounds.h"
 #include "gauges/systems/gpws.h"
@@ -175,6 +177,28 @@ TEST(Gpws, WithCalloutsOffNothingSoundsButTheHoldAndTheAlertCodeAct) {
   EXPECT_EQ(g.m().systems.gpws_alert_code, gpws_mode::sink_rate);
   EXPECT_EQ(g.m().CalloutHoldTicks, kAlertHoldTicks);
   EXPECT_EQ(g.all_plays(), before);
+}
+
+// Saturated or absurd heights (a variable at the double's ends, a NaN) give no alert and no
+// arithmetic beyond 32 bits in the modes' limits; the next sane height alerts as before.
+TEST(Gpws, SaturatedHeightsRaiseNothing) {
+  Gpws g;
+  g.m().systems.gpws_takeoff_mode = false;
+  for (const double metres : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e12,
+                              -1e12}) {
+    SCOPED_TRACE(metres);
+    for (const double v : {-std::numeric_limits<double>::max(), 0.0, std::numeric_limits<double>::max()}) {
+      g.m().systems.gpws_takeoff_mode = v == 0.0;  // the take-off modes too
+      g.panel.pin(0x49, metres);
+      g.vertical_speed(v);
+      g.silence();
+      gpws_step(g.m());
+    }
+  }
+  g.m().systems.gpws_takeoff_mode = false;
+  g.step(100, -2000);
+  EXPECT_EQ(g.m().systems.gpws_alert_code, gpws_mode::sink_rate);
 }
 
 TEST(Gpws, GlideSlopeAndWindshearSoundBelowTheirLimits) {

@@ -467,12 +467,12 @@ Status GraphicsPath::add_ellipse(double x, double y, double width, double height
 struct StampFigure {
   StampShape shape;
   const GraphicsPen* pen = nullptr;
-  std::span<const Point> points;        // lines and polygons; the first is the anchor
+  std::span<const Point> points{};      // lines and polygons; the first is the anchor
   Point corner{};                       // rectangles and ellipses: their box's, the anchor
   double width = 0, height = 0;
   const GraphicsFont* font = nullptr;   // texts: from the anchor, on their baseline
   cairo_font_face_t* face = nullptr;
-  std::string_view text;
+  std::string_view text{};
 };
 
 struct Graphics::Data {

@@ -83,6 +83,47 @@ bool writable_entry(const std::string& section, const std::string& key, const st
 
 }  // namespace
 
+namespace {
+
+// A value as the reader gives it: surrounding quotes removed, cut to `max_chars`.
+std::string as_read(std::string v, std::size_t max_chars) {
+  if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+    v = v.substr(1, v.size() - 2);
+  if (v.size() > max_chars) v.resize(max_chars);
+  return v;
+}
+
+std::string cut(std::string text, std::size_t max_chars) {
+  if (text.size() > max_chars) text.resize(max_chars);
+  return text;
+}
+
+// The leading signed whole number of a value, 0 without one, beyond 32 bits the nearest end.
+long leading_int(const std::string& v) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < v.size() && (v[i] == '-' || v[i] == '+')) negative = v[i++] == '-';
+  long long n = 0;
+  for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+    n = n * 10 + (v[i] - '0');
+    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) n = -n;
+  if (n > INT_MAX) n = INT_MAX;
+  return static_cast<long>(n);
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string snapshot_key(const std::string& section, const std::string& key) { return lower(section) + '\n' + lower(key); }
+
+}  // namespace
+
 std::optional<std::string> read_profile_value(const std::string& section, const std::string& key,
                                               const std::filesystem::path& file, std::size_t max_chars) {
   Lines f;
@@ -94,12 +135,7 @@ std::optional<std::string> read_profile_value(const std::string& section, const 
       continue;
     }
     std::string k, v;
-    if (in_section && key_value(line, k, v) && runtime::iequals(k, key)) {
-      if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
-        v = v.substr(1, v.size() - 2);
-      if (v.size() > max_chars) v.resize(max_chars);
-      return v;
-    }
+    if (in_section && key_value(line, k, v) && runtime::iequals(k, key)) return as_read(std::move(v), max_chars);
   }
   return std::nullopt;
 }
@@ -107,37 +143,60 @@ std::optional<std::string> read_profile_value(const std::string& section, const 
 std::string get_private_profile_string(const std::string& section, const std::string& key, const std::string& fallback,
                                        const std::filesystem::path& file, std::size_t max_chars) {
   auto v = read_profile_value(section, key, file, max_chars);
-  if (!v) {
-    std::string d = fallback;
-    if (d.size() > max_chars) d.resize(max_chars);
-    return d;
-  }
-  return *v;
+  return v ? *v : cut(fallback, max_chars);
 }
 
 long get_private_profile_int(const std::string& section, const std::string& key, long fallback,
                              const std::filesystem::path& file) {
   const auto v = read_profile_value(section, key, file, 4096);
-  if (!v) return fallback;
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < v->size() && ((*v)[i] == '-' || (*v)[i] == '+')) negative = (*v)[i++] == '-';
-  long long n = 0;
-  for (; i < v->size() && (*v)[i] >= '0' && (*v)[i] <= '9'; ++i) {
-    n = n * 10 + ((*v)[i] - '0');
-    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) n = -n;
-  if (n > INT_MAX) n = INT_MAX;
-  return static_cast<long>(n);
+  return v ? leading_int(*v) : fallback;
 }
 
-bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
-                                  const std::filesystem::path& file) {
-  if (!writable_entry(section, key, value)) return false;
+ProfileSnapshot::ProfileSnapshot(const std::filesystem::path& file) {
+  std::error_code ec;
   Lines f;
-  load(file, f);
-  // Find the section and, in it, the key or the last key line.
+  if (std::filesystem::is_directory(file, ec) || !load(file, f)) return;
+  loaded_ = true;
+  std::optional<std::string> section;  // keys before the first section belong to none
+  for (const auto& line : f.lines) {
+    if (auto s = section_of(line)) {
+      section = *s;
+      continue;
+    }
+    std::string k, v;
+    if (section && key_value(line, k, v)) values_.try_emplace(snapshot_key(*section, k), std::move(v));  // the first one counts
+  }
+}
+
+std::optional<std::string> ProfileSnapshot::value(const std::string& section, const std::string& key,
+                                                  std::size_t max_chars) const {
+  const auto it = values_.find(snapshot_key(section, key));
+  if (it == values_.end()) return std::nullopt;
+  return as_read(it->second, max_chars);
+}
+
+std::string ProfileSnapshot::get_string(const std::string& section, const std::string& key, const std::string& fallback,
+                                        std::size_t max_chars) const {
+  auto v = value(section, key, max_chars);
+  return v ? *v : cut(fallback, max_chars);
+}
+
+long ProfileSnapshot::get_int(const std::string& section, const std::string& key, long fallback) const {
+  const auto v = value(section, key, 4096);
+  return v ? leading_int(*v) : fallback;
+}
+
+bool profile_value_is_number(std::string_view value) {
+  std::size_t i = 0;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
+  return i < value.size() && value[i] >= '0' && value[i] <= '9';
+}
+
+namespace {
+
+// Puts `key=value` into the lines: over the key's line in the (first) section, else after the
+// section's last key line, else in a new section at the end.
+void place_entry(Lines& f, const std::string& section, const std::string& key, const std::string& value) {
   long section_line = -1, key_line = -1, last_in_section = -1;
   bool in_section = false;
   for (std::size_t i = 0; i < f.lines.size(); ++i) {
@@ -167,6 +226,24 @@ bool write_private_profile_string(const std::string& section, const std::string&
     f.lines.push_back("[" + section + "]");
     f.lines.push_back(entry);
   }
+}
+
+}  // namespace
+
+bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
+                                  const std::filesystem::path& file) {
+  const std::pair<std::string, std::string> entry{key, value};
+  return write_private_profile_strings(section, {&entry, 1}, file);
+}
+
+bool write_private_profile_strings(const std::string& section,
+                                   std::span<const std::pair<std::string, std::string>> entries,
+                                   const std::filesystem::path& file) {
+  for (const auto& [key, value] : entries)
+    if (!writable_entry(section, key, value)) return false;
+  Lines f;
+  load(file, f);
+  for (const auto& [key, value] : entries) place_entry(f, section, key, value);
   const std::string nl = f.crlf ? "\r\n" : "\n";
   std::string text = f.bom;
   for (const auto& line : f.lines) text += line + nl;

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <unordered_map>
 
 namespace platform {
 
@@ -31,5 +34,31 @@ long get_private_profile_int(const std::string& section, const std::string& key,
 // the section, a key with '=' or surrounding blanks, or one that would read as a comment).
 bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
                                   const std::filesystem::path& file);
+// The same for several keys of one section, in order, with one read and one write of the file;
+// nothing is written when any entry cannot be stored.
+bool write_private_profile_strings(const std::string& section,
+                                   std::span<const std::pair<std::string, std::string>> entries,
+                                   const std::filesystem::path& file);
+
+// A profile file read once, for a start that reads many keys of it (every option, a load per
+// station): each look-up answers as the functions above answer on the file as it was read.
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const std::filesystem::path& file);
+
+  // Whether the file could be read (a missing file, a folder or an unreadable one: false).
+  bool loaded() const { return loaded_; }
+  std::optional<std::string> value(const std::string& section, const std::string& key, std::size_t max_chars = 255) const;
+  std::string get_string(const std::string& section, const std::string& key, const std::string& fallback,
+                         std::size_t max_chars = 255) const;
+  long get_int(const std::string& section, const std::string& key, long fallback) const;
+
+ private:
+  bool loaded_ = false;
+  std::unordered_map<std::string, std::string> values_;  // by section and key, in lower case
+};
+
+// Whether a value read as a whole number begins with one (an optional sign, then a digit).
+bool profile_value_is_number(std::string_view value);
 
 }  // namespace platform

@@ -90,5 +90,58 @@ TEST_F(ProfileTest, BadLinesAreSkipped) {
   EXPECT_EQ(get_private_profile_int("S", "x", 3, file), 3);
 }
 
+// A file read once answers every look-up as the per-key read of the same file does: letter
+// case, trimming, quotes, the first of repeated keys and sections, keys outside any section,
+// whole numbers and the cut; a missing file or a folder is not loaded.
+TEST_F(ProfileTest, ASnapshotAnswersAsTheReadsOfTheFile) {
+  const char* texts[] = {
+      "; hand-edited\n[FMC_Main]\n  identname =  A319 Test  \nunits=1\n[Other]\nUnits=7\n",
+      "[S]\na=170.5,12\nb=-42abc\nc=abc\nd=\ne=+7\nf=99999999999\n",
+      "[S]\nlong=" ,
+      "garbage line\n[unclosed\nx=1\n[S]\n=novalue\nnoequals\nk=v\nk=second\n[s]\nk=third\nq='single'\n",
+      "\xEF\xBB\xBF[FMC_SIZE]\nWidth=5080\n",
+      "x=outside\n[S]\ny=1\n",
+  };
+  const std::pair<const char*, const char*> keys[] = {
+      {"FMC_MAIN", "IdentName"}, {"fmc_main", "UNITS"}, {"Other", "units"}, {"S", "a"}, {"S", "b"}, {"S", "c"},
+      {"S", "d"}, {"S", "e"}, {"S", "f"}, {"S", "long"}, {"S", "k"}, {"S", "q"}, {"S", "x"}, {"", "x"},
+      {"FMC_SIZE", "Width"}, {"NOPE", "units"}, {"S", "y"}};
+  for (std::string text : texts) {
+    if (text == "[S]\nlong=") text += std::string(300, 'x') + "\n";
+    write(text);
+    const ProfileSnapshot snapshot(file);
+    ASSERT_TRUE(snapshot.loaded());
+    for (const auto& [section, key] : keys) {
+      SCOPED_TRACE(text + " " + section + "/" + key);
+      EXPECT_EQ(snapshot.value(section, key), read_profile_value(section, key, file));
+      EXPECT_EQ(snapshot.get_string(section, key, "fallback"), get_private_profile_string(section, key, "fallback", file));
+      EXPECT_EQ(snapshot.get_int(section, key, -5), get_private_profile_int(section, key, -5, file));
+    }
+  }
+  EXPECT_FALSE(ProfileSnapshot(dir / "absent.cfg").loaded());
+  EXPECT_FALSE(ProfileSnapshot(dir).loaded());
+  EXPECT_EQ(ProfileSnapshot(dir).get_int("S", "k", 9), 9);
+}
+
+// Several keys written at once give the file the single writes give, one after the other; an
+// entry that cannot be stored writes nothing at all.
+TEST_F(ProfileTest, SeveralKeysAtOnceWriteAsOneAfterTheOther) {
+  const std::string start = "; options\r\n[A319 Options]\r\nFBW=0\r\n[Other]\r\nx=1\r\n";
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"fbw", "1"}, {"Callouts", "0"}, {"Callouts", "1"}, {"ColdDark", "1"}};
+  for (const std::string section : {"A319 Options", "New Section"}) {
+    write(start);
+    for (const auto& [key, value] : entries) ASSERT_TRUE(write_private_profile_string(section, key, value, file));
+    const std::string one_by_one = read();
+    write(start);
+    ASSERT_TRUE(write_private_profile_strings(section, entries, file));
+    EXPECT_EQ(read(), one_by_one) << section;
+  }
+  write(start);
+  const std::vector<std::pair<std::string, std::string>> bad = {{"FBW", "1"}, {"Callouts", "0\nColdDark=1"}};
+  EXPECT_FALSE(write_private_profile_strings("A319 Options", bad, file));
+  EXPECT_EQ(read(), start);
+}
+
 }  // namespace
 }  // namespace platform

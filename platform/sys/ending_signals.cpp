@@ -22,10 +22,11 @@ EndingSignals::EndingSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-bool EndingSignals::arrived() {
+int EndingSignals::take() {
   const sigset_t set = ending_set();
   const timespec now{0, 0};
-  return sigtimedwait(&set, nullptr, &now) > 0;
+  const int signal = sigtimedwait(&set, nullptr, &now);
+  return signal > 0 ? signal : 0;
 }
 
 }  // namespace platform

@@ -13,7 +13,9 @@ class EndingSignals {
   EndingSignals& operator=(const EndingSignals&) = delete;
 
   // True once one of the signals has arrived (it is taken, so each arrives once).
-  bool arrived();
+  bool arrived() { return take() != 0; }
+  // The signal that arrived (taken), 0 for none.
+  int take();
 };
 
 }  // namespace platform

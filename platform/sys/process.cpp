@@ -2,11 +2,14 @@
 #include "platform/sys/process.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <system_error>
+#include <thread>
 
 #include "platform/sys/environment.h"
 #include "platform/sys/paths.h"
@@ -100,7 +103,55 @@ pid_t RealProcess::shell_execute(const ShellRequest& request) {
   const int result = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  return result == 0 ? pid : 0;
+  if (result != 0) return 0;
+  started_.push_back(pid);
+  return pid;
+}
+
+namespace {
+
+// Whether the child `pid` has ended (collected now, or already collected by someone else).
+bool child_ended(pid_t pid) {
+  const pid_t r = ::waitpid(pid, nullptr, WNOHANG);
+  return r == pid || (r < 0 && errno == ECHILD);
+}
+
+// Waits up to `limit` for every child of `pids` to end; those that did are taken out.
+void wait_children(std::vector<pid_t>& pids, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    std::erase_if(pids, child_ended);
+    if (pids.empty() || std::chrono::steady_clock::now() >= until) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace
+
+bool RealProcess::running(pid_t pid, int& exit_code) {
+  if (pid <= 0) return false;
+  int status = 0;
+  const pid_t r = ::waitpid(pid, &status, WNOHANG);
+  if (r == 0) return true;
+  if (r == pid) {
+    exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+  // Not (or no longer) our child to collect: running while the id answers.
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+int RealProcess::end_started(std::chrono::milliseconds patience) {
+  wait_children(started_, patience);
+  const int asked = static_cast<int>(started_.size());
+  for (const pid_t pid : started_) ::kill(pid, SIGTERM);
+  wait_children(started_, patience);
+  for (const pid_t pid : started_) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  started_.clear();
+  return asked;
 }
 
 // ---- a simulated process -----------------------------------------------------------------

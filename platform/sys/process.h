@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -64,6 +65,13 @@ class Process {
   // Starts a program. Returns the started process's id, or 0 when the program is missing or
   // cannot be started.
   virtual pid_t shell_execute(const ShellRequest& request) = 0;
+  // Whether a program shell_execute started is still running; `exit_code` gets its exit code
+  // (128 + the signal) when it has ended and the code is known, else it is left alone. A process
+  // that cannot tell counts as running.
+  virtual bool running(pid_t pid, int& exit_code) {
+    static_cast<void>(pid), static_cast<void>(exit_code);
+    return true;
+  }
 
  private:
   std::string session_;
@@ -79,6 +87,16 @@ class RealProcess final : public Process {
   void set_current_folder(const std::filesystem::path& folder) override;
   // The program starts in its folder with no signal blocked, with this process's environment.
   pid_t shell_execute(const ShellRequest& request) override;
+  // A child that has ended is collected here (or was by someone else: then without its code).
+  bool running(pid_t pid, int& exit_code) override;
+
+  // Collects every program shell_execute started: waits up to `patience` for each to end by
+  // itself, then asks those still running to end (terminate) and, after as long again, kills
+  // them. None is left running or unreaped. The number that had to be asked or killed.
+  int end_started(std::chrono::milliseconds patience);
+
+ private:
+  std::vector<pid_t> started_;
 };
 
 class HeadlessProcess final : public Process {
@@ -94,8 +112,13 @@ class HeadlessProcess final : public Process {
   void set_current_folder(const std::filesystem::path& folder) override { folder_ = folder; }
   // Records the request (folder filled in) and returns what the handler answers; 0 without one.
   pid_t shell_execute(const ShellRequest& request) override;
+  // What the running handler answers (with the exit code it gives); running without one.
+  bool running(pid_t pid, int& exit_code) override {
+    return running_handler_ ? running_handler_(pid, exit_code) : true;
+  }
 
   void on_shell_execute(ShellHandler handler) { shell_handler_ = std::move(handler); }
+  void on_running(std::function<bool(pid_t, int&)> handler) { running_handler_ = std::move(handler); }
   const std::vector<ShellRequest>& shell_requests() const { return shell_requests_; }
   // The whole environment, by name.
   const std::map<std::string, std::string>& environment() const { return environment_; }
@@ -104,6 +127,7 @@ class HeadlessProcess final : public Process {
   std::map<std::string, std::string> environment_;
   std::filesystem::path folder_;
   ShellHandler shell_handler_;
+  std::function<bool(pid_t, int&)> running_handler_;
   std::vector<ShellRequest> shell_requests_;
 };
 

@@ -524,6 +524,7 @@ class SdlSystem final : public System {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     sdl_started_ = true;
     x_.display();  // installs the error handler before any call on foreign windows
+    watch_display_loss();  // after SDL's start, which may set a handler of its own
     return true;
   }
 

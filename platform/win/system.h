@@ -263,4 +263,11 @@ class System {
 // keyboard hook is shared by the processes of one cockpit `session`.
 std::unique_ptr<System> make_sdl_system(std::string_view session);
 
+// When the X server goes (it ended, or its connection broke), nothing of the real backend can
+// be used again: the program says so on one line of standard error ("simhost: the X display :99
+// went away"), runs `action` (which must not touch any window) and ends with kDisplayLostCode.
+// Without an action it only says so and ends. The last action set is the one run.
+inline constexpr int kDisplayLostCode = 3;
+void on_display_lost(std::function<void()> action);
+
 }  // namespace platform::win

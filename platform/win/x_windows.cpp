@@ -6,7 +6,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -14,6 +19,26 @@ namespace platform::win {
 namespace {
 
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+std::function<void()>& display_lost_action() {
+  static std::function<void()> action;
+  return action;
+}
+
+// Xlib calls this once the server is unreachable and ends the process when it returns; it
+// never returns. A second loss while the action runs ends the program at once.
+int display_lost(Display* d) {
+  static bool ending = false;
+  if (!ending) {
+    ending = true;
+    const char* name = d ? DisplayString(d) : std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: the X display %s went away\n", program_invocation_short_name, name ? name : "");
+    std::fflush(stderr);
+    if (display_lost_action()) display_lost_action()();
+  }
+  std::fflush(stdout);
+  ::_exit(kDisplayLostCode);
+}
 
 std::vector<::Window> children(Display* d, ::Window w) {
   ::Window root = 0, parent = 0, *kids = nullptr;
@@ -80,6 +105,10 @@ bool matches(Display* d, ::Window w, std::string_view window_class, std::string_
 
 void ignore_x_errors() { XSetErrorHandler(ignore_x_error); }
 
+void watch_display_loss() { XSetIOErrorHandler(display_lost); }
+
+void on_display_lost(std::function<void()> action) { display_lost_action() = std::move(action); }
+
 bool x_window_exists(Display* d, WindowHandle window) {
   XWindowAttributes a;
   return window != 0 && XGetWindowAttributes(d, static_cast<::Window>(window), &a) != 0;
@@ -92,9 +121,10 @@ XWindows::~XWindows() {
 Display* XWindows::display() const {
   if (!x_ && !x_failed_) {
     x_ = XOpenDisplay(nullptr);
-    if (x_)
+    if (x_) {
       ignore_x_errors();
-    else
+      watch_display_loss();
+    } else
       x_failed_ = true;  // no display: every look-up answers "none" without trying again
   }
   return x_;

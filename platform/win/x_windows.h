@@ -18,6 +18,9 @@ namespace platform::win {
 // X errors of calls on windows that have gone meanwhile are expected (another process may end
 // at any moment); each call checks its own result instead.
 void ignore_x_errors();
+// Makes the loss of the X server end the program through on_display_lost's action (Xlib's own
+// answer ends it at once, in the middle of whatever it was drawing).
+void watch_display_loss();
 
 // Whether `window` exists, asked on connection `d`.
 bool x_window_exists(Display* d, WindowHandle window);

@@ -90,14 +90,19 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
   ::setenv("DISPLAY", name_.c_str(), 1);
 }
 
-XvfbDisplay::~XvfbDisplay() {
+XvfbDisplay::~XvfbDisplay() { stop(); }
+
+void XvfbDisplay::stop() {
   if (window_manager_ > 0) {
     ::kill(window_manager_, SIGTERM);
     ::waitpid(window_manager_, nullptr, 0);
+    window_manager_ = -1;
   }
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  why_not_ = "stopped";
 }
 
 namespace {

@@ -24,6 +24,8 @@ class XvfbDisplay {
   bool available() const { return pid_ > 0; }
   const std::string& why_not() const { return why_not_; }
   const std::string& name() const { return name_; }  // ":N"
+  // Ends the server (and its window manager) now, as when it is killed under its clients.
+  void stop();
 
   // Starts a window manager (openbox) on the display, as on an ordinary desktop, and waits
   // until it manages the screen. False (with the reason in why_not()) when there is none.

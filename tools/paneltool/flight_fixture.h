@@ -22,7 +22,7 @@
 #include "link/protocol.h"
 #include "sim/headless.h"
 #include "testkit/testkit.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/steps.h"
 
 namespace paneltool::flight {

@@ -35,7 +35,7 @@
 #include "sim/headless.h"
 #include "testkit/testkit.h"
 #include "tools/paneltool/flight_fixture.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/route_flight.h"
 #include "tools/paneltool/steps.h"
 

@@ -33,7 +33,7 @@ struct FmcRoot {
     fs::create_directory_symlink(built / "Images.Default", program / "Images.Default");
     for (const auto& entry : fs::directory_iterator(built / "Data"))
       fs::create_symlink(entry.path(), program / "Data" / entry.path().filename());
-    for (const char* shared : {"SCENERY", "Aircraft"})
+    for (const char* shared : {"SCENERY", "Aircraft", "Sound"})
       if (fs::exists(built_root / shared)) fs::create_directory_symlink(built_root / shared, folder / shared);
   }
 

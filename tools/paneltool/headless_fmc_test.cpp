@@ -27,7 +27,7 @@
 #include "sim/vars.h"
 #include "testkit/testkit.h"
 #include "tools/paneltool/fmc_root.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 
 namespace {
 
@@ -314,6 +314,10 @@ TEST(PaneltoolFmc, CduStepsNeedTheFmcRunning) {
   run = root.paneltool("--fmc cdu:wait:100", true);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "paneltool: bad step cdu:wait:100\n");
+  // The FMC runs but has no route: nothing would end the flight, so it is refused at once.
+  run = root.paneltool("--fmc state:elec_bat_switch_1_pos=1 click:FMC@60,40 wait:2000 fly:route:1000", true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "paneltool: fly:route:1000: the FMC has no active route (route status 0)\n");
 }
 
 // Near the top of descent with the FCU still at the cruise altitude the FMC asks for the FCU

@@ -10,8 +10,12 @@
 // without one. With --fmc the module's start of the FMC program runs the FMC in paneltool's
 // own process, on the simulator's clock, and the cdu: steps work its CDU. Steps are listed in
 // steps.h. A bad step, option or folder is named on one line and nothing runs (exit 2); a
-// module that cannot be loaded exits 1.
+// module that cannot be loaded exits 1. Interrupt, terminate and hang-up stop the run between
+// two frames: the module is disconnected (its shared objects removed), what the finished steps
+// printed is written, and the run ends with 128 + the signal.
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -20,10 +24,14 @@
 
 #include "gauges/frame/exports.h"
 #include "platform/fsapi/fsapi.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "platform/sys/ending_signals.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/steps.h"
 
 namespace {
+
+// The process id a recorded start answers with.
+constexpr pid_t kRecordedProgram = 2999;
 
 int refuse(const std::string& what) {
   std::fprintf(stderr, "paneltool: %s\n", what.c_str());
@@ -33,6 +41,7 @@ int refuse(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::EndingSignals endings;  // held from here, before any thread
   std::filesystem::path root = std::filesystem::current_path();
   std::optional<std::filesystem::path> module, scenario;
   bool json = false, with_fmc = false;
@@ -63,6 +72,11 @@ int main(int argc, char** argv) {
         return refuse(step.text + " needs the FMC (--fmc)");
 
   simhost::Headless sim(std::filesystem::absolute(root));
+  int signal = 0;
+  sim.stop_when([&] {
+    if (signal == 0) signal = endings.take();
+    return signal != 0;
+  });
   if (scenario) {
     std::string error;
     if (!sim.load_scenario(*scenario, error)) return refuse(error);
@@ -83,7 +97,12 @@ int main(int argc, char** argv) {
   }
   // The simulator's windows and the FMC's start are in place before the module's first call.
   std::optional<paneltool::HeadlessFmc> fmc;
-  if (with_fmc) fmc.emplace(sim);
+  if (with_fmc) {
+    fmc.emplace(sim);
+  } else {
+    // Without the FMC a start is only recorded, as if the program had started and not yet docked.
+    sim.process().on_shell_execute([](const platform::ShellRequest&) { return kRecordedProgram; });
+  }
   sim.start();
 
   std::string out;
@@ -95,6 +114,12 @@ int main(int argc, char** argv) {
       std::fwrite(out.data(), 1, out.size(), stdout);
       std::fprintf(stderr, "paneltool: %s\n", e.what());
       return 1;
+    }
+    if (sim.stopped()) {
+      if (json) out = printed.dump(2) + "\n";
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      std::fprintf(stderr, "paneltool: %s during %s; the run is unfinished\n", strsignal(signal), step.text.c_str());
+      return 128 + signal;
     }
   }
   if (json) out = printed.dump(2) + "\n";

@@ -25,7 +25,7 @@
 #include "sim/headless.h"
 #include "testkit/testkit.h"
 #include "tools/paneltool/fmc_root.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/steps.h"
 
 namespace {

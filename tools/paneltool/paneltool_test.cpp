@@ -184,6 +184,9 @@ struct ModuleRoot {
   ModuleRoot() {
     std::filesystem::create_directories(folder / "Gauges");
     std::filesystem::copy_file(PELLWICK_PANEL_CONFIG, folder / "Gauges" / "panel.cfg");
+    // The callouts, as every simulator root has them (a missing one is reported).
+    std::filesystem::create_directories(folder / "Sound");
+    std::filesystem::create_directory_symlink(PELLWICK_CALLOUT_FOLDER, folder / "Sound" / "Morvik");
   }
   testkit::CommandRun run(const std::string& steps, bool with_errors = false) const {
     return testkit::run_command(
@@ -216,9 +219,6 @@ TEST(PaneltoolModule, RadioAltitudeCalloutsOfAScriptedApproach) {
 
   for (const bool callouts : {true, false}) {
     ModuleRoot root;
-    std::filesystem::create_directories(root.folder / "Sound" / "Morvik");
-    for (const auto& file : std::filesystem::directory_iterator(PELLWICK_CALLOUT_FOLDER))
-      std::filesystem::copy_file(file.path(), root.folder / "Sound" / "Morvik" / file.path().filename());
     if (!callouts) testkit::write_file(root.folder / "Windows" / "MORVIK.CFG", "[A319 Options]\nCallouts=0\n");
     const auto run = root.run(steps);
     ASSERT_EQ(run.status, 0) << run.out;
@@ -878,9 +878,6 @@ TEST(PaneltoolModule, ColdAndDarkStartByOverheadClicks) {
   std::filesystem::create_directories(root.folder / "SCENERY");
   testkit::write_file(root.folder / "SCENERY" / "stations.txt", "AIRPORT EGVP 51.145607 -1.56654716 296\n");
   testkit::write_file(root.folder / "cold.txt", "start gate EGVP 51.1456 -1.5665 90\nengines cold\n");
-  std::filesystem::create_directories(root.folder / "Sound" / "Morvik");
-  for (const auto& file : std::filesystem::directory_iterator(PELLWICK_CALLOUT_FOLDER))
-    std::filesystem::copy_file(file.path(), root.folder / "Sound" / "Morvik" / file.path().filename());
   const auto at = [](int feet) {
     char text[64];
     std::snprintf(text, sizeof text, " set:0x49=%.6f wait:1000", (feet + 0.5) / 3.280839895013123);

@@ -8,7 +8,7 @@
 #include "gauges/frame/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/steps.h"
 
 namespace paneltool {
@@ -69,6 +69,7 @@ RouteFlight fly_route(simhost::Headless& sim, HeadlessFmc& fmc, const std::funct
   };
   for (auto t = 0ms; t < limit; t += kTick) {
     sim.advance(kTick);
+    if (sim.stopped()) break;  // the run was ended from outside
     ++ticks;
     const double second = static_cast<double>(ticks) / kTicksPerSecond;
     if (panel->lnav == fmlink::kModeEngaged) engaged = true;

@@ -16,7 +16,7 @@
 #include "link/gauge_blocks.h"
 #include "platform/fsuipc/client.h"
 #include "tools/cdutool/cdu_screen.h"
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 #include "tools/paneltool/route_flight.h"
 
 namespace paneltool {
@@ -380,6 +380,14 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
     case K::FlyRoute: {
       if (fmc == nullptr || fmc->cockpit() == nullptr)
         throw std::runtime_error(step.text + ": the FMC is not running" + (fmc == nullptr ? " (no --fmc)" : ""));
+      // Only an activated route (ACT or MOD RTE) is flown; without one nothing would end the flight.
+      pellwick::Module* m = pellwick::current_module();
+      const auto* change = m != nullptr ? m->fmc_blocks.mapped<fmlink::FM_Change>() : nullptr;
+      const auto* plan = m != nullptr ? m->fmc_blocks.mapped<fmlink::FM_Flight_Plan>() : nullptr;
+      if (change == nullptr || plan == nullptr || (change->route_status != 1 && change->route_status != 2) ||
+          plan->num_wpt < 1)
+        throw std::runtime_error(step.text + ": the FMC has no active route (route status " +
+                                 std::to_string(change != nullptr ? change->route_status : 0) + ")");
       const RouteFlight flight =
           fly_route(sim, *fmc, static_cast<std::int32_t>(step.integer), std::chrono::seconds(kRouteFlightLimit));
       const nlohmann::json table = route_table_json(flight);

@@ -211,7 +211,15 @@ bool write_autopilot_settings(Fmc& fmc) {
 void read_aircraft_weights(Fmc& fmc) {
   auto& fd = fmc.perf.flight_data;
   auto& flags = fmc.perf.entry_flags;
-  fd.zfw = aircraft_zero_fuel_weight(fmc);
+  const AircraftWeight weight = read_aircraft_zero_fuel_weight(fmc);
+  if (!weight.problem.empty()) {
+    // Nothing usable: the weights stay as they are, and one notice tells the pilot why.
+    const std::string text = weight.problem + "; the ZFW and GW stay as they were.";
+    std::fprintf(stderr, "lunavex: %s\n", text.c_str());
+    if (fmc.os.win != nullptr) fmc.os.win->notice_box(text, "Lunavex");
+    return;
+  }
+  fd.zfw = weight.zfw;
   flags.zfw_entered = runtime::kTrue16;
   fd.gw = fmc.core.link.sim_state.fuel_weight + fd.zfw;
   flags.gw_entered = runtime::kTrue16;
@@ -224,19 +232,43 @@ void read_aircraft_weights(Fmc& fmc) {
   }
 }
 
-float aircraft_zero_fuel_weight(const Fmc& fmc) {
+AircraftWeight read_aircraft_zero_fuel_weight(const Fmc& fmc) {
   const auto file = platform::resolve_path(
       sim_root_of(fmc), "\\Aircraft\\" + runtime::trim(fmc.core.config.aircraft_folder) + "\\Aircraft.cfg");
-  const std::int32_t empty = read_ini_int("WEIGHT_AND_BALANCE", "empty_weight", file);
+  // One read of the file for every key (an aircraft may list thousands of stations).
+  const platform::ProfileSnapshot cfg(file);
+  AircraftWeight result;
+  if (!cfg.loaded()) {
+    result.problem = file.string() + " cannot be read";
+    return result;
+  }
+  constexpr const char* kSection = "WEIGHT_AND_BALANCE";
+  auto pounds = [&](const std::string& key) -> std::int32_t {
+    const auto text = cfg.value(kSection, key, 4096);
+    if (result.problem.empty() && !(text && platform::profile_value_is_number(*text)))
+      result.problem = file.string() + ": " + key + (text ? " \"" + text->substr(0, 40) + "\" is not a weight" : " is missing");
+    return static_cast<std::int32_t>(cfg.get_int(kSection, key, 0));
+  };
+  const std::int32_t empty = pounds("empty_weight");
   // The station count is a 16-bit value; one that does not fit reads as missing (no station).
-  const std::int32_t stations = read_ini_int("WEIGHT_AND_BALANCE", "max_number_of_stations", file);
+  const std::int32_t stations = static_cast<std::int32_t>(cfg.get_int(kSection, "max_number_of_stations", 0));
   const std::int32_t n = stations >= std::numeric_limits<std::int16_t>::min() &&
                                  stations <= std::numeric_limits<std::int16_t>::max() ? stations : 0;
   // Only the whole pounds before any decimal point or comma count.
   std::int64_t sum = 0;
-  for (std::int32_t i = 0; i < n; ++i)
-    sum += read_ini_int("WEIGHT_AND_BALANCE", "station_load." + std::to_string(i), file);
-  return static_cast<float>((static_cast<double>(empty) + static_cast<double>(sum)) / 1000.0);
+  for (std::int32_t i = 0; i < n; ++i) sum += pounds("station_load." + std::to_string(i));
+  result.zfw = static_cast<float>((static_cast<double>(empty) + static_cast<double>(sum)) / 1000.0);
+  // The limits a typed ZFW has (thousands of pounds).
+  const auto& c = fmc.core.config;
+  if (result.problem.empty() && c.max_zfw_lbs > 0 && !(result.zfw >= c.min_zfw_lbs && result.zfw <= c.max_zfw_lbs)) {
+    char text[160];
+    std::snprintf(text, sizeof text, ": the zero-fuel weight %.1f (thousand lb) is outside %g to %g", result.zfw,
+                  static_cast<double>(c.min_zfw_lbs), static_cast<double>(c.max_zfw_lbs));
+    result.problem = file.string() + text;
+  }
+  return result;
 }
+
+float aircraft_zero_fuel_weight(const Fmc& fmc) { return read_aircraft_zero_fuel_weight(fmc).zfw; }
 
 }  // namespace lunavex

@@ -50,8 +50,17 @@ bool write_autopilot_settings(Fmc& fmc);
 
 // Zero-fuel and gross weight from the aircraft's empty weight and station loads in
 // <sim_root>\Aircraft\<AircraftFolder>\Aircraft.cfg plus the fuel on board; both are marked
-// entered and the gross weight is queued for the gauge module.
+// entered and the gross weight is queued for the gauge module. A file that gives no usable
+// weight (unreadable, a value that is no number, a zero-fuel weight outside the limits a typed
+// one has) changes nothing but for one notice naming the file and the value.
 void read_aircraft_weights(Fmc& fmc);
+
+// The zero-fuel weight from Aircraft.cfg, and why it cannot be used (empty when it can).
+struct AircraftWeight {
+  float zfw = 0;  // thousands of pounds
+  std::string problem;
+};
+AircraftWeight read_aircraft_zero_fuel_weight(const Fmc& fmc);
 
 // The zero-fuel weight, thousands of pounds, from Aircraft.cfg: the empty weight plus the
 // station loads 0 to max_number_of_stations - 1, each as whole pounds; 0 without the file.

@@ -388,14 +388,52 @@ TEST_F(ConfigTest, AircraftWeightsFillZeroFuelAndGrossWeightAndGoToTheGauge) {
   EXPECT_EQ(link.change_queue[0].field, "gw");
   EXPECT_TRUE(link.dirty.perf);
 
-  // Without the aircraft's file the gross weight is the fuel alone; both still count as entered.
-  fs::remove_all(root / "Aircraft");
-  fmc->core.link.sim_state.fuel_weight = 30.0f;
-  read_aircraft_weights(*fmc);
-  EXPECT_EQ(float(fd.zfw), 0.0f);
-  EXPECT_FLOAT_EQ(float(fd.gw), 30.0f);
-  EXPECT_EQ(fmc->core.link.staging.perf.gw, 30000);
-  EXPECT_EQ(link.queue_count, 1);  // the field was already waiting
+}
+
+// A file that gives no usable weight changes nothing: the weights stay as they were, and one
+// notice names the file and the value. The limits are a typed ZFW's.
+TEST_F(ConfigTest, AircraftWeightsThatCannotBeUsedChangeNothingAndSayWhy) {
+  config().aircraft_folder = "Corvane A319";
+  config().min_zfw_lbs = 88;
+  config().max_zfw_lbs = 134;
+  const fs::path folder = root / "Aircraft" / "Corvane A319";
+  const fs::path file = folder / "Aircraft.cfg";
+  const std::string head = "[WEIGHT_AND_BALANCE]\n";
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "cannot be read"},  // no file at all
+      {"folder", "cannot be read"},
+      {head, "empty_weight is missing"},
+      {"\x01\x02garbage\xff", "empty_weight is missing"},
+      {head + "empty_weight=heavy\n", "empty_weight \"heavy\" is not a weight"},
+      {head + "empty_weight=89000\nmax_number_of_stations=2\nstation_load.0=170\n", "station_load.1 is missing"},
+      {head + "empty_weight=89000\nmax_number_of_stations=1\nstation_load.0=lots\n", "station_load.0 \"lots\""},
+      {head + "empty_weight=2147483647\n", "outside 88 to 134"},
+      {head + "empty_weight=-44700\n", "outside 88 to 134"},
+  };
+  for (const auto& [text, why] : cases) {
+    SCOPED_TRACE(text);
+    fs::remove_all(root / "Aircraft");
+    fs::create_directories(folder);
+    if (text == "folder") fs::create_directory(file);
+    else if (!text.empty()) testkit::write_file(file, text);
+    auto& fd = fmc->perf.flight_data;
+    fd.zfw = 95.5f;
+    fd.gw = 110.0f;
+    fmc->perf.entry_flags.zfw_entered = 0;
+    fmc->core.link.queue_count = 0;
+    platform::win::HeadlessSystem desktop;
+    os.win = &desktop;
+    read_aircraft_weights(*fmc);
+    os.win = nullptr;
+    EXPECT_EQ(float(fd.zfw), 95.5f);
+    EXPECT_EQ(float(fd.gw), 110.0f);
+    EXPECT_EQ(fmc->perf.entry_flags.zfw_entered, 0);
+    EXPECT_EQ(fmc->core.link.queue_count, 0);
+    ASSERT_EQ(desktop.message_boxes().size(), 1u);
+    const std::string notice = desktop.message_boxes()[0].text;
+    EXPECT_NE(notice.find(file.string()), std::string::npos) << notice;
+    EXPECT_NE(notice.find(why), std::string::npos) << notice;
+  }
 }
 
 // The settings file and aircraft configuration the build places in the simulator root.

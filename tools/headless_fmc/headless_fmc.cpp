@@ -1,4 +1,4 @@
-#include "tools/paneltool/headless_fmc.h"
+#include "tools/headless_fmc/headless_fmc.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,12 +45,14 @@ HeadlessFmc::HeadlessFmc(simhost::Headless& sim) : sim_(sim) {
   auto& host = sim_.host();
   if (host.main_window == 0) simhost::open_main_window(host, kMainWindowRect);
   sim_.process().on_shell_execute([this](const platform::ShellRequest& request) { return start(request); });
+  sim_.process().on_running([this](pid_t pid, int&) { return running_ && static_cast<pid_t>(running_->pid) == pid; });
   companion_ = sim_.add_companion([this] { step(); });
 }
 
 HeadlessFmc::~HeadlessFmc() {
   sim_.remove_companion(companion_);
   sim_.process().on_shell_execute(nullptr);
+  sim_.process().on_running(nullptr);
   running_.reset();
 }
 

@@ -1,0 +1,143 @@
+// Bad files and signals against the built programs, as a hostile user gives them: simhost's
+// headless run and paneltool, each in a simulator root of its own with one file spoiled or
+// stopped by a signal. Every run must end within its limit, never by a crash or an abort,
+// name the file at fault on its standard error, and leave no shared object of its session in
+// /dev/shm.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/gauge_blocks.h"
+#include "platform/ipc/shared_block.h"
+#include "sim/program_runs.h"
+#include "testkit/testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using simhost::testing::ProgramRun;
+using simhost::testing::SimulatorRoot;
+using simhost::testing::wait_until;
+
+constexpr auto kLimit = 60s;  // a sanitizer build's start and leak check on a busy machine
+
+// The session a headless simulator in the process `pid` names its objects with.
+std::string headless_session(pid_t pid) { return "headless-" + std::to_string(pid) + "-0"; }
+
+// A simulator root with the gauge module whose linked folder `folder` ("SCENERY", "Sound") is
+// made a real one, holding copies of the built files, so that one of them can be spoiled.
+struct SweepRoot : SimulatorRoot {
+  explicit SweepRoot(const std::string& name) : SimulatorRoot(name) { add_gauge_module(); }
+  fs::path own(const std::string& folder) {
+    const fs::path link = path() / folder;
+    const fs::path built = fs::read_symlink(link);
+    fs::remove(link);
+    fs::copy(built, link, fs::copy_options::recursive);
+    return link;
+  }
+};
+
+// What a run must show whatever went wrong: it ended in time, by itself (no signal, no
+// abort), with the expected code, naming `named` on its standard error, and nothing of its
+// session is left.
+void expect_clean_end(ProgramRun& run, int code, int expected, const std::string& named, const std::string& session) {
+  ASSERT_NE(code, -1) << "runs on past the limit";
+  EXPECT_EQ(code, expected) << run.errors();
+  EXPECT_NE(run.errors().find(named), std::string::npos) << "does not name " << named << ":\n" << run.errors();
+  const auto left = platform::ipc::list_session_objects(session);
+  EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first " << left.front();
+  for (const auto& name : left) platform::ipc::remove_shared_block(session, name);
+}
+
+struct FileFault {
+  const char* what;
+  std::function<fs::path(SweepRoot&)> spoil;  // spoils the root; the file the message must name
+  std::vector<std::string> arguments;         // beyond --headless --seconds 1
+  int code;                                   // simhost's exit code
+};
+
+TEST(BadInputSweep, SimhostRefusesOrSkipsEveryBadFileNamingIt) {
+  const auto write = [](const fs::path& file, const std::string& text) {
+    fs::remove_all(file);
+    testkit::write_file(file, text);
+    return file;
+  };
+  const auto folder_in_place = [](const fs::path& file) {
+    fs::remove_all(file);
+    fs::create_directory(file);
+    return file;
+  };
+  const std::vector<FileFault> faults = {
+      {"a scenario of /dev/zero (one endless line)", [](SweepRoot&) { return fs::path("/dev/zero"); },
+       {"--scenario", "/dev/zero"}, 2},
+      {"a scenario that is a folder", [&](SweepRoot& r) { return folder_in_place(r.path() / "scenario"); },
+       {"--scenario", "scenario"}, 2},
+      {"a scenario of binary garbage",
+       [&](SweepRoot& r) { return write(r.path() / "scenario", std::string("\x7f" "ELF\x01\x02\0\0garbage\xff", 17)); },
+       {"--scenario", "scenario"}, 2},
+      {"stations.txt a folder", [&](SweepRoot& r) { return folder_in_place(r.own("SCENERY") / "stations.txt"); }, {}, 0},
+      {"magdec.bgl empty", [&](SweepRoot& r) { return write(r.own("SCENERY") / "magdec.bgl", ""); }, {}, 0},
+      {"magdec.bgl truncated", [&](SweepRoot& r) { return write(r.own("SCENERY") / "magdec.bgl", std::string(1000, '\x11')); },
+       {}, 0},
+      {"magdec.bgl a folder", [&](SweepRoot& r) { return folder_in_place(r.own("SCENERY") / "magdec.bgl"); }, {}, 0},
+      {"panel.cfg with a pop-up of 100000 x 100000",
+       [&](SweepRoot& r) {
+         const fs::path file = r.path() / "Gauges" / "panel.cfg";
+         const std::string text = testkit::read_file(file);
+         return write(file, text + "\n[Window98]\nident=98\nsize=100000,100000\n");
+       },
+       {}, 1},
+      {"a callout that is no wave",
+       [&](SweepRoot& r) { return write(r.own("Sound") / "Morvik" / "MORVIK_A319_SINKRATE.wav", "RIFF\x04\0\0\0WAVE"); }, {}, 0},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    SweepRoot root("sweep");
+    const fs::path named = fault.spoil(root);
+    std::vector<std::string> arguments{"--headless", "--seconds", "1"};
+    arguments.insert(arguments.end(), fault.arguments.begin(), fault.arguments.end());
+    ProgramRun run(root, "simhost", arguments);
+    ASSERT_TRUE(run.started());
+    const int code = run.exit_code(kLimit);
+    expect_clean_end(run, code, fault.code, named.filename().string(), headless_session(run.pid()));
+  }
+}
+
+// Interrupt, terminate and hang-up in the middle of a long run: the run stops between two
+// frames, says it is unfinished and ends with 128 + the signal, its blocks removed.
+TEST(BadInputSweep, SignalsEndLongRunsInOrder) {
+  SweepRoot root("sweep_signals");
+  struct Run {
+    const char* program;
+    std::vector<std::string> arguments;
+    int signal;
+  };
+  const std::string here = root.path().string();
+  const std::vector<Run> runs = {
+      {"simhost", {"--headless", "--seconds", "3600"}, SIGINT},
+      {"simhost", {"--headless", "--seconds", "3600"}, SIGTERM},
+      {"simhost", {"--headless", "--seconds", "3600"}, SIGHUP},
+      {PANELTOOL, {"--root", here, "wait:3600000"}, SIGINT},
+      {PANELTOOL, {"--root", here, "--fmc", "click:FMC@60,40", "wait:3600000"}, SIGTERM},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(std::string(r.program) + " " + std::to_string(r.signal));
+    ProgramRun run(root, r.program, r.arguments);
+    ASSERT_TRUE(run.started());
+    const std::string session = headless_session(run.pid());
+    // Under way once the module has made its blocks.
+    ASSERT_TRUE(wait_until([&] { return fmlink::open_block(session, fmlink::BlockId::Panel).valid(); }, kLimit))
+        << run.errors();
+    const int code = run.stop(r.signal, kLimit);
+    expect_clean_end(run, code, 128 + r.signal, "the run is unfinished", session);
+  }
+}
+
+}  // namespace
