@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "sim/bcd.h"
 #include "sim/model.h"
@@ -82,6 +83,7 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   e[0x10144] = toggle(0x7B);   // autothrottle arm
   e[0x10145] = toggle(0x7C);   // TO/GA
   e[0x1013D] = toggle(0x144);  // spoiler arming
+  // The parking brake's handle: set or released; the model shows its position (0x143).
   e[0x100D8] = [this](std::int32_t) { controls_.parking_brake = !controls_.parking_brake; };
   e[0x100D6] = [this](std::int32_t) { controls_.panel_lights = !controls_.panel_lights; };
   // The lights.
@@ -94,16 +96,22 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   e[0x10348] = toggle(0x26C);
   e[0x10349] = toggle(0x26E);
   // The audio control panel's buttons.
-  const std::int32_t audio[][2] = {{0x1039F, 0x36A}, {0x103A0, 0x36B}, {0x103A1, 0x36C}, {0x10132, 0x36D}};
+  const std::int32_t audio[][2] = {{0x1039F, 0x36A}, {0x103A0, 0x36B}, {0x103A1, 0x36C}, {0x10132, 0x36D},
+                                   {0x10133, 0x36E}, {0x10134, 0x36F}, {0x10136, 0x370}, {0x103AD, 0x371}};
   for (const auto& a : audio) e[a[0]] = toggle(a[1]);
   // The gear lever; the aircraft model moves the gear after it.
   e[0x10022] = [this](std::int32_t) { vars_.set(0x14B, vars_.get(0x14B) != 0.0 ? 0.0 : 1.0); };
 
   // Sets.
-  e[0x100FA] = [this](std::int32_t value) {  // spoiler handle
-    vars_.set(0x145, value);
-    vars_.set(0x146, value > 0 ? 1.0 : 0.0);
-  };
+  // The speed brake lever; the model moves the spoilers after it (0x146).
+  e[0x100FA] = [this](std::int32_t value) { vars_.set(0x145, value); };
+  // The rudder trim, a tenth of a degree a click, left or right, within 20 degrees.
+  for (const auto& [id, step] : {std::pair{0x102E6, -1.0}, std::pair{0x102E7, 1.0}}) {
+    e[id] = [this, step = step](std::int32_t) {
+      constexpr double kStep = 0.1 * 3.14159265358979 / 180.0, kMost = 20.0 * 3.14159265358979 / 180.0;
+      vars_.set(var::rudder_trim, std::clamp(vars_.get(var::rudder_trim) + step * kStep, -kMost, kMost));
+    };
+  }
   // Flaps: the handle stands on the detent (fifths of 16384) of the position-table entry nearest
   // the value, the flaps going to that entry; one detent back takes the flaps with it; one
   // entry out or in moves the flaps from where they stand and leaves the handle.

@@ -20,6 +20,8 @@ constexpr double kMpsPerKt = 0.514444;
 constexpr double kMaxN1 = 100.0;
 constexpr double kRotationKt = 125.0;
 constexpr double kMaxAutopilotBank = 25.0, kStandardRate = 3.0;  // degrees, degrees per second
+// The control surfaces' travel at full input, degrees.
+constexpr double kElevatorUp = 30.0, kElevatorDown = 17.0, kAileronTravel = 25.0;
 
 double approach(double value, double target, double most) {
   return value + std::clamp(target - value, -most, most);
@@ -237,6 +239,9 @@ void Model::step(const ModelInputs& in) {
   step_engines(in);
   f_.flaps = approach(f_.flaps, in.flap_target, 800.0 * dt);
   f_.gear = approach(f_.gear, in.gear_down ? 16383.0 : 0.0, 1640.0 * dt);
+  f_.spoilers = approach(f_.spoilers, std::clamp(in.spoilers, 0.0, 1.0), dt);
+  f_.elevator = in.elevator_input * (in.elevator_input > 0 ? kElevatorUp : kElevatorDown);
+  f_.aileron = in.aileron_input * kAileronTravel;
 
   const double mean_n1 = (f_.engines[0].n1 + f_.engines[1].n1) / 2.0;
   const double alpha = angle_of_attack();
@@ -248,6 +253,7 @@ void Model::step(const ModelInputs& in) {
 
   bool commanded = false;
   const double bank_target = bank_command(in, commanded);
+  f_.director_bank = commanded ? bank_target : 0.0;
   if (f_.on_ground) {
     f_.bank = approach(f_.bank, 0.0, 10.0 * dt);
   } else if (commanded) {
@@ -266,7 +272,7 @@ void Model::step(const ModelInputs& in) {
       double thrust = 0;
       for (const Engine& e : f_.engines)
         if (e.lit) thrust += 0.005 + 0.135 * std::pow(std::max(0.0, (e.n1 - kIdleN1) / (kMaxN1 - kIdleN1)), 1.5);
-      const double drag = 0.06 * (ias / 250.0) * (ias / 250.0) + 0.2 * in.spoilers;
+      const double drag = 0.06 * (ias / 250.0) * (ias / 250.0) + 0.2 * f_.spoilers;
       const double hold = 0.015 + (in.parking_brake ? 0.5 : 0.0);
       double accel = (thrust - drag) * kGravityKtPerS;
       if (f_.tas_kt > 0 || thrust > hold) accel -= hold * kGravityKtPerS;
@@ -277,7 +283,7 @@ void Model::step(const ModelInputs& in) {
   } else {
     const double gamma = std::clamp(f_.pitch - alpha, -30.0, 30.0) * kRad;
     f_.vertical_speed_fpm = f_.tas_kt * kFpmPerKt * std::sin(gamma);
-    const double spoil = 7.5 * f_.tas_kt * 0.6 * in.spoilers;
+    const double spoil = 7.5 * f_.tas_kt * 0.6 * f_.spoilers;
     const double power = excess_power_fpm(mean_n1) - spoil;
     const double accel = kGravityKtPerS * (power - f_.vertical_speed_fpm) / (std::max(f_.tas_kt, 30.0) * kFpmPerKt);
     f_.tas_kt = std::max(0.0, f_.tas_kt + accel * dt);

@@ -65,7 +65,7 @@ struct ModelInputs {
   bool parking_brake = true;
   double flap_target = 0;  // 0x149 position the flaps move to
   bool gear_down = true;
-  double spoilers = 0;  // 0..1
+  double spoilers = 0;  // the speed brake lever, 0..1
   int fuel_selector = 4;  // 0 off, 1 left, 2 centre, 3 right, 4 all
   int pushback = 3;       // 0 straight, 1 tail left, 2 tail right; 3 none
   double wind_speed_kt = 0, wind_from = 0;  // degrees true
@@ -93,6 +93,13 @@ struct Flight {
   bool levers_held = false;
   // Approach: the glide slope is captured.
   bool glide_slope_captured = false;
+  // The spoilers' deflection, 0 (stowed) to 1, following the speed brake lever in a second.
+  double spoilers = 0;
+  // The control surfaces, degrees, following this step's control inputs: the elevator nose up
+  // positive (30 up, 17 down at full input), the ailerons rolling right positive (25 at full).
+  double elevator = 0, aileron = 0;
+  // The bank the simulator's autopilot commands (0 without a lateral hold), degrees.
+  double director_bank = 0;
 };
 
 // The aircraft and its place: what does not change in flight.

@@ -1,6 +1,7 @@
 // The host's aircraft model: scenario, inputs, step and outputs.
 #include "sim/model_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -220,8 +221,17 @@ void show_model(Host& host, const Controls& c) {
   v.set(var::mach, mach * 20480.0);
   v.set(var::vertical_speed, f.vertical_speed_fpm * 0.3048 / 60.0 * 256.0);
   v.set(var::pitch, -f.pitch);
+  v.set(var::attitude_pitch, -f.pitch);  // the primary display's horizon rises as it grows
   v.set(var::bank, f.bank);
   v.set(var::attitude_bank, f.bank);  // the attitude indicator shows the bank as it is
+  v.set(var::director_bank, f.director_bank);
+  constexpr double kRadPerDegree = std::numbers::pi / 180.0;
+  v.set(var::elevator, f.elevator * kRadPerDegree);
+  v.set(var::aileron, f.aileron * kRadPerDegree);
+  v.set(var::spoiler_position, f.spoilers * 16384.0);
+  v.set(var::parking_brake, c.parking_brake ? 32767.0 : 0.0);
+  // Engine 1's reverser deploys as its lever goes below idle (-4096 full reverse).
+  v.set(0x281, std::clamp(-c.throttle[0] / 4096.0, 0.0, 1.0));
   // The rudder coordinates turns: 0.1 degree per degree of bank, none on the ground.
   v.set(var::rudder, f.on_ground ? 0.0 : 0.1 * f.bank * std::numbers::pi / 180.0);
   v.set(var::radio_height, (f.altitude_ft - m.config().field_elevation_ft) * 0.3048);

@@ -28,8 +28,11 @@ double range_nm(const aero::RadioStation& s, double height_ft) {
 
 double deviation(double degrees, double full_scale) { return std::clamp(degrees / full_scale * 127.0, -127.0, 127.0); }
 
+// Where a needle parks without a station: 90 degrees right of the nose.
+constexpr double kParkedBearing = 90.0;
+
 struct NavRows {
-  int frequency, signal, ident, dme, radial, flags;
+  int frequency, signal, ident, dme, bearing, flags;
 };
 
 // One NAV receiver into its rows; NAV1 also shows to/from and the deviations.
@@ -43,6 +46,7 @@ const aero::RadioStation* show_nav(Host& host, const NavRows& rows, bool first, 
   if (s == nullptr) {
     v.set(rows.flags, 8);
     v.set(rows.dme, 0);
+    v.set(rows.bearing, kParkedBearing);
     if (first) {
       for (int id : {0x2B, 0x28, 0x29, 0x2C}) v.set(id, 0);
     }
@@ -54,7 +58,9 @@ const aero::RadioStation* show_nav(Host& host, const NavRows& rows, bool first, 
   const double ground_nm = aero::distance_nm(at, here);
   const bool localizer = s->kind == aero::StationKind::localizer;
   v.set(rows.flags, localizer ? 0x80 : 0);
-  v.set(rows.radial, radial);
+  // The needles point at the station: its bearing from the nose, clockwise.
+  const double heading = host.aircraft.model.flight().heading;
+  v.set(rows.bearing, aero::normal_degrees(aero::course_to(here, at) - heading));
   v.set(rows.dme, s->dme ? std::hypot(ground_nm, altitude_nm) : 0.0);
   if (!first) return s;
   if (localizer) {
@@ -107,15 +113,16 @@ void show_radios(Host& host) {
   const aero::LatLon here{f.lat, f.lon};
   const double height = f.altitude_ft - a.model.config().field_elevation_ft;
   const double variation = host.vars.get(var::mag_var);
-  a.nav1 = show_nav(host, {0x18, 0x31, var::nav1_ident, 0x1F, 0x226, 0x2E}, true, here, height, variation);
-  a.nav2 = show_nav(host, {0x1B, 0x3A, var::nav2_ident, 0x23, 0x3B, 0x37}, false, here, height, variation);
+  a.nav1 = show_nav(host, {0x18, 0x31, var::nav1_ident, 0x1F, var::nav1_bearing, 0x2E}, true, here, height, variation);
+  a.nav2 = show_nav(host, {0x1B, 0x3A, var::nav2_ident, 0x23, var::nav2_bearing, 0x37}, false, here, height, variation);
   // The ADF: kHz in three BCD digits.
   const double khz = bcd_to_int(static_cast<int>(host.vars.get(0x10)));
   a.adf = received_station(a.stations, khz, true, here, height);
   host.vars.set(0x14, a.adf != nullptr ? 1.0 : 0.0);
   host.vars.set_text(var::adf_ident, a.adf != nullptr ? a.adf->ident : std::string());
-  if (a.adf != nullptr)
-    host.vars.set(0x27, aero::normal_degrees(aero::course_to(here, {a.adf->lat, a.adf->lon}) - f.heading));
+  host.vars.set(var::adf_bearing, a.adf != nullptr
+                                      ? aero::normal_degrees(aero::course_to(here, {a.adf->lat, a.adf->lon}) - f.heading)
+                                      : kParkedBearing);
   int marker = 0;
   const double marker_nm = std::max(0.2, height / aero::kFeetPerNm * 0.4);
   for (const aero::Marker& m : a.stations.markers) {

@@ -1,8 +1,9 @@
 #pragma once
 // The radios: NAV1 and NAV2 receive the VOR or localizer of their frequency (0x18, 0x1B, BCD),
 // the ADF the NDB of its frequency (0x10); the nearest station of the frequency within range is
-// received. Shown in the variables: signal, ident, DME, radial (magnetic, from the station),
-// to/from against the course (1 to, 2 from, 0 none), the flag word (0x80 localizer, 8 no
+// received. Shown in the variables: signal, ident, DME, the bearing to the station (degrees
+// clockwise from the nose; 90 without a station), to/from against the radial (magnetic, from
+// the station) and the course (1 to, 2 from, 0 none), the flag word (0x80 localizer, 8 no
 // station), the localizer's or the course's deviation (-127..127 full scale: 2.5 degrees for a
 // localizer, 10 for a VOR), the glide slope's (-127..127 full scale 0.7 degrees, positive when
 // the aircraft is below it), the ADF's relative bearing and the marker over which the aircraft

@@ -18,6 +18,19 @@ constexpr std::int32_t N = fsapi::variable_type::number;
 constexpr std::int32_t I = fsapi::variable_type::integer;
 constexpr std::int32_t T = fsapi::variable_type::text;
 
+// A row the key events move: `event` is one whose effect writes it.
+VariableRow switched(VariableRow row, std::int32_t event) {
+  row.writer = Writer::events;
+  row.event = event;
+  return row;
+}
+// A row that stays as it starts, for the reason given.
+VariableRow fixed(VariableRow row, std::string_view why) {
+  row.writer = Writer::constant;
+  row.why = why;
+  return row;
+}
+
 // Starting values stand for a parked aircraft, cold, at sea level, 15 degrees C.
 const std::vector<VariableRow> kRows = {
     // The host's own rows: the pause, slew, position and heading that clients move, and the
@@ -32,159 +45,172 @@ const std::vector<VariableRow> kRows = {
     {0x06, "CLOCK HOUR", N, "h", 0, Writer::host},
     {0x07, "CLOCK MINUTE", N, "min", 0, Writer::host},
     {0x08, "CLOCK DAY OF YEAR", N, "day of year", 1, Writer::host},
-    // The module's variables, by id.
+    // The module's variables, by id: what its readers take each for, in their unit and sign.
+    // The model writes a row every frame unless the row names the key event that moves it or
+    // says why it stays as it starts.
     {0x02, "GROUND ALTITUDE", N, "1/256 m", 0},
-    {0x0B, "STROBE LIGHTS", N, "switch", 0},
-    {0x0D, "ELECTRICAL SWITCH", N, "flag", 1},  // kept non-zero by the module
-    {0x0E, "LANDING LIGHTS", N, "switch", 0},
-    {0x10, "ADF FREQUENCY", I, "BCD", 0x0300},
-    {0x12, "ADF FREQUENCY EXTENDED", I, "BCD", 0x0000},
+    switched({0x0B, "STROBE LIGHTS", N, "switch", 0}, 0x10018),
+    switched({0x0D, "ELECTRICAL SWITCH", N, "flag", 1}, 0x10218),  // kept non-zero by the module
+    switched({0x0E, "LANDING LIGHTS", N, "switch", 0}, 0x100D7),
+    switched({0x10, "ADF FREQUENCY", I, "BCD", 0x0300}, 0x10082),
+    fixed({0x12, "ADF FREQUENCY EXTENDED", I, "BCD", 0x0000}, "the ADF tunes whole kHz: no extension digits"),
     {0x13, "ADF IDENT", T, "text", 0},
     {0x14, "ADF SIGNAL", N, "signal", 0},
-    {0x17, "COM1 FREQUENCY", I, "BCD", 0x1800},
-    {0x18, "NAV1 FREQUENCY", I, "BCD", 0x1100},
-    {0x1B, "NAV2 FREQUENCY", I, "BCD", 0x1100},
+    switched({0x17, "COM1 FREQUENCY", I, "BCD", 0x1800}, 0x10344),
+    switched({0x18, "NAV1 FREQUENCY", I, "BCD", 0x1100}, 0x100AC),
+    switched({0x1B, "NAV2 FREQUENCY", I, "BCD", 0x1100}, 0x100AD),
     {0x1F, "NAV1 DME DISTANCE", N, "NM", 0},
     {0x23, "NAV2 DME DISTANCE", N, "NM", 0},
-    {0x26, "TRANSPONDER CODE", I, "BCD", 0x2000},
-    {0x27, "ADF RELATIVE BEARING", N, "deg", 0},
+    switched({0x26, "TRANSPONDER CODE", I, "BCD", 0x2000}, 0x10397),
+    // Bearings to the stations: degrees clockwise from the nose, 0 up to 360 (90, the needle's
+    // parking place, without a station).
+    {0x27, "ADF RELATIVE BEARING", N, "deg", 90},
     {0x28, "NAV1 LOCALIZER DEVIATION", N, "deviation", 0},
     {0x29, "NAV1 GLIDE SLOPE DEVIATION", N, "deviation", 0},
     {0x2B, "NAV1 TO FROM", N, "to/from", 0},
     {0x2C, "NAV1 GLIDE SLOPE FLAG", N, "flag", 0},
-    {0x2D, "NAV1 OBS", N, "deg", 0},
+    switched({0x2D, "NAV1 OBS", N, "deg", 0}, 0x100B4),
     {0x2E, "NAV1 FLAGS", I, "flag word", 0},
     {0x2F, "NAV1 IDENT", T, "text", 0},
     {0x31, "NAV1 SIGNAL", N, "signal", 0},
     {0x37, "NAV2 FLAGS", I, "flag word", 0},
     {0x38, "NAV2 IDENT", T, "text", 0},
     {0x3A, "NAV2 SIGNAL", N, "signal", 0},
-    {0x3B, "NAV2 RADIAL", N, "deg", 0},
+    {0x3B, "NAV2 RELATIVE BEARING", N, "deg", 90},
     {0x3C, "ON GROUND", N, "flag", 1},
     {0x3D, "INDICATED AIRSPEED", N, "kt", 0},
-    {0x3F, "MAXIMUM SPEED", N, "kt x 128", 350 * 128},
+    fixed({0x3F, "MAXIMUM SPEED", N, "kt x 128", 350 * 128}, "the aircraft's maximum operating speed, 350 kt at every altitude"),
     {0x40, "MACH", N, "Mach x 20480", 0},
     {0x41, "VERTICAL SPEED", N, "1/256 m/s", 0},
     {0x43, "STALL WARNING", N, "flag", 0},
-    {0x45, "TURN BALL", N, "ball", 0},
+    fixed({0x45, "TURN BALL", N, "ball", 0}, "the model's turns are coordinated: the ball stays centred"),
     {0x49, "PLANE ALTITUDE METRES", N, "m", 0},
     {0x4A, "PLANE ALTITUDE FEET", N, "ft", 0},
-    {0x4B, "KOHLSMAN HPA", N, "hPa", 1013.25},
-    {0x4C, "KOHLSMAN INHG", N, "inHg", 29.92},
-    {0x4D, "HEADING INDICATOR", N, "deg", 0},
+    switched({0x4B, "KOHLSMAN HPA", N, "hPa", 1013.25}, 0x101F8),
+    switched({0x4C, "KOHLSMAN INHG", N, "inHg", 29.92}, 0x101F8),
+    // The primary display's horizon moves up the screen as this grows: nose down positive.
+    {0x4D, "ATTITUDE PITCH", N, "deg, nose down positive", 0},
     {0x4E, "PITCH", N, "deg", 0, Writer::model, offsets::kPitch, Codec::angle, follow_attitude},
     {0x4F, "BANK", N, "deg", 0, Writer::model, offsets::kBank, Codec::angle, follow_attitude},
     {0x50, "ATTITUDE INDICATOR", N, "deg", 0},
     {0x51, "MAGNETIC HEADING", N, "deg", 0},
     {0x52, "MAGNETIC VARIATION", N, "deg", 0},
-    {0x67, "AUTOPILOT MASTER", N, "flag", 0},
-    {0x6A, "AUTOPILOT HEADING HOLD", N, "flag", 0},
-    {0x70, "AUTOPILOT APPROACH HOLD", N, "flag", 0},
-    {0x73, "AUTOPILOT AIRSPEED HOLD", N, "flag", 0},
-    {0x75, "AUTOPILOT MACH HOLD", N, "flag", 0},
-    {0x7B, "AUTOTHROTTLE ARM", N, "flag", 0},
-    {0x7C, "FLARE END", N, "flag", 0},
-    {0x80, "ENGINE 1 THROTTLE", N, "flag", 0},
+    switched({0x67, "AUTOPILOT MASTER", N, "flag", 0}, 0x10100),
+    switched({0x6A, "AUTOPILOT HEADING HOLD", N, "flag", 0}, 0x1010F),
+    switched({0x70, "AUTOPILOT APPROACH HOLD", N, "flag", 0}, 0x10110),
+    switched({0x73, "AUTOPILOT AIRSPEED HOLD", N, "flag", 0}, 0x1022D),
+    switched({0x75, "AUTOPILOT MACH HOLD", N, "flag", 0}, 0x10230),
+    switched({0x7B, "AUTOTHROTTLE ARM", N, "flag", 0}, 0x10144),
+    switched({0x7C, "TAKE-OFF/GO-AROUND", N, "flag", 0}, 0x10145),
+    {0x80, "ENGINE 1 THROTTLE LEVER", N, "-4096..16383", 0},
     {0x8A, "ENGINE 1 FUEL FLOW", N, "lb/h", 0},
-    {0xA3, "ENGINE 2 THROTTLE", N, "flag", 0},
+    {0xA3, "ENGINE 2 THROTTLE LEVER", N, "-4096..16383", 0},
     {0xAD, "ENGINE 2 FUEL FLOW", N, "lb/h", 0},
-    {0x122, "CENTRE TANK CAPACITY", N, "gal", 2160},
-    {0x124, "LEFT TANK CAPACITY", N, "gal", 1130},
-    {0x12A, "RIGHT TANK CAPACITY", N, "gal", 1130},
+    fixed({0x122, "CENTRE TANK CAPACITY", N, "gal", 2160}, "the aircraft's tanks"),
+    fixed({0x124, "LEFT TANK CAPACITY", N, "gal", 1130}, "the aircraft's tanks"),
+    fixed({0x12A, "RIGHT TANK CAPACITY", N, "gal", 1130}, "the aircraft's tanks"),
     {0x12F, "RIGHT TANK QUANTITY", N, "gal", 800},
     {0x130, "LEFT TANK QUANTITY", N, "gal", 800},
     {0x131, "CENTRE TANK QUANTITY", N, "gal", 600},
-    {0x132, "FUEL WEIGHT PER GALLON", N, "lb/gal", 6.7},
-    {0x134, "CROSSFEED", N, "flag", 0},
-    {0x142, "AUTOBRAKE LIGHT", N, "flag", 0},
-    {0x143, "GROUND POWER CONDITION", N, "flag", 1},
-    {0x144, "SPOILERS ARMED", N, "flag", 0},
-    {0x145, "SPEED BRAKE LEVER", N, "0..16384", 0},
-    {0x146, "SPOILER POSITION", N, "flag", 0},
-    {0x148, "FLAPS HANDLE", N, "fifths of 16384", 0},
+    fixed({0x132, "FUEL WEIGHT PER GALLON", N, "lb/gal", 6.7}, "the fuel's density"),
+    switched({0x134, "CROSSFEED", N, "flag", 0}, 0x10160),
+    fixed({0x142, "AUTOBRAKE DECELERATION", N, "flag", 0}, "the model has no autobrake: it never decelerates the aircraft"),
+    // 0 released, 32767 set: the door page's parked test (above 16000), the memo (above 16384),
+    // the handle, the autobrake's light and the ground power read it so.
+    {0x143, "PARKING BRAKE POSITION", N, "0..32767", 32767},
+    switched({0x144, "SPOILERS ARMED", N, "flag", 0}, 0x1013D),
+    switched({0x145, "SPEED BRAKE LEVER", N, "0..16384", 0}, 0x100FA),
+    // The spoilers' deflection in the lever's unit: extended above 8191 on the flight controls
+    // page, deployed above 4000 in the memo.
+    {0x146, "SPOILER POSITION", N, "0..16384", 0},
+    switched({0x148, "FLAPS HANDLE", N, "fifths of 16384", 0}, 0x100A2),
     {0x149, "FLAPS POSITION", N, "0..16384", 0},
-    {0x14B, "GEAR HANDLE", N, "lever", 1},
+    switched({0x14B, "GEAR HANDLE", N, "lever", 1}, 0x10022),
     {0x14C, "GEAR NOSE POSITION", N, "0..16383", 16383},
     {0x14D, "GEAR LEFT POSITION", N, "0..16383", 16383},
     {0x14E, "GEAR RIGHT POSITION", N, "0..16383", 16383},
     {0x155, "OUTSIDE AIR TEMPERATURE", N, "deg C", 15},
     {0x157, "WIND SPEED", N, "m/s", 0},
     {0x158, "WIND DIRECTION", N, "deg", 0},
-    {0x15B, "WIND SHEAR", N, "wind shear", 0},
+    fixed({0x15B, "WIND SHEAR", N, "wind shear", 0}, "the winds are steady layers: no shear"),
     // In normal flight above every threshold its readers use: no protection (at or above 16384)
     // and no low-speed bands on the speed tape (above 27000).
     {0x15D, "SPEED PROTECTION SOURCE", N, "0..32767", 32767},
     {0x15E, "TOTAL AIR TEMPERATURE", N, "deg C / 256", 15.0 / 256.0},
     {0x162, "MARKER BEACON", N, "marker", 0},
-    {0x16C, "BATTERY MASTER", N, "switch", 0},
-    {0x170, "BEACON LIGHTS", N, "switch", 0},
-    {0x171, "TAXI LIGHTS", N, "switch", 0},
-    {0x226, "NAV1 RADIAL", N, "deg", 0},
-    {0x230, "ENGINE 1 COMBUSTION", N, "switch", 0},
+    switched({0x16C, "BATTERY MASTER", N, "switch", 0}, 0x102C1),
+    switched({0x170, "BEACON LIGHTS", N, "switch", 0}, 0x102BF),
+    switched({0x171, "TAXI LIGHTS", N, "switch", 0}, 0x102C0),
+    {0x226, "NAV1 RELATIVE BEARING", N, "deg", 90},
+    switched({0x230, "ENGINE 1 COMBUSTION", N, "switch", 0}, 0x101BF),
     {0x231, "ENGINE 1 OIL TEMPERATURE", N, "deg R", 518.67},
     {0x232, "ENGINE 1 OIL PRESSURE", N, "1/0.0048828125", 0},
     {0x237, "ENGINE 1 EGT", N, "deg R", 518.67},
-    {0x23A, "ENGINE 2 COMBUSTION", N, "switch", 0},
+    switched({0x23A, "ENGINE 2 COMBUSTION", N, "switch", 0}, 0x101C4),
     {0x23B, "ENGINE 2 OIL TEMPERATURE", N, "deg R", 518.67},
     {0x23C, "ENGINE 2 OIL PRESSURE", N, "1/0.0048828125", 0},
     {0x241, "ENGINE 2 EGT", N, "deg R", 518.67},
     {0x266, "RADIO HEIGHT", N, "m", 0},
-    {0x267, "DECISION HEIGHT", N, "m", 0},
-    {0x269, "NAV1 STANDBY FREQUENCY", I, "BCD", 0x1800},
-    {0x26B, "NAVIGATION LIGHTS", N, "switch", 0},
-    {0x26C, "CABIN LIGHTS", N, "switch", 0},
-    {0x26D, "WING LIGHTS", N, "switch", 0},
-    {0x26E, "LOGO LIGHTS", N, "switch", 0},
+    fixed({0x267, "DECISION HEIGHT", N, "m", 0}, "the simulator has no decision height control"),
+    switched({0x269, "COM1 STANDBY FREQUENCY", I, "BCD", 0x1800}, 0x10064),
+    switched({0x26B, "NAVIGATION LIGHTS", N, "switch", 0}, 0x1034B),
+    switched({0x26C, "CABIN LIGHTS", N, "switch", 0}, 0x10348),
+    switched({0x26D, "WING LIGHTS", N, "switch", 0}, 0x1034A),
+    switched({0x26E, "LOGO LIGHTS", N, "switch", 0}, 0x10349),
     {0x270, "ENGINE 1 N1", N, "percent", 0},
     {0x271, "ENGINE 1 N2", N, "percent", 0},
     {0x272, "ENGINE 1 N1 AS DELIVERED", N, "as delivered", 0},
     {0x27E, "ENGINE 1 FUEL FLOW PPH", N, "lb/h", 0},
-    {0x281, "ENGINE 1 REVERSER", N, "reverser", 0},
+    {0x281, "ENGINE 1 REVERSER", N, "0..1 deployed", 0},
     {0x282, "ENGINE 1 VIBRATION", N, "vibration", 0},
     {0x283, "ENGINE 2 N1", N, "percent", 0},
     {0x284, "ENGINE 2 N2", N, "percent", 0},
     {0x285, "ENGINE 2 N1 AS DELIVERED", N, "as delivered", 0},
     {0x291, "ENGINE 2 FUEL FLOW PPH", N, "lb/h", 0},
     {0x295, "ENGINE 2 VIBRATION", N, "vibration", 0},
-    {0x2E4, "AVIONICS MASTER", N, "switch", 0},
-    {0x2E7, "AUTOBRAKE SETTING", I, "position", 0},
-    {0x2F3, "DISPLAY POWER", N, "flag", 0},
+    switched({0x2E4, "AVIONICS MASTER", N, "switch", 0}, 0x102F5),
+    switched({0x2E7, "AUTOBRAKE SETTING", I, "position", 0}, 0x102FA),
+    switched({0x2F3, "DISPLAY POWER", N, "flag", 0}, 0x102C1),  // follows the battery master
+    // The control surfaces follow the control inputs: the elevator nose up positive, the
+    // ailerons rolling right positive (the left one down), the rudder right positive.
     {0x30E, "ELEVATOR POSITION", N, "rad", 0},
-    {0x30F, "ELEVATOR TRIM", N, "1/46945.5587", 0},
+    switched({0x30F, "ELEVATOR TRIM", N, "1/46945.5587", 0}, 0x100AA),
     {0x310, "AILERON POSITION", N, "rad", 0},
     {0x312, "RUDDER POSITION", N, "rad", 0},
-    {0x313, "RUDDER TRIM", N, "rad", 0},
-    {0x318, "FLIGHT DIRECTOR", N, "flag", 0},
+    switched({0x313, "RUDDER TRIM", N, "rad, right positive", 0}, 0x102E7),
+    switched({0x318, "FLIGHT DIRECTOR", N, "flag", 0}, 0x102F0),
+    // The bank the simulator's autopilot commands (wings level without a lateral hold).
     {0x31A, "FLIGHT DIRECTOR BANK", N, "deg", 0},
     {0x320, "STATIC AIR TEMPERATURE", N, "deg C", 15},
     {0x340, "GROUND SPEED", N, "m/s", 0},
-    {0x350, "NAV2 GLIDE SLOPE FLAG", N, "flag", 0},
-    {0x358, "FLIGHT DIRECTOR PITCH", N, "deg", 0},
-    {0x362, "PUSHBACK STATE", N, "flag", 0},
-    {0x366, "COM1 STANDBY FREQUENCY", I, "BCD", 0x1800},
-    {0x367, "COM2 STANDBY FREQUENCY", I, "BCD", 0x1800},
-    {0x368, "NAV2 STANDBY FREQUENCY", I, "BCD", 0x1100},
-    {0x369, "ADF STANDBY FREQUENCY", I, "BCD", 0x1100},
-    {0x36A, "AUDIO PANEL 1", N, "flag", 0},
-    {0x36B, "AUDIO PANEL 2", N, "flag", 0},
-    {0x36C, "AUDIO PANEL 3", N, "flag", 0},
-    {0x36D, "AUDIO PANEL 4", N, "flag", 0},
-    {0x36E, "AUDIO PANEL 5", N, "flag", 0},
-    {0x36F, "AUDIO PANEL 6", N, "flag", 0},
-    {0x370, "AUDIO PANEL 7", N, "flag", 0},
-    {0x371, "AUDIO PANEL 8", N, "flag", 0},
+    fixed({0x350, "GPS DRIVES NAV1", N, "flag", 0}, "the simulator has no GPS: the radios drive the navigation"),
+    fixed({0x358, "GPS COURSE", N, "deg", 0}, "read only while 0x350 says a GPS drives the navigation"),
+    switched({0x362, "PUSHBACK STATE", N, "flag", 0}, 0x10356),
+    switched({0x366, "COM2 FREQUENCY", I, "BCD", 0x1800}, 0x1038C),
+    switched({0x367, "COM2 STANDBY FREQUENCY", I, "BCD", 0x1800}, 0x10384),
+    switched({0x368, "NAV1 STANDBY FREQUENCY", I, "BCD", 0x1100}, 0x10068),
+    switched({0x369, "NAV2 STANDBY FREQUENCY", I, "BCD", 0x1100}, 0x1006C),
+    switched({0x36A, "AUDIO PANEL 1", N, "flag", 0}, 0x1039F),
+    switched({0x36B, "AUDIO PANEL 2", N, "flag", 0}, 0x103A0),
+    switched({0x36C, "AUDIO PANEL 3", N, "flag", 0}, 0x103A1),
+    switched({0x36D, "AUDIO PANEL 4", N, "flag", 0}, 0x10132),
+    switched({0x36E, "AUDIO PANEL 5", N, "flag", 0}, 0x10133),
+    switched({0x36F, "AUDIO PANEL 6", N, "flag", 0}, 0x10134),
+    switched({0x370, "AUDIO PANEL 7", N, "flag", 0}, 0x10136),
+    switched({0x371, "AUDIO PANEL 8", N, "flag", 0}, 0x103AD),
     // The other offsets the gauge module uses: its pause control, the control inputs (a
-    // client's write is that frame's input), axes and trim kept as written, and pushback.
+    // client's write is that frame's input: the pilot's stick, or the fly-by-wire's), the
+    // stick's axes and the trim kept as written, pushback and the traffic the host writes.
     {0, "PAUSE CONTROL", N, "flag", 0, Writer::client, offsets::kPauseControl, Codec::int16, follow_pause_control},
-    {0, "ELEVATOR INPUT", N, "signed", 0, Writer::client, offsets::kElevatorInput, Codec::int16},
-    {0, "AILERON INPUT", N, "signed", 0, Writer::client, offsets::kAileronInput, Codec::int16},
+    {0, "ELEVATOR INPUT", N, "-16383..16383, nose up positive", 0, Writer::client, offsets::kElevatorInput, Codec::int16},
+    {0, "AILERON INPUT", N, "-16383..16383, rolling right positive", 0, Writer::client, offsets::kAileronInput, Codec::int16},
     {0, "ELEVATOR AXIS", N, "signed", 0, Writer::client, offsets::kElevatorAxis, Codec::int16},
     {0, "AILERON AXIS", N, "signed", 0, Writer::client, offsets::kAileronAxis, Codec::int16},
     {0, "AILERON TRIM", N, "as written", 0, Writer::client, offsets::kAileronTrim, Codec::float64},
     {0, "PUSHBACK STATUS", N, "0..3", 3, Writer::host, offsets::kPushbackStatus, Codec::int32},
     {0, "PUSHBACK COMMAND", N, "0..3", 0, Writer::client, offsets::kPushbackCommand, Codec::int32, follow_pushback},
     {0, "PEDESTAL BYTE", N, "as written", 0, Writer::client, offsets::kPedestalByte, Codec::bytes},
-    {0, "TRAFFIC TABLE", N, "as written", 0, Writer::client, offsets::kTrafficTable, Codec::bytes},
+    {0, "TRAFFIC TABLE", N, "as written", 0, Writer::host, offsets::kTrafficTable, Codec::bytes},
 };
 
 // Degrees as the attitude offsets hold them: 2^32 units per turn, unsigned.
@@ -260,6 +286,7 @@ void Variables::store(std::int32_t id, Row& row, double value) {
 
 void Variables::set(std::int32_t id, double value) {
   Row& row = rows_[id];
+  ++row.writes;
   if (!row.pinned) store(id, row, value);
 }
 
@@ -284,6 +311,23 @@ double Variables::get(std::int32_t id) const {
   return it == rows_.end() ? 0.0 : it->second.value;
 }
 
+std::uint64_t Variables::writes(std::int32_t id) const {
+  auto it = rows_.find(id);
+  return it == rows_.end() ? 0 : it->second.writes;
+}
+
+bool Variables::looked_up(std::int32_t id) const {
+  auto it = rows_.find(id);
+  return it != rows_.end() && it->second.looked_up;
+}
+
+std::vector<std::int32_t> Variables::looked_up_ids() const {
+  std::vector<std::int32_t> ids;
+  for (const auto& [id, row] : rows_)
+    if (row.looked_up) ids.push_back(id);
+  return ids;
+}
+
 std::int32_t Variables::type(std::int32_t id) const {
   auto it = rows_.find(id);
   return it == rows_.end() ? fsapi::variable_type::number : it->second.type;
@@ -291,6 +335,7 @@ std::int32_t Variables::type(std::int32_t id) const {
 
 void Variables::set_text(std::int32_t id, std::string text) {
   Row& row = rows_[id];
+  ++row.writes;
   row.type = fsapi::variable_type::text;
   row.text = std::move(text);
 }
@@ -307,9 +352,11 @@ void Variables::look_up(fsapi::VariableRecord& record) {
   record.previous.bits = 0;
   if (it == rows_.end()) {
     ++unknown_;
+    unknown_ids_.insert(record.id);
     return;
   }
-  const Row& row = it->second;
+  Row& row = it->second;
+  row.looked_up = true;
   record.type = row.type;
   switch (row.type) {
     case fsapi::variable_type::integer:

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +27,17 @@ inline constexpr std::int32_t second = 0x05, hour = 0x06, minute = 0x07, day = 0
 inline constexpr std::int32_t adf_ident = 0x13, nav1_ident = 0x2F, nav2_ident = 0x38;
 inline constexpr std::int32_t on_ground = 0x3C, ias = 0x3D, mach = 0x40, vertical_speed = 0x41;
 inline constexpr std::int32_t latitude = 0x47, longitude = 0x48, altitude_m = 0x49, altitude_ft = 0x4A;
+inline constexpr std::int32_t attitude_pitch = 0x4D;  // degrees, nose down positive
 inline constexpr std::int32_t pitch = 0x4E, bank = 0x4F, attitude_bank = 0x50, mag_heading = 0x51, mag_var = 0x52;
 inline constexpr std::int32_t true_heading = 0x56;
+inline constexpr std::int32_t parking_brake = 0x143, spoiler_position = 0x146;
 inline constexpr std::int32_t flap_handle = 0x148, flap_position = 0x149;
 inline constexpr std::int32_t oat = 0x155, wind_speed = 0x157, wind_direction = 0x158, tat = 0x15E, sat = 0x320;
 inline constexpr std::int32_t battery_master = 0x16C, radio_height = 0x266, decision_height = 0x267;
 inline constexpr std::int32_t avionics_master = 0x2E4, display_power = 0x2F3;
 inline constexpr std::int32_t elevator = 0x30E, elevator_trim = 0x30F, aileron = 0x310, rudder = 0x312;
+inline constexpr std::int32_t rudder_trim = 0x313, director_bank = 0x31A;
+inline constexpr std::int32_t nav1_bearing = 0x226, nav2_bearing = 0x3B, adf_bearing = 0x27;
 inline constexpr std::int32_t ground_speed = 0x340;
 }  // namespace var
 
@@ -44,9 +49,11 @@ struct Host;
 
 // Who moves a row's value.
 enum class Writer : std::uint8_t {
-  model,   // the host's aircraft model (and the module's key events)
-  host,    // the host itself: its frame counter, its clock, its interface
-  client,  // a client of the interface: the gauge module or the FMC program; the host follows
+  model,     // the host's aircraft model, every frame, from its own state
+  events,    // the key events' effects (switches, knobs, levers): the row's `event` is one
+  constant,  // nothing: the row's `why` says why the value does not change
+  host,      // the host itself: its frame counter, its clock, its interface
+  client,    // a client of the interface: the gauge module or the FMC program; the host follows
 };
 
 // How a row's interface offset holds its value.
@@ -64,8 +71,10 @@ enum class Codec : std::uint8_t {
 };
 
 // One row of the simulator's state: a variable the gauge module looks up (id non-zero), an
-// offset of the interface (size non-zero), or both. `initial` is the value when the host
-// starts, in `unit`. A client's write to a row's offset is followed by its `follow` routine.
+// offset of the interface (size non-zero), or both. `name` says what the module's readers take
+// the value for and `unit` its unit and, where it has one, its sign. `initial` is the value
+// when the host starts, in `unit`. A client's write to a row's offset is followed by its
+// `follow` routine.
 struct VariableRow {
   std::int32_t id;
   std::string_view name;
@@ -76,6 +85,8 @@ struct VariableRow {
   platform::fsuipc::offsets::Offset offset{};
   Codec codec = Codec::none;
   void (*follow)(Host&) = nullptr;
+  std::int32_t event = 0;  // Writer::events: a key event whose effect writes the row
+  std::string_view why{};  // Writer::constant: why the value stays as it starts
 };
 // Every row: the host's first (pause, slew, position, heading, clock), then the module's
 // variables by id, then the other offsets.
@@ -111,6 +122,13 @@ class Variables {
   // Fills `record` from its variable (value and previous value); an unknown id reads 0.
   void look_up(platform::fsapi::VariableRecord& record);
   std::uint64_t unknown_look_ups() const { return unknown_; }
+  // What the host did with a variable since it started: how often it was written (pins not
+  // counted: the model's, the events' and the texts' writes), and whether a client looked it
+  // up; and the ids looked up that have no row.
+  std::uint64_t writes(std::int32_t id) const;
+  bool looked_up(std::int32_t id) const;
+  std::vector<std::int32_t> looked_up_ids() const;
+  const std::set<std::int32_t>& unknown_ids() const { return unknown_ids_; }
 
   // Where the aircraft is, in the variables' own units: degrees north and east, metres above
   // sea level, degrees true and magnetic.
@@ -125,11 +143,14 @@ class Variables {
     double value = 0.0;
     double previous = 0.0;
     bool pinned = false;
+    bool looked_up = false;
+    std::uint64_t writes = 0;
     std::string text;
   };
   void store(std::int32_t id, Row& row, double value);
   std::map<std::int32_t, Row> rows_;
   std::uint64_t unknown_ = 0;
+  std::set<std::int32_t> unknown_ids_;
 };
 
 }  // namespace simhost

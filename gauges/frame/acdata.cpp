@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kFeetPerMetre = 3.280839895013123;
 
-// The variables of one refresh, in the order of the snapshot's fields.
+// The fields of one refresh, in the order of kSnapshotVariables.
 enum Read : std::size_t {
   kOnGround, kGroundSpeed, kRadioHeight, kDecisionHeight, kAltitude, kIas, kOutsideAirTemperature, kMach,
   kVerticalSpeed, kPitch, kBank, kMagHeading, kTrueHeading, kSlipBall, kElevator, kAileron, kWindDirection,
@@ -26,11 +26,7 @@ enum Read : std::size_t {
   kReadCount
 };
 
-constexpr std::array<std::int32_t, kReadCount> kVariables = {
-    0x3C,  0x340, 0x266, 0x267, 0x4A,  0x3D,  0x155, 0x40,  0x41,  0x4D,  0x4F,  0x51,  0x56, 0x45,
-    0x30E, 0x310, 0x158, 0x157, 0x4B,  0x4C,  0x318, 0x31A, 0x7B,  0x7C,  0x18,  0x28,  0x2D, 0x226,
-    0x31,  0x2E,  0x2B,  0x2C,  0x29,  0x3B,  0x3A,  0x1F,  0x23,  0x162, 0x27,  0x14,  0x350, 0x358};
-static_assert(kVariables.size() == 42);
+constexpr const std::array<std::int32_t, kReadCount>& kVariables = kSnapshotVariables;
 
 float f32(double v) { return static_cast<float>(v); }
 bool set(double v) { return v != 0.0; }
