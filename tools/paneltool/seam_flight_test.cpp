@@ -282,9 +282,9 @@ TEST(PilotsFlight, InAClimbTheHorizonSitsBelowItsLevelRowByTheDisplaysScale) {
 
   const auto level = ground_top(level_png), climb = ground_top(climb_png);
   ASSERT_TRUE(level && climb);
-  // Level: the horizon stands the level pitch's rows below the centre (the ground starts under
-  // the horizon's line, a unit wide).
-  EXPECT_NEAR(*level - kAttitudeCentreY, kHorizonUnitsPerDegree * level_pitch, 2.5)
+  // Level: the horizon stands the level pitch's units below the centre; the ground shows from
+  // under the horizon's line, a unit wide, on the next whole pixel.
+  EXPECT_NEAR(*level - kAttitudeCentreY - 1, kHorizonUnitsPerDegree * level_pitch, 1.5)
       << "level pitch " << level_pitch;
   // Climbing: lower still, by the scale's units per degree of the pitch gained.
   EXPECT_NEAR(*climb - *level, kHorizonUnitsPerDegree * (climb_pitch - level_pitch), 2.0)
@@ -351,8 +351,8 @@ TEST(PilotsFlight, TowardTheVorTheNeedlesPointAtIt) {
 }
 
 TEST(PilotsFlight, AbeamTheVorTheNeedlesPointAtIt) {
-  // 12 NM west of BPK heading south: the station on the left wing.
-  fly_at_the_vor({"abeam", kBpk.lat, kBpk.lon - 0.32, 180});
+  // 12 NM west of BPK heading north: the station off the right wing.
+  fly_at_the_vor({"abeam", kBpk.lat, kBpk.lon - 0.32, 0});
 }
 
 // ---------------------------------------------------------------------------------------------
