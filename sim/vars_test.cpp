@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,37 @@ TEST(Variables, APinHoldsAgainstTheModelUntilReleased) {
   v.release(0x01);
   v.set(0x01, 6.0);
   EXPECT_EQ(v.get(0x01), 6.0);
+}
+
+// The host's writes are counted, a pin's are not; a look-up is remembered, and an id without a
+// row is named.
+TEST(Variables, WritesAndLookUpsAreKeptPerVariable) {
+  Variables v;
+  EXPECT_EQ(v.writes(0x3D), 0u) << "the starting value is no write";
+  v.set(0x3D, 250);
+  v.set(0x3D, 250);
+  v.set_text(0x2F, "BPK");
+  v.pin(0x4A, 1000);
+  EXPECT_EQ(v.writes(0x3D), 2u);
+  EXPECT_EQ(v.writes(0x2F), 1u);
+  EXPECT_EQ(v.writes(0x4A), 0u);
+  EXPECT_TRUE(v.looked_up_ids().empty());
+  look(v, 0x3D);
+  look(v, 0x7FF);
+  EXPECT_TRUE(v.looked_up(0x3D));
+  EXPECT_FALSE(v.looked_up(0x4A));
+  EXPECT_EQ(v.looked_up_ids(), std::vector<std::int32_t>{0x3D});
+  EXPECT_EQ(v.unknown_ids(), std::set<std::int32_t>{0x7FF});
+}
+
+// Every row of the module's variables says who writes it: the model, a key event it names, or
+// nothing, for a reason it gives.
+TEST(SimRows, EachVariableNamesItsWriter) {
+  for (const auto& row : simhost::variable_rows()) {
+    if (row.writer == simhost::Writer::events) EXPECT_NE(row.event, 0) << row.name;
+    if (row.writer == simhost::Writer::constant) EXPECT_FALSE(row.why.empty()) << row.name;
+    if (row.writer != simhost::Writer::events) EXPECT_EQ(row.event, 0) << row.name;
+  }
 }
 
 // Every offset row is coded in its offset's size, and no two rows share a byte, so a client's
