@@ -450,6 +450,10 @@ TEST_F(ModelFlight, TheApproachHoldTracksTheLocalizerAndDescendsOnTheGlideSlope)
   EXPECT_EQ(sim->get(0x31), 1) << "NAV1 receives the localizer";
   EXPECT_EQ(static_cast<int>(sim->get(0x2E)) & 0x80, 0x80);
   EXPECT_EQ(sim->variables().text(0x2F), "ILL");
+  // Below the glide slope and left of the course: the glide slope's deviation negative and the
+  // localizer's positive, as the displays and the ground proximity warning read them.
+  EXPECT_LT(sim->get(0x29), -10);
+  EXPECT_GT(sim->get(0x28), 10);
   bool captured = false, marker = false;
   double worst_loc = 0, worst_gs = 0;
   for (int i = 0; i < 1200 && sim->get(0x266) / 0.3048 > 50; ++i) {

@@ -71,7 +71,9 @@ const aero::RadioStation* show_nav(Host& host, const NavRows& rows, bool first, 
     if (glide) {
       const double d = aero::distance_nm(here, {s->gs_lat, s->gs_lon}) * aero::kFeetPerNm;
       const double height_ft = host.aircraft.model.flight().altitude_ft - s->elevation_ft;
-      v.set(0x29, deviation(s->gs_angle - std::atan2(height_ft, std::max(d, 1.0)) / kRad, 0.7));
+      // Negative below the path: the displays draw the path above the aircraft then, and the
+      // ground proximity warning's glide slope mode looks for it.
+      v.set(0x29, deviation(std::atan2(height_ft, std::max(d, 1.0)) / kRad - s->gs_angle, 0.7));
     } else {
       v.set(0x29, 0);
     }

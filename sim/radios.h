@@ -5,8 +5,8 @@
 // clockwise from the nose; 90 without a station), to/from against the radial (magnetic, from
 // the station) and the course (1 to, 2 from, 0 none), the flag word (0x80 localizer, 8 no
 // station), the localizer's or the course's deviation (-127..127 full scale: 2.5 degrees for a
-// localizer, 10 for a VOR), the glide slope's (-127..127 full scale 0.7 degrees, positive when
-// the aircraft is below it), the ADF's relative bearing and the marker over which the aircraft
+// localizer, 10 for a VOR; positive with the course to the right), the glide slope's (-127..127
+// full scale 0.7 degrees, negative when the aircraft is below it), the ADF's relative bearing and the marker over which the aircraft
 // flies (1 outer, 2 middle, 3 inner).
 
 #include "aero/earth.h"

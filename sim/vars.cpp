@@ -65,8 +65,8 @@ const std::vector<VariableRow> kRows = {
     // Bearings to the stations: degrees clockwise from the nose, 0 up to 360 (90, the needle's
     // parking place, without a station).
     {0x27, "ADF RELATIVE BEARING", N, "deg", 90},
-    {0x28, "NAV1 LOCALIZER DEVIATION", N, "deviation", 0},
-    {0x29, "NAV1 GLIDE SLOPE DEVIATION", N, "deviation", 0},
+    {0x28, "NAV1 COURSE DEVIATION", N, "-127..127, the course to the right positive", 0},
+    {0x29, "NAV1 GLIDE SLOPE DEVIATION", N, "-127..127, below the path negative", 0},
     {0x2B, "NAV1 TO FROM", N, "to/from", 0},
     {0x2C, "NAV1 GLIDE SLOPE FLAG", N, "flag", 0},
     switched({0x2D, "NAV1 OBS", N, "deg", 0}, 0x100B4),
