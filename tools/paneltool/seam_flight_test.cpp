@@ -299,17 +299,19 @@ struct NeedleCase {
   double lat, lon, heading;  // where the aircraft starts, heading true
 };
 
-// The screen bearing of the VOR1 pointer on the navigation display: from its tail's end to its
-// head's, clockwise from up.
-std::optional<double> vor1_pointer(const Recording& nd) {
+// The screen bearing of a VOR pointer on the navigation display, from its tail's end to its
+// head's, clockwise from up: VOR1's head line runs from 60 to 53 units out ahead, its tail's
+// from 53 to 60 behind; VOR2's from 60 to 46 and 46 to 60.
+std::optional<double> vor_pointer(const Recording& nd, int receiver) {
+  const double inner = receiver == 1 ? 53 : 46;
   std::optional<draw::DrawRecord> head, tail;
   auto is = [](const draw::DrawRecord& r, double y0, double y1) {
     return r.world.size() == 2 && std::abs(r.world[0].x) < 1e-6 && std::abs(r.world[1].x) < 1e-6 &&
            std::abs(r.world[0].y - y0) < 1e-6 && std::abs(r.world[1].y - y1) < 1e-6;
   };
   for (const auto& r : nd.of_kind(draw::DrawRecord::Kind::Line)) {
-    if (is(r, -60, -53)) head = r;
-    if (is(r, 53, 60)) tail = r;
+    if (is(r, -60, -inner)) head = r;
+    if (is(r, inner, 60)) tail = r;
   }
   if (!head || !tail || head->points.size() < 2 || tail->points.size() < 2) return std::nullopt;
   const double dx = head->points[0].x - tail->points[1].x, dy = head->points[0].y - tail->points[1].y;
@@ -320,29 +322,33 @@ void fly_at_the_vor(const NeedleCase& n) {
   SCOPED_TRACE(n.name);
   std::ostringstream scenario;
   scenario.precision(9);
-  scenario << "start air " << n.lat << ' ' << n.lon << " 5000 " << n.heading << " 250\nengines running\nnav1 117.50\n";
+  scenario << "start air " << n.lat << ' ' << n.lon << " 5000 " << n.heading
+           << " 250\nengines running\nnav1 117.50\nnav2 117.50\n";
   Cockpit c(scenario.str());
-  // The ND in ROSE VOR with the VOR1 pointer; the RMI's left needle on VOR.
-  c.run("state:nd_DisplayMode=1");
-  c.run("state:dctl_Source1=2");
-  c.run("state:rmi_knob_left=0");
+  // The ND in ROSE VOR with both VOR pointers; the RMI's needles on VOR.
+  for (const char* step : {"state:nd_DisplayMode=1", "state:dctl_Source1=2", "state:dctl_Source2=2",
+                           "state:rmi_knob_left=0", "state:rmi_knob_right=0"})
+    c.run(step);
   c.wait(3s);
   Recording nd("ND");
   c.wait(330ms);
 
   const simhost::Flight& f = c.flight();
   const double independent = std::fmod(course_to(f.lat, f.lon, kBpk.lat, kBpk.lon) - f.heading + 360, 360);
-  const auto pointer = vor1_pointer(nd);
-  ASSERT_TRUE(pointer) << "no VOR1 pointer drawn";
-  EXPECT_NEAR(turn_between(independent, *pointer), 0, 3) << "ND pointer " << *pointer << ", station at " << independent;
-
   const auto* rmi = c.sim().panels()->drawn("RMI");
   ASSERT_NE(rmi, nullptr);
-  std::vector<double> needles;
+  std::vector<double> needles;  // the left (NAV1) and right (NAV2) needle
   for (const auto& e : *rmi)
     if (e.kind == platform::fsapi::element_kind::needle) needles.push_back(e.angle);
-  ASSERT_FALSE(needles.empty());
-  EXPECT_NEAR(turn_between(independent, needles[0]), 0, 3) << "RMI needle " << needles[0] << ", station at " << independent;
+  ASSERT_EQ(needles.size(), 2u);
+  for (int receiver : {1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "NAV" << receiver);
+    const auto pointer = vor_pointer(nd, receiver);
+    ASSERT_TRUE(pointer) << "no VOR pointer drawn";
+    EXPECT_NEAR(turn_between(independent, *pointer), 0, 3) << "ND pointer " << *pointer << ", station at " << independent;
+    const double needle = needles[receiver - 1];
+    EXPECT_NEAR(turn_between(independent, needle), 0, 3) << "RMI needle " << needle << ", station at " << independent;
+  }
 }
 
 TEST(PilotsFlight, TowardTheVorTheNeedlesPointAtIt) {
@@ -423,7 +429,7 @@ Cockpit& fctl_cockpit(std::unique_ptr<Cockpit>& c) {
   return *c;
 }
 
-TEST(PilotsFlight, FullAileronMovesTheFlightControlsPagesAilerons) {
+TEST(PilotsFlight, FullAileronMovesTheFlightControlsPagesAileronsAndFullBackTheElevators) {
   std::unique_ptr<Cockpit> holder;
   Cockpit& c = fctl_cockpit(holder);
   FctlPage page{c};
@@ -439,6 +445,14 @@ TEST(PilotsFlight, FullAileronMovesTheFlightControlsPagesAilerons) {
   EXPECT_TRUE(page.corner_at(54, -0.6 * a - 12)) << "the right aileron up";
   EXPECT_FALSE(page.corner_at(-54, -12));
   EXPECT_GT(c.flight().bank, 3) << "and the aircraft rolls right";
+
+  // The stick full back: the elevators' indices up by their full travel, 30 degrees.
+  EXPECT_TRUE(page.corner_at(-44, 27));
+  c.stick(1, 0);
+  page.refresh();
+  EXPECT_TRUE(page.corner_at(-44, -0.6 * 30 + 27)) << "the left elevator up";
+  EXPECT_TRUE(page.corner_at(44, -0.6 * 30 + 27)) << "the right elevator up";
+  EXPECT_FALSE(page.corner_at(-44, 27));
   c.stick(0, 0);
 }
 
