@@ -240,8 +240,9 @@ void show_model(Host& host, const Controls& c) {
   v.set(var::tat, ((air.temperature_c + 273.15) * (1 + 0.2 * mach * mach) - 273.15) / 256.0);
   v.set(var::flap_position, f.flaps);
   for (int g : {0x14C, 0x14D, 0x14E}) v.set(g, f.gear);
-  v.set(0x80, std::max(0.0, c.throttle[0]));
-  v.set(0xA3, std::max(0.0, c.throttle[1]));
+  // The levers as they stand, below 0 in reverse (the thrust levers' pictures read it so).
+  v.set(0x80, c.throttle[0]);
+  v.set(0xA3, c.throttle[1]);
   const double theta = std::sqrt((air.temperature_c + 273.15) * (1 + 0.2 * mach * mach) / 288.15);
   struct EngineRows {
     int n1, n2, corrected, egt, flow, flow2;

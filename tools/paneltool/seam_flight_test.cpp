@@ -28,9 +28,11 @@
 #include "gauges/frame/sim_feed.h"
 #include "gauges/frame/variable_reads.h"
 #include "gauges/panels/artwork.h"
+#include "gauges/panels/artwork_pedestal.h"
 #include "gauges/testing/panel.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
+#include "platform/draw/test_pixels.h"
 #include "platform/fsuipc/offsets.h"
 #include "sim/headless.h"
 #include "sim/vars.h"
@@ -396,6 +398,34 @@ TEST(PilotsFlight, AtTheGateTheParkingBrakeHandleOpensTheDoorsAndShowsTheMemo) {
   const Look set = look();
   EXPECT_TRUE(set.doors_open) << "CABIN and CARGO open in amber";
   EXPECT_TRUE(set.memo) << "PARK BRK";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The thrust levers in reverse.
+
+TEST(PilotsFlight, ALeverPulledIntoReverseShowsItsReverseLatchAndTheMemo) {
+  namespace art = pellwick::artwork;
+  Cockpit c("start gate EGLL 51.47240 -0.48910 180\nengines running\n");
+  c.run("state:EWDLights=90");
+  c.run("open:21");
+  Recording ewd("EWD");
+  // Lever 1 from the top of its area to the bottom: full forward, then full reverse.
+  c.run("drag:THRT@150,55:150,440");
+  ewd.clear();
+  c.wait(550ms);
+  const fs::path png = c.root() / "pedestal.png";
+  c.run("png:21:" + png.string());
+  EXPECT_LT(c.sim().get(0x80), -3000) << "the lever's variable in reverse";
+  EXPECT_TRUE(ewd.texts().count("REV")) << "the engine display's REV";
+  // Lever 1's picture shows its amber reverse latch, lever 2's (at idle) does not.
+  const auto picture = draw::Surface::load_bitmap(png);
+  const auto latch = [](draw::Colour c) { return c == draw::rgb(255, 199, 5); };
+  using L = art::LeverLayout;
+  const int gx = 60, gy = 380;  // THRT's place in the pedestal's window
+  const platform::Rect lever1{gx + L::picture_x(L::lever1_x), gy + L::idle_y, L::picture_width, L::picture_height};
+  const platform::Rect lever2{gx + L::picture_x(L::lever2_x), gy + L::idle_y, L::picture_width, L::picture_height};
+  EXPECT_GT(draw::count_where(picture, lever1, latch), 20);
+  EXPECT_EQ(draw::count_where(picture, lever2, latch), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
