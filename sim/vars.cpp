@@ -90,11 +90,11 @@ const std::vector<VariableRow> kRows = {
     switched({0x4C, "KOHLSMAN INHG", N, "inHg", 29.92}, 0x101F8),
     // The primary display's horizon moves up the screen as this grows: nose down positive.
     {0x4D, "ATTITUDE PITCH", N, "deg, nose down positive", 0},
-    {0x4E, "PITCH", N, "deg", 0, Writer::model, offsets::kPitch, Codec::angle, follow_attitude},
-    {0x4F, "BANK", N, "deg", 0, Writer::model, offsets::kBank, Codec::angle, follow_attitude},
-    {0x50, "ATTITUDE INDICATOR", N, "deg", 0},
-    {0x51, "MAGNETIC HEADING", N, "deg", 0},
-    {0x52, "MAGNETIC VARIATION", N, "deg", 0},
+    {0x4E, "PITCH", N, "deg, nose down positive", 0, Writer::model, offsets::kPitch, Codec::angle, follow_attitude},
+    {0x4F, "BANK", N, "deg, right wing down positive", 0, Writer::model, offsets::kBank, Codec::angle, follow_attitude},
+    {0x50, "ATTITUDE INDICATOR BANK", N, "deg, right wing down positive", 0},
+    {0x51, "MAGNETIC HEADING", N, "deg, 0 up to 360", 0},
+    {0x52, "MAGNETIC VARIATION", N, "deg, east positive", 0},
     switched({0x67, "AUTOPILOT MASTER", N, "flag", 0}, 0x10100),
     switched({0x6A, "AUTOPILOT HEADING HOLD", N, "flag", 0}, 0x1010F),
     switched({0x70, "AUTOPILOT APPROACH HOLD", N, "flag", 0}, 0x10110),
@@ -131,7 +131,7 @@ const std::vector<VariableRow> kRows = {
     {0x14E, "GEAR RIGHT POSITION", N, "0..16383", 16383},
     {0x155, "OUTSIDE AIR TEMPERATURE", N, "deg C", 15},
     {0x157, "WIND SPEED", N, "m/s", 0},
-    {0x158, "WIND DIRECTION", N, "deg", 0},
+    {0x158, "WIND DIRECTION", N, "deg true, from", 0},
     fixed({0x15B, "WIND SHEAR", N, "wind shear", 0}, "the winds are steady layers: no shear"),
     // In normal flight above every threshold its readers use: no protection (at or above 16384)
     // and no low-speed bands on the speed tape (above 27000).
@@ -176,7 +176,7 @@ const std::vector<VariableRow> kRows = {
     {0x30E, "ELEVATOR POSITION", N, "rad", 0},
     switched({0x30F, "ELEVATOR TRIM", N, "1/46945.5587", 0}, 0x100AA),
     {0x310, "AILERON POSITION", N, "rad", 0},
-    {0x312, "RUDDER POSITION", N, "rad", 0},
+    {0x312, "RUDDER POSITION", N, "rad, right positive", 0},
     switched({0x313, "RUDDER TRIM", N, "rad, right positive", 0}, 0x102E7),
     switched({0x318, "FLIGHT DIRECTOR", N, "flag", 0}, 0x102F0),
     // The bank the simulator's autopilot commands (wings level without a lateral hold).
