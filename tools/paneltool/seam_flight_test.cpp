@@ -299,7 +299,21 @@ TEST(PilotsFlight, InAClimbTheHorizonSitsBelowItsLevelRowByTheDisplaysScale) {
 struct NeedleCase {
   const char* name;
   double lat, lon, heading;  // where the aircraft starts, heading true
+  bool ahead;                // the station within 48 degrees of the nose: ARC draws its pointers
 };
+
+// The screen bearing of the VOR1 pointer's head in ARC, a radial line from 110 to 103 units
+// out: from its inner end to its outer, clockwise from up.
+std::optional<double> arc_vor1_pointer(const Recording& nd) {
+  std::optional<draw::DrawRecord> head;
+  for (const auto& r : nd.of_kind(draw::DrawRecord::Kind::Line))
+    if (r.world.size() == 2 && std::abs(r.world[0].x) < 1e-6 && std::abs(r.world[1].x) < 1e-6 &&
+        std::abs(r.world[0].y + 110) < 1e-6 && std::abs(r.world[1].y + 103) < 1e-6)
+      head = r;
+  if (!head || head->points.size() < 2) return std::nullopt;
+  const double dx = head->points[0].x - head->points[1].x, dy = head->points[0].y - head->points[1].y;
+  return std::fmod(std::atan2(dx, -dy) * 180 / kPi + 360, 360);
+}
 
 // The screen bearing of a VOR pointer on the navigation display, from its tail's end to its
 // head's, clockwise from up: VOR1's head line runs from 60 to 53 units out ahead, its tail's
@@ -351,16 +365,25 @@ void fly_at_the_vor(const NeedleCase& n) {
     const double needle = needles[receiver - 1];
     EXPECT_NEAR(turn_between(independent, needle), 0, 3) << "RMI needle " << needle << ", station at " << independent;
   }
+  if (!n.ahead) return;
+  // In ARC the pointer's head stands on the arc at the station's bearing.
+  c.run("state:nd_DisplayMode=3");
+  c.wait(110ms);
+  nd.clear();
+  c.wait(330ms);
+  const auto arc = arc_vor1_pointer(nd);
+  ASSERT_TRUE(arc) << "no VOR1 pointer in ARC";
+  EXPECT_NEAR(turn_between(independent, *arc), 0, 3) << "ARC pointer " << *arc << ", station at " << independent;
 }
 
 TEST(PilotsFlight, TowardTheVorTheNeedlesPointAtIt) {
   // 15 NM south of BPK, heading 20 degrees right of it.
-  fly_at_the_vor({"toward", kBpk.lat - 0.25, kBpk.lon, 20});
+  fly_at_the_vor({"toward", kBpk.lat - 0.25, kBpk.lon, 20, true});
 }
 
 TEST(PilotsFlight, AbeamTheVorTheNeedlesPointAtIt) {
   // 12 NM west of BPK heading north: the station off the right wing.
-  fly_at_the_vor({"abeam", kBpk.lat, kBpk.lon - 0.32, 0});
+  fly_at_the_vor({"abeam", kBpk.lat, kBpk.lon - 0.32, 0, false});
 }
 
 // ---------------------------------------------------------------------------------------------
