@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <utility>
 
 #include "sim/bcd.h"
@@ -108,7 +109,7 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   // The rudder trim, a tenth of a degree a click, left or right, within 20 degrees.
   for (const auto& [id, step] : {std::pair{0x102E6, -1.0}, std::pair{0x102E7, 1.0}}) {
     e[id] = [this, step = step](std::int32_t) {
-      constexpr double kStep = 0.1 * 3.14159265358979 / 180.0, kMost = 20.0 * 3.14159265358979 / 180.0;
+      constexpr double kStep = 0.1 * std::numbers::pi / 180.0, kMost = 20.0 * std::numbers::pi / 180.0;
       vars_.set(var::rudder_trim, std::clamp(vars_.get(var::rudder_trim) + step * kStep, -kMost, kMost));
     };
   }

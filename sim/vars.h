@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's variables as the gauge module looks them up: one row per variable the module
-// reads, in the unit its reader decodes, with the type the look-up delivers. A look-up fills a
+// reads, with the meaning, unit and sign its readers take it in, the type the look-up delivers,
+// and who writes it (the model as it flies, a key event, or nothing, for a reason given). A look-up fills a
 // record's value and previous value; an id without a row reads 0 and is counted. A pinned
 // variable keeps the value it was pinned to whatever the host's model writes, until released.
 // Texts (the radio station idents) are owned by the host; a look-up hands out their pointer.
