@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/win/headless.h"
 
@@ -35,7 +36,7 @@ TEST(KeyEvents, EachEventChangesItsVariable) {
       {0x10022, 0, 0x14B, 0}, {0x10022, 0, 0x14C, 16383},  // the model moves the gear after the lever
       {0x100FA, 0x3000, 0x145, 0x3000}, {0x100FA, 0x3000, 0x146, 0},  // the model moves the spoilers
       {0x10133, 0, 0x36E, 1}, {0x10134, 0, 0x36F, 1}, {0x10136, 0, 0x370, 1}, {0x103AD, 0, 0x371, 1},
-      {0x102E7, 0, 0x313, 0.1 * 3.14159265358979 / 180.0}, {0x102E6, 0, 0x313, -0.1 * 3.14159265358979 / 180.0},
+      {0x102E7, 0, 0x313, 0.1 * std::numbers::pi / 180.0}, {0x102E6, 0, 0x313, -0.1 * std::numbers::pi / 180.0},
       {0x100A2, 6553, 0x148, 6553},
       {0x100AA, 46945, 0x30F, 46945 / 46945.5587},
       {0x100AC, 0x1095, 0x18, 0x1095}, {0x100AD, 0x1320, 0x1B, 0x1320},
