@@ -176,10 +176,10 @@ const std::vector<VariableRow> kRows = {
     // The other offsets the gauge module uses: its pause control, the control inputs (a
     // client's write is that frame's input), axes and trim kept as written, and pushback.
     {0, "PAUSE CONTROL", N, "flag", 0, Writer::client, offsets::kPauseControl, Codec::int16, follow_pause_control},
-    {0, "ELEVATOR INPUT", N, "signed", 0, Writer::client, offsets::kElevatorInput, Codec::int16},
-    {0, "AILERON INPUT", N, "signed", 0, Writer::client, offsets::kAileronInput, Codec::int16},
-    {0, "ELEVATOR AXIS", N, "signed", 0, Writer::client, offsets::kElevatorAxis, Codec::int16},
-    {0, "AILERON AXIS", N, "signed", 0, Writer::client, offsets::kAileronAxis, Codec::int16},
+    {0, "ELEVATOR INPUT", N, "signed", 0, Writer::client, offsets::kElevatorInput, Codec::int16, follow_elevator_input},
+    {0, "AILERON INPUT", N, "signed", 0, Writer::client, offsets::kAileronInput, Codec::int16, follow_aileron_input},
+    {0, "ELEVATOR AXIS", N, "signed", 0, Writer::client, offsets::kElevatorAxis, Codec::int16, follow_elevator_axis},
+    {0, "AILERON AXIS", N, "signed", 0, Writer::client, offsets::kAileronAxis, Codec::int16, follow_aileron_axis},
     {0, "AILERON TRIM", N, "as written", 0, Writer::client, offsets::kAileronTrim, Codec::float64},
     {0, "PUSHBACK STATUS", N, "0..3", 3, Writer::host, offsets::kPushbackStatus, Codec::int32},
     {0, "PUSHBACK COMMAND", N, "0..3", 0, Writer::client, offsets::kPushbackCommand, Codec::int32, follow_pushback},
