@@ -570,7 +570,9 @@ TEST_F(AutopilotInTheAir, TheFlareTrimsNoseUpBelowFiveThousand) {
     EXPECT_EQ(value_of(sent, kTrimEvent), c.sent) << c.trim << " at " << c.vs;
     EXPECT_TRUE(s().aldg_flared);
     EXPECT_EQ(count(sent, kFlareEvent), 1);
-    EXPECT_EQ(count(tick(), kFlareEvent), 0) << "once";
+    const Sent next = tick();
+    EXPECT_EQ(count(next, kFlareEvent), 0) << "once";
+    EXPECT_EQ(count(next, kSpeedHoldOn), 0) << "the airspeed hold stays off after the flare";
   }
   // Above 20 ft nothing yet; above 100 ft the flare state ends.
   s().aldg_flared = false;

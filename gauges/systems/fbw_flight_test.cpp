@@ -28,20 +28,33 @@ namespace offsets = platform::fsuipc::offsets;
 constexpr std::int32_t kEventMasterOn = 0x10100, kEventMasterOff = 0x100FF;
 constexpr std::int32_t kEventThrottle1 = 0x1011C, kEventThrottle2 = 0x1011D;
 
-// The pilot's stick: its two axes, which give the simulator's control inputs at every frame
-// unless a client (the fly-by-wire) writes an input.
+// The pilot's stick: its two axes, and while it is out of the middle the control inputs it
+// gives, written after every frame as a joystick gives them. Centred, it gives no input: the
+// inputs are then whatever the fly-by-wire writes.
 class Stick {
  public:
-  explicit Stick(Panel& panel) : panel_(panel) {}
+  explicit Stick(Panel& panel) : panel_(panel) { id_ = panel.sim().add_companion([this] { give_inputs(); }); }
+  ~Stick() { panel_.sim().remove_companion(id_); }
+  Stick(const Stick&) = delete;
+  Stick& operator=(const Stick&) = delete;
+
   // Positive pitch pulls the nose up, positive roll rolls right.
   void hold(std::int16_t pitch, std::int16_t roll) {
+    pitch_ = pitch, roll_ = roll;
     EXPECT_TRUE(panel_.write_fsuipc(offsets::kElevatorAxis.at, pitch));
     EXPECT_TRUE(panel_.write_fsuipc(offsets::kAileronAxis.at, roll));
+    give_inputs();
   }
   void release() { hold(0, 0); }
 
  private:
+  void give_inputs() {
+    if (pitch_ != 0) panel_.write_fsuipc(offsets::kElevatorInput.at, pitch_);
+    if (roll_ != 0) panel_.write_fsuipc(offsets::kAileronInput.at, roll_);
+  }
   Panel& panel_;
+  int id_ = 0;
+  std::int16_t pitch_ = 0, roll_ = 0;
 };
 
 class FlyByWireFlight : public ::testing::Test {

@@ -141,7 +141,12 @@ TEST_F(GpwsFlight, GearUpThenFlapsShortOfLandingCallTooLowGearFlapsAndTerrain) {
   levers(16383);
   ASSERT_TRUE(fly_until([&] { return ias() > 120; }, 90s)) << "at " << ias() << " kt";
   ASSERT_TRUE(panel->write_fsuipc(offsets::kElevatorAxis.at, std::int16_t{12000}));
-  ASSERT_TRUE(fly_until([&] { return panel->variable(0x3C) == 0.0 && height() > 30; }, 60s))
+  ASSERT_TRUE(fly_until(
+      [&] {
+        panel->write_fsuipc(offsets::kElevatorInput.at, std::int16_t{12000});  // the stick held back
+        return panel->variable(0x3C) == 0.0 && height() > 30;
+      },
+      60s))
       << "lift-off; at " << ias() << " kt";
   ASSERT_TRUE(panel->write_fsuipc(offsets::kElevatorAxis.at, std::int16_t{0}));
   EXPECT_TRUE(m().systems.gpws_takeoff_mode) << "the take-off phase, from the ground";
