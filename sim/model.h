@@ -22,12 +22,12 @@
 // moves the aircraft backwards while it is commanded.
 // Engines: master lever and starter; the starter turns N2 up to 25 %, with the master on and
 // fuel the engine lights at N2 15 % and runs up to idle (N1 21 %) at 0.7 %/s, then follows its
-// thrust lever with a lag of 2 s.
-// Autothrottle: the speed holds set the levers while armed; the airspeed hold switched off with
-// the autothrottle armed in the flare (below kRetardHeight above the ground) retards the levers
-// to idle and holds them there until touchdown, the autothrottle disarmed or a hold engaged. Above idle, with x = (N1 - 21) / (95 - 21):
+// thrust lever with a lag of 2 s. Above idle, with x = (N1 - 21) / (95 - 21):
 //   EGT = OAT + 390 + 420 x degrees C, fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
 // p the pressure ratio; below idle both rise in proportion to N1 / 21.
+// Autothrottle: the speed holds set the levers while armed; the airspeed hold switched off with
+// the autothrottle armed in the flare (below kRetardHeight above the ground) retards the levers
+// to idle and holds them there until touchdown, the autothrottle disarmed or a hold engaged.
 
 #include <array>
 #include <cstdint>
