@@ -1,7 +1,8 @@
 // The ground proximity warnings' configuration modes flown by a pilot on the simulator
 // stand-in's own aircraft, nothing held: a take-off that arms them, an approach with the gear
 // up, a go-around whose thrust enters the take-off phase, and an approach with the flaps short
-// of landing. What the crew hears is read from the simulator's sound layer.
+// of landing; and the take-off phase entered by thrust low over the ground only. What the crew
+// hears is read from the simulator's sound layer.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -217,6 +218,36 @@ TEST_F(GpwsFlight, GearUpThenFlapsShortOfLandingCallTooLowGearFlapsAndTerrain) {
   EXPECT_NEAR(flap_alerts.front().height, 245, 4) << all_heard();
   EXPECT_EQ(flap_alerts.front().code, gpws_mode::flaps);
   EXPECT_TRUE(heard_of(gear).empty()) << all_heard();
+}
+
+// Loaded in the air low over the ground, out of the take-off phase: the levers pushed forward
+// enter it once an engine reaches 90 % N1 at 200 ft or below, and not higher up.
+TEST(GpwsTakeOffPhase, TheLeversForwardEnterItByThrustAt200FtOrBelow) {
+  for (const int feet : {150, 300}) {
+    testkit::TempFolder folder{"gpws_thrust"};
+    testkit::write_file(folder / "low.scn", "start air 51 0 " + std::to_string(feet) + " 270 160\nengines running\n");
+    Panel panel(PanelSetup{.root = folder.path(), .scenario = folder / "low.scn", .drawing = false});
+    panel.advance(2s);
+    Module& m = panel.module();
+    ASSERT_FALSE(m.systems.gpws_takeoff_mode) << feet;
+    ASSERT_LT(panel.variable(0x270), 80) << feet;
+    panel.sim().key_events().send(kThrottle1, 16383);
+    panel.sim().key_events().send(kThrottle2, 16383);
+    std::optional<double> entered_n1, entered_height;
+    for (int i = 0; i < 15 * 18 && !entered_n1; ++i) {
+      panel.advance(55ms);
+      if (m.systems.gpws_takeoff_mode) entered_n1 = panel.variable(0x270), entered_height = panel.variable(0x4A);
+    }
+    if (feet <= 200) {
+      ASSERT_TRUE(entered_n1) << feet << " ft: N1 " << panel.variable(0x270);
+      EXPECT_GE(*entered_n1, 90.0);
+      EXPECT_LT(*entered_n1, 92.0) << "as soon as it reached 90 %";
+      EXPECT_LE(*entered_height, 200);
+    } else {
+      EXPECT_FALSE(entered_n1) << feet << " ft: entered at " << entered_height.value_or(0) << " ft";
+      EXPECT_GE(panel.variable(0x270), 90.0) << "take-off thrust, too high up";
+    }
+  }
 }
 
 }  // namespace
