@@ -112,7 +112,7 @@ TEST_F(FlyByWireFlight, HandsOffAfterARollNudgeTheBankStaysWithinTwoDegreesForAM
 TEST_F(FlyByWireFlight, AfterAnAutopilotDisconnectInATurnTheBankStaysWithinTwoDegreesForAMinute) {
   panel->advance(2s);
   m().state.aplt_Alt = 10000;  // the FCU altitude where the aircraft flies
-  m().state.aplt_HdgBug = 180;   // the heading knob turned to the south
+  m().state.aplt_HdgBug = 180;  // the heading knob turned to the south
   event(kEventMasterOn);
   panel->advance(20s);
   ASSERT_NEAR(std::fabs(bank()), 25.0, 0.5) << "the autopilot turns at 25 degrees";

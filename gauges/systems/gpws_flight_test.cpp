@@ -42,7 +42,8 @@ constexpr double kCourse = 269.711;
 // EGLL with runway 27L.
 std::string stations() {
   aero::Stations s;
-  s.airports.push_back({"EGLL", 51.47122, -0.46097776, kElevation, {{"27L", kThreshold.lat, kThreshold.lon, kCourse, 12016, 83}}});
+  s.airports.push_back(
+      {"EGLL", 51.47122, -0.46097776, kElevation, {{"27L", kThreshold.lat, kThreshold.lon, kCourse, 12016, 83}}});
   std::ostringstream out;
   aero::write_stations(out, s);
   return out.str();
@@ -92,7 +93,8 @@ class GpwsFlight : public ::testing::Test {
       panel->advance(55ms);
       const auto now = plays();
       for (std::size_t i = before; i < now.size(); ++i)
-        if (const auto name = alert_name(now[i].buffer)) heard.push_back({*name, height(), ias(), m().systems.gpws_alert_code});
+        if (const auto name = alert_name(now[i].buffer))
+          heard.push_back({*name, height(), ias(), m().systems.gpws_alert_code});
     }
     return done();
   }
@@ -121,7 +123,8 @@ class GpwsFlight : public ::testing::Test {
   }
   std::string all_heard() {
     std::ostringstream out;
-    for (const Heard& h : heard) out << h.sound << " at " << h.height << " ft, " << h.ias << " kt (mode " << h.code << ")\n";
+    for (const Heard& h : heard)
+      out << h.sound << " at " << h.height << " ft, " << h.ias << " kt (mode " << h.code << ")\n";
     return out.str();
   }
 
