@@ -71,6 +71,49 @@ void follow_attitude(Host& host) {
   host.vars.set(var::bank, f.bank);
 }
 
+namespace {
+
+// A control input and the stick axis that gives it.
+struct Control {
+  offsets::Offset input, axis;
+  std::optional<std::int16_t> ControlWrites::*write;
+};
+constexpr Control kElevator{offsets::kElevatorInput, offsets::kElevatorAxis, &ControlWrites::elevator};
+constexpr Control kAileron{offsets::kAileronInput, offsets::kAileronAxis, &ControlWrites::aileron};
+
+std::int16_t read_int16(const Host& host, offsets::Offset offset) {
+  return static_cast<std::int16_t>(decode(host.offsets, row_at(offset)));
+}
+// The input offset on the stick's position.
+void show_stick(Host& host, const Control& c) { encode(host.offsets, row_at(c.input), read_int16(host, c.axis)); }
+
+void take_write(Host& host, const Control& c) {
+  if (host.aircraft.slew) return;  // written inputs stand while slewing
+  host.control_writes.*c.write = read_int16(host, c.input);
+  show_stick(host, c);
+}
+
+void follow_stick(Host& host, const Control& c) {
+  if (!host.aircraft.slew) show_stick(host, c);
+}
+
+// This frame's input: the last one written, else what the offset holds (the stick's position,
+// or an input written while slewing); the offset then shows the stick's.
+std::int16_t take_input(Host& host, const Control& c) {
+  std::optional<std::int16_t>& write = host.control_writes.*c.write;
+  const std::int16_t value = write ? *write : read_int16(host, c.input);
+  write.reset();
+  show_stick(host, c);
+  return value;
+}
+
+}  // namespace
+
+void follow_elevator_input(Host& host) { take_write(host, kElevator); }
+void follow_aileron_input(Host& host) { take_write(host, kAileron); }
+void follow_elevator_axis(Host& host) { follow_stick(host, kElevator); }
+void follow_aileron_axis(Host& host) { follow_stick(host, kAileron); }
+
 void follow_pause_control(Host& host) {
   set_paused(host, decode(host.offsets, row_at(offsets::kPauseControl)) != 0.0);
 }
@@ -106,12 +149,8 @@ void stop_fsuipc(Host& host) { host.server.reset(); }
 
 void fsuipc_frame(Host& host) {
   if (!host.aircraft.slew) {
-    const VariableRow& elevator = row_at(offsets::kElevatorInput);
-    const VariableRow& aileron = row_at(offsets::kAileronInput);
-    host.inputs.elevator = static_cast<std::int16_t>(decode(host.offsets, elevator));
-    host.inputs.aileron = static_cast<std::int16_t>(decode(host.offsets, aileron));
-    encode(host.offsets, elevator, 0);
-    encode(host.offsets, aileron, 0);
+    host.inputs.elevator = take_input(host, kElevator);
+    host.inputs.aileron = take_input(host, kAileron);
   }
   run_clock(host);
   show_model_offsets(host);

@@ -80,6 +80,25 @@ TEST_F(FsuipcRows, AWriteIsThatFramesInput) {
   EXPECT_EQ(host_->inputs, (simhost::FrameInputs{0, 0})) << "the input lasts one frame";
 }
 
+// The stick (the axes) gives the control inputs; a client's write overrides one for the next
+// frame, and the client reads the pilot's input again at once, not its own override.
+TEST_F(FsuipcRows, TheStickGivesTheInputsAndAWriteOverridesItForOneFrame) {
+  write<std::int16_t>(offsets::kAileronAxis, 4000);
+  write<std::int16_t>(offsets::kElevatorAxis, -2000);
+  EXPECT_EQ(read<std::int16_t>(offsets::kAileronInput), 4000) << "the control on the stick";
+  simhost::fsuipc_frame(*host_);
+  EXPECT_EQ(host_->inputs, (simhost::FrameInputs{-2000, 4000}));
+  write<std::int16_t>(offsets::kAileronInput, -6000);
+  EXPECT_EQ(read<std::int16_t>(offsets::kAileronInput), 4000) << "the pilot's input, not the override";
+  write<std::int16_t>(offsets::kAileronInput, -5000);
+  simhost::fsuipc_frame(*host_);
+  EXPECT_EQ(host_->inputs, (simhost::FrameInputs{-2000, -5000})) << "the last write is the frame's input";
+  simhost::fsuipc_frame(*host_);
+  EXPECT_EQ(host_->inputs, (simhost::FrameInputs{-2000, 4000})) << "then the stick's again";
+  write<std::int16_t>(offsets::kAileronAxis, 0);
+  EXPECT_EQ(read<std::int16_t>(offsets::kAileronInput), 0) << "the stick released";
+}
+
 TEST_F(FsuipcRows, PushbackFollowsItsCommand) {
   EXPECT_EQ(read<std::int32_t>(offsets::kPushbackStatus), 3);
   for (std::int32_t command : {0, 1, 2, 3, 7}) {

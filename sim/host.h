@@ -60,8 +60,9 @@ struct Host {
   // that calls serve_fsuipc. The server goes before the space.
   platform::fsuipc::OffsetSpace offsets{platform::fsuipc::kSimulator2004};
   std::unique_ptr<platform::fsuipc::Server> server;
-  // The control inputs of the current frame (sim/fsuipc).
+  // The control inputs of the current frame, and those clients wrote for the next (sim/fsuipc).
   FrameInputs inputs;
+  ControlWrites control_writes;
 };
 
 // Collects the end of every child process that has ended (the FMC program the gauge module's

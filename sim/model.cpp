@@ -71,10 +71,21 @@ double Model::weight_kg() const {
   return config_.zero_fuel_weight_kg + gallons * config_.pounds_per_gallon * 0.45359237;
 }
 
+// The angle of attack is 2.5 degrees x (weight / 60 t) at 250 kt clean, in inverse proportion to
+// the square of the speed, and less with the flaps out.
+namespace {
+double alpha_at_250_kt(double weight_kg, double flaps) {
+  return 2.5 * (weight_kg / 60000.0) / (1.0 + 0.6 * flaps / 16384.0);
+}
+}  // namespace
+
 double Model::angle_of_attack() const {
   const double ias = std::max(indicated_airspeed(), 80.0);
-  const double flap = f_.flaps / 16384.0;
-  return std::min(15.0, 2.5 * (weight_kg() / 60000.0) * (250.0 / ias) * (250.0 / ias) / (1.0 + 0.6 * flap));
+  return std::min(15.0, alpha_at_250_kt(weight_kg(), f_.flaps) * (250.0 / ias) * (250.0 / ias));
+}
+
+double Model::stall_warning_speed() const {
+  return 250.0 * std::sqrt(alpha_at_250_kt(weight_kg(), f_.flaps) / kStallWarningAlpha);
 }
 
 double Model::lever_for_n1(double n1) {
@@ -170,7 +181,18 @@ void Model::step_engines(const ModelInputs& in) {
 // The airspeed and Mach holds with the autothrottle armed set the levers: the N1 that gives the
 // wanted acceleration towards the reference, by the excess power the model would have.
 void Model::step_autothrust(const ModelInputs& in) {
-  f_.levers_held = in.ap_master && in.autothrottle && (in.airspeed_hold || in.mach_hold);
+  const bool hold = in.airspeed_hold || in.mach_hold;
+  const double height = f_.altitude_ft - config_.field_elevation_ft;
+  if (f_.airspeed_hold && !in.airspeed_hold && in.autothrottle && !f_.on_ground && height < kRetardHeight)
+    f_.retard = true;
+  if (f_.on_ground || !in.autothrottle || hold) f_.retard = false;
+  f_.airspeed_hold = in.airspeed_hold;
+  if (f_.retard) {
+    f_.levers_held = true;
+    for (double& lever : f_.held_lever) lever = std::max(0.0, lever - kRetardRate * kModelStep);
+    return;
+  }
+  f_.levers_held = in.ap_master && in.autothrottle && hold;
   if (!f_.levers_held) {
     f_.held_lever = in.lever;
     return;
@@ -259,7 +281,7 @@ void Model::step(const ModelInputs& in) {
   } else if (commanded) {
     f_.bank = approach(f_.bank, bank_target, 10.0 * dt);
   } else {
-    f_.bank = std::clamp(f_.bank + (in.aileron_input * 15.0 + in.aileron_trim * 1000.0) * dt, -67.0, 67.0);
+    f_.bank = std::clamp(f_.bank + (in.aileron_input * 15.0 - in.aileron_trim * 1000.0) * dt, -67.0, 67.0);
   }
 
   double pushback_turn = 0;

@@ -9,6 +9,11 @@
 // Pitch follows the elevator trim and the elevator input with a lag (or the autopilot's pitch
 // while an altitude or approach hold flies); bank follows the aileron input and trim (or the
 // autopilot's heading, localizer and approach holds, standard-rate turns of at most 25 degrees).
+// The aileron trim rolls against the sign of the aileron input: a positive input rolls right, a
+// positive trim left, the senses in which the fly-by-wire's bank protection (input against the
+// bank) and bank hold (trim stepped against the bank error) both converge.
+// Stall warning: from the angle of attack the aircraft flies at (its speed, weight and flaps),
+// raised below the speed whose angle of attack reaches kStallWarningAlpha.
 // The path angle is pitch less the angle of attack, the vertical speed the true airspeed along
 // it. The speed changes by the energy left after the climb: the specific excess power is the
 // climb fits' rate at climb thrust (aero/climb.h) and an idle descent of 7.5 ft/min per kt of
@@ -20,6 +25,9 @@
 // thrust lever with a lag of 2 s. Above idle, with x = (N1 - 21) / (95 - 21):
 //   EGT = OAT + 390 + 420 x degrees C, fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
 // p the pressure ratio; below idle both rise in proportion to N1 / 21.
+// Autothrottle: the speed holds set the levers while armed; the airspeed hold switched off with
+// the autothrottle armed in the flare (below kRetardHeight above the ground) retards the levers
+// to idle and holds them there until touchdown, the autothrottle disarmed or a hold engaged.
 
 #include <array>
 #include <cstdint>
@@ -39,6 +47,12 @@ inline constexpr int kFlapEntries = 6;
 // The flap positions the handle's detents stand for (0x149), in order.
 inline constexpr std::array<double, kFlapEntries> kFlapPositions = {0, 1228, 6144, 10240, 12288, 16384};
 inline constexpr double kLeverFull = 16383;
+// The angle of attack (degrees) at which the stall warning sounds.
+inline constexpr double kStallWarningAlpha = 10.0;
+// The height (ft above the ground) below which the airspeed hold going off retards the thrust.
+inline constexpr double kRetardHeight = 50.0;
+// Lever units per second of the retard.
+inline constexpr double kRetardRate = 8000.0;
 
 // The standard atmosphere at an altitude (ft) with the sea level at `sea_level_c` degrees C.
 struct Air {
@@ -57,7 +71,7 @@ struct Engine {
 struct ModelInputs {
   double elevator_input = 0;  // -1..1, positive nose up
   double aileron_input = 0;   // -1..1, positive rolls to positive bank (right)
-  double aileron_trim = 0;    // as the interface holds it; a roll rate of 1000 deg/s per unit
+  double aileron_trim = 0;    // as the interface holds it; 1000 deg/s of roll to the left per unit
   double elevator_trim = 0;   // -16383..16383 (0x30F x 46945.5587); 20 degrees of pitch at full
   std::array<double, 2> lever{0, 0};  // thrust levers 0..16383 (the speed holds move them)
   std::array<bool, 2> master{false, false};
@@ -91,6 +105,9 @@ struct Flight {
   // What the speed holds set the levers to, and whether they hold them now.
   std::array<double, 2> held_lever{0, 0};
   bool levers_held = false;
+  // The autothrottle's retard to idle in the flare, and the airspeed hold as last seen.
+  bool retard = false;
+  bool airspeed_hold = false;
   // Approach: the glide slope is captured.
   bool glide_slope_captured = false;
   // The spoilers' deflection, 0 (stowed) to 1, following the speed brake lever in a second.
@@ -130,6 +147,9 @@ class Model {
   double fuel_percent() const;
   double weight_kg() const;
   double angle_of_attack() const;
+  // The indicated airspeed below which the stall warning sounds: where the angle of attack at
+  // this weight and flap position reaches kStallWarningAlpha.
+  double stall_warning_speed() const;
   // The lever (0..16383) whose steady N1 is `n1`, and the climb N1 here.
   static double lever_for_n1(double n1);
   double climb_n1() const;

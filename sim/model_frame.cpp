@@ -201,6 +201,19 @@ void show_engine_oil(Variables& v, int engine, double n1, double outside_c) {
   v.set(kVibration[engine], 0.008 * n);
 }
 
+// The stall warning (0x43) and the low-speed value (0x15D) from the speed flown against the
+// stall warning speed (the angle of attack the weight and flaps give there). The low-speed value
+// is 27000 at 42 kt above the stall warning speed and falls 205 units per knot of speed lost, so
+// that the speed tape's three low-speed bands begin 20, 10 and 0 kt above the stall warning speed
+// and the speed protection (below 16384) trips about 10 kt below it, where the warning already
+// has. On the ground neither: no warning, and the top of the range.
+void show_stall_warning(Variables& v, const Model& m) {
+  const bool on_ground = m.flight().on_ground;
+  const double ias = m.indicated_airspeed(), warning = m.stall_warning_speed();
+  v.set(0x43, !on_ground && ias < warning ? 1.0 : 0.0);
+  v.set(0x15D, on_ground ? 32767.0 : std::clamp(27000.0 - 205.0 * (warning + 42.0 - ias), 0.0, 32767.0));
+}
+
 }  // namespace
 
 void show_model(Host& host, const Controls& c) {
@@ -239,6 +252,7 @@ void show_model(Host& host, const Controls& c) {
   v.put_outside_temperature(air.temperature_c);
   v.set(var::tat, ((air.temperature_c + 273.15) * (1 + 0.2 * mach * mach) - 273.15) / 256.0);
   v.set(var::flap_position, f.flaps);
+  show_stall_warning(v, m);
   for (int g : {0x14C, 0x14D, 0x14E}) v.set(g, f.gear);
   // The levers as they stand, below 0 in reverse (the thrust levers' pictures read it so).
   v.set(0x80, c.throttle[0]);

@@ -82,6 +82,8 @@ const std::vector<VariableRow> kRows = {
     fixed({0x3F, "MAXIMUM SPEED", N, "kt x 128", 350 * 128}, "the aircraft's maximum operating speed, 350 kt at every altitude"),
     {0x40, "MACH", N, "Mach x 20480", 0},
     {0x41, "VERTICAL SPEED", N, "1/256 m/s", 0},
+    // 1 in the air below the stall-warning speed (the model's angle of attack at 10 degrees for
+    // its weight and flaps).
     {0x43, "STALL WARNING", N, "flag", 0},
     fixed({0x45, "TURN BALL", N, "ball", 0}, "the model's turns are coordinated: the ball stays centred"),
     {0x49, "PLANE ALTITUDE METRES", N, "m", 0},
@@ -133,8 +135,10 @@ const std::vector<VariableRow> kRows = {
     {0x157, "WIND SPEED", N, "m/s", 0},
     {0x158, "WIND DIRECTION", N, "deg true, from", 0},
     fixed({0x15B, "WIND SHEAR", N, "wind shear", 0}, "the winds are steady layers: no shear"),
-    // In normal flight above every threshold its readers use: no protection (at or above 16384)
-    // and no low-speed bands on the speed tape (above 27000).
+    // The speed protection's source: 27000 at 42 kt above the stall-warning speed, 205 less a
+    // knot slower, within 0..32767, and 32767 on the ground; the speed tape's low-speed bands
+    // start 20, 10 and 0 kt above the warning speed, the protection (below 16384) about 10 kt
+    // below it.
     {0x15D, "SPEED PROTECTION SOURCE", N, "0..32767", 32767},
     {0x15E, "TOTAL AIR TEMPERATURE", N, "deg C / 256", 15.0 / 256.0},
     {0x162, "MARKER BEACON", N, "marker", 0},
@@ -202,10 +206,12 @@ const std::vector<VariableRow> kRows = {
     // client's write is that frame's input: the pilot's stick, or the fly-by-wire's), the
     // stick's axes and the trim kept as written, pushback and the traffic the host writes.
     {0, "PAUSE CONTROL", N, "flag", 0, Writer::client, offsets::kPauseControl, Codec::int16, follow_pause_control},
-    {0, "ELEVATOR INPUT", N, "-16383..16383, nose up positive", 0, Writer::client, offsets::kElevatorInput, Codec::int16},
-    {0, "AILERON INPUT", N, "-16383..16383, rolling right positive", 0, Writer::client, offsets::kAileronInput, Codec::int16},
-    {0, "ELEVATOR AXIS", N, "signed", 0, Writer::client, offsets::kElevatorAxis, Codec::int16},
-    {0, "AILERON AXIS", N, "signed", 0, Writer::client, offsets::kAileronAxis, Codec::int16},
+    {0, "ELEVATOR INPUT", N, "-16383..16383, nose up positive", 0, Writer::client, offsets::kElevatorInput, Codec::int16,
+     follow_elevator_input},
+    {0, "AILERON INPUT", N, "-16383..16383, rolling right positive", 0, Writer::client, offsets::kAileronInput,
+     Codec::int16, follow_aileron_input},
+    {0, "ELEVATOR AXIS", N, "signed", 0, Writer::client, offsets::kElevatorAxis, Codec::int16, follow_elevator_axis},
+    {0, "AILERON AXIS", N, "signed", 0, Writer::client, offsets::kAileronAxis, Codec::int16, follow_aileron_axis},
     {0, "AILERON TRIM", N, "as written", 0, Writer::client, offsets::kAileronTrim, Codec::float64},
     {0, "PUSHBACK STATUS", N, "0..3", 3, Writer::host, offsets::kPushbackStatus, Codec::int32},
     {0, "PUSHBACK COMMAND", N, "0..3", 0, Writer::client, offsets::kPushbackCommand, Codec::int32, follow_pushback},

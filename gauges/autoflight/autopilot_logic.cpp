@@ -339,7 +339,8 @@ bool cruise(Module& m) {
 }
 
 // The selected speed's rule of every tick: the simulator's hold on, and the FCU's speed or
-// Mach number sent when it changed.
+// Mach number sent when it changed. After the flare the airspeed hold stays off, so the thrust
+// retards to touchdown.
 void selected_speed_rule(Module& m) {
   StateStore& s = m.state;
   if (s.aplt_MachMode) {
@@ -349,7 +350,7 @@ void selected_speed_rule(Module& m) {
       send(m, event::mach_reference, mach_word(s.aplt_MachSel));
     }
   } else {
-    if (!flag(m, var::airspeed_hold)) send(m, event::airspeed_hold_on);
+    if (!flag(m, var::airspeed_hold) && !s.aldg_flared) send(m, event::airspeed_hold_on);
     if (s.aplt_SpeedSel != s.aplt_Speed) {
       s.aplt_SpeedSel = s.aplt_Speed;
       send(m, event::airspeed_reference, s.aplt_SpeedSel);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -569,7 +570,9 @@ TEST_F(AutopilotInTheAir, TheFlareTrimsNoseUpBelowFiveThousand) {
     EXPECT_EQ(value_of(sent, kTrimEvent), c.sent) << c.trim << " at " << c.vs;
     EXPECT_TRUE(s().aldg_flared);
     EXPECT_EQ(count(sent, kFlareEvent), 1);
-    EXPECT_EQ(count(tick(), kFlareEvent), 0) << "once";
+    const Sent next = tick();
+    EXPECT_EQ(count(next, kFlareEvent), 0) << "once";
+    EXPECT_EQ(count(next, kSpeedHoldOn), 0) << "the airspeed hold stays off after the flare";
   }
   // Above 20 ft nothing yet; above 100 ft the flare state ends.
   s().aldg_flared = false;
@@ -677,6 +680,48 @@ class AutomaticLanding : public Autopilot {
 
   double height() { return panel->variable(0x266) / 0.3048; }  // radio height
 };
+
+// The automatic landing flown to touchdown with nothing held: from the flare the airspeed hold
+// stays off, the simulator's autothrottle retards the thrust to idle, and the aircraft touches
+// down slower than the approach speed.
+TEST_F(AutomaticLanding, TheFlareRetardsTheThrustToIdleAndTouchesDownBelowTheApproachSpeed) {
+  constexpr double kApproachSpeed = 140;
+  s().aplt_Speed = static_cast<std::int32_t>(kApproachSpeed);
+  s().aplt_AThr = true;
+  s().aplt_HdgBug = 270;
+  panel->sim().key_events().send(0x100A2, 16384);
+  panel->sim().key_events().send(0x10022, 0);
+  panel->sim().key_events().send(kMasterOn, 0);
+  panel->advance(250ms);
+  s().aplt_HMode = 4;
+  panel->advance(250ms);
+  ASSERT_NE(panel->variable(kApproachHold), 0.0);
+
+  std::optional<double> flare_n1, flare_ias;
+  double lowest_lever_after_flare = 1e9;
+  int hold_on_after_flare = 0;
+  for (int i = 0; i < 20 * 240 && panel->variable(kOnGround) == 0.0; ++i) {
+    panel->clear_key_events();
+    panel->advance(55ms);
+    if (s().aldg_flared && !flare_n1) flare_n1 = panel->variable(0x270), flare_ias = panel->variable(kIas);
+    for (const auto& e : panel->key_events()) hold_on_after_flare += flare_n1 && e.id == kSpeedHoldOn ? 1 : 0;
+    if (flare_n1) lowest_lever_after_flare = std::min(lowest_lever_after_flare, panel->variable(0x80));
+  }
+  ASSERT_TRUE(flare_n1) << "no flare; radio height " << height();
+  ASSERT_NE(panel->variable(kOnGround), 0.0) << "landed";
+  const double touchdown_ias = panel->variable(kIas), touchdown_n1 = panel->variable(0x270);
+  std::printf("flare at %.1f kt N1 %.1f; touchdown at %.1f kt N1 %.1f\n", *flare_ias, *flare_n1, touchdown_ias,
+              touchdown_n1);
+  EXPECT_EQ(hold_on_after_flare, 0) << "the airspeed hold stays off after the flare";
+  EXPECT_EQ(panel->variable(kAirspeedHold), 0.0);
+  EXPECT_EQ(lowest_lever_after_flare, 0.0) << "the levers at idle before touchdown";
+  EXPECT_LT(touchdown_n1, *flare_n1 - 3.0) << "the thrust on its way to idle";
+  EXPECT_LT(touchdown_ias, kApproachSpeed) << "touched down below the approach speed";
+  // On the ground the levers stay at idle, the pilot's again.
+  panel->advance(1s);
+  EXPECT_EQ(panel->variable(0x80), 0.0);
+  EXPECT_FALSE(panel->sim().key_events().controls().levers_held);
+}
 
 TEST_F(AutomaticLanding, TheFlareTrimsNoseUpAndTheGroundCleansUp) {
   // The FCU: 140 kt with A/THR, heading on the course; full flaps, gear down, the master on.

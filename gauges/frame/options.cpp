@@ -156,6 +156,8 @@ void init_systems(StateStore& s) {
   s.fuel_right_tank_1 = s.fuel_right_tank_2 = false;
   s.fuel_xfeed = s.fuel_mode = false;
   s.gpws_sys = s.gpws_gs = s.gpws_flaps = true;
+  // The fly-by-wire holds no attitude until its first step takes the one flown.
+  s.SelPitch = s.SelBank = -99999.0;
   s.aldg_flared = false;
   s.abrk_setting = 1;
   // The chronometer starts reset, so not counting: no second seen (-1), or the clock step would

@@ -207,10 +207,17 @@ void fbw_step(Module& m) {
 }
 
 void fbw_timer_proc(Module& m) {
+  bool& stepping = m.systems.fbw_stepping;
+  const bool was_stepping = stepping;
+  stepping = false;
   if (!m.options.FBW) return;
   std::int16_t pause_control = 0;
   if (!fsuipc_read<offsets::kPauseControl>(m, pause_control)) return;
   if (pause_control != 0 || m.state.aplt_Master) return;
+  // Resumed (autopilot off, unpaused, option switched on): the attitude held before is not the
+  // pilot's now; each hold takes the attitude of its next release.
+  if (!was_stepping) m.state.SelPitch = m.state.SelBank = kNone;
+  stepping = true;
   fbw_step(m);
 }
 

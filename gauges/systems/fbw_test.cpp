@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -175,6 +176,41 @@ TEST_F(FbwTest, StandsAsideWhenOffPausedOrUnderTheAutopilot) {
   EXPECT_EQ(std::count_if(panel->key_events().begin(), panel->key_events().end(),
                           [](const auto& e) { return e.id == kEventTrim; }),
             0);
+}
+
+// The held pitch and bank are "none" at load and whenever the step resumes after standing
+// aside (autopilot, pause, option off): the first step after takes the attitude of that moment,
+// never the one held before.
+TEST_F(FbwTest, TheHeldAttitudeIsTakenAfreshWhenTheStepResumes) {
+  EXPECT_EQ(m().state.SelPitch, -99999.0) << "none at load";
+  EXPECT_EQ(m().state.SelBank, -99999.0);
+  const struct {
+    const char* aside;
+    std::function<void(bool)> stand_aside;
+  } cases[] = {
+      {"autopilot", [this](bool on) { m().state.aplt_Master = on; }},
+      {"pause", [this](bool on) { write<std::int16_t>(offsets::kPauseControl, on ? 1 : 0); }},
+      {"option off", [this](bool on) { m().options.FBW = !on; }},
+  };
+  for (const auto& c : cases) {
+    set_up(pitch_word(5), bank_word(10), 0, 0);  // stick out of centre: nothing held
+    fbw_timer_proc(m());
+    set_up(pitch_word(5), bank_word(10), 0, 0, 0, 0);  // released
+    fbw_timer_proc(m());
+    ASSERT_NEAR(m().state.SelPitch, 5.0, 1e-6) << c.aside;
+    ASSERT_NEAR(m().state.SelBank, 10.0, 1e-6) << c.aside;
+    c.stand_aside(true);
+    fbw_timer_proc(m());
+    EXPECT_NEAR(m().state.SelBank, 10.0, 1e-6) << c.aside << ": kept while aside";
+    c.stand_aside(false);
+    set_up(pitch_word(-2), bank_word(25), 0, 0, 0, 0);
+    fbw_timer_proc(m());
+    EXPECT_NEAR(m().state.SelPitch, -2.0, 1e-6) << c.aside << ": the attitude on resuming";
+    EXPECT_NEAR(m().state.SelBank, 25.0, 1e-6) << c.aside;
+    EXPECT_TRUE(panel->sim().host().offsets.writes().empty()) << c.aside << ": no trim moved against the old hold";
+    fbw_timer_proc(m());
+    EXPECT_NEAR(m().state.SelBank, 25.0, 1e-6) << c.aside << ": and held";
+  }
 }
 
 // A link that fails ends the step before any write.

@@ -30,6 +30,9 @@ struct SystemsState {
   std::array<bool, 8> gpws_callout_armed{true, true, true, true, true, true, true, true};
   // The altitude alert: the aircraft is between 250 and 1000 ft from the selected altitude.
   bool altalert_in_band = false;
+  // The fly-by-wire step ran at its last timer tick (option on, not paused, autopilot off); a
+  // tick that runs it after one that did not resumes it, dropping the held pitch and bank.
+  bool fbw_stepping = false;
 };
 
 }  // namespace pellwick

@@ -260,12 +260,13 @@ TEST(PaneltoolModule, StateSurvivesAReloadButNotAReconnect) {
   auto run = root.run("state:aplt_Alt=12000 reload print:state:aplt_Alt");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, "aplt_Alt=12000\n");
-  run = root.run("state:aplt_Alt=12000 state:SelPitch=-99999 reconnect print:state:aplt_Alt,SelPitch");
+  // The held pitch starts as none (-99999) at every connect.
+  run = root.run("state:aplt_Alt=12000 state:SelPitch=4.5 reconnect print:state:aplt_Alt,SelPitch");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(run.out, "aplt_Alt=100\nSelPitch=0.000000\n");
-  run = root.run("--json state:SelPitch=-99999 reload print:state:SelPitch");
+  EXPECT_EQ(run.out, "aplt_Alt=100\nSelPitch=-99999.000000\n");
+  run = root.run("--json state:SelPitch=-31.25 reload print:state:SelPitch");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(nlohmann::json::parse(run.out)[0]["state"]["SelPitch"], "-99999.000000");
+  EXPECT_EQ(nlohmann::json::parse(run.out)[0]["state"]["SelPitch"], "-31.250000");
 }
 
 TEST(PaneltoolModule, RefusesStateStepsItCannotCarryOut) {

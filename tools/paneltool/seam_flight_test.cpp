@@ -183,10 +183,6 @@ std::set<std::int32_t> module_reads() {
   return ids;
 }
 
-// Rows whose writer the fly-by-wire's work brings: the stall warning and the speed protection's
-// source, from the model's speed, flaps and angle of attack.
-const std::set<std::int32_t> kWriterToCome = {0x43, 0x15D};
-
 TEST(VariableTable, EveryVariableTheModuleReadsIsWrittenInAShortFlight) {
   Cockpit c("start air 51.50 -0.10 5000 20 250\nengines running\nnav1 117.50\nnav2 117.50\n");
   simhost::Variables& vars = c.sim().variables();
@@ -223,7 +219,6 @@ TEST(VariableTable, EveryVariableTheModuleReadsIsWrittenInAShortFlight) {
       case simhost::Writer::model:
       case simhost::Writer::host:
       case simhost::Writer::client:
-        if (kWriterToCome.count(id)) break;
         EXPECT_GT(vars.writes(id), before[id]) << row.name << " is not written as the aircraft flies";
         break;
       case simhost::Writer::events: {
