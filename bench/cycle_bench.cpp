@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "fmc/model/plan/fix_geometry.h"
@@ -51,6 +52,7 @@ void run_ten_minutes(benchmark::State& state, bool linked) {
   platform::win::HeadlessSystem win;
   platform::Os os{.win = &win, .sys = &process};
   auto fmc = std::make_unique<lunavex::Fmc>(os, COCKPIT_PROGRAM_DIR);
+  install_cdu_shell(*fmc);
   if (lunavex::Main(*fmc, "") != lunavex::StartupResult::Running) {
     state.SkipWithError("start-up failed");
     return;
@@ -216,6 +218,7 @@ void fly_ten_minutes(benchmark::State& state, PageId page) {
   platform::win::HeadlessSystem win;
   platform::Os os{.win = &win, .sys = &process};
   auto fmc = std::make_unique<Fmc>(os, COCKPIT_PROGRAM_DIR);
+  install_cdu_shell(*fmc);
   if (Main(*fmc, "") != StartupResult::Running) {
     state.SkipWithError("start-up failed");
     return;

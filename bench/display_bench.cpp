@@ -11,15 +11,20 @@
 // ticks, zoom windows closed, ND in ARC at range 40 on the 99-point route, SD on its dearest page,
 // under 3.5 ms a tick).
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "aero/earth.h"
 #include "gauges/displays/ewd/ewd_display.h"
@@ -362,6 +367,39 @@ void NdWorldMapFrame(benchmark::State& state) {
   nd_map_frames(state, root, 50.0333, 8.5706);
 }
 BENCHMARK(NdWorldMapFrame)->Unit(benchmark::kMicrosecond);
+
+// A tile of 200,000 fixes, all within 30 NM of the aircraft (goal: a frame under 20 ms): the
+// frame draws the nearest places up to its bound, whatever a tile holds.
+void NdDenseTileFrame(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  using pellwick::displays::MapKind;
+  std::string pattern = (fs::temp_directory_path() / "dense-tile-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const fs::path root = pattern;
+  const double latitude = 50.0, longitude = 8.5;
+  std::vector<pellwick::displays::MapTileRecord> fixes(200000);
+  for (std::size_t i = 0; i < fixes.size(); ++i) {
+    // A spiral of points out to 30 NM (0.5 degrees of latitude), idents all different.
+    const double turn = static_cast<double>(i) * 2.399963, reach = 0.5 * std::sqrt(static_cast<double>(i) / 200000.0);
+    fixes[i].latitude = latitude + reach * std::cos(turn);
+    fixes[i].longitude = longitude + reach * std::sin(turn) / std::cos(latitude * 0.017453292519943295);
+    std::snprintf(fixes[i].ident, sizeof fixes[i].ident, "F%06zu", i);
+  }
+  const fs::path file =
+      pellwick::displays::map_tile_path(root, MapKind::Fixes, pellwick::displays::map_tile_of(latitude, longitude));
+  fs::create_directories(file.parent_path());
+  if (!pellwick::displays::map_tile_write_file(MapKind::Fixes, file, fixes)) {
+    state.SkipWithError("the tile could not be written");
+  } else {
+    nd_map_frames(state, root, latitude, longitude);
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+BENCHMARK(NdDenseTileFrame)->Unit(benchmark::kMillisecond);
 
 // One tile change: the four kinds' nine tiles around Heathrow read again (36 files).
 void MapTileChange(benchmark::State& state) {

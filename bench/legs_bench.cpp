@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/full_plan.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/legs_page.h"
@@ -39,6 +40,7 @@ void BM_LegsPageDraw(benchmark::State& state) {
   platform::HeadlessProcess process("legs-bench-" + std::to_string(::getpid()));
   platform::Os os{.win = &win, .sys = &process};
   auto fmc = std::make_unique<Fmc>(os, COCKPIT_PROGRAM_DIR);
+  install_cdu_shell(*fmc);
   if (Main(*fmc, "") != StartupResult::Running) {
     state.SkipWithError("start-up failed");
     return;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fmc/core/kit/page_ids.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/altn_dest_page.h"
@@ -44,6 +45,7 @@ void BM_NearestAirportSearch(benchmark::State& state) {
   platform::HeadlessProcess process("nearest-bench-" + std::to_string(::getpid()));
   platform::Os os{.win = &win, .sys = &process};
   auto fmc = std::make_unique<Fmc>(os, COCKPIT_PROGRAM_DIR);
+  install_cdu_shell(*fmc);
   if (Main(*fmc, "") != StartupResult::Running) {
     state.SkipWithError("start-up failed");
     return;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fmc/core/kit/screen.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/fmc.h"
 #include "platform/os.h"
@@ -31,6 +32,7 @@ void draw_page(Fmc& fmc) {
 struct Bench {
   // The artwork the build draws into the program folder.
   Bench() : fmc(os, COCKPIT_PROGRAM_DIR), window(508, 768) {
+    install_cdu_shell(fmc);
     fmc.core.config.image_folder = "Default";
     fmc.core.config.screen_scale = 1.0f;
     auto& s = fmc.core.screen;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/full_plan.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "fmc/model/plan/recalc.h"
@@ -62,6 +63,7 @@ struct Program {
 
   explicit Program(benchmark::State& state) {
     fmc = std::make_unique<Fmc>(os, COCKPIT_PROGRAM_DIR);
+    install_cdu_shell(*fmc);
     if (Main(*fmc, "") != StartupResult::Running) {
       state.SkipWithError("start-up failed");
       fmc.reset();

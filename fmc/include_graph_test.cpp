@@ -3,7 +3,7 @@
 // overlays, the pages and the CDU shell, then the program. A file may include its own folder
 // and the folders of a lower layer; between two folders of one layer (two page families) only
 // the other folder's "open" entry point. The state object fmc/fmc.h is data and may be included
-// from anywhere. No two folders include each other, directly or round a longer cycle, and no two
+// from anywhere; its source includes nothing its header does not. No two folders include each other, directly or round a longer cycle, and no two
 // components (x.h with x.cpp) do either.
 #include <gtest/gtest.h>
 
@@ -180,6 +180,26 @@ std::string component_cycle(const Graph& graph, const Rules& rules) {
   return text;
 }
 
+// The state object is data: its own source includes its header and what the header includes,
+// nothing more (no shell, no page), so that making one does not reach up the layers. Each
+// further include as "file includes header".
+std::vector<std::string> state_object_faults(const Graph& graph, const Rules& rules) {
+  std::vector<std::string> faults;
+  const std::string header(rules.state_object);
+  const std::string source = component_of(header) + ".cpp";
+  const auto own = graph.find(source);
+  if (own == graph.end()) return faults;
+  const auto declared = graph.find(header);
+  for (const auto& included : own->second) {
+    if (included == header) continue;
+    if (declared != graph.end() &&
+        std::find(declared->second.begin(), declared->second.end(), included) != declared->second.end())
+      continue;
+    faults.push_back(source + " includes " + included);
+  }
+  return faults;
+}
+
 // The quoted includes of the program's own headers, by every .h and .cpp below `top`.
 Graph read_graph(const fs::path& root, const std::string& top) {
   const std::regex include(R"re(^\s*#\s*include\s*"()re" + top + R"re(/[^"]+)")re");
@@ -203,6 +223,7 @@ Graph read_graph(const fs::path& root, const std::string& top) {
 Graph sound_program() {
   return {
       {"fmc/fmc.h", {"fmc/core/core_state.h", "fmc/lateral/lateral_page_state.h", "fmc/model/plan/route_state.h"}},
+      {"fmc/fmc.cpp", {"fmc/fmc.h", "fmc/core/core_state.h"}},
       {"fmc/core/core_state.h", {"fmc/core/shell/key_state.h", "fmc/core/kit/page_state.h"}},
       {"fmc/core/shell/key_state.h", {}},
       {"fmc/core/kit/page_state.h", {}},
@@ -228,6 +249,7 @@ Graph sound_program() {
 TEST(IncludeGraph, ASoundProgramHasNoFault) {
   const Graph graph = sound_program();
   EXPECT_EQ(layer_faults(graph, kFmcRules), std::vector<std::string>{});
+  EXPECT_EQ(state_object_faults(graph, kFmcRules), std::vector<std::string>{});
   EXPECT_EQ(folder_cycle(graph, kFmcRules), "");
   EXPECT_EQ(component_cycle(graph, kFmcRules), "");
 }
@@ -302,6 +324,15 @@ const char* source_dir() {
   return source != nullptr ? source : "";
 }
 
+// A state object whose making installs the shell reaches from the data up to the shell, which
+// includes the state object again: refused, naming the include.
+TEST(IncludeGraph, TheStateObjectsSourceIncludingMoreThanItsHeaderIsRefused) {
+  Graph graph = sound_program();
+  graph["fmc/fmc.cpp"].push_back("fmc/core/shell/install_shell.h");
+  EXPECT_EQ(state_object_faults(graph, kFmcRules),
+            std::vector<std::string>{"fmc/fmc.cpp includes fmc/core/shell/install_shell.h"});
+}
+
 TEST(IncludeGraph, TheProgramFollowsItsLayersWithoutCycles) {
   ASSERT_NE(std::string(source_dir()), "");
   const Graph graph = read_graph(source_dir(), "fmc");
@@ -309,6 +340,7 @@ TEST(IncludeGraph, TheProgramFollowsItsLayersWithoutCycles) {
   ASSERT_TRUE(graph.contains("fmc/model/plan/recalc.cpp"));
   ASSERT_TRUE(graph.contains("fmc/core/shell/page_list.cpp"));
   for (const auto& fault : layer_faults(graph, kFmcRules)) ADD_FAILURE() << fault;
+  for (const auto& fault : state_object_faults(graph, kFmcRules)) ADD_FAILURE() << fault;
   EXPECT_EQ(folder_cycle(graph, kFmcRules), "");
   EXPECT_EQ(component_cycle(graph, kFmcRules), "");
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fmc/core/kit/sim_actions.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/fmc.h"
 #include "platform/fsuipc/client.h"
 #include "platform/sys/process.h"
@@ -45,6 +46,7 @@ int run_fmc_process(simhost::Headless& sim, const std::function<bool(lunavex::Fm
     bool ok = false;
     {
       lunavex::Fmc fmc(os, ".");
+      lunavex::install_cdu_shell(fmc);
       ok = action(fmc, services);
     }
     _exit(ok ? 0 : 1);

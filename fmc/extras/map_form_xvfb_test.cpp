@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/extras/map_form.h"
 #include "fmc/fmc.h"
 #include "fmc/model/plan/route_test_support.h"
@@ -33,6 +34,7 @@ TEST(MapWindowOnX, ShowsTheRouteAndZoomsToADrag) {
   os.win = win.get();
   testkit::TempFolder folder("map-x");
   auto fmc = std::make_unique<Fmc>(os, folder.path());
+  install_cdu_shell(*fmc);
   testing::write_plan(fmc->route.flight_plan,
                       {{"KAAA", "DIRECT", "APT", 0, 0}, {"MID", "DIRECT", "ISC", 1, 5}, {"KBBB", "DIRECT", "APT", 0, 10}});
   show_map_form(*fmc);

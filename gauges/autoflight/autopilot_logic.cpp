@@ -275,7 +275,8 @@ void vertical_mode_change(Module& m) {
       // The pushed V/S knob: V/S 0 at the current altitude cut to whole hundreds.
       s.aplt_VMode = kVerticalSpeed;
       s.aplt_VS = 0;
-      s.aplt_Alt = truncate_to_int32(m.panel.variable(var::altitude_ft) * 0.01) * 100;
+      // In doubles, then held to the word's range: a saturated altitude cannot overflow it.
+      s.aplt_Alt = truncate_to_int32(std::trunc(m.panel.variable(var::altitude_ft) * 0.01) * 100);
       if (FM_Autopilot* ap = m.fmc_blocks.mapped<FM_Autopilot>()) ap->vertical_mode = kBlockModeFlyVs;
       af.fcu_vnav_engaged = false;
       fmc_link_sync(m);

@@ -35,6 +35,8 @@ struct DisplayState {
 
   // The map tiles' places around the tile the ND or NDZ loaded last, shared by both.
   displays::MapData map_data;
+  // The same places by latitude, rebuilt with every load.
+  displays::MapLatitudeIndex map_index;
 };
 
 }  // namespace pellwick

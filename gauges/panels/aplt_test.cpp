@@ -631,6 +631,27 @@ TEST(Fcu, VsWindowShowsDashesUntilTheSystemsTickLevelsOff) {
   EXPECT_EQ(fcu.texts[Role::ApltVsWindow], "+00");
 }
 
+// The level-off takes the altitude cut to whole hundreds; a saturated reading is held to the
+// altitude word's range rather than overflowing it.
+TEST(Fcu, TheLevelOffAltitudeIsCutToHundredsAndHeldInRange) {
+  const struct {
+    double feet;
+    std::int32_t alt;
+  } cases[] = {{12345, 12300}, {-250, -200}, {1e12, std::numeric_limits<std::int32_t>::max()},
+               {-1e12, std::numeric_limits<std::int32_t>::min()}};
+  for (const auto& c : cases) {
+    Fcu fcu;
+    StateStore& s = fcu.st();
+    fcu.panel.pin(0x4A, c.feet);
+    fcu.panel.advance(55ms);
+    s.aplt_VMode = 0;
+    fcu.click(Action::ApltVsKnob);
+    for (int frame = 0; frame < 10 && s.aplt_VMode == 3; ++frame) fcu.frame();
+    ASSERT_EQ(s.aplt_VMode, 0) << c.feet;
+    EXPECT_EQ(s.aplt_Alt, c.alt) << c.feet;
+  }
+}
+
 TEST(Fcu, LightsFollowTheModes) {
   Fcu fcu;
   StateStore& s = fcu.st();

@@ -1,6 +1,7 @@
 #include "gauges/systems/flaps_pushback_clock.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/module.h"
@@ -99,7 +100,8 @@ void clck_step(Module& m) {
   if (s.clck_oldsecond == -1) return;
   const std::int32_t second = runtime::truncate_to_int32(m.panel.variable(sim_var::clock_second));
   if (second == s.clck_oldsecond) return;
-  if (s.clck_timer != 0) ++s.clck_seconds;
+  // The count stops at the word's top rather than wrapping (a restored state may start it there).
+  if (s.clck_timer != 0 && s.clck_seconds < std::numeric_limits<std::int32_t>::max()) ++s.clck_seconds;
   s.clck_oldsecond = second;
 }
 

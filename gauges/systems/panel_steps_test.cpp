@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "gauges/frame/module.h"
@@ -167,6 +168,12 @@ TEST(ClockStep, CountsOncePerChangeOfTheSecondWhileRunning) {
   clck_step(panel.module());
   EXPECT_EQ(s.clck_seconds, 3);
   EXPECT_EQ(s.clck_oldsecond, 4);
+  // A count restored at the word's top stays there instead of wrapping.
+  s.clck_timer = 1;
+  s.clck_seconds = std::numeric_limits<std::int32_t>::max();
+  panel.pin(kVarClockSecond, 5);
+  clck_step(panel.module());
+  EXPECT_EQ(s.clck_seconds, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(ClockStep, RunsWithTheSimulatorsClockAndStandsStillWhenStopped) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/render.h"
 #include "fmc/core/kit/screen.h"
 #include "fmc/fmc.h"
@@ -103,6 +104,7 @@ std::filesystem::path* Artwork::folder_ = nullptr;
 
 struct Cdu {
   Cdu(const std::filesystem::path& folder, int height) : fmc(os, folder), window(height * 508 / 768, height) {
+    lunavex::install_cdu_shell(fmc);
     fmc.core.config.image_folder = "Default";
     fmc.core.config.screen_scale = float(height) / 768.0f;
     auto& s = fmc.core.screen;

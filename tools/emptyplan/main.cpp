@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/fmc.h"
 #include "fmc/model/plan/saved_plans.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   platform::Os os{.sys = &process};
   const platform::ProcessOsScope registration(os);
   lunavex::Fmc fmc(os, folder);
+  lunavex::install_cdu_shell(fmc);
   lunavex::set_default_state(fmc);
   const auto path = folder / "Data" / "empty.fmc";
   if (!lunavex::write_saved_plan_file(fmc, path)) {

@@ -1,4 +1,5 @@
 #include "fmc/core/kit/config.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/window_placement.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ class ConfigTest : public ::testing::Test {
     program = root / "Corvane Software" / "737 Flight Management Computer";
     fs::create_directories(program);
     fmc = std::make_unique<Fmc>(os, program);
+    install_cdu_shell(*fmc);
   }
 
   void write_config(const std::string& text) { testkit::write_file(program / "Lunavex.cfg", text); }
@@ -460,6 +462,7 @@ TEST(ShippedSettings, EveryKeyIsThereAndTheAircraftFitsItsLimits) {
   ::setenv("LC_ALL", "C", 1);
   platform::Os os;
   Fmc fmc(os, program);
+  install_cdu_shell(fmc);
   read_settings(fmc);
   const auto& c = fmc.core.config;
   EXPECT_EQ(c.ident_name, "A319");

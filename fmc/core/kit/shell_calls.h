@@ -1,7 +1,7 @@
 #pragma once
 // The CDU shell's entry points as the pages and overlays below it reach them: the redraw,
 // the face and pressed-key images, the CLR repeat timer, and the list of page descriptors.
-// The shell installs them on the state object when the object is made (install_cdu_shell,
+// The shell installs them on the state object when the program starts (install_cdu_shell,
 // fmc/core/shell/install_shell.h); before that each call does nothing and the list is empty.
 
 #include <span>

@@ -12,6 +12,7 @@
 #include "fmc/core/kit/screen.h"
 #include "fmc/core/overlays/overlay.h"
 #include "fmc/core/shell/context_menu.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/keyboard_input.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/mouse_input.h"
@@ -239,6 +240,7 @@ void run_main(Fmc& fmc, std::string_view command_line) {
 std::string_view program_version_label() { return "Version - 1.0.0000"; }
 
 StartupResult Main(Fmc& fmc, std::string_view command_line) {
+  install_cdu_shell(fmc);
   auto& st = fmc.core.startup;
   st.instance = platform::InstanceClaim::claim(fmc.os.session(), kProgramName);
   if (st.instance.another_copy()) return StartupResult::AnotherCopy;

@@ -1,5 +1,6 @@
 // The program from start-up to shutdown on the headless window system, with the gauge
 // module's blocks made in this process as the gauge module makes them.
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/startup.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ class Program : public platform::ipc::testing::OwnSession {
 
   void start(const fs::path& folder = built_program_folder(), std::string_view command_line = "") {
     fmc = std::make_unique<Fmc>(os, folder);
+    install_cdu_shell(*fmc);
     result = Main(*fmc, command_line);
   }
 
@@ -175,11 +177,13 @@ TEST_F(Program, ASecondCopyInTheSameSessionEndsSilently) {
   start();
   ASSERT_EQ(result, StartupResult::Running);
   Fmc second(os, built_program_folder());
+  install_cdu_shell(second);
   EXPECT_EQ(Main(second, ""), StartupResult::AnotherCopy);
   EXPECT_TRUE(win.message_boxes().empty());
   // Once the first copy has ended, a new one runs.
   shutdown_program(*fmc);
   Fmc third(os, built_program_folder());
+  install_cdu_shell(third);
   EXPECT_EQ(Main(third, ""), StartupResult::Running);
 }
 
@@ -243,6 +247,7 @@ TEST_F(Program, StartUpRunsOnDefaultsWithoutAUsableSettingsFile) {
     platform::win::HeadlessSystem own_win;
     platform::Os own_os{.win = &own_win, .sys = &fmc_process};
     auto program = std::make_unique<Fmc>(own_os, folder.program());
+    install_cdu_shell(*program);
     ASSERT_EQ(Main(*program, ""), StartupResult::Running)
         << (own_win.message_boxes().empty() ? "" : own_win.message_boxes()[0].text);
     EXPECT_TRUE(own_win.message_boxes().empty());

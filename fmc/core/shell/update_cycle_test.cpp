@@ -1,4 +1,5 @@
 // The update cycle and its routines against the gauge module's blocks made in this process.
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/update_cycle.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ class Cycle : public testing::GaugeSessionTest {
     GaugeSessionTest::SetUp();
     if (HasFatalFailure()) return;
     fmc = std::make_unique<Fmc>(os, ".");
+    install_cdu_shell(*fmc);
     link_panel_blocks(*fmc);
     ASSERT_TRUE(all_blocks_linked(*fmc));
     fmc->core.link.queue_count = 0;  // what the first link sends is not these tests' concern
@@ -493,6 +495,7 @@ TEST_F(Cycle, WithoutTheBlocksATickOnlyTriesToLinkAndWritesNothing) {
   fmlink::remove_blocks(session());
   blocks.reset();
   fmc = std::make_unique<Fmc>(os, ".");
+  install_cdu_shell(*fmc);
   fmc->core.pages.scratchpad = "INVALID ENTRY";
   tick(false);
   EXPECT_FALSE(all_blocks_linked(*fmc));

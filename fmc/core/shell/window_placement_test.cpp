@@ -1,6 +1,7 @@
 // The CDU in its own window and docked into the gauge module's pop-up window, on the headless
 // window system: placement by StartPos, the pop-up commands and their answers, the aspect of
 // the face on every resize, keeping the CDU on the screen, and the focus return.
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/window_placement.h"
 #include "fmc/core/testing/program_folder.h"
 
@@ -79,6 +80,7 @@ class Docking : public testing::GaugeSessionTest {
 
   void start(std::string_view command_line) {
     fmc = std::make_unique<Fmc>(os, program_);
+    install_cdu_shell(*fmc);
     ASSERT_EQ(Main(*fmc, command_line), StartupResult::Running)
         << (win.message_boxes().empty() ? "" : win.message_boxes()[0].text);
   }

@@ -1,3 +1,4 @@
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/program_folder.h"
 
@@ -174,6 +175,7 @@ Cockpit::Cockpit(const CockpitOptions& options)
   os_.sound = &sound_;
   os_.sys = &process_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
+  install_cdu_shell(*fmc_);
   auto& config = fmc_->core.config;
   config.image_folder = "Default";
   config.screen_scale = static_cast<float>(options.picture_height) / 768.0f;
@@ -264,6 +266,7 @@ Cockpit::Cockpit(const std::filesystem::path& program_folder, const ProgramOptio
   os_.sound = &sound_;
   os_.sys = &process_;
   fmc_ = std::make_unique<Fmc>(os_, folder_);
+  install_cdu_shell(*fmc_);
   fmc_->core.screen.draw_log = &draw_log_;  // the surfaces made at start-up record for the reader
   if (options.before_start) options.before_start(win_);
   switch (Main(*fmc_, options.command_line)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/shell/update_cycle.h"
 #include "fmc/core/testing/gauge_session.h"
@@ -26,6 +27,7 @@ class PlanExport : public testing::GaugeSessionTest {
     GaugeSessionTest::SetUp();
     if (HasFatalFailure()) return;
     fmc = std::make_unique<Fmc>(os, ".");
+    install_cdu_shell(*fmc);
     link_panel_blocks(*fmc);
     ASSERT_TRUE(all_blocks_linked(*fmc));
   }

@@ -198,4 +198,23 @@ bool map_tile_write_file(MapKind kind, const std::filesystem::path& file, std::s
   return false;
 }
 
+void map_index_by_latitude(const MapData& data, MapLatitudeIndex& index) {
+  for (std::size_t kind = 0; kind < kMapKinds; ++kind) {
+    const std::vector<MapTileRecord>& records = data[kind];
+    std::vector<MapIndexEntry>& ordered = index.ordered[kind];
+    std::vector<std::uint32_t>& unordered = index.unordered[kind];
+    ordered.clear();
+    unordered.clear();
+    for (std::uint32_t i = 0; i < records.size(); ++i) {
+      if (std::abs(records[i].latitude) <= 90) {
+        ordered.push_back({records[i].latitude, records[i].longitude, i});
+      } else {
+        unordered.push_back(i);
+      }
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const MapIndexEntry& a, const MapIndexEntry& b) { return a.latitude < b.latitude; });
+  }
+}
+
 }  // namespace pellwick::displays

@@ -63,6 +63,20 @@ std::int32_t nd_load_vor_tiles(const std::filesystem::path& root, std::int32_t t
 std::int32_t nd_load_ndb_tiles(const std::filesystem::path& root, std::int32_t tile, MapData& data);
 std::int32_t nd_load_fix_tiles(const std::filesystem::path& root, std::int32_t tile, MapData& data);
 
+// The loaded places of each kind by latitude, for a frame's search of what lies in range: the
+// records whose latitude is a number within the poles, their positions beside their indexes
+// (read in order, not gathered from the records), in order of latitude (equal latitudes in file
+// order); and the indexes of the others, which every search looks at.
+struct MapIndexEntry {
+  double latitude = 0, longitude = 0;
+  std::uint32_t index = 0;
+};
+struct MapLatitudeIndex {
+  std::array<std::vector<MapIndexEntry>, kMapKinds> ordered;
+  std::array<std::vector<std::uint32_t>, kMapKinds> unordered;
+};
+void map_index_by_latitude(const MapData& data, MapLatitudeIndex& index);
+
 // Writes a tile file of the kind with the records (idents cut to the kind's width). False when
 // the file cannot be written.
 bool map_tile_write_file(MapKind kind, const std::filesystem::path& file, std::span<const MapTileRecord> records);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -115,6 +116,41 @@ TEST_F(NdMap, TilesLoadAgainOnlyInAnotherTile) {
   draw();
   EXPECT_EQ(idents(), std::vector<std::string>{"FIXA"});
   EXPECT_EQ(nd().loaded_tile, tile);
+}
+
+// A tile of more places than a frame draws: the nearest 1024 of the kind, in the file's order;
+// and where many more share the range's band of latitude out of range beside it, every place
+// in range still shows.
+TEST_F(NdMap, ACrowdedTileDrawsItsNearestPlacesInFileOrder) {
+  struct Case {
+    const char* name;
+    int in_range;  // due north, the farthest first in the file
+    int beside;    // in the band of latitude, 3 degrees of longitude east (out of range)
+    int drawn;
+  };
+  for (const Case& c : {Case{"more than the bound", 1100, 0, 1024}, Case{"a full band beside", 600, 4500, 600}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<MapTileRecord> records;
+    std::vector<std::string> nearest;  // the places expected, in the file's order
+    for (int i = 0; i < c.in_range; ++i) {
+      char ident[8];
+      std::snprintf(ident, sizeof ident, "P%04d", i);
+      const double nm = 19.0 - 18.0 * i / c.in_range;  // 19 NM down to 1 NM
+      records.push_back(north(ident, nm));
+      if (i >= c.in_range - c.drawn) nearest.push_back(ident);
+    }
+    for (int i = 0; i < c.beside; ++i) {
+      char ident[8];
+      std::snprintf(ident, sizeof ident, "B%04d", i);
+      records.push_back(place(ident, here.latitude + (i % 1000) * 0.0003, here.longitude + 3));
+    }
+    records.push_back(place("POLE", 95, here.longitude));  // no latitude on the globe: never in range
+    write(MapKind::Fixes, tile, records);
+    m().state.nd_DisplayWPT = true;
+    nd().loaded_tile = 0;
+    draw();
+    EXPECT_EQ(idents(), nearest);
+  }
 }
 
 // The files opened in a folder from the watch's start, by name, as the kernel reports them.
