@@ -3,12 +3,15 @@
 // then its processor time read from /proc over a window of wall-clock time. Prints the share of
 // each run, the median of the runs, and the machine's load average at the start.
 //
-//   idle_share [--simroot DIR] [--mode parked|flying] [--cdu] [--runs N] [--seconds S] [--settle S]
+//   idle_share [--simroot DIR] [--mode parked|flying] [--cdu [--fmc-at X,Y]] [--runs N] [--seconds S]
+//              [--settle S]
 //     --simroot  the simulator root (simroot beside this program's folder unless given)
 //     --mode     parked: at the gate, cold and dark, as ./run.sh starts it (the default);
 //                flying: in the air at 3000 ft with the engines running, at noon
 //     --cdu      the FMC gauge clicked and the CDU docked before the measure; the FMC
-//                program's own share is printed beside simhost's
+//                program's own share is printed beside simhost's; --fmc-at clicks that point
+//                of the panel window instead of the FMC gauge's middle on the panel scaled to
+//                it (a simhost that shows the panel unscaled from the top left: 247,496)
 //     --runs     how many runs (3 unless given); --seconds the measured time (10), --settle
 //                the time before it (5)
 //
@@ -29,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -54,6 +58,7 @@ struct Options {
   fs::path simroot;
   bool flying = false;
   bool cdu = false;
+  std::optional<std::pair<int, int>> fmc_at;
   int runs = 3;
   double seconds = 10, settle = 5;
 };
@@ -194,7 +199,11 @@ std::optional<Share> measure(const Options& o, int run) {
       const auto at = desktop->window_rect(panel);
       if (!at) return false;
       const auto view = simhost::fit_panel(kPanelWidth, kPanelHeight, at->width, at->height);
-      click(at->left + view.x(kFmcX + 10 * (clicks++ % 2)), at->top + view.y(kFmcY));
+      const int nudge = 10 * (clicks++ % 2);  // two clicks at one point would be a double click
+      if (o.fmc_at)
+        click(at->left + o.fmc_at->first + nudge, at->top + o.fmc_at->second);
+      else
+        click(at->left + view.x(kFmcX + nudge), at->top + view.y(kFmcY));
       return wait_for([&] {
         const auto popup = desktop->find_window(fmlink::kPopupClass, "");
         return popup != 0 && !desktop->child_windows(popup).empty();
@@ -228,7 +237,8 @@ std::optional<Share> measure(const Options& o, int run) {
 }
 
 int usage() {
-  std::fputs("usage: idle_share [--simroot DIR] [--mode parked|flying] [--cdu] [--runs N] [--seconds S] [--settle S]\n",
+  std::fputs("usage: idle_share [--simroot DIR] [--mode parked|flying] [--cdu [--fmc-at X,Y]] [--runs N] [--seconds S]\n"
+             "                  [--settle S]\n",
              stderr);
   return 2;
 }
@@ -256,6 +266,11 @@ int main(int argc, char** argv) {
         o.flying = mode == "flying";
       } else if (a == "--cdu") {
         o.cdu = true;
+      } else if (a == "--fmc-at" && more) {
+        const std::string at = argv[++i];
+        const auto comma = at.find(',');
+        if (comma == std::string::npos) return usage();
+        o.fmc_at = std::pair{std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1))};
       } else if (a == "--runs" && more) {
         o.runs = std::stoi(argv[++i]);
       } else if (a == "--seconds" && more) {

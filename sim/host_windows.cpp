@@ -82,7 +82,9 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
 
 std::vector<win::WindowHandle> keep_docked_windows(Host& host) {
   std::vector<win::WindowHandle> kept;
-  const win::WindowHandle popup = host.win.find_window(fmlink::kPopupClass, "");
+  // The module's pop-up is a window of this process: found in our own records, as this runs
+  // on a short timer (a search of the desktop asks the display about every window).
+  const win::WindowHandle popup = host.win.find_own_window(fmlink::kPopupClass);
   if (!popup) return kept;
   if (popup != host.saved_from) {
     host.saved_windows.clear();

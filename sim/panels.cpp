@@ -467,6 +467,11 @@ void Panels::draw() {
   }
 }
 
+void Panels::invalidate() {
+  for (auto& w : windows_) w->whole = true;
+  for (auto& g : gauges_) g->painted = false;
+}
+
 void Panels::present(WindowState& w) {
   if (system_ == nullptr || w.handle == 0 || !w.open) return;
   draw::SystemWindow(*system_, w.handle).present(*w.surface, w.surface->rect());

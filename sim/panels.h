@@ -116,6 +116,8 @@ class Panels : public PanelHooks {
   int paintings(const std::string& name) const;
   // Draws the gauges of the open windows whose elements changed and presents what changed.
   void draw();
+  // The next draw draws every gauge of the open windows again and presents them whole.
+  void invalidate();
   // Whether every frame ends with a draw (the default); a test host that looks at pictures
   // only now and then draws when it looks.
   void set_draw_each_frame(bool each_frame) { draw_each_frame_ = each_frame; }
