@@ -4,7 +4,9 @@
 //
 // One composed frame of the cockpit with the module itself: the main panel without the
 // displays (goal: under 2 ms), and the overhead, aft pedestal and ECAM control panel windows
-// (goal: under 1.5 ms each).
+// (goal: under 1.5 ms each). Each frame draws every gauge again, as the first frame and a
+// frame in which every gauge changed do; MainPanelIdleFrame times a frame of the main panel
+// in which nothing changed (the frame's services and the elements' report alone).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,7 +26,7 @@ namespace {
 // Frames of `module` over the panel configuration `config`, in a simulator root of its own,
 // after `setup`.
 void frames(benchmark::State& state, const char* module, const std::string& config, std::int32_t window,
-            const std::function<void(simhost::Headless&)>& setup) {
+            const std::function<void(simhost::Headless&)>& setup, bool whole = true) {
   const auto root = std::filesystem::temp_directory_path() /
                     ("panel_bench-" + std::to_string(getpid()) + "-" + std::to_string(window));
   std::filesystem::create_directories(root / "Gauges");
@@ -40,6 +42,7 @@ void frames(benchmark::State& state, const char* module, const std::string& conf
       sim.start();
       setup(sim);
       for (auto _ : state) {
+        if (whole) sim.panels()->invalidate();
         sim.gauges().frame();
         benchmark::DoNotOptimize(sim.panels()->window_surface(window));
       }
@@ -91,16 +94,18 @@ std::string cockpit_config(const std::string& popup) {
   return out.str();
 }
 
-void CockpitFrame(benchmark::State& state, const std::string& popup, std::int32_t window) {
-  frames(state, PELLWICK_MODULE, cockpit_config(popup), window, [](simhost::Headless&) {});
+void CockpitFrame(benchmark::State& state, const std::string& popup, std::int32_t window, bool whole = true) {
+  frames(state, PELLWICK_MODULE, cockpit_config(popup), window, [](simhost::Headless&) {}, whole);
 }
 void MainPanelFrame(benchmark::State& state) { CockpitFrame(state, "", 0); }
+void MainPanelIdleFrame(benchmark::State& state) { CockpitFrame(state, "", 0, false); }
 // The overhead panel (goal: under 1.5 ms), the aft pedestal and the ECAM control panel (goal:
 // under 1.5 ms each).
 void OverheadFrame(benchmark::State& state) { CockpitFrame(state, "[Window01]", 20); }
 void AftPedestalFrame(benchmark::State& state) { CockpitFrame(state, "[Window03]", 22); }
 void EcamControlFrame(benchmark::State& state) { CockpitFrame(state, "[Window04]", 23); }
 BENCHMARK(MainPanelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MainPanelIdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OverheadFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AftPedestalFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EcamControlFrame)->Unit(benchmark::kMicrosecond);

@@ -553,11 +553,10 @@ constexpr std::uint32_t kMainStrip = 0x203040;
 // A point of the main panel where no gauge lies and a click opens no window.
 constexpr std::pair<int, int> kBarePanelPoint{974, 688};
 
-// The screen point of the main panel's point (x, y).
+// The screen point of the main panel's point (x, y), as simhost scales the panel to its window.
 std::pair<int, int> panel_point(System& desktop, int x, int y) {
   const auto panel = desktop.find_child_window(desktop.find_window("FS98MAIN", ""), "FS98CHILD", "Main Panel");
-  const Rect at = desktop.window_rect(panel).value_or(Rect{});
-  return {at.left + x, at.top + y};
+  return simhost::testing::main_panel_point(desktop, panel, x, y).value_or(std::pair{0, 0});
 }
 
 // Opens the context menu on the CDU picture `cdu` (at `at` on the screen) and clicks `item`

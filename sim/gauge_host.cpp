@@ -211,6 +211,7 @@ void GaugeHost::reconnect() {
   for (fsapi::GaugeHeader* g : gauges_) call(g, fsapi::service::disconnect);
   for (fsapi::GaugeHeader* g : gauges_) call(g, fsapi::service::connect);
   install_all();
+  if (panels_ != nullptr) panels_->module_reconnected();
 }
 
 void GaugeHost::unload() {

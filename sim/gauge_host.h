@@ -52,6 +52,8 @@ class PanelHooks {
   // The module's gauges are killed and disconnected and it is about to go: the panels take
   // back what they gave its elements (a module linked into the program keeps its elements).
   virtual void module_unloading() = 0;
+  // The module was disconnected and connected again: its gauges are new.
+  virtual void module_reconnected() {}
 };
 
 class GaugeHost {

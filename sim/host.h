@@ -37,7 +37,8 @@ struct Host {
 
   platform::win::WindowHandle main_window = 0;
   platform::win::WindowHandle panel_window = 0;
-  // The panels' paint and pointer handlers of the panel window (a solid colour without them).
+  // The panels' paint, size and pointer handlers of the panel window (a solid colour without
+  // them).
   platform::win::WindowHandlers panel_input;
   // Windows of other programs docked into the gauge module's pop-up window and put in our save
   // set, so that they go back to the desktop, not down with us, when this process ends; and the

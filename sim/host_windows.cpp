@@ -38,6 +38,13 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
   win::WindowHandlers main_handlers;
   main_handlers.paint = [&host] { paint_solid(host.win, host.main_window, kMainColour); };
   main_handlers.close = [&host] { host.win.quit(0); };
+  // The panel window fills the main window below the strip, whatever size it is given.
+  main_handlers.sized = [&host, panel_top](int width, int height) {
+    if (!host.panel_window) return;
+    const win::Rect panel{0, panel_top, std::max(1, width), std::max(1, height - panel_top)};
+    host.win.move_window(host.panel_window, panel);
+    if (host.panel_input.sized) host.panel_input.sized(panel.width, panel.height);
+  };
   host.main_window = system.create_window({fmlink::kSimulatorClass, kMainTitle, rect, true, true, false, 0}, main_handlers);
   if (!host.main_window) return false;
 
@@ -47,6 +54,9 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
       host.panel_input.paint();
     else
       paint_solid(host.win, host.panel_window, kPanelColour);
+  };
+  panel_handlers.sized = [&host](int width, int height) {
+    if (host.panel_input.sized) host.panel_input.sized(width, height);
   };
   panel_handlers.mouse_down = [&host](const win::MouseEvent& m) {
     if (host.panel_input.mouse_down) host.panel_input.mouse_down(m);
@@ -72,7 +82,9 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
 
 std::vector<win::WindowHandle> keep_docked_windows(Host& host) {
   std::vector<win::WindowHandle> kept;
-  const win::WindowHandle popup = host.win.find_window(fmlink::kPopupClass, "");
+  // The module's pop-up is a window of this process: found in our own records, as this runs
+  // on a short timer (a search of the desktop asks the display about every window).
+  const win::WindowHandle popup = host.win.find_own_window(fmlink::kPopupClass);
   if (!popup) return kept;
   if (popup != host.saved_from) {
     host.saved_windows.clear();

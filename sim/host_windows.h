@@ -19,7 +19,8 @@ bool open_main_window(Host& host, platform::win::Rect rect, int panel_top = 40);
 // The main window's title says whether the simulation is paused.
 void show_title(Host& host);
 
-// Puts every window newly docked into the gauge module's pop-up window, found by its class,
+// Puts every window newly docked into the gauge module's pop-up window (a window of this
+// process), found by its class,
 // into our save set; the windows it put there now (none on the next call). A new pop-up window
 // starts the count afresh.
 std::vector<platform::win::WindowHandle> keep_docked_windows(Host& host);

@@ -335,6 +335,7 @@ int main(int argc, char** argv) {
     for (const auto& w : warnings) std::fprintf(stderr, "simhost: %s\n", w.c_str());
     panels.show_in(host.main_window, host.panel_window);
     host.panel_input.paint = [&panels] { panels.paint(simhost::kMainPanel); };
+    host.panel_input.sized = [&panels](int width, int height) { panels.show_main_at(width, height); };
     host.panel_input.mouse_down = [&panels](const platform::win::MouseEvent& m) {
       panels.window_pointer(simhost::kMainPanel, simhost::Panels::kPointerDown, m);
     };

@@ -12,7 +12,9 @@
 //   gauge00=MPBK,0,0,1024,768   a gauge by name, at x, y in the window, width x height
 //   gauge01=...              numbered from 00 without gaps
 //
-// Numbers are decimal. A gauge is drawn at its own size and stretched into its box.
+// Numbers are decimal. A gauge is drawn at its own size and stretched into its box, except one
+// that a pop-up shows larger than its own size, which is drawn at its box's size (panels.h).
+// The main panel is scaled whole to the window that shows it (panel_view.h).
 
 #include <filesystem>
 #include <optional>

@@ -1,5 +1,6 @@
 // A small gauge module for the panels' tests: gauge ELEM holds one element of each kind, two
-// chains for the hide flags and a nested mouse list; gauge ZOOM sits in window 50. The mouse
+// chains for the hide flags and a nested mouse list; gauge ZOOM sits in window 50 and draws
+// into its background element at each pre-draw. The mouse
 // functions and the window services are written into the environment of the process's
 // platform instance ("PANEL_TEST_LOG"), one word each. Its bitmaps are resources made here as
 // Windows bitmap files of one colour.
@@ -10,9 +11,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/draw/dc.h"
+#include "platform/draw/draw.h"
 #include "platform/fsapi/fsapi.h"
 #include "platform/os.h"
 #include "platform/sys/process.h"
@@ -205,10 +209,26 @@ const fsapi::MouseRect elem_mouse[] = {
 };
 
 void elem_callback(fsapi::GaugeHeader*, std::int32_t, std::uintptr_t) {}
+
+fsapi::ElementHeader zoom_background = element(fsapi::element_kind::static_image, 200, 0, 0, nullptr, 0);
+fsapi::ElementHeader* zoom_elements[] = {&zoom_background, nullptr};
+// ZOOM draws into its background at every pre-draw, at the size the host made it: a white row
+// one pixel high across its top, and one more at the row "PANEL_TEST_ZOOM_ROW" names.
+void zoom_draw() {
+  auto* dc = static_cast<platform::draw::Dc*>(zoom_background.dc);
+  platform::Os* os = platform::process_os();
+  if (dc == nullptr || os == nullptr || os->sys == nullptr) return;
+  const int width = zoom_background.image_width;
+  dc->surface().fill_rect({0, 0, width, 1}, platform::draw::rgb(255, 255, 255));
+  if (const auto row = os->sys->get_env("PANEL_TEST_ZOOM_ROW"); row && !row->empty())
+    dc->surface().fill_rect({0, std::atoi(row->c_str()), width, 1}, platform::draw::rgb(255, 255, 255));
+}
+
 void zoom_callback(fsapi::GaugeHeader*, std::int32_t service, std::uintptr_t) {
   if (service == fsapi::service::window_opened || service == fsapi::service::window_closed ||
       service == fsapi::service::pre_draw)
     append("ZOOM:" + std::to_string(service));
+  if (service == fsapi::service::pre_draw) zoom_draw();
 }
 
 fsapi::PanelServiceTable* panel_services() noexcept;
@@ -216,8 +236,6 @@ void forward_update(fsapi::GaugeHeader* g) {
   if (fsapi::PanelServiceTable* t = panel_services()) t->get<fsapi::ElementRoutine>(fsapi::slot::element_update)(g);
 }
 
-fsapi::ElementHeader zoom_background = element(fsapi::element_kind::static_image, 200, 0, 0, nullptr, 0);
-fsapi::ElementHeader* zoom_elements[] = {&zoom_background, nullptr};
 
 fsapi::GaugeHeader make_gauge(const char* name, fsapi::ElementHeader* const* elements, const fsapi::MouseRect* mouse,
                               fsapi::GaugeCallback callback) {

@@ -24,14 +24,44 @@ struct Panels::ElementState {
   std::unique_ptr<draw::Surface> surface;
   std::unique_ptr<draw::Dc> dc;
   std::optional<double> value;  // the callback's answer at the last update
+  int width = 1, height = 1;    // its image's own size (the surface may be drawn larger)
+  // What the module drew into the surface: the context's mark count last looked at, the
+  // pixels then (kept from the module's first drawing on), and a number that grows with every
+  // change of them.
+  std::uint64_t marks = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint64_t version = 0;
+};
+
+// One element as a drawing of its gauge shows it, with what tells one drawing from the next.
+struct Panels::Planned {
+  ElementState* state = nullptr;
+  DrawnElement d;
+  const draw::Surface* picture = nullptr;  // icons: the image drawn
+  double dx = 0, dy = 0;                   // sprites: the shift
+  std::uint64_t version = 0;               // static images and sliders: their pixels' version
+  std::uint32_t colour = 0;                // strings
+
+  bool same_as(const Planned& o) const {
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    return state == o.state && d.kind == o.d.kind && d.box == o.d.box && d.image == o.d.image &&
+           same(d.value, o.d.value) && same(d.angle, o.d.angle) && d.text == o.d.text && same(dx, o.dx) &&
+           same(dy, o.dy) && version == o.version && colour == o.colour && picture == o.picture;
+  }
 };
 
 struct Panels::GaugeState {
   fsapi::GaugeHeader* header = nullptr;
   std::int32_t window = 0;
-  platform::Rect rect;  // in the window
+  platform::Rect rect;    // in the window's panel
+  platform::Rect screen;  // in the window's pixels
+  int width = 0, height = 0;  // its own size: the pixels its mouse rectangles count in
+  double sx = 1, sy = 1;      // pixels of its drawing per pixel of its own
   std::unique_ptr<draw::Surface> surface;
   std::vector<DrawnElement> drawn;
+  std::vector<Planned> plan;  // what its picture shows now
+  bool painted = false;
+  int paintings = 0;
 };
 
 struct Panels::WindowState {
@@ -39,6 +69,8 @@ struct Panels::WindowState {
   bool open = false;
   std::vector<GaugeState*> gauges;
   std::unique_ptr<draw::Surface> surface;
+  PanelView view;
+  bool whole = true;  // every gauge goes into the surface at the next draw, and all of it is presented
   win::WindowHandle handle = 0;
   bool own_handle = false;  // a pop-up of ours (the main panel's window is simhost's)
 };
@@ -151,7 +183,6 @@ void Panels::load(const PanelConfig& config, std::vector<std::string>& warnings)
     auto w = std::make_unique<WindowState>();
     w->config = wc;
     w->open = wc.open;
-    w->surface = std::make_unique<draw::Surface>(wc.rect.width, wc.rect.height, kWindowColour);
     for (const auto& place : wc.gauges) {
       const auto& all = host_.gauges();
       const auto found = std::find_if(all.begin(), all.end(), [&](const fsapi::GaugeHeader* g) {
@@ -167,41 +198,49 @@ void Panels::load(const PanelConfig& config, std::vector<std::string>& warnings)
       g->window = wc.id;
       g->rect = place.rect;
       // The gauge's own size: its first element's image, else its box.
-      int width = place.rect.width, height = place.rect.height;
+      g->width = place.rect.width, g->height = place.rect.height;
       if (g->header->elements != nullptr && g->header->elements[0] != nullptr) {
         if (const draw::Surface* first = image(g->header->elements[0]->resource_id)) {
-          width = first->width();
-          height = first->height();
+          g->width = first->width();
+          g->height = first->height();
         }
+      }
+      // A pop-up shows its gauges at their boxes' size: one larger than its own is drawn there.
+      int width = g->width, height = g->height;
+      if (wc.id != kMainPanel && place.rect.width > g->width && place.rect.height > g->height) {
+        width = place.rect.width, height = place.rect.height;
+        g->sx = static_cast<double>(width) / g->width;
+        g->sy = static_cast<double>(height) / g->height;
       }
       g->surface = std::make_unique<draw::Surface>(width, height);
       if (g->header->elements != nullptr) {
         for (fsapi::ElementHeader* const* top = g->header->elements; *top != nullptr; ++top)
-          for (fsapi::ElementHeader* e = *top; e != nullptr; e = e->first_child) prepare(e);
+          for (fsapi::ElementHeader* e = *top; e != nullptr; e = e->first_child) prepare(e, g->sx, g->sy);
       }
       w->gauges.push_back(g.get());
       gauges_.push_back(std::move(g));
     }
+    place(*w, wc.rect.width, wc.rect.height);
     windows_.push_back(std::move(w));
   }
 }
 
-void Panels::prepare(fsapi::ElementHeader* element) {
+void Panels::prepare(fsapi::ElementHeader* element, double sx, double sy) {
   if (elements_.count(element) != 0) return;  // a gauge placed twice shares its elements
   auto state = std::make_unique<ElementState>();
   state->element = element;
-  int width = 1, height = 1;
+  const draw::Surface* picture = element->kind == fsapi::element_kind::string ? nullptr : image(element->resource_id);
   if (element->kind == fsapi::element_kind::string) {
-    width = std::max(1, element->width);
-    height = std::max(1, element->height);
-  } else if (const draw::Surface* picture = image(element->resource_id)) {
-    width = picture->width();
-    height = picture->height();
+    state->width = std::max(1, element->width);
+    state->height = std::max(1, element->height);
+  } else if (picture != nullptr) {
+    state->width = picture->width();
+    state->height = picture->height();
   }
+  const int width = std::max(1, static_cast<int>(std::lround(state->width * sx)));
+  const int height = std::max(1, static_cast<int>(std::lround(state->height * sy)));
   state->surface = std::make_unique<draw::Surface>(width, height);
-  if (const draw::Surface* picture = image(element->resource_id); picture != nullptr &&
-                                                                  element->kind != fsapi::element_kind::string)
-    state->surface->stretch_from(*picture, picture->rect(), picture->rect());
+  if (picture != nullptr) state->surface->stretch_from(*picture, picture->rect(), state->surface->rect());
   state->dc = std::make_unique<draw::Dc>(*state->surface, objects_);
   element->dc = state->dc.get();
   element->image_width = width;
@@ -238,6 +277,8 @@ void Panels::show_in(win::WindowHandle main_window, win::WindowHandle panel_wind
     WindowState* w = wp.get();
     if (w->config.id == kMainPanel) {
       w->handle = panel_window;
+      if (const auto at = panel_window != 0 ? system_->window_rect(panel_window) : std::nullopt)
+        place(*w, at->width, at->height);
       continue;
     }
     win::WindowHandlers handlers;
@@ -259,6 +300,32 @@ win::WindowHandle Panels::window_handle(std::int32_t id) const {
   return w == nullptr ? 0 : w->handle;
 }
 
+void Panels::show_main_at(int width, int height) {
+  WindowState* w = window(kMainPanel);
+  if (w == nullptr || width <= 0 || height <= 0) return;
+  place(*w, width, height);
+  draw();
+}
+
+PanelView Panels::view(std::int32_t id) const {
+  const WindowState* w = window(id);
+  return w == nullptr ? PanelView{} : w->view;
+}
+
+// The window's surface at its size on the screen, the panel fitted into it, and every gauge
+// put into it at the next draw.
+void Panels::place(WindowState& w, int width, int height) {
+  width = std::clamp(width, 1, kMaxPanelSide);
+  height = std::clamp(height, 1, kMaxPanelSide);
+  w.view = w.config.id == kMainPanel ? fit_panel(w.config.rect.width, w.config.rect.height, width, height) : PanelView{};
+  if (!w.surface || w.surface->width() != width || w.surface->height() != height)
+    w.surface = std::make_unique<draw::Surface>(width, height, kWindowColour);
+  else
+    w.surface->fill_rect(w.surface->rect(), kWindowColour);
+  for (GaugeState* g : w.gauges) g->screen = w.view.rect(g->rect);
+  w.whole = true;
+}
+
 void Panels::window_pointer(std::int32_t id, int kind, const win::MouseEvent& m) {
   if (WindowState* w = window(id)) window_mouse(*w, kind, m);
 }
@@ -270,9 +337,10 @@ void Panels::window_mouse(WindowState& w, int kind, const win::MouseEvent& m) {
   // The gauge drawn last lies on top: a background under the others gets only what they leave.
   for (auto it = w.gauges.rbegin(); it != w.gauges.rend(); ++it) {
     GaugeState* g = *it;
-    if (!contains(g->rect, m.x, m.y) && !(kind != 0 && held_gauge_ == g)) continue;
-    const int x = (m.x - g->rect.left) * g->surface->width() / g->rect.width;
-    const int y = (m.y - g->rect.top) * g->surface->height() / g->rect.height;
+    if (g->screen.empty() || (!contains(g->screen, m.x, m.y) && !(kind != 0 && held_gauge_ == g))) continue;
+    // Window pixels to the gauge's own, by its box as the window shows it.
+    const int x = static_cast<int>(std::floor(static_cast<double>(m.x - g->screen.left) * g->width / g->screen.width));
+    const int y = static_cast<int>(std::floor(static_cast<double>(m.y - g->screen.top) * g->height / g->screen.height));
     const std::string name = g->header->name;
     if (kind == 0) press(name, x, y, m.button == win::button::right);
     if (kind == 1) move(name, x, y);
@@ -290,6 +358,12 @@ void Panels::set_open(WindowState& w, bool open) {
   for (GaugeState* g : w.gauges)
     host_.call(g->header, open ? fsapi::service::window_opened : fsapi::service::window_closed);
   if (open) present(w);
+}
+
+void Panels::module_reconnected() {
+  for (auto& w : windows_)
+    if (w->open && w->config.id != kMainPanel)
+      for (GaugeState* g : w->gauges) host_.call(g->header, fsapi::service::window_opened);
 }
 
 bool Panels::open_window(std::int32_t id) {
@@ -345,15 +419,57 @@ const std::vector<DrawnElement>* Panels::drawn(const std::string& name) const {
   return g == nullptr ? nullptr : &g->drawn;
 }
 
+int Panels::paintings(const std::string& name) const {
+  const GaugeState* g = gauge(name);
+  return g == nullptr ? 0 : g->paintings;
+}
+
 void Panels::draw() {
-  for (auto& w : windows_) {
-    if (!w->open) continue;
-    for (GaugeState* g : w->gauges) {
-      draw_gauge(*g);
-      w->surface->stretch_from(*g->surface, g->surface->rect(), g->rect);
+  for (auto& wp : windows_) {
+    WindowState& w = *wp;
+    if (!w.open) continue;
+    // A gauge drawn again goes into the window; so does every gauge above one that did, as the
+    // lower one's box covered it.
+    std::vector<platform::Rect> changed;
+    for (GaugeState* g : w.gauges) {
+      const bool differs = plan_gauge(*g);
+      if (differs) paint_gauge(*g);
+      const bool covered = std::any_of(changed.begin(), changed.end(),
+                                       [&](const platform::Rect& r) { return !intersection(r, g->screen).empty(); });
+      if ((differs || covered || w.whole) && !g->screen.empty()) {
+        w.surface->stretch_from(*g->surface, g->surface->rect(), g->screen);
+        changed.push_back(g->screen);
+      }
     }
-    present(*w);
+    if (system_ == nullptr || w.handle == 0) {
+      w.whole = false;
+      continue;
+    }
+    if (w.whole) {
+      w.whole = false;
+      present(w);
+      continue;
+    }
+    // The boxes drawn again, one by one while they are few, else the box around them all.
+    constexpr std::size_t kMostRects = 8;
+    if (changed.size() > kMostRects) {
+      platform::Rect all = changed.front();
+      for (const auto& r : changed)
+        all = platform::Rect::from_edges(std::min(all.left, r.left), std::min(all.top, r.top),
+                                         std::max(all.right(), r.right()), std::max(all.bottom(), r.bottom()));
+      changed = {all};
+    }
+    const platform::PixelView pixels = w.surface->pixels();
+    for (const auto& r : changed) {
+      const platform::Rect shown = intersection(r, w.surface->rect());
+      if (!shown.empty()) system_->present(w.handle, pixels, shown);
+    }
   }
+}
+
+void Panels::invalidate() {
+  for (auto& w : windows_) w->whole = true;
+  for (auto& g : gauges_) g->painted = false;
 }
 
 void Panels::present(WindowState& w) {
@@ -361,63 +477,162 @@ void Panels::present(WindowState& w) {
   draw::SystemWindow(*system_, w.handle).present(*w.surface, w.surface->rect());
 }
 
-void Panels::draw_gauge(GaugeState& g) {
-  g.drawn.clear();
-  g.surface->fill_rect(g.surface->rect(), draw::rgb(0, 0, 0));
-  if (g.header->elements == nullptr) return;
-  for (fsapi::ElementHeader* const* top = g.header->elements; *top != nullptr; ++top) {
-    for (fsapi::ElementHeader* e = *top; e != nullptr; e = e->first_child) {
-      // The tree flag hides this element and every one below it; the other hides it alone.
-      if ((e->image_flags & fsapi::image_flag::hidden_tree) != 0) break;
-      if ((e->image_flags & fsapi::image_flag::hidden) != 0) continue;
-      const auto it = elements_.find(e);
-      if (it != elements_.end()) draw_element(g, *it->second);
+// Whether the module drew other pixels into the element's surface since the last look (a
+// context not drawn with since then cannot have).
+bool Panels::element_changed(ElementState& s) {
+  const std::uint64_t marks = s.dc->marks();
+  if (marks == s.marks) return false;
+  s.marks = marks;
+  const platform::PixelView view = s.surface->pixels();
+  const std::size_t row = static_cast<std::size_t>(view.width);
+  if (s.pixels.size() != row * static_cast<std::size_t>(view.height)) {
+    s.pixels.resize(row * static_cast<std::size_t>(view.height));
+    for (int y = 0; y < view.height; ++y)
+      std::memcpy(&s.pixels[row * static_cast<std::size_t>(y)], view.data + static_cast<std::ptrdiff_t>(y) * view.stride,
+                  row * 4);
+    ++s.version;
+    return true;
+  }
+  bool differs = false;
+  for (int y = 0; y < view.height; ++y) {
+    const std::uint8_t* line = view.data + static_cast<std::ptrdiff_t>(y) * view.stride;
+    std::uint32_t* kept = &s.pixels[row * static_cast<std::size_t>(y)];
+    if (differs || std::memcmp(kept, line, row * 4) != 0) {
+      std::memcpy(kept, line, row * 4);
+      differs = true;
     }
   }
+  if (differs) ++s.version;
+  return differs;
 }
 
-void Panels::draw_element(GaugeState& g, ElementState& s) {
-  const fsapi::ElementHeader& e = *s.element;
+// What the gauge's elements would draw now; true when it differs from its picture.
+bool Panels::plan_gauge(GaugeState& g) {
+  std::vector<Planned> plan;
+  // The record is rewritten in place (its storage kept from drawing to drawing).
+  std::vector<DrawnElement>& drawn = g.drawn;
+  drawn.clear();
+  if (g.header->elements != nullptr) {
+    for (fsapi::ElementHeader* const* top = g.header->elements; *top != nullptr; ++top) {
+      for (fsapi::ElementHeader* e = *top; e != nullptr; e = e->first_child) {
+        // The tree flag hides this element and every one below it; the other hides it alone.
+        if ((e->image_flags & fsapi::image_flag::hidden_tree) != 0) break;
+        if ((e->image_flags & fsapi::image_flag::hidden) != 0) continue;
+        const auto it = elements_.find(e);
+        if (it == elements_.end()) continue;
+        ElementState& s = *it->second;
+        Planned p;
+        p.state = &s;
+        DrawnElement& d = p.d;
+        d.element = e;
+        d.kind = e->kind;
+        const auto x = [&](double at) { return static_cast<int>(std::lround(at * g.sx)); };
+        const auto y = [&](double at) { return static_cast<int>(std::lround(at * g.sy)); };
+        // The callback's value, else the first source variable's.
+        const double value = s.value.value_or(source_value(*e, 0));
+        bool shown = true;
+        switch (e->kind) {
+          case fsapi::element_kind::static_image:
+            // The element's own surface: its image, and whatever the module drew on it.
+            element_changed(s);
+            p.version = s.version;
+            d.box = {x(e->x), y(e->y), x(s.width), y(s.height)};
+            break;
+          case fsapi::element_kind::icon: {
+            const double index = e->callback != nullptr ? value : (e->source[0].id != 0 ? value : 0.0);
+            if (!std::isfinite(index) || index < 0) {  // -1: nothing
+              shown = false;
+              break;
+            }
+            d.image = static_cast<int>(index);
+            d.value = index;
+            p.picture = image(e->resource_id + d.image);
+            if (p.picture == nullptr) {
+              shown = false;
+              break;
+            }
+            d.box = {x(e->x), y(e->y), x(p.picture->width()), y(p.picture->height())};
+            break;
+          }
+          case fsapi::element_kind::string:
+            d.text = e->text != nullptr
+                         ? std::string(e->text, strnlen(e->text, static_cast<std::size_t>(std::max(0, e->chars))))
+                         : "";
+            d.box = {x(e->x), y(e->y), x(e->width), y(e->height)};
+            p.colour = e->colour;
+            break;
+          case fsapi::element_kind::needle:
+          case fsapi::element_kind::sprite: {
+            const bool needle = e->kind == fsapi::element_kind::needle;
+            element_changed(s);
+            p.version = s.version;
+            d.value = needle ? value : source_value(*e, 0);
+            d.angle = needle ? needle_angle(*e, value) : source_value(*e, 0) * e->sprite_scale[0];
+            p.dx = needle ? 0 : source_value(*e, 1) * e->sprite_scale[1];
+            p.dy = needle ? 0 : source_value(*e, 2) * e->sprite_scale[2];
+            const int px = needle ? e->pivot_x : s.width / 2, py = needle ? e->pivot_y : s.height / 2;
+            d.box = {x(e->x - px), y(e->y - py), s.surface->width(), s.surface->height()};
+            break;
+          }
+          case fsapi::element_kind::slider: {
+            element_changed(s);
+            p.version = s.version;
+            d.value = value;
+            const int dx = static_cast<int>(std::lround(std::isfinite(value) ? value * e->scale_x : 0));
+            const int dy = static_cast<int>(std::lround(std::isfinite(value) ? value * e->scale_y : 0));
+            d.box = {x(e->x + dx), y(e->y + dy), x(s.width), y(s.height)};
+            break;
+          }
+          default:
+            shown = false;
+            break;
+        }
+        if (!shown) continue;
+        drawn.push_back(d);
+        plan.push_back(std::move(p));
+      }
+    }
+  }
+  const bool same = g.painted && plan.size() == g.plan.size() &&
+                    std::equal(plan.begin(), plan.end(), g.plan.begin(),
+                               [](const Planned& a, const Planned& b) { return a.same_as(b); });
+  g.plan = std::move(plan);
+  return !same;
+}
+
+void Panels::paint_gauge(GaugeState& g) {
+  g.surface->fill_rect(g.surface->rect(), draw::rgb(0, 0, 0));
+  for (const Planned& p : g.plan) paint_element(g, p);
+  g.painted = true;
+  ++g.paintings;
+}
+
+void Panels::paint_element(GaugeState& g, const Planned& p) {
+  const fsapi::ElementHeader& e = *p.d.element;
+  const ElementState& s = *p.state;
+  const DrawnElement& d = p.d;
   draw::Surface& out = *g.surface;
-  DrawnElement d;
-  d.element = &e;
-  d.kind = e.kind;
-  // The callback's value, else the first source variable's.
-  const double value = s.value.value_or(source_value(e, 0));
   switch (e.kind) {
-    case fsapi::element_kind::static_image: {
-      // The element's own surface: its image, and whatever the module drew on it.
-      d.box = {e.x, e.y, s.surface->width(), s.surface->height()};
+    case fsapi::element_kind::static_image:
+    case fsapi::element_kind::slider:
       out.stretch_from(*s.surface, s.surface->rect(), d.box);
       break;
-    }
-    case fsapi::element_kind::icon: {
-      const double index = e.callback != nullptr ? value : (e.source[0].id != 0 ? value : 0.0);
-      if (!std::isfinite(index) || index < 0) return;  // -1: nothing
-      d.image = static_cast<int>(index);
-      d.value = index;
-      const draw::Surface* picture = image(e.resource_id + d.image);
-      if (picture == nullptr) return;
-      d.box = {e.x, e.y, picture->width(), picture->height()};
-      out.stretch_from(*picture, picture->rect(), d.box);
+    case fsapi::element_kind::icon:
+      out.stretch_from(*p.picture, p.picture->rect(), d.box);
       break;
-    }
     case fsapi::element_kind::string: {
-      std::string text = e.text != nullptr ? std::string(e.text, strnlen(e.text, static_cast<std::size_t>(std::max(0, e.chars)))) : "";
-      d.text = text;
-      d.box = {e.x, e.y, e.width, e.height};
-      if (text.empty()) break;
+      if (d.text.empty()) break;
       draw::Dc dc(out, objects_);
       draw::LogFont font;
-      font.height = e.height;
+      font.height = d.box.height;
       font.weight = e.font_weight;
       font.face = e.font != nullptr ? e.font : "Arial";
       const draw::GdiHandle handle = objects_.create_font(font);
       const draw::GdiHandle old = dc.select_object(handle);
       dc.set_text_color(e.colour);
       dc.set_bk_mode(draw::BkMode::Transparent);
-      const draw::TextSize size = dc.text_extent(text);
-      dc.text_out(e.x + (e.width - size.width) / 2, e.y + (e.height - size.height) / 2, text);
+      const draw::TextSize size = dc.text_extent(d.text);
+      dc.text_out(d.box.left + (d.box.width - size.width) / 2, d.box.top + (d.box.height - size.height) / 2, d.text);
       dc.select_object(old);
       objects_.delete_object(handle);
       break;
@@ -425,35 +640,24 @@ void Panels::draw_element(GaugeState& g, ElementState& s) {
     case fsapi::element_kind::needle:
     case fsapi::element_kind::sprite: {
       const bool needle = e.kind == fsapi::element_kind::needle;
-      d.value = needle ? value : source_value(e, 0);
-      d.angle = needle ? needle_angle(e, value) : source_value(e, 0) * e.sprite_scale[0];
-      const double dx = needle ? 0 : source_value(e, 1) * e.sprite_scale[1];
-      const double dy = needle ? 0 : source_value(e, 2) * e.sprite_scale[2];
-      const int px = needle ? e.pivot_x : s.surface->width() / 2, py = needle ? e.pivot_y : s.surface->height() / 2;
-      d.box = {e.x - px, e.y - py, s.surface->width(), s.surface->height()};
+      // The pivot in the surface's pixels (larger than the image's in an enlarged gauge).
+      const double ex = static_cast<double>(s.surface->width()) / s.width;
+      const double ey = static_cast<double>(s.surface->height()) / s.height;
+      const int px = needle ? e.pivot_x : s.width / 2, py = needle ? e.pivot_y : s.height / 2;
       draw::Graphics graphics(out);
-      graphics.translate_transform(e.x + dx, e.y + dy);
+      graphics.translate_transform((e.x + p.dx) * g.sx, (e.y + p.dy) * g.sy);
       graphics.rotate_transform(d.angle);
+      const double left = ex == 1.0 ? -px : -px * ex, top = ey == 1.0 ? -py : -py * ey;
       if (needle) {
-        graphics.draw_image(*s.surface, -px, -py);
+        graphics.draw_image(*s.surface, left, top);
       } else {
-        graphics.draw_image(s.surface->with_transparent(draw::colour_of(fsapi::sprite_transparent_colour)), -px,
-                            -py);
+        graphics.draw_image(s.surface->with_transparent(draw::colour_of(fsapi::sprite_transparent_colour)), left, top);
       }
       break;
     }
-    case fsapi::element_kind::slider: {
-      d.value = value;
-      const int dx = static_cast<int>(std::lround(std::isfinite(value) ? value * e.scale_x : 0));
-      const int dy = static_cast<int>(std::lround(std::isfinite(value) ? value * e.scale_y : 0));
-      d.box = {e.x + dx, e.y + dy, s.surface->width(), s.surface->height()};
-      out.stretch_from(*s.surface, s.surface->rect(), d.box);
-      break;
-    }
     default:
-      return;
+      break;
   }
-  g.drawn.push_back(std::move(d));
 }
 
 // ---- mouse --------------------------------------------------------------------------------

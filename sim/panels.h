@@ -6,13 +6,21 @@
 // pop-ups owned by the main window. The module's toggle, close and open slots (0x8C, 0xB4,
 // 0xB8) and the user's close box open and close them; each opening sends service 16 and each
 // closing service 17 to the window's gauges. The frame's services go to the gauges of open
-// windows only.
+// windows only. A reconnect of the module tells the new gauges of every open pop-up that
+// their window is open (service 16), so the module's window words follow what is on screen.
 //
-// Drawing: every element has a surface of its image's size with a device context over it
-// (the element's `dc`), made at load, into which the module may draw (the displays draw into
-// their child element's). After each frame each gauge of an open window is drawn from its
-// element chains onto a surface of its own size (its first element's image), stretched into
-// its box in its window's surface, and the window is presented. What was drawn is kept per
+// Drawing: every element has a surface with a device context over it (the element's `dc`),
+// made at load, into which the module may draw (the displays draw into their child element's).
+// A gauge is drawn at its own size (its first element's image) and stretched into its box,
+// except that a gauge that a pop-up window shows larger than its own size (a zoom window) is
+// drawn at its box's size: its elements' surfaces are made that much larger, so what the
+// module draws into them is drawn at the pixels it is shown at. The main panel is scaled as a
+// whole to the window it is shown in (panel_view.h); a pop-up shows its configured size.
+//
+// After each frame a gauge of an open window is drawn again only when what its elements
+// report differs from its last drawing (the chain of elements shown, each icon's image, text,
+// needle, slider and sprite value, and the pixels the module drew into an element's surface),
+// and a window presents only the boxes of the gauges drawn again. What was drawn is kept per
 // gauge (the recording canvas).
 //
 // Mouse: points are gauge pixels. A parent record opens a group whose children are relative
@@ -36,6 +44,7 @@
 #include "platform/win/system.h"
 #include "sim/gauge_host.h"
 #include "sim/panel_config.h"
+#include "sim/panel_view.h"
 
 namespace simhost {
 
@@ -80,9 +89,14 @@ class Panels : public PanelHooks {
   // device context; call before the host starts. A gauge the module lacks is skipped with one
   // warning line in `warnings`. A bitmap resource that cannot be decoded is a warning too.
   void load(const PanelConfig& config, std::vector<std::string>& warnings);
-  // Shows the windows: the main panel in `panel_window`, the others as pop-ups owned by
-  // `main_window`.
+  // Shows the windows: the main panel in `panel_window` (scaled to its size), the others as
+  // pop-ups owned by `main_window`.
   void show_in(platform::win::WindowHandle main_window, platform::win::WindowHandle panel_window);
+  // The main panel's window is now `width` x `height`: the panel is scaled to it and drawn
+  // afresh.
+  void show_main_at(int width, int height);
+  // Where the window's panel stands in the window's pixels.
+  PanelView view(std::int32_t id) const;
 
   // Window numbers; false for a number the configuration lacks.
   bool open_window(std::int32_t id);
@@ -98,8 +112,12 @@ class Panels : public PanelHooks {
   const platform::draw::Surface* gauge_surface(const std::string& name) const;
   // The elements the last draw of the gauge showed, in drawing order.
   const std::vector<DrawnElement>* drawn(const std::string& name) const;
-  // Draws every gauge of an open window now and presents the windows.
+  // How many times the gauge's picture was drawn (0 for an unknown gauge).
+  int paintings(const std::string& name) const;
+  // Draws the gauges of the open windows whose elements changed and presents what changed.
   void draw();
+  // The next draw draws every gauge of the open windows again and presents them whole.
+  void invalidate();
   // Whether every frame ends with a draw (the default); a test host that looks at pictures
   // only now and then draws when it looks.
   void set_draw_each_frame(bool each_frame) { draw_each_frame_ = each_frame; }
@@ -122,11 +140,13 @@ class Panels : public PanelHooks {
     if (draw_each_frame_) draw();
   }
   void module_unloading() override;
+  void module_reconnected() override;
 
  private:
   struct ElementState;
   struct GaugeState;
   struct WindowState;
+  struct Planned;
   struct Hit {
     const platform::fsapi::MouseRect* area = nullptr;
     platform::fsapi::MousePoint point;  // relative to the area
@@ -139,10 +159,13 @@ class Panels : public PanelHooks {
   WindowState* window(std::int32_t id);
   const WindowState* window(std::int32_t id) const;
   const platform::draw::Surface* image(std::int32_t id) const;
-  void prepare(platform::fsapi::ElementHeader* element);
+  void prepare(platform::fsapi::ElementHeader* element, double sx, double sy);
   void set_open(WindowState& w, bool open);
-  void draw_gauge(GaugeState& g);
-  void draw_element(GaugeState& g, ElementState& e);
+  void place(WindowState& w, int width, int height);
+  bool plan_gauge(GaugeState& g);
+  void paint_gauge(GaugeState& g);
+  void paint_element(GaugeState& g, const Planned& p);
+  bool element_changed(ElementState& s);
   void present(WindowState& w);
   Hit hit(const GaugeState& g, int x, int y) const;
   void stop_holding();

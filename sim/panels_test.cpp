@@ -325,4 +325,135 @@ TEST(Panels, APointerOnTheWindowReachesTheGaugeInItsPixels) {
   EXPECT_EQ(s.log(), "A:5,7:20000000");
 }
 
+// The headless simulator's main window with a panel window of `width` x `height` below its
+// strip, the panels shown in them.
+platform::win::WindowHandle show_main(Sim& s, int width, int height) {
+  auto& win = s.sim.win();
+  const auto main = win.create_window({"FS98MAIN", "simhost", {0, 0, width, height + 40}, true, true, false, 0}, {});
+  const auto panel = win.create_window({"FS98CHILD", "Main Panel", {0, 40, width, height}, true, false, true, main}, {});
+  s.panels().show_in(main, panel);
+  return panel;
+}
+
+std::uint32_t argb(draw::Colour c) { return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+
+// The main panel (300 x 200) in a window of 200 x 100: half its size, the same factor both ways,
+// centred (25 pixels on each side). ELEM (its own 120 x 90 in a box of 240 x 180) shows at
+// (25, 0) at its own size; a pointer reaches it in its own pixels; a larger window shows it larger.
+TEST(Panels, TheMainPanelIsScaledToItsWindowAndPointersFollowTheScale) {
+  Sim s;
+  s.sim.pin(0x14, 0);  // the icon: image 0, red, at (2, 2) of the gauge
+  const auto panel = show_main(s, 200, 100);
+  s.sim.advance(110ms);
+  const simhost::PanelView view = s.panels().view(0);
+  EXPECT_DOUBLE_EQ(view.scale, 0.5);
+  EXPECT_EQ(view.left, 25);
+  EXPECT_EQ(view.top, 0);
+  ASSERT_EQ(s.panels().window_surface(0)->width(), 200);
+  auto& win = s.sim.win();
+  EXPECT_EQ(win.pixel(panel, 25 + 5, 5), 0xFFFF0000u) << "the icon";
+  EXPECT_EQ(win.pixel(panel, 25 + 115, 85), 0xFF101010u) << "the gauge's last corner is in view";
+  EXPECT_EQ(win.pixel(panel, 10, 50), argb(draw::rgb(0x50, 0x58, 0x60))) << "beside the panel";
+  EXPECT_EQ(win.pixel(panel, 190, 50), argb(draw::rgb(0x50, 0x58, 0x60)));
+
+  platform::win::MouseEvent m;
+  m.button = platform::win::button::left;
+  m.x = 25 + 25, m.y = 27;  // gauge (25, 27): the knob group's first area, (5, 7) into it
+  s.panels().window_pointer(0, simhost::Panels::kPointerDown, m);
+  s.panels().window_pointer(0, simhost::Panels::kPointerUp, m);
+  EXPECT_EQ(s.log(), "A:5,7:20000000");
+  m.x = 10;  // beside the panel: no gauge
+  s.panels().window_pointer(0, simhost::Panels::kPointerDown, m);
+  s.panels().window_pointer(0, simhost::Panels::kPointerUp, m);
+  EXPECT_EQ(s.log(), "A:5,7:20000000");
+
+  // The window made 600 x 400: the panel twice its size, ELEM four times its own.
+  s.clear_log();
+  win.move_window(panel, {0, 40, 600, 400});
+  s.panels().show_main_at(600, 400);
+  EXPECT_DOUBLE_EQ(s.panels().view(0).scale, 2.0);
+  EXPECT_EQ(win.pixel(panel, 4 * 3, 4 * 3), 0xFFFF0000u);
+  EXPECT_EQ(win.pixel(panel, 4 * 119, 4 * 89), 0xFF101010u);
+  m.x = 4 * 25 + 2, m.y = 4 * 27 + 2;
+  s.panels().window_pointer(0, simhost::Panels::kPointerDown, m);
+  s.panels().window_pointer(0, simhost::Panels::kPointerUp, m);
+  EXPECT_EQ(s.log(), "A:5,7:20000000");
+}
+
+// ZOOM's background is 40 x 30 and its box in window 50 is 80 x 60: the host makes the element
+// 80 x 60 and the module draws into it there, so its white row is one pixel high across all 80
+// columns (stretched from 40 x 30 it would be two rows high).
+TEST(Panels, AGaugeEnlargedInAPopUpIsDrawnAtItsBoxSize) {
+  Sim s;
+  s.panels().open_window(50);
+  s.sim.advance(110ms);
+  const draw::Surface& g = *s.panels().gauge_surface("ZOOM");
+  ASSERT_EQ(g.width(), 80);
+  ASSERT_EQ(g.height(), 60);
+  EXPECT_EQ(draw::count_pixels(g, {0, 0, 80, 1}, draw::rgb(255, 255, 255)), 80);
+  EXPECT_EQ(draw::count_pixels(g, {0, 1, 80, 1}, draw::rgb(0x20, 0x20, 0x60)), 80) << "the row under it";
+  const draw::Surface& w = *s.panels().window_surface(50);
+  EXPECT_EQ(draw::count_pixels(w, {0, 1, 80, 1}, draw::rgb(0x20, 0x20, 0x60)), 80);
+  // The main panel's gauge is still drawn at its own size (stretched into its box).
+  EXPECT_EQ(s.panels().gauge_surface("ELEM")->width(), 120);
+}
+
+// Each frame draws a gauge again only when what its elements show changed, and presents only
+// what it drew: nothing while all stands still; one drawing of ELEM for a change of any of its
+// elements; ZOOM, which draws the same pixels into its element at every frame, only when those
+// pixels change.
+TEST(Panels, OnlyGaugesWhoseElementsChangedAreDrawnAndPresented) {
+  Sim s;
+  s.sim.pin(0x14, 0);
+  const auto panel = show_main(s, 300, 200);
+  s.panels().open_window(50);
+  auto& win = s.sim.win();
+  s.sim.advance(110ms);
+  const int elem = s.panels().paintings("ELEM"), zoom = s.panels().paintings("ZOOM");
+  const int presents = win.presents();
+  ASSERT_GE(elem, 1);
+  ASSERT_GE(zoom, 1);
+  s.sim.advance(550ms);  // ten frames
+  EXPECT_EQ(s.panels().paintings("ELEM"), elem) << "nothing changed";
+  EXPECT_EQ(s.panels().paintings("ZOOM"), zoom) << "the same pixels drawn again";
+  EXPECT_EQ(win.presents(), presents);
+
+  const struct {
+    std::int32_t variable;
+    double value;
+    const char* what;
+  } changes[] = {{0x14, 1, "icon image"}, {0x1F, 42, "string"}, {0x27, 60, "needle"},
+                 {0x28, 3, "slider"},     {0x2D, 30, "sprite"},  {0x14, -1, "icon hidden"}};
+  for (const auto& c : changes) {
+    const int before = s.panels().paintings("ELEM");
+    const int presented = win.presents();
+    s.sim.pin(c.variable, c.value);
+    s.sim.advance(165ms);  // three frames
+    EXPECT_EQ(s.panels().paintings("ELEM"), before + 1) << c.what;
+    EXPECT_EQ(win.presents(), presented + 1) << c.what << ": ELEM's box alone";
+  }
+  EXPECT_NE(win.pixel(panel, 2 * 5, 2 * 5), 0xFFFF0000u) << "the hidden icon is gone from the window";
+
+  s.sim.process().set_env("PANEL_TEST_ZOOM_ROW", "20");
+  s.sim.advance(165ms);
+  EXPECT_EQ(s.panels().paintings("ZOOM"), zoom + 1) << "new pixels in its element";
+  EXPECT_EQ(draw::count_pixels(*s.panels().window_surface(50), {0, 20, 80, 1}, draw::rgb(255, 255, 255)), 80);
+  EXPECT_EQ(s.panels().paintings("ELEM"), elem + static_cast<int>(std::size(changes)));
+}
+
+// A reconnect makes the module's gauges afresh: those of an open pop-up hear that their window
+// is open, those of a closed one nothing.
+TEST(Panels, AReconnectTellsTheGaugesOfOpenPopUpsTheirWindowIsOpen) {
+  Sim s;
+  s.panels().open_window(50);
+  s.clear_log();
+  s.sim.gauges().reconnect();
+  EXPECT_EQ(s.log(), "ZOOM:16");
+  s.panels().close_window(50);
+  s.clear_log();
+  s.sim.gauges().reconnect();
+  EXPECT_EQ(s.log(), "");
+}
+
 }  // namespace
+

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "link/protocol.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
+#include "sim/panel_view.h"
 #include "testkit/testkit.h"
 
 extern char** environ;
@@ -177,9 +179,20 @@ class ProgramRun {
   fs::path output_, errors_;
 };
 
-// The FMC gauge's place on the main panel (the module's panel.cfg), in the panel window's
-// pixels: simhost draws the panel at its design size from the window's top left corner.
+// The main panel's size and the FMC gauge's place on it (the module's panel.cfg), in panel
+// pixels: simhost scales the panel to its panel window (panel_view.h).
+inline constexpr int kMainPanelWidth = 1152, kMainPanelHeight = 864;
 inline constexpr int kFmcLeft = 110, kFmcTop = 420, kFmcWidth = 274, kFmcHeight = 152;
+
+// The screen point of the main panel's point (x, y) in simhost's panel window `panel`; nullopt
+// when the window is not there.
+inline std::optional<std::pair<int, int>> main_panel_point(platform::win::System& desktop,
+                                                           platform::win::WindowHandle panel, double x, double y) {
+  const auto at = desktop.window_rect(panel);
+  if (!at) return std::nullopt;
+  const PanelView view = fit_panel(kMainPanelWidth, kMainPanelHeight, at->width, at->height);
+  return std::pair{at->left + view.x(x), at->top + view.y(y)};
+}
 
 // simhost's panel window "Main Panel" once its main window shows on the desktop; 0 when it
 // never does.
@@ -200,11 +213,8 @@ inline platform::win::WindowHandle wait_for_main_panel(platform::win::System& de
 // right (two quick clicks at the same point would make a double click, which the gauge leaves
 // alone).
 inline bool click_fmc_gauge(platform::win::System& desktop, platform::win::WindowHandle panel, int nudge = 0) {
-  const auto at = desktop.window_rect(panel);
-  if (!at) return false;
-  const int x = at->left + kFmcLeft + kFmcWidth / 2 + nudge;
-  const int y = at->top + kFmcTop + kFmcHeight / 2;
-  return platform::win::XvfbDisplay::click(x, y);
+  const auto at = main_panel_point(desktop, panel, kFmcLeft + kFmcWidth / 2 + nudge, kFmcTop + kFmcHeight / 2);
+  return at && platform::win::XvfbDisplay::click(at->first, at->second);
 }
 
 // Clicks the FMC gauge of simhost's main panel, once the module has made the blocks of the

@@ -66,9 +66,10 @@ TEST(CockpitOnX, MainPanelShowsAndItsTopStripOpensTheOverheadPanel) {
   write_screenshot(picture, "cockpit_main_panel.png");
   ASSERT_TRUE(shown) << "the main panel never showed its grey";
 
-  const auto where = desktop->window_rect(panel);
-  ASSERT_TRUE(where);
-  ASSERT_TRUE(XvfbDisplay::click(where->left + 800, where->top + 20));
+  // The top strip's point (800, 20) of the panel, as simhost scales the panel to its window.
+  const auto strip = simhost::testing::main_panel_point(*desktop, panel, 800, 20);
+  ASSERT_TRUE(strip);
+  ASSERT_TRUE(XvfbDisplay::click(strip->first, strip->second));
   XvfbDisplay::Picture overhead;
   const bool opened = testkit::wait_until(
       [&] {

@@ -12,7 +12,9 @@
 
 #include "gauges/frame/module.h"
 #include "gauges/frame/state_store.h"
+#include "gauges/panels/artwork.h"
 #include "gauges/testing/panel.h"
+#include "platform/draw/draw.h"
 #include "platform/fsuipc/offset_space.h"
 #include "sim/panels.h"
 
@@ -20,6 +22,7 @@ namespace pellwick {
 namespace {
 
 using testing::Panel;
+using namespace std::chrono_literals;
 
 const std::vector<std::int32_t> kWindows = {20, 21, 22, 23, 24, 25, 50, 51, 52, 53};
 
@@ -159,5 +162,77 @@ TEST(WindowClicks, ClickOutsideEveryAreaChangesNoWindowValueOrSound) {
   EXPECT_TRUE(panel.sim().host().offsets.writes().empty());
 }
 
+// simhost's default main window (1024 x 768, the panel window 1024 x 728 below its strip)
+// shows the 1152 x 864 main panel whole, scaled; a pointer on the window reaches the gauge under
+// it in the gauge's own pixels: the altitude knob's right part (APLT at 431, 60; the area at
+// 235, 47), right button, steps 100 ft up to 1000; the top strip opens the overhead panel; the
+// RMI and the ECAM CTL strip, outside a 1024 x 728 picture at the panel's own size, are in view.
+TEST(WindowClicks, TheMainPanelScaledToItsWindowTakesClicksOnItsGauges) {
+  Panel panel;
+  auto& win = panel.sim().win();
+  const auto main = win.create_window({"FS98MAIN", "simhost", {0, 0, 1024, 768}, true, true, false, 0}, {});
+  const auto panel_window = win.create_window({"FS98CHILD", "Main Panel", {0, 40, 1024, 728}, true, false, true, main}, {});
+  simhost::Panels& panels = *panel.sim().panels();
+  panels.show_in(main, panel_window);
+  const simhost::PanelView view = panels.view(0);
+  EXPECT_LT(view.scale, 0.85);
+  EXPECT_LE(view.x(1152), 1024);
+  EXPECT_LE(view.y(864), 728);
+  EXPECT_GE(view.x(1010 + 83) - view.x(1010), 69) << "the RMI, about its size";
+
+  const auto click = [&](double x, double y, bool right) {
+    platform::win::MouseEvent m;
+    m.button = right ? platform::win::button::right : platform::win::button::left;
+    m.x = view.x(x), m.y = view.y(y);
+    panels.window_pointer(0, simhost::Panels::kPointerDown, m);
+    panels.window_pointer(0, simhost::Panels::kPointerUp, m);
+  };
+  panel.module().state.aplt_Alt = 100;
+  click(431 + 235, 60 + 47, true);
+  EXPECT_EQ(panel.module().state.aplt_Alt, 1000);
+  click(800, 20, false);
+  EXPECT_EQ(open_windows(panel), std::set<std::int32_t>{20});
+  click(855 + 100, 789 + 30, false);  // the ECAM CTL strip, near the panel's foot
+  EXPECT_EQ(open_windows(panel), (std::set<std::int32_t>{20, 23}));
+
+  // The window as a whole shows the panel's picture: the face's grey at the bottom right.
+  panel.advance(110ms);
+  const platform::draw::Surface* shown = panel.window_picture(0);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width(), 1024);
+  const auto grey = platform::draw::rgb(artwork::kPanelGrey.r, artwork::kPanelGrey.g, artwork::kPanelGrey.b);
+  EXPECT_EQ(shown->pixel(view.x(1140), view.y(700)), grey);
+}
+
+// A reconnect makes the module afresh, its zoom words cleared; the zoom window left open hears
+// at once that it is open, so its display goes on drawing (not a frozen picture) and a click
+// on the PFD closes it.
+TEST(WindowClicks, AfterAReconnectTheOpenZoomWindowStaysInStepWithItsWord) {
+  Panel panel;
+  panel.set_state("elec_bat_switch_1_pos", "1");
+  panel.pin(0x3C, 0);
+  panel.pin(0x4F, 0);
+  panel.click("PFD", 40, 40);
+  ASSERT_EQ(open_windows(panel), std::set<std::int32_t>{50});
+  panel.reconnect();
+  panel.set_state("elec_bat_switch_1_pos", "1");
+  EXPECT_TRUE(panel.module().state.PFDZoomed);
+  panel.advance(330ms);
+  const platform::draw::Surface* zoomed = panel.picture("PFDZ");
+  ASSERT_NE(zoomed, nullptr);
+  platform::draw::Surface level(zoomed->width(), zoomed->height());
+  level.stretch_from(*zoomed, zoomed->rect(), zoomed->rect());
+  panel.pin(0x4F, 30);
+  panel.advance(220ms);
+  const platform::draw::Surface* banked = panel.picture("PFDZ");
+  int differing = 0;
+  for (int y = 0; y < level.height(); y += 4)
+    for (int x = 0; x < level.width(); x += 4) differing += level.pixel(x, y) != banked->pixel(x, y);
+  EXPECT_GT(differing, 100) << "the zoomed PFD did not follow the bank";
+  panel.click("PFD", 40, 40);
+  EXPECT_EQ(open_windows(panel), std::set<std::int32_t>{});
+}
+
 }  // namespace
 }  // namespace pellwick
+

@@ -105,7 +105,8 @@ Dc::Dc(Dc&& other) noexcept
       text_colour_(other.text_colour_),
       bk_colour_(other.bk_colour_),
       bk_mode_(other.bk_mode_),
-      position_(other.position_) {}
+      position_(other.position_),
+      marks_(other.marks_) {}
 
 Dc::~Dc() {
   if (!objects_) return;
@@ -171,6 +172,7 @@ void Dc::apply_text() const {
 }
 
 bool Dc::line_to(int x, int y) {
+  ++marks_;
   apply_pen_and_brush(false);
   target_->draw_line(position_.x, position_.y, x, y);
   position_ = PixelPoint{x, y};
@@ -178,24 +180,28 @@ bool Dc::line_to(int x, int y) {
 }
 
 bool Dc::rectangle(int left, int top, int right, int bottom) {
+  ++marks_;
   apply_pen_and_brush(true);
   target_->draw_rectangle(Rect::from_edges(left, top, right, bottom), !brush_object_->hollow);
   return true;
 }
 
 bool Dc::ellipse(int left, int top, int right, int bottom) {
+  ++marks_;
   apply_pen_and_brush(true);
   target_->draw_ellipse(Rect::from_edges(left, top, right, bottom), !brush_object_->hollow);
   return true;
 }
 
 bool Dc::arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  ++marks_;
   apply_pen_and_brush(false);
   target_->draw_arc(Rect::from_edges(left, top, right, bottom), PixelPoint{xs, ys}, PixelPoint{xe, ye});
   return true;
 }
 
 bool Dc::polygon(std::span<const PixelPoint> points) {
+  ++marks_;
   if (points.size() < 2) return false;
   apply_pen_and_brush(true);
   target_->draw_polygon(points, !brush_object_->hollow);
@@ -203,12 +209,14 @@ bool Dc::polygon(std::span<const PixelPoint> points) {
 }
 
 bool Dc::poly_bezier(std::span<const PixelPoint> points) {
+  ++marks_;
   if (points.size() % 3 != 1) return false;
   apply_pen_and_brush(false);
   return target_->draw_polybezier(points);
 }
 
 bool Dc::text_out(int x, int y, std::string_view text) {
+  ++marks_;
   apply_text();
   target_->draw_text(x, y, text);
   return true;
@@ -217,6 +225,7 @@ bool Dc::text_out(int x, int y, std::string_view text) {
 TextSize Dc::text_extent(std::string_view text) const { return target_->measure_text(font_object_->font, text); }
 
 bool Dc::bit_blt(int x, int y, int width, int height, Dc& source, int sx, int sy) {
+  ++marks_;
   if (width <= 0 || height <= 0) return false;
   // Only the part of the source rectangle that lies on the source is copied, to the same
   // place in the destination rectangle.

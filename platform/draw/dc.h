@@ -167,7 +167,13 @@ class Dc {
   bool bit_blt(int x, int y, int width, int height, Dc& source, int sx, int sy);
 
   // The surface drawn on: the context's own, or the bitmap selected into a memory context.
-  Surface& surface() const { return *target_; }
+  Surface& surface() const {
+    ++marks_;
+    return *target_;
+  }
+  // Counts the drawing calls and the hand-outs of the surface: a surface's owner that sees
+  // the count unchanged knows nothing was drawn on it through this context.
+  std::uint64_t marks() const { return marks_; }
   GdiObjects& objects() const { return *objects_; }
 
  private:
@@ -190,6 +196,7 @@ class Dc {
   ColorRef bk_colour_ = colorref(255, 255, 255);
   BkMode bk_mode_ = BkMode::Opaque;
   PixelPoint position_;
+  mutable std::uint64_t marks_ = 0;
 };
 
 }  // namespace platform::draw

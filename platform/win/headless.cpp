@@ -312,6 +312,12 @@ WindowHandle HeadlessSystem::find_window(std::string_view window_class, std::str
   return 0;
 }
 
+WindowHandle HeadlessSystem::find_own_window(std::string_view window_class) const {
+  for (const auto& [h, w] : windows_)
+    if (w->ours && w->parent == kDesktop && w->window_class == window_class) return h;
+  return 0;
+}
+
 WindowHandle HeadlessSystem::find_child_window(WindowHandle parent, std::string_view window_class,
                                                std::string_view title) const {
   if (!find(parent) && parent != kDesktop) return 0;

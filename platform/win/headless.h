@@ -140,6 +140,7 @@ class HeadlessSystem final : public System {
   int twips_per_pixel_x() const override { return twips_x_; }
   int twips_per_pixel_y() const override { return twips_y_; }
   WindowHandle find_window(std::string_view window_class, std::string_view title) const override;
+  WindowHandle find_own_window(std::string_view window_class) const override;
   WindowHandle find_child_window(WindowHandle parent, std::string_view window_class,
                                  std::string_view title) const override;
   bool window_exists(WindowHandle window) const override;

@@ -60,6 +60,21 @@ TEST(HeadlessWindows, FindByClassOrTitleAcrossProcesses) {
   EXPECT_EQ(d.s.title(d.cdu), "Q319 FMC");
 }
 
+// Our own windows by class alone: another process's window of the class is not ours, nor is a
+// child of ours.
+TEST(HeadlessWindows, FindOwnWindowSeesOnlyOurTopLevelWindows) {
+  Desktop d;
+  EXPECT_EQ(d.s.find_own_window("LunavexForm"), d.cdu);
+  EXPECT_EQ(d.s.find_own_window("RZ518FMC"), 0u) << "the simulator's";
+  const auto inner = d.s.create_window({"Inner", "", {0, 0, 10, 10}, true, false, false, d.cdu}, {});
+  ASSERT_NE(inner, 0u);
+  EXPECT_EQ(d.s.find_own_window("Inner"), 0u) << "a child";
+  const auto mine = d.s.create_window({"RZ518FMC", "", {0, 0, 10, 10}, true}, {});
+  EXPECT_EQ(d.s.find_own_window("RZ518FMC"), mine);
+  d.s.destroy_window(mine);
+  EXPECT_EQ(d.s.find_own_window("RZ518FMC"), 0u);
+}
+
 TEST(HeadlessWindows, RectanglesAreOnTheScreenThroughTheParents) {
   Desktop d;
   EXPECT_EQ(d.s.window_rect(d.panel), (Rect{10, 20, 1024, 768}));

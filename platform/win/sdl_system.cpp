@@ -231,6 +231,8 @@ class SdlSystem final : public System {
     w->sdl = sdl;
     w->handle = info.info.x11.window;
     w->handlers = std::move(handlers);
+    w->window_class = spec.window_class;
+    w->top_level = spec.parent == 0;
     Display* sdl_display = info.info.x11.display;
     x_.set_sdl_connection(sdl_display);
     // The class that find_window matches, on the window itself (SDL names all of a process's
@@ -367,6 +369,12 @@ class SdlSystem final : public System {
   WindowHandle desktop_window() const override { return x_.desktop_window(); }
   Rect screen_rect() const override { return x_.screen_rect(); }
 
+  WindowHandle find_own_window(std::string_view window_class) const override {
+    for (const auto& [handle, w] : windows_)
+      if (w->window_class == window_class && w->top_level) return handle;
+    return 0;
+  }
+
   WindowHandle find_window(std::string_view window_class, std::string_view title) const override {
     return x_.find_window(window_class, title);
   }
@@ -465,6 +473,8 @@ class SdlSystem final : public System {
     WindowHandlers handlers;
     MouseClicks clicks;
     PointerShape cursor = PointerShape::Arrow;
+    std::string window_class;  // as made
+    bool top_level = true;     // made without a parent
   };
 
   // The window manager keeps `window` above `owner`, as an owned pop-up stays above the window

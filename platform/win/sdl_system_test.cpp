@@ -139,6 +139,7 @@ TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
   // No display: no window, and nothing to find.
   EXPECT_EQ(s->create_window({"LunavexForm", "FMC", {0, 0, 100, 100}, true}, {}), 0u);
   EXPECT_EQ(s->find_window("FS98MAIN", ""), 0u);
+  EXPECT_EQ(s->find_own_window("LunavexForm"), 0u);
 }
 
 TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
@@ -177,6 +178,8 @@ TEST(SdlSystem, WindowIsFoundPaintedAndMovedOnX) {
   ASSERT_NE(panel, 0u);
   EXPECT_EQ(s->parent_of(panel), w);
   EXPECT_EQ(s->find_window("FS98CHILD", ""), 0u);
+  EXPECT_EQ(s->find_own_window("LunavexForm"), w);
+  EXPECT_EQ(s->find_own_window("FS98CHILD"), 0u) << "a child is no top-level window";
   EXPECT_EQ(s->find_child_window(w, "FS98CHILD", "Main Panel"), panel);
   EXPECT_EQ(s->window_rect(panel), (Rect{50, 70, 50, 40}));
   EXPECT_TRUE(s->window_visible(panel));

@@ -219,6 +219,9 @@ class System {
   virtual WindowHandle find_window(std::string_view window_class, std::string_view title) const = 0;
   virtual WindowHandle find_child_window(WindowHandle parent, std::string_view window_class,
                                          std::string_view title) const = 0;
+  // One of our own top-level windows of the class (0 when none), found in our own records,
+  // without asking the display: cheap enough for a timer's every tick.
+  virtual WindowHandle find_own_window(std::string_view window_class) const = 0;
   virtual bool window_exists(WindowHandle window) const = 0;
   virtual ProcessId window_process(WindowHandle window) const = 0;  // 0 when unknown
   // Screen rectangle of the window (its client area); nullopt when there is no such window.

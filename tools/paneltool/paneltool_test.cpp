@@ -624,7 +624,7 @@ TEST(PaneltoolModule, TheEngineDisplayShowsItsNeedlesAndZooms) {
 // design units right of and 10 above the attitude's centre (85.5, 89.0), ground 10 below; in
 // a 30 degree bank to the right that lower point is sky too (its turned height is
 // -30 sin 30 + 10 cos 30 = -6.34). A click zooms it: the main display goes black and window
-// 50 shows the same picture stretched over its 501 x 501.
+// 50 shows the same picture drawn at its 501 x 501.
 TEST(PaneltoolModule, ThePrimaryFlightDisplayShowsSkyAndGroundAndZooms) {
   ModuleRoot root;
   const auto level_png = root.folder / "pfd_level.png";
@@ -651,8 +651,8 @@ TEST(PaneltoolModule, ThePrimaryFlightDisplayShowsSkyAndGroundAndZooms) {
 
   const auto main = platform::draw::Surface::load_bitmap(main_png);
   EXPECT_EQ(platform::draw::count_pixels(main, main.rect(), platform::draw::rgb(0, 0, 0)), 181 * 178);
-  // Pixel (114, 78) of 181 x 178 stretched to 501 x 501 is about (316, 220); (114, 98) about
-  // (316, 277).
+  // At 501 x 501 the display draws at 501 / 181 of its design: pixel (316, 220) is about the
+  // design's (114.2, 79.5), sky, and (316, 277) about (114.2, 100.1), ground.
   const auto zoom = platform::draw::Surface::load_bitmap(zoom_png);
   ASSERT_EQ(zoom.width(), 501);
   EXPECT_EQ(zoom.pixel(316, 220), sky);
