@@ -303,19 +303,46 @@ void reset_fcu_by_clicks(Flight& f) {
   EXPECT_EQ(f.module().state.aplt_Alt, 1000);
 }
 
+// What a profile flight changes of the fixture's route before the FCU is set, and what it
+// checks besides the checks of every profile flight.
+struct Profile {
+  // A point whose altitude constraint the aircraft levels at, by the time it sequences it, in
+  // the vertical mode `level_mode` after the capture `capture_mode`.
+  struct Level {
+    int point;
+    std::string constraint;  // the constraint's letter: B at or below, T at
+    int altitude;
+    std::int32_t capture_mode, level_mode, after_mode;
+  };
+  int cruise = 12000;                  // ft
+  const char* changes = nullptr;       // a fixture file of CDU steps
+  bool speed_descent = false;          // SPD DES
+  std::vector<Level> levels;
+  int climb_points = 0;                // points the FMC puts in the climb
+};
+
 // The route flown end to end from 2000 ft above the origin on the runway heading at 200 kt: the
 // FCU set as its panel does once LNAV and VNAV are offered (the fixture's fcu.txt, or the same
 // by clicks on the FCU when `by_clicks` is set), the FCU altitude set down to 1000 ft when the
 // FMC asks for it, and every second and every sequencing checked against the route and the
 // predictions the FMC exported. Returns the route-point table; the checks run when `check` is
 // set.
-nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
+nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile& profile = {}) {
   // NM past a sequencing from which the aircraft is on the new leg: at the 300 kt of the cruise
   // the turns take longer than the lateral flights' 3 NM to settle.
   constexpr double kSettled = 5.0;
+  // NM from the FMC's top of climb within which the aircraft reaches the cruise altitude.
+  constexpr double kTopOfClimb = 3.0;
   Flight f(0, testkit::fixture_text("flight/departure.txt"));
   f.enter_route();
   if (::testing::Test::HasFatalFailure()) return {};
+  if (profile.changes != nullptr) {
+    f.run_file(profile.changes);
+    EXPECT_TRUE(f.advance_until(
+        [&] { return f.perf().crz_altitude == profile.cruise && f.perf().destype == (profile.speed_descent ? 1 : 0); }, 10s))
+        << "the changes exported";
+    f.run("wait:1000");
+  }
   EXPECT_TRUE(f.advance_until(
       [&] { return f.panel().lnav == fmlink::kModeAvailable && f.panel().vnav == fmlink::kModeAvailable; }, 10s))
       << "LNAV and VNAV offered";
@@ -323,13 +350,24 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
     set_fcu_by_clicks(f);
   } else {
     f.run_file("flight/fcu.txt");
+    if (profile.cruise != 12000) f.run("state:aplt_Alt=" + std::to_string(profile.cruise));
   }
 
   pellwick::Module& m = f.module();
   const lunavex::VnavProfile fmc_profile = f.cdu().fmc().perf.vnav_profile;
+  const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
   const double cruise = f.perf().crz_altitude;
   const int last = f.plan().num_wpt;
-  EXPECT_EQ(cruise, 12000);
+  EXPECT_EQ(cruise, profile.cruise);
+  EXPECT_EQ(f.perf().destype, profile.speed_descent ? 1 : 0);
+  for (const Profile::Level& level : profile.levels) {
+    const auto at = static_cast<std::size_t>(level.point);
+    EXPECT_EQ(route.constraint[at].view(), level.constraint) << "point " << level.point;
+    EXPECT_EQ(route.altitude1[at], level.altitude) << "point " << level.point;
+  }
+  int climb_points = 0;
+  for (int i = 1; i < last; ++i) climb_points += f.plan().wpt[i].phase == fmlink::kPhaseClimb ? 1 : 0;
+  EXPECT_EQ(climb_points, profile.climb_points);
   const auto& v = m.fmc_link.feed.values;
   const auto& vnav = m.autoflight.vnav;
   const auto& ap = m.fmc_blocks.as<fmlink::FM_Autopilot>();
@@ -339,12 +377,25 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   double since_sequencing = 0, last_lat = f.lat(), last_lon = f.lon();
   std::int32_t speed_target = f.perf().spd_var;
   double speed_settles_at = 30;
-  std::optional<double> descent_started_at;
+  std::optional<double> descent_started_at, top_of_climb_at;
+  std::vector<std::optional<double>> altitude_passing(static_cast<std::size_t>(last) + 1);  // ft, at each point
+  std::vector<std::int32_t> modes;  // the vertical modes flown, each once as it began
   int descent_throttle_events = 0;
   std::size_t events_seen = f.sim().key_events().log().size();
   auto observe = [&](const paneltool::RouteTick& tick) {
     if (!check) return;
     const std::string at = " at second " + std::to_string(tick.second);
+    // Along the route: where the aircraft first comes within 50 ft of the cruise altitude, and
+    // its altitude as it passes each point (not where it sequences it, some miles before).
+    const int now_active = f.change().current_point;
+    if (now_active >= 1 && now_active <= last) {
+      const double along = route.total_distance - gauge_route_distance(f, f.lat(), f.lon(), now_active, last);
+      if (!top_of_climb_at && v.altitude >= cruise - 50) top_of_climb_at = along;
+      for (int i = 1; i < last; ++i)
+        if (!altitude_passing[static_cast<std::size_t>(i)] && along >= route.cum_distance[static_cast<std::size_t>(i)])
+          altitude_passing[static_cast<std::size_t>(i)] = v.altitude;
+    }
+    if (modes.empty() || modes.back() != vnav.vnav_mode_value) modes.push_back(vnav.vnav_mode_value);
     // Lateral: on the leg from 3 NM after each turn, each point sequenced in order at its
     // sequencing distance.
     since_sequencing += great_circle(last_lat, last_lon, f.lat(), f.lon()).distance;
@@ -368,7 +419,8 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
     EXPECT_LE(m.autoflight.pitch.pitch_target, 20.0f) << at;
     if (tick.reset) {
       EXPECT_FALSE(descent_started_at) << "RESET MCP ALTITUDE before the descent";
-      EXPECT_LE(great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance, 5.0)
+      // 5 NM by the FMC's own sphere.
+      EXPECT_LE(great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance, 5.05)
           << "RESET MCP ALTITUDE within 5 NM of the FMC's top of descent";
     }
     const bool descending = vnav.vnav_mode_value == pellwick::vmode::kDescent ||
@@ -379,8 +431,14 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
           << "the descent starts at the FMC's top of descent";
     }
     if (vnav.vnav_mode_value == pellwick::vmode::kDescent && ap.vertical_mode == 10) {
+      EXPECT_FALSE(profile.speed_descent) << at;
       EXPECT_GE(v.vertical_speed, -4000) << "on the path" << at;
       EXPECT_LE(v.vertical_speed, 50) << "on the path" << at;
+    }
+    // The speed descent flies the pitch by the speed steps, with no path deviation.
+    if (profile.speed_descent && vnav.vnav_mode_value == pellwick::vmode::kDescent) {
+      EXPECT_EQ(ap.vertical_mode, 7) << at;
+      EXPECT_EQ(f.change().gld_altitude, 0) << at;
     }
     // The descent's thrust: events sent, the levers where the speed hold sets them.
     const auto& log = f.sim().key_events().log();
@@ -417,6 +475,10 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   if (!check) return table;
 
   EXPECT_TRUE(flown.completed) << table.dump(1);
+  EXPECT_TRUE(top_of_climb_at) << "the cruise altitude reached";
+  if (top_of_climb_at) {
+    EXPECT_NEAR(*top_of_climb_at, fmc_profile.tc_distance, kTopOfClimb) << "NM from the origin, the FMC's top of climb";
+  }
   EXPECT_EQ(f.panel().lnav, fmlink::kModeAvailable);
   EXPECT_EQ(f.panel().vnav, fmlink::kModeAvailable);
   EXPECT_NEAR(v.altitude, 1000, 100) << "at the last point";
@@ -446,11 +508,25 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   }
   // The points against the FMC's predictions by phase.
   EXPECT_EQ(static_cast<int>(flown.points.size()), last) << table.dump(1);
+  int climb_points_flown = 0;
   for (const paneltool::RoutePointRow& row : flown.points) {
     if (row.index >= last) continue;  // the destination: checked above
     const int phase = f.plan().wpt[row.index].phase;
+    const auto level = std::find_if(profile.levels.begin(), profile.levels.end(),
+                                    [&](const Profile::Level& l) { return l.point == row.index; });
+    if (phase == fmlink::kPhaseClimb) ++climb_points_flown;
+    if (level != profile.levels.end()) {
+      // Levelled at the constraint's altitude by the time the point is sequenced; the next
+      // target is taken up from there.
+      EXPECT_NEAR(row.altitude, level->altitude, 100) << "constraint point " << row.ident;
+      EXPECT_EQ(row.vnav_mode, level->level_mode) << "constraint point " << row.ident;
+      continue;
+    }
     if (phase == fmlink::kPhaseClimb) {
-      EXPECT_NEAR(row.altitude, row.predicted_altitude, 1500) << "climb point " << row.ident;
+      // As the aircraft passes the point: the climb flown as predicted.
+      const auto passing = altitude_passing[static_cast<std::size_t>(row.index)];
+      EXPECT_TRUE(passing) << "climb point " << row.ident;
+      if (passing) EXPECT_NEAR(*passing, row.predicted_altitude, 1000) << "climb point " << row.ident;
     } else if (phase == fmlink::kPhaseCruise) {
       EXPECT_NEAR(row.altitude, cruise, 100) << "cruise point " << row.ident;
     } else if (phase == fmlink::kPhaseDescent) {
@@ -460,9 +536,18 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
       const double path = row.predicted_altitude + row.distance * std::tan(3 * kPi / 180) * kFeetPerNm;
       const double fps = 1.6878;  // ft/s per kt
       const double slowing = row.altitude < 10000 ? (std::pow(f.perf().desspd * fps, 2) - std::pow(250 * fps, 2)) / (2 * 32.174) : 0;
-      EXPECT_GE(row.altitude, path - 300) << "descent point " << row.ident;
+      // A speed descent goes down at idle thrust, steeper than the path: never above it.
+      if (!profile.speed_descent) EXPECT_GE(row.altitude, path - 300) << "descent point " << row.ident;
       EXPECT_LE(row.altitude, path + 300 + slowing) << "descent point " << row.ident;
     }
+  }
+  EXPECT_EQ(climb_points_flown, profile.climb_points);
+  // Each intermediate level captured and held between two climbs or descents: modes 3 and 5,
+  // or 4 and 6.
+  for (const Profile::Level& level : profile.levels) {
+    const std::vector<std::int32_t> sequence{level.after_mode, level.capture_mode, level.level_mode, level.after_mode};
+    EXPECT_NE(std::search(modes.begin(), modes.end(), sequence.begin(), sequence.end()), modes.end())
+        << "point " << level.point << ": " << ::testing::PrintToString(modes);
   }
   return table;
 }
@@ -474,6 +559,18 @@ TEST(FlightProfile, TheRouteIsFlownEndToEndInNavAndTheManagedVerticalMode) {
   const nlohmann::json first = fly_the_profile(true);
   if (HasFatalFailure()) return;
   EXPECT_EQ(fly_the_profile(true, true), first) << "by clicks on the FCU, the same table";
+}
+
+// The route flown with LUMEN "at or below 8000": the climb captures and holds 8000 ft until
+// LUMEN is sequenced, KAPRI, the first point of the climb, is passed at the altitude predicted
+// there, and the cruise altitude is reached where the FMC's top of climb lies, after LUMEN; then
+// on to the end of the route as the fixture's own profile.
+TEST(FlightProfile, AnIntermediateLevelInTheClimb) {
+  using namespace pellwick::vmode;
+  fly_the_profile(true, false,
+                  {.changes = "flight/constraints.txt",
+                   .levels = {{2, "B", 8000, kClimbCapture, kClimbLevel, kClimb}},
+                   .climb_points = 2});
 }
 
 }  // namespace
