@@ -267,6 +267,80 @@ TEST(FlightVertical, AStarsAtOrAboveBelowThePathLeavesTheTopOfDescentWhereTheGau
 
 TEST(FlightSouth, TheRouteMovedTo34SouthIsFlownTheSameWay) { fly_the_route_in_nav(-84); }
 
+// Cruising at 16000 ft past LUMEN with NESTO "at 11000": VNAV descends on the path from the top
+// of descent, captures 11000 ft (mode 4) and holds it (mode 6) until NESTO is sequenced. Held
+// there, the pilot chooses SPD DES: the descent on from NESTO is a speed descent, its pitch by the
+// speed steps at the descent thrust with no speed hold and no path deviation, slowing to the limit
+// by 10000 ft and never faster below it, down to the capture of the destination's 1000 ft.
+TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
+  using namespace pellwick::vmode;
+  constexpr int kNesto = 4;
+  Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(f.enter_route());
+  f.run_file("flight/descent_level.txt");
+  // NAV on the simulator's altitude and speed holds until MORAV is active, then NESTO, the second
+  // row of LEGS, takes its constraint, and the managed vertical mode and speed are engaged.
+  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=16000", "event:0x1022D=0", "event:0x101F5=250",
+                           "state:aplt_Alt=16000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().crz_altitude == 16000 && f.change().current_point == 3; }, 120s));
+  for (const char* step : {"cdu:LEGS", "cdu:type:/11000", "cdu:2R", "cdu:EXEC"}) f.run(step);
+  const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
+  ASSERT_EQ(route.ident[kNesto].trimmed(), "NESTO");
+  EXPECT_EQ(route.constraint[kNesto].view(), "T") << f.run("cdu:screen");
+  EXPECT_EQ(route.altitude1[kNesto], 11000);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().tgt_altitude == 11000; }, 10s)) << "the descent's target: NESTO";
+  // The simulator's altitude hold off: the module's pitch and trim fly the vertical modes.
+  for (const char* step : {"state:aplt_AThr=1", "state:aplt_VMode=1", "state:aplt_SMode=1", "event:0x1FF01=0"}) f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.module().autoflight.vnav.vnav_mode_value == pellwick::vmode::kCruise; }, 10s));
+  EXPECT_EQ(f.perf().descent_pt, kNesto);
+
+  pellwick::Module& m = f.module();
+  const auto& v = m.fmc_link.feed.values;
+  const auto& vnav = m.autoflight.vnav;
+  const auto& ap = m.fmc_blocks.as<fmlink::FM_Autopilot>();
+  std::vector<std::int32_t> modes;
+  bool speed_descent = false;
+  int speed_descent_seconds = 0;
+  auto observe = [&](const paneltool::RouteTick& tick) {
+    const std::string at = " at second " + std::to_string(tick.second);
+    const std::int32_t mode = vnav.vnav_mode_value;
+    if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+    if (mode == kDescentLevel && !speed_descent) {
+      for (const char* step : {"cdu:DES", "cdu:5R", "cdu:EXEC"}) f.run(step);
+      speed_descent = true;
+    }
+    if (speed_descent && f.perf().destype == 1 && mode == kDescent) {
+      ++speed_descent_seconds;
+      EXPECT_EQ(ap.vertical_mode, 7) << "pitch by the speed steps" << at;
+      EXPECT_EQ(f.change().gld_altitude, 0) << at;
+      EXPECT_EQ(f.perf().spd_hold, 0) << "no speed hold: the thrust is the descent's" << at;
+    }
+    if (v.altitude < 10000 && mode >= 0) {
+      EXPECT_LE(f.perf().spd_var, 250) << "mode " << mode << at;
+      EXPECT_LE(v.ias, 260) << "mode " << mode << at;
+    }
+  };
+  const paneltool::RouteFlight flown = paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, observe);
+  const nlohmann::json table = paneltool::route_table_json(flown);
+  EXPECT_TRUE(flown.completed) << table.dump(1);
+  EXPECT_TRUE(speed_descent);
+  EXPECT_EQ(f.perf().destype, 1);
+  EXPECT_GT(speed_descent_seconds, 60) << "seconds of the speed descent";
+  // NESTO sequenced level at its constraint.
+  const auto nesto = std::find_if(flown.points.begin(), flown.points.end(),
+                                  [&](const paneltool::RoutePointRow& r) { return r.index == kNesto; });
+  ASSERT_NE(nesto, flown.points.end()) << table.dump(1);
+  EXPECT_NEAR(nesto->altitude, 11000, 100);
+  EXPECT_EQ(nesto->vnav_mode, kDescentLevel);
+  // The path to 11000 ft, its capture and level, then the speed descent to the capture of the
+  // destination's 1000 ft, under way at the end of the route.
+  const std::vector<std::int32_t> flown_modes{kCruise, kDescent, kDescentCapture, kDescentLevel, kDescent,
+                                              kDescentCapture};
+  EXPECT_EQ(modes, flown_modes);
+  EXPECT_LT(v.altitude, 2500) << "at the end of the route";
+}
+
 // A click on the FCU's area for `action`, where its artwork places it.
 std::string fcu_click(pellwick::artwork::Action action, bool right = false) {
   const auto at = pellwick::testing::area_centre("APLT", action);
