@@ -267,6 +267,63 @@ TEST(FlightVertical, AStarsAtOrAboveBelowThePathLeavesTheTopOfDescentWhereTheGau
 
 TEST(FlightSouth, TheRouteMovedTo34SouthIsFlownTheSameWay) { fly_the_route_in_nav(-84); }
 
+// Cruising at 12000 ft past LUMEN in the managed vertical mode, the pilot sets the FCU to 14000 ft
+// and enters 14000 as the cruise altitude on the CRZ page: a step climb. VNAV climbs at the
+// cruise speed (mode 0 with the step's trigger), captures 14000 ft as the cruise altitude and
+// cruises there with the trigger cleared; the descent speed stays the pilot's, and the FMC's top
+// of descent from the new level lies where the gauge puts its own.
+TEST(FlightVertical, AStepClimbFromTheCrzPage) {
+  using namespace pellwick::vmode;
+  Flight f(0, "start air 50.11 1.07 12000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(f.enter_route());
+  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=12000", "event:0x1022D=0", "event:0x101F5=250",
+                           "state:aplt_Alt=12000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.change().current_point == 3; }, 120s));
+  // The managed vertical mode and speed, the module's pitch and trim flying them.
+  for (const char* step : {"state:aplt_AThr=1", "state:aplt_VMode=1", "state:aplt_SMode=1", "event:0x1FF01=0"}) f.run(step);
+  pellwick::Module& m = f.module();
+  const auto& v = m.fmc_link.feed.values;
+  const auto& vnav = m.autoflight.vnav;
+  // Settled at the cruise level (the step is a step only from there).
+  ASSERT_TRUE(f.advance_until(
+      [&] { return vnav.vnav_mode_value == kCruise && std::fabs(v.altitude - 12000) < 20 && std::fabs(v.vertical_speed) < 100; },
+      180s));
+
+  for (const char* step : {"state:aplt_Alt=14000", "cdu:CRZ", "cdu:type:14000", "cdu:1L", "cdu:EXEC"}) f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().step_trigger == 1; }, 5s)) << f.run("cdu:screen");
+  EXPECT_EQ(f.perf().step_altitude, 14000);
+  std::vector<std::int32_t> modes;
+  double highest = 0;
+  const bool levelled = f.advance_until(
+      [&] {
+        if (modes.empty() || modes.back() != vnav.vnav_mode_value) modes.push_back(vnav.vnav_mode_value);
+        highest = std::max(highest, double(v.altitude));
+        if (vnav.vnav_mode_value == kClimb) {
+          EXPECT_EQ(f.perf().step_trigger, 1);
+          // Within a knot: the speed steps write the words every third tick.
+          EXPECT_NEAR(f.perf().spd_var, f.perf().crzspd, 1) << "the step climbs at the cruise speed";
+        }
+        return vnav.vnav_mode_value == kCruise && modes.size() > 1;
+      },
+      5min);
+  ASSERT_TRUE(levelled) << ::testing::PrintToString(modes);
+  // The new cruise altitude first makes the level held an intermediate one (5); the step's
+  // trigger then starts the climb.
+  EXPECT_EQ(modes, (std::vector<std::int32_t>{kCruise, kClimbLevel, kClimb, kCruiseCaptureBelow, kCruise}));
+  EXPECT_NEAR(v.altitude, 14000, 50);
+  EXPECT_LE(highest, 14100);
+  EXPECT_EQ(f.perf().step_trigger, 0) << "the trigger cleared by the capture";
+  EXPECT_EQ(f.perf().crz_altitude, 14000);
+  // The FMC's top of descent from 14000 ft against the gauge's.
+  ASSERT_TRUE(f.advance_until([&] { return f.cdu().fmc().perf.flight_data.crz_altitude == 14000; }, 5s));
+  const lunavex::VnavProfile fmc_profile = f.cdu().fmc().perf.vnav_profile;
+  const auto [gauge_lat, gauge_lon] = gauges_top_of_descent(f);
+  ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
+  EXPECT_EQ(f.perf().desspd, 290) << "the descent speed the pilot entered";
+  EXPECT_LT(great_circle(fmc_profile.td_lat, fmc_profile.td_lon, gauge_lat, gauge_lon).distance, 0.5);
+}
+
 // Cruising at 16000 ft past LUMEN with NESTO "at 11000": VNAV descends on the path from the top
 // of descent, captures 11000 ft (mode 4) and holds it (mode 6) until NESTO is sequenced. Held
 // there, the pilot chooses SPD DES: the descent on from NESTO is a speed descent, its pitch by the
