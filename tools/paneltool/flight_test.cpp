@@ -239,10 +239,11 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
 TEST(FlightVertical, AStarsAtOrAboveBelowThePathLeavesTheTopOfDescentWhereTheGaugePutsIt) {
   Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
   ASSERT_NO_FATAL_FAILURE(f.enter_route());
-  // The new cruise altitude brings a new ECON descent speed: DES is set back to 290 kt, whose
-  // slowing allowance (5 NM) is the gauge's.
-  for (const char* step : {"cdu:INITREF", "cdu:6L", "cdu:3L", "cdu:type:16000", "cdu:1R", "cdu:EXEC", "cdu:DES",
-                           "cdu:type:/290", "cdu:2L", "cdu:EXEC", "cdu:DEPARR", "cdu:2R", "cdu:1L", "cdu:2L", "cdu:EXEC"})
+  // The new cruise altitude keeps the descent speed of 290 kt the pilot entered on DES, whose
+  // slowing allowance (5 NM) is the gauge's; the ECON speed of the cost index (299 kt) would put
+  // the FMC's top of descent 0.9 NM before the gauge's.
+  for (const char* step : {"cdu:INITREF", "cdu:6L", "cdu:3L", "cdu:type:16000", "cdu:1R", "cdu:EXEC", "cdu:DEPARR",
+                           "cdu:2R", "cdu:1L", "cdu:2L", "cdu:EXEC"})
     f.run(step);
   const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
   std::vector<std::string> idents;
@@ -696,7 +697,7 @@ TEST(FlightProfile, TheRouteIsFlownEndToEndInNavAndTheManagedVerticalMode) {
 // LUMEN is sequenced, KAPRI, the first point of the climb, is passed at the altitude predicted
 // there, and the cruise altitude is reached where the FMC's top of climb lies, after LUMEN; then
 // on to the end of the route as the fixture's own profile.
-TEST(FlightProfile, AnIntermediateLevelInTheClimb) {
+TEST(FlightClimbLevel, AnIntermediateLevelInTheClimb) {
   using namespace pellwick::vmode;
   fly_the_profile(true, false,
                   {.changes = "flight/constraints.txt",
