@@ -325,6 +325,28 @@ TEST(FlightVertical, AStepClimbFromTheCrzPage) {
   EXPECT_LT(great_circle(fmc_profile.td_lat, fmc_profile.td_lon, gauge_lat, gauge_lon).distance, 0.5);
 }
 
+// A flight in cruise at 16000 ft past LUMEN in NAV: once MORAV is active, point `point` (a row of
+// LEGS from it) takes "at `altitude`", and the managed vertical mode and speed are engaged with
+// the module's pitch and trim flying them (the simulator's altitude hold off).
+void cruise_past_lumen_with_a_descent_constraint(Flight& f, int point, int altitude) {
+  ASSERT_NO_FATAL_FAILURE(f.enter_route());
+  f.run_file("flight/descent_level.txt");
+  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=16000", "event:0x1022D=0", "event:0x101F5=250",
+                           "state:aplt_Alt=16000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    f.run(step);
+  constexpr int kMorav = 3;
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().crz_altitude == 16000 && f.change().current_point == kMorav; }, 120s));
+  const std::string entry = "cdu:type:/" + std::to_string(altitude), key = "cdu:" + std::to_string(point - kMorav + 1) + "R";
+  for (const std::string& step : {std::string("cdu:LEGS"), entry, key, std::string("cdu:EXEC")}) f.run(step);
+  const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
+  EXPECT_EQ(route.constraint[static_cast<std::size_t>(point)].view(), "T") << f.run("cdu:screen");
+  EXPECT_EQ(route.altitude1[static_cast<std::size_t>(point)], altitude);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().tgt_altitude == altitude; }, 10s)) << "the descent's target";
+  for (const char* step : {"state:aplt_AThr=1", "state:aplt_VMode=1", "state:aplt_SMode=1", "event:0x1FF01=0"}) f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.module().autoflight.vnav.vnav_mode_value == pellwick::vmode::kCruise; }, 10s));
+  EXPECT_EQ(f.perf().descent_pt, point);
+}
+
 // Cruising at 16000 ft past LUMEN with NESTO "at 11000": VNAV descends on the path from the top
 // of descent, captures 11000 ft (mode 4) and holds it (mode 6) until NESTO is sequenced. Held
 // there, the pilot chooses SPD DES: the descent on from NESTO is a speed descent, its pitch by the
@@ -334,25 +356,8 @@ TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
   using namespace pellwick::vmode;
   constexpr int kNesto = 4;
   Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
-  ASSERT_NO_FATAL_FAILURE(f.enter_route());
-  f.run_file("flight/descent_level.txt");
-  // NAV on the simulator's altitude and speed holds until MORAV is active, then NESTO, the second
-  // row of LEGS, takes its constraint, and the managed vertical mode and speed are engaged.
-  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=16000", "event:0x1022D=0", "event:0x101F5=250",
-                           "state:aplt_Alt=16000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
-    f.run(step);
-  ASSERT_TRUE(f.advance_until([&] { return f.perf().crz_altitude == 16000 && f.change().current_point == 3; }, 120s));
-  for (const char* step : {"cdu:LEGS", "cdu:type:/11000", "cdu:2R", "cdu:EXEC"}) f.run(step);
-  const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
-  ASSERT_EQ(route.ident[kNesto].trimmed(), "NESTO");
-  EXPECT_EQ(route.constraint[kNesto].view(), "T") << f.run("cdu:screen");
-  EXPECT_EQ(route.altitude1[kNesto], 11000);
-  ASSERT_TRUE(f.advance_until([&] { return f.perf().tgt_altitude == 11000; }, 10s)) << "the descent's target: NESTO";
-  // The simulator's altitude hold off: the module's pitch and trim fly the vertical modes.
-  for (const char* step : {"state:aplt_AThr=1", "state:aplt_VMode=1", "state:aplt_SMode=1", "event:0x1FF01=0"}) f.run(step);
-  ASSERT_TRUE(f.advance_until([&] { return f.module().autoflight.vnav.vnav_mode_value == pellwick::vmode::kCruise; }, 10s));
-  EXPECT_EQ(f.perf().descent_pt, kNesto);
-
+  ASSERT_NO_FATAL_FAILURE(cruise_past_lumen_with_a_descent_constraint(f, kNesto, 11000));
+  ASSERT_EQ(f.cdu().fmc().route.flight_plan.ident[kNesto].trimmed(), "NESTO");
   pellwick::Module& m = f.module();
   const auto& v = m.fmc_link.feed.values;
   const auto& vnav = m.autoflight.vnav;
@@ -397,6 +402,33 @@ TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
                                               kDescentCapture};
   EXPECT_EQ(modes, flown_modes);
   EXPECT_LT(v.altitude, 2500) << "at the end of the route";
+}
+
+// The same cruise with ORBIX, the last point before the destination, "at 7000": the path descent
+// levels there until ORBIX is sequenced; with the destination active the FMC sends the
+// destination's 1000 ft as the target, and the descent goes on to it by the end of the route.
+TEST(FlightVertical, ALevelAtTheLastPointGoesOnToTheDestination) {
+  using namespace pellwick::vmode;
+  constexpr int kOrbix = 5;
+  Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(cruise_past_lumen_with_a_descent_constraint(f, kOrbix, 7000));
+  const auto& vnav = f.module().autoflight.vnav;
+  std::vector<std::int32_t> modes;
+  const paneltool::RouteFlight flown = paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, [&](const paneltool::RouteTick&) {
+    if (modes.empty() || modes.back() != vnav.vnav_mode_value) modes.push_back(vnav.vnav_mode_value);
+  });
+  const nlohmann::json table = paneltool::route_table_json(flown);
+  EXPECT_TRUE(flown.completed) << table.dump(1);
+  const auto orbix = std::find_if(flown.points.begin(), flown.points.end(),
+                                  [&](const paneltool::RoutePointRow& r) { return r.index == kOrbix; });
+  ASSERT_NE(orbix, flown.points.end()) << table.dump(1);
+  EXPECT_NEAR(orbix->altitude, 7000, 100);
+  EXPECT_EQ(orbix->vnav_mode, kDescentLevel);
+  EXPECT_EQ(f.perf().tgt_altitude, 1000) << "the destination's target";
+  EXPECT_NEAR(f.module().fmc_link.feed.values.altitude, 1000, 100) << "at the end of the route";
+  const std::vector<std::int32_t> from_the_level{kDescentLevel, kDescent};
+  EXPECT_NE(std::search(modes.begin(), modes.end(), from_the_level.begin(), from_the_level.end()), modes.end())
+      << ::testing::PrintToString(modes);
 }
 
 // A click on the FCU's area for `action`, where its artwork places it.
