@@ -233,8 +233,14 @@ void capture_step(Module& m, fmlink::FM_Autopilot& ap) {
     vs = std::min(vs, pg.vs_target);
   else if (pg.vs_target < 0)
     vs = std::max(vs, pg.vs_target);
+  // The approach limits, a quarter lower for the FCU's captures from below up to 15000 ft. A
+  // VNAV capture keeps the whole limits, so that it levels off near where the FMC's climb
+  // prediction, which has no capture, puts the level: at three quarters of them the cruise
+  // capture 3000 ft below took 4 NM more than predicted.
   float low = settings.MaxApproachDescent, high = settings.MaxApproachClimb;
-  if (m.fmc_link.feed.values.altitude < pg.hold_altitude && pg.hold_altitude <= 15000) low *= 0.75f, high *= 0.75f;
+  const bool fcu_capture = ap.vertical_mode != kApVnavCapture;
+  if (fcu_capture && m.fmc_link.feed.values.altitude < pg.hold_altitude && pg.hold_altitude <= 15000)
+    low *= 0.75f, high *= 0.75f;
   vs = std::clamp(vs, std::min(low, high), std::max(low, high));
   fmgs_pitch_on_vs_step(m, vs);
   fmgs_trim_hold_step(m);

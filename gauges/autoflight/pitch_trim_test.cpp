@@ -352,21 +352,28 @@ TEST_F(PitchSteps, ACaptureEndsWithinLessThanTenFeetAndEndsTheVnavCapture) {
 }
 
 TEST_F(PitchSteps, TheCaptureFliesTheScheduleWithinTheApproachLimits) {
-  // 1000 ft below: 4000 ft/min by the schedule, held to 3000 x 0.75 below 15000 ft; the pitch
-  // target rises toward it from a steady 1000 ft/min.
+  // 1000 ft below: 4000 ft/min by the schedule, held to 3000 x 0.75 below 15000 ft in the FCU's
+  // capture (6) and to the whole 3000 in a VNAV capture (8); the pitch target steps toward the
+  // wanted rate from a steady one.
   const struct {
+    std::int32_t mode;
     float hold, altitude, vs_target, steady, change;
   } cases[] = {
-      {11000, 10000, 0, 2240, 0.02f},      // wants 2250: 10 ft/min short
-      {11000, 10000, 0, 2260, -0.02f},     // the 0.75 limit
-      {16000, 15000, 0, 2990, 0.02f},      // above 15000 ft the full 3000
-      {11000, 10000, 1500, 1490, 0.02f},   // the mode's own rate caps it
-      {11000, 10000, 1500, 1510, -0.02f},
-      {11000, 12000, 0, -2990, -0.02f},    // from above: -3000 (no reduction)
+      {6, 11000, 10000, 0, 2240, 0.02f},      // wants 2250: 10 ft/min short
+      {6, 11000, 10000, 0, 2260, -0.02f},     // the 0.75 limit
+      {6, 16000, 15000, 0, 2990, 0.02f},      // above 15000 ft the full 3000
+      {6, 11000, 10000, 1500, 1490, 0.02f},   // the mode's own rate caps it
+      {6, 11000, 10000, 1500, 1510, -0.02f},
+      {6, 11000, 12000, 0, -2990, -0.02f},    // from above: -3000 (no reduction)
+      {8, 11000, 10000, 4200, 2990, 0.02f},   // VNAV: the whole 3000 below 15000 ft as well
+      {8, 11000, 10000, 4200, 3010, -0.02f},
+      {8, 11000, 10800, 4200, 790, 0.02f},    // 200 ft below: 800 by the schedule
+      {8, 11000, 10000, 2000, 2010, -0.02f},  // the capture's own rate caps it
+      {8, 11000, 12000, -4200, -3010, 0.02f},  // from above: -3000
   };
   for (const auto& c : cases) {
-    pg().last_vertical_mode = 6;
-    ap().vertical_mode = 6;
+    pg().last_vertical_mode = c.mode;
+    ap().vertical_mode = c.mode;
     ap().target_altitude = static_cast<std::int32_t>(c.hold);
     ap().target_vs = static_cast<std::int32_t>(c.vs_target);
     feed().altitude = c.altitude;
@@ -375,7 +382,8 @@ TEST_F(PitchSteps, TheCaptureFliesTheScheduleWithinTheApproachLimits) {
     pg().vs_step_calls = 2;  // this call acts
     steady_vs(c.steady);
     fmgs_autopilot_block_step(m());
-    EXPECT_NEAR(pg().pitch_target, 2 + c.change, 1e-5) << c.hold << " from " << c.altitude << " at " << c.steady;
+    EXPECT_NEAR(pg().pitch_target, 2 + c.change, 1e-5)
+        << "mode " << c.mode << ": " << c.hold << " from " << c.altitude << " at " << c.steady;
   }
 }
 

@@ -239,10 +239,11 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
 TEST(FlightVertical, AStarsAtOrAboveBelowThePathLeavesTheTopOfDescentWhereTheGaugePutsIt) {
   Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
   ASSERT_NO_FATAL_FAILURE(f.enter_route());
-  // The new cruise altitude brings a new ECON descent speed: DES is set back to 290 kt, whose
-  // slowing allowance (5 NM) is the gauge's.
-  for (const char* step : {"cdu:INITREF", "cdu:6L", "cdu:3L", "cdu:type:16000", "cdu:1R", "cdu:EXEC", "cdu:DES",
-                           "cdu:type:/290", "cdu:2L", "cdu:EXEC", "cdu:DEPARR", "cdu:2R", "cdu:1L", "cdu:2L", "cdu:EXEC"})
+  // The new cruise altitude keeps the descent speed of 290 kt the pilot entered on DES, whose
+  // slowing allowance (5 NM) is the gauge's; the ECON speed of the cost index (299 kt) would put
+  // the FMC's top of descent 0.9 NM before the gauge's.
+  for (const char* step : {"cdu:INITREF", "cdu:6L", "cdu:3L", "cdu:type:16000", "cdu:1R", "cdu:EXEC", "cdu:DEPARR",
+                           "cdu:2R", "cdu:1L", "cdu:2L", "cdu:EXEC"})
     f.run(step);
   const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
   std::vector<std::string> idents;
@@ -266,6 +267,169 @@ TEST(FlightVertical, AStarsAtOrAboveBelowThePathLeavesTheTopOfDescentWhereTheGau
 }
 
 TEST(FlightSouth, TheRouteMovedTo34SouthIsFlownTheSameWay) { fly_the_route_in_nav(-84); }
+
+// Cruising at 12000 ft past LUMEN in the managed vertical mode, the pilot sets the FCU to 14000 ft
+// and enters 14000 as the cruise altitude on the CRZ page: a step climb. VNAV climbs at the
+// cruise speed (mode 0 with the step's trigger), captures 14000 ft as the cruise altitude and
+// cruises there with the trigger cleared; the descent speed stays the pilot's, and the FMC's top
+// of descent from the new level lies where the gauge puts its own.
+TEST(FlightVertical, AStepClimbFromTheCrzPage) {
+  using namespace pellwick::vmode;
+  Flight f(0, "start air 50.11 1.07 12000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(f.enter_route());
+  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=12000", "event:0x1022D=0", "event:0x101F5=250",
+                           "state:aplt_Alt=12000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.change().current_point == 3; }, 120s));
+  // The managed vertical mode and speed, the module's pitch and trim flying them.
+  for (const char* step : {"state:aplt_AThr=1", "state:aplt_VMode=1", "state:aplt_SMode=1", "event:0x1FF01=0"}) f.run(step);
+  pellwick::Module& m = f.module();
+  const auto& v = m.fmc_link.feed.values;
+  const auto& vnav = m.autoflight.vnav;
+  // Settled at the cruise level (the step is a step only from there).
+  ASSERT_TRUE(f.advance_until(
+      [&] { return vnav.vnav_mode_value == kCruise && std::fabs(v.altitude - 12000) < 20 && std::fabs(v.vertical_speed) < 100; },
+      180s));
+
+  for (const char* step : {"state:aplt_Alt=14000", "cdu:CRZ", "cdu:type:14000", "cdu:1L", "cdu:EXEC"}) f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().step_trigger == 1; }, 5s)) << f.run("cdu:screen");
+  EXPECT_EQ(f.perf().step_altitude, 14000);
+  std::vector<std::int32_t> modes;
+  double highest = 0;
+  const bool levelled = f.advance_until(
+      [&] {
+        if (modes.empty() || modes.back() != vnav.vnav_mode_value) modes.push_back(vnav.vnav_mode_value);
+        highest = std::max(highest, double(v.altitude));
+        if (vnav.vnav_mode_value == kClimb) {
+          EXPECT_EQ(f.perf().step_trigger, 1);
+          // Within a knot: the speed steps write the words every third tick.
+          EXPECT_NEAR(f.perf().spd_var, f.perf().crzspd, 1) << "the step climbs at the cruise speed";
+        }
+        return vnav.vnav_mode_value == kCruise && modes.size() > 1;
+      },
+      5min);
+  ASSERT_TRUE(levelled) << ::testing::PrintToString(modes);
+  // The new cruise altitude first makes the level held an intermediate one (5); the step's
+  // trigger then starts the climb.
+  EXPECT_EQ(modes, (std::vector<std::int32_t>{kCruise, kClimbLevel, kClimb, kCruiseCaptureBelow, kCruise}));
+  EXPECT_NEAR(v.altitude, 14000, 50);
+  EXPECT_LE(highest, 14100);
+  EXPECT_EQ(f.perf().step_trigger, 0) << "the trigger cleared by the capture";
+  EXPECT_EQ(f.perf().crz_altitude, 14000);
+  // The FMC's top of descent from 14000 ft against the gauge's.
+  ASSERT_TRUE(f.advance_until([&] { return f.cdu().fmc().perf.flight_data.crz_altitude == 14000; }, 5s));
+  const lunavex::VnavProfile fmc_profile = f.cdu().fmc().perf.vnav_profile;
+  const auto [gauge_lat, gauge_lon] = gauges_top_of_descent(f);
+  ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
+  EXPECT_EQ(f.perf().desspd, 290) << "the descent speed the pilot entered";
+  EXPECT_LT(great_circle(fmc_profile.td_lat, fmc_profile.td_lon, gauge_lat, gauge_lon).distance, 0.5);
+}
+
+// A flight in cruise at 16000 ft past LUMEN in NAV: once MORAV is active, point `point` (a row of
+// LEGS from it) takes "at `altitude`", and the managed vertical mode and speed are engaged with
+// the module's pitch and trim flying them (the simulator's altitude hold off).
+void cruise_past_lumen_with_a_descent_constraint(Flight& f, int point, int altitude) {
+  ASSERT_NO_FATAL_FAILURE(f.enter_route());
+  f.run_file("flight/descent_level.txt");
+  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=16000", "event:0x1022D=0", "event:0x101F5=250",
+                           "state:aplt_Alt=16000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    f.run(step);
+  constexpr int kMorav = 3;
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().crz_altitude == 16000 && f.change().current_point == kMorav; }, 120s));
+  const std::string entry = "cdu:type:/" + std::to_string(altitude), key = "cdu:" + std::to_string(point - kMorav + 1) + "R";
+  for (const std::string& step : {std::string("cdu:LEGS"), entry, key, std::string("cdu:EXEC")}) f.run(step);
+  const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
+  EXPECT_EQ(route.constraint[static_cast<std::size_t>(point)].view(), "T") << f.run("cdu:screen");
+  EXPECT_EQ(route.altitude1[static_cast<std::size_t>(point)], altitude);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().tgt_altitude == altitude; }, 10s)) << "the descent's target";
+  for (const char* step : {"state:aplt_AThr=1", "state:aplt_VMode=1", "state:aplt_SMode=1", "event:0x1FF01=0"}) f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.module().autoflight.vnav.vnav_mode_value == pellwick::vmode::kCruise; }, 10s));
+  EXPECT_EQ(f.perf().descent_pt, point);
+}
+
+// Cruising at 16000 ft past LUMEN with NESTO "at 11000": VNAV descends on the path from the top
+// of descent, captures 11000 ft (mode 4) and holds it (mode 6) until NESTO is sequenced. Held
+// there, the pilot chooses SPD DES: the descent on from NESTO is a speed descent, its pitch by the
+// speed steps at the descent thrust with no speed hold and no path deviation, slowing to the limit
+// by 10000 ft and never faster below it, down to the capture of the destination's 1000 ft.
+TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
+  using namespace pellwick::vmode;
+  constexpr int kNesto = 4;
+  Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(cruise_past_lumen_with_a_descent_constraint(f, kNesto, 11000));
+  ASSERT_EQ(f.cdu().fmc().route.flight_plan.ident[kNesto].trimmed(), "NESTO");
+  pellwick::Module& m = f.module();
+  const auto& v = m.fmc_link.feed.values;
+  const auto& vnav = m.autoflight.vnav;
+  const auto& ap = m.fmc_blocks.as<fmlink::FM_Autopilot>();
+  std::vector<std::int32_t> modes;
+  bool speed_descent = false;
+  int speed_descent_seconds = 0;
+  auto observe = [&](const paneltool::RouteTick& tick) {
+    const std::string at = " at second " + std::to_string(tick.second);
+    const std::int32_t mode = vnav.vnav_mode_value;
+    if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+    if (mode == kDescentLevel && !speed_descent) {
+      for (const char* step : {"cdu:DES", "cdu:5R", "cdu:EXEC"}) f.run(step);
+      speed_descent = true;
+    }
+    if (speed_descent && f.perf().destype == 1 && mode == kDescent) {
+      ++speed_descent_seconds;
+      EXPECT_EQ(ap.vertical_mode, 7) << "pitch by the speed steps" << at;
+      EXPECT_EQ(f.change().gld_altitude, 0) << at;
+      EXPECT_EQ(f.perf().spd_hold, 0) << "no speed hold: the thrust is the descent's" << at;
+    }
+    if (v.altitude < 10000 && mode >= 0) {
+      EXPECT_LE(f.perf().spd_var, 250) << "mode " << mode << at;
+      EXPECT_LE(v.ias, 260) << "mode " << mode << at;
+    }
+  };
+  const paneltool::RouteFlight flown = paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, observe);
+  const nlohmann::json table = paneltool::route_table_json(flown);
+  EXPECT_TRUE(flown.completed) << table.dump(1);
+  EXPECT_TRUE(speed_descent);
+  EXPECT_EQ(f.perf().destype, 1);
+  EXPECT_GT(speed_descent_seconds, 60) << "seconds of the speed descent";
+  // NESTO sequenced level at its constraint.
+  const auto nesto = std::find_if(flown.points.begin(), flown.points.end(),
+                                  [&](const paneltool::RoutePointRow& r) { return r.index == kNesto; });
+  ASSERT_NE(nesto, flown.points.end()) << table.dump(1);
+  EXPECT_NEAR(nesto->altitude, 11000, 100);
+  EXPECT_EQ(nesto->vnav_mode, kDescentLevel);
+  // The path to 11000 ft, its capture and level, then the speed descent to the capture of the
+  // destination's 1000 ft, under way at the end of the route.
+  const std::vector<std::int32_t> flown_modes{kCruise, kDescent, kDescentCapture, kDescentLevel, kDescent,
+                                              kDescentCapture};
+  EXPECT_EQ(modes, flown_modes);
+  EXPECT_LT(v.altitude, 2500) << "at the end of the route";
+}
+
+// The same cruise with ORBIX, the last point before the destination, "at 7000": the path descent
+// levels there until ORBIX is sequenced; with the destination active the FMC sends the
+// destination's 1000 ft as the target, and the descent goes on to it by the end of the route.
+TEST(FlightVertical, ALevelAtTheLastPointGoesOnToTheDestination) {
+  using namespace pellwick::vmode;
+  constexpr int kOrbix = 5;
+  Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(cruise_past_lumen_with_a_descent_constraint(f, kOrbix, 7000));
+  const auto& vnav = f.module().autoflight.vnav;
+  std::vector<std::int32_t> modes;
+  const paneltool::RouteFlight flown = paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, [&](const paneltool::RouteTick&) {
+    if (modes.empty() || modes.back() != vnav.vnav_mode_value) modes.push_back(vnav.vnav_mode_value);
+  });
+  const nlohmann::json table = paneltool::route_table_json(flown);
+  EXPECT_TRUE(flown.completed) << table.dump(1);
+  const auto orbix = std::find_if(flown.points.begin(), flown.points.end(),
+                                  [&](const paneltool::RoutePointRow& r) { return r.index == kOrbix; });
+  ASSERT_NE(orbix, flown.points.end()) << table.dump(1);
+  EXPECT_NEAR(orbix->altitude, 7000, 100);
+  EXPECT_EQ(orbix->vnav_mode, kDescentLevel);
+  EXPECT_EQ(f.perf().tgt_altitude, 1000) << "the destination's target";
+  EXPECT_NEAR(f.module().fmc_link.feed.values.altitude, 1000, 100) << "at the end of the route";
+  const std::vector<std::int32_t> from_the_level{kDescentLevel, kDescent};
+  EXPECT_NE(std::search(modes.begin(), modes.end(), from_the_level.begin(), from_the_level.end()), modes.end())
+      << ::testing::PrintToString(modes);
+}
 
 // A click on the FCU's area for `action`, where its artwork places it.
 std::string fcu_click(pellwick::artwork::Action action, bool right = false) {
@@ -303,19 +467,46 @@ void reset_fcu_by_clicks(Flight& f) {
   EXPECT_EQ(f.module().state.aplt_Alt, 1000);
 }
 
+// What a profile flight changes of the fixture's route before the FCU is set, and what it
+// checks besides the checks of every profile flight.
+struct Profile {
+  // A point whose altitude constraint the aircraft levels at, by the time it sequences it, in
+  // the vertical mode `level_mode` after the capture `capture_mode`.
+  struct Level {
+    int point;
+    std::string constraint;  // the constraint's letter: B at or below, T at
+    int altitude;
+    std::int32_t capture_mode, level_mode, after_mode;
+  };
+  int cruise = 12000;                  // ft
+  const char* changes = nullptr;       // a fixture file of CDU steps
+  bool speed_descent = false;          // SPD DES
+  std::vector<Level> levels;
+  int climb_points = 0;                // points the FMC puts in the climb
+};
+
 // The route flown end to end from 2000 ft above the origin on the runway heading at 200 kt: the
 // FCU set as its panel does once LNAV and VNAV are offered (the fixture's fcu.txt, or the same
 // by clicks on the FCU when `by_clicks` is set), the FCU altitude set down to 1000 ft when the
 // FMC asks for it, and every second and every sequencing checked against the route and the
 // predictions the FMC exported. Returns the route-point table; the checks run when `check` is
 // set.
-nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
+nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile& profile = {}) {
   // NM past a sequencing from which the aircraft is on the new leg: at the 300 kt of the cruise
   // the turns take longer than the lateral flights' 3 NM to settle.
   constexpr double kSettled = 5.0;
+  // NM from the FMC's top of climb within which the aircraft reaches the cruise altitude.
+  constexpr double kTopOfClimb = 3.0;
   Flight f(0, testkit::fixture_text("flight/departure.txt"));
   f.enter_route();
   if (::testing::Test::HasFatalFailure()) return {};
+  if (profile.changes != nullptr) {
+    f.run_file(profile.changes);
+    EXPECT_TRUE(f.advance_until(
+        [&] { return f.perf().crz_altitude == profile.cruise && f.perf().destype == (profile.speed_descent ? 1 : 0); }, 10s))
+        << "the changes exported";
+    f.run("wait:1000");
+  }
   EXPECT_TRUE(f.advance_until(
       [&] { return f.panel().lnav == fmlink::kModeAvailable && f.panel().vnav == fmlink::kModeAvailable; }, 10s))
       << "LNAV and VNAV offered";
@@ -323,13 +514,24 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
     set_fcu_by_clicks(f);
   } else {
     f.run_file("flight/fcu.txt");
+    if (profile.cruise != 12000) f.run("state:aplt_Alt=" + std::to_string(profile.cruise));
   }
 
   pellwick::Module& m = f.module();
   const lunavex::VnavProfile fmc_profile = f.cdu().fmc().perf.vnav_profile;
+  const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
   const double cruise = f.perf().crz_altitude;
   const int last = f.plan().num_wpt;
-  EXPECT_EQ(cruise, 12000);
+  EXPECT_EQ(cruise, profile.cruise);
+  EXPECT_EQ(f.perf().destype, profile.speed_descent ? 1 : 0);
+  for (const Profile::Level& level : profile.levels) {
+    const auto at = static_cast<std::size_t>(level.point);
+    EXPECT_EQ(route.constraint[at].view(), level.constraint) << "point " << level.point;
+    EXPECT_EQ(route.altitude1[at], level.altitude) << "point " << level.point;
+  }
+  int climb_points = 0;
+  for (int i = 1; i < last; ++i) climb_points += f.plan().wpt[i].phase == fmlink::kPhaseClimb ? 1 : 0;
+  EXPECT_EQ(climb_points, profile.climb_points);
   const auto& v = m.fmc_link.feed.values;
   const auto& vnav = m.autoflight.vnav;
   const auto& ap = m.fmc_blocks.as<fmlink::FM_Autopilot>();
@@ -339,12 +541,25 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   double since_sequencing = 0, last_lat = f.lat(), last_lon = f.lon();
   std::int32_t speed_target = f.perf().spd_var;
   double speed_settles_at = 30;
-  std::optional<double> descent_started_at;
+  std::optional<double> descent_started_at, top_of_climb_at;
+  std::vector<std::optional<double>> altitude_passing(static_cast<std::size_t>(last) + 1);  // ft, at each point
+  std::vector<std::int32_t> modes;  // the vertical modes flown, each once as it began
   int descent_throttle_events = 0;
   std::size_t events_seen = f.sim().key_events().log().size();
   auto observe = [&](const paneltool::RouteTick& tick) {
     if (!check) return;
     const std::string at = " at second " + std::to_string(tick.second);
+    // Along the route: where the aircraft first comes within 50 ft of the cruise altitude, and
+    // its altitude as it passes each point (not where it sequences it, some miles before).
+    const int now_active = f.change().current_point;
+    if (now_active >= 1 && now_active <= last) {
+      const double along = route.total_distance - gauge_route_distance(f, f.lat(), f.lon(), now_active, last);
+      if (!top_of_climb_at && v.altitude >= cruise - 50) top_of_climb_at = along;
+      for (int i = 1; i < last; ++i)
+        if (!altitude_passing[static_cast<std::size_t>(i)] && along >= route.cum_distance[static_cast<std::size_t>(i)])
+          altitude_passing[static_cast<std::size_t>(i)] = v.altitude;
+    }
+    if (modes.empty() || modes.back() != vnav.vnav_mode_value) modes.push_back(vnav.vnav_mode_value);
     // Lateral: on the leg from 3 NM after each turn, each point sequenced in order at its
     // sequencing distance.
     since_sequencing += great_circle(last_lat, last_lon, f.lat(), f.lon()).distance;
@@ -368,7 +583,8 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
     EXPECT_LE(m.autoflight.pitch.pitch_target, 20.0f) << at;
     if (tick.reset) {
       EXPECT_FALSE(descent_started_at) << "RESET MCP ALTITUDE before the descent";
-      EXPECT_LE(great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance, 5.0)
+      // 5 NM by the FMC's own sphere.
+      EXPECT_LE(great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance, 5.05)
           << "RESET MCP ALTITUDE within 5 NM of the FMC's top of descent";
     }
     const bool descending = vnav.vnav_mode_value == pellwick::vmode::kDescent ||
@@ -379,8 +595,14 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
           << "the descent starts at the FMC's top of descent";
     }
     if (vnav.vnav_mode_value == pellwick::vmode::kDescent && ap.vertical_mode == 10) {
+      EXPECT_FALSE(profile.speed_descent) << at;
       EXPECT_GE(v.vertical_speed, -4000) << "on the path" << at;
       EXPECT_LE(v.vertical_speed, 50) << "on the path" << at;
+    }
+    // The speed descent flies the pitch by the speed steps, with no path deviation.
+    if (profile.speed_descent && vnav.vnav_mode_value == pellwick::vmode::kDescent) {
+      EXPECT_EQ(ap.vertical_mode, 7) << at;
+      EXPECT_EQ(f.change().gld_altitude, 0) << at;
     }
     // The descent's thrust: events sent, the levers where the speed hold sets them.
     const auto& log = f.sim().key_events().log();
@@ -417,6 +639,10 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   if (!check) return table;
 
   EXPECT_TRUE(flown.completed) << table.dump(1);
+  EXPECT_TRUE(top_of_climb_at) << "the cruise altitude reached";
+  if (top_of_climb_at) {
+    EXPECT_NEAR(*top_of_climb_at, fmc_profile.tc_distance, kTopOfClimb) << "NM from the origin, the FMC's top of climb";
+  }
   EXPECT_EQ(f.panel().lnav, fmlink::kModeAvailable);
   EXPECT_EQ(f.panel().vnav, fmlink::kModeAvailable);
   EXPECT_NEAR(v.altitude, 1000, 100) << "at the last point";
@@ -446,11 +672,25 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
   }
   // The points against the FMC's predictions by phase.
   EXPECT_EQ(static_cast<int>(flown.points.size()), last) << table.dump(1);
+  int climb_points_flown = 0;
   for (const paneltool::RoutePointRow& row : flown.points) {
     if (row.index >= last) continue;  // the destination: checked above
     const int phase = f.plan().wpt[row.index].phase;
+    const auto level = std::find_if(profile.levels.begin(), profile.levels.end(),
+                                    [&](const Profile::Level& l) { return l.point == row.index; });
+    if (phase == fmlink::kPhaseClimb) ++climb_points_flown;
+    if (level != profile.levels.end()) {
+      // Levelled at the constraint's altitude by the time the point is sequenced; the next
+      // target is taken up from there.
+      EXPECT_NEAR(row.altitude, level->altitude, 100) << "constraint point " << row.ident;
+      EXPECT_EQ(row.vnav_mode, level->level_mode) << "constraint point " << row.ident;
+      continue;
+    }
     if (phase == fmlink::kPhaseClimb) {
-      EXPECT_NEAR(row.altitude, row.predicted_altitude, 1500) << "climb point " << row.ident;
+      // As the aircraft passes the point: the climb flown as predicted.
+      const auto passing = altitude_passing[static_cast<std::size_t>(row.index)];
+      EXPECT_TRUE(passing) << "climb point " << row.ident;
+      if (passing) EXPECT_NEAR(*passing, row.predicted_altitude, 1000) << "climb point " << row.ident;
     } else if (phase == fmlink::kPhaseCruise) {
       EXPECT_NEAR(row.altitude, cruise, 100) << "cruise point " << row.ident;
     } else if (phase == fmlink::kPhaseDescent) {
@@ -460,9 +700,18 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false) {
       const double path = row.predicted_altitude + row.distance * std::tan(3 * kPi / 180) * kFeetPerNm;
       const double fps = 1.6878;  // ft/s per kt
       const double slowing = row.altitude < 10000 ? (std::pow(f.perf().desspd * fps, 2) - std::pow(250 * fps, 2)) / (2 * 32.174) : 0;
-      EXPECT_GE(row.altitude, path - 300) << "descent point " << row.ident;
+      // A speed descent goes down at idle thrust, steeper than the path: never above it.
+      if (!profile.speed_descent) EXPECT_GE(row.altitude, path - 300) << "descent point " << row.ident;
       EXPECT_LE(row.altitude, path + 300 + slowing) << "descent point " << row.ident;
     }
+  }
+  EXPECT_EQ(climb_points_flown, profile.climb_points);
+  // Each intermediate level captured and held between two climbs or descents: modes 3 and 5,
+  // or 4 and 6.
+  for (const Profile::Level& level : profile.levels) {
+    const std::vector<std::int32_t> sequence{level.after_mode, level.capture_mode, level.level_mode, level.after_mode};
+    EXPECT_NE(std::search(modes.begin(), modes.end(), sequence.begin(), sequence.end()), modes.end())
+        << "point " << level.point << ": " << ::testing::PrintToString(modes);
   }
   return table;
 }
@@ -474,6 +723,18 @@ TEST(FlightProfile, TheRouteIsFlownEndToEndInNavAndTheManagedVerticalMode) {
   const nlohmann::json first = fly_the_profile(true);
   if (HasFatalFailure()) return;
   EXPECT_EQ(fly_the_profile(true, true), first) << "by clicks on the FCU, the same table";
+}
+
+// The route flown with LUMEN "at or below 8000": the climb captures and holds 8000 ft until
+// LUMEN is sequenced, KAPRI, the first point of the climb, is passed at the altitude predicted
+// there, and the cruise altitude is reached where the FMC's top of climb lies, after LUMEN; then
+// on to the end of the route as the fixture's own profile.
+TEST(FlightClimbLevel, AnIntermediateLevelInTheClimb) {
+  using namespace pellwick::vmode;
+  fly_the_profile(true, false,
+                  {.changes = "flight/constraints.txt",
+                   .levels = {{2, "B", 8000, kClimbCapture, kClimbLevel, kClimb}},
+                   .climb_points = 2});
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Holding patterns flown end to end on the flight fixture: the FMC program run beside the
 // module in lockstep, a right-hand hold at MORAV (the route's third fix) made by LEGS HOLD AT
 // and executed on its HOLD page with 1-minute legs at 230 kt, its inbound course put so that
-// the arrival course lies in the middle of one entry's sector. The simulator's aircraft, on
-// its altitude and airspeed holds with the FCU in NAV, starts on the leg into the fix a little
-// outside the capture radius and is checked every second against the racetrack the test draws
-// from the exported fix and corners. Each flight then goes on with what its entry allows:
+// the arrival course lies in the middle of one entry's sector. The FMC builds the hold for the
+// altitude the route predicts at MORAV, the cruise level of 12000 ft, and the aircraft flies it
+// there: on its altitude and airspeed holds with the autothrust, the FCU in NAV, from the leg
+// into the fix a little outside the capture radius. Every second is checked against the
+// racetrack the test draws from the exported fix and corners, and each circuit's time against
+// the time the racetrack's length takes at the speed flown. Each flight then goes on with what
+// its entry allows:
 // blocks the hold must not read and EXIT HOLD after the direct entry; DIRECT TO the next fix,
 // which carries a hold never executed, after the teardrop.
 #include <gtest/gtest.h>
@@ -32,7 +35,10 @@ using pellwick::testing::Racetrack;
 constexpr int kHoldFix = 3;  // MORAV in the flight-plan block: KAPRI is 1
 constexpr int kNextFix = 4;  // NESTO
 constexpr double kCaptureRadius = 10.0;  // NM: 230 kt flown at the hold speed of 230 kt
-constexpr double kOffRacetrack = 1.5;    // NM
+constexpr double kOffRacetrack = 0.5;    // NM, on the circuits
+constexpr double kOffOntoRacetrack = 1.0;  // NM, on the circuit that follows an entry path
+constexpr double kCircuitTime = 20.0;    // s either side of the racetrack's time
+constexpr int kCruise = 12000;           // ft: the route's cruise level, which MORAV lies in
 
 // The phases of a hold, each once as it began.
 struct PhaseLog {
@@ -49,17 +55,17 @@ Racetrack racetrack_of(const fmlink::PlanHold& h) {
                    {h.corner[4], h.corner[5]});
 }
 
-// One hold flight: the aircraft 16 NM before MORAV on the leg from LUMEN at 5000 ft and 230 kt,
-// the route entered, the hold made and executed with its inbound course `offset` degrees left
-// of the arrival course, then NAV engaged.
+// One hold flight: the aircraft 16 NM before MORAV on the leg from LUMEN at the cruise level and
+// 230 kt, the route entered, the hold made and executed with its inbound course `offset` degrees
+// left of the arrival course, then NAV and the autothrust engaged.
 class HoldFlight {
  public:
   static std::string scenario() {
     const pellwick::GuidancePoint lumen{50.10f, 1.02f}, morav{50.25f, 1.50f};
     const double course = great_circle(lumen.lat, lumen.lon, morav.lat, morav.lon).course;
     const pellwick::GuidancePoint start = pellwick::fmgs_dest_point(morav, course + 180, 16);
-    return "start air " + std::to_string(start.lat) + " " + std::to_string(start.lon) + " 5000 " + std::to_string(course) +
-           " 230\nengines running\n";
+    return "start air " + std::to_string(start.lat) + " " + std::to_string(start.lon) + " " + std::to_string(kCruise) + " " +
+           std::to_string(course) + " 230\nengines running\n";
   }
 
   explicit HoldFlight(double offset) : f(0, scenario()) { offset_ = offset; }
@@ -78,6 +84,7 @@ class HoldFlight {
                                    std::string("cdu:EXEC")})
       f.run(step);
     ASSERT_EQ(f.cdu().screen().title(), "RTE HOLD") << f.run("cdu:screen");
+    EXPECT_EQ(f.cdu().fmc().lateral.hold_table[0].altitude, kCruise) << "the hold built for the altitude flown";
     if (unexecuted_hold_at_next_fix) {
       for (const char* step : {"cdu:HOLD", "cdu:6L", "cdu:type:NESTO", "cdu:6L"}) f.run(step);
       ASSERT_EQ(f.cdu().screen().title(), "MOD RTE HOLD") << f.run("cdu:screen");
@@ -85,16 +92,18 @@ class HoldFlight {
     }
     ASSERT_TRUE(f.advance_until([&] { return f.plan().num_hold_pt == (unexecuted_hold_at_next_fix ? 2 : 1); }, 3s));
     EXPECT_EQ(f.plan().cur_hold, fmlink::kNoHold) << "MORAV is not the active point yet";
-    for (const char* step : {"event:0x1FF01=1", "event:0x1024C=5000", "event:0x1022D=0", "event:0x101F5=230",
-                             "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+    const std::string altitude = "event:0x1024C=" + std::to_string(kCruise);
+    for (const char* step : {"event:0x1FF01=1", altitude.c_str(), "event:0x1022D=0", "event:0x101F5=230",
+                             "state:aplt_HMode=3", "state:aplt_AP1=0", "state:aplt_AThr=1", "event:0x10100=0"})
       f.run(step);
   }
 
-  // Flies into the hold and three circuits of it, checking the capture, the entry's phases and
-  // every second of the circuits against the racetrack. The circuits are counted from the first
-  // half that belongs to the racetrack: the first phase 2 after a parallel or teardrop entry's
-  // way back over the fix; after a direct entry, whose first phase 2 still turns from the
-  // arrival onto the outbound leg, the first phase 4.
+  // Flies into the hold and three circuits of it, checking the capture, the entry's phases,
+  // every second of the circuits against the racetrack and each circuit's time. The circuits are
+  // counted from the first half that belongs to the racetrack: after a direct entry, whose first
+  // phase 2 still turns from the arrival onto the outbound leg, the first phase 4; after a
+  // parallel or teardrop entry, the second phase 2 after the way back over the fix, the circuit
+  // before it taking the aircraft onto the racetrack from the inbound leg it joined late.
   void fly_three_circuits(float entry_count) {
     const fmlink::PlanHold& hold = f.plan().hold_pt[0];
     EXPECT_EQ(hold.entry_count, entry_count) << "the FMC's entry path";
@@ -115,24 +124,54 @@ class HoldFlight {
 
     const pellwick::LnavState& st = f.module().autoflight.lnav;
     const Racetrack track = racetrack_of(hold);
+    // The racetrack's length: the two legs and the two half circles on the fix-corner 0 and
+    // corner 1-corner 2 chords.
+    const double leg = great_circle(hold.corner[0], hold.corner[1], hold.corner[2], hold.corner[3]).distance;
+    const double width = great_circle(hold.fix_lat, hold.fix_lon, hold.corner[0], hold.corner[1]).distance;
+    const double length = 2 * leg + kPi * width;
+    // Halves of the way onto the racetrack after an entry path, then of the three circuits.
+    const int onto = entry_count == 0 ? 0 : 2;
     const std::int32_t first_half = entry_count == 0 ? 4 : 2;
-    int halves = 0, tick = 0;
-    double farthest = 0;
+    struct Circuit {
+      int ticks = 0;
+      double flown = 0, farthest = 0;  // NM
+    };
+    std::vector<Circuit> circuits;
+    int halves = 0;
     bool on_racetrack = false;
+    double last_lat = f.lat(), last_lon = f.lon();
     const bool done = f.advance_until(
         [&] {
           if (f.perf().holding == 0) return true;
           const std::int32_t before = log.phases.empty() ? -1 : log.phases.back();
           log.note(st.hold_phase);
           if (on_racetrack && before != st.hold_phase) ++halves;
-          if (st.hold_phase == first_half && log.contains(2)) on_racetrack = true;
-          if (on_racetrack && ++tick % 18 == 0) farthest = std::max(farthest, track.distance(f.lat(), f.lon()));
-          return halves == 6;
+          if (!on_racetrack && st.hold_phase == first_half && log.contains(2)) on_racetrack = true;
+          if (!on_racetrack || halves == onto + 6) return halves == onto + 6;
+          if (halves % 2 == 0 && static_cast<int>(circuits.size()) == halves / 2) circuits.emplace_back();
+          Circuit& c = circuits.back();
+          if (++c.ticks % 18 == 0) {
+            c.farthest = std::max(c.farthest, track.distance(f.lat(), f.lon()));
+            c.flown += great_circle(last_lat, last_lon, f.lat(), f.lon()).distance;
+            last_lat = f.lat(), last_lon = f.lon();
+          }
+          if (c.ticks == 1) last_lat = f.lat(), last_lon = f.lon();
+          return false;
         },
-        45min);
+        60min);
     ASSERT_TRUE(done);
-    EXPECT_EQ(halves, 6) << "three circuits, still holding";
-    EXPECT_LT(farthest, kOffRacetrack) << "NM off the racetrack";
+    EXPECT_EQ(halves, onto + 6) << "three circuits, still holding";
+    ASSERT_EQ(static_cast<int>(circuits.size()), onto / 2 + 3);
+    for (std::size_t i = 0; i < circuits.size(); ++i) {
+      const Circuit& c = circuits[i];
+      const bool onto_racetrack = static_cast<int>(i) < onto / 2;
+      const double seconds = c.ticks * 0.055;
+      EXPECT_LT(c.farthest, onto_racetrack ? kOffOntoRacetrack : kOffRacetrack) << "NM off the racetrack, circuit " << i;
+      if (onto_racetrack) continue;
+      // The time the racetrack takes at the ground speed flown in the circuit.
+      const double racetrack_seconds = length / (c.flown / seconds);
+      EXPECT_NEAR(seconds, racetrack_seconds, kCircuitTime) << "circuit " << i << " of a " << length << " NM racetrack";
+    }
     EXPECT_EQ(log.contains(1), entry_count != 0) << "phase 1 only on an entry path";
   }
 
@@ -218,7 +257,9 @@ TEST(HoldFlightDirect, TheEntryTheCircuitsBlocksNotReadAndExitHold) {
       10min));
   EXPECT_EQ(leaving.phases, (std::vector<std::int32_t>{2, 4}));
   EXPECT_LT(aim_off, 0.05) << "phase 4 aimed at the active point";
-  EXPECT_EQ(f.change().hold_status, fmlink::hold_exited);
+  // The gauge's 5, or the FMC's answer to it when the FMC's cycle ran in the same step.
+  EXPECT_TRUE(f.change().hold_status == fmlink::hold_exited || f.change().hold_status == fmlink::hold_none)
+      << f.change().hold_status;
   EXPECT_EQ(f.change().current_point, capture + 1);
   EXPECT_EQ(f.plan().current_point, capture + 1);
   EXPECT_EQ(f.plan().cur_hold, fmlink::kNoHold);

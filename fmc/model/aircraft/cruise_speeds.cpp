@@ -249,6 +249,10 @@ void update_climb_speed(Fmc& fmc, bool commit) {
   }
 }
 
+namespace {
+constexpr std::int16_t kSelectedDescentSpeed = 1;  // FlightDataRecord des_spd_mode
+}  // namespace
+
 void compute_econ_speeds(Fmc& fmc) {
   if (fmc.perf.entry_flags.cost_index_entered == 0) return;
   auto& data = fmc.perf.flight_data;
@@ -266,6 +270,9 @@ void compute_econ_speeds(Fmc& fmc) {
   send(fmc, fmlink::perf::crzmach, cruise.mach);
   send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
 
+  // A descent speed the pilot entered on the DES page stays until the pilot chooses ECON there:
+  // a new cruise altitude or cost index would otherwise replace it behind the page's back.
+  if (data.des_spd_mode == kSelectedDescentSpeed) return;
   const double l = std::log(ci / 20.0 + 1.0);
   data.desspd = static_cast<std::int16_t>(std::trunc(40.918 * l + 233.17));
   data.desmach = static_cast<float>(0.0373 * l + 0.7009);

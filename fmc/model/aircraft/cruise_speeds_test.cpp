@@ -137,6 +137,22 @@ TEST_F(Cruise, EconDescentFollowsTheCostIndex) {
   }
 }
 
+// A descent speed entered on the DES page (mode 1) outlives a new cruise altitude or cost index;
+// in ECON (mode 0) the ECON speed follows them.
+TEST_F(Cruise, AnEnteredDescentSpeedStays) {
+  for (const std::int16_t mode : {0, 1}) {
+    data.des_spd_mode = mode;
+    data.desspd = 290;
+    data.desmach = 0.714f;
+    data.cost_index = 80;
+    cruise_at(16000);
+    compute_econ_speeds(fmc);
+    EXPECT_EQ(std::int16_t(data.desspd), mode == 1 ? 290 : 299) << "mode " << mode;
+    EXPECT_NEAR(float(data.desmach), mode == 1 ? 0.714f : 0.76093f, 5e-6) << "mode " << mode;
+    EXPECT_EQ(std::int16_t(data.des_spd_mode), mode);
+  }
+}
+
 TEST_F(Cruise, EconCruiseOfTheCrzPageCopy) {
   data.crzspd = 111;
   page.crz_altitude = 35000;

@@ -185,7 +185,16 @@ void update_descent_target_altitude(Fmc& fmc, std::int16_t active_point, bool ex
   fd.des_tgt_altitude = plan.dest.elevation + kTargetAboveDestination;
   const int last = last_searched_point(fmc);
   const int start = std::max<int>(active_point, 0);
-  if (start > last) return;
+  if (start > last) {
+    // The destination active without an arrival runway: the descent goes on to 1000 ft above
+    // it. Left unsent, the target of the point before it (its constraint) would hold the
+    // aircraft there to the end of the route.
+    if (export_target && fd.arr_rwy_state == 0 && start == last_plan_point(plan)) {
+      send(fmc, fmlink::perf::tgt_altitude, static_cast<float>(fd.des_tgt_altitude));
+      export_descent_point(fmc);
+    }
+    return;
+  }
 
   const float td = td_along_track(fmc);
   double target = fd.des_tgt_altitude;

@@ -115,13 +115,22 @@ TEST_F(VnavTargets, AStartBeyondTheSearchRangeSetsTheDefaultsAndSendsNothing) {
   fd().des_tgt_point = 5;
   fd().ed_altitude = 1234;
   update_climb_target_altitude(fmc(), 9, true);
-  update_descent_target_altitude(fmc(), 9, true);
+  update_descent_target_altitude(fmc(), 9, false);
   EXPECT_EQ(fd().clb_tgt_point, 888);
   EXPECT_EQ(fd().clb_tgt_altitude, 35000);
   EXPECT_EQ(fd().des_tgt_point, 999);
   EXPECT_EQ(fd().des_tgt_altitude, 1500);
   EXPECT_EQ(fd().ed_altitude, 1234);
   EXPECT_TRUE(cockpit.queued().empty());
+
+  // The destination active with no runway selected: past the last point's "at 3000", the
+  // descent's target is 1000 ft above the destination, at the destination, and is sent.
+  fmc().core.link.flight_plan_exported = true;
+  update_descent_target_altitude(fmc(), 9, true);
+  EXPECT_EQ(staged_target(), 1500);
+  EXPECT_EQ(staged_descent_point(), 9);
+  EXPECT_EQ(cockpit.queued(), (Queue{"PERF tgt_altitude", "PERF descent_pt"}));
+  clear_queue();
 
   // With a runway selected the search ends at the runway point, two before the destination.
   fd().arr_rwy_state = 1;
