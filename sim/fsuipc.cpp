@@ -66,9 +66,11 @@ void follow_attitude(Host& host) {
   auto signed_degrees = [](double degrees) { return degrees > 180.0 ? degrees - 360.0 : degrees; };
   Flight& f = host.aircraft.model.flight();
   f.pitch = -signed_degrees(decode(host.offsets, row_at(offsets::kPitch)));
-  f.bank = signed_degrees(decode(host.offsets, row_at(offsets::kBank)));
+  // The bank word is the model's bank, right wing down positive; its variable another sign.
+  const VariableRow& bank = row_at(offsets::kBank);
+  f.bank = signed_degrees(decode(host.offsets, bank));
   host.vars.set(var::pitch, -f.pitch);
-  host.vars.set(var::bank, f.bank);
+  host.vars.set(bank.shows, f.bank / bank.factor);
 }
 
 namespace {
@@ -157,9 +159,11 @@ void fsuipc_frame(Host& host) {
 }
 
 void show_model_offsets(Host& host) {
-  for (const VariableRow& row : sim_rows())
-    if (row.writer == Writer::model && row.id != 0 && row.codec != Codec::none)
-      encode(host.offsets, row, host.vars.get(row.id));
+  for (const VariableRow& row : sim_rows()) {
+    if (row.writer != Writer::model || row.codec == Codec::none) continue;
+    if (row.id != 0) encode(host.offsets, row, host.vars.get(row.id));
+    else if (row.shows != 0) encode(host.offsets, row, row.factor * host.vars.get(row.shows));
+  }
 }
 
 }  // namespace simhost

@@ -118,10 +118,10 @@ TEST_F(FsuipcRows, AClientsMoveReachesTheVariables) {
 
 TEST_F(FsuipcRows, AttitudeFromTheVariablesAndOtherOffsetsKeepWhatIsWritten) {
   host_->vars.set(simhost::var::pitch, -90.0);
-  host_->vars.set(0x4F, 90.0);
+  host_->vars.set(0x4F, 90.0);  // left wing down: the bank word counts right wing down
   simhost::fsuipc_frame(*host_);
   EXPECT_EQ(read<std::uint32_t>(offsets::kPitch), 0xC0000000u);
-  EXPECT_EQ(read<std::uint32_t>(offsets::kBank), 0x40000000u);
+  EXPECT_EQ(read<std::uint32_t>(offsets::kBank), 0xC0000000u);
 
   write<double>(offsets::kAileronTrim, -0.25);
   write<std::int16_t>(offsets::kElevatorAxis, -8000);

@@ -96,7 +96,8 @@ struct ModelInputs {
 // The model's state: everything one step changes.
 struct Flight {
   double lat = 0, lon = 0, heading = 0;  // degrees, heading true
-  double altitude_ft = 0, tas_kt = 0, pitch = 0, bank = 0, vertical_speed_fpm = 0;
+  double altitude_ft = 0, tas_kt = 0, pitch = 0, vertical_speed_fpm = 0;
+  double bank = 0;  // degrees, right wing down positive
   double ground_speed_kt = 0, track = 0;
   bool on_ground = true;
   double flaps = 0, gear = 16383;  // 0x149 and the gear positions 0..16383
@@ -115,7 +116,8 @@ struct Flight {
   // The control surfaces, degrees, following this step's control inputs: the elevator nose up
   // positive (30 up, 17 down at full input), the ailerons rolling right positive (25 at full).
   double elevator = 0, aileron = 0;
-  // The bank the simulator's autopilot commands (0 without a lateral hold), degrees.
+  // The bank the simulator's autopilot commands (0 without a lateral hold), degrees, right
+  // wing down positive.
   double director_bank = 0;
 };
 

@@ -31,7 +31,11 @@ class ModelControls : public ::testing::Test {
     return sim;
   }
   static void event(Headless& sim, std::int32_t id, std::int32_t value = 0) { sim.key_events().send(id, value); }
-  static double bank(Headless& sim) { return sim.get(0x4F); }
+  // The bank as the fly-by-wire reads it, from its offset: right wing down positive.
+  static double bank(Headless& sim) {
+    const double degrees = sim.host().offsets.get<std::uint32_t>(offsets::kBank.at) * (360.0 / 4294967296.0);
+    return degrees > 180.0 ? degrees - 360.0 : degrees;
+  }
 
   testkit::TempFolder root{"model_controls"};
 };

@@ -235,9 +235,11 @@ void show_model(Host& host, const Controls& c) {
   v.set(var::vertical_speed, f.vertical_speed_fpm * 0.3048 / 60.0 * 256.0);
   v.set(var::pitch, -f.pitch);
   v.set(var::attitude_pitch, -f.pitch);  // the primary display's horizon rises as it grows
-  v.set(var::bank, f.bank);
-  v.set(var::attitude_bank, f.bank);  // the attitude indicator shows the bank as it is
-  v.set(var::director_bank, f.director_bank);
+  // The bank in its readers' signs (sim/vars.cpp): the model's, right wing down positive, for
+  // the standby attitude; left wing down positive for the primary display and its director.
+  v.set(var::bank, -f.bank);
+  v.set(var::attitude_bank, f.bank);
+  v.set(var::director_bank, -f.director_bank);
   constexpr double kRadPerDegree = std::numbers::pi / 180.0;
   v.set(var::elevator, f.elevator * kRadPerDegree);
   v.set(var::aileron, f.aileron * kRadPerDegree);

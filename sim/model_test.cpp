@@ -111,10 +111,13 @@ TEST_F(ModelFlight, AHeadingHoldTurnsAtStandardRateAndLevelsOnTheHeading) {
   for (int i = 1; i <= 1200; ++i) {  // 60 s in frames
     sim->advance(55ms);
     most_bank = std::max(most_bank, std::fabs(sim->get(0x4F)));
-    // The rudder coordinates the turn: 0.1 degree per degree of bank. The attitude indicator
-    // shows the bank.
-    ASSERT_NEAR(sim->get(0x312), 0.1 * sim->get(0x4F) * std::numbers::pi / 180.0, 1e-12);
-    ASSERT_EQ(sim->get(0x50), sim->get(0x4F));
+    // The rudder coordinates the turn: 0.1 degree per degree of bank, right positive where
+    // 0x4F is left wing down positive. The standby attitude's 0x50 is the same bank right wing
+    // down positive.
+    ASSERT_NEAR(sim->get(0x312), -0.1 * sim->get(0x4F) * std::numbers::pi / 180.0, 1e-12);
+    ASSERT_EQ(sim->get(0x50), -sim->get(0x4F));
+    // Turning right, the director asks for a right bank: below zero in 0x4F's sign.
+    if (i == 10) EXPECT_LT(sim->get(0x31A), -20.0);
     if (reached < 0 && std::fabs(aero::angle_difference(sim->get(0x56), 90)) < 1.0) reached = i * 0.055;
   }
   EXPECT_GT(reached, 25);
@@ -388,10 +391,10 @@ TEST_F(ModelFlight, AWrittenAttitudeAndInputsStandWhileSlewing) {
   auto read_word = [&](std::uint32_t offset) { return sim->host().offsets.get<std::uint32_t>(offset); };
   write(0x05DC, std::int16_t{1});
   write(0x0578, std::uint32_t{0xF8E38E39});  // 10 degrees nose up: the word counts nose down
-  write(0x057C, std::uint32_t{0xF1C71C72});  // -20 degrees
+  write(0x057C, std::uint32_t{0xF1C71C72});  // -20 degrees: left wing down
   write(0x0BB2, std::int16_t{-1024});
   EXPECT_NEAR(pitch(*sim), 10, 1e-6);
-  EXPECT_NEAR(sim->get(0x4F), -20, 1e-6);
+  EXPECT_NEAR(sim->get(0x4F), 20, 1e-6) << "the primary display's bank, left wing down positive";
   sim->advance(1s);
   EXPECT_EQ(read_word(0x0578), 0xF8E38E39u);
   EXPECT_EQ(read_word(0x057C), 0xF1C71C72u);

@@ -30,6 +30,13 @@ VariableRow fixed(VariableRow row, std::string_view why) {
   row.why = why;
   return row;
 }
+// An offset row holding `factor` times the model's variable `id`.
+VariableRow showing(VariableRow row, std::int32_t id, double factor) {
+  row.writer = Writer::model;
+  row.shows = id;
+  row.factor = factor;
+  return row;
+}
 
 // Starting values stand for a parked aircraft, cold, at sea level, 15 degrees C.
 const std::vector<VariableRow> kRows = {
@@ -93,7 +100,11 @@ const std::vector<VariableRow> kRows = {
     // The primary display's horizon moves up the screen as this grows: nose down positive.
     {0x4D, "ATTITUDE PITCH", N, "deg, nose down positive", 0},
     {0x4E, "PITCH", N, "deg, nose down positive", 0, Writer::model, offsets::kPitch, Codec::angle, follow_attitude},
-    {0x4F, "BANK", N, "deg, right wing down positive", 0, Writer::model, offsets::kBank, Codec::angle, follow_attitude},
+    // The bank, in each reader's sign (the model's own is right wing down positive). The
+    // primary display turns its picture clockwise as 0x4F grows, which is a left bank's picture:
+    // left wing down positive. The standby attitude's picture turns against 0x50: right wing
+    // down positive. The fly-by-wire's offset, below, is right wing down positive as well.
+    {0x4F, "BANK", N, "deg, left wing down positive", 0},
     {0x50, "ATTITUDE INDICATOR BANK", N, "deg, right wing down positive", 0},
     {0x51, "MAGNETIC HEADING", N, "deg, 0 up to 360", 0},
     {0x52, "MAGNETIC VARIATION", N, "deg, east positive", 0},
@@ -183,8 +194,10 @@ const std::vector<VariableRow> kRows = {
     {0x312, "RUDDER POSITION", N, "rad, right positive", 0},
     switched({0x313, "RUDDER TRIM", N, "rad, right positive", 0}, 0x102E7),
     switched({0x318, "FLIGHT DIRECTOR", N, "flag", 0}, 0x102F0),
-    // The bank the simulator's autopilot commands (wings level without a lateral hold).
-    {0x31A, "FLIGHT DIRECTOR BANK", N, "deg", 0},
+    // The bank the simulator's autopilot commands (wings level without a lateral hold), in
+    // 0x4F's sign: the primary display's roll bar stands 0x4F less 0x31A right of the centre,
+    // on the side the director asks the aircraft to roll to.
+    {0x31A, "FLIGHT DIRECTOR BANK", N, "deg, left wing down positive", 0},
     {0x320, "STATIC AIR TEMPERATURE", N, "deg C", 15},
     {0x340, "GROUND SPEED", N, "m/s", 0},
     fixed({0x350, "GPS DRIVES NAV1", N, "flag", 0}, "the simulator has no GPS: the radios drive the navigation"),
@@ -204,7 +217,8 @@ const std::vector<VariableRow> kRows = {
     switched({0x371, "AUDIO PANEL 8", N, "flag", 0}, 0x103AD),
     // The other offsets the gauge module uses: its pause control, the control inputs (a
     // client's write is that frame's input: the pilot's stick, or the fly-by-wire's), the
-    // stick's axes and the trim kept as written, pushback and the traffic the host writes.
+    // stick's axes and the trim kept as written, the bank in the fly-by-wire's sign, pushback
+    // and the traffic the host writes.
     {0, "PAUSE CONTROL", N, "flag", 0, Writer::client, offsets::kPauseControl, Codec::int16, follow_pause_control},
     {0, "ELEVATOR INPUT", N, "-16383..16383, nose up positive", 0, Writer::client, offsets::kElevatorInput, Codec::int16,
      follow_elevator_input},
@@ -213,6 +227,13 @@ const std::vector<VariableRow> kRows = {
     {0, "ELEVATOR AXIS", N, "signed", 0, Writer::client, offsets::kElevatorAxis, Codec::int16, follow_elevator_axis},
     {0, "AILERON AXIS", N, "signed", 0, Writer::client, offsets::kAileronAxis, Codec::int16, follow_aileron_axis},
     {0, "AILERON TRIM", N, "as written", 0, Writer::client, offsets::kAileronTrim, Codec::float64},
+    // The fly-by-wire's bank: 0x4F's bank the other way round, right wing down positive. Its
+    // protection sets the aileron input against this bank and its hold steps the trim against
+    // the error in it; with the input rolling right positive and the trim rolling left
+    // positive, both bring the bank back.
+    showing({0, "BANK", N, "deg, right wing down positive", 0, Writer::model, offsets::kBank, Codec::angle,
+             follow_attitude},
+            var::bank, -1.0),
     {0, "PUSHBACK STATUS", N, "0..3", 3, Writer::host, offsets::kPushbackStatus, Codec::int32},
     {0, "PUSHBACK COMMAND", N, "0..3", 0, Writer::client, offsets::kPushbackCommand, Codec::int32, follow_pushback},
     {0, "PEDESTAL BYTE", N, "as written", 0, Writer::client, offsets::kPedestalByte, Codec::bytes},

@@ -29,7 +29,9 @@ inline constexpr std::int32_t adf_ident = 0x13, nav1_ident = 0x2F, nav2_ident = 
 inline constexpr std::int32_t on_ground = 0x3C, ias = 0x3D, mach = 0x40, vertical_speed = 0x41;
 inline constexpr std::int32_t latitude = 0x47, longitude = 0x48, altitude_m = 0x49, altitude_ft = 0x4A;
 inline constexpr std::int32_t attitude_pitch = 0x4D;  // degrees, nose down positive
-inline constexpr std::int32_t pitch = 0x4E, bank = 0x4F, attitude_bank = 0x50, mag_heading = 0x51, mag_var = 0x52;
+inline constexpr std::int32_t pitch = 0x4E, mag_heading = 0x51, mag_var = 0x52;
+// The bank: 0x4F and the director's 0x31A left wing down positive, 0x50 right wing down positive.
+inline constexpr std::int32_t bank = 0x4F, attitude_bank = 0x50;
 inline constexpr std::int32_t true_heading = 0x56;
 inline constexpr std::int32_t parking_brake = 0x143, spoiler_position = 0x146;
 inline constexpr std::int32_t flap_handle = 0x148, flap_position = 0x149;
@@ -88,6 +90,10 @@ struct VariableRow {
   void (*follow)(Host&) = nullptr;
   std::int32_t event = 0;  // Writer::events: a key event whose effect writes the row
   std::string_view why{};  // Writer::constant: why the value stays as it starts
+  // An offset row without an id that the model writes: the offset holds `factor` times the
+  // variable `shows`, the same quantity in the sign of the offset's reader.
+  std::int32_t shows = 0;
+  double factor = 1.0;
 };
 // Every row: the host's first (pause, slew, position, heading, clock), then the module's
 // variables by id, then the other offsets.

@@ -67,7 +67,11 @@ class FlyByWireFlight : public ::testing::Test {
   }
 
   Module& m() { return panel->module(); }
-  double bank() { return panel->variable(0x4F); }
+  // The bank as the fly-by-wire reads it, from its offset: right wing down positive.
+  double bank() {
+    const double degrees = panel->sim().host().offsets.get<std::uint32_t>(offsets::kBank.at) * (360.0 / 4294967296.0);
+    return degrees > 180.0 ? degrees - 360.0 : degrees;
+  }
   double pitch() { return -panel->variable(0x4E); }
   double altitude() { return panel->variable(0x4A); }
   double ias() { return panel->variable(0x3D); }

@@ -622,8 +622,8 @@ TEST(PaneltoolModule, TheEngineDisplayShowsItsNeedlesAndZooms) {
 // The primary flight display as a pilot sees it, on battery power, held in the air at
 // brightness 90: sky 30
 // design units right of and 10 above the attitude's centre (85.5, 89.0), ground 10 below; in
-// a 30 degree bank to the right that lower point is sky too (its turned height is
-// -30 sin 30 + 10 cos 30 = -6.34). A click zooms it: the main display goes black and window
+// a 30 degree bank to the left (0x4F positive: the picture turned clockwise) that lower point
+// is sky too (its turned height is -30 sin 30 + 10 cos 30 = -6.34). A click zooms it: the main display goes black and window
 // 50 shows the same picture drawn at its 501 x 501.
 TEST(PaneltoolModule, ThePrimaryFlightDisplayShowsSkyAndGroundAndZooms) {
   ModuleRoot root;

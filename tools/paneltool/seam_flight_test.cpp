@@ -1,7 +1,8 @@
 // The module on the simulator stand-in's own aircraft, flown as a pilot flies it: stick, levers,
 // switches and clicks, no variable pinned. Every variable the module reads has its writer in the
 // simulator, and what the displays show follows what the aircraft does: the horizon in a climb,
-// the VOR needles pointing at the station, the doors and the memo at the gate with the parking
+// the bank of a turn on both attitude indicators and the director's bar leading into it, the
+// VOR needles pointing at the station, the doors and the memo at the gate with the parking
 // brake set by its handle, the ailerons and the spoilers on the flight controls page.
 #include <gtest/gtest.h>
 
@@ -286,6 +287,111 @@ TEST(PilotsFlight, InAClimbTheHorizonSitsBelowItsLevelRowByTheDisplaysScale) {
   // Climbing: lower still, by the scale's units per degree of the pitch gained.
   EXPECT_NEAR(*climb - *level, kHorizonUnitsPerDegree * (climb_pitch - level_pitch), 2.0)
       << "pitch " << level_pitch << " -> " << climb_pitch;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A right turn on the primary display's attitude, the standby attitude and the director's bar.
+
+// The bank an attitude picture shows, degrees, right wing down positive (a bank to the right
+// raises the horizon's right end): a straight line fitted to the horizon's crossings of the
+// columns within `half` units of the centre (cx, cy), each the first row of ground from `reach`
+// units above the centre down to `reach` below it. A column whose ground begins under the
+// aircraft symbol or a director's bar (a pixel with little blue above it, where sky or the
+// horizon's white would be) says nothing. `scale` is the picture's pixels per unit. None with
+// fewer than a quarter of the columns telling.
+std::optional<double> horizon_bank(const draw::Surface& picture, double scale, double cx, double cy, double half,
+                                   double reach, const std::function<bool(draw::Colour)>& ground) {
+  const int top = static_cast<int>((cy - reach) * scale), bottom = static_cast<int>((cy + reach) * scale);
+  const int first = static_cast<int>((cx - half) * scale), last = static_cast<int>((cx + half) * scale);
+  double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (int x = first; x <= last; ++x) {
+    for (int y = top + 1; y < bottom; ++y) {
+      if (!ground(picture.pixel(x, y))) continue;
+      if (picture.pixel(x, y - 1).b > 80) {
+        n += 1, sx += x, sy += y, sxx += double(x) * x, sxy += double(x) * y;
+      }
+      break;
+    }
+  }
+  if (n < (last - first + 1) / 4.0) return std::nullopt;
+  const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);  // rows down per column right
+  return std::atan(-slope) * 180 / kPi;
+}
+
+// The flight director's roll bar in a PFD picture: a green line down the attitude, 2 units
+// wide; the mean of the columns green for at least 15 of the 20 rows from 28 to 8 units above
+// the attitude's centre (clear of the pitch bar near the horizon), in units right of the
+// centre. None without such a column.
+std::optional<double> roll_bar(const draw::Surface& picture) {
+  const auto green = [](draw::Colour c) { return c.g > 150 && c.r * 4 < c.g * 3 && c.b < 80; };
+  const double cx = 85.5;
+  double sum = 0;
+  int columns = 0;
+  for (int x = static_cast<int>((cx - 45) * kPfdScale); x <= static_cast<int>((cx + 45) * kPfdScale); ++x) {
+    int n = 0;
+    for (int y = static_cast<int>((kAttitudeCentreY - 28) * kPfdScale); y < static_cast<int>((kAttitudeCentreY - 8) * kPfdScale); ++y)
+      n += green(picture.pixel(x, y));
+    if (n >= 15) sum += x, ++columns;
+  }
+  if (columns == 0) return std::nullopt;
+  return (sum / columns + 0.5) / kPfdScale - cx;
+}
+
+// The autopilot turning the aircraft to the right with the flight director on: while it rolls
+// in, the director's roll bar stands right of the centre, toward the turn; in the turn both
+// attitude pictures show the bank the aircraft flies, to the right: the horizon's right end
+// higher than its left.
+TEST(PilotsFlight, InARightTurnBothAttitudePicturesBankRightAndTheDirectorLeadsIntoTheTurn) {
+  Cockpit c("start air 51.50 -0.10 6000 0 250\nengines running\n");
+  c.run("state:PFDLights=90");
+  c.run("event:0x102F0=0");  // the flight director switched on
+  c.wait(2s);
+  ASSERT_NE(c.sim().get(0x318), 0.0) << "the flight director on";
+  ASSERT_NEAR(c.flight().bank, 0.0, 0.5) << "wings level";
+
+  // The FCU's altitude where the aircraft flies and its heading knob turned to the east; the
+  // autopilot on.
+  c.run("state:aplt_Alt=6000");
+  c.run("state:aplt_HdgBug=90");
+  c.run("event:0x10100=0");
+  const fs::path rolling_png = c.root() / "rolling.png", turn_png = c.root() / "turn.png",
+                 standby_png = c.root() / "standby.png";
+  bool rolling = false;
+  for (int i = 0; i < 100 && !rolling; ++i) {
+    c.wait(55ms);
+    rolling = c.flight().bank > 4 && c.flight().bank < 12;
+  }
+  ASSERT_TRUE(rolling) << "the autopilot rolls right; bank " << c.flight().bank;
+  c.wait(110ms);  // a picture drawn in the roll
+  c.run("png:PFD:" + rolling_png.string());
+  const double rolling_bank = c.flight().bank;
+  const auto bar = roll_bar(draw::Surface::load_bitmap(rolling_png));
+  ASSERT_TRUE(bar) << "no roll bar drawn";
+  EXPECT_GT(*bar, 5.0) << "the roll bar right of the centre, toward the turn; bank " << rolling_bank;
+
+  // Established in the turn: the heading grows.
+  c.wait(6s);
+  const double heading = c.flight().heading;
+  c.wait(1s);
+  ASSERT_GT(turn_between(heading, c.flight().heading), 1.0) << "turning right";
+  const double bank = c.flight().bank;
+  ASSERT_GT(bank, 20.0) << "banked right";
+  c.run("png:PFD:" + turn_png.string());
+  c.run("png:SADI:" + standby_png.string());
+
+  // The primary display: its ground at brightness 90, the columns within 40 units of the
+  // attitude's centre (85.5, 89.0).
+  const auto pfd_ground = [](draw::Colour col) { return col == draw::rgb(165, 120, 9); };
+  const auto pfd = horizon_bank(draw::Surface::load_bitmap(turn_png), kPfdScale, 85.5, kAttitudeCentreY, 40, 33, pfd_ground);
+  ASSERT_TRUE(pfd) << "no horizon on the primary display";
+  EXPECT_NEAR(*pfd, bank, 2.0) << "the primary display's bank; the aircraft's " << bank;
+
+  // The standby attitude: the columns within 20 pixels of its window's centre.
+  const pellwick::artwork::RoundWindow w = pellwick::artwork::kSadiWindow;
+  const auto sadi_ground = [](draw::Colour col) { return col.r > 100 && col.g < 100 && col.b < 60; };
+  const auto sadi = horizon_bank(draw::Surface::load_bitmap(standby_png), 1.0, w.x, w.y, 20, w.radius - 3, sadi_ground);
+  ASSERT_TRUE(sadi) << "no horizon on the standby attitude";
+  EXPECT_NEAR(*sadi, bank, 3.0) << "the standby attitude's bank; the aircraft's " << bank;
 }
 
 // ---------------------------------------------------------------------------------------------
