@@ -12,6 +12,7 @@
 #include "sim/key_events.h"
 #include "sim/model.h"
 #include "sim/model_frame.h"
+#include "sim/model_test_support.h"
 #include "testkit/testkit.h"
 
 namespace simhost {
@@ -22,15 +23,8 @@ namespace offsets = platform::fsuipc::offsets;
 
 class ModelControls : public ::testing::Test {
  protected:
-  std::unique_ptr<Headless> start(const std::string& text) {
-    testkit::write_file(root / "scenario.txt", text);
-    auto sim = std::make_unique<Headless>(root.path());
-    std::string error;
-    EXPECT_TRUE(sim->load_scenario(root / "scenario.txt", error)) << error;
-    sim->start();
-    return sim;
-  }
-  static void event(Headless& sim, std::int32_t id, std::int32_t value = 0) { sim.key_events().send(id, value); }
+  std::unique_ptr<Headless> start(const std::string& text) { return testing::start_scenario(root, text); }
+  static void event(Headless& sim, std::int32_t id, std::int32_t value = 0) { testing::send_event(sim, id, value); }
   // The bank as the fly-by-wire reads it, from its offset: right wing down positive.
   static double bank(Headless& sim) {
     const double degrees = sim.host().offsets.get<std::uint32_t>(offsets::kBank.at) * (360.0 / 4294967296.0);

@@ -18,6 +18,7 @@
 #include "platform/fsuipc/client.h"
 #include "sim/headless.h"
 #include "sim/model_frame.h"
+#include "sim/model_test_support.h"
 #include "testkit/testkit.h"
 
 namespace simhost {
@@ -52,15 +53,8 @@ class ModelFlight : public ::testing::Test {
   ModelFlight() { testkit::write_file(root / "SCENERY/stations.txt", egll_stations()); }
 
   // A headless simulator (no module) with the scenario `text`.
-  std::unique_ptr<Headless> start(const std::string& text) {
-    testkit::write_file(root / "scenario.txt", text);
-    auto sim = std::make_unique<Headless>(root.path());
-    std::string error;
-    EXPECT_TRUE(sim->load_scenario(root / "scenario.txt", error)) << error;
-    sim->start();
-    return sim;
-  }
-  static void event(Headless& sim, std::int32_t id, std::int32_t value = 0) { sim.key_events().send(id, value); }
+  std::unique_ptr<Headless> start(const std::string& text) { return testing::start_scenario(root, text); }
+  static void event(Headless& sim, std::int32_t id, std::int32_t value = 0) { testing::send_event(sim, id, value); }
   static double feet(Headless& sim) { return sim.get(0x4A); }
   static double pitch(Headless& sim) { return -sim.get(0x4E); }
   static double vs_fpm(Headless& sim) { return sim.get(0x41) / 256.0 / 0.3048 * 60.0; }
