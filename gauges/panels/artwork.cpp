@@ -349,7 +349,13 @@ Controls aped_controls(std::int32_t first) {
   ElementSpec window{Role::ApedRudderTrimWindow, 0, 35, 210};
   window.width = 70, window.height = 16, window.chars = 6, window.colour = kAmber;
   b.c.unlit.push_back(window);
-  b.picture(Role::ApedSpeedBrake, b.switch_set(40, 200, 5), 270, 40);
+  // The speed brake's images: 0 retracted, 1 armed, 2 to 4 deployed. The zones run ARM, RET, 1,
+  // 2, FULL from the top, so the armed lever is drawn at the top and the retracted one second.
+  const auto speed_brake = b.switch_set(40, 200, 5);
+  for (ImageSpec& i : b.c.images)
+    for (const std::int32_t set : {speed_brake.first, speed_brake.second})
+      if (i.id == set || i.id == set + 1) i.index = i.id == set ? 1 : 0;
+  b.picture(Role::ApedSpeedBrake, speed_brake, 270, 40);
   b.name_above("SPEED BRAKE", 250, 40, 80);
   struct Zone {
     Action action;

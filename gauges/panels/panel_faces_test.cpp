@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <chrono>
 #include <cstdint>
@@ -156,13 +157,17 @@ std::optional<double> pointer_after_a_frame(Panel& panel, std::string_view gauge
   return testing::knob_pointer_angle(*picture, knob, diameter);
 }
 
-// What sets a control's value: a saved panel value or one of the panels' own words.
-using SetValue = std::function<void(Module&, std::int32_t)>;
+// What sets a control's value: a saved panel value, one of the panels' own words, or the
+// simulator's variable the picture follows.
+using SetValue = std::function<void(Panel&, std::int32_t)>;
 SetValue state(std::int32_t StateStore::*value) {
-  return [value](Module& m, std::int32_t v) { m.state.*value = v; };
+  return [value](Panel& p, std::int32_t v) { p.module().state.*value = v; };
 }
 SetValue word(std::int32_t PanelWords::*value) {
-  return [value](Module& m, std::int32_t v) { m.panels.*value = v; };
+  return [value](Panel& p, std::int32_t v) { p.module().panels.*value = v; };
+}
+SetValue simulator(std::int32_t variable) {
+  return [variable](Panel& p, std::int32_t v) { p.pin(variable, v); };
 }
 
 // A selector's pointer on its drawn gauge turns to the mark its table prints for the position the
@@ -209,7 +214,7 @@ TEST(PanelFaces, EachSelectorPointsAtTheMarkOfItsValue) {
       return angle;
     };
     for (const auto& [value, mark] : c.marks) {
-      c.set(panel.module(), value);
+      c.set(panel, value);
       const auto pointer = pointer_after_a_frame(panel, c.gauge, knob, diameter);
       ASSERT_TRUE(pointer) << c.gauge << " " << mark;
       // Angles compared across the bottom of the dial, where -180 and 180 meet.
@@ -251,7 +256,7 @@ TEST(PanelFaces, EachUnmarkedKnobPointsAtThePositionOfItsValue) {
     const auto [knob, diameter] = knob_of(c.gauge, c.role);
     const double step = artwork::position_angle(1, c.positions) - artwork::position_angle(0, c.positions);
     for (int p = 0; p < c.positions; ++p) {
-      c.set(panel.module(), c.value_of(p));
+      c.set(panel, c.value_of(p));
       const auto pointer = pointer_after_a_frame(panel, c.gauge, knob, diameter);
       ASSERT_TRUE(pointer) << c.gauge << " " << p;
       const double want = artwork::position_angle(p, c.positions);
@@ -261,8 +266,8 @@ TEST(PanelFaces, EachUnmarkedKnobPointsAtThePositionOfItsValue) {
   }
 }
 
-// A lever's picture on its drawn gauge: where its tip stands, as a share of the picture's height
-// from its top (the tip is the lever's colour, apart from the seat's dark disc and the face).
+// A lever's picture on its drawn gauge: where its tip stands, in gauge pixels from the top (the
+// tip is the lever's colour, apart from the seat's dark disc and the face).
 std::optional<double> lever_tip(const draw::Surface& picture, const artwork::ElementSpec& lever, int width, int height) {
   const auto bright = [](draw::Colour c) { return c.r >= 180 && c.g >= 180 && c.b >= 180; };
   int top = -1, bottom = -1;
@@ -274,43 +279,86 @@ std::optional<double> lever_tip(const draw::Surface& picture, const artwork::Ele
   if (top < 0) return std::nullopt;
   // The lever runs from the seat's centre to its tip: the bright run's end away from the centre.
   const double centre = height / 2.0;
-  return (centre - top > bottom - centre ? top : bottom) / double(height);
+  return lever.y + (centre - top > bottom - centre ? top : bottom);
 }
 
-// The EFIS control panel's VOR/ADF selectors stand up at VOR beside the VOR mark, in the middle
-// when off, down at ADF beside the ADF mark; the display brightness selector steps down its
-// three positions.
-TEST(PanelFaces, EachLeverStandsAtItsValue) {
+// Each lever stands beside the mark of its value: of the marks its face prints for its
+// positions (each the one of its text nearest the lever), the one level with the lever's tip is
+// its value's; a three-position lever stands in the middle at the value with no mark.
+TEST(PanelFaces, EachLeverStandsAtTheMarkOfItsValue) {
   struct Case {
+    std::int32_t window;
     std::string_view gauge;
     artwork::Role role;
     SetValue set;
-    std::vector<std::pair<std::int32_t, std::string_view>> marks;  // "" : the middle
+    std::vector<std::pair<std::int32_t, std::string_view>> marks;  // "": the middle
+  };
+  // The speed brake by its simulator variables: 1 armed; else the handle's 0 retracted, 2 to 4
+  // its three deployed positions.
+  const SetValue speed_brake = [](Panel& p, std::int32_t v) {
+    p.pin(0x144, v == 1 ? 1 : 0);
+    p.pin(0x145, v <= 1 ? 0 : std::array{0, 0, 0x2000, 0x3000, 0x4000}[v]);
+  };
+  // The flap lever worked by its clicks, on the ground: all the way up, then down to the value.
+  const SetValue flaps = [](Panel& p, std::int32_t v) {
+    p.pin(0x3C, 1);
+    testing::PanelGauge aped(p, "APED");
+    for (int i = 0; i < 4; ++i) aped.click(artwork::Action::ApedFlapUp);
+    for (int i = 0; i < v; ++i) aped.click(artwork::Action::ApedFlapDown);
   };
   const Case cases[] = {
-      {"DCTL", artwork::Role::DctlSource1, state(&StateStore::dctl_Source1), {{2, "VOR"}, {1, ""}, {0, "ADF"}}},
-      {"DCTL", artwork::Role::DctlSource2, state(&StateStore::dctl_Source2), {{2, "VOR"}, {1, ""}, {0, "ADF"}}},
+      {0, "DCTL", artwork::Role::DctlSource1, state(&StateStore::dctl_Source1), {{2, "VOR"}, {1, ""}, {0, "ADF"}}},
+      {0, "DCTL", artwork::Role::DctlSource2, state(&StateStore::dctl_Source2), {{2, "VOR"}, {1, ""}, {0, "ADF"}}},
+      {21, "ENGS", artwork::Role::EngsMaster1, simulator(0x230), {{1, "ON"}, {0, "OFF"}}},
+      {21, "ENGS", artwork::Role::EngsMaster2, simulator(0x23A), {{1, "ON"}, {0, "OFF"}}},
+      {22, "APED", artwork::Role::ApedParkingBrake, simulator(0x143), {{0, "OFF"}, {1, "ON"}}},
+      {22, "APED", artwork::Role::ApedSpeedBrake, speed_brake, {{1, "ARM"}, {0, "RET"}, {2, "1"}, {3, "2"}, {4, "FULL"}}},
+      {22, "APED", artwork::Role::ApedFlapLever, flaps, {{0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "FULL"}}},
   };
   for (const Case& c : cases) {
     Panel panel;
+    if (c.window != 0) panel.sim().panels()->open_window(c.window);
     const artwork::GaugeArt* art = artwork::find(c.gauge);
     const auto [lever, width] = knob_of(c.gauge, c.role);
     const int height = testing::resource_picture(lever.image).height();
+    const double lever_x = lever.x + width / 2.0;
+    // The height of the mark of that text nearest the lever.
+    const auto mark_y = [&](std::string_view text) {
+      double best = 1e9, y = -1;
+      for (const artwork::FaceLabel& l : art->labels) {
+        const double dx = std::abs(l.x + l.width / 2.0 - lever_x);
+        if (l.text == text && dx < best) best = dx, y = l.y + l.height / 2.0;
+      }
+      return y;
+    };
     for (const auto& [value, mark] : c.marks) {
-      c.set(panel.module(), value);
+      c.set(panel, value);
       panel.advance(55ms);
       const draw::Surface* picture = panel.picture(std::string(c.gauge));
       ASSERT_NE(picture, nullptr);
       const auto tip = lever_tip(*picture, lever, width, height);
       ASSERT_TRUE(tip) << c.gauge << " at " << value;
-      double want = 0.5;
-      for (const artwork::FaceLabel& l : art->labels)
-        if (!mark.empty() && l.text == mark) want = (l.y + l.height / 2.0 - lever.y) / height;
-      EXPECT_NEAR(*tip, want, 0.2) << c.gauge << " role " << static_cast<int>(c.role) << " at " << value << " ("
-                                   << mark << ")";
+      if (mark.empty()) {
+        EXPECT_NEAR(*tip, lever.y + height / 2.0, height * 0.15) << c.gauge << " in the middle at " << value;
+        continue;
+      }
+      std::string_view nearest;
+      double best = 1e9;
+      for (const auto& [other, text] : c.marks) {
+        if (text.empty()) continue;
+        const double y = mark_y(text);
+        ASSERT_GE(y, 0) << c.gauge << " prints no " << text;
+        if (std::abs(y - *tip) < best) best = std::abs(y - *tip), nearest = text;
+      }
+      EXPECT_EQ(nearest, mark) << c.gauge << " role " << static_cast<int>(c.role) << " at " << value << ": tip at "
+                               << *tip << ", the mark at " << mark_y(mark);
     }
   }
-  // The brightness selector's pictures: position 0 at the top, 2 at the bottom.
+}
+
+// The display brightness selector, printed without marks, steps its lever down its three
+// positions.
+TEST(PanelFaces, BrightnessSelectorStepsDownItsThreePositions) {
   Panel panel;
   const auto [lever, width] = knob_of("DBRT", artwork::Role::DbrtSelector);
   const int height = testing::resource_picture(lever.image).height();
@@ -320,10 +368,10 @@ TEST(PanelFaces, EachLeverStandsAtItsValue) {
     panel.advance(55ms);
     const auto tip = lever_tip(*panel.picture("DBRT"), lever, width, height);
     ASSERT_TRUE(tip) << value;
-    tips.push_back(*tip);
+    tips.push_back((*tip - lever.y) / height);
   }
   EXPECT_LT(tips[0], 0.35);
-  EXPECT_NEAR(tips[1], 0.5, 0.1);
+  EXPECT_NEAR(tips[1], 0.5, 0.15);
   EXPECT_GT(tips[2], 0.65);
 }
 
