@@ -42,9 +42,9 @@ struct Face {
 // Widths are the gauge table's; heights are the faces' own.
 const std::array<Face, 43> kFaces = {{
     {"MPBK", "MAIN INSTRUMENT PANEL", 1152, 864, {2, kHidden, false, true}},
-    {"DCTL", "EFIS CTL", 200, 62, {14}},
-    {"DBRT", "DISPLAYS", 107, 62, {8}},
-    {"APLT", "FCU", 290, 62, {20}},
+    {"DCTL", "EFIS CTL", 200, 78, {14}},
+    {"DBRT", "DISPLAYS", 107, 70, {8}},
+    {"APLT", "FCU", 290, 68, {20}},
     {"CHRO", "", 46, 26, {}},
     {"NGPS", "", 18, 18, {}},
     {"CAUT", "MASTER", 48, 48, {4}},
@@ -147,23 +147,25 @@ Controls aplt_controls(std::int32_t first) {
     Action dec, knob, inc;
     std::int32_t help_id;
     std::uint32_t knob_flags;
+    std::string_view name;  // printed between the window and its knob
   };
-  constexpr int kWindowY = 19, kWindowHeight = 11, kKnobY = 36, kGroupHeight = 24;
+  constexpr int kWindowY = 19, kWindowHeight = 11, kKnobY = 41, kGroupHeight = 24;
   const Window windows[] = {
       {Role::ApltSpeedWindow, 4, 36, 4, Role::ApltSpeedDot, Action::ApltSpeedDec, Action::ApltSpeedKnob,
-       Action::ApltSpeedInc, 0xAD8F, 0xA0000000u},
+       Action::ApltSpeedInc, 0xAD8F, 0xA0000000u, "SPD/MACH"},
       {Role::ApltHeadingWindow, 50, 34, 3, Role::ApltHeadingDot, Action::ApltHeadingDec, Action::ApltHeadingKnob,
-       Action::ApltHeadingInc, 0xAD88, 0xA0000000u},
+       Action::ApltHeadingInc, 0xAD88, 0xA0000000u, "HDG"},
       {Role::ApltAltitudeWindow, 197, 50, 5, Role::ApltAltitudeDot, Action::ApltAltitudeDec,
-       Action::ApltAltitudeKnob, Action::ApltAltitudeInc, 0xAD8D, 0xA0000000u},
+       Action::ApltAltitudeKnob, Action::ApltAltitudeInc, 0xAD8D, 0xA0000000u, "ALT"},
       {Role::ApltVsWindow, 256, 30, 5, Role::Reserved, Action::ApltVsDec, Action::ApltVsKnob, Action::ApltVsInc,
-       0xAD8B, 0x20000000u},
+       0xAD8B, 0x20000000u, "V/S"},
   };
   constexpr std::uint32_t kTurn = 0xA0200000u;  // left or right, repeating while held
   for (const Window& w : windows) {
     ElementSpec readout{w.role, 0, w.x, kWindowY};
     readout.width = w.width, readout.height = kWindowHeight, readout.chars = w.chars, readout.colour = kAmber;
     c.unlit.push_back(readout);
+    c.labels.push_back({w.name, w.x - 2, kWindowY + kWindowHeight + 1, w.width + 4, kNameHeight});
     if (w.dot != Role::Reserved) c.unlit.push_back({w.dot, dot, w.x + w.width + 2, kWindowY + 3});
     // The knob's group: a third of it turns down, a third up, the middle pushes and pulls.
     const int part = w.width / 3, centre = w.width - 2 * part;
@@ -231,9 +233,10 @@ Controls aplt_controls(std::int32_t first) {
 constexpr std::uint32_t kTurn = 0xA0200000u;  // left or right, repeating while held
 constexpr std::int32_t kUpArrow = 1, kDownArrow = 2;
 
-// The EFIS control panel: the baro window over its knob and unit selector, the map option
-// buttons, FD and LS in the top row; the ND mode and range knobs and the two VOR/ADF selectors
-// in the bottom row.
+// The EFIS control panel: the baro window over its knob and the map option buttons in the top
+// row, FD and LS right of the title plate with the two VOR/ADF selectors below them; the baro
+// unit selector, the ND mode and range knobs in the bottom row, each with its positions'
+// marks.
 Controls dctl_controls(std::int32_t first) {
   ControlsBuilder b(first);
   const std::int32_t bar = b.bar(ButtonLayout::bar_width, ButtonLayout::bar_height, kGreen);
@@ -251,57 +254,78 @@ Controls dctl_controls(std::int32_t first) {
   for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 53}, {Action::DctlVord, Role::DctlVordBar, 78},
                          {Action::DctlNdb, Role::DctlNdbBar, 103}, {Action::DctlArpt, Role::DctlArptBar, 128}})
     b.button(o.action, o.x, kTop, kOption, o.bar, bar);
-  // The knobs: a turn to the left or right, repeating while held.
-  constexpr int kBottom = 40, kKnob = 18;
-  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 5), 84, kBottom + 2);
-  b.area(82, kBottom, 22, 22, Action::DctlModeKnob, 5, kTurn);
-  b.picture(Role::DctlRangeKnob, b.knob_set(kKnob, 6), 110, kBottom + 2);
-  b.area(108, kBottom, 22, 22, Action::DctlRangeKnob, 5, kTurn);
-  // The VOR/ADF selectors: the left half turns down, the right half up.
-  const auto selector = b.switch_set(16, 22, 3);
-  b.picture(Role::DctlSource1, selector, 140, kBottom);
-  b.area(138, kBottom, 10, 22, Action::DctlSource1Dec, kDownArrow);
-  b.area(148, kBottom, 10, 22, Action::DctlSource1Inc, kUpArrow);
-  b.picture(Role::DctlSource2, selector, 168, kBottom);
-  b.area(166, kBottom, 10, 22, Action::DctlSource2Dec, kDownArrow);
-  b.area(176, kBottom, 10, 22, Action::DctlSource2Inc, kUpArrow);
+  // The knobs: a turn to the left or right, repeating while held; their marks in the smallest
+  // capitals around them. The mode knob's fifth position (PLAN) is never selected.
+  constexpr int kKnobY = 51, kKnob = 14;
+  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 5), 80, kKnobY);
+  b.area(78, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlModeKnob, 5, kTurn);
+  b.knob_marks(80, kKnobY, kKnob, {"LS", "VOR", "NAV", "ARC", "PLAN"}, {}, true);
+  b.picture(Role::DctlRangeKnob, b.knob_set(kKnob, 6), 128, kKnobY);
+  b.area(126, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlRangeKnob, 5, kTurn);
+  b.knob_marks(128, kKnobY, kKnob, {"10", "20", "40", "80", "160", "320"}, {}, true);
+  // The VOR/ADF selectors below FD and LS: the lever rises with the value (0 ADF at the
+  // bottom, 1 off, 2 VOR at the top); the upper half steps up, the lower half down. Their
+  // marks stand between them, their numbers below them.
+  constexpr int kLeverW = 10, kLeverH = 20, kLeverY = 32;
+  const auto selector = b.switch_set(kLeverW, kLeverH, 3, true);
+  struct Source {
+    Role role;
+    Action dec, inc;
+    int x;
+    std::string_view number;
+  };
+  for (const Source s : {Source{Role::DctlSource1, Action::DctlSource1Dec, Action::DctlSource1Inc, 162, "1"},
+                         {Role::DctlSource2, Action::DctlSource2Dec, Action::DctlSource2Inc, 186, "2"}}) {
+    b.picture(s.role, selector, s.x, kLeverY);
+    b.area(s.x - 1, kLeverY, kLeverW + 2, kLeverH / 2, s.inc, kUpArrow);
+    b.area(s.x - 1, kLeverY + kLeverH / 2, kLeverW + 2, kLeverH / 2, s.dec, kDownArrow);
+    b.name(s.number, s.x - 2, kLeverY + kLeverH + 1, kLeverW + 4);
+  }
+  b.name("VOR", 172, kLeverY, 14);
+  b.name("ADF", 172, kLeverY + kLeverH - kNameHeight, 14);
   // The baro unit selector beside the baro knob: its left part inches, its right part
-  // hectopascals.
-  b.picture(Role::DctlBaroUnit, b.knob_set(16, 2), 58, kBottom + 3);
-  b.area(56, kBottom, 10, 22, Action::DctlBaroInhg);
-  b.area(66, kBottom, 10, 22, Action::DctlBaroHpa);
-  b.button(Action::DctlFd, 155, kTop, kShort, Role::DctlFdBar, bar);
-  b.button(Action::DctlLs, 178, kTop, kShort, Role::DctlLsBar, bar);
+  // hectopascals; the pointer turns up to "inHg" above it or down to "hPa" below it.
+  static constexpr double kUnitAngles[] = {0, 180};
+  b.picture(Role::DctlBaroUnit, b.knob_set(kKnob, 2, kUnitAngles), 48, kKnobY);
+  b.area(46, kKnobY, 9, kKnob, Action::DctlBaroInhg);
+  b.area(55, kKnobY, 9, kKnob, Action::DctlBaroHpa);
+  b.knob_marks(48, kKnobY, kKnob, {"inHg", "hPa"}, kUnitAngles, true);
+  b.button(Action::DctlFd, 155, 3, kShort, Role::DctlFdBar, bar);
+  b.button(Action::DctlLs, 178, 3, kShort, Role::DctlLsBar, bar);
   // The baro knob under the window: its left third turns down, its right third up (repeating),
-  // its centre is the STD push.
-  b.printed_knob(21, kBottom + 2, 18);
-  b.c.areas.push_back({6, kBottom, 48, 22, {}, AreaSpec::Kind::Group, -1});
-  b.area(0, 0, 16, 22, Action::DctlBaroDec, kDownArrow, 0x20200000u);
-  b.area(16, 0, 16, 22, Action::DctlBaroStd);
-  b.area(32, 0, 16, 22, Action::DctlBaroInc, kUpArrow, 0x20200000u);
+  // its centre is the STD push, printed below it.
+  b.printed_knob(14, kKnobY - 1, 16);
+  b.c.areas.push_back({4, kKnobY - 3, 36, 20, {}, AreaSpec::Kind::Group, -1});
+  b.area(0, 0, 12, 20, Action::DctlBaroDec, kDownArrow, 0x20200000u);
+  b.area(12, 0, 12, 20, Action::DctlBaroStd);
+  b.area(24, 0, 12, 20, Action::DctlBaroInc, kUpArrow, 0x20200000u);
   b.c.areas.push_back({0, 0, 0, 0, {}, AreaSpec::Kind::EndGroup});
+  b.name("PUSH STD", 2, kKnobY + 18, 40);
+  b.name("QNH", 4, 41, 36);
   return b.c;
 }
 
-// The display brightness panel: the PFD, ND and ECAM knobs (fixed pictures) and the selector
-// in the top row, the GPWS pushbutton below.
+// The display brightness panel: the PFD, ND and ECAM knobs (fixed pictures), each named below
+// by the displays it dims, and the selector in the top row, the GPWS pushbutton below.
 Controls dbrt_controls(std::int32_t first) {
   ControlsBuilder b(first);
   constexpr int kKnob = 18, kTop = 18;
   const auto knob = b.knob_set(kKnob, 1);
-  const Action knobs[] = {Action::DbrtPfdBrightness, Action::DbrtNdBrightness, Action::DbrtEcamBrightness};
+  const std::pair<Action, std::string_view> knobs[] = {
+      {Action::DbrtPfdBrightness, "PFD"}, {Action::DbrtNdBrightness, "ND"}, {Action::DbrtEcamBrightness, "ECAM"}};
   for (int i = 0; i < 3; ++i) {
     const int x = 6 + 24 * i;
     b.picture(Role::FixedIcon, knob, x, kTop);
-    b.area(x - 2, kTop - 2, kKnob + 4, kKnob + 4, knobs[i], 5, kTurn);
+    b.area(x - 2, kTop - 2, kKnob + 4, kKnob + 4, knobs[i].first, 5, kTurn);
+    b.name_below(knobs[i].second, x, kTop + 2, kKnob, kKnob, 3);
   }
   b.picture(Role::DbrtSelector, b.switch_set(14, 22, 3), 84, kTop - 2);
   b.area(80, kTop - 2, 11, 22, Action::DbrtSelectorDec, kDownArrow);
   b.area(91, kTop - 2, 11, 22, Action::DbrtSelectorInc, kUpArrow);
   const std::int32_t gpws = b.take(4);
   for (const ImageSpec& i : pushbutton_images(gpws, 34, 20, "G/S", "GPWS", kAmber)) b.c.images.push_back(i);
-  b.c.unlit.push_back({Role::DbrtGpwsLight, gpws, 36, 40});
-  b.area(36, 40, 34, 20, Action::DbrtGpws);
+  b.c.unlit.push_back({Role::DbrtGpwsLight, gpws, 36, 48});
+  b.area(36, 48, 34, 20, Action::DbrtGpws);
   return b.c;
 }
 
@@ -325,7 +349,13 @@ Controls aped_controls(std::int32_t first) {
   ElementSpec window{Role::ApedRudderTrimWindow, 0, 35, 210};
   window.width = 70, window.height = 16, window.chars = 6, window.colour = kAmber;
   b.c.unlit.push_back(window);
-  b.picture(Role::ApedSpeedBrake, b.switch_set(40, 200, 5), 270, 40);
+  // The speed brake's images: 0 retracted, 1 armed, 2 to 4 deployed. The zones run ARM, RET, 1,
+  // 2, FULL from the top, so the armed lever is drawn at the top and the retracted one second.
+  const auto speed_brake = b.switch_set(40, 200, 5);
+  for (ImageSpec& i : b.c.images)
+    for (const std::int32_t set : {speed_brake.first, speed_brake.second})
+      if (i.id == set || i.id == set + 1) i.index = i.id == set ? 1 : 0;
+  b.picture(Role::ApedSpeedBrake, speed_brake, 270, 40);
   b.name_above("SPEED BRAKE", 250, 40, 80);
   struct Zone {
     Action action;

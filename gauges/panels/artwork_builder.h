@@ -72,15 +72,17 @@ struct ControlsBuilder {
     name(text, x - reach, y + height + 1, width + 2 * reach);
   }
   // Each position's mark around a knob of `diameter` at (x, y), at its pointer's angle just
-  // beyond the knob's square picture; `angles` as the knob's image set has them.
+  // beyond the knob's square picture; `angles` as the knob's image set has them. `small` marks
+  // take boxes a character narrower, where the tool sets them in its smallest capitals.
   void knob_marks(int x, int y, int diameter, std::initializer_list<std::string_view> marks,
-                  std::span<const double> angles = {}) {
+                  std::span<const double> angles = {}, bool small = false) {
     const int count = static_cast<int>(marks.size());
     int i = 0;
     for (const std::string_view mark : marks) {
       const double a = position_angle(i++, count, angles) * 3.14159265358979 / 180;
       if (mark.empty()) continue;
-      const int width = 5 * static_cast<int>(mark.size()) + 3, height = kNameHeight;
+      const int chars = static_cast<int>(mark.size());
+      const int width = small ? 4 * chars + 2 : 5 * chars + 3, height = kNameHeight;
       const double sx = std::sin(a), cy = -std::cos(a), centre_x = x + diameter / 2.0, centre_y = y + diameter / 2.0;
       for (double reach = diameter / 2.0 + 2;; reach += 1) {
         const int left = static_cast<int>(std::lround(centre_x + sx * (reach + width / 2.0) - width / 2.0));

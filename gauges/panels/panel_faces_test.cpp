@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,12 +104,16 @@ const std::vector<Names>& named_controls() {
       {21, "ENGS", {"ENG 1", "ENG 2", "MASTER", "ON", "OFF", "CRANK", "NORM", "IGN", "START", "MODE"}},
       {22, "APED", {"PARK BRK", "RUD TRIM", "L", "R", "SPEED BRAKE", "ARM", "RET", "FULL", "FLAPS", "0", "1", "2", "3"}},
       {23, "ECAM", {"UPPER", "LOWER", "ATT HDG", "AIR DATA", "EIS DMC", "ECAM/ND"}},
+      {0, "DCTL", {"QNH", "PUSH STD", "inHg", "hPa", "LS", "VOR", "NAV", "ARC", "PLAN", "10", "20", "40", "80", "160",
+                   "320", "ADF", "1", "2"}},
+      {0, "DBRT", {"PFD", "ND", "ECAM"}},
+      {0, "APLT", {"SPD/MACH", "HDG", "ALT", "V/S"}},
   };
   return all;
 }
 
 TEST(PanelFaces, EveryWindowShowsEachControlsName) {
-  for (const std::int32_t window : {20, 21, 22, 23}) {
+  for (const std::int32_t window : {0, 20, 21, 22, 23}) {
     Panel panel;
     const draw::Surface& picture = window_drawn(panel, window);
     for (const simhost::PanelGaugePlace& place : gauges_of(window)) {
@@ -130,6 +138,38 @@ TEST(PanelFaces, EveryWindowShowsEachControlsName) {
   }
 }
 
+// A knob's element of `role` on its gauge and its picture's diameter.
+std::pair<artwork::ElementSpec, int> knob_of(std::string_view gauge, artwork::Role role) {
+  const artwork::GaugeArt* art = artwork::find(gauge);
+  if (art == nullptr) throw std::logic_error("no gauge " + std::string(gauge));
+  const auto knob = std::find_if(art->chain.begin(), art->chain.end(),
+                                 [role](const artwork::ElementSpec& e) { return e.role == role; });
+  if (knob == art->chain.end()) throw std::logic_error(std::string(gauge) + " has no element of that role");
+  return {*knob, testing::resource_picture(knob->image).width()};
+}
+
+// Where the knob's pointer stands on its gauge as drawn after a frame.
+std::optional<double> pointer_after_a_frame(Panel& panel, std::string_view gauge, const artwork::ElementSpec& knob,
+                                            int diameter) {
+  panel.advance(55ms);
+  const draw::Surface* picture = panel.picture(std::string(gauge));
+  if (picture == nullptr) throw std::logic_error(std::string(gauge) + " is not drawn");
+  return testing::knob_pointer_angle(*picture, knob, diameter);
+}
+
+// What sets a control's value: a saved panel value, one of the panels' own words, or the
+// simulator's variable the picture follows.
+using SetValue = std::function<void(Panel&, std::int32_t)>;
+SetValue state(std::int32_t StateStore::*value) {
+  return [value](Panel& p, std::int32_t v) { p.module().state.*value = v; };
+}
+SetValue word(std::int32_t PanelWords::*value) {
+  return [value](Panel& p, std::int32_t v) { p.module().panels.*value = v; };
+}
+SetValue simulator(std::int32_t variable) {
+  return [variable](Panel& p, std::int32_t v) { p.pin(variable, v); };
+}
+
 // A selector's pointer on its drawn gauge turns to the mark its table prints for the position the
 // value names.
 TEST(PanelFaces, EachSelectorPointsAtTheMarkOfItsValue) {
@@ -137,29 +177,32 @@ TEST(PanelFaces, EachSelectorPointsAtTheMarkOfItsValue) {
     std::int32_t window;
     std::string_view gauge;
     artwork::Role role;
-    std::int32_t StateStore::*value;
+    SetValue set;
     std::vector<std::pair<std::int32_t, std::string_view>> marks;
   };
   const Case cases[] = {
-      {20, "AIRC", artwork::Role::AircXbleed, &StateStore::airc_xbleed_pos, {{0, "SHUT"}, {1, "AUTO"}, {2, "OPEN"}}},
-      {20, "AIRC", artwork::Role::AircPackFlow, &StateStore::airc_pack_pos, {{0, "LO"}, {1, "NORM"}, {2, "HI"}}},
-      {20, "AIRC", artwork::Role::AircCkptTemp, &StateStore::airc_ctmp_pos, {{0, "COLD"}, {6, "HOT"}}},
-      {20, "AIRC", artwork::Role::AircAftTemp, &StateStore::airc_atmp_pos, {{0, "COLD"}, {6, "HOT"}}},
-      {20, "LLOH", artwork::Role::LlohWiper, &StateStore::lloh_wiper, {{0, "OFF"}, {1, "SLOW"}, {2, "FAST"}}},
-      {20, "RLOH", artwork::Role::RlohWiper, &StateStore::rloh_wiper, {{0, "OFF"}, {1, "SLOW"}, {2, "FAST"}}},
+      {20, "AIRC", artwork::Role::AircXbleed, state(&StateStore::airc_xbleed_pos), {{0, "SHUT"}, {1, "AUTO"}, {2, "OPEN"}}},
+      {20, "AIRC", artwork::Role::AircPackFlow, state(&StateStore::airc_pack_pos), {{0, "LO"}, {1, "NORM"}, {2, "HI"}}},
+      {20, "AIRC", artwork::Role::AircCkptTemp, state(&StateStore::airc_ctmp_pos), {{0, "COLD"}, {6, "HOT"}}},
+      {20, "AIRC", artwork::Role::AircFwdTemp, state(&StateStore::airc_ftmp_pos), {{0, "COLD"}, {6, "HOT"}}},
+      {20, "AIRC", artwork::Role::AircAftTemp, state(&StateStore::airc_atmp_pos), {{0, "COLD"}, {6, "HOT"}}},
+      {20, "LLOH", artwork::Role::LlohWiper, state(&StateStore::lloh_wiper), {{0, "OFF"}, {1, "SLOW"}, {2, "FAST"}}},
+      {20, "RLOH", artwork::Role::RlohWiper, state(&StateStore::rloh_wiper), {{0, "OFF"}, {1, "SLOW"}, {2, "FAST"}}},
       // The engine mode selector: 0 the middle, 1 turned left, 2 turned right to start.
-      {21, "ENGS", artwork::Role::EngsSelector, &StateStore::StarterKnob, {{1, "CRANK"}, {0, "NORM"}, {2, "IGN"}}},
+      {21, "ENGS", artwork::Role::EngsSelector, state(&StateStore::StarterKnob), {{1, "CRANK"}, {0, "NORM"}, {2, "IGN"}}},
+      // The EFIS control panel: the ND's rose modes and arc, its range, the baro unit.
+      {0, "DCTL", artwork::Role::DctlModeKnob, state(&StateStore::nd_DisplayMode),
+       {{0, "LS"}, {1, "VOR"}, {2, "NAV"}, {3, "ARC"}}},
+      {0, "DCTL", artwork::Role::DctlRangeKnob, state(&StateStore::dctl_Range),
+       {{0, "10"}, {1, "20"}, {2, "40"}, {3, "80"}, {4, "160"}, {5, "320"}}},
+      {0, "DCTL", artwork::Role::DctlBaroUnit, word(&PanelWords::dctl_baro_unit), {{0, "inHg"}, {1, "hPa"}}},
   };
   for (const Case& c : cases) {
     Panel panel;
-    panel.sim().panels()->open_window(c.window);
+    if (c.window != 0) panel.sim().panels()->open_window(c.window);
     const artwork::GaugeArt* art = artwork::find(c.gauge);
-    ASSERT_NE(art, nullptr);
-    const auto knob = std::find_if(art->chain.begin(), art->chain.end(),
-                                   [&c](const artwork::ElementSpec& e) { return e.role == c.role; });
-    ASSERT_NE(knob, art->chain.end()) << c.gauge;
-    const int diameter = testing::resource_picture(knob->image).width();
-    const double cx = knob->x + diameter / 2.0, cy = knob->y + diameter / 2.0;
+    const auto [knob, diameter] = knob_of(c.gauge, c.role);
+    const double cx = knob.x + diameter / 2.0, cy = knob.y + diameter / 2.0;
     // The angle from the knob's centre to the nearest mark of that text.
     const auto mark_angle = [&](std::string_view text) {
       double best = 1e9, angle = 0;
@@ -171,15 +214,165 @@ TEST(PanelFaces, EachSelectorPointsAtTheMarkOfItsValue) {
       return angle;
     };
     for (const auto& [value, mark] : c.marks) {
-      panel.module().state.*c.value = value;
+      c.set(panel, value);
+      const auto pointer = pointer_after_a_frame(panel, c.gauge, knob, diameter);
+      ASSERT_TRUE(pointer) << c.gauge << " " << mark;
+      // Angles compared across the bottom of the dial, where -180 and 180 meet.
+      const double off = std::remainder(*pointer - mark_angle(mark), 360.0);
+      EXPECT_NEAR(off, 0, 20) << c.gauge << ": at " << value << " towards " << mark << ", pointer " << *pointer;
+    }
+  }
+}
+
+// A knob that prints no mark for each position turns its pointer by its value to the angle of
+// that position: each step of the ECAM panels' brightness knobs and selectors, the landing
+// elevation and the ADIRS data selector, nearer its own position than either neighbour's, so
+// that a picture one step off fails.
+TEST(PanelFaces, EachUnmarkedKnobPointsAtThePositionOfItsValue) {
+  struct Case {
+    std::int32_t window;
+    std::string_view gauge;
+    artwork::Role role;
+    SetValue set;
+    int positions;
+    std::function<std::int32_t(int)> value_of;  // the value that shows a position
+  };
+  const auto same = [](int p) { return p; };
+  const auto brightness = [](int p) { return 35 + 5 * p; };
+  const Case cases[] = {
+      {23, "ECAM", artwork::Role::EcamEwdKnob, state(&StateStore::EWDLights), 14, brightness},
+      {23, "ECAM", artwork::Role::EcamSdKnob, state(&StateStore::SDLights), 14, brightness},
+      {23, "ECAM", artwork::Role::EcamAttKnob, state(&StateStore::ecam_att_pos), 3, same},
+      {23, "ECAM", artwork::Role::EcamAirKnob, state(&StateStore::ecam_air_pos), 3, same},
+      {23, "ECAM", artwork::Role::EcamEisKnob, state(&StateStore::ecam_eis_pos), 3, same},
+      {23, "ECAM", artwork::Role::EcamEcamKnob, state(&StateStore::ecam_ecam_pos), 3, same},
+      {24, "ECA2", artwork::Role::EcamAttKnob, state(&StateStore::ecam_att_pos), 3, same},
+      {20, "LOVH", artwork::Role::LovhLdgElev, state(&StateStore::lovh_ldgelev_pos), 19, same},
+      {20, "ADIR", artwork::Role::AdirDataSelector, state(&StateStore::adir_data), 3, same},
+  };
+  for (const Case& c : cases) {
+    Panel panel;
+    panel.sim().panels()->open_window(c.window);
+    const auto [knob, diameter] = knob_of(c.gauge, c.role);
+    const double step = artwork::position_angle(1, c.positions) - artwork::position_angle(0, c.positions);
+    for (int p = 0; p < c.positions; ++p) {
+      c.set(panel, c.value_of(p));
+      const auto pointer = pointer_after_a_frame(panel, c.gauge, knob, diameter);
+      ASSERT_TRUE(pointer) << c.gauge << " " << p;
+      const double want = artwork::position_angle(p, c.positions);
+      EXPECT_NEAR(std::remainder(*pointer - want, 360.0), 0, step / 2)
+          << c.gauge << " role " << static_cast<int>(c.role) << ": position " << p << ", pointer " << *pointer;
+    }
+  }
+}
+
+// A lever's picture on its drawn gauge: where its tip stands, in gauge pixels from the top (the
+// tip is the lever's colour, apart from the seat's dark disc and the face).
+std::optional<double> lever_tip(const draw::Surface& picture, const artwork::ElementSpec& lever, int width, int height) {
+  const auto bright = [](draw::Colour c) { return c.r >= 180 && c.g >= 180 && c.b >= 180; };
+  int top = -1, bottom = -1;
+  for (int row = 0; row < height; ++row) {
+    if (!bright(picture.pixel(lever.x + width / 2, lever.y + row))) continue;
+    if (top < 0) top = row;
+    bottom = row;
+  }
+  if (top < 0) return std::nullopt;
+  // The lever runs from the seat's centre to its tip: the bright run's end away from the centre.
+  const double centre = height / 2.0;
+  return lever.y + (centre - top > bottom - centre ? top : bottom);
+}
+
+// Each lever stands beside the mark of its value: of the marks its face prints for its
+// positions (each the one of its text nearest the lever), the one level with the lever's tip is
+// its value's; a three-position lever stands in the middle at the value with no mark.
+TEST(PanelFaces, EachLeverStandsAtTheMarkOfItsValue) {
+  struct Case {
+    std::int32_t window;
+    std::string_view gauge;
+    artwork::Role role;
+    SetValue set;
+    std::vector<std::pair<std::int32_t, std::string_view>> marks;  // "": the middle
+  };
+  // The speed brake by its simulator variables: 1 armed; else the handle's 0 retracted, 2 to 4
+  // its three deployed positions.
+  const SetValue speed_brake = [](Panel& p, std::int32_t v) {
+    p.pin(0x144, v == 1 ? 1 : 0);
+    p.pin(0x145, v <= 1 ? 0 : std::array{0, 0, 0x2000, 0x3000, 0x4000}[v]);
+  };
+  // The flap lever worked by its clicks, on the ground: all the way up, then down to the value.
+  const SetValue flaps = [](Panel& p, std::int32_t v) {
+    p.pin(0x3C, 1);
+    testing::PanelGauge aped(p, "APED");
+    for (int i = 0; i < 4; ++i) aped.click(artwork::Action::ApedFlapUp);
+    for (int i = 0; i < v; ++i) aped.click(artwork::Action::ApedFlapDown);
+  };
+  const Case cases[] = {
+      {0, "DCTL", artwork::Role::DctlSource1, state(&StateStore::dctl_Source1), {{2, "VOR"}, {1, ""}, {0, "ADF"}}},
+      {0, "DCTL", artwork::Role::DctlSource2, state(&StateStore::dctl_Source2), {{2, "VOR"}, {1, ""}, {0, "ADF"}}},
+      {21, "ENGS", artwork::Role::EngsMaster1, simulator(0x230), {{1, "ON"}, {0, "OFF"}}},
+      {21, "ENGS", artwork::Role::EngsMaster2, simulator(0x23A), {{1, "ON"}, {0, "OFF"}}},
+      {22, "APED", artwork::Role::ApedParkingBrake, simulator(0x143), {{0, "OFF"}, {1, "ON"}}},
+      {22, "APED", artwork::Role::ApedSpeedBrake, speed_brake, {{1, "ARM"}, {0, "RET"}, {2, "1"}, {3, "2"}, {4, "FULL"}}},
+      {22, "APED", artwork::Role::ApedFlapLever, flaps, {{0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "FULL"}}},
+  };
+  for (const Case& c : cases) {
+    Panel panel;
+    if (c.window != 0) panel.sim().panels()->open_window(c.window);
+    const artwork::GaugeArt* art = artwork::find(c.gauge);
+    const auto [lever, width] = knob_of(c.gauge, c.role);
+    const int height = testing::resource_picture(lever.image).height();
+    const double lever_x = lever.x + width / 2.0;
+    // The height of the mark of that text nearest the lever.
+    const auto mark_y = [&](std::string_view text) {
+      double best = 1e9, y = -1;
+      for (const artwork::FaceLabel& l : art->labels) {
+        const double dx = std::abs(l.x + l.width / 2.0 - lever_x);
+        if (l.text == text && dx < best) best = dx, y = l.y + l.height / 2.0;
+      }
+      return y;
+    };
+    for (const auto& [value, mark] : c.marks) {
+      c.set(panel, value);
       panel.advance(55ms);
       const draw::Surface* picture = panel.picture(std::string(c.gauge));
       ASSERT_NE(picture, nullptr);
-      const auto pointer = testing::knob_pointer_angle(*picture, *knob, diameter);
-      ASSERT_TRUE(pointer) << c.gauge << " " << mark;
-      EXPECT_NEAR(*pointer, mark_angle(mark), 20) << c.gauge << ": at " << value << " towards " << mark;
+      const auto tip = lever_tip(*picture, lever, width, height);
+      ASSERT_TRUE(tip) << c.gauge << " at " << value;
+      if (mark.empty()) {
+        EXPECT_NEAR(*tip, lever.y + height / 2.0, height * 0.15) << c.gauge << " in the middle at " << value;
+        continue;
+      }
+      std::string_view nearest;
+      double best = 1e9;
+      for (const auto& [other, text] : c.marks) {
+        if (text.empty()) continue;
+        const double y = mark_y(text);
+        ASSERT_GE(y, 0) << c.gauge << " prints no " << text;
+        if (std::abs(y - *tip) < best) best = std::abs(y - *tip), nearest = text;
+      }
+      EXPECT_EQ(nearest, mark) << c.gauge << " role " << static_cast<int>(c.role) << " at " << value << ": tip at "
+                               << *tip << ", the mark at " << mark_y(mark);
     }
   }
+}
+
+// The display brightness selector, printed without marks, steps its lever down its three
+// positions.
+TEST(PanelFaces, BrightnessSelectorStepsDownItsThreePositions) {
+  Panel panel;
+  const auto [lever, width] = knob_of("DBRT", artwork::Role::DbrtSelector);
+  const int height = testing::resource_picture(lever.image).height();
+  std::vector<double> tips;
+  for (const std::int32_t value : {0, 1, 2}) {
+    panel.module().panels.dbrt_selector = value;
+    panel.advance(55ms);
+    const auto tip = lever_tip(*panel.picture("DBRT"), lever, width, height);
+    ASSERT_TRUE(tip) << value;
+    tips.push_back((*tip - lever.y) / height);
+  }
+  EXPECT_LT(tips[0], 0.35);
+  EXPECT_NEAR(tips[1], 0.5, 0.15);
+  EXPECT_GT(tips[2], 0.65);
 }
 
 // The legends an image lights: a pushbutton's upper by bit 1 and lower by bit 0 of its index, a

@@ -278,28 +278,38 @@ TEST(PanelArt, DialsMarkTheirLabelsWhereTheNeedleTablesPointThem) {
   EXPECT_EQ(dials, 3);
 }
 
+// Where a name's characters stand on its face as the tool sets them: the largest size up to the
+// box's height that fits its width, centred in the box.
+struct TextBox {
+  double left, top, width, height;
+};
+TextBox characters_of(const art::FaceLabel& l) {
+  const draw::Surface measure(1, 1);
+  draw::TextSize text{};
+  for (int size = l.height; size >= 6; --size) {
+    draw::Font font;
+    font.face = "Arial";
+    font.height = -size;
+    font.weight = 700;
+    text = measure.measure_text(font, l.text);
+    text.height = size;
+    if (text.width <= l.width) break;
+  }
+  return {l.x + (l.width - text.width) / 2.0, l.y + (l.height - text.height) / 2.0, double(text.width),
+          double(text.height)};
+}
+
 // A name or mark printed on a face stands clear of every control: no element's picture and no
 // click area covers the characters, so the name is read whole and the control is not hidden.
 TEST(PanelArt, NamesStandClearOfTheControls) {
-  const draw::Surface measure(1, 1);
   int names = 0;
   for (const art::GaugeArt& g : art::gauges()) {
     for (const art::FaceLabel& l : g.labels) {
       if (l.kind != art::FaceLabel::Kind::Name) continue;
       ++names;
-      // The characters' box as the tool sets them: the largest size up to the box's height
-      // that fits its width, centred.
-      draw::TextSize text{};
-      for (int size = l.height; size >= 6; --size) {
-        draw::Font font;
-        font.face = "Arial";
-        font.height = -size;
-        font.weight = 700;
-        text = measure.measure_text(font, l.text);
-        text.height = size;
-        if (text.width <= l.width) break;
-      }
-      const double left = l.x + (l.width - text.width) / 2.0, top = l.y + (l.height - text.height) / 2.0;
+      const TextBox box = characters_of(l);
+      const draw::TextSize text{static_cast<int>(box.width), static_cast<int>(box.height)};
+      const double left = box.left, top = box.top;
       const auto clear = [&](int x, int y, int width, int height) {
         return left + text.width <= x || x + width <= left || top + text.height <= y || y + height <= top;
       };
@@ -320,6 +330,40 @@ TEST(PanelArt, NamesStandClearOfTheControls) {
     }
   }
   EXPECT_GE(names, 150);
+}
+
+// No two names or marks of a face overprint each other, nor one lies under a readout's window
+// or a printed knob, so each reads apart; the tight faces (the EFIS control panel's knob marks)
+// are where this bites.
+TEST(PanelArt, NamesStandApartFromEachOtherAndFromTheWindows) {
+  const auto overlap = [](const TextBox& a, double x, double y, double width, double height) {
+    return a.left < x + width && x < a.left + a.width && a.top < y + height && y < a.top + a.height;
+  };
+  int pairs = 0;
+  for (const art::GaugeArt& g : art::gauges()) {
+    for (std::size_t i = 0; i < g.labels.size(); ++i) {
+      const art::FaceLabel& l = g.labels[i];
+      if (l.kind != art::FaceLabel::Kind::Name) continue;
+      const TextBox a = characters_of(l);
+      for (std::size_t j = 0; j < g.labels.size(); ++j) {
+        const art::FaceLabel& o = g.labels[j];
+        if (o.kind == art::FaceLabel::Kind::Knob) {
+          EXPECT_FALSE(overlap(a, o.x, o.y, o.width, o.height)) << g.gauge << ": \"" << l.text << "\" on a printed knob";
+          continue;
+        }
+        if (j <= i) continue;  // each pair of names once
+        const TextBox b = characters_of(o);
+        ++pairs;
+        EXPECT_FALSE(overlap(a, b.left, b.top, b.width, b.height))
+            << g.gauge << ": \"" << l.text << "\" at " << l.x << "," << l.y << " and \"" << o.text << "\" at " << o.x
+            << "," << o.y;
+      }
+      for (const art::ElementSpec& e : g.chain)
+        if (e.readout())
+          EXPECT_FALSE(overlap(a, e.x, e.y, e.width, e.height)) << g.gauge << ": \"" << l.text << "\" under a window";
+    }
+  }
+  EXPECT_GE(pairs, 1000);
 }
 
 // A readout's window is painted over the face: no figure of a dial may lie under it.
