@@ -73,12 +73,12 @@ TEST(DeliverableIncludes, TheCheckNamesEachFileThatReachesAcross) {
   };
   const Case cases[] = {
       {"gauges/displays/nd/nd_route.cpp", "fmc/navdb/geodesy.h"},
-      {"gauges/frame/gauge_table.h", "fmc/fmc.h"},
+      {"gauges/module/gauge_table.h", "fmc/fmc.h"},
       {"sim/vars.cpp", "fmc/core/kit/sim_actions.h"},
-      {"sim/aircraft.h", "gauges/frame/gauge_table.h"},
-      {"fmc/core/kit/link_blocks.cpp", "gauges/frame/gauge_table.h"},
+      {"sim/aircraft.h", "gauges/module/gauge_table.h"},
+      {"fmc/core/kit/link_blocks.cpp", "gauges/module/gauge_table.h"},
       {"aero/magnetic_variation.cpp", "fmc/navdb/loaders.h"},
-      {"aero/units.h", "gauges/frame/gauge_table.h"},
+      {"aero/units.h", "gauges/module/gauge_table.h"},
       {"aero/units.h", "sim/host.h"},
   };
   for (const auto& c : cases) {

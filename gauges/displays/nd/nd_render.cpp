@@ -13,7 +13,7 @@
 #include "gauges/displays/nd/nd_layer.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "runtime/rounding.h"
 
 namespace pellwick::displays {
