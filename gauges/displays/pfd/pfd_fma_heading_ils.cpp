@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gauges/displays/nd/nd_render.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/frame/acdata.h"
