@@ -13,6 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,7 @@ namespace {
 using testkit::include_graph::component_cycle;
 using testkit::include_graph::component_cycles;
 using testkit::include_graph::folder_cycle;
+using testkit::include_graph::folder_of;
 using testkit::include_graph::Graph;
 using testkit::include_graph::Layer;
 using testkit::include_graph::layer_faults;
@@ -195,9 +201,14 @@ TEST(GaugeIncludeGraph, TheStateObjectsSourceIncludingMoreThanItsHeaderIsRefused
             std::vector<std::string>{"gauges/module/module.cpp includes gauges/module/msys.h"});
 }
 
-TEST(GaugeIncludeGraph, TheModuleKeepsItsFloorsWithoutCycles) {
+const char* source_dir() {
   const char* source = std::getenv("COCKPIT_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
+  return source != nullptr ? source : "";
+}
+
+TEST(GaugeIncludeGraph, TheModuleKeepsItsFloorsWithoutCycles) {
+  const std::string source = source_dir();
+  ASSERT_NE(source, "");
   const Graph graph = read_graph(source, "gauges");
   ASSERT_TRUE(graph.contains("gauges/frame/state_store.cpp"));
   ASSERT_TRUE(graph.contains("gauges/module/gauge_table.cpp"));
@@ -206,6 +217,38 @@ TEST(GaugeIncludeGraph, TheModuleKeepsItsFloorsWithoutCycles) {
   for (const auto& fault : state_object_faults(graph, kGaugeRules)) ADD_FAILURE() << fault;
   EXPECT_EQ(folder_cycle(graph, kGaugeRules), "");
   EXPECT_EQ(component_cycles(graph, kGaugeRules), kComponentGroupsLeft);
+}
+
+// The folders the gauge module's map in docs/architecture.md names, from the first code block
+// after its heading.
+std::set<std::string> folders_in_map(const std::filesystem::path& doc) {
+  std::ifstream in(doc);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  const auto heading = all.find("# Architecture of the gauge module");
+  if (heading == std::string::npos) return {};
+  const auto begin = all.find("```\n", heading);
+  const auto end = all.find("```", begin + 4);
+  if (begin == std::string::npos || end == std::string::npos) return {};
+  const std::string map = all.substr(begin, end - begin);
+  static const std::regex kFolder(R"(\bgauges/(?:[a-z_]+/)*)");
+  std::set<std::string> folders;
+  for (auto it = std::sregex_iterator(map.begin(), map.end(), kFolder); it != std::sregex_iterator(); ++it)
+    folders.insert(it->str());
+  return folders;
+}
+
+TEST(GaugeIncludeGraph, TheArchitectureMapNamesEveryFolderOfTheModule) {
+  const std::filesystem::path root = source_dir();
+  ASSERT_NE(root, "");
+  const auto named = folders_in_map(root / "docs/architecture.md");
+  ASSERT_FALSE(named.empty());
+  for (const auto& folder : named)
+    EXPECT_TRUE(std::filesystem::is_directory(root / folder)) << folder << " is named but absent";
+  for (const auto& [file, unused] : read_graph(root, "gauges"))
+    EXPECT_TRUE(named.contains(folder_of(file))) << folder_of(file) << " holds " << file << " but the map omits it";
+  for (const auto& layer : kGaugeLayers) EXPECT_TRUE(named.contains(std::string(layer.folder))) << layer.folder;
 }
 
 }  // namespace
