@@ -6,7 +6,7 @@
 
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/host_variables_panel.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "platform/os.h"
 #include "platform/sys/process.h"
 

@@ -34,7 +34,7 @@
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/host_variables_panel.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/gauge_blocks.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"

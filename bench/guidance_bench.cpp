@@ -16,7 +16,7 @@
 #include "gauges/autoflight/vnav.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/host_variables_panel.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/os.h"

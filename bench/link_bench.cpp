@@ -7,8 +7,8 @@
 
 #include "bench/linked_module.h"
 #include "gauges/autoflight/vnav.h"
-#include "gauges/frame/fmc_link.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/fmc_link.h"
+#include "gauges/module/module.h"
 #include "link/protocol.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <system_error>
 
-#include "gauges/frame/fmc_link.h"
+#include "gauges/module/fmc_link.h"
 #include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/host_variables_panel.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/os.h"

@@ -16,8 +16,8 @@
 
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/fmc_link_blocks.h"
-#include "gauges/frame/module.h"
-#include "gauges/frame/msys.h"
+#include "gauges/module/module.h"
+#include "gauges/module/msys.h"
 #include "gauges/frame/sounds.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/systems/fbw.h"

@@ -61,10 +61,10 @@ std::vector<std::string> forbidden_includes(const fs::path& root) {
 TEST(DeliverableIncludes, TheCheckNamesEachFileThatReachesAcross) {
   const testkit::TempFolder root("deliverable_includes");
   // Includes that keep the rules, and includes of test files, are never named.
-  testkit::write_file(root / "gauges/frame/gauge_table.cpp", "#include \"gauges/frame/gauge_table.h\"\n#include \"link/blocks.h\"\n");
+  testkit::write_file(root / "gauges/module/gauge_table.cpp", "#include \"gauges/module/gauge_table.h\"\n#include \"link/blocks.h\"\n");
   testkit::write_file(root / "sim/host.cpp", "#include \"sim/host.h\"\n#include \"aero/units.h\"\n");
   testkit::write_file(root / "fmc/fmc.cpp", "#include \"aero/units.h\"\n#include \"fmc/fmc.h\"\n");
-  testkit::write_file(root / "sim/fsuipc_test.cpp", "#include \"fmc/fmc.h\"\n#include \"gauges/frame/gauge_table.h\"\n");
+  testkit::write_file(root / "sim/fsuipc_test.cpp", "#include \"fmc/fmc.h\"\n#include \"gauges/module/gauge_table.h\"\n");
   EXPECT_TRUE(forbidden_includes(root.path()).empty());
 
   struct Case {
@@ -73,12 +73,12 @@ TEST(DeliverableIncludes, TheCheckNamesEachFileThatReachesAcross) {
   };
   const Case cases[] = {
       {"gauges/displays/nd/nd_route.cpp", "fmc/navdb/geodesy.h"},
-      {"gauges/frame/gauge_table.h", "fmc/fmc.h"},
+      {"gauges/module/gauge_table.h", "fmc/fmc.h"},
       {"sim/vars.cpp", "fmc/core/kit/sim_actions.h"},
-      {"sim/aircraft.h", "gauges/frame/gauge_table.h"},
-      {"fmc/core/kit/link_blocks.cpp", "gauges/frame/gauge_table.h"},
+      {"sim/aircraft.h", "gauges/module/gauge_table.h"},
+      {"fmc/core/kit/link_blocks.cpp", "gauges/module/gauge_table.h"},
       {"aero/magnetic_variation.cpp", "fmc/navdb/loaders.h"},
-      {"aero/units.h", "gauges/frame/gauge_table.h"},
+      {"aero/units.h", "gauges/module/gauge_table.h"},
       {"aero/units.h", "sim/host.h"},
   };
   for (const auto& c : cases) {
@@ -93,7 +93,7 @@ TEST(DeliverableIncludes, TheCheckNamesEachFileThatReachesAcross) {
 TEST(DeliverableIncludes, TheSourceTreeKeepsTheRules) {
   const char* source = std::getenv("COCKPIT_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(fs::exists(fs::path(source) / "gauges/frame/gauge_table.cpp"));
+  ASSERT_TRUE(fs::exists(fs::path(source) / "gauges/module/gauge_table.cpp"));
   for (const auto& fault : forbidden_includes(source)) ADD_FAILURE() << fault;
 }
 

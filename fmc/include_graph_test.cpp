@@ -7,41 +7,29 @@
 // components (x.h with x.cpp) do either.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <optional>
 #include <regex>
 #include <set>
-#include <span>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "testkit/include_graph.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Graph = std::map<std::string, std::vector<std::string>>;  // file -> the headers it includes
-
-// One folder of a layer table: files directly in `folder` (with `subfolders`, also those below
-// it) lie on layer `rank`, which the faults call `name`.
-struct Layer {
-  std::string_view folder;  // with its trailing slash
-  int rank;
-  std::string_view name;
-  bool subfolders = false;
-};
-
-// What a program's include graph is held to.
-struct Rules {
-  std::span<const Layer> layers;
-  std::string_view entry_point;   // the one header a folder of the same layer may include
-  std::string_view state_object;  // data only: included from anywhere, takes no part in cycles
-};
+using testkit::include_graph::component_cycle;
+using testkit::include_graph::folder_cycle;
+using testkit::include_graph::folder_of;
+using testkit::include_graph::Graph;
+using testkit::include_graph::Layer;
+using testkit::include_graph::layer_faults;
+using testkit::include_graph::read_graph;
+using testkit::include_graph::Rules;
+using testkit::include_graph::state_object_faults;
 
 // The FMC program. A new folder takes a row here (and its place in docs/architecture.md).
 constexpr Layer kFmcLayers[] = {
@@ -59,164 +47,6 @@ constexpr Layer kFmcLayers[] = {
     {"fmc/", 8, "program"},
 };
 constexpr Rules kFmcRules{kFmcLayers, "open.h", "fmc/fmc.h"};
-
-std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
-
-// The layer of a file: the row of its own folder, else the deepest row that takes subfolders.
-const Layer* layer_of(const Rules& rules, const std::string& path) {
-  const std::string folder = folder_of(path);
-  const Layer* found = nullptr;
-  for (const auto& layer : rules.layers) {
-    if (folder == layer.folder) return &layer;
-    if (layer.subfolders && folder.starts_with(layer.folder) &&
-        (found == nullptr || layer.folder.size() > found->folder.size()))
-      found = &layer;
-  }
-  return found;
-}
-
-bool is_test_file(const std::string& path) {
-  return path.find("_test.") != std::string::npos || path.find("_fixture.h") != std::string::npos ||
-         path.find("test_support.h") != std::string::npos || path.find("/testing/") != std::string::npos;
-}
-
-std::string file_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-// Every include that breaks the layers, as "file includes header (why)", and every file of a
-// folder no row names.
-std::vector<std::string> layer_faults(const Graph& graph, const Rules& rules) {
-  std::vector<std::string> faults;
-  for (const auto& [file, headers] : graph) {
-    if (is_test_file(file)) continue;
-    const Layer* own = layer_of(rules, file);
-    if (own == nullptr) {
-      faults.push_back(file + " lies in no layer");
-      continue;
-    }
-    for (const auto& header : headers) {
-      if (header == rules.state_object) continue;
-      const Layer* theirs = layer_of(rules, header);
-      if (theirs == nullptr) {
-        faults.push_back(file + " includes " + header + " (a folder of no layer)");
-      } else if (theirs->rank > own->rank) {
-        faults.push_back(file + " includes " + header + " (" + std::string(own->name) + " -> " +
-                         std::string(theirs->name) + ")");
-      } else if (theirs->rank == own->rank && theirs->folder != own->folder &&
-                 file_name(header) != rules.entry_point) {
-        faults.push_back(file + " includes " + header + " (another folder of the " + std::string(own->name) +
-                         ": only its " + std::string(rules.entry_point) + ")");
-      }
-    }
-  }
-  return faults;
-}
-
-// A cycle in a graph of names, as the names in order with the first again at the end; empty
-// when there is none.
-std::vector<std::string> find_cycle(const std::map<std::string, std::set<std::string>>& edges) {
-  std::map<std::string, int> mark;  // 1 on the path, 2 done
-  std::vector<std::string> path;
-  std::vector<std::string> cycle;
-  std::function<bool(const std::string&)> visit = [&](const std::string& node) {
-    mark[node] = 1;
-    path.push_back(node);
-    if (const auto it = edges.find(node); it != edges.end()) {
-      for (const auto& next : it->second) {
-        if (mark[next] == 1) {
-          cycle.assign(std::find(path.begin(), path.end(), next), path.end());
-          cycle.push_back(next);
-          return true;
-        }
-        if (mark[next] == 0 && visit(next)) return true;
-      }
-    }
-    path.pop_back();
-    mark[node] = 2;
-    return false;
-  };
-  for (const auto& [node, unused] : edges)
-    if (mark[node] == 0 && visit(node)) return cycle;
-  return {};
-}
-
-// Two folders that include each other, directly or round a longer cycle: "a -> b -> a", then
-// for each step one include that makes it. "" when there is none.
-std::string folder_cycle(const Graph& graph, const Rules& rules) {
-  std::map<std::string, std::set<std::string>> edges;
-  std::map<std::pair<std::string, std::string>, std::string> example;
-  for (const auto& [file, headers] : graph) {
-    if (is_test_file(file) || file == rules.state_object) continue;
-    for (const auto& header : headers) {
-      const std::string from = folder_of(file), to = folder_of(header);
-      if (header == rules.state_object || from == to) continue;
-      edges[from].insert(to);
-      example.try_emplace({from, to}, file + " includes " + header);
-    }
-  }
-  const auto cycle = find_cycle(edges);
-  if (cycle.empty()) return "";
-  std::string text, how;
-  for (std::size_t i = 0; i < cycle.size(); ++i) {
-    text += (i ? " -> " : "") + cycle[i];
-    if (i + 1 < cycle.size()) how += "; " + example[{cycle[i], cycle[i + 1]}];
-  }
-  return text + how;
-}
-
-std::string component_of(const std::string& path) { return path.substr(0, path.rfind('.')); }
-
-// Two components that include each other, directly or round a longer cycle, as "a -> b -> a";
-// "" when there is none.
-std::string component_cycle(const Graph& graph, const Rules& rules) {
-  std::map<std::string, std::set<std::string>> edges;
-  for (const auto& [file, headers] : graph) {
-    if (is_test_file(file) || file == rules.state_object) continue;
-    for (const auto& header : headers)
-      if (header != rules.state_object && component_of(header) != component_of(file))
-        edges[component_of(file)].insert(component_of(header));
-  }
-  std::string text;
-  for (const auto& c : find_cycle(edges)) text += (text.empty() ? "" : " -> ") + c;
-  return text;
-}
-
-// The state object is data: its own source includes its header and what the header includes,
-// nothing more (no shell, no page), so that making one does not reach up the layers. Each
-// further include as "file includes header".
-std::vector<std::string> state_object_faults(const Graph& graph, const Rules& rules) {
-  std::vector<std::string> faults;
-  const std::string header(rules.state_object);
-  const std::string source = component_of(header) + ".cpp";
-  const auto own = graph.find(source);
-  if (own == graph.end()) return faults;
-  const auto declared = graph.find(header);
-  for (const auto& included : own->second) {
-    if (included == header) continue;
-    if (declared != graph.end() &&
-        std::find(declared->second.begin(), declared->second.end(), included) != declared->second.end())
-      continue;
-    faults.push_back(source + " includes " + included);
-  }
-  return faults;
-}
-
-// The quoted includes of the program's own headers, by every .h and .cpp below `top`.
-Graph read_graph(const fs::path& root, const std::string& top) {
-  const std::regex include(R"re(^\s*#\s*include\s*"()re" + top + R"re(/[^"]+)")re");
-  Graph graph;
-  for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
-    const auto ext = entry.path().extension();
-    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-    const std::string file = fs::relative(entry.path(), root).generic_string();
-    auto& headers = graph[file];
-    std::ifstream in(entry.path());
-    std::string line;
-    std::smatch m;
-    while (std::getline(in, line))
-      if (std::regex_search(line, m, include)) headers.push_back(m[1]);
-  }
-  return graph;
-}
 
 // A small program that keeps the rules: the state object over the page family states, a model
 // that reads it, pages over the models, RTE opening DEPARTURES, the shell over the pages.

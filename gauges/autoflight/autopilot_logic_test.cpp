@@ -25,7 +25,7 @@
 #include "aero/stations.h"
 #include "aero/units.h"
 #include "gauges/frame/conversions.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"

@@ -9,7 +9,7 @@
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/autoflight/vnav.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "link/blocks.h"
 #include "link/protocol.h"

@@ -14,7 +14,7 @@
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/guidance_test_panel.h"
 #include "gauges/autoflight/vnav.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
 

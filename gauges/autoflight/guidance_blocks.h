@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "link/blocks.h"
 

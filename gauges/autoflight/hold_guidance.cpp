@@ -9,7 +9,7 @@
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/autoflight/lnav.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
 #include "runtime/rounding.h"

@@ -17,7 +17,7 @@
 #include "gauges/autoflight/great_circle.h"
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/guidance_test_panel.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/racetrack.h"
 #include "link/blocks.h"
 #include "link/protocol.h"

@@ -5,7 +5,7 @@
 
 #include "gauges/autoflight/great_circle.h"
 #include "gauges/autoflight/guidance_blocks.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
 #include "runtime/rounding.h"

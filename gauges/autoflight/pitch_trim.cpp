@@ -8,7 +8,7 @@
 #include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/autoflight/managed_speeds.h"
 #include "gauges/autoflight/vnav.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "link/blocks.h"
 #include "runtime/rounding.h"

@@ -12,7 +12,7 @@
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/managed_speeds.h"
 #include "gauges/autoflight/pitch_trim.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
 #include "platform/os.h"

@@ -17,7 +17,7 @@
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/guidance_test_panel.h"
 #include "gauges/autoflight/managed_speeds.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "link/blocks.h"
 #include "link/protocol.h"

@@ -7,7 +7,7 @@
 #include "gauges/displays/ewd/ewd_display.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/sd/sd_display.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "platform/draw/dc.h"
 #include "platform/fsapi/fsapi.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gauges/frame/conversions.h"
-#include "gauges/frame/module.h"
+#include "gauges/frame/frame_state.h"
 #include "gauges/frame/panel_calls.h"
 #include "runtime/rounding.h"
 
@@ -84,7 +84,7 @@ void acdata_refresh(AircraftDataSnapshot& a, PanelCalls& panel) {
   a.rose_course = f32(v[kRoseCourse]);
 }
 
-void acdata_update(Module& m) {
+void acdata_update(FrameState& m) {
   if (m.acdata) acdata_refresh(*m.acdata, m.panel);
 }
 
@@ -141,11 +141,11 @@ std::int32_t simvar_height_above_ground(PanelCalls& panel) {
   return runtime::truncate_to_int32(metres * kFeetPerMetre);
 }
 
-double simvar_read_number(Module& m, const char* expression) { return simvar_read_number(m.panel, expression); }
-void simvar_read_string(Module& m, const char** result, const char* expression) {
+double simvar_read_number(FrameState& m, const char* expression) { return simvar_read_number(m.panel, expression); }
+void simvar_read_string(FrameState& m, const char** result, const char* expression) {
   simvar_read_string(m.panel, result, expression);
 }
-void simvar_read_atc_id(Module& m, const char** result) { simvar_read_atc_id(m.panel, result); }
-double simvar_read_total_weight(Module& m) { return simvar_read_total_weight(m.panel); }
+void simvar_read_atc_id(FrameState& m, const char** result) { simvar_read_atc_id(m.panel, result); }
+double simvar_read_total_weight(FrameState& m) { return simvar_read_total_weight(m.panel); }
 
 }  // namespace pellwick

@@ -13,7 +13,7 @@
 namespace pellwick {
 
 class PanelCalls;
-struct Module;
+struct FrameState;
 
 // The variables of one refresh, in the order of the snapshot's fields.
 inline constexpr std::array<std::int32_t, 42> kSnapshotVariables = {
@@ -74,7 +74,7 @@ struct AircraftDataSnapshot {
 // Looks every variable of the snapshot up, then stores each field converted.
 void acdata_refresh(AircraftDataSnapshot& snapshot, PanelCalls& panel);
 // Refreshes the module's snapshot; nothing while it has none.
-void acdata_update(Module& m);
+void acdata_update(FrameState& m);
 
 // Evaluates a calculator expression for its number: 0.0 when it does not compile.
 double simvar_read_number(PanelCalls& panel, const char* expression);
@@ -94,9 +94,9 @@ double simvar_read_total_weight(PanelCalls& panel);
 std::int32_t simvar_height_above_ground(PanelCalls& panel);
 
 // The same through the module's panel services.
-double simvar_read_number(Module& m, const char* expression);
-void simvar_read_string(Module& m, const char** result, const char* expression);
-void simvar_read_atc_id(Module& m, const char** result);
-double simvar_read_total_weight(Module& m);
+double simvar_read_number(FrameState& m, const char* expression);
+void simvar_read_string(FrameState& m, const char** result, const char* expression);
+void simvar_read_atc_id(FrameState& m, const char** result);
+double simvar_read_total_weight(FrameState& m);
 
 }  // namespace pellwick

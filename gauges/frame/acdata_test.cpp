@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "gauges/frame/host_variables_panel.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "platform/os.h"
 #include "platform/sys/process.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The module's side of the six shared blocks: one manager per block over the module's records
-// (`Module::fmc_blocks`), the creation of all six with their atoms, their default contents
+// (`FrameState::fmc_blocks`), the creation of all six with their atoms, their default contents
 // when the link starts and when the FMC clears its route, and their zero contents at its end.
 // Names and atoms carry the session of the process's platform.
 
@@ -8,30 +8,30 @@
 
 namespace pellwick {
 
-struct Module;
+struct FrameState;
 
 // The managers of the six blocks.
-fmlink::BlockManager fmc_link_flight_plan_block(Module& m);
-fmlink::BlockManager fmc_link_panel_block(Module& m);
-fmlink::BlockManager fmc_link_performance_block(Module& m);
-fmlink::BlockManager fmc_link_change_block(Module& m);
-fmlink::BlockManager fmc_link_fs2k_block(Module& m);
-fmlink::BlockManager fmc_link_autopilot_block(Module& m);
+fmlink::BlockManager fmc_link_flight_plan_block(FrameState& m);
+fmlink::BlockManager fmc_link_panel_block(FrameState& m);
+fmlink::BlockManager fmc_link_performance_block(FrameState& m);
+fmlink::BlockManager fmc_link_change_block(FrameState& m);
+fmlink::BlockManager fmc_link_fs2k_block(FrameState& m);
+fmlink::BlockManager fmc_link_autopilot_block(FrameState& m);
 
 // Creates each block not yet made (performance, flight plan, panel, change, FS2K, autopilot),
 // stopping at the first that cannot be made; true once all six exist. No contents are
 // written. The first is the MSYS connect's, the second the FMC gauge's; they are one.
-bool fmc_link_open_blocks(Module& m);
-bool fmc_link_open_all(Module& m);
+bool fmc_link_open_blocks(FrameState& m);
+bool fmc_link_open_all(FrameState& m);
 
 // Writes the default contents and flushes the blocks; false, with nothing written, while one
 // of the five blocks the FMC shares is not mapped.
-bool fmc_link_init_blocks(Module& m);
+bool fmc_link_init_blocks(FrameState& m);
 
 // Writes the zero contents and flushes the blocks, under the same condition.
-void fmc_link_clear_blocks(Module& m);
+void fmc_link_clear_blocks(FrameState& m);
 
 // Sets the autopilot block's six words to 0 when it is mapped; no flush.
-void fmc_link_clear_autopilot(Module& m);
+void fmc_link_clear_autopilot(FrameState& m);
 
 }  // namespace pellwick

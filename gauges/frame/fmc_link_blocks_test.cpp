@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "link/fields.h"
 #include "platform/ipc/ipc_test_support.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gauges/frame/module.h"
+#include "gauges/frame/frame_state.h"
 #include "platform/os.h"
 #include "platform/profile/profile.h"
 #include "platform/sys/process.h"
@@ -24,7 +24,7 @@ GuidanceSettings read_guidance_settings(const std::filesystem::path& file) {
   return s;
 }
 
-void fmgs_read_fmc_cfg(Module& m) {
+void fmgs_read_fmc_cfg(FrameState& m) {
   const std::filesystem::path root = m.os.sys != nullptr ? m.os.sys->current_folder() : std::filesystem::path{};
   m.fmc_link.guidance = read_guidance_settings(root / kFmcSettingsFile);
 }

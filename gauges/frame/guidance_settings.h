@@ -7,7 +7,7 @@
 
 namespace pellwick {
 
-struct Module;
+struct FrameState;
 
 // The FMC program's settings file, relative to the simulator root.
 inline constexpr const char* kFmcSettingsFile = "Corvane Software/737 Flight Management Computer/Lunavex.cfg";
@@ -29,6 +29,6 @@ GuidanceSettings read_guidance_settings(const std::filesystem::path& file);
 
 // Reads the module's guidance settings from the settings file under the simulator's current
 // folder.
-void fmgs_read_fmc_cfg(Module& m);
+void fmgs_read_fmc_cfg(FrameState& m);
 
 }  // namespace pellwick

@@ -1,6 +1,7 @@
 #pragma once
 // The module's five user options, kept in the options file MORVIK.CFG in the simulator's
-// Windows folder, and the initial panel state set from them at the first connect.
+// Windows folder (the initial panel state set from them at the first connect:
+// gauges/module/initial_state.h).
 
 #include <filesystem>
 
@@ -9,9 +10,6 @@ class Process;
 }
 
 namespace pellwick {
-
-class PanelCalls;
-struct StateStore;
 
 // Each option is on exactly when the file holds 1 for it.
 struct Options {
@@ -32,9 +30,8 @@ void opt_write(const platform::Process& sys, const Options& options);
 // Reads FBW, Center_Help and Callouts (1 when missing); Autotune and ColdDark keep their values.
 void opt_read_panel_options(const platform::Process& sys, Options& options);
 
-// Loads the five options, creates the two "A319_FBW" keys when missing, and sets the initial
-// panel state, sending the key events that bring the simulator's switches into line.
-void opt_load_and_init_state(const platform::Process& sys, StateStore& store, Options& options,
-                             PanelCalls& panel);
+// Loads the five options and creates the two "A319_FBW" keys when missing, reading the file
+// once.
+void opt_load(const platform::Process& sys, Options& options);
 
 }  // namespace pellwick

@@ -1,4 +1,5 @@
 #include "gauges/frame/options.h"
+#include "gauges/module/initial_state.h"
 
 #include <gtest/gtest.h>
 

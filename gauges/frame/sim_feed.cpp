@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gauges/frame/fmc_link_blocks.h"
-#include "gauges/frame/module.h"
+#include "gauges/frame/frame_state.h"
 #include "gauges/frame/panel_calls.h"
 #include "runtime/rounding.h"
 
@@ -126,7 +126,7 @@ void fmc_link_feed_values(SimFeedState& feed, PanelCalls& panel, fmlink::FM_FS2K
   fs2k->tat = v.tat;
 }
 
-void fmc_link_feed_sim_data(Module& m) {
+void fmc_link_feed_sim_data(FrameState& m) {
   auto& blocks = m.fmc_blocks;
   const bool mapped = blocks.view(fmlink::BlockId::FS2K).valid();
   fmc_link_feed_values(m.fmc_link.feed, m.panel, mapped ? &blocks.as<fmlink::FM_FS2K>() : nullptr);

@@ -12,7 +12,7 @@
 namespace pellwick {
 
 class PanelCalls;
-struct Module;
+struct FrameState;
 
 // The simulator variables the feed reads, in the order it initialises and looks them up.
 inline constexpr std::array<std::int32_t, 35> kSimFeedVariables = {
@@ -48,7 +48,7 @@ void fmc_link_init_feed_records(SimFeedState& feed);
 
 // The feed step of the FMC tick: looks the variables up, computes the values, runs the freeze
 // detector, writes FM_FS2K when it is mapped and marks it for the tick's write-back.
-void fmc_link_feed_sim_data(Module& m);
+void fmc_link_feed_sim_data(FrameState& m);
 
 // The same on its parts: the variables through `panel`, the fields into `fs2k` when not null.
 void fmc_link_feed_values(SimFeedState& feed, PanelCalls& panel, fmlink::FM_FS2K* fs2k);

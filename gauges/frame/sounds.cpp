@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "gauges/frame/exports.h"
-#include "gauges/frame/module.h"
+#include "gauges/frame/frame_state.h"
 #include "platform/fsapi/fsapi.h"
 #include "platform/os.h"
 #include "platform/sound/sound.h"
@@ -24,7 +23,7 @@ namespace snd = platform::sound;
 constexpr std::uint32_t kBufferFlags =
     snd::flag::static_buffer | snd::flag::software | snd::flag::control_pan | snd::flag::control_volume;
 
-void debug_box(Module& m, const std::string& text) {
+void debug_box(FrameState& m, const std::string& text) {
   if (m.os.win != nullptr)
     m.os.win->message_box(text, "DEBUG", platform::win::MessageBoxButtons::Ok, platform::win::MessageBoxIcon::Warning);
 }
@@ -36,13 +35,12 @@ std::string failure_message(const SoundRow& row) {
   return "DirectSound: " + name + " failed";
 }
 
-// The resources of the module `instance` names (its exported linkage), or of this module when
-// the handle names none (a module linked into a program exports nothing).
+// The resources of the module `instance` names (its exported linkage), or the WAVE resources
+// carried here when the handle names none (a module linked into a program exports nothing).
 const fsapi::ResourceEntry* module_resources(std::uintptr_t instance) {
   const fsapi::Linkage* linkage = nullptr;
   if (instance != 0) linkage = static_cast<const fsapi::Linkage*>(dlsym(reinterpret_cast<void*>(instance), fsapi::kLinkageSymbol));
-  if (linkage == nullptr) linkage = module_linkage();
-  return linkage != nullptr ? linkage->resources : nullptr;
+  return linkage != nullptr ? linkage->resources : embedded_sound_resources();
 }
 
 const fsapi::ResourceEntry* find_wave_resource(std::int32_t id, std::uintptr_t instance) {
@@ -54,7 +52,7 @@ const fsapi::ResourceEntry* find_wave_resource(std::int32_t id, std::uintptr_t i
 
 // The first buffer of a sound: from the resource's wave image, else from the file. Ok, or
 // FileNotFound / BadFormat when neither gives a wave.
-snd::Status first_buffer(Module& m, std::uint32_t device, const SoundRow& row, std::uintptr_t instance,
+snd::Status first_buffer(FrameState& m, std::uint32_t device, const SoundRow& row, std::uintptr_t instance,
                          snd::BufferId& buffer) {
   snd::Sound& sound = *m.os.sound;
   if (const fsapi::ResourceEntry* r = find_wave_resource(row.resource, instance)) {
@@ -72,9 +70,9 @@ snd::Status first_buffer(Module& m, std::uint32_t device, const SoundRow& row, s
 
 }  // namespace
 
-SoundObject* sound_of(Module& m, SoundId id) { return m.sounds.sounds[static_cast<std::size_t>(id)].get(); }
+SoundObject* sound_of(FrameState& m, SoundId id) { return m.sounds.sounds[static_cast<std::size_t>(id)].get(); }
 
-std::unique_ptr<SoundObject> snd_load(Module& m, std::uint32_t device, const SoundRow& row, std::uint32_t count,
+std::unique_ptr<SoundObject> snd_load(FrameState& m, std::uint32_t device, const SoundRow& row, std::uint32_t count,
                                       std::uintptr_t instance) {
   if (m.os.sound == nullptr) return nullptr;
   snd::Sound& sound = *m.os.sound;
@@ -96,7 +94,7 @@ std::unique_ptr<SoundObject> snd_load(Module& m, std::uint32_t device, const Sou
   return object;
 }
 
-bool snd_play(Module& m, SoundObject* sound, std::uint32_t flags) {
+bool snd_play(FrameState& m, SoundObject* sound, std::uint32_t flags) {
   if (sound == nullptr || m.os.sound == nullptr || sound->buffers.empty()) return false;
   const bool looping = (flags & kPlayLooping) != 0;
   if (looping && sound->buffer_count > 1) return false;
@@ -118,14 +116,14 @@ bool snd_play(Module& m, SoundObject* sound, std::uint32_t flags) {
   return layer.play(buffer, looping) == snd::Status::Ok;
 }
 
-void snd_destroy(Module& m, std::unique_ptr<SoundObject>& sound) {
+void snd_destroy(FrameState& m, std::unique_ptr<SoundObject>& sound) {
   if (!sound) return;
   if (m.os.sound != nullptr)
     for (snd::BufferId b : sound->buffers) m.os.sound->release_buffer(b);
   sound.reset();
 }
 
-void snd_init(Module& m, std::uint64_t window, std::uintptr_t instance) {
+void snd_init(FrameState& m, std::uint64_t window, std::uintptr_t instance) {
   if (m.os.sound == nullptr) return debug_box(m, "DirectSound: Object Create failed");
   snd::Sound& sound = *m.os.sound;
   // An install without a removal before it: the sounds of the last one go first.
@@ -149,7 +147,7 @@ void snd_init(Module& m, std::uint64_t window, std::uintptr_t instance) {
   if (!failures.empty()) debug_box(m, failures);
 }
 
-void snd_play_requests(Module& m) {
+void snd_play_requests(FrameState& m) {
   SoundRequests& r = m.sound_requests;
   const bool dc_ess = m.state.DCEssBus;
   const auto click = [&](std::uint32_t& counter, SoundId id) {
@@ -178,21 +176,10 @@ void snd_play_requests(Module& m) {
   once(r.tcas_clear, SoundId::tcas_clear, dc_ess);
 }
 
-void snd_release(Module& m) {
+void snd_release(FrameState& m) {
   for (std::size_t i = kSoundCount; i-- > 0;) snd_destroy(m, m.sounds.sounds[i]);
   if (m.sounds.device != 0 && m.os.sound != nullptr) m.os.sound->close_device(m.sounds.device);
   m.sounds.device = 0;
-}
-
-void msnd_gauge_callback(fsapi::GaugeHeader* /*gauge*/, std::int32_t service, std::uintptr_t /*extra*/) {
-  Module* m = current_module();
-  if (m == nullptr) return;
-  switch (service) {
-    case fsapi::service::post_install: snd_init(*m, m->SimMainWindow, m->instance); break;
-    case fsapi::service::post_update: snd_play_requests(*m); break;
-    case fsapi::service::pre_kill: snd_release(*m); break;
-    default: break;
-  }
 }
 
 }  // namespace pellwick

@@ -6,9 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/sound_table.h"
 #include "gauges/frame/sounds.h"
+#include "gauges/module/sound_gauge.h"
 #include "gauges/testing/panel.h"
 #include "platform/fsapi/fsapi.h"
 #include "platform/sound/recording.h"

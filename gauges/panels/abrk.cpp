@@ -1,7 +1,7 @@
 // The autobrake panel.
 #include "gauges/panels/abrk.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/element_callbacks.h"

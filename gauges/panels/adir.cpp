@@ -1,7 +1,7 @@
 // The ADIRS panel.
 #include "gauges/panels/adir.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
 #include "gauges/panels/overhead_lights.h"

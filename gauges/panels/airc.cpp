@@ -1,7 +1,7 @@
 // The overhead air-conditioning and bleed panel.
 #include "gauges/panels/airc.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
 #include "gauges/panels/overhead_lights.h"

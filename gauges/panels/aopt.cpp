@@ -1,7 +1,7 @@
 // The options panel.
 #include "gauges/panels/aopt.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/element_callbacks.h"
 

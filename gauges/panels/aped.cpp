@@ -5,7 +5,7 @@
 
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/conversions.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/element_callbacks.h"

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "gauges/frame/exports.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/panel_test_support.h"

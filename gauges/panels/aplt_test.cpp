@@ -18,8 +18,8 @@
 #include <variant>
 #include <vector>
 
-#include "gauges/frame/gauge_table.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/gauge_table.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/testing/panel.h"

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "gauges/frame/exports.h"
-#include "gauges/frame/gauge_table.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/gauge_table.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/art_pack.h"
 #include "gauges/panels/embedded_art.h"
 #include "gauges/panels/lit_overlays.h"

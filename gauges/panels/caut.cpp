@@ -1,7 +1,7 @@
 // The master warning and caution lights and the NAV/GPS pushbutton.
 #include "gauges/panels/caut.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/element_callbacks.h"

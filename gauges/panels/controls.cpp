@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "platform/fsapi/fsapi.h"
 

@@ -1,7 +1,7 @@
 // The display brightness panel.
 #include "gauges/panels/dbrt.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/element_callbacks.h"
 #include "gauges/panels/indicators.h"

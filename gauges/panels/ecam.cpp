@@ -1,7 +1,7 @@
 // The ECAM control panels.
 #include "gauges/panels/ecam.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/dbrt.h"
 #include "gauges/panels/element_callbacks.h"

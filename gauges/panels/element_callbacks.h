@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "platform/fsapi/fsapi.h"
 
 namespace pellwick {

@@ -1,7 +1,7 @@
 // The flight control computer panel.
 #include "gauges/panels/fltc.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
 #include "gauges/panels/overhead_lights.h"

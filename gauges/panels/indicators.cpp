@@ -1,7 +1,7 @@
 // The panels' indicator images.
 #include "gauges/panels/indicators.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace pellwick {
 

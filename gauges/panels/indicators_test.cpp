@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 
 namespace pellwick {

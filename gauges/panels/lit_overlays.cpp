@@ -1,7 +1,7 @@
 // The panels' gauge callbacks that follow the panel lights.
 #include "gauges/panels/lit_overlays.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/dbrt.h"
 #include "gauges/panels/hyfu.h"
 #include "gauges/panels/lovh.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gauges/frame/exports.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/testing/panel.h"
 #include "platform/fsapi/fsapi.h"

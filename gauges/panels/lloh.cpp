@@ -1,7 +1,7 @@
 // The left lower overhead side panel.
 #include "gauges/panels/lloh.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
 

@@ -1,7 +1,7 @@
 // The lower overhead panel.
 #include "gauges/panels/lovh.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"

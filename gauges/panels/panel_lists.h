@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace platform::fsapi {
 struct ElementHeader;

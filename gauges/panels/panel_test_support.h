@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "gauges/frame/exports.h"
-#include "gauges/frame/gauge_table.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/gauge_table.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/testing/panel.h"
 #include "platform/draw/draw.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/panel_test_support.h"
 #include "gauges/testing/panel.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/panel_test_support.h"

@@ -2,7 +2,7 @@
 #include "gauges/panels/reg.h"
 
 #include "gauges/frame/acdata.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/element_callbacks.h"
 
 namespace pellwick {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/indicators.h"

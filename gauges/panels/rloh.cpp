@@ -1,7 +1,7 @@
 // The right lower overhead side panel.
 #include "gauges/panels/rloh.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/indicators.h"
 #include "gauges/panels/overhead_lights.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/element_callbacks.h"

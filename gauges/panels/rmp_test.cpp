@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/panel_test_support.h"
 #include "gauges/panels/pedestal_test_support.h"

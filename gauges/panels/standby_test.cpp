@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/panel_test_support.h"
 #include "gauges/testing/panel.h"

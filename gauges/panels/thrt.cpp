@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/lit_overlays.h"
 #include "platform/fsapi/fsapi.h"

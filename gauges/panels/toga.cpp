@@ -1,8 +1,8 @@
 // The take-off/go-around button.
 #include "gauges/panels/toga.h"
 
-#include "gauges/frame/fmc_link.h"
-#include "gauges/frame/module.h"
+#include "gauges/autoflight/fmc_link_sync.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 

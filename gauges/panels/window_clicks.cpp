@@ -1,7 +1,7 @@
 // The clicks that move between panel windows, the zoom clicks and the pedestal's FSUIPC click.
 #include "gauges/panels/window_clicks.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "platform/fsuipc/client.h"
 #include "platform/os.h"

@@ -1,6 +1,6 @@
 #include "gauges/systems/electrical.h"
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/systems/readings.h"
 #include "runtime/rounding.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/systems/fsuipc_io.h"
 #include "gauges/systems/readings.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "platform/fsuipc/offsets.h"
 #include "sim/host.h"

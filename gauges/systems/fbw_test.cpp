@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offsets.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "gauges/frame/acdata.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/systems/fsuipc_io.h"
 #include "gauges/systems/readings.h"

@@ -2,7 +2,7 @@
 // One FSUIPC value read or written through the module's in-process link, each request followed
 // at once by its own process call, the value's type checked against the offset's size.
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offsets.h"
 #include "platform/os.h"

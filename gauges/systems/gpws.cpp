@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/frame/sounds.h"
 #include "runtime/rounding.h"

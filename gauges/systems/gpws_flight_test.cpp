@@ -17,7 +17,7 @@
 #include "aero/earth.h"
 #include "aero/stations.h"
 #include "aero/units.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/sounds.h"
 #include "gauges/systems/gpws.h"
 #include "gauges/testing/panel.h"

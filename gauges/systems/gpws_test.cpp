@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/sounds.h"
 #include "gauges/systems/gpws.h"
 #include "gauges/testing/panel.h"

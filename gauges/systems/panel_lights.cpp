@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 
 namespace pellwick {

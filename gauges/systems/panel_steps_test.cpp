@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/systems/flaps_pushback_clock.h"
 #include "gauges/testing/panel.h"
 #include "platform/fsuipc/offsets.h"

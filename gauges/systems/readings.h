@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "runtime/rounding.h"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <map>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/systems/systems.h"
 #include "platform/fsapi/fsapi.h"

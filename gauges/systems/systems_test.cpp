@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/systems/air_fuel.h"
 #include "gauges/systems/electrical.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "gauges/displays/display_gauges.h"
-#include "gauges/frame/exports.h"
+#include "gauges/module/exports.h"
 #include "gauges/frame/fmc_link_blocks.h"
-#include "gauges/frame/gauge_table.h"
-#include "gauges/frame/module.h"
-#include "gauges/frame/msys.h"
+#include "gauges/module/gauge_table.h"
+#include "gauges/module/module.h"
+#include "gauges/module/msys.h"
 #include "gauges/frame/options.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "gauges/frame/exports.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/options.h"
 #include "gauges/frame/state_store.h"
 #include "platform/draw/draw.h"

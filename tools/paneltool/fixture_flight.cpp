@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fmc/navdb/fixture_data.h"
-#include "gauges/frame/exports.h"
+#include "gauges/module/exports.h"
 #include "link/protocol.h"
 #include "tools/paneltool/steps.h"
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "link/blocks.h"
 #include "sim/headless.h"
 #include "tools/headless_fmc/headless_fmc.h"

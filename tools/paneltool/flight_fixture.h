@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fmc/core/testing/program_folder.h"
-#include "gauges/frame/exports.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
 #include "sim/headless.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gauges/autoflight/vnav.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/testing/panel.h"
 #include "link/blocks.h"

@@ -16,8 +16,8 @@
 
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/model/plan/gate_positions.h"
-#include "gauges/frame/exports.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/module.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/ipc/shared_block.h"

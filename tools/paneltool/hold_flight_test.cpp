@@ -21,7 +21,7 @@
 
 #include "fmc/core/testing/screen_reader.h"
 #include "gauges/autoflight/great_circle.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/racetrack.h"
 #include "link/blocks.h"
 #include "link/protocol.h"

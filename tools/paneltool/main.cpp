@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "gauges/frame/exports.h"
+#include "gauges/module/exports.h"
 #include "platform/fsapi/fsapi.h"
 #include "platform/sys/ending_signals.h"
 #include "tools/headless_fmc/headless_fmc.h"

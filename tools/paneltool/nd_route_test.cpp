@@ -16,8 +16,8 @@
 
 #include "gauges/displays/display_state.h"
 #include "gauges/displays/pfd/efis_display.h"
-#include "gauges/frame/exports.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/module.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
 #include "platform/draw/test_pixels.h"

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gauges/frame/gauge_table.h"
+#include "gauges/module/gauge_table.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/artwork_pedestal.h"

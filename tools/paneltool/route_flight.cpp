@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "gauges/autoflight/great_circle.h"
-#include "gauges/frame/exports.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/module.h"
 #include "link/blocks.h"
 #include "link/protocol.h"
 #include "tools/headless_fmc/headless_fmc.h"

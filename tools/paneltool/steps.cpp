@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/state_store.h"
 #include "gauges/testing/panel.h"
 #include "link/fields.h"

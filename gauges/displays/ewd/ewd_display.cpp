@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "gauges/frame/conversions.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "link/blocks.h"
 #include "runtime/rounding.h"

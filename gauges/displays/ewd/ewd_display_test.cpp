@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "link/blocks.h"
 #include "link/gauge_blocks.h"

@@ -14,7 +14,7 @@
 #include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/frame/acdata.h"
 #include "gauges/frame/conversions.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "runtime/cp1252.h"
 #include "runtime/rounding.h"
 

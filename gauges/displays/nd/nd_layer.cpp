@@ -6,7 +6,7 @@
 
 #include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/frame/fmc_link_blocks.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "runtime/cp1252.h"
 #include "runtime/rounding.h"
 

@@ -4,8 +4,6 @@
 // aircraft symbol, the bearing pointers, the course pointer and glideslope scale of the rose's
 // ILS and VOR modes, and the "TA ONLY" notice; the map, route, traffic and information layers
 // are drawn at their places among them.
-#include "gauges/displays/nd/nd_render.h"
-
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -13,7 +11,7 @@
 #include "gauges/displays/nd/nd_layer.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "runtime/rounding.h"
 
 namespace pellwick::displays {
@@ -42,11 +40,6 @@ Number quarter_range(std::int32_t range) { return Number(range / 4); }
 Number three_quarter_range(std::int32_t range) { return Number(runtime::truncate_to_int32(range * 0.75)); }
 
 }  // namespace
-
-double acdata_crosswind_term(const AircraftDataSnapshot& a) {
-  if (!(a.wind_speed > 0) || !(a.tas > 0)) return 0.0;
-  return std::sin((a.wind_direction - a.true_heading) * 0.017453292) * a.wind_speed / (a.tas * 0.016666668f);
-}
 
 void NdDisplay::draw_track_and_selected_heading(const Painter& p, const AircraftDataSnapshot& a, double diamond,
                                                 double scale_radius) {

@@ -1,7 +1,7 @@
 // The navigation display on the test panel: its scale and black pictures, the range labels,
 // the heading reference, the track diamond, "TA ONLY", the bearing and course pointers and the
 // glideslope scale, and values no aircraft gives.
-#include "gauges/displays/nd/nd_render.h"
+#include "gauges/displays/pfd/efis_display.h"
 
 #include <gtest/gtest.h>
 

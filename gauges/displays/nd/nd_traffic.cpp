@@ -12,7 +12,7 @@
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/frame/acdata.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "platform/fsuipc/client.h"
 #include "platform/fsuipc/offsets.h"
 #include "platform/os.h"

@@ -1,8 +1,10 @@
 #include "gauges/displays/pfd/efis_display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
+#include "gauges/frame/acdata.h"
 #include "platform/draw/dc.h"
 #include "platform/fsapi/fsapi.h"
 
@@ -134,6 +136,11 @@ void EfisDisplay::pfd_render(draw::Dc* frame_dc) {
         pfd_draw_ils_info(g);
       },
       [&] { pfd_delete_pens_brushes(); });
+}
+
+double acdata_crosswind_term(const AircraftDataSnapshot& a) {
+  if (!(a.wind_speed > 0) || !(a.tas > 0)) return 0.0;
+  return std::sin((a.wind_direction - a.true_heading) * 0.017453292) * a.wind_speed / (a.tas * 0.016666668f);
 }
 
 }  // namespace pellwick::displays

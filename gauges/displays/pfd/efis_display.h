@@ -178,4 +178,9 @@ struct NdDisplay : EfisDisplay {
 // at exactly the design size, else the smaller of the two ratios (32-bit floats).
 float efis_scale_for(int width, int height, int design_width, int design_height);
 
+// The drift angle in degrees, which the ND's track diamond and the PFD's track mark are turned
+// by: sin(wind direction - true heading) x wind speed / (true airspeed x 0.016666668); 0
+// without wind, and 0 while the true airspeed is 0 or below (no drift can be worked out from it).
+double acdata_crosswind_term(const AircraftDataSnapshot& snapshot);
+
 }  // namespace pellwick::displays

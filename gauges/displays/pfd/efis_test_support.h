@@ -15,7 +15,7 @@
 #include "gauges/displays/display_gauges.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/frame/acdata.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"

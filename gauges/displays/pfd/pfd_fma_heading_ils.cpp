@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gauges/displays/nd/nd_render.h"
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/frame/acdata.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "runtime/cp1252.h"
 #include "runtime/rounding.h"

@@ -2,7 +2,7 @@
 // and duct temperatures, the three trim valve dials and the hot-air valve, which alone
 // follows the panel (the HOT AIR switch).
 #include "gauges/displays/sd/sd_display.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace pellwick::displays {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "gauges/frame/acdata.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "runtime/rounding.h"
 

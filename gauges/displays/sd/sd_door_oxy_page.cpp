@@ -2,7 +2,7 @@
 // oxygen pressure. The forward left cabin door and the cargo doors show open while the
 // aircraft stands parked with the engines stopped and the beacon off; the rest always closed.
 #include "gauges/displays/sd/sd_display.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace pellwick::displays {
 

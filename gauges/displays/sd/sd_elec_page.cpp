@@ -2,7 +2,7 @@
 // bus is powered and amber while not, each source's values white while it delivers power
 // and zero in amber while it does not.
 #include "gauges/displays/sd/sd_display.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace pellwick::displays {
 

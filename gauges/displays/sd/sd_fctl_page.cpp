@@ -6,7 +6,7 @@
 
 #include "gauges/displays/sd/sd_display.h"
 #include "gauges/frame/conversions.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace pellwick::displays {
 

@@ -5,7 +5,7 @@
 
 #include "gauges/displays/sd/sd_display.h"
 #include "gauges/frame/conversions.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "runtime/rounding.h"
 
 namespace pellwick::displays {

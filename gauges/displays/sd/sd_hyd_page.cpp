@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "gauges/displays/sd/sd_display.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace pellwick::displays {
 

@@ -2,7 +2,7 @@
 // and the cabin schematic with its valves, the pressurisation mode and the two packs. The
 // dials and valves are a fixed picture; the mode and the packs follow the panel state.
 #include "gauges/displays/sd/sd_display.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace pellwick::displays {
 

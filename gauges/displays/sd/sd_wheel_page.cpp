@@ -2,7 +2,7 @@
 // symbol, red while it travels and green when down; the wheels with their fixed values and
 // "ABRK" while the autobrake is armed.
 #include "gauges/displays/sd/sd_display.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "runtime/rounding.h"
 
 namespace pellwick::displays {

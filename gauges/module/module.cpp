@@ -1,5 +1,5 @@
 // The module's one accessor for the simulator's callbacks, which carry no context.
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 
 namespace pellwick {
 

@@ -1,8 +1,9 @@
 #pragma once
 // The module's side of the link with the FMC program: the FMC gauge's callback and click, the
 // 55 ms link tick (pop-up requests, change words, the aircraft data, the guidance, the NAV
-// autotune and the write-back of every changed block), the display copies the PFD reads, the
-// link sync the autopilot calls, and the end of the link at disconnect.
+// autotune and the write-back of every changed block), the display copies the PFD reads, and
+// the end of the link at disconnect. The link sync the autopilot calls is the autopilot's
+// (gauges/autoflight/fmc_link_sync.h).
 
 #include <cstdint>
 #include <string>
@@ -42,11 +43,6 @@ void fmc_link_create_popup(Module& m);
 bool fmc_launch_click(Module& m);
 // Watches the FMC program's start (FmcStartWatch); run by the tick after the pop-up step.
 void fmc_link_watch_start(Module& m);
-
-// Publishes to the FMC program what the autopilot and the panels changed: CDU power, CDU
-// lighting, LNAV and VNAV, the FCU altitude, the autotune option; and, while the FCU flies
-// the managed lateral mode, turns the simulator's heading hold to the guidance's heading.
-void fmc_link_sync(Module& m);
 
 // The end of the link, once per connect: the FMC program is asked to exit and given a bounded
 // time to go, the blocks are cleared and removed with their atoms, the pop-up destroyed and

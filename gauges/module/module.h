@@ -1,25 +1,19 @@
 #pragma once
 // The module's one state object: made at connect, freed at disconnect, and reached by every
 // simulator callback through one accessor. Each part of the module keeps its own values in
-// its own struct, aggregated here; this header holds data only.
+// its own struct, aggregated here over the frame's part (frame_state.h); this header holds
+// data only.
 //
 // What lives here lives while the module is connected: a disconnect and a new connect in the
 // same process start it afresh. The panel state survives a panel reload through the
 // environment (state_store.h), not through this object.
 
 #include <cstdint>
-#include <memory>
 
 #include "gauges/autoflight/guidance_state.h"
 #include "gauges/displays/display_state.h"
-#include "gauges/frame/acdata.h"
-#include "gauges/frame/fmc_link_state.h"
-#include "gauges/frame/options.h"
-#include "gauges/frame/sound_requests.h"
-#include "gauges/frame/sound_state.h"
-#include "gauges/frame/state_store.h"
+#include "gauges/frame/frame_state.h"
 #include "gauges/panels/panel_words.h"
-#include "link/gauge_blocks.h"
 #include "gauges/systems/systems_state.h"
 
 namespace platform {
@@ -30,29 +24,22 @@ namespace pellwick {
 
 class PanelCalls;
 
-struct Module {
-  Module(platform::Os& os_, PanelCalls& panel_) : os(os_), panel(panel_) {}
-
-  platform::Os& os;    // the process's platform: simhost's, or a test host's
-  PanelCalls& panel;   // the simulator's panel services
-  StateStore state;    // the panel state, kept across panel reloads
-  Options options;     // the options file's values
+// The frame's part (the platform, the panel services, the panel state and options, the data
+// snapshot, the shared blocks, the FMC link's records, the sounds) is the base.
+struct Module : FrameState {
+  Module(platform::Os& os_, PanelCalls& panel_) : FrameState(os_, panel_) {}
 
   SystemsState systems{};  // the systems steps' values that are not saved
 
   // ---- the frame ----
   std::uint64_t SimMainWindow = 0;  // the simulator's main window ("FS98MAIN"), 0 when none was found
   std::uintptr_t instance = 0;      // the module instance handle the sounds load their resources by
-  std::unique_ptr<AircraftDataSnapshot> acdata{};  // null when it could not be made
-  // The records of the six shared blocks, worked through their managers (fmc_link_blocks.h).
-  fmlink::GaugeBlocks fmc_blocks{};
   // The host's ids of the systems timers while they run, 0 while stopped.
   std::uint32_t systems_timer = 0;  // 250 ms, systems_timer_proc
   std::uint32_t fbw_timer = 0;      // 25 ms, fbw_timer_proc
   bool fsuipc_open = false;         // the module opened the FSUIPC link at connect
   bool fmc_blocks_opened = false;   // all six shared blocks are open
   bool fmc_blocks_initialised = false;  // their defaults are written
-  FmcLinkState fmc_link{};              // the FMC gauge's link tick, pop-up and data feed
   AutoflightState autoflight{};         // the guidance's values between ticks
 
   // The callout hold the GPWS step raises: while it is set the GPWS step waits until the
@@ -68,9 +55,6 @@ struct Module {
   bool fmc_cruise_active = false;
   bool fmc_descent_active = false;
   std::int32_t fmc_pfd_n1 = 0;
-
-  SoundRequests sound_requests{};
-  SoundState sounds{};  // the sound gauge's device object and loaded sounds
 
   // The panels' words that are not saved.
   PanelWords panels{};

@@ -1,11 +1,12 @@
 // The gauge table: every gauge of the module, its default width and what it brings.
-#include "gauges/frame/gauge_table.h"
+#include "gauges/module/gauge_table.h"
 
 #include "gauges/displays/display_gauges.h"
-#include "gauges/frame/fmc_link.h"
-#include "gauges/frame/module.h"
-#include "gauges/frame/msys.h"
+#include "gauges/module/fmc_link.h"
+#include "gauges/module/module.h"
+#include "gauges/module/msys.h"
 #include "gauges/frame/sounds.h"
+#include "gauges/module/sound_gauge.h"
 #include "gauges/panels/abrk.h"
 #include "gauges/panels/lit_overlays.h"
 #include "gauges/panels/panel_lists.h"

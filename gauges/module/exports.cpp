@@ -1,11 +1,11 @@
 // The module's two exported tables, built from the gauge table.
-#include "gauges/frame/exports.h"
+#include "gauges/module/exports.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "gauges/frame/gauge_table.h"
+#include "gauges/module/gauge_table.h"
 #include "gauges/frame/panel_services.h"
 #include "gauges/frame/placeholder_art.h"
 #include "gauges/frame/sounds.h"

@@ -1,6 +1,7 @@
 // The FMC link as the FMC program meets it: the module on the test panel, the program's side
 // played on the shared blocks through mappings of the test's own.
-#include "gauges/frame/fmc_link.h"
+#include "gauges/module/fmc_link.h"
+#include "gauges/autoflight/fmc_link_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"

@@ -1,4 +1,4 @@
-#include "gauges/frame/msys.h"
+#include "gauges/module/msys.h"
 
 #include <dlfcn.h>
 
@@ -6,10 +6,11 @@
 #include <new>
 
 #include "gauges/frame/acdata.h"
-#include "gauges/frame/exports.h"
-#include "gauges/frame/fmc_link.h"
+#include "gauges/module/exports.h"
+#include "gauges/module/fmc_link.h"
+#include "gauges/module/initial_state.h"
 #include "gauges/frame/fmc_link_blocks.h"
-#include "gauges/frame/module.h"
+#include "gauges/module/module.h"
 #include "gauges/frame/options.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/frame/state_store.h"
