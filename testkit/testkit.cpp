@@ -1,6 +1,7 @@
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,29 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the pace of the asking
   }
+}
+
+OpenedFiles::OpenedFiles(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+  if (fd_ >= 0) watching_ = inotify_add_watch(fd_, folder.c_str(), IN_OPEN) >= 0;
+}
+
+OpenedFiles::~OpenedFiles() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::map<std::string, int> OpenedFiles::take() {
+  std::map<std::string, int> opened;
+  alignas(inotify_event) char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      if (e->len > 0 && (e->mask & IN_ISDIR) == 0) ++opened[e->name];
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  return opened;
 }
 
 }  // namespace testkit

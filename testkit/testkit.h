@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,23 @@ inline constexpr std::chrono::milliseconds kPatience{std::chrono::seconds(20)};
 // Asks `done` at once and then every few milliseconds until it holds or `limit` has passed;
 // whether it held. A test waits for what it checks this way, never for a fixed time.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience);
+
+// The files opened in a folder from the watch's start, by name, as the kernel reports them
+// (inotify): how often a run reads a file.
+class OpenedFiles {
+ public:
+  explicit OpenedFiles(const std::filesystem::path& folder);
+  ~OpenedFiles();
+  OpenedFiles(const OpenedFiles&) = delete;
+  OpenedFiles& operator=(const OpenedFiles&) = delete;
+  bool watching() const { return watching_; }
+  // Every open reported since the last call (the folder's own opens left out).
+  std::map<std::string, int> take();
+
+ private:
+  int fd_;
+  bool watching_ = false;
+};
 
 // The exit code of a test program whose selected tests were all skipped (CTest's SKIP_RETURN_CODE).
 inline constexpr int kSkippedExitCode = 77;

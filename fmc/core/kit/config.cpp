@@ -17,18 +17,36 @@
 namespace lunavex {
 namespace {
 
+// A key's text as the program takes it: NUL characters as blanks, blanks trimmed; a missing
+// key (read with the default " ") trims to empty text.
+std::string key_text(std::string text) {
+  if (text.empty()) return {};
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return runtime::trim(text);
+}
+
+// The settings file read once for the start's many keys; each key answers as read_ini_int and
+// read_ini_string answer on the file.
+std::int32_t snapshot_int(const platform::ProfileSnapshot& cfg, const std::string& section, const std::string& key) {
+  return static_cast<std::int32_t>(cfg.get_int(section, key, 0));
+}
+std::string snapshot_string(const platform::ProfileSnapshot& cfg, const std::string& section, const std::string& key) {
+  return key_text(cfg.get_string(section, key, " ", 255));
+}
+
 // A 16-bit key. A value outside the 16-bit range does not convert and reads as missing (0),
 // so the key still takes its default; the keys after it are unaffected.
-std::int16_t read_int16(const std::string& section, const std::string& key, const std::filesystem::path& file) {
-  const std::int32_t v = read_ini_int(section, key, file);
+std::int16_t read_int16(const platform::ProfileSnapshot& cfg, const std::string& section, const std::string& key) {
+  const std::int32_t v = snapshot_int(cfg, section, key);
   if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) return 0;
   return static_cast<std::int16_t>(v);
 }
 
 // A weight limit: the whole text as a number by the user's decimal separator, as a 32-bit
 // float. Text that is no number (also empty text) reads as missing, 0.
-float read_weight(const std::string& key, const std::filesystem::path& file) {
-  const std::string text = read_ini_string("FMC_WEIGHTS", key, file);
+float read_weight(const platform::ProfileSnapshot& cfg, const std::string& key) {
+  const std::string text = snapshot_string(cfg, "FMC_WEIGHTS", key);
   const std::string separator = runtime::decimal_separator();
   const auto number = runtime::parse_locale_number(text, separator.empty() ? '.' : separator[0]);
   if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) return 0;
@@ -59,11 +77,7 @@ std::int32_t read_ini_int(const std::string& section, const std::string& key, co
 
 std::string read_ini_string(const std::string& section, const std::string& key, const std::filesystem::path& file) {
   // The default " " makes a missing key come back with length 1 and trim to empty text.
-  std::string text = platform::get_private_profile_string(section, key, " ", file, 255);
-  if (text.empty()) return {};
-  for (char& c : text)
-    if (c == '\0') c = ' ';
-  return runtime::trim(text);
+  return key_text(platform::get_private_profile_string(section, key, " ", file, 255));
 }
 
 bool write_ini_string(const std::string& section, const std::string& key, const std::string& value,
@@ -75,61 +89,61 @@ std::filesystem::path config_file_path(const Fmc& fmc) { return platform::resolv
 
 void read_settings(Fmc& fmc) {
   auto& c = fmc.core.config;
-  const auto file = config_file_path(fmc);
+  const platform::ProfileSnapshot file(config_file_path(fmc));  // read once, not once per key
 
-  c.cdu_width = read_int16("FMC_SIZE", "Width", file);
+  c.cdu_width = read_int16(file, "FMC_SIZE", "Width");
   if (c.cdu_width == 0) c.cdu_width = 7620;
-  c.cdu_height = read_int16("FMC_SIZE", "Height", file);
+  c.cdu_height = read_int16(file, "FMC_SIZE", "Height");
   if (c.cdu_height == 0) c.cdu_height = 11520;
-  std::int32_t scale = read_ini_int("FMC_SIZE", "Scale", file);
+  std::int32_t scale = snapshot_int(file, "FMC_SIZE", "Scale");
   if (scale == 0) scale = 1000;
   c.screen_scale = static_cast<float>(scale) / 1000.0f;
 
-  c.in_flt_sim = read_int16("FMC_STARTUP", "In_FltSim", file);
+  c.in_flt_sim = read_int16(file, "FMC_STARTUP", "In_FltSim");
   // The green level is a colour component: 0 means full, and the BRT/DIM range 13..255 holds.
-  c.cdu_intensity = read_int16("FMC_STARTUP", "CDU_Intensity", file);
+  c.cdu_intensity = read_int16(file, "FMC_STARTUP", "CDU_Intensity");
   if (c.cdu_intensity == 0) c.cdu_intensity = 255;
   if (c.cdu_intensity < 13) c.cdu_intensity = 13;
   if (c.cdu_intensity > 255) c.cdu_intensity = 255;
   // A lighting mode outside DAY..NIGHT OFF names no mode: it starts in DAY.
-  std::int16_t lighting = read_int16("FMC_STARTUP", "Lighting_Mode", file);
+  std::int16_t lighting = read_int16(file, "FMC_STARTUP", "Lighting_Mode");
   if (lighting < 0 || lighting > 3) lighting = 0;
   c.startup_lighting_mode = lighting;
   c.lighting_mode = lighting;
   c.night_applied = lighting != 0;
   c.day_applied = lighting == 0;
-  c.pause_at_tod = read_int16("FMC_STARTUP", "Pause_At_TOD", file);
-  c.prompt_on_exit = read_int16("FMC_STARTUP", "Prompt_on_Exit", file);
-  c.hide_tutorials = read_int16("FMC_STARTUP", "Hide_Tutorials", file);
+  c.pause_at_tod = read_int16(file, "FMC_STARTUP", "Pause_At_TOD");
+  c.prompt_on_exit = read_int16(file, "FMC_STARTUP", "Prompt_on_Exit");
+  c.hide_tutorials = read_int16(file, "FMC_STARTUP", "Hide_Tutorials");
 
-  c.required_mouse_move = read_int16("FMC_MAIN", "RequiredMouseMove", file);
+  c.required_mouse_move = read_int16(file, "FMC_MAIN", "RequiredMouseMove");
   if (c.required_mouse_move == 0) c.required_mouse_move = 10;
-  c.focus_time = read_int16("FMC_MAIN", "FocusTime", file);
+  c.focus_time = read_int16(file, "FMC_MAIN", "FocusTime");
   if (c.focus_time < 2) c.focus_time = 2;
   if (c.focus_time > 30) c.focus_time = 30;
-  c.units = read_int16("FMC_MAIN", "Units", file);
-  c.ident_name = read_ini_string("FMC_MAIN", "IdentName", file);
-  c.image_folder = read_ini_string("FMC_MAIN", "ImageFolder", file);
+  c.units = read_int16(file, "FMC_MAIN", "Units");
+  c.ident_name = snapshot_string(file, "FMC_MAIN", "IdentName");
+  c.image_folder = snapshot_string(file, "FMC_MAIN", "ImageFolder");
   // No picture set named: the shipped one.
   if (c.image_folder.empty()) c.image_folder = "Default";
-  c.aircraft_folder = read_ini_string("FMC_MAIN", "AircraftFolder", file);
-  c.transition_altitude = read_ini_int("FMC_MAIN", "TransitionAltitude", file);
+  c.aircraft_folder = snapshot_string(file, "FMC_MAIN", "AircraftFolder");
+  c.transition_altitude = snapshot_int(file, "FMC_MAIN", "TransitionAltitude");
 
-  const std::int32_t max_climb = read_ini_int("FMC_AUTOPILOT", "MaxApproachClimb", file);
+  const std::int32_t max_climb = snapshot_int(file, "FMC_AUTOPILOT", "MaxApproachClimb");
   c.altitude_capture_preset = max_climb >= 3000 ? 0 : max_climb >= 2000 ? 1 : 2;
 
-  c.min_gw_lbs = read_weight("Min_GW_lbs", file);
-  c.max_gw_lbs = read_weight("Max_GW_lbs", file);
-  c.min_gw_kgs = read_weight("Min_GW_kgs", file);
-  c.max_gw_kgs = read_weight("Max_GW_kgs", file);
-  c.min_zfw_lbs = read_weight("Min_ZFW_lbs", file);
-  c.max_zfw_lbs = read_weight("Max_ZFW_lbs", file);
-  c.min_zfw_kgs = read_weight("Min_ZFW_kgs", file);
-  c.max_zfw_kgs = read_weight("Max_ZFW_kgs", file);
-  c.min_fuel_lbs = read_weight("Min_FUEL_lbs", file);
-  c.max_fuel_lbs = read_weight("Max_FUEL_lbs", file);
-  c.min_fuel_kgs = read_weight("Min_FUEL_kgs", file);
-  c.max_fuel_kgs = read_weight("Max_FUEL_kgs", file);
+  c.min_gw_lbs = read_weight(file, "Min_GW_lbs");
+  c.max_gw_lbs = read_weight(file, "Max_GW_lbs");
+  c.min_gw_kgs = read_weight(file, "Min_GW_kgs");
+  c.max_gw_kgs = read_weight(file, "Max_GW_kgs");
+  c.min_zfw_lbs = read_weight(file, "Min_ZFW_lbs");
+  c.max_zfw_lbs = read_weight(file, "Max_ZFW_lbs");
+  c.min_zfw_kgs = read_weight(file, "Min_ZFW_kgs");
+  c.max_zfw_kgs = read_weight(file, "Max_ZFW_kgs");
+  c.min_fuel_lbs = read_weight(file, "Min_FUEL_lbs");
+  c.max_fuel_lbs = read_weight(file, "Max_FUEL_lbs");
+  c.min_fuel_kgs = read_weight(file, "Min_FUEL_kgs");
+  c.max_fuel_kgs = read_weight(file, "Max_FUEL_kgs");
 }
 
 std::filesystem::path image_set_folder(const Fmc& fmc) {
@@ -180,10 +194,10 @@ bool save_settings(Fmc& fmc) {
 
 void read_window_position(Fmc& fmc) {
   auto& c = fmc.core.config;
-  const auto file = config_file_path(fmc);
-  c.start_pos = read_int16("FMC_POSITION", "StartPos", file);
-  c.fs_left = read_int16("FMC_POSITION", "FSLeft", file);
-  c.fs_top = read_int16("FMC_POSITION", "FSTop", file);
+  const platform::ProfileSnapshot file(config_file_path(fmc));
+  c.start_pos = read_int16(file, "FMC_POSITION", "StartPos");
+  c.fs_left = read_int16(file, "FMC_POSITION", "FSLeft");
+  c.fs_top = read_int16(file, "FMC_POSITION", "FSTop");
   c.position_read = true;
 }
 

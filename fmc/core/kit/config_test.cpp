@@ -66,6 +66,19 @@ TEST_F(ConfigTest, IniReadersFollowTheProfileFunctions) {
   EXPECT_EQ(read_ini_int("NEW", "Key", program / "created.cfg"), 5);
 }
 
+// The start's thirty-odd keys come from one read of the file, not one read per key.
+TEST_F(ConfigTest, TheSettingsAreReadWithOneOpenOfTheFile) {
+  write_config("[FMC_MAIN]\nUnits=1\nIdentName=G-TEST\n[FMC_SIZE]\nScale=1500\n[FMC_WEIGHTS]\nMax_GW_lbs=170.5\n");
+  testkit::OpenedFiles opened(program);
+  ASSERT_TRUE(opened.watching());
+  read_settings(*fmc);
+  EXPECT_EQ(opened.take()["Lunavex.cfg"], 1);
+  EXPECT_EQ(config().units, 1);
+  EXPECT_EQ(config().ident_name, "G-TEST");
+  EXPECT_FLOAT_EQ(config().screen_scale, 1.5f);
+  EXPECT_FLOAT_EQ(config().max_gw_lbs, 170.5f);
+}
+
 TEST_F(ConfigTest, AMissingFileGivesTheDefaults) {
   config().cdu_intensity = 40;
   config().ident_name = "stale";

@@ -2,8 +2,6 @@
 // range and bearing in ROSE NAV, only the kind whose option is set, the tuned NAV stations by
 // their DME, and the tiles loaded again only when the aircraft enters another tile.
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "gauges/displays/nd/map_tiles.h"
 #include "gauges/displays/nd/nd_placement.h"
 #include "gauges/displays/pfd/efis_test_support.h"
+#include "testkit/testkit.h"
 
 namespace pellwick::displays::testing {
 namespace {
@@ -153,38 +152,7 @@ TEST_F(NdMap, ACrowdedTileDrawsItsNearestPlacesInFileOrder) {
   }
 }
 
-// The files opened in a folder from the watch's start, by name, as the kernel reports them.
-class OpenedFiles {
- public:
-  explicit OpenedFiles(const std::filesystem::path& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
-    if (fd_ >= 0) watching_ = inotify_add_watch(fd_, folder.c_str(), IN_OPEN) >= 0;
-  }
-  ~OpenedFiles() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenedFiles(const OpenedFiles&) = delete;
-  OpenedFiles& operator=(const OpenedFiles&) = delete;
-  bool watching() const { return watching_; }
-  // Every open reported since the last call (the folder's own opens left out).
-  std::map<std::string, int> take() {
-    std::map<std::string, int> opened;
-    alignas(inotify_event) char buf[4096];
-    for (;;) {
-      const ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n <= 0) break;
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-        if (e->len > 0 && (e->mask & IN_ISDIR) == 0) ++opened[e->name];
-        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-      }
-    }
-    return opened;
-  }
-
- private:
-  int fd_;
-  bool watching_ = false;
-};
+using testkit::OpenedFiles;
 
 // Crossing into the band above opens each of the 36 files of the new tile's nine once, and
 // moving on inside that tile opens none.
