@@ -304,6 +304,7 @@ void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {
 
 void load_magnetic_variation(NavDatabase& nav, const fs::path& data_folder) {
   nav.magnetic_variation = aero::read_magnetic_variation_grid(data_file(data_folder, "magdec.fmc"));
+  nav.magnetic_variation_refused = nav.magnetic_variation.empty();
 }
 
 bool load_departure_runways(NavDatabase& nav, std::int32_t position, std::int32_t count) {
@@ -315,6 +316,7 @@ bool load_arrival_runways(NavDatabase& nav, std::int32_t position, std::int32_t 
 }
 
 float get_magnetic_variation(const NavDatabase& nav, float lat, float lon) {
+  if (nav.magnetic_variation_refused) return 0.0f;
   return aero::magnetic_variation_at(nav.magnetic_variation, data_file(nav.data_folder, "magdec.fmc"), lat, lon);
 }
 

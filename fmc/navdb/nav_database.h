@@ -182,9 +182,10 @@ struct NavDatabase {
   std::string airway_index;
 
   // The magnetic variation grid as loaded with the tables: for each longitude column its
-  // latitude rows, in the file's units. Empty when Data held no whole grid then; the look-up
-  // then reads the file.
+  // latitude rows, in the file's units. Empty before a load, when the look-up reads the file.
   std::vector<std::int16_t> magnetic_variation;
+  // The load found magdec.fmc no whole grid: the variation is 0 everywhere, not read from it.
+  bool magnetic_variation_refused = false;
 
   // Initial true course of the last great_circle_distance, degrees [0, 360).
   float gc_course = 0;

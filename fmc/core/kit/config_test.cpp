@@ -1,5 +1,4 @@
 #include "fmc/core/kit/config.h"
-#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/window_placement.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/fmc.h"
 #include "platform/profile/profile.h"
 #include "platform/win/headless.h"

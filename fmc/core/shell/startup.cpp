@@ -2,6 +2,7 @@
 #include "fmc/core/shell/startup.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -158,6 +159,14 @@ void load_data(Fmc& fmc) {
   load_mouse_list(nav, data);
   init_screen_layout(fmc);
   load_navigation_tables(nav, data);  // take-off tables, airports, stations, fixes, index, airways
+  // The variation grid is no start-up file the program cannot run without: one that is not a
+  // grid leaves the variation 0 everywhere, and one notice says so.
+  if (nav.magnetic_variation_refused) {
+    const std::string text = (data / "magdec.fmc").string() +
+                             " is not a magnetic variation grid; the magnetic variation is taken as 0 everywhere.";
+    std::fprintf(stderr, "lunavex: %s\n", text.c_str());
+    if (fmc.os.win != nullptr) fmc.os.win->notice_box(text, kMessageTitle);
+  }
 }
 
 // Step 16: the CDU docked in the pop-up window, or in its own window.

@@ -1,6 +1,5 @@
 // The program from start-up to shutdown on the headless window system, with the gauge
 // module's blocks made in this process as the gauge module makes them.
-#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/startup.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +15,16 @@
 
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/kit/screen.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/core/shell/update_cycle.h"
+#include "fmc/navdb/loaders.h"
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
 #include "platform/profile/profile.h"
 #include "platform/win/headless.h"
 #include "link/gauge_blocks.h"
+#include "testkit/testkit.h"
 
 namespace lunavex {
 namespace {
@@ -215,6 +217,26 @@ TEST_F(Program, AMissingStartupFileIsNamedAndStartupFails) {
     // Nothing ticks on after a failed start.
     win.advance(2s);
     EXPECT_EQ(win.message_boxes().size(), 1u);
+    fmc.reset();
+  }
+}
+
+// A magnetic variation grid that is none (empty, cut short, noise): the program starts, the
+// variation is 0, and one notice names the file.
+TEST_F(Program, AnUnusableVariationGridStartsWithANoticeNamingIt) {
+  for (const std::string& bytes : {std::string(), std::string(1000, 'x'), std::string(200000, '\x7f')}) {
+    SCOPED_TRACE(bytes.size());
+    ProgramFolder folder("magdec_" + std::to_string(bytes.size()));
+    testkit::write_file(folder.program() / "Data" / "magdec.fmc", bytes);
+    win.clear_message_boxes();
+    start(folder.program());
+    ASSERT_EQ(result, StartupResult::Running);
+    ASSERT_EQ(win.message_boxes().size(), 1u);
+    const std::string text = win.message_boxes()[0].text;
+    EXPECT_NE(text.find("magdec.fmc"), std::string::npos) << text;
+    EXPECT_NE(text.find("taken as 0"), std::string::npos) << text;
+    EXPECT_EQ(get_magnetic_variation(fmc->navdb, 51.5f, -0.5f), 0.0f);
+    shutdown_program(*fmc);
     fmc.reset();
   }
 }

@@ -1,5 +1,4 @@
 // The update cycle and its routines against the gauge module's blocks made in this process.
-#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/update_cycle.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "fmc/core/kit/link_blocks.h"
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/link_cycle.h"
 #include "fmc/core/testing/gauge_session.h"
 #include "link/gauge_blocks.h"

@@ -1,4 +1,3 @@
-#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/testing/cockpit.h"
 #include "fmc/core/testing/program_folder.h"
 
@@ -9,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "fmc/core/shell/install_shell.h"
 #include "fmc/core/shell/keyboard_input.h"
 #include "fmc/core/shell/keys.h"
 #include "fmc/core/shell/mouse_input.h"
