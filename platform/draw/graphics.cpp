@@ -353,6 +353,81 @@ StampCache& stamp_cache() {
   return cache;
 }
 
+// The clips a display sets in every frame, kept for the frames that follow: each part as made
+// from its figures under its transform, and the device bounds of the parts together. Keys
+// hold the parts' paths, so that a path's address names it alone while it is kept.
+struct ClipMemo {
+  static constexpr std::size_t kMost = 16;
+  struct Made {
+    cairo_matrix_t world;
+    cairo_antialias_t antialias;
+    std::vector<GraphicsPath::Figure> figures;
+    ClipPart part;
+  };
+  struct Bounds {
+    int width, height;  // the surface's
+    std::vector<std::shared_ptr<cairo_path_t>> paths;
+    std::vector<cairo_antialias_t> antialias;
+    std::optional<Rect> bounds;
+  };
+  std::vector<Made> made;
+  std::vector<Bounds> bounds;
+  std::size_t next_made = 0, next_bounds = 0;
+
+  static bool same(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+  }
+  static bool same(const std::vector<GraphicsPath::Figure>& a, const std::vector<GraphicsPath::Figure>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& f, const auto& g) {
+      return f.ellipse == g.ellipse && f.x == g.x && f.y == g.y && f.width == g.width && f.height == g.height;
+    });
+  }
+  const ClipPart* find_part(const cairo_matrix_t& world, cairo_antialias_t antialias,
+                            const std::vector<GraphicsPath::Figure>& figures) const {
+    for (const Made& m : made)
+      if (m.antialias == antialias && same(m.world, world) && same(m.figures, figures)) return &m.part;
+    return nullptr;
+  }
+  void keep_part(const cairo_matrix_t& world, cairo_antialias_t antialias,
+                 const std::vector<GraphicsPath::Figure>& figures, const ClipPart& part) {
+    Made m{world, antialias, figures, part};
+    if (made.size() < kMost) {
+      made.push_back(std::move(m));
+    } else {
+      made[next_made] = std::move(m);
+      next_made = (next_made + 1) % kMost;
+    }
+  }
+  const Bounds* find_bounds(int width, int height, const std::vector<ClipPart>& parts) const {
+    for (const Bounds& b : bounds) {
+      if (b.width != width || b.height != height || b.paths.size() != parts.size()) continue;
+      bool same_parts = true;
+      for (std::size_t i = 0; same_parts && i < parts.size(); ++i)
+        same_parts = b.paths[i] == parts[i].path && b.antialias[i] == parts[i].antialias;
+      if (same_parts) return &b;
+    }
+    return nullptr;
+  }
+  void keep_bounds(int width, int height, const std::vector<ClipPart>& parts, std::optional<Rect> found) {
+    Bounds b{width, height, {}, {}, found};
+    for (const ClipPart& part : parts) {
+      b.paths.push_back(part.path);
+      b.antialias.push_back(part.antialias);
+    }
+    if (bounds.size() < kMost) {
+      bounds.push_back(std::move(b));
+    } else {
+      bounds[next_bounds] = std::move(b);
+      next_bounds = (next_bounds + 1) % kMost;
+    }
+  }
+};
+
+ClipMemo& clip_memo() {
+  thread_local ClipMemo memo;
+  return memo;
+}
+
 }  // namespace
 
 // ---- pens, fonts, paths ------------------------------------------------------------------
@@ -559,12 +634,12 @@ struct Graphics::Data {
     return hint == TextRenderingHint::SingleBitPerPixel || hint == TextRenderingHint::SingleBitPerPixelGridFit;
   }
 
-  // Strokes the current path; `segment`, when given, is its one straight edge (user space).
-  void stroke(const GraphicsPen& pen, const Point* segment = nullptr) {
-    const double width = set_stroke_style(cr, pen);
+  // Strokes the current path; `segment_device`, when given, is a box from segment_box that
+  // holds its ink.
+  void stroke(const GraphicsPen& pen, const std::array<double, 4>* segment_device = nullptr) {
+    set_stroke_style(cr, pen);
     set_source(pen.colour());
-    if (segment != nullptr && pen.width() > 0 && pen.dash_style() == DashStyle::Solid &&
-        segment_surely_inside(segment[0], segment[1], width / 2)) {
+    if (clip.empty() || (segment_device != nullptr && clip_convex && inside_clip(*segment_device))) {
       cairo_stroke(cr);
       return;
     }
@@ -576,6 +651,10 @@ struct Graphics::Data {
   void fill(Argb colour) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     set_source(colour);
+    if (clip.empty()) {
+      cairo_fill(cr);
+      return;
+    }
     double x1, y1, x2, y2;
     cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
     paint_inside_clip(x1, y1, x2, y2, cairo_fill);
@@ -590,20 +669,31 @@ struct Graphics::Data {
     source = colour;
   }
 
-  // Whether a straight edge from a to b, half a pen's width each side, is one that the clip
-  // test below would find inside the clip from Cairo's stroke extents, found without them: its
-  // rectangle's box on the device, grown past Cairo's rounding to its grid, then taken back to
-  // user space as Cairo gives its extents, holds Cairo's, so a box inside the clip here means
-  // Cairo's is too.
-  bool segment_surely_inside(Point a, Point b, double half) {
-    if (clip.empty() || !clip_convex) return false;
+  // The transform of a figure's points (as begin_figure sets it) and its inverse.
+  cairo_matrix_t figure_matrix() const {
+    cairo_matrix_t m, half;
+    cairo_matrix_init_translate(&half, 0.5, 0.5);
+    cairo_matrix_multiply(&m, &world, &half);
+    return m;
+  }
+
+  // A device box that holds the one the clip test below finds from Cairo's stroke extents of
+  // a straight edge from a to b, half a pen's width each side, found without stroking it: its
+  // rectangle's box on the device, grown past Cairo's rounding to its grid, taken back to user
+  // space as Cairo gives its extents and on to the device with the pixel for the smoothing.
+  // A box inside the clip here means Cairo's is too, and one outside it means Cairo's is.
+  // False for an edge of no length.
+  bool segment_box(Point a, Point b, double half, std::array<double, 4>& out) const {
     const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0)) return false;
+    const cairo_matrix_t m = figure_matrix();
+    cairo_matrix_t inverse = m;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return false;
     const double nx = -dy / length * half, ny = dx / length * half;
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     for (Point c : {Point{a.x + nx, a.y + ny}, Point{a.x - nx, a.y - ny}, Point{b.x + nx, b.y + ny},
                     Point{b.x - nx, b.y - ny}}) {
-      cairo_user_to_device(cr, &c.x, &c.y);
+      cairo_matrix_transform_point(&m, &c.x, &c.y);
       box[0] = std::min(box[0], c.x), box[1] = std::min(box[1], c.y);
       box[2] = std::max(box[2], c.x), box[3] = std::max(box[3], c.y);
     }
@@ -611,20 +701,36 @@ struct Graphics::Data {
     double user[4] = {1e300, 1e300, -1e300, -1e300};
     for (Point c : {Point{box[0] - kGrid, box[1] - kGrid}, Point{box[2] + kGrid, box[1] - kGrid},
                     Point{box[0] - kGrid, box[3] + kGrid}, Point{box[2] + kGrid, box[3] + kGrid}}) {
-      cairo_device_to_user(cr, &c.x, &c.y);
+      cairo_matrix_transform_point(&inverse, &c.x, &c.y);
       user[0] = std::min(user[0], c.x), user[1] = std::min(user[1], c.y);
       user[2] = std::max(user[2], c.x), user[3] = std::max(user[3], c.y);
     }
-    const std::array<double, 4> device = device_box(user[0], user[1], user[2], user[3]);
-    return inside_clip(device);
+    out = device_box(m, user[0], user[1], user[2], user[3]);
+    return true;
+  }
+
+  // Whether nothing painted within the device box can show through the clip: the box, with
+  // the two pixels more that painting it through the clip allows, lies outside a part.
+  bool surely_hidden(const std::array<double, 4>& device) const {
+    if (clip.empty() || !clip_convex) return false;
+    for (const ClipPart& part : clip)
+      if (part.reach(device[0] - 2, device[1] - 2, device[2] + 2, device[3] + 2) == ClipPart::Reach::Outside)
+        return true;
+    return false;
   }
 
   // The device box of a user box (left, top, right, bottom), grown by a pixel for the
   // smoothing.
   std::array<double, 4> device_box(double x1, double y1, double x2, double y2) const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return device_box(m, x1, y1, x2, y2);
+  }
+  // The same under the transform given.
+  static std::array<double, 4> device_box(const cairo_matrix_t& m, double x1, double y1, double x2, double y2) {
     double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
     for (Point c : {Point{x1, y1}, Point{x1, y2}, Point{x2, y1}, Point{x2, y2}}) {
-      cairo_user_to_device(cr, &c.x, &c.y);
+      cairo_matrix_transform_point(&m, &c.x, &c.y);
       left = std::min(left, c.x), right = std::max(right, c.x);
       top = std::min(top, c.y), bottom = std::max(bottom, c.y);
     }
@@ -1018,6 +1124,12 @@ struct Graphics::Data {
       clip_bounds.reset();
       return;
     }
+    const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
+    ClipMemo& memo = clip_memo();
+    if (const ClipMemo::Bounds* kept = memo.find_bounds(width, height, clip)) {
+      clip_bounds = kept->bounds;
+      return;
+    }
     cairo_save(cr);
     clip_figure(clip_parts(), nullptr);
     cairo_identity_matrix(cr);  // the extents on the device
@@ -1030,6 +1142,7 @@ struct Graphics::Data {
       clip_bounds = Rect::from_edges(static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
                                      static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2)));
     }
+    memo.keep_bounds(width, height, clip, clip_bounds);
   }
 
   Status prepend(const cairo_matrix_t& op) {
@@ -1202,37 +1315,44 @@ Status Graphics::clear(Argb colour) {
 Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
   if (mode != CombineMode::Replace && mode != CombineMode::Intersect) return Status::NotImplemented;
   Data& d = *d_;
-  cairo_t* cr = d.cr;
-  d.begin_figure();
-  for (const auto& f : path.figures()) {
-    if (f.ellipse) {
-      add_ellipse_to(d.cr, f.x, f.y, f.width, f.height);
-    } else {
-      cairo_rectangle(cr, f.x, f.y, f.width, f.height);
-    }
-  }
-  cairo_identity_matrix(cr);
+  ClipMemo& memo = clip_memo();
+  const ClipPart* kept = memo.find_part(d.world, d.antialias(), path.figures());
   ClipPart part;
-  part.path = std::shared_ptr<cairo_path_t>(cairo_copy_path(cr), cairo_path_destroy);
-  part.antialias = d.antialias();
-  if (path.figures().size() == 1) {
-    const auto& f = path.figures().front();
-    part.convex = true;
-    part.ellipse = f.ellipse;
-    part.x = f.x, part.y = f.y, part.width = f.width, part.height = f.height;
-    // The figure was added under the world transform with pixel centres on whole numbers.
-    cairo_matrix_t m, half;
-    cairo_matrix_init_translate(&half, 0.5, 0.5);
-    cairo_matrix_multiply(&m, &d.world, &half);
-    part.from_device = m;
-    part.convex = cairo_matrix_invert(&part.from_device) == CAIRO_STATUS_SUCCESS;
-    if (part.convex && part.ellipse) {
-      cairo_path_t* flat = cairo_copy_path_flat(cr);
-      part.edges = std::make_shared<const std::vector<Point>>(outline_corners(*flat));
-      cairo_path_destroy(flat);
+  if (kept != nullptr) {
+    part = *kept;
+  } else {
+    cairo_t* cr = d.cr;
+    d.begin_figure();
+    for (const auto& f : path.figures()) {
+      if (f.ellipse) {
+        add_ellipse_to(d.cr, f.x, f.y, f.width, f.height);
+      } else {
+        cairo_rectangle(cr, f.x, f.y, f.width, f.height);
+      }
     }
+    cairo_identity_matrix(cr);
+    part.path = std::shared_ptr<cairo_path_t>(cairo_copy_path(cr), cairo_path_destroy);
+    part.antialias = d.antialias();
+    if (path.figures().size() == 1) {
+      const auto& f = path.figures().front();
+      part.convex = true;
+      part.ellipse = f.ellipse;
+      part.x = f.x, part.y = f.y, part.width = f.width, part.height = f.height;
+      // The figure was added under the world transform with pixel centres on whole numbers.
+      cairo_matrix_t m, half;
+      cairo_matrix_init_translate(&half, 0.5, 0.5);
+      cairo_matrix_multiply(&m, &d.world, &half);
+      part.from_device = m;
+      part.convex = cairo_matrix_invert(&part.from_device) == CAIRO_STATUS_SUCCESS;
+      if (part.convex && part.ellipse) {
+        cairo_path_t* flat = cairo_copy_path_flat(cr);
+        part.edges = std::make_shared<const std::vector<Point>>(outline_corners(*flat));
+        cairo_path_destroy(flat);
+      }
+    }
+    cairo_new_path(cr);
+    memo.keep_part(d.world, part.antialias, path.figures(), part);
   }
-  cairo_new_path(cr);
   if (mode == CombineMode::Replace) d.clip.clear();
   d.clip.push_back(std::move(part));
   d.apply_clip();
@@ -1263,10 +1383,17 @@ Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double 
   Data& d = *d_;
   const Point segment[2] = {{x1, y1}, {x2, y2}};
   if (!d.stamp(StampFigure{.shape = StampShape::Lines, .pen = &pen, .points = segment}, pen.colour())) {
-    d.begin_figure();
-    cairo_move_to(d.cr, x1, y1);
-    cairo_line_to(d.cr, x2, y2);
-    d.stroke(pen, segment);
+    // A solid edge's ink is boxed without stroking it: one the clip hides wholly is not
+    // built at all (a display draws many beyond its window).
+    std::array<double, 4> device;
+    const bool boxed = !d.clip.empty() && pen.width() > 0 && pen.dash_style() == DashStyle::Solid &&
+                       d.segment_box(segment[0], segment[1], pen.width() / 2, device);
+    if (!boxed || !d.surely_hidden(device)) {
+      d.begin_figure();
+      cairo_move_to(d.cr, x1, y1);
+      cairo_line_to(d.cr, x2, y2);
+      d.stroke(pen, boxed ? &device : nullptr);
+    }
   }
   if (d.logging()) {
     DrawRecord r = d.pen_record(DrawRecord::Kind::Line, {Point{x1, y1}, Point{x2, y2}}, pen);
@@ -1462,6 +1589,15 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
     if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
     return Status::Ok;
   }
+  // The text's box, or for a near text (not measured) one em a character, which it never
+  // passes. A text the clip hides wholly is not set up at all.
+  const double width = box.width > 0 ? box.width + 2 * box.pad : font.em() * static_cast<double>(utf8.size()) + box.pad;
+  const double right = box.left + width, bottom = box.top + std::max(box.height, font.line_height());
+  if (right >= box.left && bottom >= box.top &&
+      d.surely_hidden(Data::device_box(d.figure_matrix(), box.left, box.top, right, bottom))) {
+    if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
+    return Status::Ok;
+  }
   d.begin_figure();
   cairo_set_font_face(cr, font.face_->face);
   // Cairo lets its scaled font go at every size set, even the same: set only a new one.
@@ -1475,11 +1611,7 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
   cairo_get_scaled_font(cr);
   d.set_source(brush.colour);
   cairo_move_to(cr, baseline.x, baseline.y);
-  // The text's box, or for a near text (not measured) one em a character, which it never
-  // passes.
-  const double width = box.width > 0 ? box.width + 2 * box.pad : font.em() * static_cast<double>(utf8.size()) + box.pad;
-  d.paint_inside_clip(box.left, box.top, box.left + width, box.top + std::max(box.height, font.line_height()),
-                      [&](cairo_t* c) { cairo_show_text(c, utf8.c_str()); });
+  d.paint_inside_clip(box.left, box.top, right, bottom, [&](cairo_t* c) { cairo_show_text(c, utf8.c_str()); });
   cairo_new_path(cr);
   if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
   return Status::Ok;

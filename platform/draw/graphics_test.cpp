@@ -105,6 +105,57 @@ TEST(Graphics, AClipStaysWhereItWasSetOnTheDevice) {
   EXPECT_FALSE(f.g.clip_bounds().has_value());
 }
 
+// The clips a display sets in every frame are kept and taken again: a clip set again in a
+// later frame, on a surface of another size, under another transform or another smoothing is
+// each time the clip those ask for.
+TEST(Graphics, AClipSetAgainIsTheClipAskedFor) {
+  GraphicsPath ellipse;
+  ASSERT_EQ(ellipse.add_ellipse(-45, -20, 90, 40), Status::Ok);
+  auto clipped = [&](int size, double dx, bool smooth) {
+    auto f = std::make_unique<Frame>(size, size);
+    if (!smooth) f->g.set_smoothing_mode(SmoothingMode::None);
+    f->g.translate_transform(50 + dx, 50);
+    f->g.rotate_transform(20);
+    EXPECT_EQ(f->g.set_clip(ellipse), Status::Ok);
+    f->g.reset_transform();
+    EXPECT_EQ(f->g.fill_rectangle(SolidBrush{kRed}, 0, 0, size, size), Status::Ok);
+    return f;
+  };
+  auto first = clipped(100, 0, true);
+  const Rect bounds = *first->g.clip_bounds();
+  EXPECT_GT(bounds.right(), 90);
+  // The same clip in the next frame: the same bounds and pixels.
+  auto again = clipped(100, 0, true);
+  EXPECT_EQ(*again->g.clip_bounds(), bounds);
+  bool partial = false;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      ASSERT_EQ(again->surface.pixel(x, y), first->surface.pixel(x, y)) << x << "," << y;
+      partial = partial || (first->surface.pixel(x, y).r > 0 && first->surface.pixel(x, y).r < 255);
+    }
+  }
+  EXPECT_TRUE(partial);  // the smoothed edge
+  // On a smaller surface the bounds end at its edge.
+  auto small = clipped(60, 0, true);
+  EXPECT_EQ(small->g.clip_bounds()->left, bounds.left);
+  EXPECT_EQ(small->g.clip_bounds()->right(), 60);
+  // Moved by whole pixels: the bounds and the ink move with it.
+  auto moved = clipped(100, 7, true);
+  EXPECT_EQ(moved->g.clip_bounds()->left, bounds.left + 7);
+  const Ink was = ink_of(first->surface, 128), now = ink_of(moved->surface, 128);
+  EXPECT_EQ(now.left, was.left + 7);
+  EXPECT_EQ(now.right, std::min(was.right + 7, 99));
+  EXPECT_EQ(now.top, was.top);
+  EXPECT_EQ(now.bottom, was.bottom);
+  // Without smoothing the edge is hard.
+  auto hard = clipped(100, 0, false);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const int r = hard->surface.pixel(x, y).r;
+      ASSERT_TRUE(r == 0 || r == 255) << x << "," << y << ": " << r;
+    }
+}
+
 // Under a clip of a turned ellipse intersected with a disc, figures and texts wholly inside
 // it come out as without the clip, and those that cross its edge are still cut there.
 TEST(Graphics, FiguresInsideAClipMatchTheUnclippedAndCrossingOnesAreCut) {
