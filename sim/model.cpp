@@ -27,8 +27,8 @@ double approach(double value, double target, double most) {
   return value + std::clamp(target - value, -most, most);
 }
 
-// The steady N1 a lever asks for.
-double lever_n1(double lever) { return kIdleN1 + (kMaxN1 - kIdleN1) * std::clamp(lever, 0.0, kLeverFull) / kLeverFull; }
+// The steady N1 a lever asks for with the idle N1 `idle`.
+double lever_n1(double lever, double idle) { return idle + (kMaxN1 - idle) * std::clamp(lever, 0.0, kLeverFull) / kLeverFull; }
 
 double n2_of_n1(double n1) { return n1 < kIdleN1 ? n1 * 60.0 / kIdleN1 : 60.0 + (n1 - kIdleN1) * 40.0 / 79.0; }
 double n1_of_n2(double n2) { return n2 < 60.0 ? n2 * kIdleN1 / 60.0 : kIdleN1 + (n2 - 60.0) * 79.0 / 40.0; }
@@ -88,9 +88,12 @@ double Model::stall_warning_speed() const {
   return 250.0 * std::sqrt(alpha_at_250_kt(weight_kg(), f_.flaps) / kStallWarningAlpha);
 }
 
-double Model::lever_for_n1(double n1) {
-  return std::clamp((n1 - kIdleN1) / (kMaxN1 - kIdleN1) * kLeverFull, 0.0, kLeverFull);
+double Model::lever_for_n1(double n1) const {
+  const double idle = idle_n1();
+  return std::clamp((n1 - idle) / (kMaxN1 - idle) * kLeverFull, 0.0, kLeverFull);
 }
+
+double Model::idle_n1() const { return f_.on_ground ? kIdleN1 : simhost::idle_n1(f_.altitude_ft, mach()); }
 
 double Model::climb_n1() const {
   const Air a = air();
@@ -108,7 +111,8 @@ double Model::excess_power_fpm(double mean_n1) const {
                                                static_cast<std::int32_t>(f_.altitude_ft), 0, fit_speed);
   const double flap = f_.flaps / 16384.0, gear = f_.gear / 16383.0;
   const double idle = 7.5 * f_.tas_kt * (1.0 + 0.8 * flap + 0.4 * gear);
-  const double u = (mean_n1 - kIdleN1) / std::max(climb_n1() - kIdleN1, 1.0);
+  const double idle_at = idle_n1();
+  const double u = (mean_n1 - idle_at) / std::max(climb_n1() - idle_at, 1.0);
   return u * rate - (1.0 - u) * idle;
 }
 
@@ -117,8 +121,9 @@ double Model::trim_level(double tas_kt, std::array<double, 2>& lever) {
   f_.on_ground = false;
   f_.vertical_speed_fpm = 0;
   // Excess power is linear in N1: find the N1 where it is zero.
-  const double at_idle = excess_power_fpm(kIdleN1), at_climb = excess_power_fpm(climb_n1());
-  const double n1 = std::clamp(kIdleN1 + (climb_n1() - kIdleN1) * (-at_idle) / (at_climb - at_idle), kIdleN1, kMaxN1);
+  const double idle = idle_n1();
+  const double at_idle = excess_power_fpm(idle), at_climb = excess_power_fpm(climb_n1());
+  const double n1 = std::clamp(idle + (climb_n1() - idle) * (-at_idle) / (at_climb - at_idle), idle, kMaxN1);
   for (int e = 0; e < 2; ++e) {
     Engine& engine = f_.engines[e];
     engine.lit = true;
@@ -138,6 +143,7 @@ void Model::step_engines(const ModelInputs& in) {
   auto selected = [sel](int tank) { return sel == 4 || (sel == 1 && tank == 0) || (sel == 3 && tank == 1) || (sel == 2 && tank == 2); };
   for (int t = 0; t < 3; ++t) fed = fed || (selected(t) && f_.tanks_gal[t] > 0);
   double burned_gal = 0;
+  const double idle = idle_n1();
   for (int e = 0; e < 2; ++e) {
     Engine& g = f_.engines[e];
     if (in.start[e]) g.starter_s = kStarterRun;
@@ -150,7 +156,7 @@ void Model::step_engines(const ModelInputs& in) {
       if (g.n1 < kIdleN1) {
         g.n1 = std::min(kIdleN1, g.n1 + 0.7 * dt);
       } else {
-        g.n1 = approach(g.n1, g.n1 + (lever_n1(lever) - g.n1) * dt / 2.0, 10.0 * dt);
+        g.n1 = approach(g.n1, g.n1 + (lever_n1(lever, idle) - g.n1) * dt / 2.0, 10.0 * dt);
       }
       g.n2 = n2_of_n1(g.n1);
     } else {
@@ -202,8 +208,9 @@ void Model::step_autothrust(const ModelInputs& in) {
   if (in.mach_hold) wanted = ias * in.mach_ref / std::max(mach(), 0.01);
   const double accel = std::clamp(0.15 * (wanted - ias) * f_.tas_kt / ias, -1.0, 1.0);  // kt/s of TAS
   const double needed = f_.vertical_speed_fpm + accel * std::max(f_.tas_kt, 30.0) * kFpmPerKt / kGravityKtPerS;
-  const double at_idle = excess_power_fpm(kIdleN1), at_climb = excess_power_fpm(climb_n1());
-  const double n1 = kIdleN1 + (climb_n1() - kIdleN1) * (needed - at_idle) / (at_climb - at_idle);
+  const double idle = idle_n1();
+  const double at_idle = excess_power_fpm(idle), at_climb = excess_power_fpm(climb_n1());
+  const double n1 = idle + (climb_n1() - idle) * (needed - at_idle) / (at_climb - at_idle);
   const double lever = lever_for_n1(n1);
   f_.held_lever = {lever, lever};
 }

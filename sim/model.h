@@ -21,8 +21,11 @@
 // Ground: flat at the field elevation; thrust against rolling friction and brakes; pushback
 // moves the aircraft backwards while it is commanded.
 // Engines: master lever and starter; the starter turns N2 up to 25 %, with the master on and
-// fuel the engine lights at N2 15 % and runs up to idle (N1 21 %) at 0.7 %/s, then follows its
-// thrust lever with a lag of 2 s. Above idle, with x = (N1 - 21) / (95 - 21):
+// fuel the engine lights at N2 15 % and runs up to ground idle (N1 21 %) at 0.7 %/s, then follows
+// its thrust lever with a lag of 2 s. The lever's travel spans idle to 100 % N1: ground idle on
+// the ground; in the air idle rises with the altitude and the Mach number (idle_n1), so that the
+// module's fixed descent N1 (40 % below 20,000 ft, 50 % above) lies near idle and gives nearly an
+// idle descent. Above ground idle, with x = (N1 - 21) / (95 - 21):
 //   EGT = OAT + 390 + 420 x degrees C, fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
 // p the pressure ratio; below idle both rise in proportion to N1 / 21.
 // Autothrottle: the speed holds set the levers while armed; the airspeed hold switched off with
@@ -38,7 +41,16 @@ namespace simhost {
 
 // The model's fixed step, one simulator frame (s).
 inline constexpr double kModelStep = 0.055;
+// Ground idle N1 (%), at rest at sea level.
 inline constexpr double kIdleN1 = 21.0;
+// Idle N1 (%) in the air at an altitude (ft) and Mach number: ground idle, 1.2 % more a thousand feet and
+// 28 M^2 more for the ram air, at most kMaxIdleN1. At 11,000 ft and 250 kt (M 0.46) it lies at
+// 40 %, at 16,000 ft and 290 kt (M 0.59) at 50 % (held to 48), at 3000 ft and 160 kt at 26 %.
+inline constexpr double kMaxIdleN1 = 48.0;
+inline double idle_n1(double altitude_ft, double mach) {
+  const double raised = kIdleN1 + 0.0012 * (altitude_ft > 0 ? altitude_ft : 0.0) + 28.0 * mach * mach;
+  return raised < kMaxIdleN1 ? raised : kMaxIdleN1;
+}
 // How long one start event turns the starter (s). Start requests stop once N1 passes 5 % (N2
 // about 14.3 %); the starter turns on long enough after the last one to carry N2 to the
 // light-off at 15 %.
@@ -152,8 +164,10 @@ class Model {
   // The indicated airspeed below which the stall warning sounds: where the angle of attack at
   // this weight and flap position reaches kStallWarningAlpha.
   double stall_warning_speed() const;
-  // The lever (0..16383) whose steady N1 is `n1`, and the climb N1 here.
-  static double lever_for_n1(double n1);
+  // The lever (0..16383) whose steady N1 is `n1`, the idle N1 (ground idle on the ground) and
+  // the climb N1 here.
+  double lever_for_n1(double n1) const;
+  double idle_n1() const;
   double climb_n1() const;
 
   // The aircraft in the air flying level and steady at `tas_kt`: engines at the thrust that

@@ -196,8 +196,11 @@ TEST_F(ModelFlight, IdleLeversBringN1ToIdle) {
   event(*sim, 0x1011C, 0);
   event(*sim, 0x1011D, 0);
   sim->advance(20s);
-  EXPECT_NEAR(sim->get(0x270), kIdleN1, 0.5);
-  EXPECT_NEAR(sim->get(0x283), kIdleN1, 0.5);
+  // In the air idle lies above the ground idle, the more the higher and faster.
+  const double idle = idle_n1(sim->get(0x4A), sim->get(0x40) / 20480.0);
+  EXPECT_GT(idle, kIdleN1 + 15) << "at about 10,000 ft and 250 kt";
+  EXPECT_NEAR(sim->get(0x270), idle, 0.5);
+  EXPECT_NEAR(sim->get(0x283), idle, 0.5);
 }
 
 // Oil pressure, oil temperature and vibration follow each engine's N1: 0.6 PSI, 0.9 degrees C
@@ -544,7 +547,7 @@ TEST(ModelAlone, AtClimbThrustAndSteadySpeedItClimbsAtTheFitsRate) {
   in.master = {true, true};
   in.gear_down = false;
   const double n1 = model.climb_n1();
-  in.lever = {Model::lever_for_n1(n1), Model::lever_for_n1(n1)};
+  in.lever = {model.lever_for_n1(n1), model.lever_for_n1(n1)};
   for (Engine& e : model.flight().engines) e.n1 = n1;
   in.altitude_hold = true, in.ap_master = true;
   in.altitude_ref = 1e6;

@@ -172,6 +172,7 @@ const std::vector<VariableRow> kRows = {
     switched({0x26C, "CABIN LIGHTS", N, "switch", 0}, 0x10348),
     switched({0x26D, "WING LIGHTS", N, "switch", 0}, 0x1034A),
     switched({0x26E, "LOGO LIGHTS", N, "switch", 0}, 0x10349),
+    // N1 at idle rises with the altitude and the Mach number (idle_n1 in sim/model.h).
     {0x270, "ENGINE 1 N1", N, "percent", 0},
     {0x271, "ENGINE 1 N2", N, "percent", 0},
     {0x272, "ENGINE 1 N1 AS DELIVERED", N, "as delivered", 0},

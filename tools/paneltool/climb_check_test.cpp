@@ -54,7 +54,7 @@ double flown_seconds(double fuel_gallons_each_wing, double centre, double speed,
       EXPECT_NEAR(model.indicated_airspeed(), speed, 3);
     }
     const double n1 = model.climb_n1();
-    in.lever = {simhost::Model::lever_for_n1(n1), simhost::Model::lever_for_n1(n1)};
+    in.lever = {model.lever_for_n1(n1), model.lever_for_n1(n1)};
     const double error = model.indicated_airspeed() - speed;  // fast: nose up
     integral += 10.0 * error;
     in.elevator_trim = integral + 1000.0 * error;

@@ -325,17 +325,26 @@ TEST(FlightVertical, AStepClimbFromTheCrzPage) {
   EXPECT_LT(great_circle(fmc_profile.td_lat, fmc_profile.td_lon, gauge_lat, gauge_lon).distance, 0.5);
 }
 
-// A flight in cruise at 16000 ft past LUMEN in NAV: once MORAV is active, point `point` (a row of
-// LEGS from it) takes "at `altitude`", and the managed vertical mode and speed are engaged with
-// the module's pitch and trim flying them (the simulator's altitude hold off).
-void cruise_past_lumen_with_a_descent_constraint(Flight& f, int point, int altitude) {
+// A flight in cruise at `cruise` ft (16000 unless given; the flight starts there) past LUMEN in
+// NAV: once MORAV is active, point `point` (a row of LEGS from it) takes "at `altitude`", and the
+// managed vertical mode and speed are engaged with the module's pitch and trim flying them (the
+// simulator's altitude hold off).
+void cruise_past_lumen_with_a_descent_constraint(Flight& f, int point, int altitude, int cruise = 16000) {
   ASSERT_NO_FATAL_FAILURE(f.enter_route());
-  f.run_file("flight/descent_level.txt");
-  for (const char* step : {"event:0x1FF01=1", "event:0x1024C=16000", "event:0x1022D=0", "event:0x101F5=250",
-                           "state:aplt_Alt=16000", "state:aplt_HMode=3", "state:aplt_AP1=0", "event:0x10100=0"})
+  if (cruise == 16000) {
+    f.run_file("flight/descent_level.txt");
+  } else {
+    for (const std::string& step : {std::string("cdu:INITREF"), std::string("cdu:6L"), std::string("cdu:3L"),
+                                    "cdu:type:" + std::to_string(cruise), std::string("cdu:1R"), std::string("cdu:EXEC")})
+      f.run(step);
+  }
+  const std::string level = std::to_string(cruise);
+  for (const std::string& step : {std::string("event:0x1FF01=1"), "event:0x1024C=" + level, std::string("event:0x1022D=0"),
+                                  std::string("event:0x101F5=250"), "state:aplt_Alt=" + level, std::string("state:aplt_HMode=3"),
+                                  std::string("state:aplt_AP1=0"), std::string("event:0x10100=0")})
     f.run(step);
   constexpr int kMorav = 3;
-  ASSERT_TRUE(f.advance_until([&] { return f.perf().crz_altitude == 16000 && f.change().current_point == kMorav; }, 120s));
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().crz_altitude == cruise && f.change().current_point == kMorav; }, 120s));
   const std::string entry = "cdu:type:/" + std::to_string(altitude), key = "cdu:" + std::to_string(point - kMorav + 1) + "R";
   for (const std::string& step : {std::string("cdu:LEGS"), entry, key, std::string("cdu:EXEC")}) f.run(step);
   const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
@@ -351,7 +360,7 @@ void cruise_past_lumen_with_a_descent_constraint(Flight& f, int point, int altit
 // of descent, captures 11000 ft (mode 4) and holds it (mode 6) until NESTO is sequenced. Held
 // there, the pilot chooses SPD DES: the descent on from NESTO is a speed descent, its pitch by the
 // speed steps at the descent thrust with no speed hold and no path deviation, slowing to the limit
-// by 10000 ft and never faster below it, down to the capture of the destination's 1000 ft.
+// by 10000 ft and never faster below it, down to the destination's 1000 ft, captured and held.
 TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
   using namespace pellwick::vmode;
   constexpr int kNesto = 4;
@@ -396,12 +405,75 @@ TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
   ASSERT_NE(nesto, flown.points.end()) << table.dump(1);
   EXPECT_NEAR(nesto->altitude, 11000, 100);
   EXPECT_EQ(nesto->vnav_mode, kDescentLevel);
-  // The path to 11000 ft, its capture and level, then the speed descent to the capture of the
-  // destination's 1000 ft, under way at the end of the route.
+  // The path to 11000 ft, its capture and level, then the speed descent, near idle thrust, to the
+  // capture and level of the destination's 1000 ft before the end of the route.
   const std::vector<std::int32_t> flown_modes{kCruise, kDescent, kDescentCapture, kDescentLevel, kDescent,
-                                              kDescentCapture};
+                                              kDescentCapture, kDescentLevel};
   EXPECT_EQ(modes, flown_modes);
   EXPECT_LT(v.altitude, 2500) << "at the end of the route";
+}
+
+// Cruising at FL200 past LUMEN with ORBIX "at 9000" (its top of descent some 15 NM ahead), the
+// pilot chooses SPD DES before the top of descent: from there the speed steps fly the pitch at the
+// module's descent thrust (40 % N1 below 20,000 ft), which lies close to the engines' idle up
+// there, so the aircraft comes down steeply enough to capture 9000 ft and hold it by ORBIX, as the
+// path descent does, slowing to the limit by 10,000 ft. With the ground idle at every altitude
+// the same thrust let it sink a few hundred ft/min and it crossed ORBIX thousands of feet high.
+TEST(FlightVertical, ASpeedDescentFromTheCruiseMeetsItsConstraint) {
+  using namespace pellwick::vmode;
+  constexpr int kOrbix = 5;
+  Flight f(0, "start air 50.11 1.07 20000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(cruise_past_lumen_with_a_descent_constraint(f, kOrbix, 9000, 20000));
+  ASSERT_EQ(f.cdu().fmc().route.flight_plan.ident[kOrbix].trimmed(), "ORBIX");
+  for (const char* step : {"cdu:DES", "cdu:5R", "cdu:EXEC"}) f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().destype == 1; }, 10s)) << f.run("cdu:screen");
+  EXPECT_EQ(f.module().autoflight.vnav.vnav_mode_value, kCruise) << "chosen before the top of descent";
+  EXPECT_FALSE(f.module().autoflight.vnav.tod_passed);
+  pellwick::Module& m = f.module();
+  const auto& v = m.fmc_link.feed.values;
+  const auto& vnav = m.autoflight.vnav;
+  const auto& ap = m.fmc_blocks.as<fmlink::FM_Autopilot>();
+  std::vector<std::int32_t> modes;
+  int descent_seconds = 0;
+  // The speed descent's mean vertical speed, from its first second to the capture.
+  std::optional<std::pair<double, double>> descent_from, descent_to;
+  bool past_orbix = false;
+  auto observe = [&](const paneltool::RouteTick& tick) {
+    const std::string at = " at second " + std::to_string(tick.second) + ", " + std::to_string(v.altitude) + " ft";
+    const std::int32_t mode = vnav.vnav_mode_value;
+    if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+    if (tick.sequenced == kOrbix) past_orbix = true;
+    if (mode == kDescent && tick.whole_second) {
+      ++descent_seconds;
+      EXPECT_EQ(ap.vertical_mode, 7) << "pitch by the speed steps" << at;
+      EXPECT_EQ(f.change().gld_altitude, 0) << at;
+      EXPECT_EQ(f.perf().spd_hold, 0) << "no speed hold: the thrust is the descent's" << at;
+      if (!descent_from) descent_from.emplace(tick.second, v.altitude);
+      descent_to.emplace(tick.second, v.altitude);
+    }
+    if (v.altitude < 10000 && mode >= 0) {
+      EXPECT_LE(f.perf().spd_var, 250) << "mode " << mode << at;
+      EXPECT_LE(v.ias, 260) << "mode " << mode << at;
+    }
+  };
+  // Flown until ORBIX lies behind: the descent past it is the other flights'.
+  const paneltool::RouteFlight flown = paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, [&](const paneltool::RouteTick& t) {
+    if (!past_orbix) observe(t);
+  });
+  const nlohmann::json table = paneltool::route_table_json(flown);
+  EXPECT_EQ(f.perf().destype, 1);
+  EXPECT_GT(descent_seconds, 120) << "seconds of the speed descent";
+  ASSERT_TRUE(descent_from && descent_to);
+  const double mean_fpm = (descent_to->second - descent_from->second) / (descent_to->first - descent_from->first) * 60.0;
+  EXPECT_LT(mean_fpm, -1700) << "the speed descent's mean ft/min";
+  const auto orbix = std::find_if(flown.points.begin(), flown.points.end(),
+                                  [&](const paneltool::RoutePointRow& r) { return r.index == kOrbix; });
+  ASSERT_NE(orbix, flown.points.end()) << table.dump(1);
+  EXPECT_NEAR(orbix->altitude, 9000, 100) << table.dump(1);
+  EXPECT_EQ(orbix->vnav_mode, kDescentLevel) << table.dump(1);
+  EXPECT_LE(orbix->ias, 260) << table.dump(1);
+  const std::vector<std::int32_t> flown_modes{kCruise, kDescent, kDescentCapture, kDescentLevel};
+  EXPECT_EQ(modes, flown_modes);
 }
 
 // The same cruise with ORBIX, the last point before the destination, "at 7000": the path descent
