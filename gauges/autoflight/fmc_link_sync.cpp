@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "gauges/autoflight/guidance.h"
+#include "gauges/frame/fmc_link_blocks.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/module/module.h"
 #include "link/protocol.h"
@@ -19,55 +20,48 @@ using fmlink::FM_Performance;
 constexpr std::int32_t kEventHeadingHoldOn = 0x1010F;
 constexpr std::int32_t kEventHeadingReference = 0x101FA;
 
-// The block of layout T when its view exists, else null.
-template <class T>
-T* block(Module& m) {
-  return m.fmc_blocks.mapped<T>();
-}
-void flush(Module& m, BlockId id) { m.fmc_blocks.view(id).flush(); }
-void remap(Module& m, BlockId id) { fmlink::BlockManager(m.fmc_blocks, id).remap(); }
 
 }  // namespace
 
 void fmc_link_sync(Module& m) {
-  FM_Panel* panel = block<FM_Panel>(m);
+  FM_Panel* panel = fmc_link_mapped<FM_Panel>(m);
   if (panel == nullptr) return;
   const StateStore& st = m.state;
   if (!st.DCEssBus) {
     if (panel->cdu_power_2 != 0) {
       panel->cdu_power_1 = panel->cdu_power_2 = 0;
-      flush(m, BlockId::Panel);
+      fmc_link_flush(m, BlockId::Panel);
     }
     return;
   }
   if (panel->cdu_power_2 == 0) {
     panel->cdu_power_1 = panel->cdu_power_2 = 1;
-    flush(m, BlockId::Panel);
+    fmc_link_flush(m, BlockId::Panel);
   }
   if (st.Panellights) {
     if (panel->lts != 2) {
       panel->lts = 2;
-      flush(m, BlockId::Panel);
+      fmc_link_flush(m, BlockId::Panel);
     }
   } else if (panel->lts == 2) {
     panel->lts = 0;
-    flush(m, BlockId::Panel);
+    fmc_link_flush(m, BlockId::Panel);
   }
-  remap(m, BlockId::Change);
+  fmc_link_remap(m, BlockId::Change);
   const auto& af = m.autoflight;
   // At the end of the route nothing engages LNAV or VNAV again.
   const bool ended = fmgs_route_ended(m);
   if (panel->lnav != fmlink::kModeNotAvailable) {
     panel->lnav = af.fcu_lnav_engaged && !ended ? fmlink::kModeEngaged : fmlink::kModeAvailable;
-    flush(m, BlockId::Panel);
+    fmc_link_flush(m, BlockId::Panel);
   }
   if (panel->vnav != fmlink::kModeNotAvailable) {
     panel->vnav = af.fcu_vnav_engaged && !ended ? fmlink::kModeEngaged : fmlink::kModeAvailable;
-    flush(m, BlockId::Panel);
+    fmc_link_flush(m, BlockId::Panel);
   }
-  FM_Performance* perf = block<FM_Performance>(m);
+  FM_Performance* perf = fmc_link_mapped<FM_Performance>(m);
   if (perf != nullptr) perf->mcp_altitude = static_cast<float>(st.aplt_Alt);
-  remap(m, BlockId::Change);
+  fmc_link_remap(m, BlockId::Change);
   if (af.fcu_lnav_engaged && !ended && perf != nullptr) {
     m.panel.send_key_event(kEventHeadingHoldOn, 0);
     m.panel.send_key_event(kEventHeadingReference, runtime::truncate_to_int32(perf->hdg_var));

@@ -21,4 +21,7 @@ bool fmc_link_init_blocks(FrameState& m) { return fmlink::init_blocks(m.fmc_bloc
 void fmc_link_clear_blocks(FrameState& m) { fmlink::clear_blocks(m.fmc_blocks); }
 void fmc_link_clear_autopilot(FrameState& m) { fmlink::clear_autopilot(m.fmc_blocks); }
 
+void fmc_link_flush(FrameState& m, fmlink::BlockId id) { m.fmc_blocks.view(id).flush(); }
+void fmc_link_remap(FrameState& m, fmlink::BlockId id) { fmlink::BlockManager(m.fmc_blocks, id).remap(); }
+
 }  // namespace pellwick

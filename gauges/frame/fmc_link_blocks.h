@@ -4,11 +4,19 @@
 // when the link starts and when the FMC clears its route, and their zero contents at its end.
 // Names and atoms carry the session of the process's platform.
 
+#include "gauges/frame/frame_state.h"
 #include "link/gauge_blocks.h"
 
 namespace pellwick {
 
-struct FrameState;
+// The block of layout T when its view exists, else null; a block's view written out; a block
+// mapped again.
+template <class T>
+T* fmc_link_mapped(FrameState& m) {
+  return m.fmc_blocks.mapped<T>();
+}
+void fmc_link_flush(FrameState& m, fmlink::BlockId id);
+void fmc_link_remap(FrameState& m, fmlink::BlockId id);
 
 // The managers of the six blocks.
 fmlink::BlockManager fmc_link_flight_plan_block(FrameState& m);

@@ -39,13 +39,6 @@ constexpr std::chrono::milliseconds kWindowClosePoll{100};
 constexpr std::int32_t kEventNav1Frequency = 0x100AC;
 constexpr std::int32_t kEventNav2Frequency = 0x100AD;
 
-// The block of layout T when its view exists, else null.
-template <class T>
-T* block(Module& m) {
-  return m.fmc_blocks.mapped<T>();
-}
-void flush(Module& m, BlockId id) { m.fmc_blocks.view(id).flush(); }
-void remap(Module& m, BlockId id) { fmlink::BlockManager(m.fmc_blocks, id).remap(); }
 
 void kill_tick_timer(Module& m) {
   if (m.fmc_link.timer != 0 && m.os.win != nullptr) m.os.win->kill_timer(m.fmc_link.timer);
@@ -93,9 +86,9 @@ void destroy_popup(Module& m) {
 // FM_Change.
 void announce_popup_state(Module& m, FM_Panel& panel, FM_Change& change, std::int32_t state) {
   panel.fmc_visible = state;
-  flush(m, BlockId::Panel);
+  fmc_link_flush(m, BlockId::Panel);
   change.panel_change = fmlink::kChangedByGauge;
-  flush(m, BlockId::Change);
+  fmc_link_flush(m, BlockId::Change);
 }
 
 // The four decimal digits of `value`, one per four bits (1390 -> 0x1390).
@@ -155,7 +148,7 @@ void fmc_gauge_callback(fsapi::GaugeHeader* /*gauge*/, std::int32_t service, std
 void fmc_tick(Module& m) {
   auto& wb = m.fmc_link.write_back;
   wb = LinkWriteBack{};
-  if (block<FM_Panel>(m) != nullptr) fmc_link_popup_step(m);
+  if (fmc_link_mapped<FM_Panel>(m) != nullptr) fmc_link_popup_step(m);
   fmc_link_watch_start(m);
   auto& views = m.fmc_blocks.views;
   for (BlockId id : {BlockId::Change, BlockId::Performance, BlockId::Panel, BlockId::FlightPlan, BlockId::FS2K})
@@ -175,62 +168,62 @@ void fmc_tick(Module& m) {
   }
 
   // A 7777 may have rewritten the blocks; every view is checked again before it is written.
-  if (wb.fs2k_dirty) flush(m, BlockId::FS2K);
-  if (wb.performance_dirty) flush(m, BlockId::Performance);
-  if (wb.panel_dirty) flush(m, BlockId::Panel);
-  if (wb.flight_plan_dirty) flush(m, BlockId::FlightPlan);
-  FM_Change* change = block<FM_Change>(m);
+  if (wb.fs2k_dirty) fmc_link_flush(m, BlockId::FS2K);
+  if (wb.performance_dirty) fmc_link_flush(m, BlockId::Performance);
+  if (wb.panel_dirty) fmc_link_flush(m, BlockId::Panel);
+  if (wb.flight_plan_dirty) fmc_link_flush(m, BlockId::FlightPlan);
+  FM_Change* change = fmc_link_mapped<FM_Change>(m);
   if (change == nullptr) return;
   if (wb.change_dirty) {
     if (wb.pending_perf_change != 0) change->perf_change = wb.pending_perf_change;
     if (wb.pending_panel_change != 0) change->panel_change = wb.pending_panel_change;
     if (wb.pending_fltplan_change != 0) change->fltplan_change = wb.pending_fltplan_change;
-    flush(m, BlockId::Change);
+    fmc_link_flush(m, BlockId::Change);
   }
   m.fmc_link.LastCurrentPoint = change->current_point;
 }
 
 void fmc_link_handle_changes(Module& m) {
-  if (!m.fmc_blocks.ok[static_cast<int>(BlockId::Change)] || block<FM_Change>(m) == nullptr) return;
+  if (!m.fmc_blocks.ok[static_cast<int>(BlockId::Change)] || fmc_link_mapped<FM_Change>(m) == nullptr) return;
   auto& wb = m.fmc_link.write_back;
-  remap(m, BlockId::Change);
+  fmc_link_remap(m, BlockId::Change);
   fmc_link_cancel_hold(m);
-  FM_Change* change = block<FM_Change>(m);
+  FM_Change* change = fmc_link_mapped<FM_Change>(m);
   if (change == nullptr) return;
   if (change->current_point == fmlink::kRouteCleared) {
     fmgs_vnav_route_cleared(m);
     m.fmc_blocks_initialised = fmc_link_init_blocks(m);
     return;
   }
-  const bool performance = block<FM_Performance>(m) != nullptr;
+  const bool performance = fmc_link_mapped<FM_Performance>(m) != nullptr;
   if (change->perf_change == fmlink::kReloadSettings && performance) {
     fmgs_read_fmc_cfg(m);
     raise_pending(wb.pending_perf_change, fmlink::kChangeAcknowledged);
     wb.change_dirty = true;
   }
   if (change->perf_change == fmlink::kChangedByFmc && performance) {
-    remap(m, BlockId::Performance);
+    fmc_link_remap(m, BlockId::Performance);
     raise_pending(wb.pending_perf_change, fmlink::kChangeAcknowledged);
     wb.change_dirty = true;
   }
-  if (change->panel_change == fmlink::kChangedByFmc && block<FM_Panel>(m) != nullptr) {
-    remap(m, BlockId::Panel);
+  if (change->panel_change == fmlink::kChangedByFmc && fmc_link_mapped<FM_Panel>(m) != nullptr) {
+    fmc_link_remap(m, BlockId::Panel);
     raise_pending(wb.pending_panel_change, fmlink::kChangeAcknowledged);
     wb.change_dirty = true;
   }
-  if (change->fltplan_change == fmlink::kChangedByFmc && block<FM_Flight_Plan>(m) != nullptr) {
-    remap(m, BlockId::FlightPlan);
+  if (change->fltplan_change == fmlink::kChangedByFmc && fmc_link_mapped<FM_Flight_Plan>(m) != nullptr) {
+    fmc_link_remap(m, BlockId::FlightPlan);
     raise_pending(wb.pending_fltplan_change, fmlink::kChangeAcknowledged);
     wb.change_dirty = true;
   }
-  remap(m, BlockId::Autopilot);
+  fmc_link_remap(m, BlockId::Autopilot);
   if (change->current_point != m.fmc_link.LastCurrentPoint) m.fmc_link.autotune_done = false;
 }
 
 void fmc_link_cancel_hold(Module& m) {
-  FM_Flight_Plan* plan = block<FM_Flight_Plan>(m);
-  FM_Change* change = block<FM_Change>(m);
-  FM_Performance* perf = block<FM_Performance>(m);
+  FM_Flight_Plan* plan = fmc_link_mapped<FM_Flight_Plan>(m);
+  FM_Change* change = fmc_link_mapped<FM_Change>(m);
+  FM_Performance* perf = fmc_link_mapped<FM_Performance>(m);
   if (plan == nullptr || change == nullptr || perf == nullptr) return;
   if (plan->cur_hold == fmlink::kNoHold || change->hold_status < fmlink::hold_cancel) return;
   auto& wb = m.fmc_link.write_back;
@@ -246,7 +239,7 @@ void fmc_link_cancel_hold(Module& m) {
 }
 
 void fmc_link_popup_step(Module& m) {
-  FM_Panel* panel = block<FM_Panel>(m);
+  FM_Panel* panel = fmc_link_mapped<FM_Panel>(m);
   if (panel == nullptr) return;
   auto& wb = m.fmc_link.write_back;
   switch (panel->fmc_visible) {
@@ -261,7 +254,7 @@ void fmc_link_popup_step(Module& m) {
       break;
     default: return;
   }
-  flush(m, BlockId::Panel);
+  fmc_link_flush(m, BlockId::Panel);
   raise_pending(wb.pending_panel_change, fmlink::kChangedByGauge);
   wb.change_dirty = true;
 }
@@ -283,8 +276,8 @@ void fmc_link_create_popup(Module& m) {
 }
 
 bool fmc_launch_click(Module& m) {
-  FM_Panel* panel = block<FM_Panel>(m);
-  FM_Change* change = block<FM_Change>(m);
+  FM_Panel* panel = fmc_link_mapped<FM_Panel>(m);
+  FM_Change* change = fmc_link_mapped<FM_Change>(m);
   if (panel == nullptr || change == nullptr) return false;
   switch (panel->fmc_visible) {
     case fmlink::popup_none: {
@@ -316,8 +309,8 @@ bool fmc_launch_click(Module& m) {
 
 void fmc_link_watch_start(Module& m) {
   FmcStartWatch& watch = m.fmc_link.start_watch;
-  FM_Panel* panel = block<FM_Panel>(m);
-  FM_Change* change = block<FM_Change>(m);
+  FM_Panel* panel = fmc_link_mapped<FM_Panel>(m);
+  FM_Change* change = fmc_link_mapped<FM_Change>(m);
   if (!watch.active || panel == nullptr || change == nullptr) return;
   const std::int32_t state = panel->fmc_visible;
   if (state == fmlink::popup_none) {
@@ -344,9 +337,9 @@ void fmc_link_watch_start(Module& m) {
 }
 
 void fmc_link_nav_autotune(Module& m) {
-  FM_Panel* panel = block<FM_Panel>(m);
-  FM_Change* change = block<FM_Change>(m);
-  FM_Flight_Plan* plan = block<FM_Flight_Plan>(m);
+  FM_Panel* panel = fmc_link_mapped<FM_Panel>(m);
+  FM_Change* change = fmc_link_mapped<FM_Change>(m);
+  FM_Flight_Plan* plan = fmc_link_mapped<FM_Flight_Plan>(m);
   if (panel == nullptr || change == nullptr || plan == nullptr) return;
   // An active point outside the route's entries tunes nothing.
   const std::int32_t point = change->current_point;
@@ -371,9 +364,9 @@ void fmc_link_disconnect(Module& m) {
   kill_tick_timer(m);
 
   // The exit request; the FMC's 500 ms cycle sees it and ends the program.
-  if (FM_Change* change = block<FM_Change>(m)) {
+  if (FM_Change* change = fmc_link_mapped<FM_Change>(m)) {
     change->fltplan_change = fmlink::kExitRequest;
-    flush(m, BlockId::Change);
+    fmc_link_flush(m, BlockId::Change);
   }
   wait(m, kExitGrace);
   if (auto* win = m.os.win) {
