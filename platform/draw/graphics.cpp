@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/draw/smooth_raster.h"
 #include "platform/draw/surface_data.h"
 #include "runtime/strings.h"
 
@@ -24,6 +25,9 @@ template <class... T>
 bool finite(T... v) {
   return (std::isfinite(v) && ...);
 }
+
+Point operator+(Point a, Point b) { return Point{a.x + b.x, a.y + b.y}; }
+Point operator-(Point a, Point b) { return Point{a.x - b.x, a.y - b.y}; }
 
 bool finite_points(std::span<const Point> points) {
   return std::all_of(points.begin(), points.end(), [](const Point& p) { return finite(p.x, p.y); });
@@ -272,6 +276,7 @@ struct StampKeyHash {
 struct Stamp {
   cairo_surface_t* mask = nullptr;
   int left = 0, top = 0, width = 0, height = 0;
+  bool seen_once = false;  // no mask yet: the figure has come once
 };
 
 class StampCache {
@@ -286,7 +291,10 @@ class StampCache {
   }
   const Stamp& keep(const StampKey& key, Stamp stamp) {
     if (stamps_.size() >= kMostStamps) clear();
-    return stamps_.emplace(key, stamp).first->second;
+    Stamp& kept = stamps_[key];
+    if (kept.mask != nullptr) cairo_surface_destroy(kept.mask);
+    kept = stamp;
+    return kept;
   }
 
  private:
@@ -297,21 +305,6 @@ class StampCache {
   }
   std::unordered_map<StampKey, Stamp, StampKeyHash> stamps_;
 };
-
-// x * a / 255 for a byte, rounded as Cairo's compositing rounds.
-std::uint32_t times_byte(std::uint32_t x, std::uint32_t a) {
-  const std::uint32_t t = x * a + 0x80;
-  return (t + (t >> 8)) >> 8;
-}
-
-// The same for each byte of a word, two bytes at a time.
-std::uint32_t times(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t rb = (x & 0xFF00FFu) * a + 0x800080u;
-  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  std::uint32_t ag = ((x >> 8) & 0xFF00FFu) * a + 0x800080u;
-  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-  return rb | ag;
-}
 
 // Lays an opaque colour through the stamp's mask over an ARGB surface's pixels with the
 // mask's top-left pixel at (left, top), rounded as Cairo's own masked painting rounds; what
@@ -334,14 +327,14 @@ void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, Arg
     const unsigned char* clip_row = clip != nullptr ? clip + static_cast<std::ptrdiff_t>(y) * width : nullptr;
     for (int x = x1; x < x2; ++x) {
       std::uint32_t m = cover[x];
-      if (clip_row != nullptr) m = times_byte(m, clip_row[x]);
+      if (clip_row != nullptr) m = scale_byte(m, clip_row[x]);
       if (m == 0) continue;
       if (m == 255) {
         row[x] = colour;
         continue;
       }
-      const std::uint32_t src = times(colour, m);
-      row[x] = src + times(row[x], 255 - (src >> 24));
+      const std::uint32_t src = scale_pixel(colour, m);
+      row[x] = src + scale_pixel(row[x], 255 - (src >> 24));
     }
   }
   cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);
@@ -426,6 +419,39 @@ struct ClipMemo {
 ClipMemo& clip_memo() {
   thread_local ClipMemo memo;
   return memo;
+}
+
+// A text in a font as Cairo lays it out from its start: each glyph's origin along the
+// baseline and the whole advance, in world units. Displays draw the same few hundred texts in
+// every frame.
+struct GlyphRun {
+  std::vector<double> origins;
+  double advance = 0;
+};
+
+const GlyphRun& glyph_run(const GraphicsFont& font, cairo_scaled_font_t* measure, const std::string& text) {
+  static constexpr std::size_t kMostRuns = 4096;
+  thread_local std::unordered_map<std::string, GlyphRun> runs;
+  std::string key = font.family();
+  key.push_back('\0');
+  key.push_back(font.style() == FontStyle::Bold ? 'B' : 'R');
+  const double em = font.em();
+  key.append(reinterpret_cast<const char*>(&em), sizeof em);
+  key.append(text);
+  if (const auto it = runs.find(key); it != runs.end()) return it->second;
+  if (runs.size() >= kMostRuns) runs.clear();
+  GlyphRun run;
+  cairo_text_extents_t te;
+  cairo_scaled_font_text_extents(measure, text.c_str(), &te);
+  run.advance = te.x_advance;
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  if (cairo_scaled_font_text_to_glyphs(measure, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count,
+                                       nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < count; ++i) run.origins.push_back(glyphs[i].x);
+    cairo_glyph_free(glyphs);
+  }
+  return runs.emplace(std::move(key), std::move(run)).first->second;
 }
 
 }  // namespace
@@ -558,6 +584,7 @@ struct Graphics::Data {
   SmoothingMode smoothing = SmoothingMode::Default;
   TextRenderingHint hint = TextRenderingHint::SystemDefault;
   bool figure_cache = false;
+  bool area_smoothing = false;
   std::vector<ClipPart> clip;
   bool clip_convex = true;  // every part of the clip is convex
   std::vector<const ClipPart*> crossed;    // the parts a figure being painted crosses
@@ -593,6 +620,7 @@ struct Graphics::Data {
     SmoothingMode smoothing;
     TextRenderingHint hint;
     bool figure_cache;
+    bool area_smoothing;
   };
   std::vector<Saved> saved;
   GraphicsState next_state = 1;
@@ -811,8 +839,13 @@ struct Graphics::Data {
 
   // Paints the figure in the colour from the figure cache, making its mask when it is new;
   // false when the cache is off or the figure is not one it keeps, to be drawn as always.
+  //
+  // With area smoothing, texts are painted this way too, but exactly where Cairo paints them:
+  // Cairo puts each glyph on the whole pixel nearest its origin, so a text's mask is kept for
+  // each way its glyphs' origins round, and made at the very place asked for.
   bool stamp(const StampFigure& f, Argb colour) {
-    if (!figure_cache || (f.pen != nullptr && f.pen->dash_style() != DashStyle::Solid)) return false;
+    const bool exact_text = f.shape == StampShape::Text && area_smoothing;
+    if ((!figure_cache && !exact_text) || (f.pen != nullptr && f.pen->dash_style() != DashStyle::Solid)) return false;
     StampKey key;
     std::memset(&key, 0, sizeof key);
     key.shape = f.shape;
@@ -862,10 +895,43 @@ struct Graphics::Data {
     if (place_y == kStampSteps) place_y = 0, whole_y += 1;
     key.phase_x = static_cast<std::uint8_t>(place_x);
     key.phase_y = static_cast<std::uint8_t>(place_y);
+    Point phase{place_x / double(kStampSteps), place_y / double(kStampSteps)};
+    if (exact_text) {
+      // A text starts at its context's current point, which Cairo keeps on its grid of
+      // 1/256 pixel.
+      const double grid_x = std::nearbyint(x * 256) / 256, grid_y = std::nearbyint(y * 256) / 256;
+      whole_x = std::floor(grid_x), whole_y = std::floor(grid_y);
+      phase = Point{grid_x - whole_x, grid_y - whole_y};
+      const GlyphRun& run = glyph_run(*f.font, f.font->face_->measure, std::string(f.text));
+      if (run.origins.size() > 32) return false;
+      // Which way each glyph's origin rounds from the place within the pixel (up from
+      // halfway): the mask made at this place serves every place that rounds them all the
+      // same way. An origin all but halfway is left to Cairo, whose own sums may put it
+      // either side.
+      std::uint32_t up[2] = {0, 0};
+      const double place[2] = {phase.x, phase.y};
+      for (std::size_t i = 0; i < run.origins.size(); ++i) {
+        const double offset[2] = {world.xx * run.origins[i], world.yx * run.origins[i]};
+        for (int k = 0; k < 2; ++k) {
+          const double v = place[k] + offset[k];
+          if (std::abs(v - std::floor(v) - 0.5) < 1e-6) return false;
+          if (std::floor(v + 0.5) > std::floor(offset[k] + 0.5)) up[k] |= 1u << i;
+        }
+      }
+      key.phase_x = key.phase_y = 255;  // apart from the masks at a quarter pixel
+      key.geometry[0] = static_cast<std::int32_t>(up[0]);
+      key.geometry[1] = static_cast<std::int32_t>(up[1]);
+    }
 
     StampCache& cache = stamp_cache();
     const Stamp* found = cache.find(key);
-    if (found == nullptr) found = &cache.keep(key, make_stamp(key, f));
+    if (exact_text && found == nullptr) {
+      // A text seen once is Cairo's to draw: one that moves or turns seldom comes again the
+      // same way, and its mask would cost more than drawing it.
+      cache.keep(key, Stamp{.seen_once = true});
+      return false;
+    }
+    if (found == nullptr || found->seen_once) found = &cache.keep(key, make_stamp(key, f, phase));
     if (found->mask == nullptr) return false;
     const Stamp& s = *found;
     const double left = whole_x + s.left, top = whole_y + s.top;
@@ -878,7 +944,7 @@ struct Graphics::Data {
         return true;  // wholly off the surface
       const bool through = !clip.empty() && !(clip_convex && inside_clip(box));
       paint_stamp(sd->surface, s, static_cast<int>(left), static_cast<int>(top), colour,
-                  through ? clip_coverage() : nullptr);
+                  through ? clip_coverage()->bytes.data() : nullptr);
       return true;
     }
     set_source(colour);
@@ -889,15 +955,16 @@ struct Graphics::Data {
   }
 
   // The figure's mask, drawn as it is drawn straight onto the surface but about its anchor at
-  // the key's place within a pixel; none for a figure that draws nothing or is too large.
-  Stamp make_stamp(const StampKey& key, const StampFigure& f) const {
+  // `phase` within a pixel; none for a figure that draws nothing or is too large (a text
+  // painted exactly may be as large as a display).
+  Stamp make_stamp(const StampKey& key, const StampFigure& f, Point phase) const {
     cairo_matrix_t m;
-    cairo_matrix_init(&m, world.xx, world.yx, world.xy, world.yy, key.phase_x / double(kStampSteps),
-                      key.phase_y / double(kStampSteps));
+    cairo_matrix_init(&m, world.xx, world.yx, world.xy, world.yy, phase.x, phase.y);
     std::vector<Point> points;
     for (std::size_t i = 0; i < key.count; ++i)
       points.push_back(Point{key.geometry[2 * i] / kStampGrid, key.geometry[2 * i + 1] / kStampGrid});
-    const double width = key.geometry[0] / kStampGrid, height = key.geometry[1] / kStampGrid;
+    const double width = key.shape == StampShape::Text ? 0 : key.geometry[0] / kStampGrid;
+    const double height = key.shape == StampShape::Text ? 0 : key.geometry[1] / kStampGrid;
     // Builds the figure on a context whose transform is set; the text is set up to be shown.
     auto figure = [&](cairo_t* c) {
       cairo_set_antialias(c, key.smooth ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
@@ -950,16 +1017,22 @@ struct Graphics::Data {
     }
     cairo_destroy(probe);
     cairo_surface_destroy(probe_surface);
-    if (!(right > left && bottom > top && right - left < kMostStampPixels && bottom - top < kMostStampPixels))
-      return Stamp{};
+    const double most = key.phase_x == 255 ? 1024 : kMostStampPixels;
+    if (!(right > left && bottom > top && right - left < most && bottom - top < most)) return Stamp{};
 
     // A margin of two pixels: the smoothing's, and a glyph's rounding to a whole pixel.
     Stamp s;
     s.left = static_cast<int>(std::floor(left)) - 2, s.top = static_cast<int>(std::floor(top)) - 2;
     s.width = static_cast<int>(std::ceil(right)) + 2 - s.left;
     s.height = static_cast<int>(std::ceil(bottom)) + 2 - s.top;
-    s.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, s.width, s.height);
-    cairo_t* c = cairo_create(s.mask);
+    // A text to be painted exactly is drawn as on the display's own surface, in white on a
+    // clear one of the same kind: where two glyphs' pixels meet, Cairo lays them one over the
+    // other there but adds them up on a mask, and the clear surface's alpha is the coverage.
+    const bool exact_text = key.shape == StampShape::Text && key.phase_x == 255;
+    cairo_surface_t* target =
+        cairo_image_surface_create(exact_text ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_A8, s.width, s.height);
+    cairo_t* c = cairo_create(target);
+    if (exact_text) cairo_set_source_rgb(c, 1, 1, 1);
     m.x0 -= s.left, m.y0 -= s.top;
     cairo_set_matrix(c, &m);
     figure(c);
@@ -971,7 +1044,21 @@ struct Graphics::Data {
       cairo_fill(c);
     }
     cairo_destroy(c);
-    cairo_surface_flush(s.mask);
+    cairo_surface_flush(target);
+    if (!exact_text) {
+      s.mask = target;
+      return trimmed(s);
+    }
+    s.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, s.width, s.height);
+    const unsigned char* from = cairo_image_surface_get_data(target);
+    unsigned char* to = cairo_image_surface_get_data(s.mask);
+    const int from_stride = cairo_image_surface_get_stride(target), to_stride = cairo_image_surface_get_stride(s.mask);
+    for (int y = 0; y < s.height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y) * from_stride);
+      for (int x = 0; x < s.width; ++x) to[static_cast<std::ptrdiff_t>(y) * to_stride + x] = static_cast<unsigned char>(row[x] >> 24);
+    }
+    cairo_surface_mark_dirty(s.mask);
+    cairo_surface_destroy(target);
     return trimmed(s);
   }
 
@@ -1003,15 +1090,359 @@ struct Graphics::Data {
     return t;
   }
 
+  // ---- figures painted by area ----
+  // Smoothed figures with straight edges (curves cut into them) and solid pens, built here as
+  // pieces in device points (pixel edges on whole numbers) and painted by the scan converter.
+  SmoothRaster raster;
+  std::vector<Point> piece_points;
+  std::vector<std::size_t> piece_ends;  // where each piece's points end
+  std::size_t ring_inner = 0;           // with two pieces, a ring: from here the second is its hole
+  std::vector<Point> outline;           // a curve's points, or a hairline's on the device
+  struct Run {
+    Point a, b, along;  // a segment of some length and its direction
+    double length;
+  };
+  std::vector<Run> runs;
+  std::vector<Point> chain_left, chain_right;  // a stroke's sides, for its outline
+
+  // Whether a figure with the pen (none for a fill) is painted by area: the figure cache's
+  // masks come first where it is on.
+  bool by_area(const GraphicsPen* pen) const {
+    return area_smoothing && smooth() && (pen == nullptr || pen->dash_style() == DashStyle::Solid);
+  }
+  bool from_cache(const StampFigure& f, Argb colour) { return (figure_cache || !by_area(f.pen)) && stamp(f, colour); }
+
+  Point edge_device(Point p) const {
+    cairo_matrix_transform_point(&world, &p.x, &p.y);
+    return Point{p.x + 0.5, p.y + 0.5};
+  }
+
+  void add_piece(std::initializer_list<Point> points) {
+    piece_points.insert(piece_points.end(), points);
+    piece_ends.push_back(piece_points.size());
+  }
+
+  // The stroke of a polyline with butt ends and mitred corners (bevelled past a miter limit of
+  // 10, as Cairo and GDI+ both have it), worked out in world units as Cairo strokes, or on the
+  // device for a hairline: a quadrilateral a segment and a wedge a corner.
+  void add_stroke(const GraphicsPen& pen, std::span<const Point> points, bool closed) {
+    const bool hairline = pen.width() == 0;
+    if (hairline) {
+      outline.clear();
+      for (const Point& p : points) outline.push_back(edge_device(p));
+      points = outline;
+    }
+    const double half = hairline ? 0.5 : pen.width() / 2;
+    auto to = [&](Point p) { return hairline ? p : edge_device(p); };
+    const std::size_t n = points.size();
+    runs.clear();
+    for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
+      const Point a = points[i], b = points[(i + 1) % n];
+      const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+      if (length > 0 && std::isfinite(length)) runs.push_back(Run{a, b, Point{dx / length, dy / length}, length});
+    }
+    if (runs.size() > 1 && add_stroke_outline(half, closed, to)) return;
+    // Piece by piece: a quadrilateral a segment and a wedge a corner.
+    for (const Run& r : runs) {
+      const Point n1{-r.along.y * half, r.along.x * half};
+      add_piece({to(r.a + n1), to(r.b + n1), to(r.b - n1), to(r.a - n1)});
+    }
+    auto corner = [&](const Run& in, const Run& out) {
+      const Corner c = corner_of(in, out, half);
+      if (c.straight) return;
+      if (c.mitred) {
+        add_piece({to(out.a), to(c.outer_in), to(c.tip), to(c.outer_out)});
+      } else {
+        add_piece({to(out.a), to(c.outer_in), to(c.outer_out)});
+      }
+    };
+    for (std::size_t k = 1; k < runs.size(); ++k) corner(runs[k - 1], runs[k]);
+    if (closed && runs.size() > 1) corner(runs.back(), runs.front());
+  }
+
+  // Where the sides of a stroke meet at the corner between two segments, `half` the pen's
+  // width out: on the outer side of the turn the ends of the two segments' sides and the
+  // miter's tip (mitred while the tip lies within the miter limit of 10, as Cairo and GDI+
+  // both have it); on the inner side the point where the two sides cross, and how far back
+  // along each segment that lies.
+  struct Corner {
+    bool straight = false;  // straight on (or straight back): no corner
+    bool outer_left = false;
+    bool mitred = false;
+    Point outer_in, tip, outer_out, inner;
+    double inner_back = 0;
+  };
+  static Corner corner_of(const Run& in, const Run& out, double half) {
+    Corner c;
+    const Point u = in.along, w = out.along, v = out.a;
+    const double cross = u.x * w.y - u.y * w.x, dot = u.x * w.x + u.y * w.y;
+    if (std::abs(cross) < 1e-12 || 1 + dot < 1e-9) {
+      c.straight = true;
+      c.outer_in = c.outer_out = c.tip = c.inner = v + Point{-u.y * half, u.x * half};
+      return c;
+    }
+    c.outer_left = cross < 0;
+    const double side = c.outer_left ? half : -half;
+    c.outer_in = v + Point{-u.y * side, u.x * side};
+    c.outer_out = v + Point{-w.y * side, w.x * side};
+    const double reach = side / (1 + dot);
+    const Point bisector{-(u.y + w.y) * reach, (u.x + w.x) * reach};
+    c.tip = v + bisector;
+    c.inner = v - bisector;
+    c.mitred = 1 + dot >= 2.0 / (10.0 * 10.0);
+    c.inner_back = half * std::abs(cross) / (1 + dot);
+    return c;
+  }
+
+  // The stroke of two segments or more as one outline (an open line) or a ring (a closed
+  // one), its corners met where the sides cross: pieces laid one over another would count
+  // twice the part inside a corner that two segments share. False where a corner's inner
+  // point lies too far back along a segment (segments short against the pen's width, or a
+  // line turning straight back), to be laid piece by piece.
+  template <class To>
+  bool add_stroke_outline(double half, bool closed, To to) {
+    std::vector<Point>& left = chain_left;
+    std::vector<Point>& right = chain_right;
+    left.clear();
+    right.clear();
+    auto corner = [&](const Run& in, const Run& out) {
+      const Corner c = corner_of(in, out, half);
+      if (c.straight) {
+        if (in.along.x * out.along.x + in.along.y * out.along.y < 0) return false;
+        left.push_back(c.outer_in);
+        right.push_back(out.a - (c.outer_in - out.a));
+        return true;
+      }
+      if (c.inner_back > in.length / 2 || c.inner_back > out.length / 2) return false;
+      std::vector<Point>& outer = c.outer_left ? left : right;
+      std::vector<Point>& inner = c.outer_left ? right : left;
+      inner.push_back(c.inner);
+      outer.push_back(c.outer_in);
+      if (c.mitred) outer.push_back(c.tip);
+      outer.push_back(c.outer_out);
+      return true;
+    };
+    const Run& first = runs.front();
+    const Run& last = runs.back();
+    if (!closed) {
+      left.push_back(first.a + Point{-first.along.y * half, first.along.x * half});
+      right.push_back(first.a - Point{-first.along.y * half, first.along.x * half});
+    }
+    for (std::size_t k = 1; k < runs.size(); ++k)
+      if (!corner(runs[k - 1], runs[k])) return false;
+    if (closed) {
+      if (!corner(last, first)) return false;
+    } else {
+      left.push_back(last.b + Point{-last.along.y * half, last.along.x * half});
+      right.push_back(last.b - Point{-last.along.y * half, last.along.x * half});
+    }
+    for (const Point& p : left) piece_points.push_back(to(p));
+    if (closed) {
+      // Two rings, the outer one first.
+      auto area = [](const std::vector<Point>& ring) {
+        double sum = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+          const Point& p = ring[i];
+          const Point& q = ring[(i + 1) % ring.size()];
+          sum += p.x * q.y - q.x * p.y;
+        }
+        return std::abs(sum);
+      };
+      if (area(left) < area(right)) {
+        piece_points.clear();
+        for (const Point& p : right) piece_points.push_back(to(p));
+        ring_inner = piece_points.size();
+        for (const Point& p : left) piece_points.push_back(to(p));
+      } else {
+        ring_inner = piece_points.size();
+        for (const Point& p : right) piece_points.push_back(to(p));
+      }
+    } else {
+      for (auto it = right.rbegin(); it != right.rend(); ++it) piece_points.push_back(to(*it));
+    }
+    piece_ends.push_back(piece_points.size());
+    return true;
+  }
+
+  // The points of the part of an ellipse by its box from parameter `from` to `to` (the
+  // ellipse's own angle, radians), close enough that no chord strays a tenth of a pixel.
+  void ellipse_points(double x, double y, double width, double height, double from, double to,
+                      std::vector<Point>& out) const {
+    out.clear();
+    const double a = width / 2, b = height / 2, cx = x + a, cy = y + b;
+    const double stretch = std::sqrt(std::max(world.xx * world.xx + world.yx * world.yx,
+                                              world.xy * world.xy + world.yy * world.yy));
+    const double radius = std::max(a, b) * stretch;
+    const double step = radius > 0.05 ? 2 * std::acos(1 - 0.05 / radius) : M_PI / 2;
+    const int count = std::clamp(static_cast<int>(std::ceil(std::abs(to - from) / step)), 4, 1440);
+    for (int i = 0; i <= count; ++i) {
+      const double t = from + (to - from) * i / count;
+      out.push_back(Point{cx + a * std::cos(t), cy + b * std::sin(t)});
+    }
+  }
+
+  // Paints the pieces built in the colour, through the clip, and lets them go.
+  void paint_pieces(Argb colour) {
+    if (!piece_points.empty()) {
+      double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+      for (const Point& p : piece_points) {
+        x1 = std::min(x1, p.x), y1 = std::min(y1, p.y), x2 = std::max(x2, p.x), y2 = std::max(y2, p.y);
+      }
+      const CoverageMask* mask = nullptr;
+      if (const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
+          window && raster.begin(window->left, window->top, window->right(), window->bottom())) {
+        if (ring_inner != 0) {
+          raster.add_ring(std::span<const Point>(piece_points.data(), ring_inner),
+                          std::span<const Point>(piece_points.data() + ring_inner, piece_points.size() - ring_inner));
+        } else {
+          std::size_t start = 0;
+          for (const std::size_t end : piece_ends) {
+            raster.add_piece(std::span<const Point>(piece_points.data() + start, end - start));
+            start = end;
+          }
+        }
+        paint_window(*window, [&](unsigned char* pixels, int stride) {
+          raster.paint(pixels, stride, colour, mask);
+        });
+      }
+    }
+    piece_points.clear();
+    piece_ends.clear();
+    ring_inner = 0;
+  }
+
+  // The pixels a figure painted by area may touch, from its device bounds (pixel edges on
+  // whole numbers): within the surface and the clip's bounds; none when nothing of it can
+  // show. `mask` is the clip's coverage when the figure may cross the clip's edge.
+  std::optional<Rect> area_window(double x1, double y1, double x2, double y2, const CoverageMask*& mask) {
+    mask = nullptr;
+    const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
+    auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    Rect window = intersection(Rect::from_edges(whole(std::floor(x1)), whole(std::floor(y1)), whole(std::ceil(x2)),
+                                                whole(std::ceil(y2))),
+                               Rect::from_edges(0, 0, width, height));
+    if (!clip.empty()) {
+      if (!clip_bounds) return std::nullopt;
+      window = intersection(window, *clip_bounds);
+      const std::array<double, 4> box = {x1 - 1, y1 - 1, x2 + 1, y2 + 1};
+      if (!clip_convex || !inside_clip(box)) {
+        if (surely_hidden(box)) return std::nullopt;
+        mask = clip_coverage();
+      }
+    }
+    if (window.empty()) return std::nullopt;
+    return window;
+  }
+
+  // Lets `paint` (given the surface's pixels and stride) change the pixels of the window.
+  template <class Paint>
+  void paint_window(const Rect& window, Paint paint) {
+    cairo_surface_flush(sd->surface);
+    paint(cairo_image_surface_get_data(sd->surface), cairo_image_surface_get_stride(sd->surface));
+    cairo_surface_mark_dirty_rectangle(sd->surface, window.left, window.top, window.width, window.height);
+  }
+
+  // A filled rectangle square to the device, in device points (pixel edges on whole numbers):
+  // each pixel is covered by the part of its column the box spans times the part of its row.
+  void fill_box_by_area(Point a, Point b, Argb colour) {
+    const double x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+    const CoverageMask* mask = nullptr;
+    const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
+    if (!window) return;
+    const std::uint32_t painted = premultiplied(colour);
+    auto part = [](int i, double from, double to) {
+      return std::clamp(std::min(i + 1.0, to) - std::max(static_cast<double>(i), from), 0.0, 1.0);
+    };
+    auto byte = [](double cover) { return static_cast<std::uint32_t>(cover * 255.0 + 0.5); };
+    paint_window(*window, [&](unsigned char* pixels, int stride) {
+      // The columns between the window's first and last are wholly in the box.
+      const int first = window->left, last = window->right() - 1;
+      const double fx_first = part(first, x1, x2), fx_last = part(last, x1, x2);
+      for (int y = window->top; y < window->bottom(); ++y) {
+        const double fy = part(y, y1, y2);
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        lay_span(row, first, first + 1, byte(fx_first * fy), painted, mask, y);
+        if (last == first) continue;
+        lay_span(row, first + 1, last, byte(fy), painted, mask, y);
+        lay_span(row, last, last + 1, byte(fx_last * fy), painted, mask, y);
+      }
+    });
+  }
+
+  // Paints the clip (the whole surface without one) in the colour: an opaque colour replaces
+  // what is there, a translucent one is laid over it, each pixel by the clip's coverage.
+  void clear_by_area(Argb colour) {
+    const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
+    Rect area = Rect::from_edges(0, 0, width, height);
+    const CoverageMask* mask = nullptr;
+    if (!clip.empty()) {
+      if (!clip_bounds) return;
+      area = intersection(area, *clip_bounds);
+      mask = clip_coverage();
+    }
+    if (area.empty()) return;
+    // An opaque colour laid over a pixel at the clip's coverage there replaces as much of it.
+    const std::uint32_t painted = premultiplied(colour);
+    paint_window(area, [&](unsigned char* pixels, int stride) {
+      for (int y = area.top; y < area.bottom(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        lay_span(row, area.left, area.right(), 255, painted, mask, y);
+      }
+    });
+  }
+
+  void stroke_by_area(const GraphicsPen& pen, std::span<const Point> points, bool closed) {
+    add_stroke(pen, points, closed);
+    paint_pieces(pen.colour());
+  }
+
+  // Whether a polygon's edges cross one another (its alternate fill then differs from what
+  // the scan converter gives); triangles and quadrilaterals are taken as they are.
+  static bool self_crossing(std::span<const Point> points) {
+    const std::size_t n = points.size();
+    if (n <= 4) return false;
+    auto side = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point a = points[i], b = points[(i + 1) % n];
+      for (std::size_t j = i + 2; j < n; ++j) {
+        if (i == 0 && j == n - 1) continue;  // neighbours across the closing corner
+        const Point c = points[j], d = points[(j + 1) % n];
+        const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+        if (((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) && ((s3 > 0 && s4 < 0) || (s3 < 0 && s4 > 0))) return true;
+      }
+    }
+    return false;
+  }
+
   // The clip's coverage of the surface's pixels, as Cairo clips with it: the surface's own
   // from an earlier frame when the clip is made of the same parts. Held here, it stays this
   // object's while another graphics object on the surface sets the surface's another.
-  std::shared_ptr<const std::vector<unsigned char>> coverage;  // for the clip in force, once found
-  const unsigned char* clip_coverage() {
-    if (coverage) return coverage->data();
+  std::shared_ptr<const CoverageMask> coverage;  // for the clip in force, once found
+  const CoverageMask* clip_coverage() {
+    if (coverage) return coverage.get();
     // Each part's smoothing and its path's steps and points (a step's header fills only
     // part of its slot, so the slots are not compared whole).
-    std::string signature;
+    // With area smoothing the clip's parts are smoothed by area too, each convex one taken by
+    // the others.
+    std::vector<const std::vector<Point>*> outlines;
+    std::vector<std::vector<Point>> rectangles;
+    rectangles.reserve(clip.size());
+    for (const ClipPart& part : clip) {
+      if (!area_smoothing || !part.convex || part.antialias == CAIRO_ANTIALIAS_NONE) {
+        outlines.clear();
+        break;
+      }
+      if (part.ellipse && part.edges) {
+        outlines.push_back(part.edges.get());
+      } else if (!part.ellipse) {
+        rectangles.push_back(outline_corners(*part.path));
+        outlines.push_back(&rectangles.back());
+      } else {
+        outlines.clear();
+        break;
+      }
+    }
+    std::string signature(1, outlines.empty() ? 'C' : 'A');
     auto add = [&](const auto& value) { signature.append(reinterpret_cast<const char*>(&value), sizeof value); };
     for (const ClipPart& part : clip) {
       add(part.antialias);
@@ -1026,34 +1457,63 @@ struct Graphics::Data {
     }
     const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (signature != sd->clip_signature || !sd->clip_coverage || sd->clip_coverage->size() != size) {
-      auto painted = std::make_shared<std::vector<unsigned char>>(size);
-      // A coverage row as long as the surface is wide: Cairo's rows of single bytes are
-      // padded to four, so the clip is painted on a surface of that stride and copied.
-      const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
-      std::vector<unsigned char> padded(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
-      cairo_surface_t* target =
-          cairo_image_surface_create_for_data(padded.data(), CAIRO_FORMAT_A8, width, height, stride);
-      cairo_t* c = cairo_create(target);
-      cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
-      for (const ClipPart& part : clip) {
-        cairo_new_path(c);
-        cairo_append_path(c, part.path.get());
-        cairo_set_antialias(c, part.antialias);
-        cairo_clip(c);
+    for (const SurfaceData::ClipCoverage& kept : sd->clip_coverages) {
+      if (kept.signature == signature && kept.coverage->bytes.size() == size) {
+        coverage = kept.coverage;
+        return coverage.get();
       }
-      cairo_paint(c);
-      cairo_destroy(c);
-      cairo_surface_finish(target);
-      cairo_surface_destroy(target);
-      for (int y = 0; y < height; ++y)
-        std::copy_n(padded.data() + static_cast<std::ptrdiff_t>(y) * stride, width,
-                    painted->data() + static_cast<std::ptrdiff_t>(y) * width);
-      sd->clip_signature = std::move(signature);
-      sd->clip_coverage = std::move(painted);
     }
-    coverage = sd->clip_coverage;
-    return coverage->data();
+    auto painted = std::make_shared<CoverageMask>();
+    painted->width = width, painted->height = height;
+    painted->bytes.resize(size);
+    // Nothing lies outside the clip's bounds.
+    const Rect inside = intersection(clip_bounds.value_or(Rect{}), Rect::from_edges(0, 0, width, height));
+    if (!outlines.empty()) {
+      for (std::size_t i = 0; i < outlines.size(); ++i) {
+        if (!raster.begin(inside.left, inside.top, inside.right(), inside.bottom())) break;
+        raster.add_piece(*outlines[i]);
+        raster.cover(painted->bytes.data(), width, i > 0);
+      }
+      painted->find_inner(inside.left, inside.top, inside.right(), inside.bottom());
+      return keep_coverage(std::move(signature), std::move(painted));
+    }
+    // A coverage row as long as the surface is wide: Cairo's rows of single bytes are padded
+    // to four, so the clip is painted on a surface of that stride and copied.
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
+    std::vector<unsigned char> padded(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+    cairo_surface_t* target = cairo_image_surface_create_for_data(padded.data(), CAIRO_FORMAT_A8, width, height, stride);
+    cairo_t* c = cairo_create(target);
+    cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+    for (const ClipPart& part : clip) {
+      cairo_new_path(c);
+      cairo_append_path(c, part.path.get());
+      cairo_set_antialias(c, part.antialias);
+      cairo_clip(c);
+    }
+    cairo_paint(c);
+    cairo_destroy(c);
+    cairo_surface_finish(target);
+    cairo_surface_destroy(target);
+    for (int y = inside.top; y < inside.bottom(); ++y)
+      std::copy_n(padded.data() + static_cast<std::ptrdiff_t>(y) * stride + inside.left, inside.width,
+                  painted->bytes.data() + static_cast<std::ptrdiff_t>(y) * width + inside.left);
+    painted->find_inner(inside.left, inside.top, inside.right(), inside.bottom());
+    return keep_coverage(std::move(signature), std::move(painted));
+  }
+
+  // Keeps a clip's coverage on the surface, and as this object's for the clip in force.
+  const CoverageMask* keep_coverage(std::string signature, std::shared_ptr<CoverageMask> painted) {
+    SurfaceData::ClipCoverage made{std::move(signature), std::move(painted)};
+    if (sd->clip_coverages.size() < SurfaceData::kMostClipCoverages) {
+      sd->clip_coverages.push_back(std::move(made));
+      coverage = sd->clip_coverages.back().coverage;
+    } else {
+      SurfaceData::ClipCoverage& slot = sd->clip_coverages[sd->next_clip_coverage];
+      sd->next_clip_coverage = (sd->next_clip_coverage + 1) % SurfaceData::kMostClipCoverages;
+      slot = std::move(made);
+      coverage = slot.coverage;
+    }
+    return coverage.get();
   }
 
   // Every part of the clip.
@@ -1200,9 +1660,7 @@ struct Graphics::Data {
   static Layout layout(const GraphicsFont& font, const GraphicsFont::Face& face, const std::string& text, Point at,
                        Alignment align) {
     const double pad = font.em() / 6;
-    cairo_text_extents_t te;
-    cairo_scaled_font_text_extents(face.measure, text.c_str(), &te);
-    const double width = te.x_advance + 2 * pad;
+    const double width = glyph_run(font, face.measure, text).advance + 2 * pad;
     const double left = align == Alignment::Near ? at.x : align == Alignment::Centre ? at.x - width / 2 : at.x - width;
     return Layout{left, at.y, width, font.line_height(), pad};
   }
@@ -1271,10 +1729,16 @@ Status Graphics::set_figure_cache(bool on) {
   return Status::Ok;
 }
 
+Status Graphics::set_area_smoothing(bool on) {
+  d_->area_smoothing = on;
+  return Status::Ok;
+}
+
 GraphicsState Graphics::save() {
   Data& d = *d_;
   const GraphicsState id = d.next_state++;
-  d.saved.push_back(Data::Saved{id, d.world, d.clip, d.clip_bounds, d.smoothing, d.hint, d.figure_cache});
+  d.saved.push_back(
+      Data::Saved{id, d.world, d.clip, d.clip_bounds, d.smoothing, d.hint, d.figure_cache, d.area_smoothing});
   return id;
 }
 
@@ -1287,6 +1751,7 @@ Status Graphics::restore(GraphicsState state) {
   d.smoothing = it->smoothing;
   d.hint = it->hint;
   d.figure_cache = it->figure_cache;
+  d.area_smoothing = it->area_smoothing;
   d.saved.erase(it, d.saved.end());
   d.apply_clip();
   return Status::Ok;
@@ -1294,6 +1759,15 @@ Status Graphics::restore(GraphicsState state) {
 
 Status Graphics::clear(Argb colour) {
   Data& d = *d_;
+  if (d.area_smoothing) {
+    d.clear_by_area(colour);
+    if (d.logging()) {
+      DrawRecord r = d.brush_record(DrawRecord::Kind::Clear, {}, colour);
+      r.box = d.clip_bounds.value_or(d.surface->rect());
+      d.log(std::move(r));
+    }
+    return Status::Ok;
+  }
   cairo_t* cr = d.cr;
   cairo_save(cr);
   if (!d.clip.empty()) d.clip_figure(d.clip_parts(), nullptr);
@@ -1382,7 +1856,11 @@ Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double 
   if (pen.status() != Status::Ok || !finite(x1, y1, x2, y2)) return Status::InvalidParameter;
   Data& d = *d_;
   const Point segment[2] = {{x1, y1}, {x2, y2}};
-  if (!d.stamp(StampFigure{.shape = StampShape::Lines, .pen = &pen, .points = segment}, pen.colour())) {
+  if (d.from_cache(StampFigure{.shape = StampShape::Lines, .pen = &pen, .points = segment}, pen.colour())) {
+    // painted from its mask
+  } else if (d.by_area(&pen)) {
+    d.stroke_by_area(pen, segment, false);
+  } else {
     // A solid edge's ink is boxed without stroking it: one the clip hides wholly is not
     // built at all (a display draws many beyond its window).
     std::array<double, 4> device;
@@ -1409,7 +1887,11 @@ namespace {
 Status stroke_through(Graphics::Data& d, const GraphicsPen& pen, std::span<const Point> points, bool closed) {
   if (pen.status() != Status::Ok || points.size() < 2 || !finite_points(points)) return Status::InvalidParameter;
   const StampFigure figure{.shape = closed ? StampShape::Polygon : StampShape::Lines, .pen = &pen, .points = points};
-  if (!d.stamp(figure, pen.colour())) {
+  if (d.from_cache(figure, pen.colour())) {
+    // painted from its mask
+  } else if (d.by_area(&pen)) {
+    d.stroke_by_area(pen, points, closed);
+  } else {
     d.begin_figure();
     add_lines_to(d.cr, points, closed);
     d.stroke(pen);
@@ -1437,7 +1919,48 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
   if ((pen != nullptr && pen->status() != Status::Ok) || !finite(x, y, width, height) || width < 0 || height < 0)
     return Status::InvalidParameter;
   const StampFigure figure{.shape = shape, .pen = pen, .corner = {x, y}, .width = width, .height = height};
-  if (!d.stamp(figure, pen != nullptr ? pen->colour() : fill)) {
+  if (d.from_cache(figure, pen != nullptr ? pen->colour() : fill)) {
+    // painted from its mask
+  } else if (d.by_area(pen)) {
+    if (shape == StampShape::Rectangle) {
+      const Point corners[] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+      if (pen != nullptr) {
+        d.add_stroke(*pen, corners, true);
+      } else if (d.world.xy == 0 && d.world.yx == 0) {
+        d.fill_box_by_area(d.edge_device(corners[0]), d.edge_device(corners[2]), fill);
+      } else {
+        d.add_piece({d.edge_device(corners[0]), d.edge_device(corners[1]), d.edge_device(corners[2]),
+                     d.edge_device(corners[3])});
+      }
+    } else if (width > 0 && height > 0) {
+      std::vector<Point> around;
+      if (pen != nullptr && pen->width() > 0) {
+        // The band between the ellipses half the pen's width outside and inside it: a
+        // circle's stroke exactly, a flatter ellipse's within a small part of a pixel.
+        const double half = pen->width() / 2;
+        d.ellipse_points(x - half, y - half, width + 2 * half, height + 2 * half, 0, 2 * M_PI, around);
+        around.pop_back();  // the start again
+        for (const Point& p : around) d.piece_points.push_back(d.edge_device(p));
+        d.ring_inner = d.piece_points.size();
+        if (width > 2 * half && height > 2 * half) {
+          d.ellipse_points(x + half, y + half, width - 2 * half, height - 2 * half, 0, 2 * M_PI, around);
+          around.pop_back();
+          for (const Point& p : around) d.piece_points.push_back(d.edge_device(p));
+        }
+        d.piece_ends.push_back(d.piece_points.size());
+      } else if (pen != nullptr) {
+        d.ellipse_points(x, y, width, height, 0, 2 * M_PI, around);
+        around.pop_back();  // the start again
+        d.add_stroke(*pen, around, true);
+      } else {
+        d.ellipse_points(x, y, width, height, 0, 2 * M_PI, around);
+        around.pop_back();
+        for (const Point& p : around) d.piece_points.push_back(d.edge_device(p));
+        d.piece_ends.push_back(d.piece_points.size());
+      }
+    }
+    d.paint_pieces(pen != nullptr ? pen->colour() : fill);
+  } else {
     d.begin_figure();
     if (shape == StampShape::Rectangle) {
       cairo_rectangle(d.cr, x, y, width, height);
@@ -1491,16 +2014,22 @@ Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double wid
       to = parameter(start + sweep);
       to += 2 * M_PI * std::round((wanted - to) / (2 * M_PI));
     }
-    cairo_save(d.cr);
-    cairo_translate(d.cr, x + a, y + b);
-    cairo_scale(d.cr, a, b);
-    if (sweep > 0) {
-      cairo_arc(d.cr, 0, 0, 1, from, std::max(from, to));
+    if (d.by_area(&pen)) {
+      std::vector<Point> along;
+      d.ellipse_points(x, y, width, height, from, sweep > 0 ? std::max(from, to) : std::min(from, to), along);
+      d.stroke_by_area(pen, along, false);
     } else {
-      cairo_arc_negative(d.cr, 0, 0, 1, from, std::min(from, to));
+      cairo_save(d.cr);
+      cairo_translate(d.cr, x + a, y + b);
+      cairo_scale(d.cr, a, b);
+      if (sweep > 0) {
+        cairo_arc(d.cr, 0, 0, 1, from, std::max(from, to));
+      } else {
+        cairo_arc_negative(d.cr, 0, 0, 1, from, std::min(from, to));
+      }
+      cairo_restore(d.cr);
+      d.stroke(pen);
     }
-    cairo_restore(d.cr);
-    d.stroke(pen);
   }
   if (d.logging()) {
     DrawRecord r = d.pen_record(DrawRecord::Kind::Arc, box_corners(x, y, width, height), pen);
@@ -1522,7 +2051,13 @@ Status Graphics::fill_ellipse(const SolidBrush& brush, double x, double y, doubl
 Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> points) {
   if (points.size() < 3 || !finite_points(points)) return Status::InvalidParameter;
   Data& d = *d_;
-  if (!d.stamp(StampFigure{.shape = StampShape::Polygon, .points = points}, brush.colour)) {
+  if (d.from_cache(StampFigure{.shape = StampShape::Polygon, .points = points}, brush.colour)) {
+    // painted from its mask
+  } else if (d.by_area(nullptr) && !Data::self_crossing(points)) {
+    for (const Point& p : points) d.piece_points.push_back(d.edge_device(p));
+    d.piece_ends.push_back(d.piece_points.size());
+    d.paint_pieces(brush.colour);
+  } else {
     d.begin_figure();
     add_lines_to(d.cr, points, true);
     d.fill(brush.colour);
@@ -1583,18 +2118,15 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
                                : Data::layout(font, *font.face_, utf8, at, format.alignment);
   cairo_t* cr = d.cr;
   const Point baseline{box.left + box.pad, box.top + font.ascent()};
-  const StampFigure figure{.shape = StampShape::Text, .corner = baseline, .font = &font, .face = font.face_->face,
-                           .text = utf8};
-  if (d.stamp(figure, brush.colour)) {
-    if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
-    return Status::Ok;
-  }
   // The text's box, or for a near text (not measured) one em a character, which it never
   // passes. A text the clip hides wholly is not set up at all.
   const double width = box.width > 0 ? box.width + 2 * box.pad : font.em() * static_cast<double>(utf8.size()) + box.pad;
   const double right = box.left + width, bottom = box.top + std::max(box.height, font.line_height());
-  if (right >= box.left && bottom >= box.top &&
-      d.surely_hidden(Data::device_box(d.figure_matrix(), box.left, box.top, right, bottom))) {
+  const StampFigure figure{.shape = StampShape::Text, .corner = baseline, .font = &font, .face = font.face_->face,
+                           .text = utf8};
+  if ((right >= box.left && bottom >= box.top &&
+       d.surely_hidden(Data::device_box(d.figure_matrix(), box.left, box.top, right, bottom))) ||
+      d.stamp(figure, brush.colour)) {
     if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
     return Status::Ok;
   }

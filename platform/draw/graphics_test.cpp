@@ -960,5 +960,132 @@ TEST(Graphics, TheFigureCacheLeavesOtherFiguresAsTheyAre) {
   EXPECT_GT(under_cached.pixel(23, 23).r, 100);
 }
 
+// Area smoothing paints what Cairo paints: the same figures under the same transform and clip,
+// each pixel within a few steps of Cairo's (Cairo samples fifteen rows a pixel where the scan
+// converter takes the exact area), the same ink in all, and texts to the very pixel.
+TEST(Graphics, AreaSmoothingPaintsTheFiguresCairoPaints) {
+  struct Case {
+    const char* name;
+    std::function<void(Graphics&)> draw;
+  };
+  const GraphicsFont font("Arial", 8);
+  const std::vector<Case> cases = {
+      {"lines at many angles and widths",
+       [](Graphics& g) {
+         for (int i = 0; i < 12; ++i) {
+           const double a = i * 0.29, width = i % 4 == 0 ? 0 : 0.5 * (i % 4) + 0.25;
+           g.draw_line(GraphicsPen(kWhite, width), 50 + 8 * std::cos(a), 50 + 8 * std::sin(a), 50 + 44 * std::cos(a),
+                       50 + 44 * std::sin(a));
+         }
+       }},
+      {"a mitred and a bevelled corner",
+       [](Graphics& g) {
+         const Point square[] = {{10.2, 80.3}, {40.6, 80.3}, {40.6, 50.1}};
+         const Point sharp[] = {{50.3, 90.2}, {90.1, 85.7}, {50.9, 81.1}};
+         g.draw_lines(GraphicsPen(kWhite, 3), square);
+         g.draw_lines(GraphicsPen(kWhite, 2), sharp);
+       }},
+      {"outlines",
+       [](Graphics& g) {
+         const Point triangle[] = {{20.5, 10.2}, {45.3, 40.7}, {5.1, 35.2}};
+         g.draw_polygon(GraphicsPen(kGreen, 1.5), triangle);
+         g.draw_rectangle(GraphicsPen(kWhite, 1), 55.5, 10.5, 30, 20);
+         g.draw_ellipse(GraphicsPen(kRed, 1), 20.3, 55.2, 30, 30);
+         g.draw_ellipse(GraphicsPen(kWhite, 2), 60.3, 55.2, 30, 18);
+         g.draw_arc(GraphicsPen(kWhite, 1.5), 10, 10, 80, 80, 200, 140);
+       }},
+      {"fills",
+       [](Graphics& g) {
+         const Point arrow[] = {{10.3, 10.1}, {40.2, 25.6}, {10.8, 40.4}, {20.1, 25.3}};
+         g.fill_polygon(SolidBrush{kRed}, arrow);
+         g.fill_rectangle(SolidBrush{kWhite}, 50.3, 10.6, 35.2, 20.7);
+         g.fill_ellipse(SolidBrush{kGreen}, 20.4, 50.2, 25, 35);
+         g.fill_rectangle(SolidBrush{0x80FFFFFFu}, 40.5, 40.5, 45, 45);
+       }},
+      {"across the surface's edges",
+       [](Graphics& g) {
+         const Point wide[] = {{-30.2, 20.7}, {130.4, 35.1}, {120.3, 140.6}, {-20.8, 110.2}};
+         g.fill_polygon(SolidBrush{0xFF405060u}, wide);
+         g.draw_line(GraphicsPen(kWhite, 2), -40.3, 90.1, 140.7, -10.4);
+         g.draw_ellipse(GraphicsPen(kRed, 1.5), -20.5, -20.5, 60, 60);
+       }},
+  };
+  // Straight, and turned and scaled as the attitude's frame is, through the attitude's
+  // window (a disc cut by a rectangle) and without a clip.
+  for (const bool turned : {false, true}) {
+    for (const bool clipped : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (turned ? ", turned" : "") << (clipped ? ", clipped" : ""));
+        Frame cairo, area;
+        area.g.set_area_smoothing(true);
+        for (Frame* f : {&cairo, &area}) {
+          if (clipped) {
+            GraphicsPath disc, cut;
+            disc.add_ellipse(8, 6, 84, 84);
+            cut.add_rectangle(12.5, 2, 70, 96);
+            f->g.set_clip(disc);
+            f->g.set_clip(cut, CombineMode::Intersect);
+            f->g.clear(0xFF204060u);
+          }
+          if (turned) {
+            f->g.translate_transform(50, 50);
+            f->g.rotate_transform(17);
+            f->g.scale_transform(0.9, 0.9);
+            f->g.translate_transform(-50, -50);
+          }
+          c.draw(f->g);
+        }
+        // Where a figure crosses the clip's smoothed edge the two coverages are taken one by
+        // the other, where Cairo finds what they share: a few pixels more apart there.
+        EXPECT_LE(largest_difference(cairo.surface, area.surface), clipped ? 48 : 24);
+        // The ink each way, summed: within a hundredth.
+        long cairo_ink = 0, area_ink = 0;
+        int differing = 0, inked = 0;
+        for (int y = 0; y < 100; ++y) {
+          for (int x = 0; x < 100; ++x) {
+            const Colour p = cairo.surface.pixel(x, y), q = area.surface.pixel(x, y);
+            cairo_ink += p.r + p.g + p.b;
+            area_ink += q.r + q.g + q.b;
+            inked += p != kBlack;
+            differing += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 16;
+          }
+        }
+        EXPECT_GT(inked, 200);
+        EXPECT_NEAR(static_cast<double>(area_ink), static_cast<double>(cairo_ink), cairo_ink / 100.0);
+        // Hardly a pixel differs by more than a few steps.
+        EXPECT_LE(differing, inked / 100) << differing << " of " << inked;
+      }
+    }
+  }
+
+  // Texts are Cairo's own glyphs on the pixels Cairo puts them on, wherever they start,
+  // level and turned.
+  for (int i = 0; i < 160; ++i) {
+    SCOPED_TRACE(i);
+    Frame cairo, area;
+    area.g.set_area_smoothing(true);
+    const Point at{10 + i * 0.1371, 20 + i * 0.0713};
+    const StringFormat formats[] = {StringFormat{}, StringFormat{Alignment::Centre}, StringFormat{Alignment::Far}};
+    for (Frame* f : {&cairo, &area}) {
+      if (i >= 120) {
+        f->g.translate_transform(50, 50);
+        f->g.rotate_transform(i * 0.7);
+        f->g.translate_transform(-50, -50);
+      }
+      f->g.draw_string("FL350 AWJ", font, at, formats[i % 3], SolidBrush{kWhite});
+      f->g.draw_string("25", font, Point{at.x + 40, at.y + 30}, formats[(i + 1) % 3], SolidBrush{0xFF00E500u});
+    }
+    EXPECT_EQ(largest_difference(cairo.surface, area.surface), 0);
+  }
+
+  // Part of the saved state: off again once a state saved with it off is restored.
+  Frame restored, cairo;
+  const GraphicsState saved = restored.g.save();
+  restored.g.set_area_smoothing(true);
+  EXPECT_EQ(restored.g.restore(saved), Status::Ok);
+  for (Frame* f : {&restored, &cairo}) f->g.draw_line(GraphicsPen(kWhite, 1), 10.37, 20.1, 76.2, 42.9);
+  EXPECT_EQ(largest_difference(restored.surface, cairo.surface), 0);
+}
+
 }  // namespace
 }  // namespace platform::draw

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/draw/draw.h"
+#include "platform/draw/smooth_raster.h"
 
 namespace platform::draw {
 
@@ -49,11 +50,16 @@ struct SurfaceData {
   DrawMode mode = DrawMode::Copy;
   DrawLog* log = nullptr;
   std::vector<CachedFont> fonts;  // scaled fonts in use on this surface
-  // The coverage (one byte a pixel, the surface's width a row) of the last clip that small
-  // figures were painted through from the figure cache, and what that clip was made of: a
-  // display sets the same clip in every frame.
-  std::string clip_signature;
-  std::shared_ptr<const std::vector<unsigned char>> clip_coverage;
+  // The coverage (one byte a pixel, the surface's width a row) of the last few clips that
+  // figures were painted through by the graphics object itself rather than by Cairo, each
+  // with what that clip was made of: a display sets the same few clips in every frame.
+  struct ClipCoverage {
+    std::string signature;
+    std::shared_ptr<const CoverageMask> coverage;
+  };
+  static constexpr std::size_t kMostClipCoverages = 8;
+  std::vector<ClipCoverage> clip_coverages;
+  std::size_t next_clip_coverage = 0;
 
   SurfaceData(int width, int height);
   ~SurfaceData();

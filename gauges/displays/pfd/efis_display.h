@@ -88,12 +88,14 @@ struct EfisDisplay {
   // One frame on the device context: a graphics object on it, scaled by `set_scale`, cleared
   // to black, smoothed; then, unless the display is off, the pens and brushes made, the
   // content drawn and the pens and brushes deleted; in every case bit 31 of the element's
-  // image flags cleared.
+  // image flags cleared. A frame is a few hundred small figures: smoothed by area, each
+  // costs a small part of what Cairo takes to set one up.
   template <class SetScale, class Make, class Content, class Delete>
   void efis_frame(draw::Dc* frame_dc, SetScale set_scale, Make make, Content content, Delete remove) {
     dc = frame_dc;
     if (dc != nullptr) {
       draw::Graphics g(*dc);
+      g.set_area_smoothing(true);
       set_scale(g);
       g.clear(efis_colour::kBlack);
       g.set_smoothing_mode(draw::SmoothingMode::HighQuality);

@@ -1,0 +1,246 @@
+#include "platform/draw/smooth_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::draw {
+
+namespace {
+
+// Floor and ceiling of a number not below 0, as whole numbers.
+int floor_of(double v) {
+  const int i = static_cast<int>(v);
+  return i - (v < i ? 1 : 0);
+}
+int ceiling_of(double v) {
+  const int i = static_cast<int>(v);
+  return i + (v > i ? 1 : 0);
+}
+
+}  // namespace
+
+bool SmoothRaster::begin(int left, int top, int right, int bottom) {
+  left_ = left, top_ = top;
+  width_ = std::max(0, right - left), height_ = std::max(0, bottom - top);
+  if (width_ == 0 || height_ == 0) return false;
+  const std::size_t cells = static_cast<std::size_t>(width_ + 2) * static_cast<std::size_t>(height_);
+  if (cells_.size() < cells) cells_.resize(cells, 0.0f);
+  first_.assign(static_cast<std::size_t>(height_), width_ + 2);
+  last_.assign(static_cast<std::size_t>(height_), -1);
+  return true;
+}
+
+void SmoothRaster::add_piece(std::span<const Point> points) { add_outline(points, true); }
+
+void SmoothRaster::add_ring(std::span<const Point> outer, std::span<const Point> inner) {
+  add_outline(outer, true);
+  add_outline(inner, false);
+}
+
+void SmoothRaster::add_outline(std::span<const Point> points, bool positive) {
+  const std::size_t n = points.size();
+  if (n < 3 || width_ == 0) return;
+  // Every piece is laid down the same way round, so that pieces meeting along an edge cancel
+  // it there and overlapping ones add up rather than cancel.
+  double area = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point& p = points[i];
+    const Point& q = points[(i + 1) % n];
+    area += p.x * q.y - q.x * p.y;
+  }
+  const bool forward = (area >= 0) == positive;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = forward ? k : n - 1 - k;
+    const std::size_t j = forward ? (k + 1) % n : (2 * n - 2 - k) % n;
+    add_edge(points[i].x - left_, points[i].y - top_, points[j].x - left_, points[j].y - top_);
+  }
+}
+
+// An edge in the window's units. The parts left of the window become an edge along its left
+// side (everything to its right is inside by as much), and the parts right of it one along a
+// line past its right side, where they touch no pixel of it.
+void SmoothRaster::add_edge(double x0, double y0, double x1, double y1) {
+  if (y0 == y1 || !std::isfinite(x0 + y0 + x1 + y1)) return;
+  const double right = width_;
+  // Where the edge crosses the window's sides, in order along it.
+  double cuts[4] = {0, 1, 1, 1};
+  int count = 1;
+  if (x0 != x1) {
+    double t_left = (0 - x0) / (x1 - x0), t_right = (right - x0) / (x1 - x0);
+    if (t_left > t_right) std::swap(t_left, t_right);
+    if (t_left > 0 && t_left < 1) cuts[count++] = t_left;
+    if (t_right > 0 && t_right < 1) cuts[count++] = t_right;
+  }
+  cuts[count++] = 1;
+  auto x_at = [&](double t) { return std::clamp(t == 1 ? x1 : x0 + (x1 - x0) * t, 0.0, right); };
+  auto y_at = [&](double t) { return t == 1 ? y1 : y0 + (y1 - y0) * t; };
+  for (int i = 0; i + 1 < count; ++i) {
+    if (cuts[i + 1] <= cuts[i]) continue;
+    add_row_edge(x_at(cuts[i]), y_at(cuts[i]), x_at(cuts[i + 1]), y_at(cuts[i + 1]));
+  }
+}
+
+// An edge within the window's columns, laid down row by row: in each row it crosses, the
+// height it spans there goes into the cells it passes, split by how much of each cell lies to
+// its right.
+void SmoothRaster::add_row_edge(double x0, double y0, double x1, double y1) {
+  if (y0 == y1) return;
+  double dir = 1;
+  if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1), dir = -1;
+  const double dxdy = (x1 - x0) / (y1 - y0);
+  const double top = std::max(y0, 0.0), bottom = std::min(y1, static_cast<double>(height_));
+  if (!(bottom > top)) return;
+  double x = x0 + (top - y0) * dxdy;
+  const int stride = width_ + 2;
+  const int last_row = std::min(height_, ceiling_of(bottom));
+  for (int y = floor_of(top); y < last_row; ++y) {
+    const double dy = std::min(y + 1.0, bottom) - std::max(static_cast<double>(y), top);
+    if (dy <= 0) continue;
+    const double x_next = std::clamp(x + dxdy * dy, 0.0, static_cast<double>(width_));
+    const double d = dy * dir;
+    float* row = cells_.data() + static_cast<std::ptrdiff_t>(y) * stride;
+    const double xa = std::min(x, x_next), xb = std::max(x, x_next);
+    const int ia = floor_of(xa), ib = ceiling_of(xb);
+    const double xa_floor = ia, xb_ceil = ib;
+    first_[y] = std::min(first_[y], ia);
+    last_[y] = std::max(last_[y], std::max(ia + 1, ib));
+    if (ib <= ia + 1) {
+      // Within one cell: the part of the cell right of the edge's middle.
+      const double mid = 0.5 * (x + x_next) - xa_floor;
+      row[ia] += static_cast<float>(d - d * mid);
+      row[ia + 1] += static_cast<float>(d * mid);
+    } else {
+      const double s = 1.0 / (xb - xa);
+      const double fa = xa - xa_floor;
+      const double a0 = 0.5 * s * (1 - fa) * (1 - fa);
+      const double fb = xb - xb_ceil + 1;
+      const double am = 0.5 * s * fb * fb;
+      row[ia] += static_cast<float>(d * a0);
+      if (ib == ia + 2) {
+        row[ia + 1] += static_cast<float>(d * (1 - a0 - am));
+      } else {
+        const double a1 = s * (1.5 - fa);
+        row[ia + 1] += static_cast<float>(d * (a1 - a0));
+        for (int i = ia + 2; i < ib - 1; ++i) row[i] += static_cast<float>(d * s);
+        const double a2 = a1 + (ib - ia - 3) * s;
+        row[ib - 1] += static_cast<float>(d * (1 - a2 - am));
+      }
+      row[ib] += static_cast<float>(d * am);
+    }
+    x = x_next;
+  }
+}
+
+void CoverageMask::find_inner(int left, int top, int right, int bottom) {
+  inner_left.assign(static_cast<std::size_t>(height), 0);
+  inner_right.assign(static_cast<std::size_t>(height), 0);
+  left = std::max(left, 0), top = std::max(top, 0), right = std::min(right, width), bottom = std::min(bottom, height);
+  for (int y = top; y < bottom; ++y) {
+    const unsigned char* cover = row(y);
+    int best_left = 0, best_right = 0;
+    for (int x = left; x < right;) {
+      if (cover[x] != 255) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < right && cover[x] == 255) ++x;
+      if (x - start > best_right - best_left) best_left = start, best_right = x;
+    }
+    inner_left[y] = best_left, inner_right[y] = best_right;
+  }
+}
+
+void lay_span(std::uint32_t* row, int from, int to, std::uint32_t m, std::uint32_t source, const CoverageMask* clip,
+              int y) {
+  if (m == 0 || from >= to) return;
+  auto lay = [&](std::uint32_t& pixel, std::uint32_t cover) {
+    const std::uint32_t src = cover == 255 ? source : scale_pixel(source, cover);
+    const std::uint32_t alpha = src >> 24;
+    pixel = alpha == 255 ? src : src + scale_pixel(pixel, 255 - alpha);
+  };
+  if (clip == nullptr) {
+    if (m == 255 && (source >> 24) == 255) {
+      std::fill(row + from, row + to, source);
+    } else {
+      for (int x = from; x < to; ++x) lay(row[x], m);
+    }
+    return;
+  }
+  const unsigned char* cover = clip->row(y);
+  auto through = [&](int a, int b) {
+    for (int x = a; x < b; ++x) {
+      const std::uint32_t c = scale_byte(m, cover[x]);
+      if (c != 0) lay(row[x], c);
+    }
+  };
+  const int inner_from = std::max(from, clip->inner_left[y]), inner_to = std::min(to, clip->inner_right[y]);
+  if (inner_from >= inner_to) {
+    through(from, to);
+    return;
+  }
+  through(from, inner_from);
+  lay_span(row, inner_from, inner_to, m, source);
+  through(inner_to, to);
+}
+
+void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour, const CoverageMask* clip) {
+  if (width_ == 0 || height_ == 0) return;
+  const std::uint32_t source = premultiplied(colour);
+  const int cell_stride = width_ + 2;
+  auto byte_of = [](float cover) { return static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * 255.0f + 0.5f); };
+  for (int y = 0; y < height_; ++y) {
+    const int first = first_[y], last = last_[y];
+    if (last < first) continue;
+    float* cells = cells_.data() + static_cast<std::ptrdiff_t>(y) * cell_stride;
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + top_) * stride) + left_;
+    // The clip's row, moved as the window's pixels are.
+    const int surface_y = y + top_;
+    float cover = 0;
+    const int end = std::min(last, width_ - 1);
+    const unsigned char* clip_row = clip != nullptr ? clip->row(surface_y) + left_ : nullptr;
+    // Each cell with area starts a run of pixels of one cover, up to the next such cell: a
+    // pixel alone is laid here, a longer run as a span.
+    for (int x = first; x <= end;) {
+      cover += cells[x];
+      cells[x] = 0;
+      int next = x + 1;
+      while (next <= end && cells[next] == 0) ++next;
+      const std::uint32_t m = byte_of(cover);
+      if (m != 0) {
+        if (next == x + 1) {
+          const std::uint32_t c = clip_row != nullptr ? scale_byte(m, clip_row[x]) : m;
+          if (c != 0) {
+            const std::uint32_t src = c == 255 ? source : scale_pixel(source, c);
+            const std::uint32_t alpha = src >> 24;
+            row[x] = alpha == 255 ? src : src + scale_pixel(row[x], 255 - alpha);
+          }
+        } else {
+          lay_span(row - left_, x + left_, next + left_, m, source, clip, surface_y);
+        }
+      }
+      x = next;
+    }
+    for (int x = std::max(first, end + 1); x <= last; ++x) cells[x] = 0;
+    // Past the last edge the cover stays as it is to the window's end.
+    if (end + 1 < width_ && byte_of(cover) != 0) lay_span(row - left_, end + 1 + left_, width_ + left_, byte_of(cover), source, clip, surface_y);
+  }
+}
+
+void SmoothRaster::cover(unsigned char* bytes, int stride, bool take_by) {
+  const int cell_stride = width_ + 2;
+  for (int y = 0; y < height_; ++y) {
+    float* cells = cells_.data() + static_cast<std::ptrdiff_t>(y) * cell_stride;
+    unsigned char* row = bytes + static_cast<std::ptrdiff_t>(y + top_) * stride + left_;
+    float cover = 0;
+    for (int x = 0; x < width_; ++x) {
+      cover += cells[x];
+      cells[x] = 0;
+      const auto m = static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * 255.0f + 0.5f);
+      row[x] = static_cast<unsigned char>(take_by ? scale_byte(row[x], m) : m);
+    }
+    cells[width_] = cells[width_ + 1] = 0;
+  }
+}
+
+}  // namespace platform::draw
