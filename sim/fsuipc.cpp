@@ -149,6 +149,8 @@ void serve_fsuipc(Host& host, std::chrono::milliseconds wait) {
 
 void stop_fsuipc(Host& host) { host.server.reset(); }
 
+std::size_t fsuipc_clients(const Host& host) { return host.server ? host.server->client_count() : 0; }
+
 void fsuipc_frame(Host& host) {
   if (!host.aircraft.slew) {
     host.inputs.elevator = take_input(host, kElevator);

@@ -36,6 +36,8 @@ bool start_fsuipc(Host& host);
 void serve_fsuipc(Host& host, std::chrono::milliseconds wait);
 // Stops serving; connected clients are let go.
 void stop_fsuipc(Host& host);
+// How many programs are connected now.
+std::size_t fsuipc_clients(const Host& host);
 
 // One frame of the interface: the inputs written since the last frame, else the stick's, become
 // this frame's (host.inputs) and their offsets show the stick's again; the clock moves on; the

@@ -286,10 +286,17 @@ int main(int argc, char** argv) {
   simhost::set_clock(host, clock.value_or(system->wall_now()));
   system->set_timer(std::chrono::milliseconds(250), [&host] { simhost::run_clock(host); });
   // The FMC program's interface to the simulator, served from this loop.
+  platform::win::TimerId fsuipc_timer{};
   if (!simhost::start_fsuipc(host))
     std::fprintf(stderr, "simhost: another simulator of this session serves the FSUIPC interface\n");
   else
-    system->set_timer(std::chrono::milliseconds(10), [&host] { simhost::serve_fsuipc(host, std::chrono::milliseconds(0)); });
+    fsuipc_timer = system->set_timer(std::chrono::milliseconds(10), [&] {
+      simhost::serve_fsuipc(host, std::chrono::milliseconds(0));
+      // A program connected is served every hundredth of a second; none, a connection is
+      // looked for five times less often, so that a parked simhost wakes less.
+      const auto every = simhost::fsuipc_clients(host) > 0 ? std::chrono::milliseconds(10) : std::chrono::milliseconds(50);
+      if (system->timer_interval(fsuipc_timer) != every) system->set_timer_interval(fsuipc_timer, every);
+    });
 
   // What docks into the pop-up window goes into our save set within a few hundredths of a second,
   // and a line on standard output names it once it is there.

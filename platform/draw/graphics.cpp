@@ -1104,13 +1104,11 @@ struct Graphics::Data {
   };
   std::vector<Run> runs;
   std::vector<Point> chain_left, chain_right;  // a stroke's sides, for its outline
+  std::vector<Point> dash;                     // the dash being walked
 
-  // Whether a figure with the pen (none for a fill) is painted by area: the figure cache's
-  // masks come first where it is on.
-  bool by_area(const GraphicsPen* pen) const {
-    return area_smoothing && smooth() && (pen == nullptr || pen->dash_style() == DashStyle::Solid);
-  }
-  bool from_cache(const StampFigure& f, Argb colour) { return (figure_cache || !by_area(f.pen)) && stamp(f, colour); }
+  // Whether figures are painted by area; the figure cache's masks come first where it is on.
+  bool by_area() const { return area_smoothing && smooth(); }
+  bool from_cache(const StampFigure& f, Argb colour) { return (figure_cache || !by_area()) && stamp(f, colour); }
 
   Point edge_device(Point p) const {
     cairo_matrix_transform_point(&world, &p.x, &p.y);
@@ -1134,6 +1132,48 @@ struct Graphics::Data {
     }
     const double half = hairline ? 0.5 : pen.width() / 2;
     auto to = [&](Point p) { return hairline ? p : edge_device(p); };
+    if (pen.dash_style() == DashStyle::Custom) {
+      add_dashes(pen.dash_array(), hairline ? 1 : pen.width(), half, points, closed, to);
+    } else {
+      add_solid_stroke(half, points, closed, to);
+    }
+  }
+
+  // The dashes of a stroke, each stroked as an open line: the pattern's lengths (times
+  // `unit`) taken along the outline from its start, on and off by turns, as Cairo dashes.
+  template <class To>
+  void add_dashes(const std::vector<double>& pattern, double unit, double half, std::span<const Point> points,
+                  bool closed, To to) {
+    const std::size_t n = points.size();
+    std::size_t entry = 0;
+    double left = pattern[0] * unit;
+    bool on = true;
+    dash.assign(1, points[0]);
+    for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
+      const Point a = points[i], b = points[(i + 1) % n];
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      if (!(length > 0) || !std::isfinite(length)) continue;
+      double along = 0;
+      while (length - along > left) {
+        along += left;
+        const Point p = a + Point{(b.x - a.x) * along / length, (b.y - a.y) * along / length};
+        if (on) {
+          dash.push_back(p);
+          add_solid_stroke(half, dash, false, to);
+        }
+        dash.assign(1, p);
+        on = !on;
+        entry = (entry + 1) % pattern.size();
+        left = pattern[entry] * unit;
+      }
+      left -= length - along;
+      if (on) dash.push_back(b);
+    }
+    if (on && dash.size() > 1) add_solid_stroke(half, dash, false, to);
+  }
+
+  template <class To>
+  void add_solid_stroke(double half, std::span<const Point> points, bool closed, To to) {
     const std::size_t n = points.size();
     runs.clear();
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
@@ -1265,7 +1305,7 @@ struct Graphics::Data {
   }
 
   // The points of the part of an ellipse by its box from parameter `from` to `to` (the
-  // ellipse's own angle, radians), close enough that no chord strays a tenth of a pixel.
+  // ellipse's own angle, radians), close enough that no chord strays a twentieth of a pixel.
   void ellipse_points(double x, double y, double width, double height, double from, double to,
                       std::vector<Point>& out) const {
     out.clear();
@@ -1858,7 +1898,7 @@ Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double 
   const Point segment[2] = {{x1, y1}, {x2, y2}};
   if (d.from_cache(StampFigure{.shape = StampShape::Lines, .pen = &pen, .points = segment}, pen.colour())) {
     // painted from its mask
-  } else if (d.by_area(&pen)) {
+  } else if (d.by_area()) {
     d.stroke_by_area(pen, segment, false);
   } else {
     // A solid edge's ink is boxed without stroking it: one the clip hides wholly is not
@@ -1889,7 +1929,7 @@ Status stroke_through(Graphics::Data& d, const GraphicsPen& pen, std::span<const
   const StampFigure figure{.shape = closed ? StampShape::Polygon : StampShape::Lines, .pen = &pen, .points = points};
   if (d.from_cache(figure, pen.colour())) {
     // painted from its mask
-  } else if (d.by_area(&pen)) {
+  } else if (d.by_area()) {
     d.stroke_by_area(pen, points, closed);
   } else {
     d.begin_figure();
@@ -1921,7 +1961,7 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
   const StampFigure figure{.shape = shape, .pen = pen, .corner = {x, y}, .width = width, .height = height};
   if (d.from_cache(figure, pen != nullptr ? pen->colour() : fill)) {
     // painted from its mask
-  } else if (d.by_area(pen)) {
+  } else if (d.by_area()) {
     if (shape == StampShape::Rectangle) {
       const Point corners[] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
       if (pen != nullptr) {
@@ -1934,7 +1974,7 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
       }
     } else if (width > 0 && height > 0) {
       std::vector<Point> around;
-      if (pen != nullptr && pen->width() > 0) {
+      if (pen != nullptr && pen->width() > 0 && pen->dash_style() == DashStyle::Solid) {
         // The band between the ellipses half the pen's width outside and inside it: a
         // circle's stroke exactly, a flatter ellipse's within a small part of a pixel.
         const double half = pen->width() / 2;
@@ -2014,7 +2054,7 @@ Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double wid
       to = parameter(start + sweep);
       to += 2 * M_PI * std::round((wanted - to) / (2 * M_PI));
     }
-    if (d.by_area(&pen)) {
+    if (d.by_area()) {
       std::vector<Point> along;
       d.ellipse_points(x, y, width, height, from, sweep > 0 ? std::max(from, to) : std::min(from, to), along);
       d.stroke_by_area(pen, along, false);
@@ -2053,7 +2093,7 @@ Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> po
   Data& d = *d_;
   if (d.from_cache(StampFigure{.shape = StampShape::Polygon, .points = points}, brush.colour)) {
     // painted from its mask
-  } else if (d.by_area(nullptr) && !Data::self_crossing(points)) {
+  } else if (d.by_area() && !Data::self_crossing(points)) {
     for (const Point& p : points) d.piece_points.push_back(d.edge_device(p));
     d.piece_ends.push_back(d.piece_points.size());
     d.paint_pieces(brush.colour);

@@ -164,13 +164,14 @@ class Graphics {
   // where it was asked. Off in a new object; part of the saved state. What is recorded is the
   // same either way.
   Status set_figure_cache(bool on);
-  // With area smoothing on, smoothed figures with solid pens (lines, outlines, fills, arcs;
-  // curves cut into straight edges a tenth of a pixel from the true curve) and clears are
+  // With area smoothing on, smoothed figures (lines, outlines, dashes, fills, arcs; curves
+  // cut into straight edges a twentieth of a pixel from the true curve) and clears are
   // painted by the object's own scan converter, which gives each edge pixel the area of it
   // that the figure covers, instead of Cairo's samples of it: the same figures, their edge
-  // pixels a few steps apart at most, at a small part of Cairo's cost for each figure. Texts,
-  // dashes, images and unsmoothed figures are Cairo's either way. Off in a new object; part
-  // of the saved state. What is recorded is the same either way.
+  // pixels a few steps apart at most, at a small part of Cairo's cost for each figure. Texts
+  // are painted from Cairo's own glyphs on the very pixels Cairo paints them on. Images and
+  // unsmoothed figures are Cairo's either way. Off in a new object; part of the saved state.
+  // What is recorded is the same either way.
   Status set_area_smoothing(bool on);
 
   // The transform, clip, smoothing mode, text hint, figure cache and area smoothing;

@@ -1002,6 +1002,17 @@ TEST(Graphics, AreaSmoothingPaintsTheFiguresCairoPaints) {
          g.fill_ellipse(SolidBrush{kGreen}, 20.4, 50.2, 25, 35);
          g.fill_rectangle(SolidBrush{0x80FFFFFFu}, 40.5, 40.5, 45, 45);
        }},
+      {"dashes",
+       [](Graphics& g) {
+         GraphicsPen dashed(kWhite, 1.5);
+         const double pattern[] = {3, 2};
+         dashed.set_dash_array(pattern);
+         dashed.set_dash_style(DashStyle::Custom);
+         g.draw_arc(dashed, 10, 10, 80, 80, 200, 140);
+         g.draw_line(dashed, 10.3, 80.2, 90.4, 70.7);
+         const Point zigzag[] = {{15.2, 55.1}, {35.6, 40.3}, {55.1, 55.8}, {75.7, 40.2}};
+         g.draw_lines(dashed, zigzag);
+       }},
       {"across the surface's edges",
        [](Graphics& g) {
          const Point wide[] = {{-30.2, 20.7}, {130.4, 35.1}, {120.3, 140.6}, {-20.8, 110.2}};

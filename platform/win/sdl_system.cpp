@@ -83,14 +83,22 @@ class SdlSystem final : public System {
       auto due = timers_.next_due();
       const bool idle_forever = !due && posted_.empty() && windows_.empty() && !x_.watching() && !keys_.holding();
       if (idle_forever) return -1;
-      // Wait for an event or the next tick; foreign windows are polled now and then.
+      // Wait for an event or the next tick. Foreign windows and the keys other processes
+      // forward (they wait on us) come on our own connection: the wait takes it with SDL's
+      // where it can, and polls it now and then where it cannot.
       Duration wait = due ? std::max(Duration{0}, *due - now()) : Duration{100};
-      if (x_.watching()) wait = std::min(wait, Duration{20});
-      if (keys_.holding()) wait = std::min(wait, Duration{10});  // keys of other processes wait on us
+      const bool foreign = x_.watching() || keys_.holding();
+      const bool both = foreign && sdl_started_ && x_.sdl_connection() != nullptr;
+      if (!both && x_.watching()) wait = std::min(wait, Duration{20});
+      if (!both && keys_.holding()) wait = std::min(wait, Duration{10});
       if (moving_) wait = std::min(wait, Duration{10});    // the window follows the pointer
       if (!notices_.empty()) wait = std::min(wait, Duration{50});  // open notices are polled
       if (!posted_.empty()) wait = Duration{0};
-      if (sdl_started_) {
+      if (both) {
+        // What the loop's own calls gave SDL to tell (a window shown or moved) is told first.
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
+        x_.wait_for_events(static_cast<int>(wait.count()));
+      } else if (sdl_started_) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(wait.count())) == 1) dispatch(e);
       } else if (wait.count() > 0) {

@@ -3,6 +3,8 @@
 
 #include "platform/win/x_windows.h"
 
+#include <poll.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -368,6 +370,18 @@ void XWindows::notice(const XEvent& e) {
       break;
     default: break;
   }
+}
+
+bool XWindows::wait_for_events(int milliseconds) const {
+  if (!sdl_) return false;
+  if (!early_events_.empty() || XEventsQueued(sdl_, QueuedAlready) > 0 || (x_ && XEventsQueued(x_, QueuedAlready) > 0))
+    return true;
+  // What was asked of the server goes out before the wait, as SDL's own wait sends it.
+  XFlush(sdl_);
+  pollfd fds[2] = {{ConnectionNumber(sdl_), POLLIN, 0}, {x_ ? ConnectionNumber(x_) : -1, POLLIN, 0}};
+  if (x_) XFlush(x_);
+  ::poll(fds, x_ ? 2 : 1, std::max(milliseconds, 0));
+  return true;
 }
 
 bool XWindows::next_event(XEvent& e) {

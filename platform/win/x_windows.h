@@ -80,6 +80,9 @@ class XWindows {
   bool next_event(XEvent& e);
   // An event read while waiting for another, for the next pass of the loop.
   void put_aside(const XEvent& e) { early_events_.push_back(e); }
+  // Waits up to `milliseconds` for an event on SDL's connection or our own, returning at
+  // once when one was read already; false when there is no connection to wait on.
+  bool wait_for_events(int milliseconds) const;
 
  private:
   struct Watched {
