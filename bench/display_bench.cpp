@@ -172,27 +172,10 @@ void pfd_scene(pellwick::testing::HostVariablesPanel& panel, pellwick::Module& m
   m.fmc_pfd_v1 = 140;
 }
 
-void PfdFrame(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  pellwick::testing::HostVariablesPanel panel;
-  platform::HeadlessProcess process("display-bench");
-  platform::Os os{.sys = &process};
-  pellwick::Module m{os, panel};
-  pfd_scene(panel, m);
-
-  DisplayElement display(width, height);
-  pellwick::displays::EfisDisplay pfd(m, &display.element);
-  pfd.brightness = 90;
-  for (auto _ : state) {
-    pfd.pfd_render(&display.dc);
-    benchmark::DoNotOptimize(display.surface.pixel(0, 0));
-  }
-}
-BENCHMARK(PfdFrame)->Args({181, 178})->Args({362, 356})->Unit(benchmark::kMicrosecond);
-
-// The same PFD in a gentle turn: every frame the pitch, bank, speed and altitude move on, so
-// that nothing drawn (the turned attitude's clips among it) stays where it was.
-void PfdMovingFrame(benchmark::State& state) {
+// PFD frames at the benchmark's size over the scene, as long as the benchmark asks; with
+// `moving`, in a gentle turn: every frame the pitch, bank, speed and altitude move on, so that
+// nothing drawn (the turned attitude's clips among it) stays where it was.
+void pfd_frames(benchmark::State& state, bool moving) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   pellwick::testing::HostVariablesPanel panel;
   platform::HeadlessProcess process("display-bench");
@@ -206,15 +189,22 @@ void PfdMovingFrame(benchmark::State& state) {
   const pellwick::AircraftDataSnapshot start = *m.acdata;
   int frame = 0;
   for (auto _ : state) {
-    const float t = static_cast<float>(frame++ % 600) / 18.0f;  // 33 s of frames at 18 a second
-    m.acdata->pitch = start.pitch + 2.0f * std::sin(t * 0.4f);
-    m.acdata->bank = start.bank + 10.0f * std::sin(t * 0.25f);
-    m.acdata->ias = start.ias + 0.7f * t;
-    m.acdata->altitude = start.altitude + 25.0f * t;
+    if (moving) {
+      const float t = static_cast<float>(frame++ % 600) / 18.0f;  // 33 s of frames at 18 a second
+      m.acdata->pitch = start.pitch + 2.0f * std::sin(t * 0.4f);
+      m.acdata->bank = start.bank + 10.0f * std::sin(t * 0.25f);
+      m.acdata->ias = start.ias + 0.7f * t;
+      m.acdata->altitude = start.altitude + 25.0f * t;
+    }
     pfd.pfd_render(&display.dc);
     benchmark::DoNotOptimize(display.surface.pixel(0, 0));
   }
 }
+
+void PfdFrame(benchmark::State& state) { pfd_frames(state, false); }
+BENCHMARK(PfdFrame)->Args({181, 178})->Args({362, 356})->Unit(benchmark::kMicrosecond);
+
+void PfdMovingFrame(benchmark::State& state) { pfd_frames(state, true); }
 BENCHMARK(PfdMovingFrame)->Args({181, 178})->Args({362, 356})->Unit(benchmark::kMicrosecond);
 
 // ND frames of the module at 178 x 177 and brightness 90, as long as the benchmark asks.

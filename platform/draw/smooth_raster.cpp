@@ -229,17 +229,31 @@ void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour
 
 void SmoothRaster::cover(unsigned char* bytes, int stride, bool take_by) {
   const int cell_stride = width_ + 2;
+  auto byte_of = [](float cover) { return static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * 255.0f + 0.5f); };
+  // Lays one coverage over a run of the row.
+  auto lay = [&](unsigned char* row, int from, int to, std::uint32_t m) {
+    if (from >= to || (take_by && m == 255)) return;
+    if (!take_by || m == 0) {
+      std::fill(row + from, row + to, static_cast<unsigned char>(m));
+    } else {
+      for (int x = from; x < to; ++x) row[x] = static_cast<unsigned char>(scale_byte(row[x], m));
+    }
+  };
   for (int y = 0; y < height_; ++y) {
     float* cells = cells_.data() + static_cast<std::ptrdiff_t>(y) * cell_stride;
     unsigned char* row = bytes + static_cast<std::ptrdiff_t>(y + top_) * stride + left_;
+    const int first = std::min(first_[y], width_), last = last_[y];
+    // Nothing before the first cell an edge touched; past the last, the cover stays.
+    lay(row, 0, first, 0);
     float cover = 0;
-    for (int x = 0; x < width_; ++x) {
+    const int end = std::min(last, width_ - 1);
+    for (int x = first; x <= end; ++x) {
       cover += cells[x];
       cells[x] = 0;
-      const auto m = static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * 255.0f + 0.5f);
-      row[x] = static_cast<unsigned char>(take_by ? scale_byte(row[x], m) : m);
+      lay(row, x, x + 1, byte_of(cover));
     }
-    cells[width_] = cells[width_ + 1] = 0;
+    for (int x = std::max(first, end + 1); x <= last; ++x) cells[x] = 0;
+    lay(row, std::max(first, end + 1), width_, byte_of(cover));
   }
 }
 
