@@ -1497,8 +1497,9 @@ struct Graphics::Data {
     }
     const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (const SurfaceData::ClipCoverage& kept : sd->clip_coverages) {
+    for (SurfaceData::ClipCoverage& kept : sd->clip_coverages) {
       if (kept.signature == signature && kept.coverage->bytes.size() == size) {
+        kept.used = ++sd->clip_coverage_uses;
         coverage = kept.coverage;
         return coverage.get();
       }
@@ -1509,12 +1510,16 @@ struct Graphics::Data {
     // Nothing lies outside the clip's bounds.
     const Rect inside = intersection(clip_bounds.value_or(Rect{}), Rect::from_edges(0, 0, width, height));
     if (!outlines.empty()) {
+      // Nothing lies outside any part's own bounds either.
+      Rect within = inside;
+      for (const std::vector<Point>* corners : outlines)
+        within = intersection(within, bounds_of(*corners));  // every pixel the part reaches into
       for (std::size_t i = 0; i < outlines.size(); ++i) {
-        if (!raster.begin(inside.left, inside.top, inside.right(), inside.bottom())) break;
+        if (!raster.begin(within.left, within.top, within.right(), within.bottom())) break;
         raster.add_piece(*outlines[i]);
         raster.cover(painted->bytes.data(), width, i > 0);
       }
-      painted->find_inner(inside.left, inside.top, inside.right(), inside.bottom());
+      painted->find_inner(within.left, within.top, within.right(), within.bottom());
       return keep_coverage(std::move(signature), std::move(painted));
     }
     // A coverage row as long as the surface is wide: Cairo's rows of single bytes are padded
@@ -1543,15 +1548,15 @@ struct Graphics::Data {
 
   // Keeps a clip's coverage on the surface, and as this object's for the clip in force.
   const CoverageMask* keep_coverage(std::string signature, std::shared_ptr<CoverageMask> painted) {
-    SurfaceData::ClipCoverage made{std::move(signature), std::move(painted)};
+    SurfaceData::ClipCoverage made{std::move(signature), std::move(painted), ++sd->clip_coverage_uses};
     if (sd->clip_coverages.size() < SurfaceData::kMostClipCoverages) {
       sd->clip_coverages.push_back(std::move(made));
       coverage = sd->clip_coverages.back().coverage;
     } else {
-      SurfaceData::ClipCoverage& slot = sd->clip_coverages[sd->next_clip_coverage];
-      sd->next_clip_coverage = (sd->next_clip_coverage + 1) % SurfaceData::kMostClipCoverages;
-      slot = std::move(made);
-      coverage = slot.coverage;
+      auto oldest = std::min_element(sd->clip_coverages.begin(), sd->clip_coverages.end(),
+                                     [](const auto& a, const auto& b) { return a.used < b.used; });
+      *oldest = std::move(made);
+      coverage = oldest->coverage;
     }
     return coverage.get();
   }

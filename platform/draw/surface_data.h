@@ -53,13 +53,15 @@ struct SurfaceData {
   // The coverage (one byte a pixel, the surface's width a row) of the last few clips that
   // figures were painted through by the graphics object itself rather than by Cairo, each
   // with what that clip was made of: a display sets the same few clips in every frame.
+  // The one used longest ago goes first when more are made.
   struct ClipCoverage {
     std::string signature;
     std::shared_ptr<const CoverageMask> coverage;
+    std::uint64_t used = 0;
   };
-  static constexpr std::size_t kMostClipCoverages = 8;
+  static constexpr std::size_t kMostClipCoverages = 16;
   std::vector<ClipCoverage> clip_coverages;
-  std::size_t next_clip_coverage = 0;
+  std::uint64_t clip_coverage_uses = 0;
 
   SurfaceData(int width, int height);
   ~SurfaceData();
