@@ -1096,7 +1096,7 @@ struct Graphics::Data {
   SmoothRaster raster;
   std::vector<Point> piece_points;
   std::vector<std::size_t> piece_ends;  // where each piece's points end
-  std::size_t ring_inner = 0;           // with two pieces, a ring: from here the second is its hole
+  bool ring = false;                    // two pieces: the second is the first's hole
   std::vector<Point> outline;           // a curve's points, or a hairline's on the device
   struct Run {
     Point a, b, along;  // a segment of some length and its direction
@@ -1115,9 +1115,17 @@ struct Graphics::Data {
     return Point{p.x + 0.5, p.y + 0.5};
   }
 
-  void add_piece(std::initializer_list<Point> points) {
-    piece_points.insert(piece_points.end(), points);
+  // A piece through the points, each taken to the device by `to`.
+  template <class Points, class To>
+  void add_piece(const Points& points, To to) {
+    for (const Point& p : points) piece_points.push_back(to(p));
     piece_ends.push_back(piece_points.size());
+  }
+  void add_piece(std::initializer_list<Point> device) {
+    add_piece(device, [](Point p) { return p; });
+  }
+  void add_world_piece(std::span<const Point> points) {
+    add_piece(points, [this](Point p) { return edge_device(p); });
   }
 
   // The stroke of a polyline with butt ends and mitred corners (bevelled past a miter limit of
@@ -1276,31 +1284,17 @@ struct Graphics::Data {
       left.push_back(last.b + Point{-last.along.y * half, last.along.x * half});
       right.push_back(last.b - Point{-last.along.y * half, last.along.x * half});
     }
-    for (const Point& p : left) piece_points.push_back(to(p));
     if (closed) {
-      // Two rings, the outer one first.
-      auto area = [](const std::vector<Point>& ring) {
-        double sum = 0;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-          const Point& p = ring[i];
-          const Point& q = ring[(i + 1) % ring.size()];
-          sum += p.x * q.y - q.x * p.y;
-        }
-        return std::abs(sum);
-      };
-      if (area(left) < area(right)) {
-        piece_points.clear();
-        for (const Point& p : right) piece_points.push_back(to(p));
-        ring_inner = piece_points.size();
-        for (const Point& p : left) piece_points.push_back(to(p));
-      } else {
-        ring_inner = piece_points.size();
-        for (const Point& p : right) piece_points.push_back(to(p));
-      }
+      // A ring: the larger side outside, the other its hole.
+      const bool left_outside = std::abs(twice_area(left)) >= std::abs(twice_area(right));
+      add_piece(left_outside ? left : right, to);
+      add_piece(left_outside ? right : left, to);
+      ring = true;
     } else {
-      for (auto it = right.rbegin(); it != right.rend(); ++it) piece_points.push_back(to(*it));
+      // One outline: along the left side and back along the right.
+      left.insert(left.end(), right.rbegin(), right.rend());
+      add_piece(left, to);
     }
-    piece_ends.push_back(piece_points.size());
     return true;
   }
 
@@ -1331,9 +1325,9 @@ struct Graphics::Data {
       const CoverageMask* mask = nullptr;
       if (const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
           window && raster.begin(window->left, window->top, window->right(), window->bottom())) {
-        if (ring_inner != 0) {
-          raster.add_ring(std::span<const Point>(piece_points.data(), ring_inner),
-                          std::span<const Point>(piece_points.data() + ring_inner, piece_points.size() - ring_inner));
+        if (ring) {
+          raster.add_ring(std::span<const Point>(piece_points.data(), piece_ends[0]),
+                          std::span<const Point>(piece_points.data() + piece_ends[0], piece_ends[1] - piece_ends[0]));
         } else {
           std::size_t start = 0;
           for (const std::size_t end : piece_ends) {
@@ -1348,7 +1342,7 @@ struct Graphics::Data {
     }
     piece_points.clear();
     piece_ends.clear();
-    ring_inner = 0;
+    ring = false;
   }
 
   // The pixels a figure painted by area may touch, from its device bounds (pixel edges on
@@ -1985,14 +1979,13 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
         const double half = pen->width() / 2;
         d.ellipse_points(x - half, y - half, width + 2 * half, height + 2 * half, 0, 2 * M_PI, around);
         around.pop_back();  // the start again
-        for (const Point& p : around) d.piece_points.push_back(d.edge_device(p));
-        d.ring_inner = d.piece_points.size();
+        d.add_world_piece(around);
         if (width > 2 * half && height > 2 * half) {
           d.ellipse_points(x + half, y + half, width - 2 * half, height - 2 * half, 0, 2 * M_PI, around);
           around.pop_back();
-          for (const Point& p : around) d.piece_points.push_back(d.edge_device(p));
+          d.add_world_piece(around);
+          d.ring = true;
         }
-        d.piece_ends.push_back(d.piece_points.size());
       } else if (pen != nullptr) {
         d.ellipse_points(x, y, width, height, 0, 2 * M_PI, around);
         around.pop_back();  // the start again
@@ -2000,8 +1993,7 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
       } else {
         d.ellipse_points(x, y, width, height, 0, 2 * M_PI, around);
         around.pop_back();
-        for (const Point& p : around) d.piece_points.push_back(d.edge_device(p));
-        d.piece_ends.push_back(d.piece_points.size());
+        d.add_world_piece(around);
       }
     }
     d.paint_pieces(pen != nullptr ? pen->colour() : fill);
@@ -2099,8 +2091,7 @@ Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> po
   if (d.from_cache(StampFigure{.shape = StampShape::Polygon, .points = points}, brush.colour)) {
     // painted from its mask
   } else if (d.by_area() && !Data::self_crossing(points)) {
-    for (const Point& p : points) d.piece_points.push_back(d.edge_device(p));
-    d.piece_ends.push_back(d.piece_points.size());
+    d.add_world_piece(points);
     d.paint_pieces(brush.colour);
   } else {
     d.begin_figure();

@@ -17,7 +17,22 @@ int ceiling_of(double v) {
   return i + (v > i ? 1 : 0);
 }
 
+// A pixel's coverage as a byte, from the summed area (either sign: pieces may wind either way).
+std::uint32_t coverage_byte(float cover) {
+  return static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * 255.0f + 0.5f);
+}
+
 }  // namespace
+
+double twice_area(std::span<const Point> points) {
+  double area = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point& p = points[i];
+    const Point& q = points[(i + 1) % points.size()];
+    area += p.x * q.y - q.x * p.y;
+  }
+  return area;
+}
 
 bool SmoothRaster::begin(int left, int top, int right, int bottom) {
   left_ = left, top_ = top;
@@ -42,13 +57,7 @@ void SmoothRaster::add_outline(std::span<const Point> points, bool positive) {
   if (n < 3 || width_ == 0) return;
   // Every piece is laid down the same way round, so that pieces meeting along an edge cancel
   // it there and overlapping ones add up rather than cancel.
-  double area = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point& p = points[i];
-    const Point& q = points[(i + 1) % n];
-    area += p.x * q.y - q.x * p.y;
-  }
-  const bool forward = (area >= 0) == positive;
+  const bool forward = (twice_area(points) >= 0) == positive;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = forward ? k : n - 1 - k;
     const std::size_t j = forward ? (k + 1) % n : (2 * n - 2 - k) % n;
@@ -188,7 +197,6 @@ void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour
   if (width_ == 0 || height_ == 0) return;
   const std::uint32_t source = premultiplied(colour);
   const int cell_stride = width_ + 2;
-  auto byte_of = [](float cover) { return static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * 255.0f + 0.5f); };
   for (int y = 0; y < height_; ++y) {
     const int first = first_[y], last = last_[y];
     if (last < first) continue;
@@ -206,7 +214,7 @@ void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour
       cells[x] = 0;
       int next = x + 1;
       while (next <= end && cells[next] == 0) ++next;
-      const std::uint32_t m = byte_of(cover);
+      const std::uint32_t m = coverage_byte(cover);
       if (m != 0) {
         if (next == x + 1) {
           const std::uint32_t c = clip_row != nullptr ? scale_byte(m, clip_row[x]) : m;
@@ -223,13 +231,13 @@ void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour
     }
     for (int x = std::max(first, end + 1); x <= last; ++x) cells[x] = 0;
     // Past the last edge the cover stays as it is to the window's end.
-    if (end + 1 < width_ && byte_of(cover) != 0) lay_span(row - left_, end + 1 + left_, width_ + left_, byte_of(cover), source, clip, surface_y);
+    const std::uint32_t rest = coverage_byte(cover);
+    if (end + 1 < width_ && rest != 0) lay_span(row - left_, end + 1 + left_, width_ + left_, rest, source, clip, surface_y);
   }
 }
 
 void SmoothRaster::cover(unsigned char* bytes, int stride, bool take_by) {
   const int cell_stride = width_ + 2;
-  auto byte_of = [](float cover) { return static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * 255.0f + 0.5f); };
   // Lays one coverage over a run of the row.
   auto lay = [&](unsigned char* row, int from, int to, std::uint32_t m) {
     if (from >= to || (take_by && m == 255)) return;
@@ -250,10 +258,10 @@ void SmoothRaster::cover(unsigned char* bytes, int stride, bool take_by) {
     for (int x = first; x <= end; ++x) {
       cover += cells[x];
       cells[x] = 0;
-      lay(row, x, x + 1, byte_of(cover));
+      lay(row, x, x + 1, coverage_byte(cover));
     }
     for (int x = std::max(first, end + 1); x <= last; ++x) cells[x] = 0;
-    lay(row, std::max(first, end + 1), width_, byte_of(cover));
+    lay(row, std::max(first, end + 1), width_, coverage_byte(cover));
   }
 }
 

@@ -29,6 +29,10 @@ struct CoverageMask {
   void find_inner(int left, int top, int right, int bottom);
 };
 
+// Twice the signed area of the closed outline through the points: positive one way round,
+// negative the other.
+double twice_area(std::span<const Point> points);
+
 // Lays premultiplied `source` at coverage `m` (0 to 255) over the pixels [from, to) of row `y`
 // (`row` is its pixel 0), each first taken by the clip's coverage there when there is a clip.
 void lay_span(std::uint32_t* row, int from, int to, std::uint32_t m, std::uint32_t source,
