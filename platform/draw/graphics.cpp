@@ -199,9 +199,40 @@ std::vector<Point> box_corners(double x, double y, double w, double h) {
   return {Point{x, y}, Point{x + w, y}, Point{x + w, y + h}, Point{x, y + h}};
 }
 
-// An ellipse by its box as a closed sub-path of its own.
+// An ellipse by its box as a closed sub-path of its own. One far larger than the surface, or
+// far from it, is given to Cairo as a polygon on the device cut to the surface and a margin
+// round it: Cairo's own arcs would take ever more steps, and its fixed-point numbers cannot
+// hold such points.
 void add_ellipse_to(cairo_t* cr, double x, double y, double w, double h) {
   if (w <= 0 || h <= 0) return;
+  constexpr double kFar = 1e5;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double a = w / 2, b = h / 2, cx = x + a, cy = y + b;
+  const double reach = std::hypot(m.xx, m.yx) * a + std::hypot(m.xy, m.yy) * b;
+  const Point centre{m.xx * cx + m.xy * cy + m.x0, m.yx * cx + m.yy * cy + m.y0};
+  if (!(reach < kFar && std::abs(centre.x) < kFar && std::abs(centre.y) < kFar)) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    const double margin = 64;
+    const double right = cairo_image_surface_get_width(target) + margin;
+    const double bottom = cairo_image_surface_get_height(target) + margin;
+    std::vector<Point> around;
+    constexpr int kCount = 4096;
+    for (int i = 0; i < kCount; ++i) {
+      const double t = 2 * M_PI * i / kCount, px = cx + a * std::cos(t), py = cy + b * std::sin(t);
+      const Point p{m.xx * px + m.xy * py + m.x0, m.yx * px + m.yy * py + m.y0};
+      if (std::isfinite(p.x) && std::isfinite(p.y)) around.push_back(p);
+    }
+    cut_to_box(around, -margin, -margin, right, bottom);
+    if (around.size() < 3) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_sub_path(cr);
+    for (const Point& p : around) cairo_line_to(cr, p.x, p.y);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    return;
+  }
   cairo_save(cr);
   cairo_translate(cr, x + w / 2, y + h / 2);
   cairo_scale(cr, w / 2, h / 2);
@@ -1097,6 +1128,8 @@ struct Graphics::Data {
   std::vector<Point> piece_points;
   std::vector<std::size_t> piece_ends;  // where each piece's points end
   bool ring = false;                    // two pieces: the second is the first's hole
+  FillRule rule = FillRule::Sum;        // how the pieces make the figure's area
+  float weight = 1;                     // the coverage taken by this (dashes finer than a pixel)
   std::vector<Point> outline;           // a curve's points, or a hairline's on the device
   struct Run {
     Point a, b, along;  // a segment of some length and its direction
@@ -1105,6 +1138,7 @@ struct Graphics::Data {
   std::vector<Run> runs;
   std::vector<Point> chain_left, chain_right;  // a stroke's sides, for its outline
   std::vector<Point> dash;                     // the dash being walked
+  bool pen_hairline = false;                   // the dashes walked are a hairline's, on the device
 
   // Whether figures are painted by area; the figure cache's masks come first where it is on.
   bool by_area() const { return area_smoothing && smooth(); }
@@ -1141,6 +1175,7 @@ struct Graphics::Data {
     const double half = hairline ? 0.5 : pen.width() / 2;
     auto to = [&](Point p) { return hairline ? p : edge_device(p); };
     if (pen.dash_style() == DashStyle::Custom) {
+      pen_hairline = hairline;
       add_dashes(pen.dash_array(), hairline ? 1 : pen.width(), half, points, closed, to);
     } else {
       add_solid_stroke(half, points, closed, to);
@@ -1149,18 +1184,103 @@ struct Graphics::Data {
 
   // The dashes of a stroke, each stroked as an open line: the pattern's lengths (times
   // `unit`) taken along the outline from its start, on and off by turns, as Cairo dashes.
+  //
+  // Only the parts of the outline within the surface and the pen's reach round it are walked
+  // (the pattern is moved on over the rest), and at most kMostDashes dashes: a pattern whose
+  // period is under a pixel on the device, or one that would give more dashes than that, is
+  // drawn as a solid line at the dashes' mean coverage.
+  static constexpr double kMostDashes = 20000;
   template <class To>
   void add_dashes(const std::vector<double>& pattern, double unit, double half, std::span<const Point> points,
                   bool closed, To to) {
     const std::size_t n = points.size();
+    double period = 0, inked = 0;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+      period += pattern[k] * unit;
+      if (k % 2 == 0) inked += pattern[k] * unit;
+    }
+    if (pattern.size() % 2 == 1) inked = period / 2;  // an odd pattern is on and off by turns over two periods
+    // The device box the dashes may show in, and the part of each segment within it.
+    const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
+    const double reach = (unit == 0 ? 1 : half * 10 * std::max(1.0, stretch())) + 2;
+    const double box[4] = {-reach, -reach, width + reach, height + reach};
+    auto within = [&](Point a, Point b, double& t0, double& t1) {
+      const Point p = to(a), q = to(b);
+      t0 = 0, t1 = 1;
+      const double d[2] = {q.x - p.x, q.y - p.y}, o[2] = {p.x, p.y};
+      for (int axis = 0; axis < 2; ++axis) {
+        if (!std::isfinite(d[axis])) return false;
+        if (d[axis] == 0) {
+          if (o[axis] < box[axis] || o[axis] > box[axis + 2]) return false;
+          continue;
+        }
+        double ta = (box[axis] - o[axis]) / d[axis], tb = (box[axis + 2] - o[axis]) / d[axis];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta), t1 = std::min(t1, tb);
+      }
+      return t1 > t0;
+    };
+    double shown = 0;
+    for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
+      const Point a = points[i], b = points[(i + 1) % n];
+      double t0, t1;
+      if (within(a, b, t0, t1)) shown += std::hypot(b.x - a.x, b.y - a.y) * (t1 - t0);
+    }
+    const double device_period = unit == 0 || pen_hairline ? period : period * stretch();
+    if (!(device_period >= 1) || shown / period > kMostDashes) {
+      weight = static_cast<float>(std::clamp(inked / period, 0.0, 1.0));
+      add_solid_stroke(half, points, closed, to);
+      return;
+    }
     std::size_t entry = 0;
     double left = pattern[0] * unit;
     bool on = true;
+    // Moves the pattern on by a length without drawing, a whole number of periods at once.
+    auto skip = [&](double length) {
+      if (length < left) {
+        left -= length;
+        return;
+      }
+      length -= left;
+      entry = (entry + 1) % pattern.size();
+      on = !on;
+      length = std::fmod(length, 2 * period);
+      left = pattern[entry] * unit;
+      while (length >= left) {
+        length -= left;
+        entry = (entry + 1) % pattern.size();
+        on = !on;
+        left = pattern[entry] * unit;
+      }
+      left -= length;
+    };
+    rule = FillRule::Union;
     dash.assign(1, points[0]);
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
-      const Point a = points[i], b = points[(i + 1) % n];
-      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      Point a = points[i], b = points[(i + 1) % n];
+      double length = std::hypot(b.x - a.x, b.y - a.y);
       if (!(length > 0) || !std::isfinite(length)) continue;
+      double t0, t1;
+      if (!within(a, b, t0, t1)) {
+        if (on && dash.size() > 1) add_solid_stroke(half, dash, false, to);
+        skip(length);
+        dash.assign(1, b);
+        continue;
+      }
+      if (t0 > 0 || t1 < 1) {
+        // Cut to the part that can show: the pattern moves on over the part before it.
+        if (on && dash.size() > 1 && t0 > 0) add_solid_stroke(half, dash, false, to);
+        const Point from = a + Point{(b.x - a.x) * t0, (b.y - a.y) * t0};
+        const Point end = a + Point{(b.x - a.x) * t1, (b.y - a.y) * t1};
+        if (t0 > 0) {
+          skip(length * t0);
+          dash.assign(1, from);
+        }
+        a = from;
+        b = end;
+        length = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(length > 0)) continue;
+      }
       double along = 0;
       while (length - along > left) {
         along += left;
@@ -1176,8 +1296,19 @@ struct Graphics::Data {
       }
       left -= length - along;
       if (on) dash.push_back(b);
+      if (t1 < 1) {
+        // The rest lies beyond the surface.
+        if (on && dash.size() > 1) add_solid_stroke(half, dash, false, to);
+        skip(length / (t1 - t0) * (1 - t1));
+        dash.assign(1, points[(i + 1) % n]);
+      }
     }
     if (on && dash.size() > 1) add_solid_stroke(half, dash, false, to);
+  }
+
+  // How far the world transform stretches a length at most.
+  double stretch() const {
+    return std::sqrt(std::max(world.xx * world.xx + world.yx * world.yx, world.xy * world.xy + world.yy * world.yy));
   }
 
   template <class To>
@@ -1190,7 +1321,9 @@ struct Graphics::Data {
       if (length > 0 && std::isfinite(length)) runs.push_back(Run{a, b, Point{dx / length, dy / length}, length});
     }
     if (runs.size() > 1 && add_stroke_outline(half, closed, to)) return;
-    // Piece by piece: a quadrilateral a segment and a wedge a corner.
+    // Piece by piece: a quadrilateral a segment and a wedge a corner, united where they
+    // overlap.
+    if (runs.size() > 1) rule = FillRule::Union;
     for (const Run& r : runs) {
       const Point n1{-r.along.y * half, r.along.x * half};
       add_piece({to(r.a + n1), to(r.b + n1), to(r.b - n1), to(r.a - n1)});
@@ -1206,6 +1339,21 @@ struct Graphics::Data {
     };
     for (std::size_t k = 1; k < runs.size(); ++k) corner(runs[k - 1], runs[k]);
     if (closed && runs.size() > 1) corner(runs.back(), runs.front());
+  }
+
+  // Whether the closed outline of the runs turns one way only, once round.
+  bool runs_convex() const {
+    double turned = 0;
+    int sign = 0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const Point u = runs[k].along, w = runs[(k + 1) % runs.size()].along;
+      const double cross = u.x * w.y - u.y * w.x;
+      const int here = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+      if (here != 0 && sign != 0 && here != sign) return false;
+      if (here != 0) sign = here;
+      turned += std::atan2(cross, u.x * w.x + u.y * w.y);
+    }
+    return std::abs(turned) < 2 * M_PI + 0.1;
   }
 
   // Where the sides of a stroke meet at the corner between two segments, `half` the pen's
@@ -1285,33 +1433,41 @@ struct Graphics::Data {
       right.push_back(last.b - Point{-last.along.y * half, last.along.x * half});
     }
     if (closed) {
-      // A ring: the larger side outside, the other its hole.
+      // A ring: the larger side outside, the other its hole. Round a polygon that is not
+      // convex the sides may cross themselves: the ring is then united, its hole wound the
+      // other way.
       const bool left_outside = std::abs(twice_area(left)) >= std::abs(twice_area(right));
       add_piece(left_outside ? left : right, to);
       add_piece(left_outside ? right : left, to);
       ring = true;
+      if (!runs_convex()) rule = FillRule::Union;
     } else {
-      // One outline: along the left side and back along the right.
+      // One outline: along the left side and back along the right; it crosses itself where
+      // the line does, or where it turns within the pen's width, and is united.
       left.insert(left.end(), right.rbegin(), right.rend());
       add_piece(left, to);
+      rule = FillRule::Union;
     }
     return true;
   }
 
   // The points of the part of an ellipse by its box from parameter `from` to `to` (the
   // ellipse's own angle, radians), close enough that no chord strays a twentieth of a pixel.
+  // The points lie a little outside the curve (its radii times sqrt(d / sin d), d the step),
+  // so that each chord cuts off as much as it leaves out: the polygon has the ellipse's area.
   void ellipse_points(double x, double y, double width, double height, double from, double to,
                       std::vector<Point>& out) const {
     out.clear();
     const double a = width / 2, b = height / 2, cx = x + a, cy = y + b;
-    const double stretch = std::sqrt(std::max(world.xx * world.xx + world.yx * world.yx,
-                                              world.xy * world.xy + world.yy * world.yy));
-    const double radius = std::max(a, b) * stretch;
+    const double radius = std::max(a, b) * stretch();
     const double step = radius > 0.05 ? 2 * std::acos(1 - 0.05 / radius) : M_PI / 2;
-    const int count = std::clamp(static_cast<int>(std::ceil(std::abs(to - from) / step)), 4, 1440);
+    const double steps = std::ceil(std::abs(to - from) / std::max(step, 1e-9));
+    const int count = static_cast<int>(std::clamp(std::isfinite(steps) ? steps : 1440.0, 4.0, 1440.0));
+    const double d = std::abs(to - from) / count;
+    const double out_by = d > 0 ? std::sqrt(d / std::sin(d)) : 1;
     for (int i = 0; i <= count; ++i) {
       const double t = from + (to - from) * i / count;
-      out.push_back(Point{cx + a * std::cos(t), cy + b * std::sin(t)});
+      out.push_back(Point{cx + a * out_by * std::cos(t), cy + b * out_by * std::sin(t)});
     }
   }
 
@@ -1324,7 +1480,7 @@ struct Graphics::Data {
       }
       const CoverageMask* mask = nullptr;
       if (const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
-          window && raster.begin(window->left, window->top, window->right(), window->bottom())) {
+          window && raster.begin(window->left, window->top, window->right(), window->bottom(), rule)) {
         if (ring) {
           raster.add_ring(std::span<const Point>(piece_points.data(), piece_ends[0]),
                           std::span<const Point>(piece_points.data() + piece_ends[0], piece_ends[1] - piece_ends[0]));
@@ -1336,13 +1492,15 @@ struct Graphics::Data {
           }
         }
         paint_window(*window, [&](unsigned char* pixels, int stride) {
-          raster.paint(pixels, stride, colour, mask);
+          raster.paint(pixels, stride, colour, mask, weight);
         });
       }
     }
     piece_points.clear();
     piece_ends.clear();
     ring = false;
+    rule = FillRule::Sum;
+    weight = 1;
   }
 
   // The pixels a figure painted by area may touch, from its device bounds (pixel edges on
@@ -1430,22 +1588,24 @@ struct Graphics::Data {
     paint_pieces(pen.colour());
   }
 
-  // Whether a polygon's edges cross one another (its alternate fill then differs from what
-  // the scan converter gives); triangles and quadrilaterals are taken as they are.
-  static bool self_crossing(std::span<const Point> points) {
+  // Whether a polygon is convex: it turns one way only at every corner, and once round in
+  // all. Its area is then the sum its edges lay down; any other is filled by the alternate
+  // rule, band by band.
+  static bool convex(std::span<const Point> points) {
     const std::size_t n = points.size();
-    if (n <= 4) return false;
-    auto side = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    int sign = 0;
+    double turned = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const Point a = points[i], b = points[(i + 1) % n];
-      for (std::size_t j = i + 2; j < n; ++j) {
-        if (i == 0 && j == n - 1) continue;  // neighbours across the closing corner
-        const Point c = points[j], d = points[(j + 1) % n];
-        const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
-        if (((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) && ((s3 > 0 && s4 < 0) || (s3 < 0 && s4 > 0))) return true;
-      }
+      const Point a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+      const Point u = b - a, w = c - b;
+      const double cross = u.x * w.y - u.y * w.x;
+      if (!std::isfinite(cross)) return false;
+      const int here = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+      if (here != 0 && sign != 0 && here != sign) return false;
+      if (here != 0) sign = here;
+      turned += std::atan2(cross, u.x * w.x + u.y * w.y);
     }
-    return false;
+    return std::abs(turned) < 2 * M_PI + 0.1;
   }
 
   // The clip's coverage of the surface's pixels, as Cairo clips with it: the surface's own
@@ -1973,9 +2133,11 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
       }
     } else if (width > 0 && height > 0) {
       std::vector<Point> around;
-      if (pen != nullptr && pen->width() > 0 && pen->dash_style() == DashStyle::Solid) {
-        // The band between the ellipses half the pen's width outside and inside it: a
-        // circle's stroke exactly, a flatter ellipse's within a small part of a pixel.
+      const bool circle = width == height && d.world.xx == d.world.yy && d.world.xy == -d.world.yx;
+      if (pen != nullptr && pen->width() > 0 && pen->dash_style() == DashStyle::Solid && circle) {
+        // The band between the circles half the pen's width outside and inside it: a
+        // circle's stroke exactly. A flatter ellipse's stroke is not such a band (its inner
+        // side turns back on itself at the ends of a flat one): it is stroked as an outline.
         const double half = pen->width() / 2;
         d.ellipse_points(x - half, y - half, width + 2 * half, height + 2 * half, 0, 2 * M_PI, around);
         around.pop_back();  // the start again
@@ -2090,7 +2252,8 @@ Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> po
   Data& d = *d_;
   if (d.from_cache(StampFigure{.shape = StampShape::Polygon, .points = points}, brush.colour)) {
     // painted from its mask
-  } else if (d.by_area() && !Data::self_crossing(points)) {
+  } else if (d.by_area()) {
+    if (!Data::convex(points)) d.rule = FillRule::Alternate;
     d.add_world_piece(points);
     d.paint_pieces(brush.colour);
   } else {

@@ -7,12 +7,16 @@ namespace platform::draw {
 
 namespace {
 
-// Floor and ceiling of a number not below 0, as whole numbers.
+// Floor and ceiling as whole numbers, of a number held within a billion (not a number: the
+// least).
+double held(double v) { return v > -1e9 ? (v < 1e9 ? v : 1e9) : -1e9; }
 int floor_of(double v) {
+  v = held(v);
   const int i = static_cast<int>(v);
   return i - (v < i ? 1 : 0);
 }
 int ceiling_of(double v) {
+  v = held(v);
   const int i = static_cast<int>(v);
   return i + (v > i ? 1 : 0);
 }
@@ -22,7 +26,42 @@ std::uint32_t coverage_byte(float cover) {
   return static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * 255.0f + 0.5f);
 }
 
+// The point at `t` (0 to 1) from a to b, for any finite a and b: a weighted mean, which cannot
+// overflow where a difference would.
+Point between(Point a, Point b, double t) { return Point{a.x * (1 - t) + b.x * t, a.y * (1 - t) + b.y * t}; }
+
+// Cuts a closed outline to the side of a line x = at (or y = at) where `keep_below` says
+// (Sutherland and Hodgman): the parts beyond it become runs along the line, so that every point
+// on this side is inside the outline as often as before. Where an edge crosses the line is
+// found from halves of its ends, whose differences stay finite.
+void cut_side(const std::vector<Point>& in, std::vector<Point>& out, double at, bool keep_below, bool y_axis) {
+  out.clear();
+  const std::size_t n = in.size();
+  auto along = [&](const Point& p) { return y_axis ? p.y : p.x; };
+  auto inside = [&](const Point& p) { return keep_below ? along(p) <= at : along(p) >= at; };
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point& a = in[i];
+    const Point& b = in[(i + 1) % n];
+    const bool a_in = inside(a), b_in = inside(b);
+    if (a_in) out.push_back(a);
+    if (a_in != b_in) {
+      const double from = along(a) / 2, to = along(b) / 2;
+      Point p = between(a, b, std::clamp((at / 2 - from) / (to - from), 0.0, 1.0));
+      (y_axis ? p.y : p.x) = at;
+      out.push_back(p);
+    }
+  }
+}
+
 }  // namespace
+
+void cut_to_box(std::vector<Point>& points, double left, double top, double right, double bottom) {
+  std::vector<Point> other;
+  cut_side(points, other, left, false, false);
+  cut_side(other, points, right, true, false);
+  cut_side(points, other, top, false, true);
+  cut_side(other, points, bottom, true, true);
+}
 
 double twice_area(std::span<const Point> points) {
   double area = 0;
@@ -34,8 +73,10 @@ double twice_area(std::span<const Point> points) {
   return area;
 }
 
-bool SmoothRaster::begin(int left, int top, int right, int bottom) {
+bool SmoothRaster::begin(int left, int top, int right, int bottom, FillRule rule) {
   left_ = left, top_ = top;
+  rule_ = rule;
+  edges_.clear();
   width_ = std::max(0, right - left), height_ = std::max(0, bottom - top);
   if (width_ == 0 || height_ == 0) return false;
   const std::size_t cells = static_cast<std::size_t>(width_ + 2) * static_cast<std::size_t>(height_);
@@ -53,16 +94,107 @@ void SmoothRaster::add_ring(std::span<const Point> outer, std::span<const Point>
 }
 
 void SmoothRaster::add_outline(std::span<const Point> points, bool positive) {
-  const std::size_t n = points.size();
-  if (n < 3 || width_ == 0) return;
+  if (points.size() < 3 || width_ == 0) return;
+  // In the window's units, cut to the window and a pixel round it: no edge then spans more
+  // than a few thousand pixels, and none is far enough out for its sums to lose the pixel.
+  const double right = width_ + 1.0, bottom = height_ + 1.0;
+  cut_.clear();
+  bool within = true;
+  for (const Point& p : points) {
+    const Point q{p.x - left_, p.y - top_};
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;  // a point that is nowhere
+    within = within && q.x >= -1 && q.x <= right && q.y >= -1 && q.y <= bottom;
+    cut_.push_back(q);
+  }
+  if (!within) {
+    cut_to_box(cut_, -1.0, -1.0, right, bottom);
+  }
+  const std::size_t n = cut_.size();
+  if (n < 3) return;
   // Every piece is laid down the same way round, so that pieces meeting along an edge cancel
-  // it there and overlapping ones add up rather than cancel.
-  const bool forward = (twice_area(points) >= 0) == positive;
+  // it there and overlapping ones add up (or unite) rather than cancel.
+  const bool forward = rule_ == FillRule::Alternate || (twice_area(cut_) >= 0) == positive;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = forward ? k : n - 1 - k;
     const std::size_t j = forward ? (k + 1) % n : (2 * n - 2 - k) % n;
-    add_edge(points[i].x - left_, points[i].y - top_, points[j].x - left_, points[j].y - top_);
+    const Point a = cut_[i], b = cut_[j];
+    if (rule_ == FillRule::Sum) {
+      add_edge(a.x, a.y, b.x, b.y);
+    } else if (a.y != b.y) {
+      edges_.push_back(a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1});
+    }
   }
+}
+
+void SmoothRaster::resolve() {
+  if (edges_.empty()) return;
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  const bool alternate = rule_ == FillRule::Alternate;
+  std::size_t next = 0;
+  active_.clear();
+  // Lays down the part between two edges over a band, as a piece of its own.
+  auto lay = [&](const Edge& l, const Edge& r, double b0, double b1) {
+    add_edge(r.x_at(b0), b0, r.x_at(b1), b1);
+    add_edge(l.x_at(b1), b1, l.x_at(b0), b0);
+  };
+  for (int y = std::max(0, floor_of(edges_[0].y0)); y < height_; ++y) {
+    const double top = y, bottom = y + 1.0;
+    while (next < edges_.size() && edges_[next].y0 < bottom) active_.push_back(next++);
+    std::erase_if(active_, [&](std::size_t i) { return edges_[i].y1 <= top; });
+    if (active_.empty()) {
+      if (next == edges_.size()) break;
+      y = std::max(y, floor_of(edges_[next].y0) - 1);
+      continue;
+    }
+    // The bands: cut at every end of an edge and every crossing of two within the row; a row
+    // of very many edges is cut evenly instead, each edge then taken from end to end within
+    // a band it ends in.
+    bands_.clear();
+    bands_.push_back(top);
+    bands_.push_back(bottom);
+    const std::size_t k = active_.size();
+    if (k <= 32) {
+      for (const std::size_t i : active_) {
+        const Edge& e = edges_[i];
+        if (e.y0 > top) bands_.push_back(e.y0);
+        if (e.y1 < bottom) bands_.push_back(e.y1);
+      }
+      for (std::size_t p = 0; p < k; ++p) {
+        const Edge& a = edges_[active_[p]];
+        for (std::size_t q = p + 1; q < k; ++q) {
+          const Edge& b = edges_[active_[q]];
+          const double from = std::max({top, a.y0, b.y0}), to = std::min({bottom, a.y1, b.y1});
+          if (!(to > from)) continue;
+          const double d0 = a.x_at(from) - b.x_at(from), d1 = a.x_at(to) - b.x_at(to);
+          if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) bands_.push_back(from + (to - from) * (d0 / (d0 - d1)));
+        }
+      }
+    } else {
+      for (int i = 1; i < 8; ++i) bands_.push_back(top + i / 8.0);
+    }
+    std::sort(bands_.begin(), bands_.end());
+    for (std::size_t b = 0; b + 1 < bands_.size(); ++b) {
+      const double b0 = bands_[b], b1 = bands_[b + 1];
+      if (!(b1 - b0 > 1e-9)) continue;
+      const double mid = 0.5 * (b0 + b1);
+      order_.clear();
+      for (const std::size_t i : active_) {
+        const Edge& e = edges_[i];
+        if (e.y0 < mid && e.y1 > mid) order_.emplace_back(e.x_at(mid), i);
+      }
+      std::sort(order_.begin(), order_.end());
+      int wind = 0;
+      std::size_t left = 0;
+      for (const auto& [x, i] : order_) {
+        const bool was = alternate ? (wind & 1) != 0 : wind != 0;
+        wind += edges_[i].wind;
+        const bool is = alternate ? (wind & 1) != 0 : wind != 0;
+        if (!was && is) left = i;
+        if (was && !is) lay(edges_[left], edges_[i], b0, b1);
+      }
+    }
+  }
+  edges_.clear();
 }
 
 // An edge in the window's units. The parts left of the window become an edge along its left
@@ -70,6 +202,7 @@ void SmoothRaster::add_outline(std::span<const Point> points, bool positive) {
 // line past its right side, where they touch no pixel of it.
 void SmoothRaster::add_edge(double x0, double y0, double x1, double y1) {
   if (y0 == y1 || !std::isfinite(x0 + y0 + x1 + y1)) return;
+  if (!std::isfinite((x1 - x0) + (y1 - y0))) return;
   const double right = width_;
   // Where the edge crosses the window's sides, in order along it.
   double cuts[4] = {0, 1, 1, 1};
@@ -99,7 +232,7 @@ void SmoothRaster::add_row_edge(double x0, double y0, double x1, double y1) {
   const double dxdy = (x1 - x0) / (y1 - y0);
   const double top = std::max(y0, 0.0), bottom = std::min(y1, static_cast<double>(height_));
   if (!(bottom > top)) return;
-  double x = x0 + (top - y0) * dxdy;
+  double x = std::clamp(x0 + (top - y0) * dxdy, 0.0, static_cast<double>(width_));
   const int stride = width_ + 2;
   const int last_row = std::min(height_, ceiling_of(bottom));
   for (int y = floor_of(top); y < last_row; ++y) {
@@ -194,7 +327,16 @@ void lay_span(std::uint32_t* row, int from, int to, std::uint32_t m, std::uint32
 }
 
 void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour, const CoverageMask* clip) {
+  paint(pixels, stride, colour, clip, 1.0f);
+}
+
+void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour, const CoverageMask* clip,
+                         float weight) {
   if (width_ == 0 || height_ == 0) return;
+  resolve();
+  auto coverage_byte = [weight](float cover) {
+    return static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * weight * 255.0f + 0.5f);
+  };
   const std::uint32_t source = premultiplied(colour);
   const int cell_stride = width_ + 2;
   for (int y = 0; y < height_; ++y) {
@@ -237,6 +379,7 @@ void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour
 }
 
 void SmoothRaster::cover(unsigned char* bytes, int stride, bool take_by) {
+  resolve();
   const int cell_stride = width_ + 2;
   // Lays one coverage over a run of the row.
   auto lay = [&](unsigned char* row, int from, int to, std::uint32_t m) {
