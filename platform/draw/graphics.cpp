@@ -1139,6 +1139,7 @@ struct Graphics::Data {
   std::vector<Point> chain_left, chain_right;  // a stroke's sides, for its outline
   std::vector<Point> dash;                     // the dash being walked
   bool pen_hairline = false;                   // the dashes walked are a hairline's, on the device
+  double run_scale = 1;                        // device pixels a unit of the stroke's points
 
   // Whether figures are painted by area; the figure cache's masks come first where it is on.
   bool by_area() const { return area_smoothing && smooth(); }
@@ -1173,6 +1174,7 @@ struct Graphics::Data {
       points = outline;
     }
     const double half = hairline ? 0.5 : pen.width() / 2;
+    run_scale = hairline ? 1 : stretch();
     auto to = [&](Point p) { return hairline ? p : edge_device(p); };
     if (pen.dash_style() == DashStyle::Custom) {
       pen_hairline = hairline;
@@ -1254,7 +1256,8 @@ struct Graphics::Data {
       }
       left -= length;
     };
-    rule = FillRule::Union;
+    // Dashes along one straight segment lie end to end; along a bent line they may overlap.
+    if (closed || n > 2) rule = FillRule::Union;
     dash.assign(1, points[0]);
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
       Point a = points[i], b = points[(i + 1) % n];
@@ -1320,6 +1323,25 @@ struct Graphics::Data {
       const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
       if (length > 0 && std::isfinite(length)) runs.push_back(Run{a, b, Point{dx / length, dy / length}, length});
     }
+    // A run far shorter than a pixel (a dash cut just beside a curve's corner) whose corner
+    // with the next turns so little that leaving the corner out moves the line by less than a
+    // two-hundredth of a pixel is joined to it: the stroke stays one outline.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      Run r = runs[k];
+      if (kept > 0) {
+        Run& last = runs[kept - 1];
+        const double turn = std::abs(last.along.x * r.along.y - last.along.y * r.along.x);
+        const double shorter = std::min(last.length, r.length) * run_scale;
+        if (shorter < 0.1 && shorter * turn < 0.005 && last.along.x * r.along.x + last.along.y * r.along.y > 0) {
+          const double dx = r.b.x - last.a.x, dy = r.b.y - last.a.y, length = std::hypot(dx, dy);
+          last = Run{last.a, r.b, Point{dx / length, dy / length}, length};
+          continue;
+        }
+      }
+      runs[kept++] = r;
+    }
+    runs.resize(kept);
     if (runs.size() > 1 && add_stroke_outline(half, closed, to)) return;
     // Piece by piece: a quadrilateral a segment and a wedge a corner, united where they
     // overlap.
@@ -1342,10 +1364,13 @@ struct Graphics::Data {
   }
 
   // Whether the closed outline of the runs turns one way only, once round.
-  bool runs_convex() const {
+  bool runs_convex() const { return runs_turn_one_way(2 * M_PI + 0.1, true); }
+  // Whether the runs turn one way only at every corner (the closing one too when `closed`),
+  // and by no more than `most` in all.
+  bool runs_turn_one_way(double most, bool closed = false) const {
     double turned = 0;
     int sign = 0;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
+    for (std::size_t k = 0; k + (closed ? 0 : 1) < runs.size(); ++k) {
       const Point u = runs[k].along, w = runs[(k + 1) % runs.size()].along;
       const double cross = u.x * w.y - u.y * w.x;
       const int here = cross > 0 ? 1 : cross < 0 ? -1 : 0;
@@ -1353,7 +1378,7 @@ struct Graphics::Data {
       if (here != 0) sign = here;
       turned += std::atan2(cross, u.x * w.x + u.y * w.y);
     }
-    return std::abs(turned) < 2 * M_PI + 0.1;
+    return std::abs(turned) <= most;
   }
 
   // Where the sides of a stroke meet at the corner between two segments, `half` the pen's
@@ -1442,11 +1467,13 @@ struct Graphics::Data {
       ring = true;
       if (!runs_convex()) rule = FillRule::Union;
     } else {
-      // One outline: along the left side and back along the right; it crosses itself where
-      // the line does, or where it turns within the pen's width, and is united.
+      // One outline: along the left side and back along the right. It may cross itself where
+      // the line does, or where it comes back within the pen's width, and is then united; a
+      // line that turns one way only and by half a turn at most (an arc) does neither, its
+      // corners already met where their sides cross.
       left.insert(left.end(), right.rbegin(), right.rend());
       add_piece(left, to);
-      rule = FillRule::Union;
+      if (!runs_turn_one_way(M_PI)) rule = FillRule::Union;
     }
     return true;
   }
@@ -1478,6 +1505,10 @@ struct Graphics::Data {
       for (const Point& p : piece_points) {
         x1 = std::min(x1, p.x), y1 = std::min(y1, p.y), x2 = std::max(x2, p.x), y2 = std::max(y2, p.y);
       }
+      // Pieces (or a ring) that neither cross nor touch one another or themselves, none
+      // inside another, cover no point twice: their area is the sum their edges lay down,
+      // without resolving the rule band by band.
+      if (rule != FillRule::Sum && !may_overlap(piece_points, piece_ends, ring)) rule = FillRule::Sum;
       const CoverageMask* mask = nullptr;
       if (const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
           window && raster.begin(window->left, window->top, window->right(), window->bottom(), rule)) {

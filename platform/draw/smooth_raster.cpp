@@ -63,6 +63,94 @@ void cut_to_box(std::vector<Point>& points, double left, double top, double righ
   cut_side(other, points, bottom, true, true);
 }
 
+bool may_overlap(std::span<const Point> points, std::span<const std::size_t> ends, bool nested) {
+  struct Side {
+    double x0, x1, y0, y1;
+    Point a, b;
+    std::size_t loop, index, count;  // its place in its loop of `count` edges
+  };
+  std::vector<Side> sides;
+  sides.reserve(points.size());
+  std::size_t start = 0;
+  for (std::size_t loop = 0; loop < ends.size(); ++loop) {
+    const std::size_t end = ends[loop], first = sides.size();
+    for (std::size_t i = start; i < end; ++i) {
+      const Point a = points[i], b = points[i + 1 < end ? i + 1 : start];
+      if (!std::isfinite(a.x) || !std::isfinite(a.y)) return true;
+      if (a.x == b.x && a.y == b.y) continue;
+      sides.push_back(Side{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), a, b,
+                           loop, sides.size() - first, 0});
+    }
+    for (std::size_t i = first; i < sides.size(); ++i) sides[i].count = sides.size() - first;
+    start = end;
+  }
+  std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) { return p.x0 < q.x0; });
+  auto side_of = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  std::vector<const Side*> open;
+  std::size_t compared = 0;
+  const std::size_t most = 32 * sides.size() + 4096;
+  for (const Side& e : sides) {
+    std::erase_if(open, [&](const Side* o) { return o->x1 < e.x0; });
+    for (const Side* o : open) {
+      if (o->y1 < e.y0 || e.y1 < o->y0) continue;
+      if (++compared > most) return true;
+      const bool neighbours = o->loop == e.loop && (o->index + 1 == e.index || e.index + 1 == o->index ||
+                                                    (o->index == 0 && e.index + 1 == e.count) ||
+                                                    (e.index == 0 && o->index + 1 == o->count));
+      const double s1 = side_of(o->a, o->b, e.a), s2 = side_of(o->a, o->b, e.b);
+      const double s3 = side_of(e.a, e.b, o->a), s4 = side_of(e.a, e.b, o->b);
+      if (!std::isfinite(s1 + s2 + s3 + s4)) return true;
+      if (neighbours) {
+        // They share a corner; they overlap only where one turns straight back along the other.
+        const double cross = (o->b.x - o->a.x) * (e.b.y - e.a.y) - (o->b.y - o->a.y) * (e.b.x - e.a.x);
+        const double dot = (o->b.x - o->a.x) * (e.b.x - e.a.x) + (o->b.y - o->a.y) * (e.b.y - e.a.y);
+        if (cross == 0 && dot < 0) return true;
+        continue;
+      }
+      if (s1 * s2 <= 0 && s3 * s4 <= 0) return true;
+    }
+    open.push_back(&e);
+  }
+  if (nested || ends.size() < 2) return false;
+  // No edges meet: two loops overlap only where one lies inside the other, and then so does
+  // each of its corners.
+  struct Box {
+    double x0, x1, y0, y1;
+    std::size_t start, end;
+  };
+  std::vector<Box> boxes;
+  start = 0;
+  for (const std::size_t end : ends) {
+    Box b{1e300, -1e300, 1e300, -1e300, start, end};
+    for (std::size_t i = start; i < end; ++i) {
+      b.x0 = std::min(b.x0, points[i].x), b.x1 = std::max(b.x1, points[i].x);
+      b.y0 = std::min(b.y0, points[i].y), b.y1 = std::max(b.y1, points[i].y);
+    }
+    if (end > start) boxes.push_back(b);
+    start = end;
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
+  auto inside = [&](Point c, const Box& b) {
+    bool in = false;
+    for (std::size_t i = b.start; i < b.end; ++i) {
+      const Point p = points[i], q = points[i + 1 < b.end ? i + 1 : b.start];
+      if ((p.y > c.y) != (q.y > c.y) && c.x < p.x + (q.x - p.x) * ((c.y - p.y) / (q.y - p.y))) in = !in;
+    }
+    return in;
+  };
+  std::vector<const Box*> open_boxes;
+  for (const Box& b : boxes) {
+    std::erase_if(open_boxes, [&](const Box* o) { return o->x1 < b.x0; });
+    for (const Box* o : open_boxes) {
+      if (o->y1 < b.y0 || b.y1 < o->y0) continue;
+      if (++compared > most) return true;
+      if (inside(points[b.start], *o) || inside(points[o->start], b)) return true;
+    }
+    open_boxes.push_back(&b);
+  }
+  return false;
+}
+
 double twice_area(std::span<const Point> points) {
   double area = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -132,15 +220,34 @@ void SmoothRaster::resolve() {
   const bool alternate = rule_ == FillRule::Alternate;
   std::size_t next = 0;
   active_.clear();
-  // Lays down the part between two edges over a band, as a piece of its own.
-  auto lay = [&](const Edge& l, const Edge& r, double b0, double b1) {
-    add_edge(r.x_at(b0), b0, r.x_at(b1), b1);
-    add_edge(l.x_at(b1), b1, l.x_at(b0), b0);
+  // Each edge bounds the figure over runs of bands, as its left side (where the inside begins)
+  // or its right: a run is laid down once it ends, so that an edge that bounds the figure all
+  // along is laid down once, as a figure summed would lay it.
+  runs_.assign(edges_.size(), Run{});
+  auto flush = [&](std::size_t i) {
+    Run& run = runs_[i];
+    const Edge& e = edges_[i];
+    if (run.side > 0) add_edge(e.x_at(run.from), run.from, e.x_at(run.to), run.to);
+    if (run.side < 0) add_edge(e.x_at(run.to), run.to, e.x_at(run.from), run.from);
+    run.side = 0;
+  };
+  auto mark = [&](std::size_t i, int side, double b0, double b1) {
+    Run& run = runs_[i];
+    if (side != 0 && run.side == side && run.to == b0) {
+      run.to = b1;
+      return;
+    }
+    flush(i);
+    if (side != 0) run = Run{b0, b1, side};
   };
   for (int y = std::max(0, floor_of(edges_[0].y0)); y < height_; ++y) {
     const double top = y, bottom = y + 1.0;
     while (next < edges_.size() && edges_[next].y0 < bottom) active_.push_back(next++);
-    std::erase_if(active_, [&](std::size_t i) { return edges_[i].y1 <= top; });
+    std::erase_if(active_, [&](std::size_t i) {
+      if (edges_[i].y1 > top) return false;
+      flush(i);
+      return true;
+    });
     if (active_.empty()) {
       if (next == edges_.size()) break;
       y = std::max(y, floor_of(edges_[next].y0) - 1);
@@ -184,16 +291,15 @@ void SmoothRaster::resolve() {
       }
       std::sort(order_.begin(), order_.end());
       int wind = 0;
-      std::size_t left = 0;
       for (const auto& [x, i] : order_) {
         const bool was = alternate ? (wind & 1) != 0 : wind != 0;
         wind += edges_[i].wind;
         const bool is = alternate ? (wind & 1) != 0 : wind != 0;
-        if (!was && is) left = i;
-        if (was && !is) lay(edges_[left], edges_[i], b0, b1);
+        mark(i, was == is ? 0 : is ? -1 : 1, b0, b1);
       }
     }
   }
+  for (std::size_t i = 0; i < edges_.size(); ++i) flush(i);
   edges_.clear();
 }
 

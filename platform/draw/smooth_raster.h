@@ -46,6 +46,13 @@ double twice_area(std::span<const Point> points);
 // that every point inside the box is inside the outline as often as before. Any finite points.
 void cut_to_box(std::vector<Point>& points, double left, double top, double right, double bottom);
 
+// Whether the closed loops (the points, each loop ending where `ends` says) may overlap
+// themselves or one another: two edges cross or touch, beyond the corner two neighbours share,
+// or (unless `nested` allows it, as a ring's hole lies in it) one loop lies inside another.
+// Edges and loops are compared only where their boxes meet, in order along x; past a number of
+// comparisons a few times the edges' (or with a number that is not finite) the answer is yes.
+bool may_overlap(std::span<const Point> points, std::span<const std::size_t> ends, bool nested);
+
 // Lays premultiplied `source` at coverage `m` (0 to 255) over the pixels [from, to) of row `y`
 // (`row` is its pixel 0), each first taken by the clip's coverage there when there is a clip.
 void lay_span(std::uint32_t* row, int from, int to, std::uint32_t m, std::uint32_t source,
@@ -97,6 +104,11 @@ class SmoothRaster {
   std::vector<std::size_t> active_;
   std::vector<double> bands_;
   std::vector<std::pair<double, std::size_t>> order_;
+  struct Run {
+    double from = 0, to = 0;
+    int side = 0;  // 1: the edge's right side of the inside, laid down; -1: its left, laid up
+  };
+  std::vector<Run> runs_;
   // Per row, width + 2 cells of area; summing a row from its start gives each pixel's cover.
   // All zero between figures: painting clears the cells it reads.
   std::vector<float> cells_;
