@@ -697,7 +697,45 @@ struct Graphics::Data {
   // holds its ink.
   void stroke(const GraphicsPen& pen, const std::array<double, 4>* segment_device = nullptr) {
     set_stroke_style(cr, pen);
-    set_source(pen.colour());
+    Argb colour = pen.colour();
+    if (pen.dash_style() == DashStyle::Custom) {
+      // Cairo walks every dash of the path, wherever it lies: dashes finer than a pixel, or
+      // more of them than kMostDashes, are drawn as a solid line at their mean coverage.
+      double period = 0, inked = 0;
+      const std::vector<double>& pattern = pen.dash_array();
+      for (std::size_t k = 0; k < pattern.size(); ++k) {
+        period += pattern[k];
+        if (k % 2 == 0) inked += pattern[k];
+      }
+      if (pattern.size() % 2 == 1) inked = period / 2;
+      const double width = pen.width() == 0 ? 1 : pen.width();
+      cairo_matrix_t m;
+      cairo_get_matrix(cr, &m);
+      const double scale = std::sqrt(std::max(m.xx * m.xx + m.yx * m.yx, m.xy * m.xy + m.yy * m.yy));
+      double length = 0;
+      cairo_path_t* flat = cairo_copy_path_flat(cr);
+      Point at{}, start{};
+      for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t& h = flat->data[i];
+        if (h.header.type == CAIRO_PATH_CLOSE_PATH) {
+          length += std::hypot(start.x - at.x, start.y - at.y);
+          at = start;
+          continue;
+        }
+        const Point p{flat->data[i + 1].point.x, flat->data[i + 1].point.y};
+        if (h.header.type == CAIRO_PATH_MOVE_TO) start = p;
+        if (h.header.type == CAIRO_PATH_LINE_TO) length += std::hypot(p.x - at.x, p.y - at.y);
+        at = p;
+      }
+      cairo_path_destroy(flat);
+      const double device_period = period * width * scale;
+      if (!(device_period >= 1) || !(length / (period * width) <= kMostDashes)) {
+        cairo_set_dash(cr, nullptr, 0, 0);
+        const double alpha = (colour >> 24) * std::clamp(inked / period, 0.0, 1.0);
+        colour = (colour & 0x00FFFFFFu) | (static_cast<Argb>(std::lround(alpha)) << 24);
+      }
+    }
+    set_source(colour);
     if (clip.empty() || (segment_device != nullptr && clip_convex && inside_clip(*segment_device))) {
       cairo_stroke(cr);
       return;
@@ -1511,7 +1549,8 @@ struct Graphics::Data {
       if (rule != FillRule::Sum && !may_overlap(piece_points, piece_ends, ring)) rule = FillRule::Sum;
       const CoverageMask* mask = nullptr;
       if (const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
-          window && raster.begin(window->left, window->top, window->right(), window->bottom(), rule)) {
+          window && (mask == nullptr || cut_to_clip(*window, mask)) &&
+          raster.begin(window->left, window->top, window->right(), window->bottom(), rule)) {
         if (ring) {
           raster.add_ring(std::span<const Point>(piece_points.data(), piece_ends[0]),
                           std::span<const Point>(piece_points.data() + piece_ends[0], piece_ends[1] - piece_ends[0]));
@@ -1532,6 +1571,43 @@ struct Graphics::Data {
     ring = false;
     rule = FillRule::Sum;
     weight = 1;
+  }
+
+  // Cuts the pieces built to the clip, where the clip's coverage is its parts' own outlines
+  // (convex, smoothed by area): each pixel is then covered by the area the figure and the clip
+  // share, where laying the figure's coverage through the clip's would take one by the other
+  // (a figure along the clip's edge would come out fainter than the clip itself). The mask is
+  // then not needed. True when there is still a figure to paint.
+  std::vector<Point> cut_points, cut_loop;
+  std::vector<std::size_t> cut_ends;
+  std::vector<std::vector<Point>> clip_outlines;
+  bool cut_to_clip(const Rect& window, const CoverageMask*& mask) {
+    clip_outlines.clear();
+    for (const ClipPart& part : clip) {
+      if (!area_smoothing || !part.convex || part.antialias == CAIRO_ANTIALIAS_NONE) return true;
+      if (part.ellipse) {
+        if (!part.edges || part.edges->size() < 3) return true;
+        clip_outlines.push_back(near_outline(part, window.left, window.top, window.right(), window.bottom()));
+      } else {
+        clip_outlines.push_back(outline_corners(*part.path));
+      }
+    }
+    cut_points.clear();
+    cut_ends.clear();
+    std::size_t start = 0;
+    for (const std::size_t end : piece_ends) {
+      cut_loop.assign(piece_points.begin() + static_cast<std::ptrdiff_t>(start),
+                      piece_points.begin() + static_cast<std::ptrdiff_t>(end));
+      cut_to_box(cut_loop, window.left - 2.0, window.top - 2.0, window.right() + 2.0, window.bottom() + 2.0);
+      for (const std::vector<Point>& part_outline : clip_outlines) cut_by_convex(cut_loop, part_outline);
+      if (cut_loop.size() >= 3) cut_points.insert(cut_points.end(), cut_loop.begin(), cut_loop.end());
+      cut_ends.push_back(cut_points.size());
+      start = end;
+    }
+    piece_points.swap(cut_points);
+    piece_ends.swap(cut_ends);
+    mask = nullptr;
+    return !piece_points.empty();
   }
 
   // The pixels a figure painted by area may touch, from its device bounds (pixel edges on
@@ -1572,6 +1648,12 @@ struct Graphics::Data {
     const CoverageMask* mask = nullptr;
     const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
     if (!window) return;
+    if (mask != nullptr) {
+      // Across the clip's edge: cut to the clip as a piece.
+      add_piece({Point{x1, y1}, Point{x2, y1}, Point{x2, y2}, Point{x1, y2}});
+      paint_pieces(colour);
+      return;
+    }
     const std::uint32_t painted = premultiplied(colour);
     auto part = [](int i, double from, double to) {
       return std::clamp(std::min(i + 1.0, to) - std::max(static_cast<double>(i), from), 0.0, 1.0);

@@ -151,6 +151,28 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
   return false;
 }
 
+void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex) {
+  const std::size_t m = convex.size();
+  if (m < 3) return;
+  const double turn = twice_area(convex) >= 0 ? 1 : -1;
+  std::vector<Point> other;
+  for (std::size_t k = 0; k < m && !points.empty(); ++k) {
+    const Point a = convex[k], b = convex[(k + 1) % m];
+    if (a.x == b.x && a.y == b.y) continue;
+    auto side = [&](const Point& p) { return turn * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
+    other.clear();
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point& p = points[i];
+      const Point& q = points[(i + 1) % n];
+      const double sp = side(p), sq = side(q);
+      if (sp >= 0) other.push_back(p);
+      if ((sp >= 0) != (sq >= 0)) other.push_back(between(p, q, std::clamp(sp / (sp - sq), 0.0, 1.0)));
+    }
+    points.swap(other);
+  }
+}
+
 double twice_area(std::span<const Point> points) {
   double area = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {

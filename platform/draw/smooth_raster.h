@@ -46,6 +46,9 @@ double twice_area(std::span<const Point> points);
 // that every point inside the box is inside the outline as often as before. Any finite points.
 void cut_to_box(std::vector<Point>& points, double left, double top, double right, double bottom);
 
+// Cuts a closed outline to a convex one (either way round), as cut_to_box cuts it to a box.
+void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex);
+
 // Whether the closed loops (the points, each loop ending where `ends` says) may overlap
 // themselves or one another: two edges cross or touch, beyond the corner two neighbours share,
 // or (unless `nested` allows it, as a ring's hole lies in it) one loop lies inside another.

@@ -411,13 +411,12 @@ TEST(AreaExactness, EachKindOfFigureWithinAFewLevelsOfItsExactCoverage) {
   }
   // Tight bounds per kind, a level or two above what the converter gives. Curves are cut into
   // chords a twentieth of a pixel from the curve; a flat ellipse's outline turns sharply at
-  // its ends, where the chords' own joins leave most. Along a clip's edge the figure's and the
-  // clip's coverages are taken one by the other, not as the area they share: that is left.
+  // its ends, where the chords' own joins leave most.
   const std::vector<std::pair<std::string, double>> most = {
       {"lines", 2},           {"corners", 2},           {"short segments", 2}, {"self-crossing lines", 2},
       {"rectangles", 2},      {"convex polygons", 2},   {"concave polygons", 2}, {"crossing polygons", 2},
       {"overlapping loops", 2}, {"small circles", 3},   {"filled ellipses", 5}, {"circle outlines", 6},
-      {"flat ellipse outlines", 20}, {"arcs", 6},        {"dashes", 2},         {"along a clip edge", 64},
+      {"flat ellipse outlines", 20}, {"arcs", 6},        {"dashes", 2},         {"along a clip edge", 2},
   };
   std::printf("%-24s %8s %8s %8s\n", "figure kind", "max", "mean", "pixels");
   for (const auto& row : kinds) {
