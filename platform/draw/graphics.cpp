@@ -766,6 +766,83 @@ struct Graphics::Data {
     source = colour;
   }
 
+  // How far a pen's ink reaches from its line on the device, its miters included.
+  double pen_reach(const GraphicsPen& pen) const {
+    return (pen.width() == 0 ? 1 : pen.width() * 5 * stretch()) + 2;
+  }
+
+  // A line through the world points (closed or not) added to Cairo's path under the figure's
+  // transform, as it is while every point lies within a hundred thousand pixels of the
+  // surface's corner. Cairo's fixed-point numbers hold a few million pixels at most: beyond,
+  // the line is added in device points cut to the surface and `reach` round it, a filled one
+  // to the box's sides and a stroked one broken where it leaves the box.
+  void add_bounded_lines(std::span<const Point> points, bool closed, bool stroked, double reach) {
+    constexpr double kFar = 1e5;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    std::vector<Point> device(points.begin(), points.end());
+    bool near = true;
+    for (Point& p : device) {
+      cairo_matrix_transform_point(&m, &p.x, &p.y);
+      near = near && std::abs(p.x) < kFar && std::abs(p.y) < kFar;
+    }
+    if (near) {
+      add_lines_to(cr, points, closed);
+      return;
+    }
+    const double left = -reach, top = -reach;
+    const double right = cairo_image_surface_get_width(sd->surface) + reach;
+    const double bottom = cairo_image_surface_get_height(sd->surface) + reach;
+    std::erase_if(device, [](const Point& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
+    cairo_identity_matrix(cr);
+    if (!stroked) {
+      cut_to_box(device, left, top, right, bottom);
+      if (device.size() >= 3) add_lines_to(cr, device, true);
+    } else {
+      const std::size_t n = device.size();
+      bool joined = false;
+      for (std::size_t i = 0; n > 1 && i < (closed ? n : n - 1); ++i) {
+        Point a = device[i], b = device[(i + 1) % n];
+        // The part of the segment within the box, cut side by side: each cut lies on its
+        // side exactly, the other coordinate found from halves of the ends (their
+        // differences stay finite).
+        bool cut_start = false, shows = true;
+        auto cut = [&](bool y_axis, double at, bool keep_below) {
+          auto along = [&](const Point& p) { return y_axis ? p.y : p.x; };
+          auto in = [&](const Point& p) { return keep_below ? along(p) <= at : along(p) >= at; };
+          if (!shows) return;
+          const bool a_in = in(a), b_in = in(b);
+          if (!a_in && !b_in) {
+            shows = false;
+            return;
+          }
+          if (a_in && b_in) return;
+          const double t = std::clamp((at / 2 - along(a) / 2) / (along(b) / 2 - along(a) / 2), 0.0, 1.0);
+          Point p{a.x * (1 - t) + b.x * t, a.y * (1 - t) + b.y * t};
+          (y_axis ? p.y : p.x) = at;
+          if (a_in) {
+            b = p;
+          } else {
+            a = p;
+            cut_start = true;
+          }
+        };
+        cut(false, left, false);
+        cut(false, right, true);
+        cut(true, top, false);
+        cut(true, bottom, true);
+        if (!shows) {
+          joined = false;
+          continue;
+        }
+        if (!joined || cut_start) cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+        joined = b.x == device[(i + 1) % n].x && b.y == device[(i + 1) % n].y;
+      }
+    }
+    cairo_set_matrix(cr, &m);
+  }
+
   // The transform of a figure's points (as begin_figure sets it) and its inverse.
   cairo_matrix_t figure_matrix() const {
     cairo_matrix_t m, half;
@@ -2113,7 +2190,8 @@ Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
       if (f.ellipse) {
         add_ellipse_to(d.cr, f.x, f.y, f.width, f.height);
       } else {
-        cairo_rectangle(cr, f.x, f.y, f.width, f.height);
+        const std::vector<Point> corners = box_corners(f.x, f.y, f.width, f.height);
+        d.add_bounded_lines(corners, true, false, 64);
       }
     }
     cairo_identity_matrix(cr);
@@ -2180,8 +2258,7 @@ Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double 
                        d.segment_box(segment[0], segment[1], pen.width() / 2, device);
     if (!boxed || !d.surely_hidden(device)) {
       d.begin_figure();
-      cairo_move_to(d.cr, x1, y1);
-      cairo_line_to(d.cr, x2, y2);
+      d.add_bounded_lines(segment, false, true, d.pen_reach(pen));
       d.stroke(pen, boxed ? &device : nullptr);
     }
   }
@@ -2205,7 +2282,7 @@ Status stroke_through(Graphics::Data& d, const GraphicsPen& pen, std::span<const
     d.stroke_by_area(pen, points, closed);
   } else {
     d.begin_figure();
-    add_lines_to(d.cr, points, closed);
+    d.add_bounded_lines(points, closed, true, d.pen_reach(pen));
     d.stroke(pen);
   }
   if (d.logging())
@@ -2275,7 +2352,8 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
   } else {
     d.begin_figure();
     if (shape == StampShape::Rectangle) {
-      cairo_rectangle(d.cr, x, y, width, height);
+      const std::vector<Point> corners = box_corners(x, y, width, height);
+      d.add_bounded_lines(corners, true, pen != nullptr, pen != nullptr ? d.pen_reach(*pen) : 2);
     } else {
       add_ellipse_to(d.cr, x, y, width, height);
     }
@@ -2330,6 +2408,12 @@ Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double wid
       std::vector<Point> along;
       d.ellipse_points(x, y, width, height, from, sweep > 0 ? std::max(from, to) : std::min(from, to), along);
       d.stroke_by_area(pen, along, false);
+    } else if (std::max(a, b) * d.stretch() > 1e5) {
+      // Far larger than any surface: Cairo's arc would take ever more steps.
+      std::vector<Point> along;
+      d.ellipse_points(x, y, width, height, from, sweep > 0 ? std::max(from, to) : std::min(from, to), along);
+      d.add_bounded_lines(along, false, true, d.pen_reach(pen));
+      d.stroke(pen);
     } else {
       cairo_save(d.cr);
       cairo_translate(d.cr, x + a, y + b);
@@ -2371,7 +2455,7 @@ Status Graphics::fill_polygon(const SolidBrush& brush, std::span<const Point> po
     d.paint_pieces(brush.colour);
   } else {
     d.begin_figure();
-    add_lines_to(d.cr, points, true);
+    d.add_bounded_lines(points, true, false, 2);
     d.fill(brush.colour);
   }
   if (d.logging()) d.log(d.brush_record(DrawRecord::Kind::Polygon, {points.begin(), points.end()}, brush.colour));

@@ -488,7 +488,9 @@ TEST(GraphicsHostileInput, CoordinatesAtTheEndsOfTheRangeStayOnTheSurface) {
       const Point far[] = {{-1e200, 20.2}, {1e200, 20.2}, {1e200, 1e200}};
       EXPECT_EQ(g.draw_lines(GraphicsPen(kWhite, 1), far), Status::Ok);
     });
-    EXPECT_EQ(b.area.pixel(20, 20), rgb(204, 204, 204));  // the line covers 0.8 of the row
+    // The line covers 0.8 of the row, each way.
+    EXPECT_EQ(b.area.pixel(20, 20), rgb(204, 204, 204));
+    EXPECT_NEAR(b.cairo.pixel(20, 20).r, 204, 8);
   }
   {
     // A huge rectangle, square or turned, fills the surface.
@@ -498,7 +500,7 @@ TEST(GraphicsHostileInput, CoordinatesAtTheEndsOfTheRangeStayOnTheSurface) {
       g.rotate_transform(30);
       g.fill_rectangle(SolidBrush{0xFF808080u}, -1e300, -1e300, 2e300, 2e300);
     });
-    EXPECT_EQ(b.area.pixel(10, 10), rgb(128, 128, 128));
+    for (const Surface* s : {&b.area, &b.cairo}) EXPECT_EQ(s->pixel(10, 10), rgb(128, 128, 128));
   }
 }
 
