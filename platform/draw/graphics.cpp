@@ -1597,12 +1597,19 @@ struct Graphics::Data {
   // ellipse's own angle, radians), close enough that no chord strays a twentieth of a pixel.
   // The points lie a little outside the curve (its radii times sqrt(d / sin d), d the step),
   // so that each chord cuts off as much as it leaves out: the polygon has the ellipse's area.
+  // For a stroke `half` the pen's width (world units) each side, the chords also turn little
+  // enough at each point that the miters there reach no further than the round side of the
+  // true stroke by a hundredth of a pixel (a flat ellipse turns fast at its ends).
   void ellipse_points(double x, double y, double width, double height, double from, double to,
-                      std::vector<Point>& out) const {
+                      std::vector<Point>& out, double half = 0) const {
     out.clear();
     const double a = width / 2, b = height / 2, cx = x + a, cy = y + b;
     const double radius = std::max(a, b) * stretch();
-    const double step = radius > 0.05 ? 2 * std::acos(1 - 0.05 / radius) : M_PI / 2;
+    double step = radius > 0.05 ? 2 * std::acos(1 - 0.05 / radius) : M_PI / 2;
+    if (half > 0 && std::min(a, b) > 0) {
+      const double turn = std::sqrt(0.08 / std::max(half * stretch(), 1e-9));
+      step = std::min(step, turn * std::min(a, b) / std::max(a, b));
+    }
     const double steps = std::ceil(std::abs(to - from) / std::max(step, 1e-9));
     const int count = static_cast<int>(std::clamp(std::isfinite(steps) ? steps : 1440.0, 4.0, 1440.0));
     const double d = std::abs(to - from) / count;
@@ -2339,7 +2346,7 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
           d.ring = true;
         }
       } else if (pen != nullptr) {
-        d.ellipse_points(x, y, width, height, 0, 2 * M_PI, around);
+        d.ellipse_points(x, y, width, height, 0, 2 * M_PI, around, pen->width() / 2);
         around.pop_back();  // the start again
         d.add_stroke(*pen, around, true);
       } else {
@@ -2406,7 +2413,8 @@ Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double wid
     }
     if (d.by_area()) {
       std::vector<Point> along;
-      d.ellipse_points(x, y, width, height, from, sweep > 0 ? std::max(from, to) : std::min(from, to), along);
+      d.ellipse_points(x, y, width, height, from, sweep > 0 ? std::max(from, to) : std::min(from, to), along,
+                       pen.width() / 2);
       d.stroke_by_area(pen, along, false);
     } else if (std::max(a, b) * d.stretch() > 1e5) {
       // Far larger than any surface: Cairo's arc would take ever more steps.

@@ -416,7 +416,7 @@ TEST(AreaExactness, EachKindOfFigureWithinAFewLevelsOfItsExactCoverage) {
       {"lines", 2},           {"corners", 2},           {"short segments", 2}, {"self-crossing lines", 2},
       {"rectangles", 2},      {"convex polygons", 2},   {"concave polygons", 2}, {"crossing polygons", 2},
       {"overlapping loops", 2}, {"small circles", 3},   {"filled ellipses", 5}, {"circle outlines", 6},
-      {"flat ellipse outlines", 20}, {"arcs", 6},        {"dashes", 2},         {"along a clip edge", 2},
+      {"flat ellipse outlines", 15}, {"arcs", 6},        {"dashes", 2},         {"along a clip edge", 2},
   };
   std::printf("%-24s %8s %8s %8s\n", "figure kind", "max", "mean", "pixels");
   for (const auto& row : kinds) {
