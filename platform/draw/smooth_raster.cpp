@@ -90,10 +90,17 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
   std::size_t compared = 0;
   const std::size_t most = 32 * sides.size() + 4096;
   for (const Side& e : sides) {
-    std::erase_if(open, [&](const Side* o) { return o->x1 < e.x0; });
-    for (const Side* o : open) {
-      if (o->y1 < e.y0 || e.y1 < o->y0) continue;
+    // Every edge still open is visited (and counted), those left behind in x let go.
+    for (std::size_t k = 0; k < open.size();) {
+      const Side* o = open[k];
       if (++compared > most) return true;
+      if (o->x1 < e.x0) {
+        open[k] = open.back();
+        open.pop_back();
+        continue;
+      }
+      ++k;
+      if (o->y1 < e.y0 || e.y1 < o->y0) continue;
       const bool neighbours = o->loop == e.loop && (o->index + 1 == e.index || e.index + 1 == o->index ||
                                                     (o->index == 0 && e.index + 1 == e.count) ||
                                                     (e.index == 0 && o->index + 1 == o->count));
@@ -140,10 +147,16 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
   };
   std::vector<const Box*> open_boxes;
   for (const Box& b : boxes) {
-    std::erase_if(open_boxes, [&](const Box* o) { return o->x1 < b.x0; });
-    for (const Box* o : open_boxes) {
-      if (o->y1 < b.y0 || b.y1 < o->y0) continue;
+    for (std::size_t k = 0; k < open_boxes.size();) {
+      const Box* o = open_boxes[k];
       if (++compared > most) return true;
+      if (o->x1 < b.x0) {
+        open_boxes[k] = open_boxes.back();
+        open_boxes.pop_back();
+        continue;
+      }
+      ++k;
+      if (o->y1 < b.y0 || b.y1 < o->y0) continue;
       if (inside(points[b.start], *o) || inside(points[o->start], b)) return true;
     }
     open_boxes.push_back(&b);
