@@ -248,6 +248,21 @@ void add_lines_to(cairo_t* cr, std::span<const Point> points, bool closed) {
   if (closed) cairo_close_path(cr);
 }
 
+// A dash pattern's period (its lengths summed) and the part of it inked: an odd pattern is on
+// and off by turns over two periods, inked half the time.
+struct DashPeriod {
+  double period = 0, inked = 0;
+};
+DashPeriod dash_period(const std::vector<double>& pattern) {
+  DashPeriod d;
+  for (std::size_t k = 0; k < pattern.size(); ++k) {
+    d.period += pattern[k];
+    if (k % 2 == 0) d.inked += pattern[k];
+  }
+  if (pattern.size() % 2 == 1) d.inked = d.period / 2;
+  return d;
+}
+
 // The pen's width, caps, joins and dashes for a stroke of the path built. A zero width is a
 // hairline: one device pixel, whatever the transform.
 double set_stroke_style(cairo_t* cr, const GraphicsPen& pen) {
@@ -701,13 +716,7 @@ struct Graphics::Data {
     if (pen.dash_style() == DashStyle::Custom) {
       // Cairo walks every dash of the path, wherever it lies: dashes finer than a pixel, or
       // more of them than kMostDashes, are drawn as a solid line at their mean coverage.
-      double period = 0, inked = 0;
-      const std::vector<double>& pattern = pen.dash_array();
-      for (std::size_t k = 0; k < pattern.size(); ++k) {
-        period += pattern[k];
-        if (k % 2 == 0) inked += pattern[k];
-      }
-      if (pattern.size() % 2 == 1) inked = period / 2;
+      const auto [period, inked] = dash_period(pen.dash_array());
       const double width = pen.width() == 0 ? 1 : pen.width();
       cairo_matrix_t m;
       cairo_get_matrix(cr, &m);
@@ -1311,12 +1320,8 @@ struct Graphics::Data {
   void add_dashes(const std::vector<double>& pattern, double unit, double half, std::span<const Point> points,
                   bool closed, To to) {
     const std::size_t n = points.size();
-    double period = 0, inked = 0;
-    for (std::size_t k = 0; k < pattern.size(); ++k) {
-      period += pattern[k] * unit;
-      if (k % 2 == 0) inked += pattern[k] * unit;
-    }
-    if (pattern.size() % 2 == 1) inked = period / 2;  // an odd pattern is on and off by turns over two periods
+    const DashPeriod dashes = dash_period(pattern);
+    const double period = dashes.period * unit, inked = dashes.inked * unit;
     // The device box the dashes may show in, and the part of each segment within it.
     const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
     const double reach = (unit == 0 ? 1 : half * 10 * std::max(1.0, stretch())) + 2;
