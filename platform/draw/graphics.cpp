@@ -1263,6 +1263,7 @@ struct Graphics::Data {
   std::vector<Point> chain_left, chain_right;  // a stroke's sides, for its outline
   std::vector<Point> dash;                     // the dash being walked
   bool pen_hairline = false;                   // the dashes walked are a hairline's, on the device
+  bool stroke_split = false;                   // a stroke was laid piece by piece (its pieces overlap)
   double run_scale = 1;                        // device pixels a unit of the stroke's points
 
   // Whether figures are painted by area; the figure cache's masks come first where it is on.
@@ -1376,8 +1377,7 @@ struct Graphics::Data {
       }
       left -= length;
     };
-    // Dashes along one straight segment lie end to end; along a bent line they may overlap.
-    if (closed || n > 2) rule = FillRule::Union;
+    stroke_split = false;
     dash.assign(1, points[0]);
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
       Point a = points[i], b = points[(i + 1) % n];
@@ -1427,6 +1427,40 @@ struct Graphics::Data {
       }
     }
     if (on && dash.size() > 1) add_solid_stroke(half, dash, false, to);
+    // Dashes along a line that turns one way only, once round at most, lie end to end while
+    // each is one outline (the pen narrower than the line's curve) and no corner's inner
+    // side reaches back further than half the shortest gap; along any other line they may
+    // overlap.
+    double gap = period;
+    for (std::size_t k = 0; k < pattern.size(); ++k)
+      if (k % 2 == 1 || pattern.size() % 2 == 1) gap = std::min(gap, pattern[k] * unit);
+    if (stroke_split || !turns_one_way(points, closed, 2 * half / gap)) rule = FillRule::Union;
+  }
+
+  // Whether a line turns one way only at each corner, by a turn and a little at most in all,
+  // and at each corner so little that the tangent of half its angle times `reach` is 1 at most.
+  static bool turns_one_way(std::span<const Point> points, bool closed, double reach) {
+    const std::size_t n = points.size();
+    double turned = 0;
+    int sign = 0;
+    Point last{0, 0};
+    bool have_last = false;
+    for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
+      const Point d = points[(i + 1) % n] - points[i];
+      if (d.x == 0 && d.y == 0) continue;
+      if (have_last) {
+        const double cross = last.x * d.y - last.y * d.x, dot = last.x * d.x + last.y * d.y;
+        const int here = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (here != 0 && sign != 0 && here != sign) return false;
+        if (here != 0) sign = here;
+        const double angle = std::atan2(cross, dot);
+        if (std::tan(std::abs(angle) / 2) * reach > 1) return false;
+        turned += angle;
+      }
+      last = d;
+      have_last = true;
+    }
+    return std::abs(turned) <= 2 * M_PI + 0.1;
   }
 
   // How far the world transform stretches a length at most.
@@ -1465,7 +1499,10 @@ struct Graphics::Data {
     if (runs.size() > 1 && add_stroke_outline(half, closed, to)) return;
     // Piece by piece: a quadrilateral a segment and a wedge a corner, united where they
     // overlap.
-    if (runs.size() > 1) rule = FillRule::Union;
+    if (runs.size() > 1) {
+      rule = FillRule::Union;
+      stroke_split = true;
+    }
     for (const Run& r : runs) {
       const Point n1{-r.along.y * half, r.along.x * half};
       add_piece({to(r.a + n1), to(r.b + n1), to(r.b - n1), to(r.a - n1)});

@@ -173,6 +173,8 @@ void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex) {
     const Point a = convex[k], b = convex[(k + 1) % m];
     if (a.x == b.x && a.y == b.y) continue;
     auto side = [&](const Point& p) { return turn * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
+    // Most of a convex outline's edges leave the whole figure on their inner side.
+    if (std::all_of(points.begin(), points.end(), [&](const Point& p) { return side(p) >= 0; })) continue;
     other.clear();
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
