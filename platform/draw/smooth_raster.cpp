@@ -56,6 +56,10 @@ void cut_side(const std::vector<Point>& in, std::vector<Point>& out, double at, 
 }  // namespace
 
 void cut_to_box(std::vector<Point>& points, double left, double top, double right, double bottom) {
+  if (std::all_of(points.begin(), points.end(), [&](const Point& p) {
+        return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+      }))
+    return;
   std::vector<Point> other;
   cut_side(points, other, left, false, false);
   cut_side(other, points, right, true, false);
@@ -168,12 +172,17 @@ void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex) {
   const std::size_t m = convex.size();
   if (m < 3) return;
   const double turn = twice_area(convex) >= 0 ? 1 : -1;
+  // The outline's box: an edge that leaves all its corners inside leaves the outline whole.
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const Point& p : points) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  const Point corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   std::vector<Point> other;
   for (std::size_t k = 0; k < m && !points.empty(); ++k) {
     const Point a = convex[k], b = convex[(k + 1) % m];
     if (a.x == b.x && a.y == b.y) continue;
     auto side = [&](const Point& p) { return turn * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
     // Most of a convex outline's edges leave the whole figure on their inner side.
+    if (std::all_of(std::begin(corners), std::end(corners), [&](const Point& p) { return side(p) >= 0; })) continue;
     if (std::all_of(points.begin(), points.end(), [&](const Point& p) { return side(p) >= 0; })) continue;
     other.clear();
     const std::size_t n = points.size();
