@@ -1,6 +1,11 @@
 # Helpers shared by every folder: warnings for our own code and test registration.
 
-set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror)
+set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+# Warnings stop the project's own test and CI builds (./test.sh turns this on); a user's build
+# with another compiler or version is never stopped by a warning that compiler alone gives.
+if(COCKPIT_WERROR)
+  list(APPEND COCKPIT_WARNINGS -Werror)
+endif()
 # A local that hides another local or a parameter (Clang's nearest warning has no "=local").
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(APPEND COCKPIT_WARNINGS -Wshadow)
