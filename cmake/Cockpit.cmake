@@ -290,3 +290,39 @@ function(cockpit_simroot_copy)
   endforeach()
   add_custom_target(${C_TARGET} ALL DEPENDS ${outputs})
 endfunction()
+
+# cockpit_fuzzer(NAME sources... LIBS libs... [CORPUS folder]): a libFuzzer harness for a reader
+# of outside input, kept beside the code it tests, built when the compiler is Clang with the
+# fuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. Its saved inputs (the corpus and every
+# reproducer of a fault found) lie in CORPUS (fuzz/<NAME without _fuzz> beside it unless given);
+# a CTest test runs the harness once over every file there, so CI runs them all. scripts/fuzz.sh
+# runs the harnesses for longer, adding what they find to their folders.
+function(cockpit_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS" "LIBS" ${ARGN})
+  if(NOT COCKPIT_TESTS OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  if(NOT F_CORPUS)
+    string(REGEX REPLACE "_fuzz$" "" short "${name}")
+    set(F_CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${short}")
+  endif()
+  add_executable(${name} ${F_UNPARSED_ARGUMENTS})
+  cockpit_warnings(${name})
+  # The sanitizer build has its own -fsanitize flags already; the fuzzer's are added to them.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_property(GLOBAL APPEND PROPERTY COCKPIT_FUZZERS "${name}|$<TARGET_FILE:${name}>|${F_CORPUS}")
+  # Every saved input once, each within a few seconds (-runs=0 reads the folder and stops).
+  add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 -timeout=10 -rss_limit_mb=2048 "${F_CORPUS}")
+  set_tests_properties(${name}_corpus PROPERTIES TIMEOUT 300
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;COCKPIT_BINARY_DIR=${PROJECT_BINARY_DIR};COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Called once every folder is added: writes fuzzers.txt in the build folder, one harness a line
+# (name, program, corpus folder), for scripts/fuzz.sh.
+function(cockpit_fuzzer_list)
+  get_property(fuzzers GLOBAL PROPERTY COCKPIT_FUZZERS)
+  string(REPLACE ";" "\n" lines "${fuzzers}")
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/fuzzers.txt" CONTENT "${lines}\n")
+endfunction()
