@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 export CC=${CC:-clang} CXX=${CXX:-clang++}
 build=${BUILD_DIR:-build/release}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCOCKPIT_TESTS=OFF -DCOCKPIT_BENCH=ON >/dev/null
-cmake --build "$build" -j"${JOBS:-$(nproc)}"
+# A failed build exits 1, never 2, which says there is no display.
+cmake --build "$build" -j"${JOBS:-$(nproc)}" || { echo "The build in $build failed." >&2; exit 1; }
 simroot="$build/simroot"
 if [ -z "${DISPLAY:-}" ]; then
   echo "No X display (DISPLAY is not set). The cockpit needs one; to run it on a virtual display:" >&2

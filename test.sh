@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with the sanitizers and builds the release that ./run.sh
 # starts (the optimiser sees warnings in the programs and the module that the test build does
-# not), then runs every test in the sanitizer build. Needs no display. ccache is used when
+# not), both with warnings as errors (the project's own check; ./run.sh alone never stops on a
+# warning), then runs every test in the sanitizer build. Needs no display. ccache is used when
 # installed. The release leaves the tests out: they were 153 of its 377 files, compiled a
 # second time only to be optimised, and no test runs from it. The benchmarks are built once, in
 # the release, where they are run: the sanitizer build leaves them out.
@@ -28,12 +29,15 @@ build=${BUILD_DIR:-build/test}
 # level the sanitizers are made for) compiles in about half as long again as -O0 and runs the
 # tests several times faster: a headless flight of the fixture took 61 s unoptimised, 10 s so.
 cmake -S . -B "$build" $(generator "$build") -DCMAKE_BUILD_TYPE=Debug -DCOCKPIT_SANITIZE=ON \
-  -DCOCKPIT_BENCH=OFF "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" >/dev/null
-cmake --build "$build" -j"$jobs"
+  -DCOCKPIT_WERROR=ON -DCOCKPIT_BENCH=OFF "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" >/dev/null
+build_or_stop() {
+  cmake --build "$1" -j"$jobs" || { echo "The build in $1 failed." >&2; exit 1; }
+}
+build_or_stop "$build"
 release=${RELEASE_BUILD_DIR:-build/release}
 cmake -S . -B "$release" $(generator "$release") -DCMAKE_BUILD_TYPE=Release -DCOCKPIT_TESTS=OFF \
-  -DCOCKPIT_BENCH=ON >/dev/null
-cmake --build "$release" -j"$jobs"
+  -DCOCKPIT_WERROR=ON -DCOCKPIT_BENCH=ON >/dev/null
+build_or_stop "$release"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Twice as many tests as cores: most of the suite's time is tests waiting on simulated time,

@@ -2,29 +2,53 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "runtime/file_read.h"
 #include "runtime/rounding.h"
 
 namespace aero {
 
-std::vector<std::int16_t> read_magnetic_variation_grid(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string bytes;
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    return {};
+namespace {
+
+// Whether the grid's values can be a variation grid: none past 180 degrees, and not one value
+// everywhere. A file of zeros or of 0xFF is the second, one of noise the first.
+std::string implausible_grid(const std::vector<std::int16_t>& grid) {
+  bool varies = false;
+  for (const std::int16_t value : grid) {
+    if (std::fabs(value * kMagVarUnit) > 180.0) return "a value past 180 degrees";
+    varies = varies || value != grid.front();
   }
-  if (in.bad() || bytes.size() != kMagVarFileSize) return {};
+  if (!varies) return "the same value everywhere";
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::int16_t> read_magnetic_variation_grid(const std::filesystem::path& file, std::string* fault) {
+  const auto refuse = [&](std::string why) {
+    if (fault) *fault = std::move(why);
+    return std::vector<std::int16_t>{};
+  };
+  const runtime::FileRead read = runtime::read_regular_file(file, kMagVarFileSize);
+  if (!read.ok()) {
+    const bool larger = runtime::regular_file_fault(file).empty();
+    return refuse(larger ? "is not a magnetic variation grid of " + std::to_string(kMagVarFileSize) + " bytes"
+                         : read.error);
+  }
+  const std::string& bytes = read.bytes;
+  if (bytes.size() != kMagVarFileSize)
+    return refuse(std::to_string(bytes.size()) + " bytes, not a magnetic variation grid of " +
+                  std::to_string(kMagVarFileSize) + " bytes");
   std::vector<std::int16_t> grid(static_cast<std::size_t>(kMagVarColumns) * kMagVarRows);
   for (std::size_t i = 0; i < grid.size(); ++i) {
     const auto low = static_cast<std::uint8_t>(bytes[kMagVarHeaderSize + 2 * i]);
     const auto high = static_cast<std::uint8_t>(bytes[kMagVarHeaderSize + 2 * i + 1]);
     grid[i] = static_cast<std::int16_t>(low | (high << 8));
   }
+  if (std::string why = implausible_grid(grid); !why.empty())
+    return refuse("is not a magnetic variation grid (" + why + ")");
+  if (fault) fault->clear();
   return grid;
 }
 

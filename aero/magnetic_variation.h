@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace aero {
@@ -19,8 +20,9 @@ inline constexpr double kMagVarUnit = 0.0055;
 inline constexpr std::size_t kMagVarFileSize = kMagVarHeaderSize + 2u * kMagVarColumns * kMagVarRows;
 
 // The whole grid of a file, column after column; empty when the file is missing, cannot be
-// read or is not exactly the grid's size.
-std::vector<std::int16_t> read_magnetic_variation_grid(const std::filesystem::path& file);
+// read, is not exactly the grid's size or holds values no variation grid has (zeros, 0xFF or
+// noise), with why in `fault` when given.
+std::vector<std::int16_t> read_magnetic_variation_grid(const std::filesystem::path& file, std::string* fault = nullptr);
 
 // The grid cell of a position (column x 181 + row); nullopt for a position outside the grid
 // or one that is not a number.

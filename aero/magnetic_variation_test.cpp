@@ -13,11 +13,13 @@ namespace {
 
 using namespace aero;
 
-// A grid file whose cell holds its own number less 32768, so each value names its cell.
+// A grid file whose cell holds its own number less kOffset, so each value names its cell (every
+// value within 180 degrees, as a grid's must be).
+constexpr int kOffset = 32580;
 std::string numbered_grid() {
   std::string bytes(kMagVarHeaderSize, 'h');
   for (int cell = 0; cell < kMagVarColumns * kMagVarRows; ++cell) {
-    const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(cell - 32768));
+    const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(cell - kOffset));
     bytes.push_back(static_cast<char>(v & 0xFF));
     bytes.push_back(static_cast<char>(v >> 8));
   }
@@ -30,8 +32,8 @@ TEST(MagneticVariation, TheGridInMemoryAndTheFileGiveTheSameValues) {
   testkit::write_file(file, numbered_grid());
   const auto grid = read_magnetic_variation_grid(file);
   ASSERT_EQ(grid.size(), std::size_t{kMagVarColumns} * kMagVarRows);
-  EXPECT_EQ(grid.front(), -32768);
-  EXPECT_EQ(grid[1000], 1000 - 32768);
+  EXPECT_EQ(grid.front(), -kOffset);
+  EXPECT_EQ(grid[1000], 1000 - kOffset);
 
   struct Case {
     float lat, lon;
@@ -47,10 +49,35 @@ TEST(MagneticVariation, TheGridInMemoryAndTheFileGiveTheSameValues) {
   for (const auto& c : cases) {
     const auto cell = magnetic_variation_cell(c.lat, c.lon);
     EXPECT_EQ(cell ? static_cast<int>(*cell) : -1, c.cell) << c.lat << "," << c.lon;
-    const float want = c.cell < 0 ? 0.0f : static_cast<float>((c.cell - 32768) * kMagVarUnit);
+    const float want = c.cell < 0 ? 0.0f : static_cast<float>((c.cell - kOffset) * kMagVarUnit);
     EXPECT_FLOAT_EQ(magnetic_variation_at(grid, "", c.lat, c.lon), want) << c.lat << "," << c.lon;
     EXPECT_FLOAT_EQ(magnetic_variation_at({}, file, c.lat, c.lon), want) << c.lat << "," << c.lon;
   }
+}
+
+// A file of the grid's size whose values no variation grid has is refused whole, saying why:
+// zeros or 0xFF (one value everywhere), noise (values past 180 degrees).
+TEST(MagneticVariation, AGridOfTheRightSizeButNoVariationsIsRefused) {
+  const testkit::TempFolder dir("magvar_values");
+  const auto file = dir / "magdec.fmc";
+  std::string noise(kMagVarFileSize, '\0');
+  std::uint32_t x = 1;
+  for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  const std::pair<std::string, const char*> cases[] = {
+      {std::string(kMagVarFileSize, '\0'), "the same value everywhere"},
+      {std::string(kMagVarFileSize, '\xff'), "the same value everywhere"},
+      {noise, "past 180 degrees"},
+  };
+  for (const auto& [bytes, why] : cases) {
+    testkit::write_file(file, bytes);
+    std::string fault;
+    EXPECT_TRUE(read_magnetic_variation_grid(file, &fault).empty()) << why;
+    EXPECT_NE(fault.find(why), std::string::npos) << fault;
+  }
+  testkit::write_file(file, numbered_grid());
+  std::string fault = "left from before";
+  EXPECT_FALSE(read_magnetic_variation_grid(file, &fault).empty());
+  EXPECT_TRUE(fault.empty());
 }
 
 TEST(MagneticVariation, AFileOfAnyOtherSizeOrNoneGivesNoGridAndZeroes) {
@@ -66,7 +93,7 @@ TEST(MagneticVariation, AFileOfAnyOtherSizeOrNoneGivesNoGridAndZeroes) {
   }
   // A short file still answers for the cells it holds, and 0 past its end.
   testkit::write_file(file, whole.substr(0, kMagVarHeaderSize + 2 * 200));
-  EXPECT_FLOAT_EQ(magnetic_variation_at({}, file, -81.0f, 1.0f), static_cast<float>((181 + 9 - 32768) * kMagVarUnit));
+  EXPECT_FLOAT_EQ(magnetic_variation_at({}, file, -81.0f, 1.0f), static_cast<float>((181 + 9 - kOffset) * kMagVarUnit));
   EXPECT_EQ(magnetic_variation_at({}, file, 0.0f, 2.0f), 0.0f);
   // A grid in memory that is too short answers 0 rather than reading past it.
   const std::vector<std::int16_t> short_grid(100, 1000);

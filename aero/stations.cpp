@@ -9,6 +9,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "runtime/file_read.h"
+
 namespace aero {
 
 namespace {
@@ -117,10 +119,10 @@ Stations read_stations(std::istream& in, const std::string& name) {
 }
 
 Stations read_stations_file(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw StationFileError(file.string() + ": a folder, not a station file");
-  std::ifstream in(file);
-  if (!in) throw StationFileError(file.string() + ": cannot be read");
+  // A FIFO or a device is refused, never opened to wait on or read without end.
+  runtime::FileRead read = runtime::read_regular_file(file, runtime::kTextFileLimit);
+  if (!read.ok()) throw StationFileError(file.string() + ": " + read.error);
+  std::istringstream in(std::move(read.bytes));
   return read_stations(in, file.string());
 }
 

@@ -33,6 +33,11 @@ void frames(benchmark::State& state, const char* module, const std::string& conf
   std::filesystem::copy_file(module, root / "Gauges" / "libpellwick.so",
                              std::filesystem::copy_options::overwrite_existing);
   std::ofstream(root / "Gauges" / "panel.cfg") << config;
+  // The built callouts beside it, as in the simulator root: the module's sounds load as they do
+  // there instead of each failing with a message.
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::path(COCKPIT_SIMROOT) / "Sound", ec))
+    std::filesystem::create_directory_symlink(std::filesystem::path(COCKPIT_SIMROOT) / "Sound", root / "Sound", ec);
   {
     simhost::Headless sim(root);
     std::string error;

@@ -1,6 +1,11 @@
 # Helpers shared by every folder: warnings for our own code and test registration.
 
-set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror)
+set(COCKPIT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+# Warnings stop the project's own test and CI builds (./test.sh turns this on); a user's build
+# with another compiler or version is never stopped by a warning that compiler alone gives.
+if(COCKPIT_WERROR)
+  list(APPEND COCKPIT_WARNINGS -Werror)
+endif()
 # A local that hides another local or a parameter (Clang's nearest warning has no "=local").
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(APPEND COCKPIT_WARNINGS -Wshadow)
@@ -311,7 +316,7 @@ function(cockpit_fuzzer name)
   # Every saved input once, each within a few seconds (-runs=0 reads the folder and stops).
   add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 -timeout=10 -rss_limit_mb=2048 "${F_CORPUS}")
   set_tests_properties(${name}_corpus PROPERTIES TIMEOUT 300
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;COCKPIT_BINARY_DIR=${PROJECT_BINARY_DIR};COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # Called once every folder is added: writes fuzzers.txt in the build folder, one harness a line

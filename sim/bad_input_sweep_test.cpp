@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "aero/magnetic_variation.h"
 #include "link/gauge_blocks.h"
 #include "platform/ipc/shared_block.h"
 #include "sim/program_runs.h"
@@ -63,6 +66,26 @@ struct FileFault {
   int code;                                   // simhost's exit code
 };
 
+// Arguments out of their range are refused with the usage at once: a run of 1e300 seconds or of
+// 0.0004 (no frame) ran nothing and said it had, a rate of 1e-300 ended at once.
+TEST(BadInputSweep, SimhostRefusesNumbersOutOfRangeWithItsUsage) {
+  SweepRoot root("sweep_arguments");
+  const std::vector<std::vector<std::string>> runs = {
+      {"--headless", "--seconds", "1e300"},
+      {"--headless", "--seconds", "0.0004"},
+      {"--headless", "--seconds", "1", "--rate", "1e-300"},
+      {"--headless", "--seconds", "1", "--rate", "1e300"},
+      {"--clock", "12000-01-01T00:00"},
+  };
+  for (const auto& arguments : runs) {
+    SCOPED_TRACE(arguments[arguments.size() - 1]);
+    ProgramRun run(root, "simhost", arguments);
+    ASSERT_TRUE(run.started());
+    const int code = run.exit_code(kLimit);
+    expect_clean_end(run, code, 2, "usage:", headless_session(run.pid()));
+  }
+}
+
 TEST(BadInputSweep, SimhostRefusesOrSkipsEveryBadFileNamingIt) {
   const auto write = [](const fs::path& file, const std::string& text) {
     fs::remove_all(file);
@@ -92,6 +115,55 @@ TEST(BadInputSweep, SimhostRefusesOrSkipsEveryBadFileNamingIt) {
          const fs::path file = r.path() / "Gauges" / "panel.cfg";
          const std::string text = testkit::read_file(file);
          return write(file, text + "\n[Window98]\nident=98\nsize=100000,100000\n");
+       },
+       {}, 1},
+      {"a scenario that is a FIFO (opening it waited for a writer, with the ending signals held)",
+       [](SweepRoot& r) {
+         const fs::path file = r.path() / "scenario";
+         EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         return file;
+       },
+       {"--scenario", "scenario"}, 2},
+      {"a scenario time past the clock's years",
+       [&](SweepRoot& r) { return write(r.path() / "scenario", "start air 51 0 3000 0 250\ntime 3000-01-01T00:00\n"); },
+       {"--scenario", "scenario"}, 2},
+      {"stations.txt missing", [&](SweepRoot& r) {
+         const fs::path file = r.own("SCENERY") / "stations.txt";
+         fs::remove(file);
+         return file;
+       }, {}, 0},
+      {"stations.txt a FIFO", [&](SweepRoot& r) {
+         const fs::path file = r.own("SCENERY") / "stations.txt";
+         fs::remove(file);
+         EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         return file;
+       }, {}, 0},
+      {"magdec.bgl missing", [&](SweepRoot& r) {
+         const fs::path file = r.own("SCENERY") / "magdec.bgl";
+         fs::remove(file);
+         return file;
+       }, {}, 0},
+      {"magdec.bgl of the right size, all zeros",
+       [&](SweepRoot& r) { return write(r.own("SCENERY") / "magdec.bgl", std::string(aero::kMagVarFileSize, '\0')); },
+       {}, 0},
+      {"magdec.bgl of the right size, all 0xFF",
+       [&](SweepRoot& r) { return write(r.own("SCENERY") / "magdec.bgl", std::string(aero::kMagVarFileSize, '\xff')); },
+       {}, 0},
+      {"magdec.bgl of the right size, noise",
+       [&](SweepRoot& r) {
+         std::string noise(aero::kMagVarFileSize, '\0');
+         std::uint32_t x = 12345;
+         for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+         return write(r.own("SCENERY") / "magdec.bgl", noise);
+       },
+       {}, 0},
+      {"panel.cfg with eight closed pop-ups of 9000 x 9000",
+       [&](SweepRoot& r) {
+         const fs::path file = r.path() / "Gauges" / "panel.cfg";
+         std::string text = testkit::read_file(file);
+         for (int w = 90; w < 98; ++w)
+           text += "\n[Window" + std::to_string(w) + "]\nident=" + std::to_string(w) + "\nsize=9000,9000\n";
+         return write(file, text);
        },
        {}, 1},
       {"a callout that is no wave",

@@ -83,7 +83,14 @@ bool Headless::place_panels(const std::filesystem::path& file, std::string& erro
   const auto config = read_panel_config(file, error);
   if (!config) return false;
   panels_ = std::make_unique<Panels>(*gauges_, &win_);
-  panels_->load(*config, panel_warnings_);
+  try {
+    panels_->load(*config, panel_warnings_);
+  } catch (const platform::draw::DrawError& e) {
+    // Memory for the pictures ran out: the configuration asks too much of this machine.
+    panels_.reset();
+    error = file.string() + ": the panel windows cannot be made (" + e.what() + ")";
+    return false;
+  }
   for (const auto& w : panel_warnings_) std::fprintf(stderr, "simhost: %s\n", w.c_str());
   return true;
 }

@@ -46,6 +46,7 @@
 #include "sim/host.h"
 #include "sim/panel_config.h"
 #include "sim/panels.h"
+#include "sim/scenario.h"
 #include "sim/model_frame.h"
 
 // SDL keeps its session-bus connection for the life of the process (a leak report otherwise
@@ -58,10 +59,17 @@ namespace {
 // program built with the sanitizers takes seconds for its leak check), and again once told to.
 constexpr std::chrono::milliseconds kChildPatience{15000};
 
+// The headless run's bounds: at least one millisecond and at most a year of simulated time; a
+// rate from a thousandth of real time to a million times it.
+constexpr double kLeastSeconds = 0.001, kMostSeconds = 366.0 * 86400;
+constexpr double kLeastRate = 0.001, kMostRate = 1e6;
+
 const char* const kUsage =
     "usage: simhost [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]] [--clock YYYY-MM-DDTHH:MM[:SS]]\n"
     "               [--module FILE] [--scenario FILE]\n"
-    "       simhost --headless --seconds N [--rate R] [--module FILE] [--scenario FILE]\n";
+    "       simhost --headless --seconds N [--rate R] [--module FILE] [--scenario FILE]\n"
+    "       (N from 0.001 to 31622400 simulated seconds, R from 0.001 to 1000000 times real time,\n"
+    "        the clock's years from 1900 to 2200)\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
@@ -115,17 +123,11 @@ bool parse_position(const std::string& text, double& latitude, double& longitude
   return true;
 }
 
-// "2026-06-21T12:00" or "2026-06-21T12:00:30", UTC.
+// "2026-06-21T12:00" or "2026-06-21T12:00:30", UTC, within the clock's years.
 bool parse_clock(const std::string& text, std::chrono::system_clock::time_point& clock) {
-  std::tm t{};
-  const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M", &t);
-  if (!end) return false;
-  if (*end == ':') end = strptime(end, ":%S", &t);
-  if (!end || *end != '\0') return false;
-  const std::time_t seconds = timegm(&t);
-  if (seconds == static_cast<std::time_t>(-1)) return false;
-  clock = std::chrono::system_clock::from_time_t(seconds);
-  return true;
+  const auto at = simhost::parse_utc_time(text);
+  if (at) clock = *at;
+  return at.has_value();
 }
 
 bool parse_size(std::string_view text, int& width, int& height) {
@@ -140,11 +142,12 @@ bool parse_size(std::string_view text, int& width, int& height) {
   return width >= 100 && height >= 100 && width <= 10000 && height <= 10000;
 }
 
-bool parse_positive(const char* text, double& value) {
+// A number within [least, most]: the headless run's seconds and rate.
+bool parse_in_range(const char* text, double least, double most, double& value) {
   try {
     std::size_t used = 0;
     value = std::stod(text, &used);
-    return used == std::strlen(text) && std::isfinite(value) && value > 0;
+    return used == std::strlen(text) && std::isfinite(value) && value >= least && value <= most;
   } catch (const std::exception&) {
     return false;
   }
@@ -224,9 +227,9 @@ int main(int argc, char** argv) {
     } else if (a == "--headless") {
       headless = true;
     } else if (a == "--seconds" && i + 1 < argc) {
-      if (!parse_positive(argv[++i], seconds)) return usage();
+      if (!parse_in_range(argv[++i], kLeastSeconds, kMostSeconds, seconds)) return usage();
     } else if (a == "--rate" && i + 1 < argc) {
-      if (!parse_positive(argv[++i], rate)) return usage();
+      if (!parse_in_range(argv[++i], kLeastRate, kMostRate, rate)) return usage();
     } else if (a == "--module" && i + 1 < argc) {
       module = argv[++i];
     } else if (a == "--scenario" && i + 1 < argc) {
@@ -286,17 +289,24 @@ int main(int argc, char** argv) {
   simhost::set_clock(host, clock.value_or(system->wall_now()));
   system->set_timer(std::chrono::milliseconds(250), [&host] { simhost::run_clock(host); });
   // The FMC program's interface to the simulator, served from this loop.
+  // One cockpit per session: a second simulator would share the first one's blocks and remove
+  // them when it ends, so it refuses before its gauge module makes or opens any.
+  if (!simhost::start_fsuipc(host)) {
+    std::fprintf(stderr,
+                 "simhost: another simulator serves the cockpit session \"%s\"; to run a second cockpit on this "
+                 "machine, give it a session of its own in COCKPIT_SESSION\n",
+                 process.session().c_str());
+    simhost::end_host(host);
+    return 1;
+  }
   platform::win::TimerId fsuipc_timer{};
-  if (!simhost::start_fsuipc(host))
-    std::fprintf(stderr, "simhost: another simulator of this session serves the FSUIPC interface\n");
-  else
-    fsuipc_timer = system->set_timer(std::chrono::milliseconds(10), [&] {
-      simhost::serve_fsuipc(host, std::chrono::milliseconds(0));
-      // A program connected is served every hundredth of a second; none, a connection is
-      // looked for five times less often, so that a parked simhost wakes less.
-      const auto every = simhost::fsuipc_clients(host) > 0 ? std::chrono::milliseconds(10) : std::chrono::milliseconds(50);
-      if (system->timer_interval(fsuipc_timer) != every) system->set_timer_interval(fsuipc_timer, every);
-    });
+  fsuipc_timer = system->set_timer(std::chrono::milliseconds(10), [&] {
+    simhost::serve_fsuipc(host, std::chrono::milliseconds(0));
+    // A program connected is served every hundredth of a second; none, a connection is
+    // looked for five times less often, so that a parked simhost wakes less.
+    const auto every = simhost::fsuipc_clients(host) > 0 ? std::chrono::milliseconds(10) : std::chrono::milliseconds(50);
+    if (system->timer_interval(fsuipc_timer) != every) system->set_timer_interval(fsuipc_timer, every);
+  });
 
   // What docks into the pop-up window goes into our save set within a few hundredths of a second,
   // and a line on standard output names it once it is there.
@@ -338,11 +348,22 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<std::string> warnings;
-    panels.load(*panel_config, warnings);
+    try {
+      panels.load(*panel_config, warnings);
+    } catch (const platform::draw::DrawError& e) {
+      // Memory for the pictures ran out: the configuration asks too much of this machine.
+      std::fprintf(stderr, "simhost: %s: the panel windows cannot be made (%s)\n",
+                   (module_file.parent_path() / simhost::kPanelFile).c_str(), e.what());
+      gauges.unload();
+      simhost::end_host(host);
+      return 1;
+    }
     for (const auto& w : warnings) std::fprintf(stderr, "simhost: %s\n", w.c_str());
     panels.show_in(host.main_window, host.panel_window);
     host.panel_input.paint = [&panels] { panels.paint(simhost::kMainPanel); };
-    host.panel_input.sized = [&panels](int width, int height) { panels.show_main_at(width, height); };
+    host.panel_input.sized = [&panels](int window_width, int window_height) {
+      panels.show_main_at(window_width, window_height);
+    };
     host.panel_input.mouse_down = [&panels](const platform::win::MouseEvent& m) {
       panels.window_pointer(simhost::kMainPanel, simhost::Panels::kPointerDown, m);
     };

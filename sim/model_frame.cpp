@@ -78,19 +78,22 @@ std::vector<std::string> load_world(Host& host, const std::filesystem::path& roo
   const auto stations = root / "SCENERY" / "stations.txt";
   a.stations = aero::Stations{};
   try {
-    if (std::filesystem::exists(stations, ec)) a.stations = aero::read_stations_file(stations);
+    if (std::filesystem::exists(stations, ec))
+      a.stations = aero::read_stations_file(stations);
+    else
+      problems.push_back(stations.string() + " is missing; no airports or radio stations");
   } catch (const aero::StationFileError& e) {
     problems.push_back(std::string(e.what()) + "; no airports or radio stations");
   }
-  a.magnetic_variation_file = root / "SCENERY" / "magdec.bgl";
-  a.magnetic_variation = aero::read_magnetic_variation_grid(a.magnetic_variation_file);
-  if (a.magnetic_variation.empty() && std::filesystem::exists(a.magnetic_variation_file, ec)) {
-    const bool folder = std::filesystem::is_directory(a.magnetic_variation_file, ec);
-    const auto size = folder ? 0 : std::filesystem::file_size(a.magnetic_variation_file, ec);
-    problems.push_back(a.magnetic_variation_file.string() + ": " +
-                       (folder ? std::string("a folder") : std::to_string(ec ? 0 : size) + " bytes") +
-                       ", not a magnetic variation grid of " + std::to_string(aero::kMagVarFileSize) +
-                       " bytes; the variation is 0 everywhere");
+  // A grid that cannot be used is dropped whole: the variation is then 0 everywhere, never read
+  // cell by cell from the file that was refused.
+  const auto grid = root / "SCENERY" / "magdec.bgl";
+  std::string fault;
+  a.magnetic_variation = aero::read_magnetic_variation_grid(grid, &fault);
+  a.magnetic_variation_file = a.magnetic_variation.empty() ? std::filesystem::path() : grid;
+  if (a.magnetic_variation.empty()) {
+    const bool missing = !std::filesystem::exists(grid, ec);
+    problems.push_back(grid.string() + (missing ? " is missing" : ": " + fault) + "; the variation is 0 everywhere");
   }
   a.nav1 = a.nav2 = a.adf = nullptr;
   a.world_loaded = true;

@@ -2,7 +2,6 @@
 #include "sim/panel_config.h"
 
 #include <cstdio>
-#include <fstream>
 #include <set>
 
 #include "platform/profile/profile.h"
@@ -41,18 +40,18 @@ std::string two_digits(int n) {
 }  // namespace
 
 std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file).good()) {
-    error = "the panel configuration " + file.string() + " is missing or cannot be read";
-    return std::nullopt;
-  }
   const auto fault = [&](const std::string& section, const std::string& key, const std::string& what) {
     error = file.string() + ": [" + section + "] " + key + " " + what;
     return std::nullopt;
   };
   const platform::ProfileSnapshot cfg(file);  // read once, not once per key
+  if (!cfg.loaded()) {
+    error = "the panel configuration " + file.string() + " " + (cfg.fault().empty() ? "is missing" : cfg.fault());
+    return std::nullopt;
+  }
   PanelConfig config;
   std::set<int> ids;
+  std::int64_t pixels = 0;  // of every window and gauge box so far
   for (int w = 0; w < 100; ++w) {
     const std::string section = "Window" + two_digits(w);
     const auto ident = cfg.value(section, "ident");
@@ -90,6 +89,11 @@ std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, 
       place.rect = {v[0], v[1], v[2], v[3]};
       window.gauges.push_back(std::move(place));
     }
+    pixels += std::int64_t{window.rect.width} * window.rect.height;
+    for (const auto& g : window.gauges) pixels += std::int64_t{g.rect.width} * g.rect.height;
+    if (pixels > kMostPanelPixels)
+      return fault(section, "size", "brings the windows and gauges to more than " + std::to_string(kMostPanelPixels) +
+                                        " pixels in all");
     config.windows.push_back(std::move(window));
   }
   if (!ids.count(kMainPanel)) {

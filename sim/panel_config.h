@@ -16,6 +16,7 @@
 // that a pop-up shows larger than its own size, which is drawn at its box's size (panels.h).
 // The main panel is scaled whole to the window that shows it (panel_view.h).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ inline constexpr int kMainPanel = 0;
 // The largest window or gauge side a panel configuration may ask for (the largest the main
 // window takes on the command line): its picture is drawn in memory.
 inline constexpr int kMaxPanelSide = 10000;
+// The most pixels all windows and gauge boxes of a configuration may take together (each is a
+// picture in memory, closed pop-ups too): one window of the largest size fits, eight do not.
+inline constexpr std::int64_t kMostPanelPixels = 120'000'000;
 
 struct PanelGaugePlace {
   std::string name;

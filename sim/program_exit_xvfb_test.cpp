@@ -5,6 +5,7 @@
 // end within a time limit, many times in a row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
 #include "platform/ipc/ipc_test_support.h"
+#include "platform/ipc/shared_block.h"
 #include "platform/sys/environment.h"
 #include "platform/win/system.h"
 #include "platform/win/xvfb_display.h"
@@ -106,6 +108,39 @@ TEST_F(ProgramEnd, AMissingDataFileIsReportedAndTheProgramEndsWithCodeOne) {
     EXPECT_EQ(code, 1) << fmc.errors();
     if (HasFailure()) break;
   }
+}
+
+// Two cockpits started in one session (COCKPIT_SESSION unset for both, say): the second refuses
+// at once, naming the session and the variable that gives it one of its own, and leaves the
+// first one's blocks as they were; the first ends in order afterwards.
+TEST_F(ProgramEnd, ASecondCockpitOfTheSessionRefusesAndTheFirstKeepsItsBlocks) {
+  XvfbDisplay display(1024, 768);
+  NEED_DISPLAY(display);
+  SimulatorRoot first_root("two_cockpits_first"), second_root("two_cockpits_second");
+  first_root.add_gauge_module();
+  second_root.add_gauge_module();
+  const std::string session = next_session(0);
+  ProgramRun first(first_root, "simhost", {});
+  ASSERT_TRUE(first.started());
+  ASSERT_TRUE(wait_until([&] { return fmlink::open_block(session, fmlink::BlockId::Panel).valid(); }, 60s))
+      << first.errors();
+  auto sorted_objects = [&] {
+    auto names = platform::ipc::list_session_objects(session);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto before = sorted_objects();
+
+  ProgramRun second(second_root, "simhost", {});
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.exit_code(60s), 1) << second.errors();
+  EXPECT_NE(second.errors().find("\"" + session + "\""), std::string::npos) << second.errors();
+  EXPECT_NE(second.errors().find("COCKPIT_SESSION"), std::string::npos) << second.errors();
+
+  EXPECT_EQ(sorted_objects(), before);
+  EXPECT_EQ(first.exit_code(0ms), -1) << "the first cockpit ended\n" << first.errors();
+  EXPECT_EQ(first.stop(SIGTERM), 0) << first.errors();
+  EXPECT_TRUE(platform::ipc::list_session_objects(session).empty());
 }
 
 TEST(ProgramWithoutDisplay, BothProgramsEndAtOnceSayingSo) {

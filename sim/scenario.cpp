@@ -5,11 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <istream>
 #include <sstream>
 
 #include "aero/earth.h"
+#include "runtime/file_read.h"
 #include "sim/bcd.h"
 
 namespace simhost {
@@ -146,11 +146,11 @@ Scenario read_scenario(std::istream& in, const std::string& name, const aero::St
       s.winds.push_back(w);
     } else if (key == "time") {
       line.count(2, 2);
-      std::tm t{};
-      const char* end = strptime(line.f[1].c_str(), "%Y-%m-%dT%H:%M", &t);
-      if (end != nullptr && *end == ':') end = strptime(end, ":%S", &t);
-      if (end == nullptr || *end != '\0') line.fail("bad time \"" + line.f[1] + "\"");
-      s.clock = std::chrono::system_clock::from_time_t(timegm(&t));
+      const auto clock = parse_utc_time(line.f[1]);
+      if (!clock)
+        line.fail("bad time \"" + line.f[1] + "\" (YYYY-MM-DDTHH:MM[:SS], years " + std::to_string(kFirstClockYear) +
+                  " to " + std::to_string(kLastClockYear) + ")");
+      s.clock = *clock;
     } else if (key == "nav1" || key == "nav2") {
       line.count(2, 2);
       const int bcd = frequency_bcd(line.number(1, 108.0, 117.95));
@@ -166,11 +166,24 @@ Scenario read_scenario(std::istream& in, const std::string& name, const aero::St
   return s;
 }
 
+std::optional<std::chrono::system_clock::time_point> parse_utc_time(const std::string& text) {
+  std::tm t{};
+  const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M", &t);
+  if (end != nullptr && *end == ':') end = strptime(end, ":%S", &t);
+  if (end == nullptr || *end != '\0') return std::nullopt;
+  // The clock's own range: far years would overflow it and give another date without a word.
+  const int year = t.tm_year + 1900;
+  if (year < kFirstClockYear || year > kLastClockYear) return std::nullopt;
+  const std::time_t seconds = timegm(&t);
+  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  return std::chrono::system_clock::from_time_t(seconds);
+}
+
 Scenario read_scenario_file(const std::filesystem::path& file, const aero::Stations& stations) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw ScenarioError(file.string() + ": a folder, not a scenario file");
-  std::ifstream in(file);
-  if (!in) throw ScenarioError(file.string() + ": cannot be read");
+  // A FIFO or a device is refused, never opened to wait on or read without end.
+  runtime::FileRead read = runtime::read_regular_file(file, runtime::kSettingsFileLimit);
+  if (!read.ok()) throw ScenarioError(file.string() + ": " + read.error);
+  std::istringstream in(std::move(read.bytes));
   return read_scenario(in, file.string(), stations);
 }
 

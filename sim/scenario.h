@@ -66,6 +66,10 @@ struct Scenario {
 
 // Reads a scenario; `name` names it in errors; airports and runways are looked up in
 // `stations`. Throws ScenarioError naming the line.
+// A UTC date and time "2026-06-21T12:00[:30]" within the clock's years; nothing otherwise.
+inline constexpr int kFirstClockYear = 1900, kLastClockYear = 2200;
+std::optional<std::chrono::system_clock::time_point> parse_utc_time(const std::string& text);
+
 Scenario read_scenario(std::istream& in, const std::string& name, const aero::Stations& stations);
 Scenario read_scenario_file(const std::filesystem::path& file, const aero::Stations& stations);
 

@@ -46,7 +46,7 @@ void fill_slot(Fmc& fmc, AltnDestRecord& slot, std::int32_t airport, float stand
   const auto& sim = fmc.core.link.sim_state;
   const double d = great_circle_distance(fmc.navdb, sim.lat, sim.lon, a.lat, a.lon);
   slot.altn_distance = static_cast<float>(d);
-  const double speed = sim.ground_speed > 0 ? sim.ground_speed : standing_speed;
+  const double speed = eta_ground_speed(sim.ground_speed, standing_speed);
   slot.altn_eta = eta_from_clock(sim.hour, sim.minute, 60.0 * d / speed);
 }
 

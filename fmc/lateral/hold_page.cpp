@@ -10,6 +10,7 @@
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/legs_page.h"
+#include "fmc/model/plan/clock_eta.h"
 #include "fmc/model/plan/hold_table.h"
 #include "fmc/model/plan/route_points.h"
 #include "fmc/navdb/geodesy.h"
@@ -287,13 +288,16 @@ void hold_timing_values(Fmc& fmc, std::int16_t k) {
     for (std::size_t p = next; p != 0; p = (p + 1) % 4) to_fix += distance(points[p], points[(p + 1) % 4]);
   }
 
-  const double ground_speed = sim.ground_speed > 0 ? sim.ground_speed : 300.0;
+  const double ground_speed = eta_ground_speed(sim.ground_speed, 300.0);
   // Minutes past the hour are rounded before they carry into the hour: 59.6 is the next hour.
   const double minutes = runtime::round_half_even(sim.minute + to_fix / ground_speed * 60);
-  const double carried = std::floor(minutes / 60);
-  double hour = sim.hour + carried;
-  while (hour >= 24) hour -= 24;
-  hold.fix_eta = runtime::to_int32(hour * 100 + (minutes - carried * 60));
+  if (std::isfinite(minutes) && minutes >= 0) {
+    const double carried = std::floor(minutes / 60);
+    const double hour = std::fmod(sim.hour + carried, 24.0);
+    hold.fix_eta = runtime::to_int32(hour * 100 + (minutes - carried * 60));
+  } else {
+    hold.fix_eta = 0;
+  }
 
   const FlightPlanRecord& plan = fmc.route.flight_plan;
   double burn = 0;  // pounds from the active point to the destination

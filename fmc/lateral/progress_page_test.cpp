@@ -116,6 +116,23 @@ TEST_F(ProgressPage, TheRowsFollowTheAircraftAlongTheRoute) {
   EXPECT_EQ(row(2), (std::vector<std::string>{"ALPHA", "010", "1057 Z", "19.9"}));
 }
 
+// A ground speed near zero counts as standing: the times are those of the standing speed, at
+// once, however small the speed (1e-38 kt made a time of 10^40 hours, reduced an hour at a time).
+TEST_F(ProgressPage, AGroundSpeedNearZeroCountsAsStanding) {
+  sim().ground_speed = 0;
+  const auto standing = row(2);
+  for (const float speed : {1e-38f, 1e-9f, 0.5f, -3.0f}) {
+    sim().ground_speed = speed;
+    EXPECT_EQ(row(2), standing) << speed;
+  }
+  // The destination's time stays a time of day whatever the predicted times ahead.
+  plan().elapsed_time[4] = 3.0e38f;
+  const auto destination = row(4);
+  EXPECT_EQ(destination[2].size(), 6u) << destination[2];
+  sim().ground_speed = 2;  // moving: 30 NM at 2 kt is 15 hours, 10:55 + 15 h = 01:55
+  EXPECT_EQ(row(2)[2], "0155 Z");
+}
+
 TEST_F(ProgressPage, AClearedRecordShowsThePointBeforeToWithoutPassageData) {
   EXPECT_EQ(row(1), (std::vector<std::string>{"KAAA", "-----", "---- Z", "--.-"}));
   EXPECT_EQ(record().from_altitude, 99999);

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "aero/magnetic_variation.h"
 #include "fmc/navdb/data_files.h"
 #include "fmc/navdb/geodesy.h"
+#include "fmc/navdb/procedures.h"
 #include "platform/sys/paths.h"
+#include "runtime/file_read.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"
 
@@ -20,26 +21,16 @@ namespace {
 
 fs::path data_file(const fs::path& folder, std::string_view name) { return platform::resolve_path(folder, name); }
 
-// The bytes of an open file; a read that fails (a folder in the file's place, an I/O
-// error) is refused by the file's name rather than by the stream's words.
-std::string read_open_file(std::ifstream& in, const fs::path& path) {
-  std::string bytes;
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    throw NavDataError(path, "the file cannot be read");
-  }
-  if (in.bad()) throw NavDataError(path, "the file cannot be read");
-  return bytes;
-}
-
-// The whole file; a missing or empty one is refused by name.
+// The whole file; a missing, empty or oversized one, or one that is no regular file (a FIFO or
+// a device is never opened to wait on), is refused by name.
 std::string read_data_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw NavDataError(path, "the file is missing or cannot be read");
-  std::string bytes = read_open_file(in, path);
-  if (bytes.empty()) throw NavDataError(path, "the file is empty");
-  return bytes;
+  runtime::FileRead read = runtime::read_regular_file(path, runtime::kDataFileLimit);
+  std::error_code ec;
+  if (!read.ok() && fs::symlink_status(path, ec).type() == fs::file_type::not_found)
+    throw NavDataError(path, "the file is missing");
+  if (!read.ok()) throw NavDataError(path, "the file cannot be read: it " + read.error);
+  if (read.bytes.empty()) throw NavDataError(path, "the file is empty");
+  return std::move(read.bytes);
 }
 
 // Whole-table load: the last index is the length over the record size minus one, rounded
@@ -134,8 +125,9 @@ bool load_runways(const NavDatabase& nav, std::vector<RunwayRecord>& list, std::
     return true;
   }
   const fs::path path = data_file(nav.data_folder, "fmcapt3.fmc");
+  if (position < 1 || !runtime::regular_file_fault(path).empty()) return false;
   std::ifstream in(path, std::ios::binary);
-  if (!in || position < 1) return false;
+  if (!in) return false;
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
   if (ec) return false;
@@ -168,9 +160,9 @@ void install_magdec_file(const fs::path& data_folder, const fs::path& sim_root) 
   const fs::path existing = platform::find_entry_nocase(data_folder, "magdec.fmc");
   if (!existing.empty() && runtime::upper(runtime::trim(existing.filename().string())) == "MAGDEC.FMC") return;
   const fs::path source = platform::resolve_path(sim_root, "SCENERY\\magdec.bgl");
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw NavDataError(source, "the simulator's magnetic variation file is missing");
-  const std::string bytes = read_open_file(in, source);
+  const runtime::FileRead read = runtime::read_regular_file(source, runtime::kDataFileLimit);
+  if (!read.ok()) throw NavDataError(source, "the simulator's magnetic variation file " + read.error);
+  const std::string& bytes = read.bytes;
   const fs::path target = data_folder / "magdec.fmc";
   if (!platform::write_file_atomically(target, bytes)) throw NavDataError(target, "the file cannot be written");
 }
@@ -284,13 +276,78 @@ void load_airway_data(NavDatabase& nav, const fs::path& data_folder) {
     if (header.airway_directory_position < 1 || directory_end > static_cast<std::int64_t>(bytes.size()))
       throw NavDataError(path, "the airway directory lies outside the file");
   }
+  // Directory entries whose points lie past the end (a cut table) name airways that cannot be
+  // entered: the load says so once instead of leaving each VIA to fail without a word.
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t at = static_cast<std::size_t>(header.airway_directory_position) - 1 +
+                           i * files::AirwayDirectoryEntryImage::size;
+    const auto e = files::read_image<files::AirwayDirectoryEntryImage>(bytes.data() + at);
+    const std::int64_t end = static_cast<std::int64_t>(e.points_position) - 1 +
+                             (static_cast<std::int64_t>(e.last_point) + 1) * files::AirwayPointImage::size;
+    if (e.points_position < 1 || e.last_point < 0 || end > static_cast<std::int64_t>(bytes.size())) ++cut;
+  }
+  if (cut > 0)
+    nav.load_problems.push_back(path.string() + ": " + std::to_string(cut) + " of " + std::to_string(entries) +
+                                " airways run past the end of the file; they cannot be entered");
   nav.airway_index_length = header.airway_index_length;
   nav.airway_directory_position = header.airway_directory_position;
   nav.airway_index =
       bytes.substr(files::AirwayFileHeaderImage::size, static_cast<std::size_t>(header.airway_index_length));
 }
 
+namespace {
+
+// Airports whose runways lie past the end of fmcapt3.fmc show none: said once at the load.
+void check_runway_table(NavDatabase& nav, const fs::path& data_folder) {
+  const fs::path path = data_file(data_folder, "fmcapt3.fmc");
+  std::error_code ec;
+  const std::uintmax_t size = runtime::regular_file_fault(path).empty() ? fs::file_size(path, ec) : 0;
+  std::size_t beyond = 0, with_runways = 0;
+  for (const AirportRecord& a : nav.airports) {
+    if (a.runway_count <= 0) continue;
+    ++with_runways;
+    const std::int64_t end = static_cast<std::int64_t>(a.runway_position) - 1 +
+                             static_cast<std::int64_t>(a.runway_count) * files::RunwayImage::size;
+    if (a.runway_position < 1 || ec || end > static_cast<std::int64_t>(size)) ++beyond;
+  }
+  if (beyond > 0)
+    nav.load_problems.push_back(path.string() + ": the runways of " + std::to_string(beyond) + " of " +
+                                std::to_string(with_runways) + " airports lie past the end of the file (" +
+                                std::to_string(size) + " bytes); those airports show no runways");
+}
+
+// Procedure files that cannot be read whole (or a folder that is no folder) give no
+// departures or arrivals where the pilot looks for them: said once at the load.
+void check_procedure_folder(NavDatabase& nav, const fs::path& data_folder, const char* name) {
+  const fs::path folder = data_file(data_folder, name);
+  std::error_code ec;
+  if (!fs::exists(folder, ec)) return;
+  if (!fs::is_directory(folder, ec)) {
+    nav.load_problems.push_back(folder.string() + " is not a folder; no procedures are read from it");
+    return;
+  }
+  std::vector<std::string> damaged;
+  std::size_t files_seen = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (runtime::upper(it->path().extension().string()) != ".FMC") continue;
+    ++files_seen;
+    if (!procedure_file_is_whole(it->path())) damaged.push_back(file);
+  }
+  if (damaged.empty()) return;
+  std::string list;
+  for (std::size_t i = 0; i < damaged.size() && i < 5; ++i) list += (i ? ", " : "") + damaged[i];
+  if (damaged.size() > 5) list += ", ...";
+  nav.load_problems.push_back(folder.string() + ": " + std::to_string(damaged.size()) + " of " +
+                              std::to_string(files_seen) + " procedure files are damaged (" + list +
+                              "); their procedures cannot be chosen");
+}
+
+}  // namespace
+
 void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {
+  nav.load_problems.clear();
   load_takeoff_speed_tables(nav, data_folder);
   load_airports(nav, data_folder);
   load_vors(nav, data_folder);
@@ -299,6 +356,9 @@ void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {
   load_nav_index(nav, data_folder);
   load_airway_data(nav, data_folder);
   load_magnetic_variation(nav, data_folder);
+  check_runway_table(nav, data_folder);
+  check_procedure_folder(nav, data_folder, "SID");
+  check_procedure_folder(nav, data_folder, "STAR");
   nav.data_folder = data_folder;
 }
 

@@ -449,21 +449,23 @@ TEST(TakeoffTables, ShortFilesAreRefused) {
   EXPECT_EQ(nav.takeoff_regions[0][0], 0);
 }
 
-// A grid whose cell (x, y) holds x * 181 + y - 32768, so each value names its own cell.
+// A grid whose cell (x, y) holds x * 181 + y - kCellOffset, so each value names its own cell
+// (and every value lies within 180 degrees, as a grid's must).
+constexpr long kCellOffset = 32580;
 class MagneticVariation : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string grid(files::kMagVarHeaderSize, 'h');
     for (int x = 0; x < 360; ++x)
       for (int y = 0; y < 181; ++y) {
-        const auto v = static_cast<std::int16_t>(x * 181 + y - 32768);
+        const auto v = static_cast<std::int16_t>(x * 181 + y - kCellOffset);
         grid.append(reinterpret_cast<const char*>(&v), 2);
       }
     write_file(dir.path() / "magdec.fmc", grid);
     nav.data_folder = dir.path();
   }
   std::pair<int, int> cell_of(float lat, float lon) const {
-    const long v = std::lround(get_magnetic_variation(nav, lat, lon) / files::kMagVarUnit) + 32768;
+    const long v = std::lround(get_magnetic_variation(nav, lat, lon) / files::kMagVarUnit) + kCellOffset;
     return {static_cast<int>(v / 181), static_cast<int>(v % 181)};
   }
   TempFolder dir;

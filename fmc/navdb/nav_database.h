@@ -186,6 +186,9 @@ struct NavDatabase {
   std::vector<std::int16_t> magnetic_variation;
   // The load found magdec.fmc no whole grid: the variation is 0 everywhere, not read from it.
   bool magnetic_variation_refused = false;
+  // What the last load of the tables found wrong but could start with (a cut runway or airway
+  // table, damaged procedure files), one line each naming the file.
+  std::vector<std::string> load_problems;
 
   // Initial true course of the last great_circle_distance, degrees [0, 360).
   float gc_course = 0;

@@ -1,14 +1,13 @@
 #include "fmc/navdb/procedures.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
 #include "fmc/navdb/data_files.h"
 #include "fmc/navdb/loaders.h"
 #include "platform/sys/paths.h"
+#include "runtime/file_read.h"
 #include "runtime/strings.h"
 
 namespace lunavex {
@@ -43,20 +42,9 @@ struct Record {
 
 enum class FileState { kMissing, kRead, kBad, kUnreadable };
 
-// Reads the airport's procedure file and walks every record, checking each header and its
-// legs against the file's size before anything uses them.
-FileState read_procedure_file(const NavDatabase& nav, const SideKind& side, std::string_view airport,
-                              std::string& bytes, std::vector<Record>& records) {
-  const std::string ident = runtime::trim(airport);
-  if (ident.empty() || !platform::is_plain_file_name(ident)) return FileState::kMissing;
-  const fs::path folder = platform::resolve_path(nav.data_folder, side.folder);
-  const fs::path path = platform::find_entry_nocase(folder, ident + ".fmc");
-  std::error_code ec;
-  if (path.empty() || !fs::is_regular_file(path, ec)) return FileState::kMissing;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return FileState::kUnreadable;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return FileState::kUnreadable;
+// Walks every record of a procedure file's bytes, checking each header and its legs against
+// the file's size before anything uses them.
+FileState walk_procedure_records(const std::string& bytes, std::vector<Record>& records) {
   if (bytes.size() < 2) return FileState::kBad;
   std::int16_t count;
   std::memcpy(&count, bytes.data(), 2);
@@ -75,6 +63,27 @@ FileState read_procedure_file(const NavDatabase& nav, const SideKind& side, std:
     records.push_back(rec);
   }
   return FileState::kRead;
+}
+
+// Reads a procedure file whole: only a regular file of a procedure file's size at most.
+FileState read_procedure_bytes(const fs::path& path, std::string& bytes) {
+  runtime::FileRead read = runtime::read_regular_file(path, runtime::kTextFileLimit);
+  if (!read.ok()) return FileState::kUnreadable;
+  bytes = std::move(read.bytes);
+  return FileState::kRead;
+}
+
+// Reads the airport's procedure file and walks every record.
+FileState read_procedure_file(const NavDatabase& nav, const SideKind& side, std::string_view airport,
+                              std::string& bytes, std::vector<Record>& records) {
+  const std::string ident = runtime::trim(airport);
+  if (ident.empty() || !platform::is_plain_file_name(ident)) return FileState::kMissing;
+  const fs::path folder = platform::resolve_path(nav.data_folder, side.folder);
+  const fs::path path = platform::find_entry_nocase(folder, ident + ".fmc");
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return FileState::kMissing;
+  if (const FileState read = read_procedure_bytes(path, bytes); read != FileState::kRead) return read;
+  return walk_procedure_records(bytes, records);
 }
 
 // Missing file: an empty result and no error. Bad or unreadable: the routine's report.
@@ -295,6 +304,12 @@ ProcedureResult restrict_departure_runways(NavDatabase& nav, const ProcedureSide
 ProcedureResult restrict_arrival_runways(NavDatabase& nav, const ProcedureSide& destination, std::string_view runway,
                                          std::int32_t& current_runway_count) {
   return restrict_runways(nav, kStar, destination, runway, current_runway_count);
+}
+
+bool procedure_file_is_whole(const std::filesystem::path& file) {
+  std::string bytes;
+  std::vector<Record> records;
+  return read_procedure_bytes(file, bytes) == FileState::kRead && walk_procedure_records(bytes, records) == FileState::kRead;
 }
 
 }  // namespace lunavex

@@ -50,6 +50,9 @@ inline constexpr std::size_t kProcedureWorkingCapacity = 1000;
 std::string selected_full_name(const ProcedureLists& lists, const ProcedureSide& ctx);
 
 // Procedure lists: the distinct names of the airport's file in order of first appearance.
+// Whether a SID or STAR file reads whole: every record and its legs within the file.
+bool procedure_file_is_whole(const std::filesystem::path& file);
+
 ProcedureResult get_sids(NavDatabase& nav, std::string_view airport);
 ProcedureResult get_stars(NavDatabase& nav, std::string_view airport);
 

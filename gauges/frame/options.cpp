@@ -1,5 +1,6 @@
 #include "gauges/frame/options.h"
 
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -74,6 +75,8 @@ void opt_read_panel_options(const platform::Process& sys, Options& options) {
 void opt_load(const platform::Process& sys, Options& options) {
   const auto file = options_file(sys);
   const platform::ProfileSnapshot read(file);  // read once, not once per key
+  if (!read.fault().empty())
+    std::fprintf(stderr, "pellwick: %s %s; the options' defaults are used\n", file.c_str(), read.fault().c_str());
   load_options(read, options);
   ensure_fbw_keys(file, read);
 }

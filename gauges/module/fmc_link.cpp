@@ -1,9 +1,10 @@
 #include "gauges/module/fmc_link.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "gauges/autoflight/guidance.h"
 #include "gauges/autoflight/vnav.h"
@@ -18,6 +19,7 @@
 #include "platform/profile/profile.h"
 #include "platform/sys/process.h"
 #include "platform/win/system.h"
+#include "runtime/file_read.h"
 #include "runtime/rounding.h"
 #include "runtime/strings.h"
 
@@ -61,10 +63,9 @@ void post_install(Module& m) {
 bool fs2002_present(Module& m) {
   if (m.os.sys == nullptr) return false;
   const std::filesystem::path root = m.os.sys->current_folder();
-  for (const char* name : {"FS2002.exe", "FS2002.cfg", "stars.dat"}) {
-    std::ifstream file(root / name, std::ios::binary);
-    if (!file.is_open()) return false;
-  }
+  // Judged without opening: a FIFO by one of these names would wait for a writer.
+  for (const char* name : {"FS2002.exe", "FS2002.cfg", "stars.dat"})
+    if (!runtime::regular_file_fault(root / name).empty() || ::access((root / name).c_str(), R_OK) != 0) return false;
   return true;
 }
 

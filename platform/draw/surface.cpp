@@ -19,6 +19,7 @@
 
 #include "platform/draw/surface_data.h"
 #include "runtime/cp1252.h"
+#include "runtime/file_read.h"
 #include "runtime/strings.h"
 
 namespace platform::draw {
@@ -57,8 +58,54 @@ std::string resolve_face_name(std::string_view face) {
   return trimmed;
 }
 
+namespace {
+
+// The largest picture the programs draw, a side: a bitmap that declares more is refused before
+// it is decoded, whatever its file holds.
+constexpr int kLargestPictureSide = 10000;
+
+std::uint32_t little_endian_32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+// Refuses a bitmap whose header asks for more than it can hold: a side past the largest picture,
+// or an uncompressed BMP whose rows need more bytes than the file has. Nothing is decoded.
+void check_bitmap_header(std::span<const std::uint8_t> bytes, const std::filesystem::path& name) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw DrawError(name, "not a readable bitmap (no bytes or too many)");
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    const char* why = stbi_failure_reason();
+    throw DrawError(name, std::string("not a readable bitmap (") + (why ? why : "unknown fault") + ")");
+  }
+  if (w <= 0 || h <= 0 || w > kLargestPictureSide || h > kLargestPictureSide)
+    throw DrawError(name, "a bitmap of " + std::to_string(w) + " x " + std::to_string(h) +
+                              " pixels, more than the largest picture drawn (" + std::to_string(kLargestPictureSide) +
+                              " a side)");
+  // BMP: file header (14 bytes), then the info header with the bits per pixel at 28 and the
+  // compression at 30; rows of uncompressed pixels are padded to four bytes.
+  if (bytes.size() >= 34 && bytes[0] == 'B' && bytes[1] == 'M') {
+    const std::uint32_t offset = little_endian_32(&bytes[10]);
+    const std::uint32_t bits = std::uint32_t{bytes[28]} | std::uint32_t{bytes[29]} << 8;
+    const std::uint32_t compression = little_endian_32(&bytes[30]);
+    if (compression == 0 || compression == 3) {
+      const std::uint64_t row = (std::uint64_t{static_cast<std::uint32_t>(w)} * bits + 31) / 32 * 4;
+      const std::uint64_t needed = std::uint64_t{offset} + row * static_cast<std::uint32_t>(h);
+      if (needed > bytes.size())
+        throw DrawError(name, "a bitmap of " + std::to_string(w) + " x " + std::to_string(h) + " pixels needs " +
+                                  std::to_string(needed) + " bytes, its file has " + std::to_string(bytes.size()));
+    }
+  }
+}
+
+}  // namespace
+
 const ImageCache::Entry& ImageCache::load(const std::filesystem::path& file) {
   std::error_code ec;
+  // A FIFO or a device by the name is refused before anything opens it.
+  if (const std::string fault = runtime::regular_file_fault(file);
+      !fault.empty() && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+    throw DrawError(file, "the bitmap " + fault);
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) throw DrawError(file, "the bitmap cannot be found");
   const auto time = std::filesystem::last_write_time(file, ec);
@@ -66,8 +113,12 @@ const ImageCache::Entry& ImageCache::load(const std::filesystem::path& file) {
   auto it = entries_.find(file);
   if (it != entries_.end() && it->second.size == size && it->second.time == time) return it->second;
 
+  const runtime::FileRead read = runtime::read_regular_file(file, runtime::kDataFileLimit);
+  if (!read.ok()) throw DrawError(file, "the bitmap " + read.error);
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
+  check_bitmap_header(bytes, file);
   int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 3);
   if (!pixels) {
     const char* why = stbi_failure_reason();
     throw DrawError(file, std::string("not a readable bitmap (") + (why ? why : "unknown fault") + ")");
@@ -236,9 +287,8 @@ Surface Surface::load_bitmap(const std::filesystem::path& file, ImageCache* cach
 }
 
 Surface Surface::decode_bitmap(std::span<const std::uint8_t> bytes, const std::string& name) {
+  check_bitmap_header(bytes, name);
   int w = 0, h = 0, channels = 0;
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    throw DrawError(name, "not a readable bitmap (no bytes)");
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 3);
   if (!pixels) {
     const char* why = stbi_failure_reason();

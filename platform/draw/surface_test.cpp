@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <span>
 #include <string>
 #include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::draw {
@@ -257,6 +260,52 @@ TEST(Bitmaps, AMissingOrBadFileIsAnErrorThatNamesIt) {
     }
   }
   EXPECT_THROW(Surface(4, 4).write_bmp(dir / "no_such_folder" / "x.BMP"), DrawError);
+}
+
+// The bytes of an uncompressed 24-bit BMP's headers declaring `width` x `height`, padded with
+// `pixel_bytes` zero bytes of pixels.
+std::string bmp_header(std::int32_t width, std::int32_t height, std::size_t pixel_bytes) {
+  std::string b(54, '\0');
+  const auto put = [&](std::size_t at, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, static_cast<std::uint32_t>(54 + pixel_bytes), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<std::uint32_t>(width), 4);
+  put(22, static_cast<std::uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  return b + std::string(pixel_bytes, '\0');
+}
+
+// A bitmap is judged by its header against its file and the largest picture drawn before a
+// pixel is decoded (60 x 4,194,312 pixels in 186 bytes took 1.6 GB and seconds to refuse), and
+// a FIFO by the name is refused without waiting for a writer.
+TEST(Bitmaps, ABitmapAskingMoreThanItHoldsIsRefusedBeforeDecoding) {
+  const testkit::TempFolder temp("draw_test");
+  const auto& dir = temp.path();
+  testkit::write_file(dir / "tall.BMP", bmp_header(60, 4'194'312, 132));
+  testkit::write_file(dir / "cut.BMP", bmp_header(40, 40, 100));
+  ASSERT_EQ(::mkfifo((dir / "fifo.BMP").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"tall.BMP", "largest picture"}, {"cut.BMP", "its file has 154"}, {"fifo.BMP", "FIFO"}};
+  for (const auto& [name, why] : cases) {
+    try {
+      (void)Surface::load_bitmap(dir / name);
+      ADD_FAILURE() << name << " loaded";
+    } catch (const DrawError& e) {
+      EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+      EXPECT_EQ(e.file(), dir / name);
+    }
+    const std::string bytes = name == std::string("fifo.BMP") ? "" : testkit::read_file(dir / name);
+    const std::span<const std::uint8_t> in(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_THROW((void)Surface::decode_bitmap(in, name), DrawError) << name;
+  }
+  // A whole one of the same kind still loads.
+  testkit::write_file(dir / "whole.BMP", bmp_header(40, 40, 40 * 40 * 3));
+  EXPECT_EQ(Surface::load_bitmap(dir / "whole.BMP").width(), 40);
 }
 
 TEST(Bitmaps, TheCacheFollowsAChangedFile) {

@@ -1,11 +1,10 @@
 #include "platform/profile/profile.h"
 
 #include <climits>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/sys/paths.h"
+#include "runtime/file_read.h"
 #include "runtime/strings.h"
 
 namespace platform {
@@ -25,12 +24,15 @@ struct Lines {
   std::string bom;  // a UTF-8 byte-order mark in front of the first line, kept on writing
 };
 
-bool load(const std::filesystem::path& file, Lines& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+// Reads the file's lines; false with `fault` set (why not) for a file that is missing, not a
+// regular file (a FIFO or a device is never opened to wait on) or larger than settings get.
+bool load(const std::filesystem::path& file, Lines& out, std::string* fault = nullptr) {
+  runtime::FileRead read = runtime::read_regular_file(file, runtime::kSettingsFileLimit);
+  if (!read.ok()) {
+    if (fault) *fault = std::move(read.error);
+    return false;
+  }
+  std::string text = std::move(read.bytes);
   // Editors may put a byte-order mark in front; it must not hide the first section.
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
     out.bom = text.substr(0, 3);
@@ -153,9 +155,12 @@ long get_private_profile_int(const std::string& section, const std::string& key,
 }
 
 ProfileSnapshot::ProfileSnapshot(const std::filesystem::path& file) {
-  std::error_code ec;
   Lines f;
-  if (std::filesystem::is_directory(file, ec) || !load(file, f)) return;
+  if (!load(file, f, &fault_)) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) fault_.clear();
+    return;
+  }
   loaded_ = true;
   std::optional<std::string> section;  // keys before the first section belong to none
   for (const auto& line : f.lines) {
@@ -242,7 +247,11 @@ bool write_private_profile_strings(const std::string& section,
   for (const auto& [key, value] : entries)
     if (!writable_entry(section, key, value)) return false;
   Lines f;
-  load(file, f);
+  // A missing file is made; one that is there but cannot be read (a device, a FIFO, one too
+  // large) is left as it is rather than replaced by the few lines written here.
+  std::error_code ec;
+  if (!load(file, f) && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+    return false;
   for (const auto& [key, value] : entries) place_entry(f, section, key, value);
   const std::string nl = f.crlf ? "\r\n" : "\n";
   std::string text = f.bom;

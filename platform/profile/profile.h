@@ -48,6 +48,9 @@ class ProfileSnapshot {
 
   // Whether the file could be read (a missing file, a folder or an unreadable one: false).
   bool loaded() const { return loaded_; }
+  // Why a file that is there could not be read ("is not a regular file (a FIFO)"); empty when
+  // it was read or is not there at all.
+  const std::string& fault() const { return fault_; }
   std::optional<std::string> value(const std::string& section, const std::string& key, std::size_t max_chars = 255) const;
   std::string get_string(const std::string& section, const std::string& key, const std::string& fallback,
                          std::size_t max_chars = 255) const;
@@ -55,6 +58,7 @@ class ProfileSnapshot {
 
  private:
   bool loaded_ = false;
+  std::string fault_;
   std::unordered_map<std::string, std::string> values_;  // by section and key, in lower case
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sys/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -47,6 +48,19 @@ TEST_F(PathsTest, AtomicWriteReplacesWholeFile) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator(root)) ++entries;
   EXPECT_EQ(entries, 2);  // no temporary left behind
+}
+
+// An append goes to a regular file only: a FIFO by the name (a trace file made one) is refused
+// at once instead of blocking the caller until a reader comes.
+TEST_F(PathsTest, AppendsOnlyToARegularFileAndNeverWaits) {
+  const fs::path trace = root / "PerformanceGauge.txt";
+  ASSERT_TRUE(append_file(trace, "one\n"));
+  ASSERT_TRUE(append_file(trace, "two\n"));
+  EXPECT_EQ(testkit::read_file(trace), "one\ntwo\n");
+  fs::remove(trace);
+  ASSERT_EQ(::mkfifo(trace.c_str(), 0600), 0);
+  EXPECT_FALSE(append_file(trace, "three\n"));
+  EXPECT_FALSE(append_file("/dev/full", "four\n"));
 }
 
 TEST_F(PathsTest, ListsMatchingFilesInNameOrderIgnoringCase) {

@@ -90,6 +90,9 @@ std::filesystem::path config_file_path(const Fmc& fmc) { return platform::resolv
 void read_settings(Fmc& fmc) {
   auto& c = fmc.core.config;
   const platform::ProfileSnapshot file(config_file_path(fmc));  // read once, not once per key
+  if (!file.fault().empty())
+    std::fprintf(stderr, "lunavex: %s %s; the settings' defaults are used\n", config_file_path(fmc).c_str(),
+                 file.fault().c_str());
 
   c.cdu_width = read_int16(file, "FMC_SIZE", "Width");
   if (c.cdu_width == 0) c.cdu_width = 7620;
@@ -265,16 +268,19 @@ AircraftWeight read_aircraft_zero_fuel_weight(const Fmc& fmc) {
   };
   const std::int32_t empty = pounds("empty_weight");
   // The station count is a 16-bit value; one that does not fit reads as missing (no station).
-  const std::int32_t stations = static_cast<std::int32_t>(cfg.get_int(kSection, "max_number_of_stations", 0));
-  const std::int32_t n = stations >= std::numeric_limits<std::int16_t>::min() &&
-                                 stations <= std::numeric_limits<std::int16_t>::max() ? stations : 0;
+  // A count that is negative or does not fit 16 bits is refused: it would drop every station.
+  const long stations = cfg.get_int(kSection, "max_number_of_stations", 0);
+  if (result.problem.empty() && (stations < 0 || stations > std::numeric_limits<std::int16_t>::max()))
+    result.problem = file.string() + ": max_number_of_stations " + std::to_string(stations) + " is not a station count";
+  const std::int32_t n = result.problem.empty() ? static_cast<std::int32_t>(stations) : 0;
   // Only the whole pounds before any decimal point or comma count.
   std::int64_t sum = 0;
   for (std::int32_t i = 0; i < n; ++i) sum += pounds("station_load." + std::to_string(i));
   result.zfw = static_cast<float>((static_cast<double>(empty) + static_cast<double>(sum)) / 1000.0);
-  // The limits a typed ZFW has (thousands of pounds).
+  // The limits a typed ZFW has (thousands of pounds), also when the settings give none (a typed
+  // ZFW is then refused too): a read weight is never taken unchecked.
   const auto& c = fmc.core.config;
-  if (result.problem.empty() && c.max_zfw_lbs > 0 && !(result.zfw >= c.min_zfw_lbs && result.zfw <= c.max_zfw_lbs)) {
+  if (result.problem.empty() && !(result.zfw >= c.min_zfw_lbs && result.zfw <= c.max_zfw_lbs)) {
     char text[160];
     std::snprintf(text, sizeof text, ": the zero-fuel weight %.1f (thousand lb) is outside %g to %g", result.zfw,
                   static_cast<double>(c.min_zfw_lbs), static_cast<double>(c.max_zfw_lbs));

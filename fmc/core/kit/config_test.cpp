@@ -386,6 +386,8 @@ TEST_F(ConfigTest, ZeroFuelWeightFromTheAircraftStations) {
 
 TEST_F(ConfigTest, AircraftWeightsFillZeroFuelAndGrossWeightAndGoToTheGauge) {
   config().aircraft_folder = "Corvane A319";
+  config().min_zfw_lbs = 88;
+  config().max_zfw_lbs = 134;
   fs::create_directories(root / "Aircraft" / "Corvane A319");
   std::ofstream(root / "Aircraft" / "Corvane A319" / "Aircraft.cfg")
       << "[WEIGHT_AND_BALANCE]\nempty_weight=89000\nmax_number_of_stations=0\n";
@@ -424,6 +426,10 @@ TEST_F(ConfigTest, AircraftWeightsThatCannotBeUsedChangeNothingAndSayWhy) {
       {head + "empty_weight=89000\nmax_number_of_stations=1\nstation_load.0=lots\n", "station_load.0 \"lots\""},
       {head + "empty_weight=2147483647\n", "outside 88 to 134"},
       {head + "empty_weight=-44700\n", "outside 88 to 134"},
+      // A count that would drop every station silently (ZFW 89.0 for 118.5).
+      {head + "empty_weight=89000\nmax_number_of_stations=-1\nstation_load.0=29500\n",
+       "max_number_of_stations -1 is not a station count"},
+      {head + "empty_weight=89000\nmax_number_of_stations=70000\n", "max_number_of_stations 70000"},
   };
   for (const auto& [text, why] : cases) {
     SCOPED_TRACE(text);
@@ -449,6 +455,11 @@ TEST_F(ConfigTest, AircraftWeightsThatCannotBeUsedChangeNothingAndSayWhy) {
     EXPECT_NE(notice.find(file.string()), std::string::npos) << notice;
     EXPECT_NE(notice.find(why), std::string::npos) << notice;
   }
+  // Settings without the limits check a read ZFW as they check a typed one: an empty weight of
+  // 99,999,999 lb is refused, not taken as a ZFW of 100,000 (thousand lb).
+  config().min_zfw_lbs = config().max_zfw_lbs = 0;
+  testkit::write_file(file, head + "empty_weight=99999999\n");
+  EXPECT_NE(read_aircraft_zero_fuel_weight(*fmc).problem.find("outside 0 to 0"), std::string::npos);
 }
 
 // The settings file and aircraft configuration the build places in the simulator root.

@@ -10,6 +10,7 @@
 #include "fmc/fmc.h"
 #include "fmc/navdb/data_files.h"
 #include "platform/sys/paths.h"
+#include "runtime/file_read.h"
 
 namespace lunavex {
 
@@ -29,6 +30,7 @@ std::filesystem::path terminal_chart_file(const Fmc& fmc, std::int16_t kind) {
 ChartFileRead read_terminal_charts(Fmc& fmc, std::int16_t kind) {
   const fs::path file = terminal_chart_file(fmc, kind);
   if (file.empty()) return ChartFileRead::Missing;
+  if (!runtime::regular_file_fault(file).empty()) return ChartFileRead::Bad;  // never waits on a FIFO
   std::ifstream in(file, std::ios::binary);
   if (!in) return ChartFileRead::Bad;
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

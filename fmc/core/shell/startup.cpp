@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "fmc/core/kit/config.h"
 #include "fmc/core/kit/forms.h"
@@ -159,12 +160,19 @@ void load_data(Fmc& fmc) {
   load_mouse_list(nav, data);
   init_screen_layout(fmc);
   load_navigation_tables(nav, data);  // take-off tables, airports, stations, fixes, index, airways
-  // The variation grid is no start-up file the program cannot run without: one that is not a
-  // grid leaves the variation 0 everywhere, and one notice says so.
-  if (nav.magnetic_variation_refused) {
-    const std::string text = (data / "magdec.fmc").string() +
-                             " is not a magnetic variation grid; the magnetic variation is taken as 0 everywhere.";
-    std::fprintf(stderr, "lunavex: %s\n", text.c_str());
+  // What the program can start without (the variation grid, runways or airways past the end of
+  // their tables, damaged procedure files) is said in one notice, a line each, and on stderr.
+  std::vector<std::string> problems = nav.load_problems;
+  if (nav.magnetic_variation_refused)
+    problems.insert(problems.begin(), (data / "magdec.fmc").string() +
+                                          " is not a magnetic variation grid; the magnetic variation is taken as 0 "
+                                          "everywhere.");
+  if (!problems.empty()) {
+    std::string text;
+    for (const auto& p : problems) {
+      std::fprintf(stderr, "lunavex: %s\n", p.c_str());
+      text += (text.empty() ? "" : "\n") + p;
+    }
     if (fmc.os.win != nullptr) fmc.os.win->notice_box(text, kMessageTitle);
   }
 }

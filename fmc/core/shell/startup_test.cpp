@@ -241,6 +241,30 @@ TEST_F(Program, AnUnusableVariationGridStartsWithANoticeNamingIt) {
   }
 }
 
+// Tables the program can start without but not use whole: an emptied runway table, an airway
+// table cut in half, a SID file of noise and a file where the STAR folder should be. It starts,
+// and one notice names each file and what is lost (it used to start without a word).
+TEST_F(Program, CutTablesAndDamagedProceduresStartWithOneNoticeNamingEach) {
+  ProgramFolder folder("cut_tables");
+  const fs::path data = folder.program() / "Data";
+  testkit::write_file(data / "fmcapt3.fmc", "");
+  const std::string airways = testkit::read_file(data / "fmcrte.fmc");
+  testkit::write_file(data / "fmcrte.fmc", airways.substr(0, airways.size() / 2));
+  testkit::write_file(data / "SID" / "EGLL.fmc", std::string("\x40\x00garbage of no procedure", 26));
+  fs::remove_all(data / "STAR");
+  testkit::write_file(data / "STAR", "not a folder");
+  win.clear_message_boxes();
+  start(folder.program());
+  ASSERT_EQ(result, StartupResult::Running);
+  ASSERT_EQ(win.message_boxes().size(), 1u);
+  const std::string text = win.message_boxes()[0].text;
+  for (const char* named : {"fmcapt3.fmc", "show no runways", "fmcrte.fmc", "airways run past the end",
+                            "EGLL.fmc", "procedure files are damaged", "STAR is not a folder"})
+    EXPECT_NE(text.find(named), std::string::npos) << named << " in:\n" << text;
+  shutdown_program(*fmc);
+  fmc.reset();
+}
+
 // The settings file deleted, emptied or overwritten with noise: the program starts with every
 // default, the shipped picture set among them.
 TEST_F(Program, StartUpRunsOnDefaultsWithoutAUsableSettingsFile) {

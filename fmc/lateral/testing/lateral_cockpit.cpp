@@ -37,12 +37,15 @@ RUNWAY  KBBB 18 3.01 0.0 180 180 9000 -
 
 namespace {
 
-// A grid whose every cell holds `variation`.
+// A grid whose every cell holds `variation` but the South Pole's at 0E, one unit more (a grid of
+// one value everywhere is refused as no variation grid).
 std::string constant_variation_grid(float variation) {
   std::string grid(files::kMagVarHeaderSize, 'h');
   const auto units = static_cast<std::int16_t>(std::lround(variation / files::kMagVarUnit));
-  for (int cell = 0; cell < files::kMagVarColumns * files::kMagVarRows; ++cell)
-    grid.append(reinterpret_cast<const char*>(&units), sizeof units);
+  for (int cell = 0; cell < files::kMagVarColumns * files::kMagVarRows; ++cell) {
+    const auto value = static_cast<std::int16_t>(cell == 0 ? units + 1 : units);
+    grid.append(reinterpret_cast<const char*>(&value), sizeof value);
+  }
   return grid;
 }
 

@@ -81,7 +81,7 @@ float fix_line_eta(const Fmc& fmc, std::int16_t n) {
   else if (n >= 0 && n <= 2) dtg = fix.line_dtg[static_cast<std::size_t>(n)];
   else return 0;
   const auto& sim = fmc.core.link.sim_state;
-  const double speed = sim.ground_speed > 0 ? sim.ground_speed : kStandingSpeed;
+  const double speed = eta_ground_speed(sim.ground_speed, kStandingSpeed);
   const float eta = eta_from_clock(sim.hour, sim.minute, 60 * dtg / speed);
   return std::isfinite(eta) ? eta : 0;
 }

@@ -1,5 +1,6 @@
 #include "fmc/model/plan/progress.h"
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -25,7 +26,8 @@ std::optional<std::size_t> plan_slot(int index) {
 float time_of_day_after(float to_eta, double later) {
   const double hours = runtime::truncate_toward_zero(to_eta / 100.0);
   double t = (to_eta - 100 * hours) + 60 * hours + later;
-  while (t >= 1440) t -= 1440;
+  if (!std::isfinite(t)) return 0;
+  if (t >= 1440) t = std::fmod(t, 1440.0);
   if (t < 60) return static_cast<float>(t);
   const double whole_hours = runtime::truncate_toward_zero(t / 60);
   return static_cast<float>((t - 60 * whole_hours) + 100 * whole_hours);
@@ -72,7 +74,7 @@ void calc_progress(Fmc& fmc) {
   float bearing = fmc.navdb.gc_course;
   r.to_bearing = subtract_angle_360(bearing, sim.mag_var);
 
-  const double speed = sim.ground_speed > 0 ? sim.ground_speed : kStandingSpeed;
+  const double speed = eta_ground_speed(sim.ground_speed, kStandingSpeed);
   r.to_eta = eta_from_clock(sim.hour, sim.minute, 60.0 * r.to_distance / speed);
   r.to_fuel = static_cast<float>(sim.fuel_weight - sim.total_fuel_flow * r.to_distance / speed);
 

@@ -16,6 +16,7 @@
 #include "fmc/navdb/search.h"
 #include "link/protocol.h"
 #include "platform/sys/paths.h"
+#include "runtime/file_read.h"
 #include "runtime/strings.h"
 
 namespace lunavex {
@@ -139,6 +140,7 @@ bool counts_in_range(const SavedPlanFile& file, const LegsList& legs) {
 // The file at `path` read whole into a record; nothing when it cannot be opened, is not exactly
 // a plan's length, does not carry the marker, or carries a count out of range.
 std::unique_ptr<SavedPlanFile> read_saved_plan(const Fmc& fmc, const std::filesystem::path& path) {
+  if (!runtime::regular_file_fault(path).empty()) return nullptr;  // a FIFO is never opened to wait on
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   std::string bytes(kSavedPlanFileSize + 1, '\0');
@@ -369,6 +371,7 @@ void refresh_star(Fmc& fmc, const std::string& star, const std::string& transiti
 
 SavedPlanHead read_head(const std::filesystem::path& path) {
   SavedPlanHead head{std::string(30, ' '), std::string(30, ' ')};
+  if (!runtime::regular_file_fault(path).empty()) return head;
   std::ifstream in(path, std::ios::binary);
   if (!in) return head;
   std::string bytes(kHeadBytes, '\0');

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/sys/paths.h"
+#include "runtime/file_read.h"
 
 namespace pellwick::displays {
 
@@ -136,6 +137,7 @@ std::filesystem::path map_tile_path(const std::filesystem::path& root, MapKind k
 }
 
 std::vector<MapTileRecord> map_tile_read_file(MapKind kind, const std::filesystem::path& file) {
+  if (!runtime::regular_file_fault(file).empty()) return {};  // a FIFO is never opened to wait on
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
   std::int32_t n = 0;

@@ -130,14 +130,14 @@ void NdDisplay::nd_draw_waypoint_info(draw::Graphics& g) {
             Point{89 - nd_text_width(g, "NM", font), -78}, far, white_brush.get());
 
     // 4. The time it is reached: the point's own after a direct-to, else the change block's
-    // for the FMC's active point; 0 (or less) is no time at all.
+    // for the FMC's active point; 0 (or less), or a value past the day's last minute, is no time.
     double eta = 0;
     if (point.direct != 0) {
       eta = point.eta;
     } else if (const std::int32_t k = blocks.plan->current_point; k >= 0 && k <= kLastPoint) {
       eta = blocks.change->eta[k];
     }
-    if (eta > 0) {
+    if (eta > 0 && eta < 2400) {
       const std::int32_t hours = runtime::truncate_to_int32(eta * 0.01);
       const std::int32_t minutes = runtime::truncate_to_int32(eta) - 100 * hours;
       char text[32];
