@@ -250,19 +250,20 @@ TEST_F(Ground, TheFlaresDisarmLeavesTheLeversAtIdleThroughTheRollout) {
   EXPECT_NEAR(sim->get(0x270), kIdleN1, 0.5) << "N1 at idle through the rollout";
 }
 
-// TO/GA: the levers in the take-off detent with the autothrottle armed engage it on the ground;
+// TO/GA: a lever in the take-off detent engages it on the ground;
 // in the air its event does, and the autothrottle holds the levers at full; a speed hold engaged
 // or the disarm ends it.
 TEST_F(Ground, ToGaHoldsGoAroundThrustUntilASpeedHoldOrTheDisarm) {
   {
     auto sim = start("start runway LOWA 09\nengines running\n");
-    event(*sim, 0x10144);
     event(*sim, 0x1011C, 16383);
     event(*sim, 0x1011D, 16383);
     sim->advance(110ms);
     EXPECT_EQ(sim->get(0x7C), 1) << "the take-off detent";
+    event(*sim, 0x10144);
     event(*sim, 0x7B);
-    EXPECT_EQ(sim->get(0x7C), 0);
+    EXPECT_EQ(sim->get(0x7B), 0);
+    EXPECT_EQ(sim->get(0x7C), 0) << "the disarm ends it";
   }
   auto sim = start("start air 50.0 0.0 3000 90 200\nengines running\n");
   event(*sim, 0x10144);
@@ -299,16 +300,13 @@ TEST_F(Ground, EgtStaysBelowTheRedLineOnAStandardDayAtFullThrust) {
   }
 }
 
-// With all tanks selected the centre feeds first; dry tanks stop the engines and the aircraft
-// glides on at flying speed instead of hanging in the air.
+// Dry tanks stop the engines, and the aircraft glides on at flying speed instead of hanging in
+// the air on the altitude hold.
 TEST_F(Ground, DryTanksFlameOutTheEnginesAndTheAircraftGlides) {
   auto sim = start("start air 50 0 10000 90 250\nengines running\nfuel 20 20 10\n");
   event(*sim, 0x10100);
   event(*sim, 0x1024C, 10000);
   event(*sim, kAltitudeHoldEvent, 1);
-  sim->advance(5s);
-  EXPECT_LT(sim->get(0x131), 10) << "the centre first";
-  EXPECT_EQ(sim->get(0x130), 20);
   double dry_at = -1, lowest_ias = 1e9;
   for (int second = 0; second < 600; ++second) {
     sim->advance(1s);

@@ -152,12 +152,13 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
         return;
       }
   };
-  e[0x1011C] = [this](std::int32_t value) {
-    if (!controls_.levers_held) controls_.throttle[0] = std::clamp(value, -4096, 16383);
-  };
-  e[0x1011D] = [this](std::int32_t value) {
-    if (!controls_.levers_held) controls_.throttle[1] = std::clamp(value, -4096, 16383);
-  };
+  for (const auto& [id, lever] : {std::pair{0x1011C, 0}, std::pair{0x1011D, 1}}) {
+    e[id] = [this, lever = lever](std::int32_t value) {
+      if (controls_.levers_held) return;
+      controls_.throttle[lever] = std::clamp(value, -4096, 16383);
+      if (value >= 16383) controls_.lever_to_detent = true;
+    };
+  }
   // The engine master switches: on, off.
   e[0x101BF] = put(0x230, 1.0);
   e[0x101C3] = put(0x230, 0.0);

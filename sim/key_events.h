@@ -43,6 +43,7 @@ struct Controls {
   int fuel_selector = 4;   // 0 off, 1 left, 2 centre, 3 right, 4 all tanks
   int start_requests[2] = {0, 0};  // start events since the model last looked
   bool brake_key = false;          // the brake key pressed since the model last looked
+  bool lever_to_detent = false;    // a lever set full forward since the model last looked
   bool operator==(const Controls&) const = default;
 };
 

@@ -145,11 +145,8 @@ void Model::step_engines(const ModelInputs& in) {
   bool fed = false;
   const int sel = in.fuel_selector;
   auto selected = [sel](int tank) { return sel == 4 || (sel == 1 && tank == 0) || (sel == 3 && tank == 1) || (sel == 2 && tank == 2); };
-  for (int t = 0; t < 3; ++t) fed = fed || (selected(t) && f_.tanks_gal[t] > 0);
-  // With all tanks selected the centre tank feeds first, so that its pumps show their low
-  // pressure while the wing tanks still hold fuel.
-  const bool centre_first = sel == 4 && f_.tanks_gal[2] > 0;
-  auto feeds = [&](int tank) { return selected(tank) && f_.tanks_gal[tank] > 0 && (!centre_first || tank == 2); };
+  auto feeds = [&](int tank) { return selected(tank) && f_.tanks_gal[tank] > 0; };
+  for (int t = 0; t < 3; ++t) fed = fed || feeds(t);
   double burned_gal = 0;
   const double idle = idle_n1();
   for (int e = 0; e < 2; ++e) {
@@ -200,9 +197,14 @@ void Model::step_autothrust(const ModelInputs& in) {
   // The autoland switches the airspeed hold off and disarms the autothrottle in the same moment:
   // the retard starts from the autothrottle armed a step ago, and its disarm does not end it.
   if (f_.airspeed_hold && !in.airspeed_hold && (in.autothrottle || f_.autothrottle) && !f_.on_ground &&
-      height < kRetardHeight)
+      height < kRetardHeight) {
     f_.retard = true;
-  if (f_.on_ground || hold || (in.toga && in.autothrottle)) f_.retard = false;
+    f_.flare = f_.glide_slope_captured;
+  }
+  // The retard holds the levers at idle into the rollout until the autothrottle is disarmed
+  // there, so that its speed hold cannot bring the thrust back after touchdown.
+  if ((f_.on_ground && !in.autothrottle) || hold || (in.toga && in.autothrottle)) f_.retard = false;
+  if (f_.on_ground || !f_.retard || height > 100) f_.flare = false;
   f_.airspeed_hold = in.airspeed_hold;
   f_.autothrottle = in.autothrottle;
   if (in.toga && in.autothrottle) {
@@ -244,11 +246,10 @@ double Model::pitch_command(const ModelInputs& in) {
     if (!f_.glide_slope_captured && height >= path - 30.0 && d_ft > 1000) f_.glide_slope_captured = true;
     if (f_.glide_slope_captured) {
       const double vs = -f_.ground_speed_kt * kFpmPerKt * std::tan(l.gs_angle * kRad) - 2.0 * (height - path);
-      // The flare: the nose-up trim the autoland sets near the ground raises the pitch by as much.
-      const double above_ground = f_.altitude_ft - f_.ground_ft;
-      if (above_ground >= kFlareHeight) f_.flare_trim = in.elevator_trim;
-      const double flare = std::max(0.0, in.elevator_trim - f_.flare_trim) * 20.0 / 16384.0;
-      return pitch_for(vs) + flare;
+      // The flare: from the autoland's flare on, the sink eases with the height to touchdown.
+      const double above_ground = std::max(0.0, f_.altitude_ft - f_.ground_ft);
+      if (f_.flare) return pitch_for(std::max(vs, -(kFlareSinkFpm + kFlareSinkPerFt * above_ground)));
+      return pitch_for(vs);
     }
   } else {
     f_.glide_slope_captured = false;
@@ -286,7 +287,7 @@ double Model::bank_command(const ModelInputs& in, bool& commanded) {
 // The autobrake, braking since touchdown: its setting's deceleration until the pilot brakes,
 // moves a lever above idle or switches it off, or the aircraft stops.
 void Model::step_autobrake(const ModelInputs& in) {
-  const bool lever_up = std::max(in.lever[0], in.lever[1]) > 0 && !f_.levers_held;
+  const bool lever_up = std::max(in.lever[0], in.lever[1]) > 500 && !f_.levers_held;
   if (in.brakes > 0.1 || lever_up || f_.tas_kt < 0.5 || in.autobrake < 2 || in.autobrake > 4) f_.autobrake_on = false;
   const double decel[] = {kAutobrakeLow, kAutobrakeMedium, kAutobrakeMax};
   f_.autobrake_decel = f_.autobrake_on ? decel[in.autobrake - 2] : 0.0;

@@ -36,11 +36,14 @@
 // p the pressure ratio; below idle both rise in proportion to N1 / 21.
 // Autothrottle: the speed holds set the levers while armed; the airspeed hold switched off with
 // the autothrottle armed in the flare (below kRetardHeight above the ground) retards the levers
-// to idle and holds them there until touchdown or a hold engaged (the autothrottle disarmed in
-// the flare leaves the retard running: the levers end at idle). TO/GA (0x7C) with the
-// autothrottle armed holds the levers at full forward, the go-around thrust, over the holds.
-// Flare: below kFlareHeight on the glide slope the approach hold adds the nose-up trim the
-// autoland sets there to its pitch, which reduces the sink rate to touchdown.
+// to idle and holds them there until the autothrottle is disarmed on the ground or a hold
+// engages (its disarm in the flare leaves the retard running: the levers end at idle). TO/GA
+// (0x7C) with the autothrottle armed holds the levers at full forward, the go-around thrust,
+// over the holds.
+// Flare: the autoland's flare on the glide slope (its airspeed hold off near the ground, which
+// starts the retard) makes the approach hold ease the sink to kFlareSinkFpm plus kFlareSinkPerFt
+// a foot of height, down to touchdown. (The autoland's nose-up trim cannot serve: the approach
+// hold flies the glide slope by pitch, and the trim may stand at its stop by then.)
 // Stall: below the stall warning speed the nose cannot be held above the pitch that keeps the
 // speed: without thrust the aircraft glides.
 
@@ -77,8 +80,8 @@ inline constexpr double kStallWarningAlpha = 10.0;
 inline constexpr double kRetardHeight = 50.0;
 // Lever units per second of the retard.
 inline constexpr double kRetardRate = 8000.0;
-// The height (ft above the ground) below which the approach hold flies the flare's trim.
-inline constexpr double kFlareHeight = 40.0;
+// The flare's sink rate (ft/min): this much at touchdown, more by so much a foot above it.
+inline constexpr double kFlareSinkFpm = 150.0, kFlareSinkPerFt = 15.0;
 // The ground speed (kt) below which the rudder steers the nosewheel.
 inline constexpr double kTaxiSpeedKt = 30.0;
 // The autobrake's decelerations (kt/s) for the switch positions 2 (low), 3 (medium) and 4 (max).
@@ -147,8 +150,8 @@ struct Flight {
   // The autothrottle's retard to idle in the flare, and the airspeed hold as last seen.
   bool retard = false;
   bool airspeed_hold = false, autothrottle = false;
-  // The trim as it stood when the aircraft came down through kFlareHeight on the glide slope.
-  double flare_trim = 0;
+  // The autoland's flare is being flown.
+  bool flare = false;
   // Touchdown happened in the last step (the spoilers deploy then), and the vertical speed
   // (ft/min) at the last one.
   bool touched_down = false;

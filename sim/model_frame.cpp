@@ -190,10 +190,10 @@ void model_frame(Host& host, KeyEvents& events) {
     const WindLayer wind = wind_at(a.winds, f.altitude_ft);
     host.vars.set(var::wind_speed, wind.speed_kt * kMpsPerKt);
     host.vars.set(var::wind_direction, wind.from);
-    // The thrust levers put into the take-off detent (full forward) on the ground with the
-    // autothrottle armed engage its TO/GA mode.
-    if (f.on_ground && host.vars.get(0x7B) != 0.0 && std::max(c.throttle[0], c.throttle[1]) >= kLeverFull)
-      host.vars.set(0x7C, 1.0);
+    // A thrust lever put into the take-off detent (full forward) on the ground engages the
+    // autothrottle's TO/GA mode; the levers give the thrust until the autothrottle is armed.
+    if (f.on_ground && c.lever_to_detent) host.vars.set(0x7C, 1.0);
+    c.lever_to_detent = false;
     // The ground under the aircraft; on it the aircraft stands on it.
     f.ground_ft = ground_elevation(a, f.lat, f.lon);
     if (f.on_ground) f.altitude_ft = f.ground_ft;
