@@ -116,7 +116,8 @@ double Model::excess_power_fpm(double mean_n1) const {
   const double flap = f_.flaps / 16384.0, gear = f_.gear / 16383.0;
   const double idle = 7.5 * f_.tas_kt * (1.0 + 0.8 * flap + 0.4 * gear);
   const double idle_at = idle_n1();
-  const double u = (mean_n1 - idle_at) / std::max(climb_n1() - idle_at, 1.0);
+  // Below idle (engines run down or stopped) the drag is little more than idle's.
+  const double u = std::max(-0.1, (mean_n1 - idle_at) / std::max(climb_n1() - idle_at, 1.0));
   return u * rate - (1.0 - u) * idle;
 }
 

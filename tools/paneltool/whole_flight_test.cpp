@@ -18,14 +18,18 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aero/earth.h"
 #include "aero/stations.h"
+#include "gauges/displays/display_gauges.h"
 #include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/artwork_pedestal.h"
 #include "gauges/testing/panel.h"
+#include "platform/draw/dc.h"
+#include "platform/draw/draw.h"
 #include "platform/fsuipc/offsets.h"
 #include "platform/sound/sound.h"
 #include "sim/scenario.h"
@@ -142,6 +146,22 @@ class Cockpit : private WholeRoot, public paneltool::FixtureFlight {
   // The FCU's selected speed turned down to `kt`.
   void select_speed(int kt) {
     for (int i = 0; i < 40 && module().state.aplt_Speed > kt; ++i) click("APLT", Action::ApltSpeedDec);
+  }
+
+  // The texts a display gauge draws in a frame, with their colours: the panels drawn for that
+  // frame only.
+  std::vector<platform::draw::DrawRecord> drawn_texts(std::string_view gauge) {
+    auto* element = pellwick::display_elements(gauge)[0]->first_child;
+    platform::draw::Surface& surface = static_cast<platform::draw::Dc*>(element->dc)->surface();
+    platform::draw::DrawLog log;
+    sim().panels()->set_draw_each_frame(true);
+    sim().gauges().set_drawing(true);
+    surface.attach_log(&log);
+    sim().advance(220ms);
+    surface.attach_log(nullptr);
+    sim().panels()->set_draw_each_frame(false);
+    sim().gauges().set_drawing(false);
+    return log.of_kind(platform::draw::DrawRecord::Kind::Text);
   }
 
   const simhost::Flight& flight() { return sim().host().aircraft.model.flight(); }
@@ -301,7 +321,8 @@ TEST(WholeFlight, ColdAndDarkAtXorgToAStopOnXhilsRunwayAndTaxiOff) {
       ++flap_step;
     }
     return c.on_ground();
-  }, 3600s)) << "the flight to XHIL";
+  }, 3600s)) << "the flight to XHIL; at " << from_threshold() << " NM from the threshold, " << c.flight().altitude_ft
+               << " ft, " << c.ias() << " kt";
   EXPECT_TRUE(reset && appr);
 
   // The touchdown: on the runway past the threshold, at XHIL's elevation, gently.
@@ -369,6 +390,88 @@ TEST(WholeFlight, ColdAndDarkAtXorgToAStopOnXhilsRunwayAndTaxiOff) {
   c.brakes(1.0);
   ASSERT_TRUE(until([&] { return c.var(0x340) < 0.05; }, 60s)) << "stopped by the brakes";
   EXPECT_GT(on_runway(c.lat(), c.lon()).second - stop_across, 30) << "off to the right";
+}
+
+// Slow flight by hand: the levers at idle and the stick held back until the stall warning
+// sounds. The speed protection arms the autothrottle and sends TO/GA; the go-around thrust
+// brings the speed back above the warning's while the pilot still holds the stick.
+TEST(WholeFlight, SlowFlightRecoversOnTheSpeedProtectionsToGa) {
+  Cockpit c("start air 50.0 0.0 5000 90 180\nengines running\n");
+  c.sim().advance(1s);
+  c.levers(0);
+  c.stick(0.5);
+  double slowest = 1e9;
+  ASSERT_TRUE(c.advance_until([&] { return c.var(0x43) != 0; }, 180s)) << "the stall warning; at " << c.ias() << " kt";
+  const double warning_kt = c.sim().host().aircraft.model.stall_warning_speed();
+  double most_n1 = 0, most_lever = 0;
+  const bool recovered = c.advance_until(
+      [&] {
+        slowest = std::min(slowest, c.ias());
+        most_n1 = std::max(most_n1, c.var(0x270));
+        most_lever = std::max(most_lever, c.var(0x80));
+        return c.var(0x43) == 0 && c.ias() > warning_kt + 10;
+      },
+      60s);
+  std::cout << "slow flight: stall warning at " << warning_kt << " kt, slowest " << slowest << " kt, N1 at most "
+            << most_n1 << ", TO/GA " << c.var(0x7C) << ", " << c.ias() << " kt a minute on\n";
+  EXPECT_TRUE(recovered) << "above the stall warning's speed within a minute; at " << c.ias() << " kt";
+  EXPECT_EQ(most_lever, simhost::kLeverFull) << "go-around thrust: the levers full forward";
+  EXPECT_GT(most_n1, 60) << "the thrust coming up";
+  EXPECT_EQ(c.var(0x7C), 1) << "TO/GA";
+  EXPECT_EQ(c.var(0x7B), 1) << "the autothrottle armed";
+}
+
+// Little fuel and every pump on, the autopilot holding the level: the centre tank feeds first
+// and runs dry first, its pumps showing LO in amber on the fuel page while the wing tanks still
+// feed; then the wing tanks run dry, the engines flame out, and the aircraft glides at flying
+// speed, sinking and moving on, instead of hanging in the air.
+TEST(WholeFlight, DryTanksGiveTheFuelWarningThenAGlide) {
+  Cockpit c("start air 50.0 0.0 6000 90 250\nengines running\nfuel 60 60 45\n");
+  c.sim().advance(1s);
+  for (Action pump : {Action::HyfuLeftPump1, Action::HyfuLeftPump2, Action::HyfuCtrPump1, Action::HyfuCtrPump2,
+                      Action::HyfuRightPump1, Action::HyfuRightPump2})
+    c.click("HYFU", pump);
+  // The ECAM control panel: the system display brightened and its FUEL page.
+  c.step("open:23");
+  for (int i = 0; i < 20 && c.module().state.SDLights < 90; ++i) c.click("ECAM", Action::EcamSdBrightness, true);
+  c.click("ECAM", Action::EcamPageFuel);
+  c.step("open:22");
+  // The autopilot: heading and the level held (V/S 0 at the altitude flown).
+  c.click("APLT", Action::ApltHeadingKnob, true);
+  c.click("APLT", Action::ApltVsKnob);
+  c.click("APLT", Action::ApltAp1);
+  const auto amber_lo = [&] {
+    for (const auto& t : c.drawn_texts("SD"))
+      if (t.text == "LO" && t.fore.r > 150 && t.fore.g > 60 && t.fore.g < t.fore.r && t.fore.b < 80) return true;
+    return false;
+  };
+  ASSERT_FALSE(amber_lo()) << "no warning with fuel in every tank";
+  const auto total = [&] { return c.var(0x130) + c.var(0x12F) + c.var(0x131); };
+  double warned_with = -1;
+  for (int i = 0; i < 120 && total() > 0 && warned_with < 0; ++i) {
+    c.sim().advance(10s);
+    if (amber_lo()) warned_with = c.var(0x130) + c.var(0x12F);
+  }
+  EXPECT_GT(warned_with, 5) << "the LO warning while the wing tanks still hold fuel (gallons)";
+  ASSERT_TRUE(c.advance_until([&] { return total() == 0; }, 1800s)) << "the tanks run dry";
+  const double dry_ft = c.flight().altitude_ft;
+  const auto dry_at = std::pair{c.lat(), c.lon()};
+  double slowest = 1e9;
+  c.advance_until(
+      [&] {
+        slowest = std::min(slowest, c.ias());
+        return false;
+      },
+      120s);
+  const double moved_nm = aero::distance_nm({dry_at.first, dry_at.second}, {c.lat(), c.lon()});
+  std::cout << "dry tanks: LO with " << warned_with << " gal in the wings; two minutes after: N1 " << c.var(0x270)
+            << ", slowest " << slowest << " kt, " << dry_ft - c.flight().altitude_ft << " ft lower, " << moved_nm
+            << " NM on\n";
+  EXPECT_LT(c.var(0x270), 15) << "flamed out";
+  EXPECT_EQ(c.var(0x27E), 0) << "no fuel flow";
+  EXPECT_GT(slowest, c.sim().host().aircraft.model.stall_warning_speed() - 15) << "a glide at flying speed";
+  EXPECT_LT(c.flight().altitude_ft, dry_ft - 700) << "sinking";
+  EXPECT_GT(moved_nm, 3) << "moving on";
 }
 
 }  // namespace
