@@ -281,7 +281,7 @@ TEST_F(Ground, ToGaHoldsGoAroundThrustUntilASpeedHoldOrTheDisarm) {
 }
 
 // EGT at full thrust: below the displays' red line (700 C) on a standard day at sea level and in
-// the climb, above it on a day 30 C hotter.
+// the climb, above it on a 45 C day.
 TEST_F(Ground, EgtStaysBelowTheRedLineOnAStandardDayAtFullThrust) {
   const struct {
     const char* scenario;

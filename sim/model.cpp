@@ -381,7 +381,6 @@ void Model::step(const ModelInputs& in) {
       f_.altitude_ft = f_.ground_ft;
       f_.on_ground = true;
       f_.touched_down = true;
-      f_.touchdown_fpm = f_.vertical_speed_fpm;
       f_.vertical_speed_fpm = 0;
       f_.autobrake_on = in.autobrake >= 2 && in.autobrake <= 4;
     }

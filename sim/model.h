@@ -31,9 +31,10 @@
 // the ground; in the air idle rises with the altitude and the Mach number (idle_n1), so that the
 // module's fixed descent N1 (40 % below 20,000 ft, 50 % above) lies near idle and gives nearly an
 // idle descent. Above ground idle, with x = (N1 - 21) / (95 - 21):
-//   EGT = OAT + 360 + 270 x^2 degrees C (full thrust at sea level on a standard day 683 C,
-//   below the displays' red line of 700; above it on a day 25 C hotter), fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
-// p the pressure ratio; below idle both rise in proportion to N1 / 21.
+//   EGT = OAT + 360 + 270 x^2 degrees C, fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
+// p the pressure ratio; below idle both rise in proportion to N1 / 21. Full thrust at sea level
+// on a standard day gives 683 C, below the displays' red line of 700, and above it on a day
+// more than 17 C hotter. Without fuel an engine flames out and runs down.
 // Autothrottle: the speed holds set the levers while armed; the airspeed hold switched off with
 // the autothrottle armed in the flare (below kRetardHeight above the ground) retards the levers
 // to idle and holds them there until the autothrottle is disarmed on the ground or a hold
@@ -152,10 +153,8 @@ struct Flight {
   bool airspeed_hold = false, autothrottle = false;
   // The autoland's flare is being flown.
   bool flare = false;
-  // Touchdown happened in the last step (the spoilers deploy then), and the vertical speed
-  // (ft/min) at the last one.
+  // Touchdown happened in the last step (the spoilers deploy then).
   bool touched_down = false;
-  double touchdown_fpm = 0;
   // The autobrake brakes (from touchdown until the pilot takes over or the aircraft stops), and
   // the deceleration it holds (kt/s), 0 while it does not brake.
   bool autobrake_on = false;
