@@ -2,7 +2,10 @@
 #include "sim/aircraft.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
+
+#include "aero/earth.h"
 
 #include "platform/fsuipc/offsets.h"
 #include "platform/fsuipc/position_words.h"
@@ -38,6 +41,24 @@ void move_aircraft(Host& host, double latitude, double longitude, double heading
   host.offsets.set(offsets::kLatitude, fsuipc::latitude_word(latitude));
   host.offsets.set(offsets::kLongitude, fsuipc::longitude_word(longitude));
   host.offsets.set(offsets::kHeading, fsuipc::heading_word(heading));
+}
+
+double ground_elevation(const Aircraft& aircraft, double latitude, double longitude) {
+  const aero::LatLon here{latitude, longitude};
+  const aero::StationAirport* nearest = nullptr;
+  double nearest_nm = 2 * kAirportGroundNm;
+  auto consider = [&](const aero::StationAirport& airport) {
+    // A minute of latitude is a mile and no great circle is shorter than its change of
+    // latitude: airports further north or south are passed over without the trigonometry.
+    if (std::fabs(airport.lat - latitude) * 60.0 > nearest_nm) return;
+    const double nm = aero::distance_nm({airport.lat, airport.lon}, here);
+    if (nm < nearest_nm) nearest = &airport, nearest_nm = nm;
+  };
+  consider(aircraft.start_ground);
+  for (const aero::StationAirport& airport : aircraft.stations.airports) consider(airport);
+  if (nearest == nullptr) return 0.0;
+  const double share = std::clamp(2.0 - nearest_nm / kAirportGroundNm, 0.0, 1.0);
+  return nearest->elevation_ft * share;
 }
 
 void show_clock(Host& host) {

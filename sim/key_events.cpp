@@ -81,8 +81,18 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   e[0x102F5] = toggle(var::avionics_master);
   e[0x102F0] = toggle(0x318);  // flight director
   e[0x10356] = toggle(0x362);  // pushback
-  e[0x10144] = toggle(0x7B);   // autothrottle arm
-  e[0x10145] = toggle(0x7C);   // TO/GA
+  // The autothrottle: armed or disarmed; its TO/GA mode ends with it. The id 0x7B disarms.
+  e[0x10144] = [this](std::int32_t) {
+    const bool arm = vars_.get(0x7B) == 0.0;
+    vars_.set(0x7B, arm ? 1.0 : 0.0);
+    if (!arm) vars_.set(0x7C, 0.0);
+  };
+  e[0x7B] = [this](std::int32_t) {
+    vars_.set(0x7B, 0.0);
+    vars_.set(0x7C, 0.0);
+  };
+  e[0x10145] = toggle(0x7C);  // TO/GA
+  e[kBrakesEvent] = [this](std::int32_t) { controls_.brake_key = true; };
   e[0x1013D] = toggle(0x144);  // spoiler arming
   // The parking brake's handle: set or released; the model shows its position (0x143).
   e[0x100D8] = [this](std::int32_t) { controls_.parking_brake = !controls_.parking_brake; };
@@ -142,12 +152,13 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
         return;
       }
   };
-  e[0x1011C] = [this](std::int32_t value) {
-    if (!controls_.levers_held) controls_.throttle[0] = std::clamp(value, -4096, 16383);
-  };
-  e[0x1011D] = [this](std::int32_t value) {
-    if (!controls_.levers_held) controls_.throttle[1] = std::clamp(value, -4096, 16383);
-  };
+  for (const auto& [id, lever] : {std::pair{0x1011C, 0}, std::pair{0x1011D, 1}}) {
+    e[id] = [this, lever = lever](std::int32_t value) {
+      if (controls_.levers_held) return;
+      controls_.throttle[lever] = std::clamp(value, -4096, 16383);
+      if (value >= 16383) controls_.lever_to_detent = true;
+    };
+  }
   // The engine master switches: on, off.
   e[0x101BF] = put(0x230, 1.0);
   e[0x101C3] = put(0x230, 0.0);
@@ -186,9 +197,14 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
     vars_.set(0x70, 0.0);
     controls_.localizer_hold = false;
   };
-  e[0x1022D] = put(0x73, 1.0);
+  // A speed hold switched on ends the autothrottle's TO/GA mode: the speed mode takes over.
+  for (const auto& [id, hold] : {std::pair{0x1022D, 0x73}, std::pair{0x10230, 0x75}}) {
+    e[id] = [this, hold = hold](std::int32_t) {
+      if (vars_.get(hold) == 0.0) vars_.set(0x7C, 0.0);
+      vars_.set(hold, 1.0);
+    };
+  }
   e[0x1022E] = put(0x73, 0.0);
-  e[0x10230] = put(0x75, 1.0);
   e[0x10231] = put(0x75, 0.0);
   e[0x10210] = put(0x144, 0.0);
   e[0x101FA] = [this](std::int32_t v) { controls_.heading_ref = v; };

@@ -2,7 +2,8 @@
 // The simulator's key events as the gauge module sends them: each one is logged (id, value,
 // time on the window system's clock) and carries out its effect on the variables, or on the
 // host's controls that no variable shows (autopilot references, thrust levers, parking brake).
-// An id without an effect (the module's 0x7B among them) is logged and changes nothing.
+// An id without an effect is logged and changes nothing. The id 0x7B itself, which the
+// automatic landing sends, disarms the autothrottle.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,9 @@ struct KeyEventRecord {
 // The test-only event that switches the simulator's altitude hold (value 1 on, 0 off); the
 // gauge module never sends it.
 inline constexpr std::int32_t kAltitudeHoldEvent = 0x1FF01;
+// The simulator's brake key: both wheel brakes at full for the frame it is pressed in (held, the
+// key repeats it).
+inline constexpr std::int32_t kBrakesEvent = 0x1FF02;
 
 // What the events set that no variable of the module shows; the aircraft model reads them.
 struct Controls {
@@ -38,6 +42,8 @@ struct Controls {
   double flap_target = 0;  // the flap position (0x149) the flaps move to
   int fuel_selector = 4;   // 0 off, 1 left, 2 centre, 3 right, 4 all tanks
   int start_requests[2] = {0, 0};  // start events since the model last looked
+  bool brake_key = false;          // the brake key pressed since the model last looked
+  bool lever_to_detent = false;    // a lever set full forward since the model last looked
   bool operator==(const Controls&) const = default;
 };
 

@@ -125,12 +125,12 @@ TEST(KeyEvents, UnknownIdIsLoggedAndChangesNothing) {
   KeyEvents events(v, &clock);
   const auto before = all_values(v);
   const auto controls = events.controls();
-  EXPECT_FALSE(events.has_effect(0x7B));
-  events.send(0x7B, 0);
+  EXPECT_FALSE(events.has_effect(0x10044));
+  events.send(0x10044, 0);
   EXPECT_EQ(all_values(v), before);
   EXPECT_TRUE(events.controls() == controls);
   ASSERT_EQ(events.log().size(), 1u);
-  EXPECT_EQ(events.log()[0], (simhost::KeyEventRecord{0x7B, 0, 1250ms}));
+  EXPECT_EQ(events.log()[0], (simhost::KeyEventRecord{0x10044, 0, 1250ms}));
 }
 
 TEST(KeyEvents, RadioAndTransponderKnobs) {

@@ -27,8 +27,12 @@ double approach(double value, double target, double most) {
   return value + std::clamp(target - value, -most, most);
 }
 
-// The steady N1 a lever asks for with the idle N1 `idle`.
-double lever_n1(double lever, double idle) { return idle + (kMaxN1 - idle) * std::clamp(lever, 0.0, kLeverFull) / kLeverFull; }
+// The steady N1 a lever asks for with the idle N1 `idle`; below idle the reverse thrust's, on the
+// ground only.
+double lever_n1(double lever, double idle, bool on_ground) {
+  if (lever < 0) return on_ground ? idle + (kReverseN1 - idle) * std::min(1.0, -lever / 4096.0) : idle;
+  return idle + (kMaxN1 - idle) * std::min(lever, kLeverFull) / kLeverFull;
+}
 
 double n2_of_n1(double n1) { return n1 < kIdleN1 ? n1 * 60.0 / kIdleN1 : 60.0 + (n1 - kIdleN1) * 40.0 / 79.0; }
 double n1_of_n2(double n2) { return n2 < 60.0 ? n2 * kIdleN1 / 60.0 : kIdleN1 + (n2 - 60.0) * 79.0 / 40.0; }
@@ -112,7 +116,8 @@ double Model::excess_power_fpm(double mean_n1) const {
   const double flap = f_.flaps / 16384.0, gear = f_.gear / 16383.0;
   const double idle = 7.5 * f_.tas_kt * (1.0 + 0.8 * flap + 0.4 * gear);
   const double idle_at = idle_n1();
-  const double u = (mean_n1 - idle_at) / std::max(climb_n1() - idle_at, 1.0);
+  // Below idle (engines run down or stopped) the drag is little more than idle's.
+  const double u = std::max(-0.1, (mean_n1 - idle_at) / std::max(climb_n1() - idle_at, 1.0));
   return u * rate - (1.0 - u) * idle;
 }
 
@@ -141,7 +146,8 @@ void Model::step_engines(const ModelInputs& in) {
   bool fed = false;
   const int sel = in.fuel_selector;
   auto selected = [sel](int tank) { return sel == 4 || (sel == 1 && tank == 0) || (sel == 3 && tank == 1) || (sel == 2 && tank == 2); };
-  for (int t = 0; t < 3; ++t) fed = fed || (selected(t) && f_.tanks_gal[t] > 0);
+  auto feeds = [&](int tank) { return selected(tank) && f_.tanks_gal[tank] > 0; };
+  for (int t = 0; t < 3; ++t) fed = fed || feeds(t);
   double burned_gal = 0;
   const double idle = idle_n1();
   for (int e = 0; e < 2; ++e) {
@@ -156,7 +162,7 @@ void Model::step_engines(const ModelInputs& in) {
       if (g.n1 < kIdleN1) {
         g.n1 = std::min(kIdleN1, g.n1 + 0.7 * dt);
       } else {
-        g.n1 = approach(g.n1, g.n1 + (lever_n1(lever, idle) - g.n1) * dt / 2.0, 10.0 * dt);
+        g.n1 = approach(g.n1, g.n1 + (lever_n1(lever, idle, f_.on_ground) - g.n1) * dt / 2.0, 10.0 * dt);
       }
       g.n2 = n2_of_n1(g.n1);
     } else {
@@ -169,7 +175,7 @@ void Model::step_engines(const ModelInputs& in) {
     const double x = std::max(0.0, (g.n1 - kIdleN1) / (95.0 - kIdleN1));
     if (g.lit) {
       const double part = std::min(1.0, g.n1 / kIdleN1);
-      g.egt_c = a.temperature_c + (390.0 + 420.0 * x) * part;
+      g.egt_c = a.temperature_c + (360.0 + 270.0 * x * x) * part;
       g.fuel_flow_pph = (650.0 + 6300.0 * x * x) * (0.35 + 0.65 * a.pressure_ratio) * part;
     } else {
       g.egt_c = approach(g.egt_c, g.egt_c + (a.temperature_c - g.egt_c) * dt / 20.0, 1e9);
@@ -179,20 +185,34 @@ void Model::step_engines(const ModelInputs& in) {
   }
   // The burn comes out of the selected tanks that hold fuel, in equal shares.
   int feeding = 0;
-  for (int t = 0; t < 3; ++t) feeding += selected(t) && f_.tanks_gal[t] > 0 ? 1 : 0;
+  for (int t = 0; t < 3; ++t) feeding += feeds(t) ? 1 : 0;
   for (int t = 0; t < 3 && feeding > 0; ++t)
-    if (selected(t) && f_.tanks_gal[t] > 0) f_.tanks_gal[t] = std::max(0.0, f_.tanks_gal[t] - burned_gal / feeding);
+    if (feeds(t)) f_.tanks_gal[t] = std::max(0.0, f_.tanks_gal[t] - burned_gal / feeding);
 }
 
 // The airspeed and Mach holds with the autothrottle armed set the levers: the N1 that gives the
 // wanted acceleration towards the reference, by the excess power the model would have.
 void Model::step_autothrust(const ModelInputs& in) {
   const bool hold = in.airspeed_hold || in.mach_hold;
-  const double height = f_.altitude_ft - config_.field_elevation_ft;
-  if (f_.airspeed_hold && !in.airspeed_hold && in.autothrottle && !f_.on_ground && height < kRetardHeight)
+  const double height = f_.altitude_ft - f_.ground_ft;
+  // The autoland switches the airspeed hold off and disarms the autothrottle in the same moment:
+  // the retard starts from the autothrottle armed a step ago, and its disarm does not end it.
+  if (f_.airspeed_hold && !in.airspeed_hold && (in.autothrottle || f_.autothrottle) && !f_.on_ground &&
+      height < kRetardHeight) {
     f_.retard = true;
-  if (f_.on_ground || !in.autothrottle || hold) f_.retard = false;
+    f_.flare = f_.glide_slope_captured;
+  }
+  // The retard holds the levers at idle into the rollout until the autothrottle is disarmed
+  // there, so that its speed hold cannot bring the thrust back after touchdown.
+  if ((f_.on_ground && !in.autothrottle) || hold || (in.toga && in.autothrottle)) f_.retard = false;
+  if (f_.on_ground || !f_.retard || height > 100) f_.flare = false;
   f_.airspeed_hold = in.airspeed_hold;
+  f_.autothrottle = in.autothrottle;
+  if (in.toga && in.autothrottle) {
+    f_.levers_held = true;
+    f_.held_lever = {kLeverFull, kLeverFull};
+    return;
+  }
   if (f_.retard) {
     f_.levers_held = true;
     for (double& lever : f_.held_lever) lever = std::max(0.0, lever - kRetardRate * kModelStep);
@@ -227,6 +247,9 @@ double Model::pitch_command(const ModelInputs& in) {
     if (!f_.glide_slope_captured && height >= path - 30.0 && d_ft > 1000) f_.glide_slope_captured = true;
     if (f_.glide_slope_captured) {
       const double vs = -f_.ground_speed_kt * kFpmPerKt * std::tan(l.gs_angle * kRad) - 2.0 * (height - path);
+      // The flare: from the autoland's flare on, the sink eases with the height to touchdown.
+      const double above_ground = std::max(0.0, f_.altitude_ft - f_.ground_ft);
+      if (f_.flare) return pitch_for(std::max(vs, -(kFlareSinkFpm + kFlareSinkPerFt * above_ground)));
       return pitch_for(vs);
     }
   } else {
@@ -262,8 +285,18 @@ double Model::bank_command(const ModelInputs& in, bool& commanded) {
   return std::clamp(bank, -kMaxAutopilotBank, kMaxAutopilotBank);
 }
 
+// The autobrake, braking since touchdown: its setting's deceleration until the pilot brakes,
+// moves a lever above idle or switches it off, or the aircraft stops.
+void Model::step_autobrake(const ModelInputs& in) {
+  const bool lever_up = std::max(in.lever[0], in.lever[1]) > 500 && !f_.levers_held;
+  if (in.brakes > 0.1 || lever_up || f_.tas_kt < 0.5 || in.autobrake < 2 || in.autobrake > 4) f_.autobrake_on = false;
+  const double decel[] = {kAutobrakeLow, kAutobrakeMedium, kAutobrakeMax};
+  f_.autobrake_decel = f_.autobrake_on ? decel[in.autobrake - 2] : 0.0;
+}
+
 void Model::step(const ModelInputs& in) {
   const double dt = kModelStep;
+  f_.touched_down = false;
   step_autothrust(in);
   step_engines(in);
   f_.flaps = approach(f_.flaps, in.flap_target, 800.0 * dt);
@@ -277,6 +310,14 @@ void Model::step(const ModelInputs& in) {
   const double ias = indicated_airspeed();
   double pitch_target = pitch_command(in);
   if (f_.on_ground) pitch_target = ias >= kRotationKt ? std::max(0.0, pitch_target) : 0.0;
+  // Below the stall warning speed the wing cannot hold the nose above the pitch that keeps the
+  // speed with the power there is: the aircraft sinks (and glides without thrust) rather than
+  // slowing on to a standstill in the air.
+  if (!f_.on_ground && ias < stall_warning_speed()) {
+    const double speed_fpm = std::max(f_.tas_kt, 30.0) * kFpmPerKt;
+    const double power = excess_power_fpm(mean_n1) - 7.5 * f_.tas_kt * 0.6 * f_.spoilers;
+    pitch_target = std::min(pitch_target, alpha + std::asin(std::clamp(power / speed_fpm, -0.5, 0.5)) / kRad - 1.0);
+  }
   pitch_target = std::clamp(pitch_target, -20.0, 30.0);
   f_.pitch = approach(f_.pitch, f_.pitch + (pitch_target - f_.pitch) * dt, 3.0 * dt);
 
@@ -298,15 +339,32 @@ void Model::step(const ModelInputs& in) {
       f_.tas_kt = 0;
       pushback_turn = in.pushback == 1 ? 3.0 : in.pushback == 2 ? -3.0 : 0.0;
     } else {
+      // Thrust and resistance in g: each engine's thrust above its idle (forward, or backward
+      // through a reverser), the air's drag and the spoilers', rolling friction and the brakes.
       double thrust = 0;
-      for (const Engine& e : f_.engines)
-        if (e.lit) thrust += 0.005 + 0.135 * std::pow(std::max(0.0, (e.n1 - kIdleN1) / (kMaxN1 - kIdleN1)), 1.5);
+      for (int e = 0; e < 2; ++e) {
+        const Engine& g = f_.engines[e];
+        if (!g.lit) continue;
+        const double lever = f_.levers_held ? f_.held_lever[e] : in.lever[e];
+        const double spool = std::pow(std::max(0.0, (g.n1 - kIdleN1) / (kMaxN1 - kIdleN1)), 1.5);
+        thrust += lever < 0 ? 0.005 - 0.2 * spool : 0.005 + 0.135 * spool;
+      }
       const double drag = 0.06 * (ias / 250.0) * (ias / 250.0) + 0.2 * f_.spoilers;
-      const double hold = 0.015 + (in.parking_brake ? 0.5 : 0.0);
+      const double wheel_brakes = 0.4 * std::clamp(in.brakes, 0.0, 1.0);
+      step_autobrake(in);
+      double hold = 0.015 + wheel_brakes + (in.parking_brake ? 0.5 : 0.0);
       double accel = (thrust - drag) * kGravityKtPerS;
+      // The autobrake adds what the wanted deceleration needs beyond the rest.
+      if (f_.autobrake_on) hold += std::clamp((accel + f_.autobrake_decel) / kGravityKtPerS - hold, 0.0, 0.5);
       if (f_.tas_kt > 0 || thrust > hold) accel -= hold * kGravityKtPerS;
       else accel = 0;
       f_.tas_kt = std::max(0.0, f_.tas_kt + accel * dt);
+      // The nosewheel, steered by the rudder below taxi speed: up to 40 degrees on a wheelbase
+      // of 11 m.
+      if (f_.tas_kt < kTaxiSpeedKt) {
+        const double wheel = std::clamp(in.rudder_input, -1.0, 1.0) * 40.0 * kRad;
+        f_.heading = aero::normal_degrees(f_.heading + f_.tas_kt * kMpsPerKt * std::tan(wheel) / 11.0 / kRad * dt);
+      }
     }
     if (ias >= kRotationKt && f_.pitch - alpha > 0) f_.on_ground = false;
   } else {
@@ -319,10 +377,12 @@ void Model::step(const ModelInputs& in) {
     f_.heading = aero::normal_degrees(
         f_.heading + 9.80665 * std::tan(f_.bank * kRad) / (std::max(f_.tas_kt, 30.0) * kMpsPerKt) / kRad * dt);
     f_.altitude_ft += f_.vertical_speed_fpm / 60.0 * dt;
-    if (f_.altitude_ft <= config_.field_elevation_ft) {
-      f_.altitude_ft = config_.field_elevation_ft;
+    if (f_.altitude_ft <= f_.ground_ft) {
+      f_.altitude_ft = f_.ground_ft;
       f_.on_ground = true;
+      f_.touched_down = true;
       f_.vertical_speed_fpm = 0;
+      f_.autobrake_on = in.autobrake >= 2 && in.autobrake <= 4;
     }
   }
 

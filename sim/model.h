@@ -18,19 +18,35 @@
 // it. The speed changes by the energy left after the climb: the specific excess power is the
 // climb fits' rate at climb thrust (aero/climb.h) and an idle descent of 7.5 ft/min per kt of
 // true airspeed (more with flaps, gear and spoilers) at idle, linear in N1 between them.
-// Ground: flat at the field elevation; thrust against rolling friction and brakes; pushback
-// moves the aircraft backwards while it is commanded.
+// Ground: the elevation the host puts under the aircraft (Flight::ground_ft: the airport it is at
+// or nearest to, sea level elsewhere); thrust (reverse below idle on the levers) against rolling
+// friction, drag, spoilers and brakes: the wheel brakes, the parking brake and the autobrake,
+// which from touchdown holds its setting's deceleration until the pilot brakes, moves a lever
+// above idle or the aircraft stops. Armed ground spoilers put the speed brake lever to full at
+// touchdown. Below taxi speed the rudder steers the nosewheel. Pushback moves the aircraft
+// backwards while it is commanded.
 // Engines: master lever and starter; the starter turns N2 up to 25 %, with the master on and
 // fuel the engine lights at N2 15 % and runs up to ground idle (N1 21 %) at 0.7 %/s, then follows
 // its thrust lever with a lag of 2 s. The lever's travel spans idle to 100 % N1: ground idle on
 // the ground; in the air idle rises with the altitude and the Mach number (idle_n1), so that the
 // module's fixed descent N1 (40 % below 20,000 ft, 50 % above) lies near idle and gives nearly an
 // idle descent. Above ground idle, with x = (N1 - 21) / (95 - 21):
-//   EGT = OAT + 390 + 420 x degrees C, fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
-// p the pressure ratio; below idle both rise in proportion to N1 / 21.
+//   EGT = OAT + 360 + 270 x^2 degrees C, fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
+// p the pressure ratio; below idle both rise in proportion to N1 / 21. Full thrust at sea level
+// on a standard day gives 683 C, below the displays' red line of 700, and above it on a day
+// more than 17 C hotter. Without fuel an engine flames out and runs down.
 // Autothrottle: the speed holds set the levers while armed; the airspeed hold switched off with
 // the autothrottle armed in the flare (below kRetardHeight above the ground) retards the levers
-// to idle and holds them there until touchdown, the autothrottle disarmed or a hold engaged.
+// to idle and holds them there until the autothrottle is disarmed on the ground or a hold
+// engages (its disarm in the flare leaves the retard running: the levers end at idle). TO/GA
+// (0x7C) with the autothrottle armed holds the levers at full forward, the go-around thrust,
+// over the holds.
+// Flare: the autoland's flare on the glide slope (its airspeed hold off near the ground, which
+// starts the retard) makes the approach hold ease the sink to kFlareSinkFpm plus kFlareSinkPerFt
+// a foot of height, down to touchdown. (The autoland's nose-up trim cannot serve: the approach
+// hold flies the glide slope by pitch, and the trim may stand at its stop by then.)
+// Stall: below the stall warning speed the nose cannot be held above the pitch that keeps the
+// speed: without thrust the aircraft glides.
 
 #include <array>
 #include <cstdint>
@@ -65,6 +81,14 @@ inline constexpr double kStallWarningAlpha = 10.0;
 inline constexpr double kRetardHeight = 50.0;
 // Lever units per second of the retard.
 inline constexpr double kRetardRate = 8000.0;
+// The flare's sink rate (ft/min): this much at touchdown, more by so much a foot above it.
+inline constexpr double kFlareSinkFpm = 150.0, kFlareSinkPerFt = 15.0;
+// The ground speed (kt) below which the rudder steers the nosewheel.
+inline constexpr double kTaxiSpeedKt = 30.0;
+// The autobrake's decelerations (kt/s) for the switch positions 2 (low), 3 (medium) and 4 (max).
+inline constexpr double kAutobrakeLow = 3.3, kAutobrakeMedium = 5.8, kAutobrakeMax = 9.0;
+// The reverse N1 (%) of a lever at full reverse (-4096).
+inline constexpr double kReverseN1 = 70.0;
 
 // The standard atmosphere at an altitude (ft) with the sea level at `sea_level_c` degrees C.
 struct Air {
@@ -85,13 +109,18 @@ struct ModelInputs {
   double aileron_input = 0;   // -1..1, positive rolls to positive bank (right)
   double aileron_trim = 0;    // as the interface holds it; 1000 deg/s of roll to the left per unit
   double elevator_trim = 0;   // -16383..16383 (0x30F x 46945.5587); 20 degrees of pitch at full
-  std::array<double, 2> lever{0, 0};  // thrust levers 0..16383 (the speed holds move them)
+  std::array<double, 2> lever{0, 0};  // thrust levers -4096..16383, reverse below 0
+  double rudder_input = 0;  // -1..1, positive yaws right
+  double brakes = 0;        // the wheel brakes, 0..1 (pedals, axes or the brake key)
+  int autobrake = 1;        // the switch: 1 off, 2 low, 3 medium, 4 and 0 max
+  bool spoilers_armed = false;
+  bool toga = false;        // the autothrottle's TO/GA mode (0x7C)
   std::array<bool, 2> master{false, false};
   std::array<bool, 2> start{false, false};  // a start event this frame
   bool parking_brake = true;
   double flap_target = 0;  // 0x149 position the flaps move to
   bool gear_down = true;
-  double spoilers = 0;  // the speed brake lever, 0..1
+  double spoilers = 0;  // the speed brake lever, 0..1 (model_frame puts it to full at touchdown)
   int fuel_selector = 4;  // 0 off, 1 left, 2 centre, 3 right, 4 all
   int pushback = 3;       // 0 straight, 1 tail left, 2 tail right; 3 none
   double wind_speed_kt = 0, wind_from = 0;  // degrees true
@@ -108,6 +137,7 @@ struct ModelInputs {
 // The model's state: everything one step changes.
 struct Flight {
   double lat = 0, lon = 0, heading = 0;  // degrees, heading true
+  double ground_ft = 0;  // the elevation of the ground under the aircraft
   double altitude_ft = 0, tas_kt = 0, pitch = 0, vertical_speed_fpm = 0;
   double bank = 0;  // degrees, right wing down positive
   double ground_speed_kt = 0, track = 0;
@@ -120,7 +150,15 @@ struct Flight {
   bool levers_held = false;
   // The autothrottle's retard to idle in the flare, and the airspeed hold as last seen.
   bool retard = false;
-  bool airspeed_hold = false;
+  bool airspeed_hold = false, autothrottle = false;
+  // The autoland's flare is being flown.
+  bool flare = false;
+  // Touchdown happened in the last step (the spoilers deploy then).
+  bool touched_down = false;
+  // The autobrake brakes (from touchdown until the pilot takes over or the aircraft stops), and
+  // the deceleration it holds (kt/s), 0 while it does not brake.
+  bool autobrake_on = false;
+  double autobrake_decel = 0;
   // Approach: the glide slope is captured.
   bool glide_slope_captured = false;
   // The spoilers' deflection, 0 (stowed) to 1, following the speed brake lever in a second.
@@ -135,7 +173,7 @@ struct Flight {
 
 // The aircraft and its place: what does not change in flight.
 struct AircraftConfig {
-  double field_elevation_ft = 0;
+  double field_elevation_ft = 0;  // at the start
   double sea_level_c = 15;
   double zero_fuel_weight_kg = 50000;
   double pounds_per_gallon = 6.7;
@@ -179,6 +217,7 @@ class Model {
   double excess_power_fpm(double mean_n1) const;
   void step_engines(const ModelInputs& in);
   void step_autothrust(const ModelInputs& in);
+  void step_autobrake(const ModelInputs& in);
   double pitch_command(const ModelInputs& in);
   double bank_command(const ModelInputs& in, bool& commanded);
   AircraftConfig config_;

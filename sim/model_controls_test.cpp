@@ -94,7 +94,7 @@ TEST_F(ModelControls, TheStallWarningAndTheLowSpeedValueFollowTheSpeedAndTheFlap
 }
 
 // The airspeed hold switched off in the flare with the autothrottle armed retards the levers to
-// idle until touchdown; higher up, or with the autothrottle off, the levers stay where they are.
+// idle until the autothrottle is disarmed on the ground; higher up the levers stay where they are.
 TEST_F(ModelControls, TheAirspeedHoldOffInTheFlareRetardsTheThrustToIdle) {
   for (const double feet : {40.0, 400.0}) {
     auto sim = start("start air 51 0 " + std::to_string(feet) + " 0 140\nengines running\n");
@@ -112,8 +112,12 @@ TEST_F(ModelControls, TheAirspeedHoldOffInTheFlareRetardsTheThrustToIdle) {
       EXPECT_EQ(sim->get(0xA3), 0.0);
       EXPECT_LT(sim->get(0x270), n1 - 5) << "N1 on its way to idle";
       EXPECT_TRUE(sim->key_events().controls().levers_held) << "the autothrottle holds them there";
-      // Touchdown ends the retard: the levers are the pilot's again, at idle.
+      // On the ground the retard holds until the autothrottle is disarmed (the autoland's
+      // clean-up); then the levers are the pilot's again, at idle.
       sim->host().aircraft.model.flight().altitude_ft = 0;
+      sim->advance(110ms);
+      EXPECT_TRUE(sim->key_events().controls().levers_held);
+      event(*sim, 0x7B);
       sim->advance(110ms);
       EXPECT_FALSE(sim->key_events().controls().levers_held);
       EXPECT_EQ(sim->key_events().controls().throttle[0], 0.0);

@@ -36,6 +36,15 @@ ModelInputs inputs_of(Host& host, Controls& c) {
   in.aileron_trim = host.offsets.get<double>(offsets::kAileronTrim.at);
   in.elevator_trim = v.get(var::elevator_trim) * kTrimUnits;
   in.lever = {c.throttle[0], c.throttle[1]};
+  in.rudder_input = host.offsets.get<std::int16_t>(offsets::kRudderInput.at) / 16383.0;
+  // The wheel brakes: the pedals' mean, or both at full while the brake key is held.
+  const double pedals = (host.offsets.get<std::int16_t>(offsets::kLeftBrake.at) +
+                         host.offsets.get<std::int16_t>(offsets::kRightBrake.at)) / (2.0 * 16383.0);
+  in.brakes = c.brake_key ? 1.0 : std::clamp(pedals, 0.0, 1.0);
+  c.brake_key = false;
+  in.autobrake = static_cast<int>(v.get(0x2E7));
+  in.spoilers_armed = v.get(0x144) != 0.0;
+  in.toga = v.get(0x7C) != 0.0;
   in.master = {v.get(0x230) != 0.0, v.get(0x23A) != 0.0};
   for (int e = 0; e < 2; ++e) {
     in.start[e] = c.start_requests[e] > 0;
@@ -115,6 +124,8 @@ void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const
   Flight& f = a.model.flight();
   f.lat = s.lat, f.lon = s.lon, f.heading = s.heading;
   f.altitude_ft = s.altitude_ft;
+  a.start_ground = {"", s.lat, s.lon, s.field_elevation_ft, {}};
+  f.ground_ft = s.field_elevation_ft;
   f.tanks_gal = s.fuel_gal;
   a.winds = s.winds;
   calculator.registration = s.registration;
@@ -182,8 +193,17 @@ void model_frame(Host& host, KeyEvents& events) {
     const WindLayer wind = wind_at(a.winds, f.altitude_ft);
     host.vars.set(var::wind_speed, wind.speed_kt * kMpsPerKt);
     host.vars.set(var::wind_direction, wind.from);
+    // A thrust lever put into the take-off detent (full forward) on the ground engages the
+    // autothrottle's TO/GA mode; the levers give the thrust until the autothrottle is armed.
+    if (f.on_ground && c.lever_to_detent) host.vars.set(0x7C, 1.0);
+    c.lever_to_detent = false;
+    // The ground under the aircraft; on it the aircraft stands on it.
+    f.ground_ft = ground_elevation(a, f.lat, f.lon);
+    if (f.on_ground) f.altitude_ft = f.ground_ft;
     const ModelInputs in = inputs_of(host, c);
     a.model.step(in);
+    // Armed ground spoilers put the speed brake lever to full at touchdown.
+    if (f.touched_down && in.spoilers_armed) host.vars.set(0x145, 16384.0);
     a.traffic.step(kModelStep);
     c.levers_held = f.levers_held;
     if (f.levers_held) c.throttle[0] = f.held_lever[0], c.throttle[1] = f.held_lever[1];
@@ -231,7 +251,7 @@ void show_model(Host& host, const Controls& c) {
   v.set(var::altitude_m, f.altitude_ft * 0.3048);
   move_aircraft(host, f.lat, f.lon, f.heading);
   v.put_heading(a.heading, aero::normal_degrees(a.heading - variation));
-  v.set(var::ground_alt, m.config().field_elevation_ft * 0.3048 * 256.0);
+  v.set(var::ground_alt, f.ground_ft * 0.3048 * 256.0);
   v.set(var::on_ground, f.on_ground ? 1.0 : 0.0);
   v.set(var::ias, m.indicated_airspeed());
   v.set(var::mach, mach * 20480.0);
@@ -252,7 +272,8 @@ void show_model(Host& host, const Controls& c) {
   v.set(0x281, std::clamp(-c.throttle[0] / 4096.0, 0.0, 1.0));
   // The rudder coordinates turns: 0.1 degree per degree of bank, none on the ground.
   v.set(var::rudder, f.on_ground ? 0.0 : 0.1 * f.bank * std::numbers::pi / 180.0);
-  v.set(var::radio_height, (f.altitude_ft - m.config().field_elevation_ft) * 0.3048);
+  v.set(var::radio_height, (f.altitude_ft - f.ground_ft) * 0.3048);
+  v.set(0x142, f.autobrake_decel > 0 ? 1.0 : 0.0);
   v.set(var::ground_speed, f.ground_speed_kt * kMpsPerKt);
   v.put_outside_temperature(air.temperature_c);
   v.set(var::tat, ((air.temperature_c + 273.15) * (1 + 0.2 * mach * mach) - 273.15) / 256.0);

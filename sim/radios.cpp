@@ -113,7 +113,7 @@ void show_radios(Host& host) {
   Aircraft& a = host.aircraft;
   const Flight& f = a.model.flight();
   const aero::LatLon here{f.lat, f.lon};
-  const double height = f.altitude_ft - a.model.config().field_elevation_ft;
+  const double height = f.altitude_ft - f.ground_ft;
   const double variation = host.vars.get(var::mag_var);
   a.nav1 = show_nav(host, {0x18, 0x31, var::nav1_ident, 0x1F, var::nav1_bearing, 0x2E}, true, here, height, variation);
   a.nav2 = show_nav(host, {0x1B, 0x3A, var::nav2_ident, 0x23, var::nav2_bearing, 0x37}, false, here, height, variation);

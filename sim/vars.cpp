@@ -127,7 +127,7 @@ const std::vector<VariableRow> kRows = {
     {0x131, "CENTRE TANK QUANTITY", N, "gal", 600},
     fixed({0x132, "FUEL WEIGHT PER GALLON", N, "lb/gal", 6.7}, "the fuel's density"),
     switched({0x134, "CROSSFEED", N, "flag", 0}, 0x10160),
-    fixed({0x142, "AUTOBRAKE DECELERATION", N, "flag", 0}, "the model has no autobrake: it never decelerates the aircraft"),
+    {0x142, "AUTOBRAKE DECELERATION", N, "flag", 0},  // 1 while the autobrake brakes
     // 0 released, 32767 set: the door page's parked test (above 16000), the memo (above 16384),
     // the handle, the autobrake's light and the ground power read it so.
     {0x143, "PARKING BRAKE POSITION", N, "0..32767", 32767},

@@ -71,15 +71,19 @@ class GpwsFlight : public ::testing::Test {
   Module& m() { return panel->module(); }
   StateStore& s() { return m().state; }
   void event(std::int32_t id, std::int32_t value = 0) { panel->sim().key_events().send(id, value); }
-  double height() { return panel->variable(0x4A) - kElevation; }
+  // The ground under the aircraft (EGLL's near it, sea level away from it) and the height above it.
+  double ground() { return panel->variable(0x02) / 256.0 / 0.3048; }
+  double height() { return panel->variable(0x4A) - ground(); }
   double ias() { return panel->variable(0x3D); }
   void levers(std::int32_t value) {
     event(kThrottle1, value);
     event(kThrottle2, value);
   }
-  // The simulator's altitude hold to `feet` above the field at `fpm`.
+  // The simulator's altitude hold to `feet` above the ground at `fpm`, the reference following
+  // the ground under the aircraft as fly_until flies.
   void fly_to(double feet, std::int32_t fpm) {
-    event(kAltitudeRef, static_cast<std::int32_t>(kElevation + feet));
+    above_ground = feet;
+    event(kAltitudeRef, static_cast<std::int32_t>(ground() + feet));
     event(kVsRef, fpm);
     event(simhost::kAltitudeHoldEvent, 1);
   }
@@ -90,6 +94,7 @@ class GpwsFlight : public ::testing::Test {
     for (auto t = 0ms; t < limit; t += 55ms) {
       if (done()) return true;
       const std::size_t before = plays().size();
+      if (above_ground) event(kAltitudeRef, static_cast<std::int32_t>(ground() + *above_ground));
       panel->advance(55ms);
       const auto now = plays();
       for (std::size_t i = before; i < now.size(); ++i)
@@ -131,6 +136,7 @@ class GpwsFlight : public ::testing::Test {
   testkit::TempFolder folder{"gpws_flight"};
   std::optional<Panel> panel;
   std::vector<Heard> heard;
+  std::optional<double> above_ground;
 };
 
 TEST_F(GpwsFlight, GearUpThenFlapsShortOfLandingCallTooLowGearFlapsAndTerrain) {

@@ -31,6 +31,9 @@ inline constexpr Offset kAileronInput{0x0BB6, 2};   // signed
 inline constexpr Offset kAileronTrim{0x2EB0, 8};    // 64-bit float
 inline constexpr Offset kElevatorAxis{0x3328, 2};   // signed
 inline constexpr Offset kAileronAxis{0x332A, 2};    // signed
+inline constexpr Offset kRudderInput{0x0BBA, 2};    // signed; positive yaws right (steers the nosewheel)
+inline constexpr Offset kLeftBrake{0x0BC4, 2};      // 0 off .. 16383 full
+inline constexpr Offset kRightBrake{0x0BC6, 2};     // 0 off .. 16383 full
 
 // Pushback.
 inline constexpr Offset kPushbackStatus{0x31F0, 4};   // 0, 1, 2 pushing; 3 no pushback
