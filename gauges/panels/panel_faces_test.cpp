@@ -97,19 +97,44 @@ const std::vector<Names>& named_controls() {
                     "ENG 1", "ENG 2", "ANTI ICE", "PROBE/WINDOW", "HEAT", "STROBE", "BEACON", "NAV", "LOGO", "LAND",
                     "NOSE", "T.O", "TAXI"}},
       {20, "FLTC", {"ADR 1", "ADR 2", "ADR 3", "ELAC 1", "SEC 1", "FAC 1"}},
-      {20, "LLOH", {"SYS", "G/S MODE", "FLAP MODE", "LDG FLAP 3", "WIPER", "SLOW", "FAST"}},
+      {20, "LLOH", {"SYS", "G/S", "FLAP", "LDG", "FLAP 3", "MODE", "WIPER", "SLOW", "FAST"}},
       {20, "RLOH", {"ELAC 2", "SEC 2", "SEC 3", "FAC 2", "ISOL VALVE", "BLOWER", "EXTRACT", "CAB FANS", "ENG 1",
                     "ENG 2", "WIPER"}},
       {20, "ADIR", {"DATA", "IR 1", "IR 2", "IR 3"}},
       {21, "ENGS", {"ENG 1", "ENG 2", "MASTER", "ON", "OFF", "CRANK", "NORM", "IGN", "START", "MODE"}},
       {22, "APED", {"PARK BRK", "RUD TRIM", "L", "R", "SPEED BRAKE", "ARM", "RET", "FULL", "FLAPS", "0", "1", "2", "3"}},
       {23, "ECAM", {"UPPER", "LOWER", "ATT HDG", "AIR DATA", "EIS DMC", "ECAM/ND"}},
-      {0, "DCTL", {"QNH", "PUSH STD", "inHg", "hPa", "LS", "VOR", "NAV", "ARC", "PLAN", "10", "20", "40", "80", "160",
+      {0, "DCTL", {"QNH", "PUSH STD", "inHg", "hPa", "LS", "VOR", "NAV", "ARC", "10", "20", "40", "80", "160",
                    "320", "ADF", "1", "2"}},
       {0, "DBRT", {"PFD", "ND", "ECAM"}},
       {0, "APLT", {"SPD/MACH", "HDG", "ALT", "V/S"}},
   };
   return all;
+}
+
+// The four zoom windows each open at their own place, none covering another, so a click meant
+// for one display never lands on another's zoom.
+TEST(PanelFaces, TheZoomWindowsOpenApart) {
+  std::string error;
+  const auto config = simhost::read_panel_config(PELLWICK_PANEL_CONFIG_FILE, error);
+  ASSERT_TRUE(config) << error;
+  std::vector<simhost::PanelWindowConfig> zooms;
+  for (const simhost::PanelWindowConfig& w : config->windows)
+    if (w.id >= 50 && w.id <= 53) zooms.push_back(w);
+  ASSERT_EQ(zooms.size(), 4u);
+  for (std::size_t i = 0; i < zooms.size(); ++i)
+    for (std::size_t j = i + 1; j < zooms.size(); ++j) {
+      const platform::Rect a = zooms[i].rect, b = zooms[j].rect;
+      const bool apart = a.right() <= b.left || b.right() <= a.left || a.bottom() <= b.top || b.bottom() <= a.top;
+      EXPECT_TRUE(apart) << zooms[i].title << " and " << zooms[j].title;
+    }
+}
+
+// No mark for a position a control cannot reach: the ND mode knob turns from LS to ARC only.
+TEST(PanelFaces, TheNdModeKnobMarksOnlyItsFourModes) {
+  const artwork::GaugeArt* dctl = artwork::find("DCTL");
+  ASSERT_NE(dctl, nullptr);
+  for (const artwork::FaceLabel& l : dctl->labels) EXPECT_NE(l.text, "PLAN");
 }
 
 TEST(PanelFaces, EveryWindowShowsEachControlsName) {
