@@ -15,7 +15,8 @@ inline constexpr const char* kMainTitle = "simhost";
 
 // The main window at `rect` on the screen with the panel window filling it below a strip of
 // `panel_top` pixels. False when there is no window system to open them on.
-bool open_main_window(Host& host, platform::win::Rect rect, int panel_top = 40);
+inline constexpr int kPanelTop = 40;  // the main window's strip above the panel
+bool open_main_window(Host& host, platform::win::Rect rect, int panel_top = kPanelTop);
 // The main window's title says whether the simulation is paused.
 void show_title(Host& host);
 

@@ -8,7 +8,8 @@
 //
 //   simhost [--size WIDTHxHEIGHT] [--position LAT,LON[,HEADING]] [--clock YYYY-MM-DDTHH:MM[:SS]]
 //           [--module FILE] [--scenario FILE]
-//     --size      the main window's size, 1024x768 unless given
+//     --size      the main window's size; unless given the main panel's own size where the
+//                 screen has room for it, else 1024x768
 //     --position  where the aircraft starts: degrees north and east, heading in degrees true
 //     --clock     the simulator's date and time of day (UTC) at the start
 //     --module    the gauge module to load instead of Gauges/libpellwick.so; without either
@@ -208,7 +209,7 @@ int run_headless(const std::optional<std::filesystem::path>& module, double seco
 int main(int argc, char** argv) {
   // Interrupt, terminate and hang-up end either run in order: held from here, before any thread.
   platform::EndingSignals endings;
-  int width = 1024, height = 768;
+  int width = 0, height = 0;
   double latitude = simhost::kStartLatitude, longitude = simhost::kStartLongitude, heading = simhost::kStartHeading;
   std::optional<std::chrono::system_clock::time_point> clock;
   std::optional<std::filesystem::path> module, scenario;
@@ -278,7 +279,12 @@ int main(int argc, char** argv) {
   // The gauge module's FSUIPC client reaches the host's offsets in-process.
   platform::fsuipc::Client module_fsuipc(host.offsets);
   os.fsuipc = &module_fsuipc;
-  if (!simhost::open_main_window(host, {0, 0, width, height})) {
+  if (width == 0) {
+    const simhost::WindowSize size =
+        simhost::default_main_window(panel_config ? &*panel_config : nullptr, system->screen_rect(), simhost::kPanelTop);
+    width = size.width, height = size.height;
+  }
+  if (!simhost::open_main_window(host, {0, 0, width, height}, simhost::kPanelTop)) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
   }

@@ -103,4 +103,16 @@ std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, 
   return config;
 }
 
+WindowSize default_main_window(const PanelConfig* config, platform::Rect screen, int panel_top) {
+  if (config == nullptr) return kSmallMainWindow;
+  for (const PanelWindowConfig& w : config->windows) {
+    if (w.id != kMainPanel) continue;
+    const int width = w.rect.width, height = w.rect.height + panel_top;
+    if (width > kSmallMainWindow.width && height > kSmallMainWindow.height &&
+        width + kWindowFrameRoom <= screen.width && height + kWindowFrameRoom <= screen.height)
+      return {width, height};
+  }
+  return kSmallMainWindow;
+}
+
 }  // namespace simhost

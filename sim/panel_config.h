@@ -57,4 +57,14 @@ struct PanelConfig {
 // unreadable, holds no main panel, a window number twice or a value that is not numbers.
 std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, std::string& error);
 
+// The main window's size when none is asked for: the main panel at its full size below the
+// window's top strip of `panel_top` pixels where the screen has room for it and a window's
+// frame around it, else 1024 x 768 (the panel scaled).
+struct WindowSize {
+  int width, height;
+};
+inline constexpr WindowSize kSmallMainWindow{1024, 768};
+inline constexpr int kWindowFrameRoom = 64;  // a title bar and frame, and a desktop's panel
+WindowSize default_main_window(const PanelConfig* config, platform::Rect screen, int panel_top);
+
 }  // namespace simhost

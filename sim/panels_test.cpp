@@ -106,6 +106,27 @@ TEST(PanelConfig, ReadsWindowsAndGaugesAndNamesTheFileAtFault) {
   EXPECT_NE(error.find((folder / "none.cfg").string()), std::string::npos) << error;
 }
 
+// Without --size the main window takes the main panel at full size, its frame beside it, where
+// the screen has room, and the small default elsewhere or without a panel.
+TEST(PanelConfig, TheDefaultMainWindowShowsThePanelAtFullSizeWhereTheScreenAllows) {
+  using simhost::default_main_window;
+  simhost::PanelConfig config;
+  config.windows.push_back({.id = simhost::kMainPanel, .rect = {0, 0, 1152, 864}});
+  const struct {
+    platform::Rect screen;
+    int width, height;
+  } cases[] = {{{0, 0, 1280, 1024}, 1152, 904},
+               {{0, 0, 1920, 1080}, 1152, 904},
+               {{0, 0, 1366, 768}, 1024, 768},
+               {{0, 0, 1152, 1024}, 1024, 768}};
+  for (const auto& c : cases) {
+    const simhost::WindowSize size = default_main_window(&config, c.screen, 40);
+    EXPECT_EQ(size.width, c.width) << c.screen.width << "x" << c.screen.height;
+    EXPECT_EQ(size.height, c.height) << c.screen.width << "x" << c.screen.height;
+  }
+  EXPECT_EQ(default_main_window(nullptr, {0, 0, 4000, 3000}, 40).width, 1024);
+}
+
 TEST(Panels, AnUnknownGaugeIsSkippedWithOneWarning) {
   std::string config = kConfig;
   config.insert(config.find("\n\n[Window01]"), "\ngauge01=NOPE,0,0,10,10");

@@ -38,7 +38,7 @@ TEST(PanelsOnX, SimhostShowsTheMainPanelWithTheModulesGauges) {
   testkit::TempFolder root("panels_xvfb");
   fs::create_directories(root / "Gauges");
   fs::copy_file(PANEL_TEST_MODULE, root / "Gauges" / "libpellwick.so");
-  // A main panel larger than simhost's default window (1024 x 768, the panel window 1024 x 728),
+  // A main panel larger than the window asked for (1024 x 768, the panel window 1024 x 728),
   // ELEM in its bottom right corner at twice its own size.
   testkit::write_file(root / "Gauges" / "panel.cfg",
                       "[Window00]\nident=0\nsize=1152,864\ngauge00=ELEM,912,684,240,180\n"
@@ -47,7 +47,8 @@ TEST(PanelsOnX, SimhostShowsTheMainPanelWithTheModulesGauges) {
   ::setenv("LSAN_OPTIONS", ("suppressions=" + (root / "lsan.supp").string()).c_str(), 1);
 
   std::string program = SIMHOST;
-  char* argv[] = {program.data(), nullptr};
+  std::string size_option = "--size", size = "1024x768";
+  char* argv[] = {program.data(), size_option.data(), size.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, root.path().c_str());

@@ -46,7 +46,13 @@ void airc_pack1_click(Module& m) { toggle_switch(m, m.state.airc_pack1); }
 void airc_pack2_click(Module& m) { toggle_switch(m, m.state.airc_pack2); }
 void airc_hot_air_click(Module& m) { toggle_switch(m, m.state.airc_hotair_pos); }
 
-double airc_ram_air_image(const Module& m) { return position_image(m.state.airc_ram_air_pos); }
+// The guard by bit 0 of the position; the ON legend (bit 1) lit while switched on with the bus
+// alive, and under the light test.
+double airc_ram_air_image(const Module& m) {
+  const std::int32_t position = m.state.airc_ram_air_pos;
+  const bool lit = m.state.LightTest || (m.state.DCEssBus && (position & 2) != 0);
+  return position_image((position & 1) | (lit ? 2 : 0));
+}
 double airc_xbleed_image(const Module& m) { return position_image(m.state.airc_xbleed_pos); }
 double airc_pack_flow_image(const Module& m) { return position_image(m.state.airc_pack_pos); }
 double airc_ckpt_temp_image(const Module& m) { return position_image(m.state.airc_ctmp_pos); }

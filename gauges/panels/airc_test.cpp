@@ -36,9 +36,16 @@ TEST(AircPanel, RamAirSwitchWorksOnlyUnderItsOpenGuard) {
     const Clicks clicks = o.clicks();
     o.gauge.click(Action::AircRamAir, step.right);
     EXPECT_EQ(o.s().airc_ram_air_pos, step.value);
-    EXPECT_EQ(o.image(Role::AircRamAir), step.value);
+    EXPECT_EQ(o.image(Role::AircRamAir), step.value & 1) << "the guard alone: no ON lit without power";
     EXPECT_EQ(o.clicks() - clicks, step.sound);
   }
+  // With power the ON legend lights over the switch on; under the light test whatever it is.
+  o.power(true);
+  EXPECT_EQ(o.image(Role::AircRamAir), 2);
+  o.s().airc_ram_air_pos = 1;
+  EXPECT_EQ(o.image(Role::AircRamAir), 1);
+  o.s().LightTest = true;
+  EXPECT_EQ(o.image(Role::AircRamAir), 3);
 }
 
 TEST(AircPanel, SelectorsStepWithinTheirRangesAndClickOnlyWhenTheyMove) {

@@ -134,7 +134,7 @@ double aped_rudder_trim_knob_callback(platform::fsapi::ElementHeader* e) {
   return image_callback<&rudder_trim_knob_image>(e);
 }
 double aped_rudder_trim_window_callback(platform::fsapi::ElementHeader* e) {
-  return readout_callback<&aped_rudder_trim_text>(e);
+  return readout_callback<&powered_text<&aped_rudder_trim_text>>(e);
 }
 double aped_speed_brake_callback(platform::fsapi::ElementHeader* e) { return image_callback<&speed_brake_image>(e); }
 double aped_flap_lever_callback(platform::fsapi::ElementHeader* e) { return image_callback<&flap_lever_image>(e); }

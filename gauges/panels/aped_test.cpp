@@ -186,8 +186,12 @@ TEST(AftPedestal, RudderTrimReadoutShowsTheSideAndDegrees) {
   for (const Case& c : cases) {
     p.panel.pin(0x313, c.radians);
     p.panel.advance(55ms);
+    p.m().state.DCEssBus = true;
     EXPECT_EQ(p.aped.text_now(Role::ApedRudderTrimWindow), c.text) << c.radians;
+    p.m().state.DCEssBus = false;
+    EXPECT_EQ(p.aped.text_now(Role::ApedRudderTrimWindow), "") << "blank without power";
   }
+  p.m().state.DCEssBus = true;
   EXPECT_EQ(p.aped.draw().texts[Role::ApedRudderTrimWindow], "L 20.1");
 }
 

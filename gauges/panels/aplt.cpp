@@ -154,9 +154,10 @@ void write_text(char* text, int size, const char* literal) {
 
 constexpr const char* kDashes = "---";
 
+// The state the FCU's dots and lights show; none (all dark) while the displays' bus is dead.
 const StateStore* state() {
   const Module* m = current_module();
-  return m != nullptr ? &m->state : nullptr;
+  return m != nullptr && m->state.DCEssBus ? &m->state : nullptr;
 }
 
 }  // namespace
@@ -277,10 +278,10 @@ void aplt_vs_text(const Module& m, char* text, int size) {
   write_text(text, size, "%+03d", s.aplt_VS / 100);
 }
 
-double aplt_speed_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&aplt_speed_text>(e); }
-double aplt_heading_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&aplt_heading_text>(e); }
-double aplt_altitude_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&aplt_altitude_text>(e); }
-double aplt_vs_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&aplt_vs_text>(e); }
+double aplt_speed_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&powered_text<&aplt_speed_text>>(e); }
+double aplt_heading_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&powered_text<&aplt_heading_text>>(e); }
+double aplt_altitude_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&powered_text<&aplt_altitude_text>>(e); }
+double aplt_vs_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&powered_text<&aplt_vs_text>>(e); }
 
 double aplt_speed_dot_callback(platform::fsapi::ElementHeader*) {
   const StateStore* s = state();
@@ -313,7 +314,7 @@ double aplt_ap1_light_callback(platform::fsapi::ElementHeader*) {
   } else if (s.aplt_AP1 == kDisengaged && s.aplt_AP2 == kDisengaged) {
     s.aplt_AP1 = kEngaged;
   }
-  return s.aplt_AP1;
+  return s.DCEssBus ? s.aplt_AP1 : single_image(false);
 }
 double aplt_ap2_light_callback(platform::fsapi::ElementHeader*) {
   const StateStore* s = state();

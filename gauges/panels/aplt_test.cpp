@@ -673,8 +673,8 @@ TEST(Fcu, LightsFollowTheModes) {
        {Role::ApltSpeedDot, Role::ApltHeadingDot, Role::ApltAltitudeDot, Role::ApltAp2Light, Role::ApltAthrLight}},
       {"LOC", [](StateStore& t) { t.aplt_HMode = 2, t.aplt_AThr = false; }, {Role::ApltSpeedDot, Role::ApltAltitudeDot, Role::ApltLocLight, Role::ApltAp2Light}},
       {"APPR", [](StateStore& t) { t.aplt_HMode = 4; }, {Role::ApltSpeedDot, Role::ApltAltitudeDot, Role::ApltApprLight, Role::ApltAp2Light}},
-      {"no power changes nothing", [](StateStore& t) { t.DCEssBus = false, t.LightTest = true; },
-       {Role::ApltSpeedDot, Role::ApltAltitudeDot, Role::ApltApprLight, Role::ApltAp2Light}},
+      // The FCU is lit from the displays' bus: without it every dot and light is dark.
+      {"no power: all dark", [](StateStore& t) { t.DCEssBus = false; }, {}},
   };
   for (const Case& c : cases) {
     c.set(s);
@@ -684,6 +684,7 @@ TEST(Fcu, LightsFollowTheModes) {
     }
   }
   // The frames draw what the callbacks give.
+  s.DCEssBus = true;
   s.aplt_AThr = true;
   fcu.frame();
   EXPECT_EQ(fcu.images.count(Role::ApltAthrLight), 1u);

@@ -255,11 +255,12 @@ Controls dctl_controls(std::int32_t first) {
                          {Action::DctlNdb, Role::DctlNdbBar, 103}, {Action::DctlArpt, Role::DctlArptBar, 128}})
     b.button(o.action, o.x, kTop, kOption, o.bar, bar);
   // The knobs: a turn to the left or right, repeating while held; their marks in the smallest
-  // capitals around them. The mode knob's fifth position (PLAN) is never selected.
+  // capitals around them. The mode knob has the four positions it can reach (no PLAN).
   constexpr int kKnobY = 51, kKnob = 14;
-  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 5), 80, kKnobY);
+  static constexpr double kModeAngles[] = {-120, -60, 0, 60};  // where the five-mark knob had them
+  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 4, kModeAngles), 80, kKnobY);
   b.area(78, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlModeKnob, 5, kTurn);
-  b.knob_marks(80, kKnobY, kKnob, {"LS", "VOR", "NAV", "ARC", "PLAN"}, {}, true);
+  b.knob_marks(80, kKnobY, kKnob, {"LS", "VOR", "NAV", "ARC"}, kModeAngles, true);
   b.picture(Role::DctlRangeKnob, b.knob_set(kKnob, 6), 128, kKnobY);
   b.area(126, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlRangeKnob, 5, kTurn);
   b.knob_marks(128, kKnobY, kKnob, {"10", "20", "40", "80", "160", "320"}, {}, true);

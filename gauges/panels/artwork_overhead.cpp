@@ -341,11 +341,16 @@ Controls lloh(std::int32_t first) {
   b.name_below("SYS", 6, 22, kButtonW, kButtonH, 4);
   const std::int32_t off = b.lights("", "OFF", kWhite, true);
   b.button(Role::LlohGpwsGsLight, off, 48, 22, Action::LlohGpwsGs);
-  b.name_below("G/S MODE", 48, 22, kButtonW, kButtonH, 4);
+  // The three GPWS buttons' names in two lines each: on one line they ran into each other.
+  const auto two_lines = [&b](std::string_view upper, std::string_view lower, int x) {
+    b.name_below(upper, x, 22, kButtonW, kButtonH, 4);
+    b.name_below(lower, x, 22 + kNameHeight, kButtonW, kButtonH, 4);
+  };
+  two_lines("G/S", "MODE", 48);
   b.button(Role::LlohGpwsFlapLight, off, 90, 22, Action::LlohGpwsFlap);
-  b.name_below("FLAP MODE", 90, 22, kButtonW, kButtonH, 4);
+  two_lines("FLAP", "MODE", 90);
   b.button(Role::LlohGpwsLdgLight, off, 132, 22, Action::LlohGpwsLdg);
-  b.name_below("LDG FLAP 3", 132, 22, kButtonW, kButtonH, 4);
+  two_lines("LDG", "FLAP 3", 132);
   b.knob(Role::LlohWiper, b.knob_set(kKnob, 3), 24, 110, Action::LlohWiper);
   b.knob_marks(24, 110, kKnob, {"OFF", "SLOW", "FAST"});
   b.name_below("WIPER", 24, 110, kKnob, kKnob, 6);

@@ -5,6 +5,7 @@
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
 #include "gauges/panels/element_callbacks.h"
+#include "gauges/panels/indicators.h"
 #include "runtime/rounding.h"
 
 namespace pellwick {
@@ -21,9 +22,10 @@ void press(Module& m, int n) { event_button(m, kButtons[n].event, Power::None, C
 
 std::int32_t state_of(const Module& m, int n) { return runtime::truncate_to_int32(m.panel.variable(kButtons[n].variable)); }
 
+// A key's lit legend: its selection, all of them under the light test, none without power.
 template <int Index>
 double button_image(const Module& m) {
-  return state_of(m, Index);
+  return pushbutton_light(m, state_of(m, Index));
 }
 
 template <int Index>

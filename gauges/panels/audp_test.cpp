@@ -34,7 +34,7 @@ constexpr Button kButtons[] = {
     {Action::AudpButton7, Role::AudpButton7, 0x10134, 0x36F}, {Action::AudpButton8, Role::AudpButton8, 0x10136, 0x370},
 };
 
-TEST(AudioControlPanel, ButtonsSendTheirEventsSilentlyWithOrWithoutPowerAndShowTheirVariable) {
+TEST(AudioControlPanel, ButtonsSendTheirEventsSilentlyWithOrWithoutPowerAndShowTheirVariableWithPower) {
   for (const bool powered : {false, true}) {
     CentrePedestal p(powered);
     PanelGauge audp{p.panel, "AUDP"};
@@ -48,7 +48,7 @@ TEST(AudioControlPanel, ButtonsSendTheirEventsSilentlyWithOrWithoutPowerAndShowT
     for (std::size_t i = 0; i < std::size(kButtons); ++i) p.panel.pin(kButtons[i].variable, i % 2 == 0 ? 1.0 : 0.0);
     const PanelGauge::Drawn d = audp.draw();
     for (std::size_t i = 0; i < std::size(kButtons); ++i)
-      EXPECT_EQ(d.images.at(kButtons[i].picture), i % 2 == 0 ? 1 : 0) << i;
+      EXPECT_EQ(d.images.at(kButtons[i].picture), powered && i % 2 == 0 ? 1 : 0) << powered << " " << i;
   }
 }
 

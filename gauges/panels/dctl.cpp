@@ -33,7 +33,9 @@ constexpr double kBaroStep = 0.01;
 
 constexpr std::array<std::int32_t, 6> kRanges = {10, 20, 40, 80, 160, 320};
 
-constexpr std::int32_t kInches = 0, kHectopascals = 1;
+// BaroMode's values; the unit knob's pictures: 0 turned up to "inHg", 1 down to "hPa".
+constexpr std::int32_t kHectopascalMode = 0, kInchMode = 1;
+constexpr std::int32_t kKnobInches = 0, kKnobHectopascals = 1;
 constexpr std::int32_t kLsLit = 0, kLsDark = -1;
 
 // A map option's button: a lit option goes dark; a dark one lights and the other three go dark.
@@ -59,10 +61,12 @@ void baro_step(Module& m, double by) {
   m.panel.send_key_event(event::set_altimeter, runtime::truncate_to_int32(inches * kInhgToHpa16));
 }
 
-void baro_unit(Module& m, std::int32_t from, std::int32_t to) {
-  std::int32_t& unit = m.panels.dctl_baro_unit;
-  if (unit != from) return;
-  unit = to;
+// The unit selector sets the one baro unit the EFIS panel's window and the PFD both read
+// (BaroMode: 0 hectopascals, any other value inches of mercury).
+void baro_unit(Module& m, std::int32_t to) {
+  std::int32_t& mode = m.state.BaroMode;
+  if ((mode == kHectopascalMode) == (to == kHectopascalMode)) return;
+  mode = to;
   request_click(m, ClickSound::Normal);
 }
 
@@ -98,8 +102,8 @@ void dctl_baro_std_click(Module& m) {
 void dctl_baro_dec_click(Module& m) { baro_step(m, -kBaroStep); }
 void dctl_baro_inc_click(Module& m) { baro_step(m, kBaroStep); }
 
-void dctl_baro_inhg_click(Module& m) { baro_unit(m, kHectopascals, kInches); }
-void dctl_baro_hpa_click(Module& m) { baro_unit(m, kInches, kHectopascals); }
+void dctl_baro_inhg_click(Module& m) { baro_unit(m, kInchMode); }
+void dctl_baro_hpa_click(Module& m) { baro_unit(m, kHectopascalMode); }
 
 void dctl_fd_button_click(Module& m) { event_button(m, event::flight_director, Power::None, ClickSound::Normal); }
 
@@ -117,14 +121,14 @@ void dctl_ls_button_click(Module& m) {
 
 void dctl_baro_text(const Module& m, char* text, int size) {
   PanelCalls& panel = m.panel;
-  if (m.panels.dctl_baro_unit == kHectopascals) {
+  if (m.state.BaroMode == kHectopascalMode) {
     format_text(text, size, "%04d", runtime::truncate_to_int32(panel.variable(var::altimeter_hpa)));
   } else {
     format_text(text, size, "%5.2f", panel.variable(var::altimeter_inhg));
   }
 }
 
-double dctl_baro_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&dctl_baro_text>(e); }
+double dctl_baro_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&powered_text<&dctl_baro_text>>(e); }
 
 namespace {
 double wpt_bar(const Module& m) { return option_bar(m.state.nd_DisplayWPT); }
@@ -135,23 +139,25 @@ double mode_knob(const Module& m) { return position_image(m.state.nd_DisplayMode
 double range_knob(const Module& m) { return position_image(m.state.dctl_Range); }
 double source1(const Module& m) { return position_image(m.state.dctl_Source1); }
 double source2(const Module& m) { return position_image(m.state.dctl_Source2); }
-double unit_knob(const Module& m) { return position_image(m.panels.dctl_baro_unit); }
+double unit_knob(const Module& m) {
+  return position_image(m.state.BaroMode == kHectopascalMode ? kKnobHectopascals : kKnobInches);
+}
 double fd_bar(const Module& m) {
   return single_image(m.panel.variable(var::flight_director) != 0);
 }
 double ls_bar(const Module& m) { return m.panels.dctl_ls_light; }
 }  // namespace
 
-double dctl_wpt_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&wpt_bar>(e); }
-double dctl_vord_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&vord_bar>(e); }
-double dctl_ndb_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&ndb_bar>(e); }
-double dctl_arpt_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&arpt_bar>(e); }
+double dctl_wpt_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&powered_image<&wpt_bar>>(e); }
+double dctl_vord_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&powered_image<&vord_bar>>(e); }
+double dctl_ndb_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&powered_image<&ndb_bar>>(e); }
+double dctl_arpt_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&powered_image<&arpt_bar>>(e); }
 double dctl_nd_mode_knob_callback(platform::fsapi::ElementHeader* e) { return image_callback<&mode_knob>(e); }
 double dctl_range_knob_callback(platform::fsapi::ElementHeader* e) { return image_callback<&range_knob>(e); }
 double dctl_source1_callback(platform::fsapi::ElementHeader* e) { return image_callback<&source1>(e); }
 double dctl_source2_callback(platform::fsapi::ElementHeader* e) { return image_callback<&source2>(e); }
 double dctl_baro_unit_callback(platform::fsapi::ElementHeader* e) { return image_callback<&unit_knob>(e); }
-double dctl_fd_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&fd_bar>(e); }
-double dctl_ls_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&ls_bar>(e); }
+double dctl_fd_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&powered_image<&fd_bar>>(e); }
+double dctl_ls_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&powered_image<&ls_bar>>(e); }
 
 }  // namespace pellwick

@@ -49,6 +49,7 @@ struct Efis {
 
 TEST(EfisControl, MapOptionsLightOneAtATime) {
   Efis e;
+  e.st().DCEssBus = true;  // its window and bars lit
   struct Step {
     Action button;
     std::vector<bool> after;  // WPT, VOR.D, NDB, ARPT
@@ -167,34 +168,45 @@ TEST(EfisControl, HeldBaroKnobStepsFromTheSimulatorsNewSetting) {
   EXPECT_GT(e.panel.variable(0x4C), 29.92 + 0.01 * static_cast<double>(sent.size() - 1));
 }
 
-TEST(EfisControl, BaroWindowShowsInchesOrHectopascalsAndLeavesBaroModeAlone) {
+TEST(EfisControl, BaroWindowShowsTheUnitTheSelectorSetsForThePfdToo) {
   Efis e;
+  e.st().DCEssBus = true;  // its window and bars lit
   StateStore& s = e.st();
   e.panel.pin(0x4C, 29.92);
   e.panel.pin(0x4B, 1013.25);
   e.panel.advance(55ms);
-  s.BaroMode = 1;
-  EXPECT_EQ(e.dctl.text_now(Role::DctlBaroWindow), "29.92");
-  EXPECT_EQ(e.dctl.image_now(Role::DctlBaroUnit), 0);
+  // The defaults: hectopascals on both, the pointer down at "hPa".
+  EXPECT_EQ(s.BaroMode, 0);
+  EXPECT_EQ(e.dctl.text_now(Role::DctlBaroWindow), "1013");
+  EXPECT_EQ(e.dctl.image_now(Role::DctlBaroUnit), 1);
   struct Step {
     Action part;
-    std::int32_t unit;
+    std::int32_t mode;  // BaroMode after the click
+    std::int32_t knob;  // the pointer's picture: 0 "inHg", 1 "hPa"
     const char* text;
     std::uint32_t clicks;
   };
-  const Step steps[] = {{Action::DctlBaroInhg, 0, "29.92", 0},
-                        {Action::DctlBaroHpa, 1, "1013", 1},
-                        {Action::DctlBaroHpa, 1, "1013", 0},
-                        {Action::DctlBaroInhg, 0, "29.92", 1}};
+  const Step steps[] = {{Action::DctlBaroHpa, 0, 1, "1013", 0},
+                        {Action::DctlBaroInhg, 1, 0, "29.92", 1},
+                        {Action::DctlBaroInhg, 1, 0, "29.92", 0},
+                        {Action::DctlBaroHpa, 0, 1, "1013", 1}};
   for (const Step& st : steps) {
     const Clicks before = e.clicks();
     e.dctl.click(st.part);
-    EXPECT_EQ(e.m().panels.dctl_baro_unit, st.unit);
+    EXPECT_EQ(s.BaroMode, st.mode);
     EXPECT_EQ(e.dctl.text_now(Role::DctlBaroWindow), st.text);
-    EXPECT_EQ(e.dctl.image_now(Role::DctlBaroUnit), st.unit);
+    EXPECT_EQ(e.dctl.image_now(Role::DctlBaroUnit), st.knob);
     EXPECT_EQ(e.clicks() - before, (Clicks{0, st.clicks, 0}));
-    EXPECT_EQ(s.BaroMode, 1);
   }
+  // A restored BaroMode other than 0 reads inches on the window too.
+  s.BaroMode = 7;
+  EXPECT_EQ(e.dctl.text_now(Role::DctlBaroWindow), "29.92");
+  EXPECT_EQ(e.dctl.image_now(Role::DctlBaroUnit), 0);
+  // Without the displays' bus the window is blank, the selector still set.
+  s.DCEssBus = false;
+  EXPECT_EQ(e.dctl.text_now(Role::DctlBaroWindow), "");
+  EXPECT_EQ(e.dctl.image_now(Role::DctlBaroUnit), 0);
+  s.DCEssBus = true;
   // Hectopascals truncate, with four digits; below 1000 a leading zero.
   e.dctl.click(Action::DctlBaroHpa);
   e.panel.pin(0x4B, 998.9);
@@ -206,6 +218,8 @@ TEST(EfisControl, BaroWindowShowsInchesOrHectopascalsAndLeavesBaroModeAlone) {
 
 TEST(EfisControl, BaroWindowLightsAmberSegmentsInsideItsDarkWindow) {
   Efis e;
+  e.st().DCEssBus = true;  // its window and bars lit
+  e.st().BaroMode = 1;     // inches: five characters
   e.panel.pin(0x4C, 29.92);
   e.panel.advance(55ms);
   const platform::draw::Surface* picture = e.panel.picture("DCTL");
@@ -229,6 +243,7 @@ TEST(EfisControl, BaroWindowLightsAmberSegmentsInsideItsDarkWindow) {
 
 TEST(EfisControl, FdSendsItsEventAndItsBarFollowsTheFlightDirector) {
   Efis e;
+  e.st().DCEssBus = true;  // its window and bars lit
   for (const double fd : {0.0, 1.0}) {
     e.panel.pin(0x318, fd);
     e.panel.advance(55ms);
@@ -245,6 +260,7 @@ TEST(EfisControl, FdSendsItsEventAndItsBarFollowsTheFlightDirector) {
 
 TEST(EfisControl, LsBarStartsDarkWhenTheModuleStartsAgainAndLightsWithTheNextClick) {
   Efis e;
+  e.st().DCEssBus = true;  // its window and bars lit
   EXPECT_EQ(e.dctl.image_now(Role::DctlLsBar), -1);
   e.dctl.click(Action::DctlLs);
   EXPECT_EQ(e.m().panels.dctl_ls_light, 0);
@@ -255,6 +271,7 @@ TEST(EfisControl, LsBarStartsDarkWhenTheModuleStartsAgainAndLightsWithTheNextCli
   // bar starts dark all the same.
   e.panel.reconnect();
   e.panel.advance(110ms);
+  e.st().DCEssBus = true;
   ASSERT_TRUE(e.panel.set_state("dctl_ILS", "1"));
   EXPECT_EQ(e.m().panels.dctl_ls_light, -1);
   EXPECT_EQ(e.dctl.image_now(Role::DctlLsBar), -1);

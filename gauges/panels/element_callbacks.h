@@ -32,6 +32,22 @@ double image_callback(platform::fsapi::ElementHeader* /*element*/) {
   return m != nullptr ? Image(*m) : -1.0;
 }
 
+// The glareshield's and pedestal's panels lit from the bus that powers the displays (the FCU,
+// the EFIS control panel, the radio panels, the gear lights): a readout of theirs is blank and
+// a lamp, bar or dot dark while that bus is dead, as the rest of a dead cockpit is.
+template <auto Text>
+void powered_text(const Module& m, char* text, int size) {
+  if (!m.state.DCEssBus) {
+    if (text != nullptr && size > 0) text[0] = '\0';
+    return;
+  }
+  Text(m, text, size);
+}
+template <auto Image>
+double powered_image(const Module& m) {
+  return m.state.DCEssBus ? Image(m) : -1.0;
+}
+
 // A readout's text by a printf format, cut to `size` - 1 characters.
 template <class... Args>
 void format_text(char* text, int size, const char* format, Args... args) {

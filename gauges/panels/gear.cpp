@@ -30,6 +30,7 @@ void glvr_gear_lever_click(Module& m) { event_button(m, kGearToggle, Power::None
 double glvr_lever_image(const Module& m) { return m.panel.variable(kLeverPosition); }
 
 double gind_light(const Module& m, double position) {
+  if (!m.state.DCEssBus) return -1;
   if (m.state.LightTest) return kBoth;
   if (position == 0) return -1;
   return position == kDownAndLocked ? kGreenArrow : kUnlocked;

@@ -42,11 +42,14 @@ TEST(GearLights, EachLightShowsItsGearsPosition) {
       {kLeft, Role::GindLeftLight}, {kNose, Role::GindNoseLight}, {kRight, Role::GindRightLight}};
   for (const Case& c : cases) {
     panel.module().state.LightTest = c.test;
-    panel.module().state.DCEssBus = false;  // the lights need no power
     for (const auto& [gear, role] : gears) {
       // The others stand elsewhere, so a light wired to the wrong gear shows.
       for (const auto& [other, unused] : gears) panel.pin(other, other == gear ? c.position : 5000);
+      panel.module().state.DCEssBus = true;
       EXPECT_EQ(gind.image_now(role), c.image) << std::hex << gear << std::dec << " at " << c.position;
+      // Lit from the displays' bus: dark without it, under the light test too.
+      panel.module().state.DCEssBus = false;
+      EXPECT_EQ(gind.image_now(role), -1) << std::hex << gear << std::dec << " at " << c.position;
     }
   }
 }

@@ -134,14 +134,15 @@ double lovh_ann_lt_image(const Module& m) { return position_image(m.state.lovh_a
 double lovh_dome_image(const Module& m) { return position_image(m.state.lovh_dome_pos); }
 double lovh_compass_image(const Module& m) { return m.state.lovh_compass_pos ? 0 : 1; }
 double lovh_ovhd_image(const Module& m) { return m.state.lovh_ovhd_pos ? 0 : 1; }
-// The APU buttons light without any power condition.
+// The APU buttons: both legends under the light test, dark while the bus is dead.
 double lovh_apu_master_light(const Module& m) {
-  return m.state.lovh_apu_master_pos == 1 ? pushbutton::lower : pushbutton::dark;
+  return pushbutton_light(m, m.state.lovh_apu_master_pos == 1 ? pushbutton::lower : pushbutton::dark);
 }
 double lovh_apu_start_light(const Module& m) {
   const StateStore& s = m.state;
-  if (s.APUAvail) return pushbutton::lower;
-  return s.lovh_apu_start_pos == 1 && s.lovh_apu_master_pos == 1 ? pushbutton::upper : pushbutton::dark;
+  if (s.APUAvail) return pushbutton_light(m, pushbutton::lower);
+  return pushbutton_light(m, s.lovh_apu_start_pos == 1 && s.lovh_apu_master_pos == 1 ? pushbutton::upper
+                                                                                     : pushbutton::dark);
 }
 double lovh_wing_anti_ice_light(const Module& m) { return anti_ice_light(m, m.state.lovh_aice_wing_pos); }
 double lovh_eng1_anti_ice_light(const Module& m) { return anti_ice_light(m, m.state.lovh_aice_eng1_pos); }

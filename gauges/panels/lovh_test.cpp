@@ -90,7 +90,7 @@ TEST(LovhPanel, CabinSignsChimeBetweenOffAndOnEitherWay) {
   }
 }
 
-TEST(LovhPanel, ApuStartStaysOutWithTheMasterOffAndLightsWithoutPowerRules) {
+TEST(LovhPanel, ApuStartStaysOutWithTheMasterOffAndItsLightsNeedPowerAndTest) {
   Overhead o("LOVH");
   StateStore& s = o.s();
   o.power(false);
@@ -103,15 +103,17 @@ TEST(LovhPanel, ApuStartStaysOutWithTheMasterOffAndLightsWithoutPowerRules) {
   EXPECT_EQ(o.image(Role::LovhApuStartLight), 0);
   o.gauge.click(Action::LovhApuMaster);
   EXPECT_EQ(s.lovh_apu_master_pos, 1);
-  EXPECT_EQ(o.image(Role::LovhApuMasterLight), 1) << "ON, without power";
+  EXPECT_EQ(o.image(Role::LovhApuMasterLight), 0) << "pressed, but dark without power";
+  o.power(true);
+  EXPECT_EQ(o.image(Role::LovhApuMasterLight), 1) << "ON";
   o.gauge.click(Action::LovhApuStart);
   EXPECT_EQ(s.lovh_apu_start_pos, 1);
   EXPECT_EQ(o.image(Role::LovhApuStartLight), 2) << "ON";
   s.APUAvail = true;
   EXPECT_EQ(o.image(Role::LovhApuStartLight), 1) << "AVAIL";
   s.LightTest = true;
-  EXPECT_EQ(o.image(Role::LovhApuStartLight), 1) << "no light test on the APU buttons";
-  EXPECT_EQ(o.image(Role::LovhApuMasterLight), 1);
+  EXPECT_EQ(o.image(Role::LovhApuStartLight), 3) << "both legends under the light test";
+  EXPECT_EQ(o.image(Role::LovhApuMasterLight), 3);
 }
 
 TEST(LovhPanel, SpringSwitchMovesOnlyFromTheMiddleAndReturnsAtTheNinthUpdate) {

@@ -97,19 +97,44 @@ const std::vector<Names>& named_controls() {
                     "ENG 1", "ENG 2", "ANTI ICE", "PROBE/WINDOW", "HEAT", "STROBE", "BEACON", "NAV", "LOGO", "LAND",
                     "NOSE", "T.O", "TAXI"}},
       {20, "FLTC", {"ADR 1", "ADR 2", "ADR 3", "ELAC 1", "SEC 1", "FAC 1"}},
-      {20, "LLOH", {"SYS", "G/S MODE", "FLAP MODE", "LDG FLAP 3", "WIPER", "SLOW", "FAST"}},
+      {20, "LLOH", {"SYS", "G/S", "FLAP", "LDG", "FLAP 3", "MODE", "WIPER", "SLOW", "FAST"}},
       {20, "RLOH", {"ELAC 2", "SEC 2", "SEC 3", "FAC 2", "ISOL VALVE", "BLOWER", "EXTRACT", "CAB FANS", "ENG 1",
                     "ENG 2", "WIPER"}},
       {20, "ADIR", {"DATA", "IR 1", "IR 2", "IR 3"}},
       {21, "ENGS", {"ENG 1", "ENG 2", "MASTER", "ON", "OFF", "CRANK", "NORM", "IGN", "START", "MODE"}},
       {22, "APED", {"PARK BRK", "RUD TRIM", "L", "R", "SPEED BRAKE", "ARM", "RET", "FULL", "FLAPS", "0", "1", "2", "3"}},
       {23, "ECAM", {"UPPER", "LOWER", "ATT HDG", "AIR DATA", "EIS DMC", "ECAM/ND"}},
-      {0, "DCTL", {"QNH", "PUSH STD", "inHg", "hPa", "LS", "VOR", "NAV", "ARC", "PLAN", "10", "20", "40", "80", "160",
+      {0, "DCTL", {"QNH", "PUSH STD", "inHg", "hPa", "LS", "VOR", "NAV", "ARC", "10", "20", "40", "80", "160",
                    "320", "ADF", "1", "2"}},
       {0, "DBRT", {"PFD", "ND", "ECAM"}},
       {0, "APLT", {"SPD/MACH", "HDG", "ALT", "V/S"}},
   };
   return all;
+}
+
+// The four zoom windows each open at their own place, none covering another, so a click meant
+// for one display never lands on another's zoom.
+TEST(PanelFaces, TheZoomWindowsOpenApart) {
+  std::string error;
+  const auto config = simhost::read_panel_config(PELLWICK_PANEL_CONFIG_FILE, error);
+  ASSERT_TRUE(config) << error;
+  std::vector<simhost::PanelWindowConfig> zooms;
+  for (const simhost::PanelWindowConfig& w : config->windows)
+    if (w.id >= 50 && w.id <= 53) zooms.push_back(w);
+  ASSERT_EQ(zooms.size(), 4u);
+  for (std::size_t i = 0; i < zooms.size(); ++i)
+    for (std::size_t j = i + 1; j < zooms.size(); ++j) {
+      const platform::Rect a = zooms[i].rect, b = zooms[j].rect;
+      const bool apart = a.right() <= b.left || b.right() <= a.left || a.bottom() <= b.top || b.bottom() <= a.top;
+      EXPECT_TRUE(apart) << zooms[i].title << " and " << zooms[j].title;
+    }
+}
+
+// No mark for a position a control cannot reach: the ND mode knob turns from LS to ARC only.
+TEST(PanelFaces, TheNdModeKnobMarksOnlyItsFourModes) {
+  const artwork::GaugeArt* dctl = artwork::find("DCTL");
+  ASSERT_NE(dctl, nullptr);
+  for (const artwork::FaceLabel& l : dctl->labels) EXPECT_NE(l.text, "PLAN");
 }
 
 TEST(PanelFaces, EveryWindowShowsEachControlsName) {
@@ -157,14 +182,10 @@ std::optional<double> pointer_after_a_frame(Panel& panel, std::string_view gauge
   return testing::knob_pointer_angle(*picture, knob, diameter);
 }
 
-// What sets a control's value: a saved panel value, one of the panels' own words, or the
-// simulator's variable the picture follows.
+// What sets a control's value: a saved panel value or the simulator's variable the picture follows.
 using SetValue = std::function<void(Panel&, std::int32_t)>;
 SetValue state(std::int32_t StateStore::*value) {
   return [value](Panel& p, std::int32_t v) { p.module().state.*value = v; };
-}
-SetValue word(std::int32_t PanelWords::*value) {
-  return [value](Panel& p, std::int32_t v) { p.module().panels.*value = v; };
 }
 SetValue simulator(std::int32_t variable) {
   return [variable](Panel& p, std::int32_t v) { p.pin(variable, v); };
@@ -195,7 +216,7 @@ TEST(PanelFaces, EachSelectorPointsAtTheMarkOfItsValue) {
        {{0, "LS"}, {1, "VOR"}, {2, "NAV"}, {3, "ARC"}}},
       {0, "DCTL", artwork::Role::DctlRangeKnob, state(&StateStore::dctl_Range),
        {{0, "10"}, {1, "20"}, {2, "40"}, {3, "80"}, {4, "160"}, {5, "320"}}},
-      {0, "DCTL", artwork::Role::DctlBaroUnit, word(&PanelWords::dctl_baro_unit), {{0, "inHg"}, {1, "hPa"}}},
+      {0, "DCTL", artwork::Role::DctlBaroUnit, state(&StateStore::BaroMode), {{1, "inHg"}, {0, "hPa"}}},
   };
   for (const Case& c : cases) {
     Panel panel;
@@ -451,6 +472,104 @@ TEST(PanelFaces, EveryLampLightsItsLegendsUnderTheLightTest) {
     }
   }
   EXPECT_GE(legends, 80) << "the lamps of the main panel, the overhead and the pedestals";
+}
+
+// The image an icon element draws, and the first of its set (what it is when it draws none).
+const artwork::ImageSpec* image_of(const artwork::GaugeArt& art, std::int32_t id) {
+  const auto i = std::find_if(art.images.begin(), art.images.end(), [id](const artwork::ImageSpec& s) { return s.id == id; });
+  return i == art.images.end() ? nullptr : &*i;
+}
+
+// What an element shows lit: a readout's characters, a bar, annunciator, legend strip or lit
+// overlay shown, a lamp's or button's legend lit, a knob's or switch's floodlit copy.
+std::optional<std::string> lit_part(const artwork::GaugeArt& art, const simhost::DrawnElement& d) {
+  using artwork::Look;
+  if (d.kind == platform::fsapi::element_kind::string) {
+    if (d.text.find_first_not_of(' ') != std::string::npos) return "readout \"" + d.text + "\"";
+    return std::nullopt;
+  }
+  if (d.kind != platform::fsapi::element_kind::icon || d.image < 0) return std::nullopt;
+  const artwork::ImageSpec* image = image_of(art, d.element->resource_id + d.image);
+  if (image == nullptr) return std::nullopt;
+  const std::string what = "image " + std::to_string(image->id) + " (" + std::string(image->legend) + "/" +
+                           std::string(image->lower) + ")";
+  switch (image->look) {
+    case Look::Bar:
+    case Look::Annunciator:
+    case Look::ButtonLegend:
+    case Look::LitIcon:
+    case Look::LitPlate:
+    case Look::LitBackground: return what;
+    default: break;
+  }
+  // A lamp of three images lights something in each (the gear's arrow has no legend).
+  if (image->look == Look::Lamp && image->count == 3) return what;
+  if (image->lit || !lit_legends(*image).empty()) return what;
+  return std::nullopt;
+}
+
+// Cold and dark (the cockpit's own option), every bus dead: no window shows a lit readout,
+// lamp, bar or legend, the glareshield's FCU and EFIS panel, the pedestal's radios and the gear
+// lights included.
+TEST(PanelFaces, ColdAndDarkEveryWindowShowsNothingLit) {
+  int readouts = 0;
+  for (const std::int32_t window : {0, 20, 21, 22, 23, 24, 25}) {
+    Panel panel(testing::PanelSetup{.options = "[A319 Options]\nColdDark=1\n"});
+    panel.advance(300ms);
+    ASSERT_FALSE(panel.module().state.DCEssBus) << "cold and dark";
+    window_drawn(panel, window);
+    for (const simhost::PanelGaugePlace& place : gauges_of(window)) {
+      const artwork::GaugeArt* art = artwork::find(place.name);
+      const std::vector<simhost::DrawnElement>* drawn = panel.sim().panels()->drawn(place.name);
+      if (art == nullptr || drawn == nullptr) continue;
+      // What shows without the bus: the standby altimeter's drum counter, the clock on its own
+      // battery, the registration plate, and the add-on's option panel (not the aircraft's).
+      const bool own_power = place.name == "SALT" || place.name == "CLCK" || place.name == "REG" || place.name == "AOPT";
+      for (const simhost::DrawnElement& d : *drawn) {
+        if (own_power && d.kind == platform::fsapi::element_kind::string) continue;
+        readouts += d.kind == platform::fsapi::element_kind::string ? 1 : 0;
+        if (const auto lit = lit_part(*art, d))
+          ADD_FAILURE() << "window " << window << ", " << place.name << ": " << *lit << " at " << d.box.left << ","
+                        << d.box.top;
+      }
+    }
+  }
+  EXPECT_GE(readouts, 10) << "the FCU's, EFIS panel's and radios' windows were drawn";
+}
+
+// Under the light test every lamp, button and annunciator that can light shows lit: each
+// element whose image set carries a legend to light, the APU's MASTER and START buttons too.
+TEST(PanelFaces, TheLightTestLightsEveryAnnunciator) {
+  using artwork::Look;
+  int lamps = 0;
+  for (const std::int32_t window : {0, 20, 21, 22, 23, 24, 25}) {
+    Panel panel;
+    StateStore& s = panel.module().state;
+    s.elec_bat_switch_1_pos = true;
+    s.elec_bat_switch_2_pos = true;
+    s.lovh_ann_pos = 2;  // TEST
+    panel.advance(300ms);
+    ASSERT_TRUE(s.LightTest);
+    window_drawn(panel, window);
+    for (const simhost::PanelGaugePlace& place : gauges_of(window)) {
+      const artwork::GaugeArt* art = artwork::find(place.name);
+      const std::vector<simhost::DrawnElement>* drawn = panel.sim().panels()->drawn(place.name);
+      if (art == nullptr || drawn == nullptr) continue;
+      for (const simhost::DrawnElement& d : *drawn) {
+        if (d.kind != platform::fsapi::element_kind::icon) continue;
+        const artwork::ImageSpec* first = image_of(*art, d.element->resource_id);
+        if (first == nullptr) continue;
+        const bool lamp = first->look == Look::Lamp || first->look == Look::Annunciator ||
+                          (first->look == Look::GuardedSwitch && !first->lower.empty()) ||
+                          (first->look == Look::PushButton && !(first->legend.empty() && first->lower.empty()));
+        if (!lamp) continue;
+        ++lamps;
+        EXPECT_TRUE(lit_part(*art, d)) << "window " << window << ", " << place.name << ": " << first->legend << "/"
+                                       << first->lower << " at " << d.box.left << "," << d.box.top << " dark";
+      }
+    }
+  }
+  EXPECT_GE(lamps, 60);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 namespace pellwick {
 
 struct PanelWords {
-  // The EFIS control panel's baro unit: 0 inches of mercury, 1 hectopascals.
-  std::int32_t dctl_baro_unit = 0;
   // The LS button's bar: 0 lit, -1 dark. It starts dark even when the ILS display was restored.
   std::int32_t dctl_ls_light = -1;
   // The display brightness panel's three-position selector, 0..2; only drawn.

@@ -68,7 +68,7 @@ double rmp_fraction_window_callback(platform::fsapi::ElementHeader* e) {
   return readout_callback<&rmp_fraction_text>(e);
 }
 double rmp_course_window_callback(platform::fsapi::ElementHeader* e) { return readout_callback<&nav1_course_text>(e); }
-double rmp_mode1_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&mode1_bar>(e); }
-double rmp_mode2_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&mode2_bar>(e); }
+double rmp_mode1_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&powered_image<&mode1_bar>>(e); }
+double rmp_mode2_bar_callback(platform::fsapi::ElementHeader* e) { return image_callback<&powered_image<&mode2_bar>>(e); }
 
 }  // namespace pellwick

@@ -332,12 +332,18 @@ TEST(PanelArt, NamesStandClearOfTheControls) {
   EXPECT_GE(names, 150);
 }
 
-// No two names or marks of a face overprint each other, nor one lies under a readout's window
+// No two names or marks of a face overprint or touch each other, nor one lies under a readout's window
 // or a printed knob, so each reads apart; the tight faces (the EFIS control panel's knob marks)
 // are where this bites.
 TEST(PanelArt, NamesStandApartFromEachOtherAndFromTheWindows) {
   const auto overlap = [](const TextBox& a, double x, double y, double width, double height) {
     return a.left < x + width && x < a.left + a.width && a.top < y + height && y < a.top + a.height;
+  };
+  // Two names side by side need two clear pixels between them: names that touch read as one
+  // ("G/S MODE FLAP MODE"). The lines of a name set one above the other may touch.
+  const auto touch = [](const TextBox& a, const TextBox& b) {
+    return a.left < b.left + b.width + 2 && b.left < a.left + a.width + 2 && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
   };
   int pairs = 0;
   for (const art::GaugeArt& g : art::gauges()) {
@@ -354,7 +360,7 @@ TEST(PanelArt, NamesStandApartFromEachOtherAndFromTheWindows) {
         if (j <= i) continue;  // each pair of names once
         const TextBox b = characters_of(o);
         ++pairs;
-        EXPECT_FALSE(overlap(a, b.left, b.top, b.width, b.height))
+        EXPECT_FALSE(touch(a, b))
             << g.gauge << ": \"" << l.text << "\" at " << l.x << "," << l.y << " and \"" << o.text << "\" at " << o.x
             << "," << o.y;
       }

@@ -334,7 +334,8 @@ TEST(PaneltoolModule, FlightControlUnitByClicks) {
   EXPECT_EQ(run.out, "aplt_Speed=256\n");
 
   // Mach 0.7799 shows .77, the V/S -1500 shows -15.
-  run = root.run("state:aplt_SMode=0 state:aplt_MachMode=1 state:aplt_Mach=0.7799 state:aplt_VS=-1500 "
+  // The FCU's windows are lit from the displays' bus: a battery on.
+  run = root.run("state:elec_bat_switch_1_pos=1 wait:300 state:aplt_SMode=0 state:aplt_MachMode=1 state:aplt_Mach=0.7799 state:aplt_VS=-1500 "
                  "state:aplt_VMode=0 wait:55 print:gauge:APLT");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("string @4,19 \".77\"\n"), std::string::npos) << run.out;
@@ -345,7 +346,7 @@ TEST(PaneltoolModule, FlightControlUnitWindowsAsPixels) {
   namespace art = pellwick::artwork;
   ModuleRoot root;
   const auto png = root.folder / "fcu.png";
-  auto run = root.run("state:aplt_Alt=12345 state:aplt_SMode=1 wait:110 print:gauge:APLT png:APLT:" +
+  auto run = root.run("state:elec_bat_switch_1_pos=1 wait:300 state:aplt_Alt=12345 state:aplt_SMode=1 wait:110 print:gauge:APLT png:APLT:" +
                       testkit::shell_quoted(png));
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("string @4,19 \"---\"\n"), std::string::npos) << "managed speed: " << run.out;
@@ -515,7 +516,7 @@ TEST(PaneltoolModule, PedestalEcamPushbackAndEfisControlByClicks) {
   using paneltool::testing::area_point;
   ModuleRoot root;
   const auto efis_png = root.folder / "efis.png";
-  auto run = root.run("set:0x3C=1 open:22 open:23 open:25 wait:110 click:" + area_point("APED", art::Action::ApedFlapDown) +
+  auto run = root.run("state:elec_bat_switch_1_pos=1 state:BaroMode=1 wait:300 set:0x3C=1 open:22 open:23 open:25 wait:110 click:" + area_point("APED", art::Action::ApedFlapDown) +
                       " wait:300 print:vars:0x148 click:" + area_point("ECAM", art::Action::EcamPageHyd) +
                       " print:state:sd_Mode click:" + area_point("PUSH", art::Action::PushCmd2) +
                       " print:fsuipc print:state:push_curcmd print:events set:0x4C=29.92 wait:110 print:gauge:DCTL png:DCTL:" +

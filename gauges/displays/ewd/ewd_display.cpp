@@ -131,10 +131,10 @@ void EwdDisplay::ewd_draw_content(draw::Dc& dc) {
   text(dc, 57, -60, "\xB0" "C", kCyan);
 
   // 9. The fuel on board.
-  text(dc, 22, -45, "FOB", kCyan);
-  std::snprintf(buf, sizeof buf, "%6d", fuel_on_board);
-  text(dc, 40, -45, buf, kWhite);
-  text(dc, 68, -45, "KG", kCyan);
+  text(dc, 23, -45, "FOB", kCyan);
+  std::snprintf(buf, sizeof buf, "%5d", fuel_on_board);
+  text(dc, 42, -45, buf, kWhite);
+  text(dc, 66, -37, "KG", kCyan);
 
   draw_flaps(dc);
 
@@ -168,11 +168,11 @@ void EwdDisplay::draw_dials(draw::Dc& dc) {
   text(dc, -43, -32, "EGT", kWhite);
   text(dc, -39, -24, "\xB0" "C", kCyan);
   dial(kEgtCentre[1]);
-  text(dc, -38, -8, "N2", kWhite);
-  text(dc, -36, 0, "%", kCyan);
+  text(dc, -38, -9, "N2", kWhite);
+  text(dc, -36, 1, "%", kCyan);
   pointer_lines(-2);
   text(dc, -38, 13, "FF", kWhite);
-  text(dc, -45, 20, "KG/H", kCyan);
+  text(dc, -45, 22, "KG/H", kCyan);
   pointer_lines(18);
 }
 

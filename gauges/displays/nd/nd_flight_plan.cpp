@@ -64,6 +64,30 @@ constexpr double kIdentWidth = 60, kIdentHeight = 14;
 
 }  // namespace
 
+std::vector<NdRoutePoint> nd_route_points(const NdDisplay& nd) {
+  Module& m = nd.module;
+  std::vector<NdRoutePoint> out;
+  const NdRouteBlocks blocks = nd_route_blocks(m);
+  if (!blocks) return out;
+  const fmlink::FM_Flight_Plan& plan = *blocks.plan;
+  const std::int32_t active = blocks.change->current_point;
+  if (active < 0 || active > kLastPoint) return out;
+  const bool arc = m.state.nd_DisplayMode == kArcMode;
+  const double units_per_nm = (arc ? 120.0 : 60.0) / nd.nd_range_nm(!arc);
+  const double heading = nd_snapshot(m).mag_heading;
+  const AircraftPlace aircraft = nd_aircraft_place(m.panel);
+  // The route runs to the destination, whose index the block gives as its point count.
+  const std::int32_t destination = plan.num_wpt;
+  for (std::int32_t i = first_drawn(plan, active); i <= destination && i <= kLastPoint; ++i) {
+    const RoutePoint point = route_point(plan, i);
+    if (point.ident.empty()) continue;
+    const NdPoint here = nd_place(aircraft, point.latitude, point.longitude, units_per_nm, heading);
+    if (!here.finite()) continue;
+    out.push_back({i, point.ident, here.x, here.y, point.direct});
+  }
+  return out;
+}
+
 void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
   const NdRouteBlocks blocks = nd_route_blocks(module);
   if (!blocks) return;
@@ -82,38 +106,31 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
   const ClipTest clip{g};
 
   // The route points, each with its ident, the leg into it, a direct-to line and its mark.
-  const std::int32_t active = blocks.change->current_point;
-  if (active >= 0 && active <= kLastPoint) {
-    const std::int32_t exported_active = plan.current_point;
-    // The route runs to the destination, whose index the block gives as its point count.
-    const std::int32_t destination = plan.num_wpt;
-    std::optional<NdPoint> earlier;
-    for (std::int32_t i = first_drawn(plan, active); i <= destination && i <= kLastPoint; ++i) {
-      const RoutePoint point = route_point(plan, i);
-      if (point.ident.empty()) continue;
-      const NdPoint here = place(point.latitude, point.longitude, heading);
-      if (!here.finite()) continue;
-      const draw::SolidBrush* brush = i == 0                  ? green_brush.get()
-                                      : i == exported_active ? magenta_brush.get()
-                                                              : white_brush.get();
-      if (clip.may_show(here.x + 2, here.y + 1, here.x + 2 + kIdentWidth, here.y + 1 + kIdentHeight))
-        nd_text(g, point.ident, small_font.get(), Point{here.x + 2, here.y + 1}, &no_format, brush);
-      if (earlier && clip.may_show(earlier->x, earlier->y, here.x, here.y)) {
-        set_colour_pen(efis_colour::kGreen);
-        p.line(pen, earlier->x, earlier->y, here.x, here.y);
-      }
-      // A point reached by a direct-to, from the aircraft; the FMC exports the active point
-      // itself, so the point at the exported index draws it too.
-      if (point.direct == 1 && i >= exported_active) {
-        set_colour_pen(efis_colour::kMagenta);
-        p.line(pen, 0, 0, here.x, here.y);
-      }
-      if (clip.may_show(here.x - 2, here.y - 2, here.x + 2, here.y + 2)) {
-        set_colour_pen(i == exported_active ? efis_colour::kMagenta : efis_colour::kGreen);
-        p.polygon(pen, {{here.x, here.y - 2}, {here.x - 2, here.y}, {here.x, here.y + 2}, {here.x + 2, here.y}});
-      }
-      earlier = here;
+  const std::int32_t exported_active = plan.current_point;
+  std::optional<NdPoint> earlier;
+  for (const NdRoutePoint& point : nd_route_points(*this)) {
+    const std::int32_t i = point.index;
+    const NdPoint here{point.x, point.y};
+    const draw::SolidBrush* brush = i == 0                  ? green_brush.get()
+                                    : i == exported_active ? magenta_brush.get()
+                                                            : white_brush.get();
+    if (clip.may_show(here.x + 2, here.y + 1, here.x + 2 + kIdentWidth, here.y + 1 + kIdentHeight))
+      nd_text(g, point.ident, small_font.get(), Point{here.x + 2, here.y + 1}, &no_format, brush);
+    if (earlier && clip.may_show(earlier->x, earlier->y, here.x, here.y)) {
+      set_colour_pen(efis_colour::kGreen);
+      p.line(pen, earlier->x, earlier->y, here.x, here.y);
     }
+    // A point reached by a direct-to, from the aircraft; the FMC exports the active point
+    // itself, so the point at the exported index draws it too.
+    if (point.direct == 1 && i >= exported_active) {
+      set_colour_pen(efis_colour::kMagenta);
+      p.line(pen, 0, 0, here.x, here.y);
+    }
+    if (clip.may_show(here.x - 2, here.y - 2, here.x + 2, here.y + 2)) {
+      set_colour_pen(i == exported_active ? efis_colour::kMagenta : efis_colour::kGreen);
+      p.polygon(pen, {{here.x, here.y - 2}, {here.x - 2, here.y}, {here.x, here.y + 2}, {here.x + 2, here.y}});
+    }
+    earlier = here;
   }
 
   // The holding patterns: two sides and two half circles through the fix and its corners.

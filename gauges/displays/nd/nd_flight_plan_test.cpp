@@ -224,6 +224,39 @@ TEST_F(NdRoute, TheDepartureIsDrawnOnceAndTheActiveDestinationIsMagenta) {
   EXPECT_TRUE(leg("P3", "P4"));
 }
 
+// A tuned station that is also a route point is labelled once, by the route: its grey label
+// is left out where the route's point of the same ident stands beside it, and drawn where the
+// point of that ident lies elsewhere or the station has another ident.
+TEST_F(NdRoute, ATunedStationOnTheRouteIsLabelledOnceByTheRoute) {
+  route(3);
+  active(1);
+  m().state.nd_DisplayRange = 160;  // as the range knob sets it with its position
+  // P2 lies 12 NM north and 0.02 degrees east of the aircraft.
+  const double east_nm = 0.02 * 60 * std::cos(50 * kPi / 180), north_nm = 12;
+  const double on_p2 = std::atan2(east_nm, north_nm) * 180 / kPi, dme = std::hypot(east_nm, north_nm);
+  const struct {
+    const char* ident;
+    double bearing;
+    int grey;  // grey labels of the station drawn
+  } cases[] = {{"P2", on_p2, 0}, {"P2", on_p2 + 90, 1}, {"XYZ", on_p2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.ident << " at " << c.bearing);
+    panel.pin(0x31, 1);  // NAV1 receives the station
+    panel.pin(0x226, c.bearing);
+    panel.pin(0x1F, dme);
+    panel.advance(std::chrono::milliseconds(55));
+    panel.sim().variables().set_text(0x2F, c.ident);
+    redraw();
+    int grey = 0, route_labels = 0;
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::String)) {
+      if (r.utf8 != c.ident) continue;
+      (r.brush_argb == 0xFF737373u ? grey : route_labels) += 1;
+    }
+    EXPECT_EQ(grey, c.grey);
+    EXPECT_EQ(route_labels, std::string(c.ident) == "P2" ? 1 : 0);
+  }
+}
+
 TEST_F(NdRoute, TheActivePointIsMagentaPointZeroGreenTheRestWhite) {
   route(8);
   active(5);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gauges/displays/pfd/efis_display.h"
 #include "link/blocks.h"
@@ -30,6 +32,17 @@ struct NdRouteBlocks {
   explicit operator bool() const { return plan != nullptr && change != nullptr; }
 };
 NdRouteBlocks nd_route_blocks(Module& m);
+
+// A route point the flight-plan layer draws: its index (-1 the departure airport), ident,
+// place in the ND's units about the aircraft and whether a direct-to reached it. Empty
+// without both blocks or an active point.
+struct NdRoutePoint {
+  std::int32_t index;
+  std::string ident;
+  double x, y;
+  std::int32_t direct;
+};
+std::vector<NdRoutePoint> nd_route_points(const NdDisplay& nd);
 
 // An identifier field as text: up to its first zero byte, or all eight characters when it
 // fills the field.

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::int32_t kArcMode = 3;
 constexpr std::int32_t kNav1Ident = 0x2F, kNav2Ident = 0x38;
+// A route point this near a tuned station (ND units, a label's height) labels the station.
+constexpr double kSameStationUnits = 8;
 
 // The most places of one kind a frame measures exactly, and the most it draws: the nearest
 // ones. A region's tiles put a few hundred places of a kind within the range (265 fixes within
@@ -144,7 +146,9 @@ void NdDisplay::nd_draw_map(draw::Graphics& g) {
   g.set_figure_cache(false);
 
   // The tuned NAV stations, whatever the option buttons say: at their DME distance on their
-  // relative bearing, when the DME gives one within range.
+  // relative bearing, when the DME gives one within range. A route point of the same ident
+  // drawn beside the station labels it already: the station's own label is left out there.
+  const std::vector<NdRoutePoint> route = nd_route_points(*this);
   struct Station {
     float signal, dme, bearing;
     std::int32_t ident_var;
@@ -160,7 +164,10 @@ void NdDisplay::nd_draw_map(draw::Graphics& g) {
     const double x = -radius * std::sin(angle), y = radius * std::cos(angle);
     set_colour_pen(efis_colour::kGrey);
     p.ellipse(colour_pen.get(), x - 2, y - 2, 4, 4);
-    nd_text(g, ident, small_font.get(), {x + 5, y - 3}, &no_format, grey_brush.get());
+    const bool labelled = std::any_of(route.begin(), route.end(), [&](const NdRoutePoint& r) {
+      return r.ident == ident && std::hypot(r.x - x, r.y - y) <= kSameStationUnits;
+    });
+    if (!labelled) nd_text(g, ident, small_font.get(), {x + 5, y - 3}, &no_format, grey_brush.get());
   }
 }
 

@@ -18,6 +18,10 @@ namespace pellwick::displays {
 
 namespace {
 
+// The arc's heading figures stand within this many degrees of the lubber line.
+constexpr float kArcLabelsWithin = 42.0f;
+
+
 using draw::Point;
 
 namespace mode {
@@ -282,6 +286,8 @@ void NdDisplay::nd_render_arc(draw::Graphics& g) {
     p.turned(step, [&] {
       if (n % 10 != 0) return p.line(white_pen.get(), 0, -110, 0, -112);
       p.line(white_pen.get(), 0, -110, 0, -115);
+      // Figures beyond 42 degrees would reach past the picture's sides.
+      if (std::fabs(step) > kArcLabelsWithin) return;
       const Number label(n == 360 ? 0 : n / 10);
       if (n % 30 == 0) {
         p.text(label.text, large_font.get(), Point{0, -124}, centre_format.get(), white_brush.get());
@@ -320,7 +326,8 @@ void NdDisplay::nd_render_arc(draw::Graphics& g) {
   // 9. The aircraft symbol.
   set_colour_pen(efis_colour::kYellow);
   if (pen != nullptr) pen->set_width(2);
-  p.line(pen, 0, -126, 0, -116);
+  // The lubber line inside the scale, clear of its figures.
+  p.line(pen, 0, -109, 0, -99);
   p.line(pen, 0, 10, 0, -5);
   p.line(pen, 7, 0, -7, 0);
   p.line(pen, 2, 8, -2, 8);

@@ -36,8 +36,12 @@ const AircraftDataSnapshot& snapshot_of(const Module& m) {
 
 // ---- mode annunciator ----
 
-// A deviation beyond this (signed) is a capture still under way: the mode shows armed.
+// A deviation larger than this, on either side of the beam, is a capture still under way: the
+// mode shows armed. The simulator's glide slope deviation is negative below the path, so the
+// size decides, not the sign.
 constexpr float kCaptureDeviation = 40;
+
+bool capturing(float deviation) { return std::fabs(deviation) > kCaptureDeviation; }
 // Within this of the selected altitude the altitude is held; beyond the outer one it is far.
 constexpr float kAltitudeHeld = 25, kAltitudeFar = 500;
 constexpr float kMachFrom = 26000;
@@ -63,7 +67,7 @@ Word lateral_word(const StateStore& st, const AircraftDataSnapshot& a) {
     case 0: return {"HDG"};
     case 1: return {"RWY"};
     case 2:
-    case 4: return a.nav1_deviation > kCaptureDeviation ? Word{"LOC*", Row::Second} : Word{"LOC"};
+    case 4: return capturing(a.nav1_deviation) ? Word{"LOC*", Row::Second} : Word{"LOC"};
     case 3: return {"NAV"};
     default: return {};
   }
@@ -82,7 +86,7 @@ Word vertical_word(const Module& m, const AircraftDataSnapshot& a) {
       if (m.fmc_descent_active) return {"DES"};
       if (d > kAltitudeFar || d <= kAltitudeHeld) return {"ALT"};
       return {"ALT*", Row::Second};
-    case 2: return a.glideslope_deviation > kCaptureDeviation ? Word{"GS*", Row::Second} : Word{"GS"};
+    case 2: return capturing(a.glideslope_deviation) ? Word{"GS*", Row::Second} : Word{"GS"};
     default: return {};
   }
 }

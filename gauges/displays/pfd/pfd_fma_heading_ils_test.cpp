@@ -102,7 +102,7 @@ TEST_F(PfdModes, TheLateralColumn) {
     int row;
   } cases[] = {
       {0, 0, "HDG", 1},   {1, 0, "RWY", 1},     {2, 41, "LOC*", 2}, {4, 41, "LOC*", 2}, {4, 40, "LOC", 1},
-      {4, 0, "LOC", 1},   {4, -127, "LOC", 1},  {2, -60, "LOC", 1}, {3, 0, "NAV", 1},   {5, 0, nullptr, 0},
+      {4, 0, "LOC", 1},   {4, -127, "LOC*", 2}, {2, -60, "LOC*", 2}, {2, -40, "LOC", 1}, {3, 0, "NAV", 1},   {5, 0, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.mode << " " << c.deviation);
@@ -129,7 +129,8 @@ TEST_F(PfdModes, TheVerticalColumn) {
       {0, 10025, false, false, 0, "ALT", 1}, {1, 3000, true, false, 0, "CLB", 1},
       {1, 9990, false, true, 0, "DES", 1},   {1, 3000, false, false, 0, "ALT", 1},
       {1, 9600, false, false, 0, "ALT*", 2}, {1, 9990, false, false, 0, "ALT", 1},
-      {2, 3000, false, false, 41, "GS*", 2}, {2, 3000, false, false, -60, "GS", 1},
+      {2, 3000, false, false, 41, "GS*", 2}, {2, 3000, false, false, -60, "GS*", 2},
+      {2, 3000, false, false, -40, "GS", 1},  {2, 3000, false, false, 12, "GS", 1},
       {3, 3000, false, false, 0, nullptr, 0},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "gauges/displays/pfd/efis_test_support.h"
+#include "gauges/panels/artwork.h"
+#include "gauges/panels/dctl.h"
 #include "link/blocks.h"
 
 namespace pellwick::displays::testing {
@@ -501,6 +503,49 @@ TEST_F(PfdTapes, TheBaroReferenceReadsStdOrTheQnh) {
       EXPECT_EQ(qnh[0].world[0], (Point{cx + 49, cy + 69}));
       EXPECT_FALSE(box);
     }
+  }
+}
+
+// The pilot works the EFIS control panel's unit selector: its window and the PFD's baro
+// reference read the same unit before any click and after each, the simulator's own setting
+// moved off the standard by one step of the baro knob.
+TEST_F(PfdTapes, TheEfisUnitSelectorSetsThePfdsBaroUnitToo) {
+  const auto click = [&](artwork::Action action) {
+    const auto at = pellwick::testing::area_centre("DCTL", action);
+    ASSERT_TRUE(at);
+    panel.click("DCTL", at->first, at->second);
+    panel.advance(std::chrono::milliseconds(110));
+  };
+  ASSERT_NO_FATAL_FAILURE(click(artwork::Action::DctlBaroInc));
+  const auto pfd_value = [&] {
+    draw();
+    std::string value;
+    for (const DrawRecord& r : of_kind(DrawRecord::Kind::String))
+      if (near(r.world[0], Point{cx + 49, cy + 60})) value = r.utf8;
+    return value;
+  };
+  const auto window = [&] {
+    char text[16];
+    dctl_baro_text(m(), text, sizeof text);
+    return std::string(text);
+  };
+  const auto inches = [](const std::string& t) { return t.find('.') != std::string::npos; };
+  struct Step {
+    std::optional<artwork::Action> click;
+    bool inches;
+  };
+  const Step steps[] = {{std::nullopt, false},
+                        {artwork::Action::DctlBaroInhg, true},
+                        {artwork::Action::DctlBaroHpa, false},
+                        {artwork::Action::DctlBaroInhg, true}};
+  for (const Step& step : steps) {
+    if (step.click) ASSERT_NO_FATAL_FAILURE(click(*step.click));
+    const std::string pfd = pfd_value(), efis = window();
+    SCOPED_TRACE("PFD " + pfd + ", EFIS panel " + efis);
+    ASSERT_FALSE(pfd.empty());
+    EXPECT_NE(pfd, "STD");
+    EXPECT_EQ(inches(pfd), step.inches);
+    EXPECT_EQ(inches(efis), step.inches);
   }
 }
 

@@ -115,8 +115,8 @@ void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
   text(dc, -73, 64, "SAT", kSdWhite);
   text(dc, -5, 63, "H", kSdWhite);
   text(dc, 24, 52, "GW", kSdWhite);
-  text(dc, -40, 51, "\xB0" "C", kSdCyan);
-  text(dc, -40, 63, "\xB0" "C", kSdCyan);
+  text(dc, -39, 51, "\xB0" "C", kSdCyan);
+  text(dc, -39, 63, "\xB0" "C", kSdCyan);
   text(dc, 61, 63, "KG", kSdCyan);
 
   char buf[kSdTextBuffer];
@@ -124,8 +124,8 @@ void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
     std::snprintf(buf, sizeof buf, format, runtime::truncate_to_int32(v));
     text(dc, x, y, buf, kSdGreen);
   };
-  value(-53, 51, "%3d", variable(var::total_air_temperature) * 256.0);
-  value(-53, 63, "%3d", variable(var::static_air_temperature));
+  value(-55, 51, "%3d", variable(var::total_air_temperature) * 256.0);
+  value(-55, 63, "%3d", variable(var::static_air_temperature));
   value(-18, 63, "%02d", variable(var::hours));
   value(5, 63, "%02d", variable(var::minutes));
   value(24, 63, "%6d", simvar_read_total_weight(m_));

@@ -227,13 +227,13 @@ TEST_F(Sd, LowerStripShowsTemperaturesTimeAndWeight) {
     SCOPED_TRACE(c.tat);
     panel.pin(0x15E, c.tat_var);
     show(SdPage::Engine);
-    expect_text(-53, 51, c.tat, kGreen);
-    expect_text(-53, 63, "-56", kGreen);
+    expect_text(-55, 51, c.tat, kGreen);
+    expect_text(-55, 63, "-56", kGreen);
     expect_text(-18, 63, "07", kGreen);
     expect_text(-5, 63, "H", kWhite);
     expect_text(5, 63, "05", kGreen);
     expect_text(24, 63, " 61234", kGreen);
-    expect_text(-40, 51, "\xB0" "C", kCyan);
+    expect_text(-39, 51, "\xB0" "C", kCyan);
     expect_text(61, 63, "KG", kCyan);
     EXPECT_TRUE(line_between(sd(), -70, 50, 70, 50, kWhite));
   }
@@ -270,9 +270,9 @@ TEST_F(Sd, EngineFuelUsedOilAndVibration) {
     panel.pin(0x232, 2048);
     panel.pin(0x23C, o.var);
     show(SdPage::Engine);
-    expect_text(-60, 16, "10.0", kGreen);
-    expect_text(-10, 16, o.shown, o.colour);
-    expect_text(-62, 35, "84", kGreen);
+    expect_text(-60, 17, "10.0", kGreen);
+    expect_text(-10, 17, o.shown, o.colour);
+    expect_text(-66, 35, "84", kGreen);
     expect_text(-20, 35, "-3", kGreen);
   }
 
@@ -426,7 +426,7 @@ TEST_F(Sd, HydColumnsTurnAmberAtTheirThresholds) {
       {&StateStore::hydr_press_green, 1451, -55, -70, "GREEN", "1451", true},
       {&StateStore::hydr_press_blue, 0, 0, -15, "BLUE", "0000", false},
       {&StateStore::hydr_press_blue, 1, 0, -15, "BLUE", "0001", true},
-      {&StateStore::hydr_press_yellow, 3000, 55, 35, "YELLOW", "3000", true},
+      {&StateStore::hydr_press_yellow, 3000, 55, 28, "YELLOW", "3000", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -650,7 +650,7 @@ TEST_F(Sd, FuelValvesAndTemperature) {
     expect_text(-47, 37, t.shown, t.colour);
     expect_text(40, 37, t.shown, t.colour);
     expect_text(-60, 37, "\xB0" "C", kWhite);
-    expect_text(53, 37, "\xB0" "C", kWhite);
+    expect_text(55, 37, "\xB0" "C", kWhite);
   }
 }
 
@@ -1086,7 +1086,7 @@ TEST_F(Sd, DoorOxyShowsTheDoorsOpenOnlyWhenParked) {
     EXPECT_EQ(dotted, c.parked ? 3u : 0u);
     EXPECT_EQ(amber_filled, c.parked ? 3u : 0u);
     EXPECT_EQ(green_outlines, c.parked ? 9u : 12u);
-    expect_text(13, -70, "OXY 1790", kGreen);
+    expect_text(9, -70, "OXY 1790", kGreen);
     expect_text(60, -70, "PSI", kCyan);
     // The dotted pen lives only within the draw.
     EXPECT_EQ(testing::dc_of(element()).objects().live_objects(), live_objects_after_first_draw());

@@ -68,7 +68,7 @@ void SdDisplay::sd_draw_door_oxy_page(draw::Dc& dc) {
   canvas_line(dc, -16, 5, -44, 11);
   canvas_line(dc, 16, 5, 44, 11);
 
-  text(dc, 13, -70, "OXY 1790", kSdGreen);
+  text(dc, 9, -70, "OXY 1790", kSdGreen);
   text(dc, 60, -70, "PSI", kSdCyan);
 }
 

@@ -40,14 +40,14 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
   text(dc, -44, -50, "KG", kSdCyan);
   dc.select_object(pen(Pen::White));
   canvas_line(dc, -45, -47, -50, -45);
-  canvas_line(dc, -30, -47, -25, -45);
+  canvas_line(dc, -28, -47, -23, -45);
   const double fuel_now = variable(var::tank_left) + variable(var::tank_right) + variable(var::tank_centre);
   fuel_used_values(dc, {-73, -20}, fuel_now);
 
   // Oil labels and dials.
-  text(dc, -45, -30, "OIL", kSdWhite);
-  text(dc, -45, -22, "QT", kSdCyan);
-  text(dc, -45, 8, "PSI", kSdCyan);
+  text(dc, -45, -33, "OIL", kSdWhite);
+  text(dc, -45, -24, "QT", kSdCyan);
+  text(dc, -45, 5, "PSI", kSdCyan);
   text(dc, -42, 30, "\xB0" "C", kSdCyan);
   dc.select_object(pen(Pen::White));
   for (const Centre& c : kQuantityDial) dial_arc(dc, c.x, c.y);
@@ -58,7 +58,7 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
   // The oil quantity is not measured: a fixed value and needle.
   dc.select_object(pen(Pen::Green));
   for (const Centre& c : kQuantityDial) {
-    text(dc, c.x, -14, "11.5", kSdGreen);
+    text(dc, c.x, -12, "11.5", kSdGreen);
     canvas_rotated_line(dc, 0, 18, 315, c.x, c.y);
   }
 
@@ -68,9 +68,9 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
   for (int e = 0; e < 2; ++e) {
     pressure[e] = variable(var::oil_pressure[e]) * kOilPressurePsi;
     std::snprintf(buf, sizeof buf, "%4.1f", pressure[e]);
-    text(dc, kPressureDial[e].x, 16, buf, pressure[e] >= kLowOilPressure ? kSdGreen : kSdRed);
+    text(dc, kPressureDial[e].x, 17, buf, pressure[e] >= kLowOilPressure ? kSdGreen : kSdRed);
   }
-  const double temperature_x[2] = {-62, -20};
+  const double temperature_x[2] = {-66, -20};
   for (int e = 0; e < 2; ++e) {
     const double celsius = conv_rankine_to_celsius(variable(var::oil_temperature[e]));
     std::snprintf(buf, sizeof buf, "%02d", runtime::truncate_to_int32(celsius));
@@ -93,9 +93,9 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
   text(dc, 25, -60, "VIB (N1)", kSdWhite);
   text(dc, 25, -30, "VIB (N2)", kSdWhite);
   canvas_line(dc, 38, -48, 50, -48);
-  canvas_line(dc, 44, -48, 44, -40);
+  canvas_line(dc, 44, -48, 44, -46);
   canvas_line(dc, 38, -18, 50, -18);
-  canvas_line(dc, 44, -18, 44, -10);
+  canvas_line(dc, 44, -18, 44, -16);
   const double vibration_x[2] = {27, 48};
   for (int e = 0; e < 2; ++e) {
     const double n1 = variable(var::vibration[e]);

@@ -31,8 +31,8 @@ struct Box {
   double x1, y1, x2, y2;
 };
 
-constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {62, -10}, {-13, 20}, {-60, 35}};
-constexpr Spot kBlueLetters[] = {{-3, -70}, {-75, -10}, {70, -10}, {-3, 20}, {-67, 35}, {64, 35}};
+constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {61, -10}, {-13, 20}, {-60, 35}};
+constexpr Spot kBlueLetters[] = {{-3, -70}, {-75, -10}, {68, -10}, {-3, 20}, {-68, 35}, {64, 35}};
 constexpr Spot kYellowLetters[] = {{6, -70}, {6, 20}, {56, 35}};
 
 constexpr Segment kWings[] = {
@@ -124,7 +124,7 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   text(dc, -63, 15, "L", kSdWhite);
   text(dc, -70, 25, "ELEV", kSdWhite);
   text(dc, 60, 15, "R", kSdWhite);
-  text(dc, 52, 25, "ELEV", kSdWhite);
+  text(dc, 49, 25, "ELEV", kSdWhite);
 
   // The elevators: both indices move up for a positive deflection.
   dc.select_object(pen(Pen::White));
@@ -166,7 +166,7 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   text(dc, -15, -4, buf, green || yellow ? kSdGreen : kSdAmber);
 
   // The flight control computers.
-  text(dc, -38, -33, "ELAC", kSdWhite);
+  text(dc, -40, -33, "ELAC", kSdWhite);
   text(dc, 5, -33, "SEC", kSdWhite);
   dc.select_object(pen(Pen::White));
   for (const Segment& l : kComputerBoxes) segment(l);

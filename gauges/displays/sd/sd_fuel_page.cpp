@@ -149,7 +149,7 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   text(dc, -47, 37, buf, outside ? kSdAmber : kSdGreen);
   text(dc, 40, 37, buf, outside ? kSdAmber : kSdGreen);
   text(dc, -60, 37, "\xB0" "C", kSdWhite);
-  text(dc, 53, 37, "\xB0" "C", kSdWhite);
+  text(dc, 55, 37, "\xB0" "C", kSdWhite);
 }
 
 }  // namespace pellwick::displays

@@ -42,7 +42,7 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   const Column columns[] = {
       {-55, "GREEN", -70, s.hydr_press_green, 1450, 0},
       {0, "BLUE", -15, s.hydr_press_blue, 0, 5},
-      {55, "YELLOW", 35, s.hydr_press_yellow, 1450, 0},
+      {55, "YELLOW", 28, s.hydr_press_yellow, 1450, 0},
   };
   char buf[kSdTextBuffer];
   for (const Column& c : columns) {

@@ -92,7 +92,7 @@ void SdDisplay::sd_draw_press_page(draw::Dc& dc) {
   text(dc, -70, 40, "PACK 1", kSdWhite);
   dc.select_object(pen(s.BleedL && !s.airc_pack1 ? Pen::Green : Pen::Amber));
   canvas_triangle(dc, {-58, 40}, {-55, 34}, {-52, 40});
-  text(dc, 40, 40, "PACK 2", kSdWhite);
+  text(dc, 36, 40, "PACK 2", kSdWhite);
   dc.select_object(pen(s.BleedR && !s.airc_pack2 ? Pen::Green : Pen::Amber));
   canvas_triangle(dc, {52, 40}, {55, 34}, {58, 40});
 }

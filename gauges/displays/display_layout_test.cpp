@@ -1,0 +1,432 @@
+// The displays' layout: every display and every system display page drawn at its own size on
+// the main panel and at its zoom window's size, with wide values (five-digit weights,
+// four-digit figures, negative temperatures, long idents). No text may leave the picture, meet
+// another text or be crossed by a drawn line or arc; each text is taken by the pixels its
+// characters cover, found by drawing it alone in its own font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gauges/displays/display_gauges.h"
+#include "gauges/displays/ewd/ewd_display.h"
+#include "gauges/displays/pfd/efis_display.h"
+#include "gauges/displays/pfd/efis_test_support.h"
+#include "gauges/displays/sd/sd_display.h"
+#include "gauges/module/module.h"
+#include "gauges/testing/panel.h"
+#include "platform/draw/dc.h"
+#include "platform/draw/draw.h"
+
+namespace pellwick::displays::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using draw::DrawRecord;
+
+// A box of pixels, both ends included.
+struct Box {
+  int left, top, right, bottom;
+  bool empty() const { return right < left || bottom < top; }
+  bool meets(const Box& o, int gap) const {
+    return left <= o.right + gap && o.left <= right + gap && top <= o.bottom + gap && o.top <= bottom + gap;
+  }
+  bool holds(double x, double y) const {
+    const long px = std::lround(x), py = std::lround(y);
+    return px >= left && px <= right && py >= top && py <= bottom;
+  }
+  Box inside(const Box& o) const {
+    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ")";
+}
+
+struct Placed {
+  std::string text;
+  Box ink;      // the pixels its characters cover, as clipped
+  bool turned;  // a graphics string turned by its transform: placed by its box only
+};
+
+// The characters' pixels of a text drawn alone in its font at its box, one box for each run of
+// characters that a space's width or more parts from the next (a graphics string's "---  ---"
+// is two runs): a GDI text at its box's corner, a graphics string in its family at its em. A
+// graphics string turned by its transform (the ND's rose figures) is taken by its box less the
+// layout's padding, as one run.
+struct Ink {
+  std::vector<Box> runs;
+  bool turned = false;
+};
+Ink ink_of(const DrawRecord& r) {
+  draw::Font font = r.font;
+  const bool graphics = r.kind == DrawRecord::Kind::String;
+  if (graphics) font.height = -static_cast<int>(std::lround(r.font_pixels));
+  const std::string& text = graphics ? r.utf8 : r.text;
+  draw::Surface probe(1, 1);
+  const draw::TextSize size = probe.measure_text(font, text);
+  if (size.width <= 0 || size.height <= 0) return {};
+  const double pad = graphics ? r.font_pixels / 6 : 0;
+  // Turned: the box is not the layout's, or the anchor is not at its top (half a turn).
+  const bool upright = std::abs(r.box.width - (size.width + 2 * pad)) <= 3 && std::abs(r.box.height - size.height) <= 3 &&
+                       (r.points.empty() || std::abs(r.points[0].y - r.box.top) <= 1.5);
+  if (graphics && !upright) {
+    const int inset = static_cast<int>(std::ceil(pad));
+    return {{Box{r.box.left + inset, r.box.top + inset, r.box.right() - 1 - inset, r.box.bottom() - 1 - inset}}, true};
+  }
+  const int margin = 4;
+  draw::Surface alone(size.width + 2 * margin, size.height + 2 * margin);
+  alone.set_font(font);
+  alone.set_transparent(true);
+  alone.set_fore_colour(draw::rgb(255, 255, 255));
+  alone.draw_text(margin, margin, text);
+  // Where the text's box starts: a GDI text at its corner, a graphics string's layout box
+  // (drawn at its corner plus the padding).
+  const int left = graphics ? static_cast<int>(std::lround(r.box.left + pad)) - margin : r.box.left - margin;
+  const int top = r.box.top - margin;
+  const int gap = std::max(2, static_cast<int>(std::lround(std::abs(font.height) * 0.3)));
+  std::vector<Box> runs;
+  int blank = gap;
+  for (int x = 0; x < alone.width(); ++x) {
+    int y0 = -1, y1 = -1;
+    for (int y = 0; y < alone.height(); ++y)
+      if (alone.pixel(x, y).r >= 96) y1 = y, y0 = y0 < 0 ? y : y0;
+    if (y0 < 0) {
+      ++blank;
+      continue;
+    }
+    if (blank >= gap || runs.empty()) runs.push_back(Box{left + x, top + y0, left + x, top + y1});
+    Box& b = runs.back();
+    b.right = left + x, b.top = std::min(b.top, top + y0), b.bottom = std::max(b.bottom, top + y1);
+    blank = 0;
+  }
+  return {runs, false};
+}
+
+// The points a line, a figure's outline or an arc covers, every half pixel.
+std::vector<draw::Point> stroke_points(const DrawRecord& r) {
+  std::vector<draw::Point> out;
+  auto segment = [&](draw::Point a, draw::Point b) {
+    const double n = std::max(1.0, std::ceil(2 * std::hypot(b.x - a.x, b.y - a.y)));
+    for (int i = 0; i <= n; ++i) out.push_back({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
+  };
+  switch (r.kind) {
+    case DrawRecord::Kind::Line:
+      if (r.points.size() >= 2) segment(r.points[0], r.points[1]);
+      else segment({double(r.box.left), double(r.box.top)}, {double(r.box.right()), double(r.box.bottom())});
+      break;
+    case DrawRecord::Kind::Lines:
+      for (std::size_t i = 1; i < r.points.size(); ++i) segment(r.points[i - 1], r.points[i]);
+      break;
+    case DrawRecord::Kind::Polygon:
+      if (r.filled) break;
+      for (std::size_t i = 0; i < r.points.size(); ++i) segment(r.points[i], r.points[(i + 1) % r.points.size()]);
+      break;
+    case DrawRecord::Kind::Arc: {
+      // The ellipse in the box, from the radial through the first point counter-clockwise on
+      // the screen to the radial through the second (a graphics arc: by its angles).
+      const double cx = r.box.left + (r.box.width - 1) / 2.0, cy = r.box.top + (r.box.height - 1) / 2.0;
+      const double rx = (r.box.width - 1) / 2.0, ry = (r.box.height - 1) / 2.0;
+      double from = 0, sweep = 360;
+      if (r.graphics) {
+        from = -r.start_angle - r.sweep_angle, sweep = r.sweep_angle;  // to counter-clockwise, y up
+        if (sweep < 0) from = -r.start_angle, sweep = -sweep;
+      } else if (r.points.size() >= 2) {
+        const double a0 = std::atan2(-(r.points[0].y - cy), r.points[0].x - cx) * 180 / M_PI;
+        const double a1 = std::atan2(-(r.points[1].y - cy), r.points[1].x - cx) * 180 / M_PI;
+        from = a0, sweep = std::fmod(a1 - a0 + 720, 360);
+        if (sweep == 0) sweep = 360;
+      }
+      for (double a = from; a <= from + sweep; a += 0.5)
+        out.push_back({cx + rx * std::cos(a * M_PI / 180), cy - ry * std::sin(a * M_PI / 180)});
+      break;
+    }
+    default: break;
+  }
+  return out;
+}
+
+// What is wrong with a frame's layout on a picture of `width` x `height`.
+std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int height) {
+  std::vector<Placed> texts;
+  std::vector<std::pair<std::string, std::vector<draw::Point>>> strokes;
+  std::vector<std::string> faults;
+  const Box picture{0, 0, width - 1, height - 1};
+  // A text a later filled figure covers whole is hidden by it (a tape's figure under its
+  // window): it is not looked at.
+  // A line's part under a later filled box is covered too.
+  const auto fills_after = [&](std::size_t i) {
+    std::vector<Box> out;
+    for (std::size_t j = i + 1; j < log.records.size(); ++j) {
+      const DrawRecord& f = log.records[j];
+      const bool fill = f.kind == DrawRecord::Kind::Fill || f.kind == DrawRecord::Kind::Clear ||
+                        (f.filled && f.kind == DrawRecord::Kind::Rectangle);
+      if (fill) out.push_back({f.box.left, f.box.top, f.box.right() - 1, f.box.bottom() - 1});
+    }
+    return out;
+  };
+  const auto hidden = [&](std::size_t i, const Box& ink) {
+    for (const Box& b : fills_after(i))
+      if (b.left <= ink.left && b.top <= ink.top && b.right >= ink.right && b.bottom >= ink.bottom) return true;
+    return false;
+  };
+  for (std::size_t index = 0; index < log.records.size(); ++index) {
+    const DrawRecord& r = log.records[index];
+    const Box clip = r.clip ? Box{r.clip->left, r.clip->top, r.clip->right() - 1, r.clip->bottom() - 1} : picture;
+    if (r.kind == DrawRecord::Kind::Text || r.kind == DrawRecord::Kind::String) {
+      const std::string& text = r.kind == DrawRecord::Kind::String ? r.utf8 : r.text;
+      if (text.find_first_not_of(' ') == std::string::npos) continue;
+      const Ink ink_runs = ink_of(r);
+      for (const Box& ink : ink_runs.runs) {
+        const Box shown = ink.inside(clip);
+        if (shown.empty() || hidden(index, ink)) continue;  // scrolled out of its window, or covered
+        // A text clipped by a window of the display (a tape) may be cut there; by the
+        // picture's edge it may not.
+        const Box in = ink.inside(picture);
+        const bool whole_clip = clip.left <= 0 && clip.top <= 0 && clip.right >= width - 1 && clip.bottom >= height - 1;
+        if (whole_clip && (in.left != ink.left || in.right != ink.right || in.top != ink.top || in.bottom != ink.bottom)) {
+          std::ostringstream f;
+          f << "\"" << text << "\" at " << ink << " leaves the picture";
+          faults.push_back(f.str());
+        }
+        texts.push_back({text, shown, ink_runs.turned});
+      }
+      continue;
+    }
+    auto points = stroke_points(r);
+    if (points.empty()) continue;
+    const std::vector<Box> covering = fills_after(index);
+    std::erase_if(points, [&](const draw::Point& p) {
+      return !clip.holds(p.x, p.y) ||
+             std::any_of(covering.begin(), covering.end(), [&](const Box& b) { return b.holds(p.x, p.y); });
+    });
+    if (!points.empty()) {
+      std::ostringstream name;
+      name << (r.kind == DrawRecord::Kind::Arc ? "an arc" : "a line") << " " << r.box.left << "," << r.box.top;
+      strokes.emplace_back(name.str(), std::move(points));
+    }
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Placed& a = texts[i];
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const Placed& b = texts[j];
+      // Two texts need a clear pixel column or row between them to read apart (one clear pixel
+      // at the displays' own size still reads as one word); two turned figures are placed by
+      // their boxes only, larger than their characters, and are not compared.
+      if (!a.ink.meets(b.ink, 1) || (a.turned && b.turned)) continue;
+      std::ostringstream f;
+      f << "\"" << a.text << "\" at " << a.ink << " meets \"" << b.text << "\" at " << b.ink;
+      faults.push_back(f.str());
+    }
+    // A line through the characters, not one that only touches their outer pixels. A turned
+    // figure's box is larger than its characters: the rose's ticks beside it are not looked at.
+    const Box core{a.ink.left + 1, a.ink.top + 1, a.ink.right - 1, a.ink.bottom - 1};
+    if (core.empty() || a.turned) continue;
+    for (const auto& [name, points] : strokes) {
+      const bool through = std::any_of(points.begin(), points.end(), [&](const draw::Point& p) { return core.holds(p.x, p.y); });
+      if (!through) continue;
+      std::ostringstream f;
+      f << "\"" << a.text << "\" at " << a.ink << " crossed by " << name;
+      faults.push_back(f.str());
+    }
+  }
+  return faults;
+}
+
+// The check itself: a text over a line, two texts run together, a text beyond the edge.
+TEST(DisplayLayoutCheck, FindsTextsCutRunTogetherOrCrossed) {
+  draw::Surface s(40, 20);
+  draw::DrawLog log;
+  s.attach_log(&log);
+  draw::Font font;
+  font.face = "Arial";
+  font.height = -10;
+  s.set_font(font);
+  s.set_fore_colour(draw::rgb(255, 255, 255));
+  s.draw_text(2, 2, "AB");
+  EXPECT_TRUE(layout_faults(log, 40, 20).empty());
+  s.draw_text(12, 2, "CD");  // into "AB"
+  s.draw_text(30, 8, "EF");  // beyond the right edge
+  s.draw_line(0, 16, 40, 16);  // below every text
+  s.draw_line(5, 0, 5, 20);    // through "AB"
+  const auto faults = layout_faults(log, 40, 20);
+  s.attach_log(nullptr);
+  std::string all;
+  for (const std::string& f : faults) all += f + "\n";
+  EXPECT_NE(all.find("\"AB\" at"), std::string::npos) << all;
+  EXPECT_NE(all.find("meets \"CD\""), std::string::npos) << all;
+  EXPECT_NE(all.find("\"EF\" at (3"), std::string::npos) << all;
+  EXPECT_NE(all.find("leaves the picture"), std::string::npos) << all;
+  EXPECT_NE(all.find("crossed by a line 5,0"), std::string::npos) << all;
+  EXPECT_EQ(all.find("crossed by a line 0,16"), std::string::npos) << all;
+}
+
+constexpr std::int32_t kAvionics = 0x2E4, kDisplayPower = 0x2F3;
+
+// Faults the check finds that are not mended yet: where (the display, page or mode and size)
+// and a part of the fault's words.
+struct StillOpen {
+  const char* where;
+  const char* fault;
+};
+constexpr StillOpen kStillOpen[] = {
+    {"EWD:", "\"FOB\" at (97,33)-(113,38) meets"},
+    {"PFD:", "\"350\" at (140,84)-(157,91) meets \"00\""},  // the altitude window's two parts
+    {"ND mode 3:", "\"18\" at (82,27)-(93,34) crossed by a line"},
+    {"NDZ mode 3:", "\"18\" at (234,75)-(268,98) crossed by a line"},
+    {"SD page 0:", "\"155\" at"},
+    {"SD page", "\"SAT\" at (3,138)-(21,145) meets \"-56\""},
+    {"SD page", "\"TAT\" at (3,126)-(21,133) meets \"-44\""},
+    {"SDZ page", "\"SAT\" at (8,418)-(62,438) meets \"-56\""},
+    {"SDZ page", "\"TAT\" at (8,384)-(61,403) meets \"-44\""},
+    {"SD page 10:", "UP\" at (76,71)-(91,77) crossed by a line"},
+    {"SDZ page 10:", "UP\" at (226,216)-(270,234) crossed by a line"},
+    {"SD page 10:", "\"G\" at (134,65)-(141,72) meets \"B\""},
+    {"SDZ page 10:", "\"ELEV\" at (18,302)-(84,320) crossed by a line"},
+    {"SD page 4:", "\"2\" at (113,75)-(117,82) meets \"ELEC\""},
+    {"SD page 4:", "\"EL\" at (140,49)-(151,56) leaves the picture"},
+    {"SDZ page 4:", "\"EL\" at (420,153)-(453,172) leaves the picture"},
+    {"SD page 7:", "meets \"TEMP\""},
+    {"SD page 9:", "\"195\" at (93,94)-(107,100) crossed by an arc"},
+};
+
+// The cockpit powered, in flight high up with wide values everywhere a display shows a number.
+class DisplayLayout : public ::testing::Test {
+ protected:
+  DisplayLayout() {
+    panel.switch_panel_lights(true);
+    Module& m = panel.module();
+    m.state.PFDLights = m.state.NDLights = m.state.EWDLights = m.state.SDLights = 90;
+    for (const auto& [id, value] : std::initializer_list<std::pair<std::int32_t, double>>{
+             {kAvionics, 1}, {kDisplayPower, 1}, {0x3C, 0}, {0x266, 35000 / kFeetPerMetre},
+             {0x4A, 35000}, {0x3D, 288}, {0x41, -6000 * 0.3048 / 60 * 256},
+             // The engines: N1, N2, EGT, fuel flow, oil.
+             {0x270, 101.5}, {0x283, 101.5}, {0x271, 104.9}, {0x284, 104.9}, {0x237, 1088}, {0x241, 1088},
+             {0x27E, 9999}, {0x291, 9999}, {0x231, 771}, {0x23B, 771}, {0x232, 16000}, {0x23C, 16000},
+             {0x282, 9.9}, {0x295, 9.9},
+             // The tanks full, the temperatures low.
+             {0x130, 6000}, {0x12F, 6000}, {0x131, 9999}, {0x155, -56}, {0x15E, -44.0 / 256}, {0x320, -56},
+             {0x6, 23}, {0x7, 59}})
+      panel.pin(id, value);
+    panel.advance(330ms);
+  }
+  Module& m() { return panel.module(); }
+
+  // One frame of a display object drawn into a log at its element, and its faults.
+  template <class Draw>
+  std::vector<std::string> faults_of(std::string_view gauge, Draw&& draw_frame, const std::string& picture = {}) {
+    platform::fsapi::ElementHeader* element = child_element(gauge);
+    draw::Dc& dc = dc_of(element);
+    draw::DrawLog log;
+    dc.surface().attach_log(&log);
+    draw_frame(element, dc);
+    dc.surface().attach_log(nullptr);
+    EXPECT_GE(log.of_kind(DrawRecord::Kind::Text).size() + log.of_kind(DrawRecord::Kind::String).size(), 3u)
+        << gauge << " drew its texts";
+    // LAYOUT_PNG=<folder> keeps each picture checked.
+    if (const char* keep = std::getenv("LAYOUT_PNG"))
+      dc.surface().write_png(std::string(keep) + "/" + (picture.empty() ? std::string(gauge) : picture) + ".png");
+    return layout_faults(log, dc.surface().width(), dc.surface().height());
+  }
+
+  // Each fault fails the test, except those still open (kStillOpen), each of which must still
+  // be found: mending one fails the test until it leaves the list.
+  void report(const std::string& what, const std::vector<std::string>& faults) {
+    for (const std::string& f : faults) {
+      const std::string line = what + ": " + f;
+      const auto open = std::find_if(std::begin(kStillOpen), std::end(kStillOpen), [&](const StillOpen& o) {
+        return line.rfind(o.where, 0) == 0 && line.find(o.fault) != std::string::npos;
+      });
+      if (open == std::end(kStillOpen)) {
+        ADD_FAILURE() << line;
+        continue;
+      }
+      seen_open.push_back(open - std::begin(kStillOpen));
+    }
+  }
+  // The still-open faults a test's displays must all have shown.
+  void expect_open_seen(std::string_view prefix) {
+    for (std::size_t i = 0; i < std::size(kStillOpen); ++i)
+      if (std::string_view(kStillOpen[i].where).rfind(prefix, 0) == 0)
+        EXPECT_NE(std::find(seen_open.begin(), seen_open.end(), i), seen_open.end())
+            << "mended? " << kStillOpen[i].where << " " << kStillOpen[i].fault << " was not found";
+  }
+  std::vector<std::ptrdiff_t> seen_open;
+
+  // Each display at both sizes: the main panel's gauge, then its zoom window's.
+  template <class Each>
+  void at_both_sizes(Each&& each) {
+    each(false);
+    for (const std::int32_t window : {50, 51, 52, 53}) panel.sim().panels()->open_window(window);
+    panel.advance(330ms);
+    each(true);
+  }
+
+  pellwick::testing::Panel panel;
+};
+
+TEST_F(DisplayLayout, EngineAndWarningDisplay) {
+  at_both_sizes([&](bool zoom) {
+    EwdDisplay& ewd = zoom ? *m().displays.ewdz : *m().displays.ewd;
+    report(zoom ? "EWDZ" : "EWD", faults_of(zoom ? "EWDZ" : "EWD", [&](platform::fsapi::ElementHeader* e, draw::Dc&) {
+             ewd.set_brightness(90);
+             ewd.canvas_draw_frame(e);
+           }));
+  });
+  expect_open_seen("EWD");
+}
+
+TEST_F(DisplayLayout, EverySystemDisplayPage) {
+  at_both_sizes([&](bool zoom) {
+    SdDisplay& sd = zoom ? *m().displays.sdz : *m().displays.sd;
+    for (std::uint32_t page = 0; page <= kSdLastPage; ++page) {
+      report(std::string(zoom ? "SDZ" : "SD") + " page " + std::to_string(page),
+             faults_of(zoom ? "SDZ" : "SD", [&](platform::fsapi::ElementHeader* e, draw::Dc&) {
+               sd.page = page;
+               sd.set_brightness(90);
+               sd.canvas_draw_frame(e);
+             }, std::string(zoom ? "SDZ" : "SD") + "_page" + std::to_string(page)));
+    }
+  });
+  expect_open_seen("SD");
+}
+
+TEST_F(DisplayLayout, PrimaryFlightDisplay) {
+  at_both_sizes([&](bool zoom) {
+    EfisDisplay& pfd = zoom ? *m().displays.pfdz : *m().displays.pfd;
+    report(zoom ? "PFDZ" : "PFD", faults_of(zoom ? "PFDZ" : "PFD", [&](platform::fsapi::ElementHeader*, draw::Dc& dc) {
+             pfd.off = false;
+             pfd.brightness = 90;
+             pfd.pfd_render(&dc);
+           }));
+  });
+  expect_open_seen("PFD");
+}
+
+TEST_F(DisplayLayout, NavigationDisplayInEachMode) {
+  at_both_sizes([&](bool zoom) {
+    NdDisplay& nd = zoom ? *m().displays.ndz : *m().displays.nd;
+    for (const std::int32_t mode : {0, 1, 2, 3}) {
+      m().state.nd_DisplayMode = mode;
+      report(std::string(zoom ? "NDZ" : "ND") + " mode " + std::to_string(mode),
+             faults_of(zoom ? "NDZ" : "ND", [&](platform::fsapi::ElementHeader*, draw::Dc& dc) {
+               nd.off = false;
+               nd.brightness = 90;
+               nd.nd_render(&dc);
+             }, std::string(zoom ? "NDZ" : "ND") + "_mode" + std::to_string(mode)));
+    }
+  });
+  expect_open_seen("ND");
+}
+
+}  // namespace
+}  // namespace pellwick::displays::testing
