@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "aero/turns.h"
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/legs_page.h"
@@ -133,7 +134,13 @@ void build_teardrop_entry(HoldRecord& hold, float inbound, Point fix, bool right
 
 }  // namespace
 
+constexpr std::int32_t kHighestTurnFit = 30000;  // ft: the last of the turn-diameter quadratics
+
 float hold_turn_diameter(float speed, std::int32_t altitude) {
+  // Above the highest fit the quadratics run away from the aircraft's own turn (8.8 NM at FL340
+  // where it needs 10.6): there the racetrack takes the turn the aircraft flies.
+  if (altitude > kHighestTurnFit && altitude <= 99999)
+    return static_cast<float>(2.0 * aero::turn_radius_nm(aero::true_airspeed_standard(speed, altitude)));
   const float s = (speed - 210.0f) / 10.0f + 1.0f;
   const double p5 = 0.0125 * s * s + 0.175 * s + 3.0125;
   const double p15 = 0.025 * s * s + 0.25 * s + 3.725;

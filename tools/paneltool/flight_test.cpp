@@ -192,9 +192,11 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
   EXPECT_LT(great_circle(fmc_lat, fmc_lon, gauge_lat, gauge_lon).distance, 0.2);
   // Where it lies by our own arithmetic: from the aircraft's altitude (12000 ft as the
-  // simulator holds it) down to 1000 ft on 3 degrees, and 5 NM, before the last point.
+  // simulator holds it) down to 1000 ft on 3 degrees, with 4 NM level at 10000 ft to slow from
+  // the descent's 290 kt to the limit's 250, and 5 NM, before the last point.
   EXPECT_NEAR(altitude, 12000, 50);
-  const double along = (altitude - 1000) / std::tan(3 * kPi / 180) / kFeetPerNm + 5;
+  EXPECT_EQ(f.perf().desspd, 290);
+  const double along = (altitude - 1000) / std::tan(3 * kPi / 180) / kFeetPerNm + 4 + 5;
   int on_leg = last;
   while (on_leg > 1 && gauge_route_distance(f, f.point(on_leg - 1).first, f.point(on_leg - 1).second, on_leg, last) < along)
     --on_leg;
@@ -205,8 +207,8 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   for (int i = f.change().current_point; i < last; ++i) {
     if (f.plan().wpt[i].phase != fmlink::kPhaseDescent) continue;
     ++descent_points;
-    const double path = pellwick::fmgs_descent_path_altitude(
-        gauge_route_distance(f, f.point(i).first, f.point(i).second, i, last), f.perf().tgt_altitude);
+    const double path =
+        pellwick::fmgs_descent_path_altitude(f.module(), gauge_route_distance(f, f.point(i).first, f.point(i).second, i, last));
     EXPECT_NEAR(path, f.plan().wpt[i].alt_1, 20) << "point " << i;
   }
   EXPECT_GE(descent_points, 1);
