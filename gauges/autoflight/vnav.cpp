@@ -421,7 +421,7 @@ class VnavTick {
     if (p.step_trigger != 1) {
       st_.tod_enabled = 0;
       d = distance_to_constraint();
-      path = fmgs_descent_path_altitude(m_, d);
+      path = std::min<double>(fmgs_descent_path_altitude(m_, d), p.crz_altitude);
       if (p.destype == 0)
         b_.change->gld_altitude = truncate_to_int32(h() - path);
       else if (p.destype == 1)
@@ -661,8 +661,7 @@ double fmgs_vnav_step_rule(double altitude, double step_altitude, double mcp_alt
 double fmgs_descent_path_altitude(Module& m, double distance) {
   const Blocks b = blocks_of(m);
   if (b.perf == nullptr || b.change == nullptr) return 0;
-  const aero::DescentPath path = descent_path_of(*b.perf, *b.change);
-  return std::min(aero::path_altitude(path, distance - kDescentAllowance), static_cast<double>(b.perf->crz_altitude));
+  return aero::path_altitude(descent_path_of(*b.perf, *b.change), distance - kDescentAllowance);
 }
 
 void fmgs_vnav_top_of_descent(Module& m) {

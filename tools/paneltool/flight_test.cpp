@@ -696,8 +696,11 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
     }
     const std::int32_t mode = vnav.vnav_mode_value;
     const bool climb = mode == pellwick::vmode::kClimb;
+    // In the path descent the slowing to the limit's speed, asked for from 1500 ft above its
+    // altitude, is done on the path's level stretch just above it.
+    const bool slowing_for_the_limit = mode == pellwick::vmode::kDescent && v.altitude >= 10000 && speed_target == 250;
     if ((climb || mode == pellwick::vmode::kCruise || mode == pellwick::vmode::kDescent) &&
-        tick.second >= speed_settles_at) {
+        tick.second >= speed_settles_at && !slowing_for_the_limit) {
       EXPECT_NEAR(v.ias, speed_target, 10) << "mode " << mode << at;
     }
     if (mode >= 0) EXPECT_GT(f.perf().spd_var, 0) << "mode " << mode << at;
@@ -771,7 +774,8 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
       // Sequenced before the point: the FMC's 3-degree path there lies that much higher. Below
       // 10000 ft the aircraft may lie higher by the height its slowing to 250 kt took: the
       // energy of the speed it lost, which the path's slower descent gives back only gradually.
-      const double path = row.predicted_altitude + row.distance * std::tan(3 * kPi / 180) * kFeetPerNm;
+      const double path =
+          std::min(cruise, row.predicted_altitude + row.distance * std::tan(3 * kPi / 180) * kFeetPerNm);
       const double fps = 1.6878;  // ft/s per kt
       const double slowing = row.altitude < 10000 ? (std::pow(f.perf().desspd * fps, 2) - std::pow(250 * fps, 2)) / (2 * 32.174) : 0;
       // A speed descent goes down at idle thrust, steeper than the path: never above it.
