@@ -502,18 +502,49 @@ TEST_F(VnavStep, AClimbCapturesTheCruiseAltitudeAndAnFcuAltitudeBehindDisengages
   EXPECT_EQ(perf().spd_hold, 1);
   EXPECT_EQ(perf().spd_var, 300);
 
-  // The FCU altitude set below the climbing aircraft.
+  // The FCU altitude set below the climbing aircraft. VNAV is given up where the link keeps it:
+  // the FCU's managed vertical mode is no longer engaged, so the link does not engage the word
+  // again in the next tick (it toggled every tick with two writers).
   st().vnav_mode_value = vmode::kClimb;
   feed().altitude = 9000, feed().ias = 271.6f;
   perf().mcp_altitude = 8000;
+  m().autoflight.fcu_vnav_engaged = true;
   const LinkWriteBack wb = step();
   EXPECT_EQ(fm_panel().vnav, fmlink::kModeAvailable);
+  EXPECT_FALSE(m().autoflight.fcu_vnav_engaged);
   EXPECT_EQ(perf().alt_hold, 1);
   EXPECT_EQ(perf().alt_var, 9000);
   EXPECT_EQ(perf().spd_var, 271);
   EXPECT_EQ(wb.pending_panel_change, fmlink::kChangedByGauge);
   step();
   EXPECT_EQ(st().vnav_mode_value, vmode::kNone) << "VNAV off: no vertical mode";
+}
+
+// A step climb to FL340 ending at 236 ft/min: 150 ft below the new level the capture's margin
+// (118 ft) is not reached, but the target-change rule levels the aircraft inside its 250 ft band
+// (mode 1). The step ends there: the trigger is cleared, and the cruise holds the new level
+// instead of starting the step's climb again in the next tick.
+TEST_F(VnavStep, AStepLevelledInsideTheBandByAnyRuleEndsTheStep) {
+  perf().crz_altitude = perf().tgt_altitude = perf().mcp_altitude = 34000;
+  perf().step_trigger = 1, perf().step_altitude = 34000;
+  feed().altitude = feed().height_agl = 33850, feed().vertical_speed = 236;
+  st().vnav_mode_value = vmode::kClimb;
+  st().vnav_target_alt = st().previous_target_alt = 34000;
+  const LinkWriteBack wb = step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kCruise);
+  EXPECT_EQ(perf().step_trigger, 0);
+  EXPECT_TRUE(wb.performance_dirty);
+  step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kCruise) << "no climb started again";
+  EXPECT_EQ(ap().vertical_mode, 9);
+  EXPECT_EQ(ap().target_altitude, 34000);
+  // Still on the way (500 ft below), the step goes on.
+  perf().step_trigger = 1;
+  feed().altitude = 33500, feed().vertical_speed = 1000;
+  st().vnav_mode_value = vmode::kClimb;
+  step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kClimb);
+  EXPECT_EQ(perf().step_trigger, 1);
 }
 
 TEST_F(VnavStep, ThePhaseWordFollowsTheModeTheThrustReductionHeightAndTheClimbType) {
