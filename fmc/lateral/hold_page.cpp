@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "aero/turns.h"
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
 #include "fmc/lateral/legs_page.h"
@@ -134,6 +135,16 @@ void build_teardrop_entry(HoldRecord& hold, float inbound, Point fix, bool right
 
 }  // namespace
 
+constexpr std::int32_t kHighestTurnFit = 30000;  // ft: the last of the turn-diameter quadratics
+
+double racetrack_width(float speed, std::int32_t altitude) {
+  // Above the highest fit the quadratics run away from the aircraft's own turn (8.8 NM at FL340
+  // where it needs 10.6): there the racetrack is as wide as the turn the aircraft flies.
+  if (altitude > kHighestTurnFit && altitude <= 99999)
+    return 2.0 * aero::turn_radius_nm(aero::true_airspeed_standard(speed, altitude));
+  return double(hold_turn_diameter(speed, altitude)) + 0.75;
+}
+
 float hold_turn_diameter(float speed, std::int32_t altitude) {
   const float s = (speed - 210.0f) / 10.0f + 1.0f;
   const double p5 = 0.0125 * s * s + 0.175 * s + 3.0125;
@@ -202,7 +213,7 @@ void build_hold(Fmc& fmc, std::int16_t& n) {
   const float c1 = wrapped(true_inbound + turn_side);
   const float c2 = wrapped(true_inbound + 2 * turn_side);
   const float c3 = wrapped(true_inbound + 3 * turn_side);
-  const double diameter = double(hold_turn_diameter(hold.target_speed, hold.altitude)) + 0.75;
+  const double diameter = racetrack_width(hold.target_speed, hold.altitude);
 
   store_lead_point(hold, 0, point_from(fix, inbound, 10));
   const Point corner1 = point_from(fix, c1, diameter);

@@ -23,6 +23,11 @@ inline constexpr std::int16_t kDirectEntry = 3;
 // between fits at 5000, 15000, 25000 and 30000 ft; 0 outside -9999 to 99999 ft.
 float hold_turn_diameter(float speed, std::int32_t altitude);
 
+// The racetrack's width (NM) from the fix to the outbound leg: the fits' diameter and 0.75 NM;
+// above 30000 ft, beyond the fits, the aircraft's own turn diameter at the speed's true airspeed
+// and 25 degrees of bank (aero/turns.h).
+double racetrack_width(float speed, std::int32_t altitude);
+
 // The entry into a hold with true inbound course `inbound` and turn direction "R" or "L" for
 // an aircraft arriving on true course `approach`: parallel, teardrop or direct; kNoEntry for
 // another turn direction or a course outside 0 to 360.

@@ -414,6 +414,9 @@ void speed_mode(Module& m) {
     const double altitude = m.panel.variable(var::altitude_ft);
     s.aplt_MachMode = perf->mach_hold != 0;
     if (!s.aplt_MachMode && altitude < kMachAltitude) {
+      // Down through the Mach altitude the Mach hold goes off as the airspeed hold takes over:
+      // left on, it would hold the Mach (whose airspeed rises in the descent) instead.
+      if (flag(m, var::mach_hold)) send(m, event::mach_hold_off);
       hold_switch(m, perf->spd_hold == 1, event::airspeed_hold_on, event::airspeed_hold_off);
       s.aplt_SpeedSel = managed_speed(m, *perf);
       send(m, event::airspeed_reference, s.aplt_SpeedSel);

@@ -23,6 +23,14 @@ constexpr std::int32_t kEventHeadingReference = 0x101FA;
 
 }  // namespace
 
+void fmc_link_vnav_given_up(Module& m) {
+  m.autoflight.fcu_vnav_engaged = false;
+  FM_Panel* panel = fmc_link_mapped<FM_Panel>(m);
+  if (panel == nullptr || panel->vnav == fmlink::kModeNotAvailable) return;
+  panel->vnav = fmlink::kModeAvailable;
+  fmc_link_flush(m, BlockId::Panel);
+}
+
 void fmc_link_sync(Module& m) {
   FM_Panel* panel = fmc_link_mapped<FM_Panel>(m);
   if (panel == nullptr) return;

@@ -18,6 +18,7 @@ struct LnavState {
   float sequencing_distance = 0;
   float track = 0;
   float last_heading_sent = 0;
+  float turn_lead = 0;  // NM the lead point keeps ahead through a large turn just begun; 0 none
   // The hold: the entry flown (1 parallel, 2 teardrop, 3 direct), the phase (0 to the fix, 1
   // the entry, 2 and 4 the two halves of the circuit or the way out), whether the segment's
   // reference point has been ahead since the segment began, the point steered at and the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "aero/turns.h"
 #include "gauges/autoflight/great_circle.h"
 #include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/autoflight/guidance.h"
@@ -26,6 +27,9 @@ constexpr double kLeadStep = 0.25;              // NM the lead point moves per p
 constexpr double kLeadStepDetour = 2.0;         // NM: the move goes out 2.25 NM and back 2.0
 constexpr double kLowSpeedTrack = 100.0;        // kt IAS below which the wind is not corrected
 constexpr double kTwoPi = 6.28318;
+constexpr double kLargeTurn = 70.0;    // degrees from which the sequencing distance is too short
+constexpr double kLargestTurn = 150.0; // degrees: the lead of a larger turn is this one's
+constexpr double kOnNewLeg = 20.0;     // degrees of heading from the new leg that end a turn's lead
 constexpr int kPlanPoints = 99;
 
 // The blocks the step works on; the tick runs the guidance only while all are mapped.
@@ -169,11 +173,41 @@ void fmgs_leg_course_output(Module& m, std::int32_t active, std::int32_t previou
   m.fmc_link.write_back.change_dirty = true;
 }
 
+// NM ahead of the aircraft at which the lead point turns a turn of `turn` degrees at `tas` kt:
+// the sequencing distance, or for a turn too large for it, where the aircraft's own turn at the
+// true airspeed must begin to end on the next leg (the radius times the tangent of half the turn).
+double turn_lead(double tas, double turn) {
+  const double reach = fmgs_sequencing_distance(tas);
+  if (turn < kLargeTurn) return reach;
+  return std::max(reach, aero::turn_radius_nm(tas) * std::tan(std::min(turn, kLargestTurn) * 0.5 * kGuidanceDegToRad));
+}
+
+// The turn (degrees, 0..180) at point `at` between the legs into and out of it; 0 at the last.
+double turn_at(const FM_Flight_Plan& plan, std::int32_t at) {
+  if (at >= plan.num_wpt) return 0;
+  const double in = great_circle(point(plan, at - 1), point(plan, at)).course;
+  const double out = great_circle(point(plan, at), point(plan, at + 1)).course;
+  const double d = std::fabs(normalise_degrees(out - in));
+  return d > 180.0 ? 360.0 - d : d;
+}
+
 void fmgs_lnav_great_circle_leg(Module& m) {
   const Blocks b = blocks_of(m);
   if (!b.mapped() || !indexes_in_range(b)) return;
   auto& st = m.autoflight.lnav;
-  const double reach = fmgs_sequencing_distance(m.fmc_link.feed.values.tas);
+  const SimFeedValues& feed = m.fmc_link.feed.values;
+  // A large turn's lead holds from before the point until the aircraft heads along the new leg.
+  if (st.turn_lead > 0) {
+    const std::int32_t active = b.change->current_point;
+    const double leg = great_circle(point(*b.plan, active - 1), point(*b.plan, active)).course;
+    const double off = std::fabs(normalise_degrees(static_cast<double>(feed.true_heading) - leg));
+    if (off < kOnNewLeg || off > 360.0 - kOnNewLeg) st.turn_lead = 0;
+  }
+  auto reach_now = [&] {
+    const double ahead = turn_lead(feed.tas, turn_at(*b.plan, b.change->current_point));
+    return std::max<double>(ahead, st.turn_lead);
+  };
+  double reach = reach_now();
   auto leg_passes = [&] {
     const std::int32_t active = b.change->current_point;
     const double length = great_circle(point(*b.plan, active - 1), point(*b.plan, active)).distance;
@@ -207,7 +241,10 @@ void fmgs_lnav_great_circle_leg(Module& m) {
     double course = to_active.course;
     if (to_active.distance <= kLeadStep) {
       start = point(*b.plan, active);
+      const double turning = turn_at(*b.plan, active);
       if (!sequence(m, b)) return;
+      st.turn_lead = turning >= kLargeTurn ? static_cast<float>(turn_lead(feed.tas, turning)) : 0.0f;
+      reach = reach_now();
       course = great_circle(start, point(*b.plan, b.change->current_point)).course;
       passes = leg_passes() + 1;
     }

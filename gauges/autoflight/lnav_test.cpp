@@ -280,8 +280,10 @@ TEST_F(LnavStep, ALegIsSequencedWhenItsLeadPointReachesTheActivePointAndTheRoute
 }
 
 TEST_F(LnavStep, TheLeadPointCatchesUpInBoundedPasses) {
-  // A lead point 20 NM behind the aircraft on a long leg: it moves up in 0.25 NM passes.
+  // A lead point 20 NM behind the aircraft on a long leg: it moves up in 0.25 NM passes. The
+  // route goes on nearly straight from the point (a large turn there would lead further).
   plan().wpt[0].lat = 52, plan().wpt[0].lon = 0.1f;
+  plan().wpt[1].lat = 53, plan().wpt[1].lon = 0.15f;
   feed().lat = 50.5f, feed().lon = 0.025f;
   st().lnav_was_engaged = 1;
   st().leg_started = 1;

@@ -31,6 +31,24 @@ bool hold_speed(const Blocks& b, std::int32_t& speed) {
   return true;
 }
 
+// The speed of the point the aircraft sequenced last while it has not yet passed it (the point
+// is sequenced some miles before it): its constraint holds until the point lies behind. 0 when
+// there is none to hold.
+std::int32_t speed_of_point_not_yet_passed(const Blocks& b, const SimFeedValues& feed) {
+  const std::int32_t point = b.change->current_point;
+  if (b.panel->lnav != fmlink::kModeEngaged || !in_plan(point) || point < 2 || point > b.plan->num_wpt) return 0;
+  const fmlink::PlanWaypoint& left = b.plan->wpt[point - 1];
+  const fmlink::PlanWaypoint& next = b.plan->wpt[point];
+  const std::int32_t speed = runtime::truncate_to_int32(left.speed);
+  if (speed <= 0) return 0;
+  // Passed once the aircraft lies ahead of the point along the leg it now flies.
+  const float leg = fmgs_great_circle(left.lat, left.lon, next.lat, next.lon).course;
+  const GreatCircle to_aircraft = fmgs_great_circle(left.lat, left.lon, feed.lat, feed.lon);
+  double off = std::fabs(static_cast<double>(to_aircraft.course) - leg);
+  if (off > 180.0) off = 360.0 - off;
+  return off < 90.0 ? 0 : speed;
+}
+
 // The climb speed judged at `height` (against the thrust-reduction height) and `altitude`
 // (against the speed limit), with or without the active point's descent-phase test.
 std::int32_t climb_speed(Module& m, double height, double altitude, bool phase_test) {
@@ -49,6 +67,8 @@ std::int32_t climb_speed(Module& m, double height, double altitude, bool phase_t
     const std::int32_t speed = runtime::truncate_to_int32(w.speed);
     // A point that carries no speed (the destination's 0) sets no limit.
     if (!beyond_climb && speed > 0) v = std::min(v, speed);
+    const std::int32_t behind = speed_of_point_not_yet_passed(b, m.fmc_link.feed.values);
+    if (behind > 0) v = std::min(v, behind);
   }
   return v;
 }
@@ -107,13 +127,25 @@ std::int32_t fmgs_descent_speed_target(Module& m) {
     const double distance = fmgs_great_circle_distance(feed.lat, feed.lon, w.lat, w.lon);
     // Slow down in time for the point: 1 NM per 10 kt to lose, and 5 NM more.
     if (s > 0 && s <= v && (feed.ias - s) * 0.1 + 5.0 >= distance) v = s;
+    const std::int32_t behind = speed_of_point_not_yet_passed(b, feed);
+    if (behind > 0) v = std::min(v, behind);
   }
   st.descent_speed_memory = v;
   return v;
 }
 
+namespace {
+double pressure_ratio_at(double altitude) { return std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797); }
+}  // namespace
+
+float fmgs_cas_to_mach(float altitude, double cas) {
+  const double ratio = cas / 661.4786;
+  const double impact = std::pow(1.0 + 0.2 * ratio * ratio, 3.5) - 1.0;  // over sea-level pressure
+  return static_cast<float>(std::sqrt(5.0 * (std::pow(1.0 + impact / pressure_ratio_at(altitude), 0.2857142857) - 1.0)));
+}
+
 std::int32_t fmgs_mach_to_cas(float altitude, float mach) {
-  const double pressure_ratio = std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797);
+  const double pressure_ratio = pressure_ratio_at(altitude);
   const double mach_squared = static_cast<float>(mach * mach);
   const double impact = std::pow(1.0 + 0.2 * mach_squared, 3.5) - 1.0;
   const double cas = 661.4786 * std::sqrt(5.0 * (std::pow(1.0 + pressure_ratio * impact, 0.2857142857) - 1.0));

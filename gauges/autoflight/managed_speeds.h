@@ -33,5 +33,7 @@ std::int32_t fmgs_descent_speed_target(Module& m);
 // The calibrated airspeed of Mach `mach` at pressure altitude `altitude` (ft) in the standard
 // atmosphere, whole knots truncated.
 std::int32_t fmgs_mach_to_cas(float altitude, float mach);
+// The reverse: the Mach number of calibrated airspeed `cas` (kt) at `altitude` (ft).
+float fmgs_cas_to_mach(float altitude, double cas);
 
 }  // namespace pellwick

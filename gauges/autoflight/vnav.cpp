@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "aero/descent_path.h"
 #include "aero/units.h"
+#include "gauges/autoflight/fmc_link_sync.h"
 #include "gauges/autoflight/great_circle.h"
 #include "gauges/autoflight/guidance_blocks.h"
 #include "gauges/autoflight/guidance.h"
@@ -43,9 +45,9 @@ constexpr double kTodWarning = 5.0;                    // NM before the top of d
 constexpr std::int32_t kTodInterval = 50;              // ticks between top-of-descent updates
 constexpr double kMaxPathDescent = -4000.0;            // ft/min
 constexpr std::int32_t kInterceptVs = -1000;           // ft/min toward the path
-constexpr double kSlowingMargin = 10.0;                // kt above the managed speed: fully shallow
-constexpr double kRegainMinutes = 1.0;                 // to regain the path from above it
-constexpr double kSlowingDescent = -500.0;             // ft/min while slowing on the path
+constexpr double kRegainMinutes = 1.0;                 // to regain the path from off it
+constexpr double kSlopeStep = 0.05;                    // NM over which the path's slope is taken
+constexpr double kPathLeadSeconds = 6.0;               // ahead of the aircraft where it is taken
 constexpr int kHolds = 5;
 
 // FM_Autopilot `vertical_mode`: what the pitch steps fly.
@@ -80,6 +82,15 @@ bool in(std::int32_t mode, std::initializer_list<std::int32_t> modes) {
   return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
 
+double path_gradient() { return std::tan(kThreeDegrees) * aero::kFeetPerNm; }
+
+// The descent path to the FMC's target from the cruise, with the slowing from the descent speed
+// to the speed limit where it crosses the limit's altitude: the FMC's profile's shape.
+aero::DescentPath descent_path_of(const FM_Performance& p, const FM_Change& change) {
+  const SpeedLimit limit = speed_limit(change.spd_alt_rest);
+  return aero::descent_path(p.tgt_altitude, p.crz_altitude, path_gradient(), limit.altitude, p.desspd, limit.speed);
+}
+
 // One tick of the vertical guidance over the blocks, the aircraft's state and the VNAV state.
 class VnavTick {
  public:
@@ -102,6 +113,7 @@ class VnavTick {
     }
     const std::int32_t flown = mode();
     target_change_rule();
+    step_levelled_rule();
     if (fcu_conflict_rule(flown)) return false;
     transition();
     if (v_.var_67 == 0) fmgs_take_trim_reference(m_);
@@ -141,10 +153,13 @@ class VnavTick {
   }
 
   // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`; a managed speed
-  // below the speed limit's altitude no more than the limit.
+  // below the speed limit's altitude no more than the limit. A managed Mach whose speed lies
+  // above S is flown as S's Mach (above the crossover of the two), so that the speed does not
+  // run above S down to 26000 ft, nor past a point's lower speed.
   void speed_words(double at, std::int32_t speed, float mach, bool managed = true) {
     FM_Performance& p = *b_.perf;
     if (at >= kMachAltitude) {
+      if (managed && speed > 0) mach = std::min(mach, fmgs_cas_to_mach(static_cast<float>(at), speed));
       p.spd_hold = 0;
       p.spd_var = fmgs_mach_to_cas(static_cast<float>(at), mach);
       p.mach_hold = 1;
@@ -207,6 +222,18 @@ class VnavTick {
     }
   }
 
+  // A step ends wherever the aircraft levels at the new cruise level, whichever rule levelled it
+  // (the capture, or the target-change rule inside its band after a slow climb): the trigger is
+  // cleared, so that no later FCU altitude is taken as a step's.
+  void step_levelled_rule() {
+    FM_Performance& p = *b_.perf;
+    if (p.step_trigger != 1 || mode() != vmode::kCruise) return;
+    if (std::fabs(h() - p.step_altitude) > kLevelBand) return;
+    p.step_trigger = 0;
+    st_.cruise_setup_done = 0;  // the cruise's hold and speeds written again at the new level
+    mark_and_raise();
+  }
+
   // The FCU altitude set behind the aircraft's way: VNAV gives up and the altitude is held.
   // Judged on the mode after the target-change rule and on the mode flown when the tick began:
   // the target-change rule turns a climb whose FCU altitude was set below the aircraft into a
@@ -218,7 +245,7 @@ class VnavTick {
       return (mode == vmode::kClimb && fcu < h()) || (mode == vmode::kDescent && fcu > h());
     };
     if (!conflict(mode()) && !conflict(flown)) return false;
-    b_.panel->vnav = fmlink::kModeAvailable;
+    fmc_link_vnav_given_up(m_);
     p.alt_hold = 1;
     p.alt_var = truncate_to_int32(h());
     p.vvi_var = 0;
@@ -321,7 +348,7 @@ class VnavTick {
       captured_at(kApVnavCapture);
     } else {
       mode() = vmode::kNone;
-      b_.panel->vnav = fmlink::kModeAvailable;
+      fmc_link_vnav_given_up(m_);
       captured_at(kApCapture);
     }
     return !fmc_target;
@@ -394,7 +421,7 @@ class VnavTick {
     if (p.step_trigger != 1) {
       st_.tod_enabled = 0;
       d = distance_to_constraint();
-      path = std::min<double>(fmgs_descent_path_altitude(d, p.tgt_altitude), p.crz_altitude);
+      path = std::min<double>(fmgs_descent_path_altitude(m_, d), p.crz_altitude);
       if (p.destype == 0)
         b_.change->gld_altitude = truncate_to_int32(h() - path);
       else if (p.destype == 1)
@@ -419,27 +446,23 @@ class VnavTick {
       return;
     }
     if (p.destype != 0) return;
-    // A path descent: the vertical speed that meets the target at the constraint point less the
-    // allowance; with no distance or ground speed left, the steepest way toward the target.
+    // A path descent: the path's own rate where the aircraft is (none on its level stretch,
+    // where the aircraft slows to the speed limit at idle), and the height off it spread over a
+    // minute; with no distance or ground speed left, the steepest way toward the target. The
+    // path carries the slowing the descent plans, so no rule here waits for the speed.
     mode() = vmode::kDescent;
     speed_words(h(), fmgs_descent_speed_target(m_), p.desmach);
     const double to_go = d - kDescentAllowance;
     double vs = h() > p.tgt_altitude ? kMaxPathDescent : 0.0;
-    if (to_go > 0 && v_.ground_speed > 0) vs = (p.tgt_altitude - h()) / (to_go / v_.ground_speed * 60.0);
-    // Above the path (after slowing down), the path's own rate and the height above it spread
-    // over a minute bring the aircraft back onto it as fast as its speed allows.
-    if (to_go > 0 && v_.ground_speed > 0 && h() - path > kPathBand) {
-      const double path_rate = -std::tan(kThreeDegrees) * aero::kFeetPerNm * v_.ground_speed / 60.0;
-      vs = std::min(vs, path_rate - (h() - path) / kRegainMinutes);
+    if (to_go > 0 && v_.ground_speed > 0) {
+      // The path's slope (ft per NM) a few seconds ahead at the ground speed, so that the
+      // aircraft's pitch has turned by the time the path bends (onto its level stretch).
+      const double ahead = d - v_.ground_speed * kPathLeadSeconds / 3600.0;
+      const double slope =
+          (fmgs_descent_path_altitude(m_, ahead) - fmgs_descent_path_altitude(m_, ahead - kSlopeStep)) / kSlopeStep;
+      vs = -slope * v_.ground_speed / 60.0 - (h() - path) / kRegainMinutes;
     }
     vs = std::clamp(vs, kMaxPathDescent, 0.0);
-    // Faster than the managed speed (a lower speed ahead: the limit below its altitude, a
-    // point's speed), the descent is made shallower the more the speed lies above it, down to
-    // 500 ft/min from 10 kt above, until the aircraft has slowed to it.
-    if (p.spd_hold == 1 && v_.ias > p.spd_var) {
-      const double fast = std::min((v_.ias - p.spd_var) / kSlowingMargin, 1.0);
-      vs = std::max(vs, kMaxPathDescent + (kSlowingDescent - kMaxPathDescent) * fast);
-    }
     autopilot(kApFlyVs, st_.vnav_target_alt, truncate_to_int32(vs));
     b_.change->vnav_state = 1;
     mark_and_raise();
@@ -448,7 +471,7 @@ class VnavTick {
   void path_intercept() {
     FM_Performance& p = *b_.perf;
     st_.tod_enabled = 0;
-    const double deviation = h() - fmgs_descent_path_altitude(distance_to_constraint(), p.tgt_altitude);
+    const double deviation = h() - fmgs_descent_path_altitude(m_, distance_to_constraint());
     b_.change->gld_altitude = truncate_to_int32(deviation);
     wb_.change_dirty = true;
     if (std::fabs(deviation) > kPathBand) {
@@ -635,8 +658,10 @@ double fmgs_vnav_step_rule(double altitude, double step_altitude, double mcp_alt
   return step_altitude;
 }
 
-double fmgs_descent_path_altitude(double distance, double target) {
-  return std::tan(kThreeDegrees) * ((distance - kDescentAllowance) * aero::kFeetPerNm) + target;
+double fmgs_descent_path_altitude(Module& m, double distance) {
+  const Blocks b = blocks_of(m);
+  if (b.perf == nullptr || b.change == nullptr) return 0;
+  return aero::path_altitude(descent_path_of(*b.perf, *b.change), distance - kDescentAllowance);
 }
 
 void fmgs_vnav_top_of_descent(Module& m) {
@@ -646,8 +671,7 @@ void fmgs_vnav_top_of_descent(Module& m) {
   const std::int32_t active = b.change->current_point;
   if (active == 0) return;
   const SimFeedValues& v = m.fmc_link.feed.values;
-  const double along =
-      (v.altitude - b.perf->tgt_altitude) / std::tan(kThreeDegrees) / aero::kFeetPerNm + kDescentAllowance;
+  const double along = aero::path_distance(descent_path_of(*b.perf, *b.change), v.altitude) + kDescentAllowance;
   const std::int32_t end = b.perf->descent_pt == fmlink::kDescentToDestination ? plan.num_wpt : b.perf->descent_pt;
 
   // Back from the constraint point, leg by leg, to the leg the point lies on.

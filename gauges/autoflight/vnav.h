@@ -46,9 +46,12 @@ double fmgs_vnav_step_rule(double altitude, double step_altitude, double mcp_alt
 // flight plan's vpt[2]/vpt[3] (nothing while the first route point is active).
 void fmgs_vnav_top_of_descent(Module& m);
 
-// The altitude of the 3-degree path at `distance` NM before the constraint point ending at
-// `target` ft, ft; the distance less the 5 NM allowance, in feet per NM shared with the FMC.
-double fmgs_descent_path_altitude(double distance, double target);
+// The altitude (ft) of the descent path at `distance` NM before the constraint point ending at
+// the FMC's target: 3 degrees from the target at 5 NM before the point, level where it crosses
+// the speed limit's altitude for as long as slowing from the descent speed to the limit's
+// takes, as the FMC's profile predicts it (aero/descent_path.h). Before the top of descent it
+// lies above the cruise altitude.
+double fmgs_descent_path_altitude(Module& m, double distance);
 
 // What the vertical guidance starts afresh when the FMC clears its route: the automatic descent
 // at the top of descent is allowed again and the descent speed memory is forgotten.

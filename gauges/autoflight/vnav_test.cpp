@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -296,10 +297,14 @@ TEST_F(VnavStep, PassingTheTopOfDescentWarnsThenDescendsWhenTheFcuAltitudeIsBelo
 }
 
 TEST_F(VnavStep, CapturesWriteTheSpeedWordsOrTheMachWordsFrom26000Ft) {
+  // From 26000 ft the Mach words, the Mach no faster than the speed (280 kt): at 26000 ft 0.76
+  // is faster and 280 kt's Mach is flown, at 36000 ft it is slower and flown itself.
   const struct {
     float target;
     bool mach;
-  } cases[] = {{26000, true}, {25900, false}};
+    float mach_flown;
+  } cases[] = {{26000, true, fmgs_cas_to_mach(26000, 280)}, {36000, true, 0.76f}, {25900, false, 0.0f}};
+  perf().crz_altitude = perf().mcp_altitude = 37000;
   for (const auto& c : cases) {
     perf().tgt_altitude = c.target;
     feed().altitude = c.target - 400, feed().vertical_speed = 1000;  // within 1000 x 0.5: captured
@@ -311,8 +316,8 @@ TEST_F(VnavStep, CapturesWriteTheSpeedWordsOrTheMachWordsFrom26000Ft) {
     EXPECT_EQ(ap().target_vs, 1000);
     EXPECT_EQ(perf().mach_hold, c.mach ? 1 : 0) << c.target;
     EXPECT_EQ(perf().spd_hold, c.mach ? 0 : 1) << c.target;
-    EXPECT_EQ(perf().mach_var, c.mach ? 0.76f : 0.0f);
-    EXPECT_EQ(perf().spd_var, c.mach ? fmgs_mach_to_cas(26000, 0.76f) : 280) << c.target;
+    EXPECT_EQ(perf().mach_var, c.mach_flown) << c.target;
+    EXPECT_EQ(perf().spd_var, c.mach ? fmgs_mach_to_cas(c.target, c.mach_flown) : 280) << c.target;
   }
   // An FCU altitude below the FMC's target is captured as the FCU's: VNAV ends.
   perf().tgt_altitude = 12000, perf().mcp_altitude = 11000;
@@ -336,18 +341,22 @@ TEST_F(VnavStep, TheDescentFliesThePathVerticalSpeedWithinItsLimits) {
   feed().lat = 52.75f;
   const double d = 75;
   const double path = std::tan(3 * kPi / 180) * (d - 5) * kFeetPerNm + 10000;  // 32290 ft
-  for (float altitude : {25000.0f, 18000.0f}) {
+  const double path_rate = -std::tan(3 * kPi / 180) * kFeetPerNm * 360 / 60;
+  // On the path's rate, with the height off it spread over a minute: below it, less steep, and
+  // level while far below; above it, steeper.
+  for (float altitude : {static_cast<float>(path - 300), static_cast<float>(path + 300), 25000.0f}) {
     feed().altitude = altitude;
     st().vnav_mode_value = vmode::kDescent;
     step();
     EXPECT_EQ(st().vnav_mode_value, vmode::kDescent);
     EXPECT_EQ(ap().vertical_mode, 10);
     EXPECT_EQ(ap().target_altitude, 10000);
-    EXPECT_NEAR(ap().target_vs, (10000 - altitude) / ((d - 5) / 360 * 60), 1.0) << altitude;
+    EXPECT_NEAR(ap().target_vs, std::clamp(path_rate - (altitude - path), -4000.0, 0.0), 1.0) << altitude;
     EXPECT_NEAR(change().gld_altitude, altitude - path, 2.0) << "above (+) or below the path, 6076.12 ft per NM";
     EXPECT_EQ(change().vnav_state, 1);
-    EXPECT_EQ(perf().spd_hold, 1);
-    EXPECT_EQ(perf().spd_var, 290);
+    // The descent speed; from 26000 ft the descent Mach, no faster than it.
+    EXPECT_EQ(perf().spd_hold, altitude < 26000 ? 1 : 0) << altitude;
+    EXPECT_EQ(perf().spd_var, altitude < 26000 ? 290 : std::min(290, fmgs_mach_to_cas(altitude, perf().desmach))) << altitude;
   }
   // No distance or ground speed left: the limit toward the target; at or below it, level.
   const struct {
@@ -423,8 +432,8 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
 
   // The path descent below the limit's altitude, 18 NM to go at 360 kt. On the path it flies
   // the path's rate; 1000 ft above it, that rate and 1000 ft a minute more. Faster than the
-  // managed speed it is made shallower, by 350 ft/min a knot from 4000 ft/min, to 500 ft/min
-  // from 10 kt above.
+  // managed speed it stays on the path all the same: the path carries the slowing it plans (its
+  // level stretch above the limit's altitude), and no rule waits for idle thrust to slow it.
   perf().crz_altitude = 35000;
   perf().tgt_altitude = perf().mcp_altitude = 5000;
   change().current_point = plan().current_point = 5;
@@ -435,9 +444,8 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
     double above_path;
     float ias;
     double vs;
-  } cases[] = {{0, 250, path_rate},       {0, 240, path_rate},        {1000, 250, path_rate - 1000},
-               {0, 290, -500},            {0, 260, -500},             {0, 257, -4000 + 3500 * 0.7},
-               {1000, 257, -4000 + 3500 * 0.7}, {0, 252, path_rate}};
+  } cases[] = {{0, 250, path_rate},  {0, 240, path_rate},  {1000, 250, path_rate - 1000},
+               {0, 290, path_rate},  {0, 260, path_rate},  {1000, 257, path_rate - 1000}};
   for (const auto& c : cases) {
     feed().altitude = feed().height_agl = static_cast<float>(on_path + c.above_path);
     feed().ias = c.ias;
@@ -494,18 +502,49 @@ TEST_F(VnavStep, AClimbCapturesTheCruiseAltitudeAndAnFcuAltitudeBehindDisengages
   EXPECT_EQ(perf().spd_hold, 1);
   EXPECT_EQ(perf().spd_var, 300);
 
-  // The FCU altitude set below the climbing aircraft.
+  // The FCU altitude set below the climbing aircraft. VNAV is given up where the link keeps it:
+  // the FCU's managed vertical mode is no longer engaged, so the link does not engage the word
+  // again in the next tick (it toggled every tick with two writers).
   st().vnav_mode_value = vmode::kClimb;
   feed().altitude = 9000, feed().ias = 271.6f;
   perf().mcp_altitude = 8000;
+  m().autoflight.fcu_vnav_engaged = true;
   const LinkWriteBack wb = step();
   EXPECT_EQ(fm_panel().vnav, fmlink::kModeAvailable);
+  EXPECT_FALSE(m().autoflight.fcu_vnav_engaged);
   EXPECT_EQ(perf().alt_hold, 1);
   EXPECT_EQ(perf().alt_var, 9000);
   EXPECT_EQ(perf().spd_var, 271);
   EXPECT_EQ(wb.pending_panel_change, fmlink::kChangedByGauge);
   step();
   EXPECT_EQ(st().vnav_mode_value, vmode::kNone) << "VNAV off: no vertical mode";
+}
+
+// A step climb to FL340 ending at 236 ft/min: 150 ft below the new level the capture's margin
+// (118 ft) is not reached, but the target-change rule levels the aircraft inside its 250 ft band
+// (mode 1). The step ends there: the trigger is cleared, and the cruise holds the new level
+// instead of starting the step's climb again in the next tick.
+TEST_F(VnavStep, AStepLevelledInsideTheBandByAnyRuleEndsTheStep) {
+  perf().crz_altitude = perf().tgt_altitude = perf().mcp_altitude = 34000;
+  perf().step_trigger = 1, perf().step_altitude = 34000;
+  feed().altitude = feed().height_agl = 33850, feed().vertical_speed = 236;
+  st().vnav_mode_value = vmode::kClimb;
+  st().vnav_target_alt = st().previous_target_alt = 34000;
+  const LinkWriteBack wb = step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kCruise);
+  EXPECT_EQ(perf().step_trigger, 0);
+  EXPECT_TRUE(wb.performance_dirty);
+  step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kCruise) << "no climb started again";
+  EXPECT_EQ(ap().vertical_mode, 9);
+  EXPECT_EQ(ap().target_altitude, 34000);
+  // Still on the way (500 ft below), the step goes on.
+  perf().step_trigger = 1;
+  feed().altitude = 33500, feed().vertical_speed = 1000;
+  st().vnav_mode_value = vmode::kClimb;
+  step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kClimb);
+  EXPECT_EQ(perf().step_trigger, 1);
 }
 
 TEST_F(VnavStep, ThePhaseWordFollowsTheModeTheThrustReductionHeightAndTheClimbType) {

@@ -192,9 +192,11 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   ASSERT_NE(gauge_lat, -90.0) << "the gauge's top of descent";
   EXPECT_LT(great_circle(fmc_lat, fmc_lon, gauge_lat, gauge_lon).distance, 0.2);
   // Where it lies by our own arithmetic: from the aircraft's altitude (12000 ft as the
-  // simulator holds it) down to 1000 ft on 3 degrees, and 5 NM, before the last point.
+  // simulator holds it) down to 1000 ft on 3 degrees, with 4 NM level at 10000 ft to slow from
+  // the descent's 290 kt to the limit's 250, and 5 NM, before the last point.
   EXPECT_NEAR(altitude, 12000, 50);
-  const double along = (altitude - 1000) / std::tan(3 * kPi / 180) / kFeetPerNm + 5;
+  EXPECT_EQ(f.perf().desspd, 290);
+  const double along = (altitude - 1000) / std::tan(3 * kPi / 180) / kFeetPerNm + 4 + 5;
   int on_leg = last;
   while (on_leg > 1 && gauge_route_distance(f, f.point(on_leg - 1).first, f.point(on_leg - 1).second, on_leg, last) < along)
     --on_leg;
@@ -205,8 +207,8 @@ TEST(FlightVertical, TheGaugesTopOfDescentIsTheFmcsAndDesNowMeetsThePath) {
   for (int i = f.change().current_point; i < last; ++i) {
     if (f.plan().wpt[i].phase != fmlink::kPhaseDescent) continue;
     ++descent_points;
-    const double path = pellwick::fmgs_descent_path_altitude(
-        gauge_route_distance(f, f.point(i).first, f.point(i).second, i, last), f.perf().tgt_altitude);
+    const double path =
+        pellwick::fmgs_descent_path_altitude(f.module(), gauge_route_distance(f, f.point(i).first, f.point(i).second, i, last));
     EXPECT_NEAR(path, f.plan().wpt[i].alt_1, 20) << "point " << i;
   }
   EXPECT_GE(descent_points, 1);
@@ -694,8 +696,11 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
     }
     const std::int32_t mode = vnav.vnav_mode_value;
     const bool climb = mode == pellwick::vmode::kClimb;
+    // In the path descent the slowing to the limit's speed, asked for from 1500 ft above its
+    // altitude, is done on the path's level stretch just above it.
+    const bool slowing_for_the_limit = mode == pellwick::vmode::kDescent && v.altitude >= 10000 && speed_target == 250;
     if ((climb || mode == pellwick::vmode::kCruise || mode == pellwick::vmode::kDescent) &&
-        tick.second >= speed_settles_at) {
+        tick.second >= speed_settles_at && !slowing_for_the_limit) {
       EXPECT_NEAR(v.ias, speed_target, 10) << "mode " << mode << at;
     }
     if (mode >= 0) EXPECT_GT(f.perf().spd_var, 0) << "mode " << mode << at;
@@ -769,7 +774,8 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
       // Sequenced before the point: the FMC's 3-degree path there lies that much higher. Below
       // 10000 ft the aircraft may lie higher by the height its slowing to 250 kt took: the
       // energy of the speed it lost, which the path's slower descent gives back only gradually.
-      const double path = row.predicted_altitude + row.distance * std::tan(3 * kPi / 180) * kFeetPerNm;
+      const double path =
+          std::min(cruise, row.predicted_altitude + row.distance * std::tan(3 * kPi / 180) * kFeetPerNm);
       const double fps = 1.6878;  // ft/s per kt
       const double slowing = row.altitude < 10000 ? (std::pow(f.perf().desspd * fps, 2) - std::pow(250 * fps, 2)) / (2 * 32.174) : 0;
       // A speed descent goes down at idle thrust, steeper than the path: never above it.

@@ -251,6 +251,7 @@ void update_climb_speed(Fmc& fmc, bool commit) {
 
 namespace {
 constexpr std::int16_t kSelectedDescentSpeed = 1;  // FlightDataRecord des_spd_mode
+constexpr std::int16_t kSelectedCruiseSpeed = 1;   // FlightDataRecord crz_spd_mode
 }  // namespace
 
 void compute_econ_speeds(Fmc& fmc) {
@@ -263,12 +264,15 @@ void compute_econ_speeds(Fmc& fmc) {
 
   const double altitude =
       fmc.perf.entry_flags.crz_altitude_entered != 0 ? data.crz_altitude : kDefaultEconAltitude;
-  const CruiseTarget cruise = econ_cruise_target(ci, altitude);
-  data.crzmach = cruise.mach;
-  data.crzspd = cruise.speed;
-  send(fmc, fmlink::perf::crzspd, cruise.speed);
-  send(fmc, fmlink::perf::crzmach, cruise.mach);
-  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
+  // A cruise speed or Mach the pilot entered on the CRZ page stays as the descent's does.
+  if (data.crz_spd_mode != kSelectedCruiseSpeed) {
+    const CruiseTarget cruise = econ_cruise_target(ci, altitude);
+    data.crzmach = cruise.mach;
+    data.crzspd = cruise.speed;
+    send(fmc, fmlink::perf::crzspd, cruise.speed);
+    send(fmc, fmlink::perf::crzmach, cruise.mach);
+    send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
+  }
 
   // A descent speed the pilot entered on the DES page stays until the pilot chooses ECON there:
   // a new cruise altitude or cost index would otherwise replace it behind the page's back.

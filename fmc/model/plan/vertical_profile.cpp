@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aero/descent_path.h"
 #include "fmc/fmc.h"
 #include "fmc/model/aircraft/climb_model.h"
 #include "fmc/navdb/geodesy.h"
@@ -72,13 +73,16 @@ class ProfilePass {
     int end = runway ? last_ - 2 : last_;
     double a = runway ? plan_.altitude1[at(end)] : plan_.dest.elevation + kPathEndAboveDestination;
     double allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
-    float td_along = place_path_end(runway, end, a, allowance);
+    path_ = path_to(a);
+    float td_along = place_path_end(runway, end, allowance);
     // The walk back from the path's end: a constraint at or after the T/D that binds the path
-    // (an "at", or an "at or above" or window the path does not already meet) ends the path
-    // there instead, and the T/D is placed again from it. One the path meets keeps the walk and
+    // (an "at", or an "at or above", "at or below" or window the path does not already meet)
+    // ends the path there instead, and the T/D is placed again from it. One the path meets keeps the walk and
     // its deceleration allowance.
+    double back_nm = 0;  // NM from the path's end point back to point i
     for (int i = end - 1; i >= 0; --i) {
-      a += leg_length(i, i + 1) * gradient_;
+      back_nm += leg_length(i, i + 1);
+      a = aero::path_altitude(path_, back_nm);
       if (distance(i) < td_along) continue;
       const auto p = at(i);
       const char c = letter(i);
@@ -90,12 +94,16 @@ class ProfilePass {
         a = plan_.altitude2[p];
       } else if (c == 'A' && a < plan_.altitude1[p]) {
         a = plan_.altitude1[p];
+      } else if (c == 'B' && a > plan_.altitude1[p]) {
+        a = plan_.altitude1[p];  // "at or below" under the path binds it as an "at" does
       } else {
         continue;
       }
       end = i;
       allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
-      td_along = place_path_end(runway, end, a, allowance);
+      path_ = path_to(a);
+      td_along = place_path_end(runway, end, allowance);
+      back_nm = 0;
       i = end;  // the loop's decrement walks on from the point before
     }
     profile_.td_distance = descent_distance_;
@@ -109,31 +117,54 @@ class ProfilePass {
     profile_.td_lat = destination_latitude(plan_.latitude[at(k)], course, back);
     profile_.td_lon = destination_longitude(plan_.latitude[at(k)], plan_.longitude[at(k)], course, profile_.td_lat, back);
 
-    a = std::max(0.0, cruise_ - back * gradient_);
+    // Down to the path's end point the path's own shape (its level stretch where it slows to
+    // the speed limit), NM before its end; from a constraint that changes the altitude on, and
+    // past the end point, straight down from there.
+    double before_end = aero::path_distance(path_, cruise_) - back;
+    bool on_path = true;
+    a = std::max(0.0, aero::path_altitude(path_, before_end));
     plan_.path_altitude[at(k)] = whole_feet(a);
-    apply_descent_constraint(k, a);
+    apply_descent_constraint(k, a, on_path);
     for (int j = k + 1; j < last_; ++j) {
-      a -= leg_length(j - 1, j) * gradient_;
+      const double leg = leg_length(j - 1, j);
+      before_end -= leg;
+      if (on_path && j <= end)
+        a = std::max(aero::path_altitude(path_, before_end), path_.end_altitude);
+      else
+        a -= leg * gradient_;
       const double floor = next_constraint_altitude(fmc_, static_cast<std::int16_t>(j));
       if (a < floor) a = floor;
       plan_.path_altitude[at(j)] = whole_feet(a);
-      apply_descent_constraint(j, a);
+      apply_descent_constraint(j, a, on_path);
     }
+  }
+
+  // The path to an end at `end_altitude`: the level stretch of the slowing to the speed limit
+  // where it crosses the limit's altitude from the cruise.
+  aero::DescentPath path_to(double end_altitude) const {
+    const PerfState& perf = fmc_.perf;
+    return aero::descent_path(end_altitude, cruise_, gradient_, perf.spd_rest_altitude, fd_.desspd, perf.spd_rest_speed);
   }
 
   // The distance from the path's end at `end`, altitude `a`, up to the cruise altitude, and the
   // legs after it: with the allowance, how far before the end of the route the T/D lies. Keeps
   // it in descent_distance_ and returns the T/D's distance from the origin.
-  float place_path_end(bool runway, int end, double a, double allowance) {
-    double acc = allowance + (cruise_ - a) / tan_3_degrees() / kFeetPerNm;
+  float place_path_end(bool runway, int end, double allowance) {
+    double acc = allowance + aero::path_distance(path_, cruise_);
     const int last_leg = runway ? last_ - 1 : last_;
     for (int i = end + 1; i <= last_leg; ++i) acc += plan_.leg_distance[at(i)];
     descent_distance_ = static_cast<float>(acc);
     return plan_.total_distance - descent_distance_;
   }
 
-  // The point's constraint bounds the path at it; a point without one takes the path.
-  void apply_descent_constraint(int k, double& a) {
+  // The point's constraint bounds the path at it; a point without one takes the path. One that
+  // moves the altitude leaves the path's shape (`on_path`) for a straight descent from there.
+  void apply_descent_constraint(int k, double& a, bool& on_path) {
+    const double before = a;
+    bound_by_constraint(k, a);
+    if (a != before) on_path = false;
+  }
+  void bound_by_constraint(int k, double& a) {
     const auto p = at(k);
     const double first = plan_.altitude1[p];
     switch (letter(k)) {
@@ -278,6 +309,7 @@ class ProfilePass {
   const int last_;
   const std::int32_t cruise_;
   const double gradient_;
+  aero::DescentPath path_;
   float descent_distance_ = 0;
 };
 

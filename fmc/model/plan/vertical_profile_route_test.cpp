@@ -68,8 +68,9 @@ TEST(VerticalProfileOnTheRoute, TheFixesTakeTheClimbTheCruiseAndThe3DegreePath) 
   ASSERT_EQ(plan.ident[19].trimmed(), "MER19");
 
   const VnavProfile& profile = fmc.perf.vnav_profile;
-  EXPECT_NEAR(profile.td_distance, 110.77, 0.01);
-  EXPECT_NEAR(profile.td_lat, 3.1538, 2e-4);
+  // 4 NM of slowing at the path's end and 3 NM level above 10000 ft for slowing to 250 kt.
+  EXPECT_NEAR(profile.td_distance, 113.77, 0.01);
+  EXPECT_NEAR(profile.td_lat, 3.1038, 2e-4);
   EXPECT_NEAR(profile.tc_distance, 89.9, 0.5);
   EXPECT_NEAR(profile.tc_lat, 1.498, 0.01);
   // MER19, 15 NM before the destination: 11 NM down the path from 1000 ft.
@@ -123,15 +124,16 @@ TEST_F(MainRoad, PerfInitAndAnActiveRouteGiveTheGaugeItsProfile) {
   EXPECT_EQ(perf.crzspd, 249);
   EXPECT_EQ(perf.tgt_altitude, 35000.0f);
 
-  // T/C 97.3 NM from the origin at the start-up climb speed of 311 kt; T/D 112.67 NM before
-  // the destination (5.9 NM plus 34000 ft at 318.436 ft per NM), 60 NM to a degree.
+  // T/C 97.3 NM from the origin at the start-up climb speed of 311 kt; T/D 117.57 NM before
+  // the destination (5.9 NM, 4.9 NM level slowing from 299 kt to 250 above 10000 ft, plus
+  // 34000 ft at 318.436 ft per NM), 60 NM to a degree.
   const auto& plan = gauge<fmlink::FM_Flight_Plan>();
   EXPECT_NEAR(plan.vpt[0], 97.3f / 60.0f, 0.005f);
-  EXPECT_NEAR(plan.vpt[2], 5.0f - 112.67f / 60.0f, 0.0005f);
+  EXPECT_NEAR(plan.vpt[2], 5.0f - 117.57f / 60.0f, 0.0005f);
   ASSERT_EQ(plan.num_wpt, 20);
   for (int i = 1; i < plan.num_wpt; ++i) {
     const float along = static_cast<float>(i) * 15.0f;
-    const int phase = along < 97.3f ? 1 : along < 300.0f - 112.67f ? 2 : 3;
+    const int phase = along < 97.3f ? 1 : along < 300.0f - 117.57f ? 2 : 3;
     EXPECT_EQ(plan.wpt[i].phase, phase) << fix_name(i);
   }
 }

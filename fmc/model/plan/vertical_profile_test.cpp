@@ -59,9 +59,10 @@ TEST_F(VerticalProfile, AClimbToCruiseAndA3DegreeDescentOnAPlainRoute) {
   write_meridian_route();
   compute_vertical_profile(fmc);
 
-  // The path ends 1000 ft above the destination; 4 NM more for slowing from 280 kt to 240.
-  EXPECT_NEAR(profile().td_distance, 4 + 34000 / kGradient, 0.01);
-  EXPECT_NEAR(profile().td_lat, (300 - 110.77) / 60, 2e-4);
+  // The path ends 1000 ft above the destination; 4 NM more for slowing from 280 kt to 240, and
+  // 3 NM level just above 10000 ft for slowing from 280 kt to the limit's 250.
+  EXPECT_NEAR(profile().td_distance, 4 + 3 + 34000 / kGradient, 0.01);
+  EXPECT_NEAR(profile().td_lat, (300 - 113.77) / 60, 2e-4);
   EXPECT_NEAR(profile().td_lon, 0, 0.005);
   // 89.9 NM of climb, 8.2 of them below 10000 ft, by an independent integral over altitude.
   EXPECT_NEAR(profile().tc_distance, 89.9, 0.5);
@@ -81,9 +82,10 @@ TEST_F(VerticalProfile, AClimbToCruiseAndA3DegreeDescentOnAPlainRoute) {
       EXPECT_LT(plan().altitude1[i], 35000) << i;
     }
   }
-  // The climb's points rise, the descent's fall by 15 NM of the path each.
+  // The climb's points rise, the descent's fall by 15 NM of the path each, less the level
+  // stretch between F17 and F18.
   EXPECT_LT(plan().altitude1[1], plan().altitude1[2]);
-  EXPECT_NEAR(plan().altitude1[17] - plan().altitude1[18], 15 * kGradient, 2);
+  EXPECT_NEAR(plan().altitude1[17] - plan().altitude1[18], 12 * kGradient, 2);
   // The destination is not visited; the origin keeps its altitude.
   EXPECT_EQ(plan().altitude1[20], 0);
   EXPECT_EQ(plan().altitude1[0], 0);
@@ -91,9 +93,9 @@ TEST_F(VerticalProfile, AClimbToCruiseAndA3DegreeDescentOnAPlainRoute) {
 
 TEST_F(VerticalProfile, DescentConstraintsMoveTheTopOfDescentOnlyWhenTheyLiftThePath) {
   // Walking back from the path's end (1000 ft at the destination) the path reaches F19 at 5776
-  // ft and F18 at 10553 ft; a constraint that ends the path at 10000 ft or more has no
-  // slowing allowance.
-  const double plain = 4 + 34000 / kGradient;
+  // ft and F18 on its level stretch at 10200 ft; a constraint that ends the path at 10000 ft or
+  // more has neither the slowing allowance nor the level stretch.
+  const double plain = 4 + 3 + 34000 / kGradient;
   const struct {
     int point;
     const char* letter;
@@ -103,17 +105,17 @@ TEST_F(VerticalProfile, DescentConstraintsMoveTheTopOfDescentOnlyWhenTheyLiftThe
       {18, "N", 0, 0, plain},
       {18, "A", 20000, 0, 15000 / kGradient + 30},       // above the path: the path ends there
       {19, "A", 5000, 0, plain},                          // below it: the same T/D
-      // F17 lies 45 NM back, at 15330 ft: a constraint the path already meets there keeps the
+      // F17 lies 45 NM back, at 14373 ft: a constraint the path already meets there keeps the
       // walk going, and the slowing allowance of the path's end below 10000 ft with it.
       {17, "A", 10000, 0, plain},
       {17, "M", 16000, 14000, plain},
       {17, "M", 16000, 15500, 19500 / kGradient + 45},  // the window above the path: ends there
       {5, "A", 30000, 0, plain},                          // before the T/D: not looked at
-      {18, "B", 20000, 0, plain},                         // "B" never moves it
-      {19, "B", 5000, 0, plain},
+      {18, "B", 20000, 0, plain},                         // "B" above the path: the same T/D
+      {19, "B", 5000, 0, 4 + 3 + 30000 / kGradient + 15},  // below it: the path ends there
       {18, "T", 12000, 0, 23000 / kGradient + 30},
-      {19, "T", 3000, 0, 4 + 32000 / kGradient + 15},
-      {18, "M", 9000, 7000, 4 + 26000 / kGradient + 30},  // the window's top below the path
+      {19, "T", 3000, 0, 4 + 3 + 32000 / kGradient + 15},
+      {18, "M", 9000, 7000, 4 + 3 + 26000 / kGradient + 30},  // the window's top below the path
       {18, "M", 14000, 12000, 23000 / kGradient + 30},    // the window's bottom above it
   };
   for (const auto& c : cases) {
@@ -155,8 +157,9 @@ TEST_F(VerticalProfile, WithAnArrivalRunwayThePathEndsAtTheRunwayPointWith2NmMor
   constrain(18, "T", 60);
   fd().arr_rwy_state = 1;
   compute_vertical_profile(fmc);
-  // Slowing 4 NM, the runway 2 NM, the path from 60 ft and the leg to the missed approach point.
-  EXPECT_NEAR(profile().td_distance, 6 + (35000 - 60) / kGradient + 15, 0.01);
+  // Slowing 4 NM, the runway 2 NM, the path from 60 ft with its 3 NM level stretch and the leg to
+  // the missed approach point.
+  EXPECT_NEAR(profile().td_distance, 6 + 3 + (35000 - 60) / kGradient + 15, 0.01);
   // RX18 lies 45 NM before the end: 24 NM down the path from it to where the path reaches 60 ft.
   EXPECT_NEAR(plan().altitude1[17], 60 + 24 * kGradient, 1);
 
@@ -164,18 +167,20 @@ TEST_F(VerticalProfile, WithAnArrivalRunwayThePathEndsAtTheRunwayPointWith2NmMor
   write_meridian_route(0.25);
   ASSERT_EQ(plan().dest_index, 1);
   compute_vertical_profile(fmc);
-  EXPECT_NEAR(profile().td_distance, 6 + 34000 / kGradient, 0.01);
+  EXPECT_NEAR(profile().td_distance, 6 + 3 + 34000 / kGradient, 0.01);
 }
 
 TEST_F(VerticalProfile, TheSlowingAllowanceNeedsAPathThroughTenThousandFeet) {
-  // Cruise altitude, descent speed, destination elevation: T/D distance.
+  // Cruise altitude, descent speed, destination elevation: T/D distance. The path's level stretch
+  // just above 10000 ft (1 NM for each 10 kt above the limit's 250) needs the same.
   const struct {
     std::int32_t cruise;
     std::int16_t desspd;
     std::int32_t elevation;
     double td_distance;
   } cases[] = {
-      {35000, 280, 0, 4 + 34000 / kGradient},
+      {35000, 280, 0, 4 + 3 + 34000 / kGradient},
+      {35000, 300, 0, 6 + 5 + 34000 / kGradient},
       {35000, 200, 0, -4 + 34000 / kGradient},   // below 240 kt the allowance is negative
       {35000, 240, 0, 34000 / kGradient},
       {10000, 280, 0, 9000 / kGradient},          // cruise at 10000 ft: no allowance

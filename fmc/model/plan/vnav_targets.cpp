@@ -72,6 +72,9 @@ std::optional<double> descent_target_at(const Fmc& fmc, int k) {
     case 'A':
       if (path <= first) return first;
       break;
+    case 'B':
+      if (path >= first) return first;
+      break;
     case 'M':
       if (!(std::min(first, second) < path && path < std::max(first, second))) return window_middle(plan, k);
       break;

@@ -154,8 +154,9 @@ TEST_F(VnavTargets, TheDescentTargetIsTheFirstRestrictionAfterTheTopOfDescent) {
       {"A", 8000, 0, 7000, 6, 8000},        // the path at or below an "A": it holds
       {"A", 8000, 0, 8000, 6, 8000},
       {"A", 8000, 0, 9000, 999, 1500},      // the path above it: passed over
-      {"B", 8000, 0, 9000, 999, 1500},      // a "B" never
-      {"B", 8000, 0, 7000, 999, 1500},
+      {"B", 8000, 0, 9000, 6, 8000},        // the path above a "B": it holds
+      {"B", 8000, 0, 8000, 6, 8000},
+      {"B", 8000, 0, 7000, 999, 1500},      // the path below it: passed over
       {"T", 8000, 0, 9000, 6, 8000},
       {"M", 9000, 7000, 8000, 999, 1500},   // the path inside the window
       {"M", 9000, 7000, 9000, 6, 8000},     // on its edge
