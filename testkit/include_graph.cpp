@@ -32,8 +32,10 @@ std::string file_name(const std::string& path) { return path.substr(path.rfind('
 
 bool is_test_file(const std::string& path) {
   const std::string name = file_name(path);
+  // Fuzz harnesses are tests too: they stand beside their reader but are built on their own.
   return name.find("_test.") != std::string::npos || name.find("_test_") != std::string::npos ||
-         name.find("_fixture.h") != std::string::npos || path.find("/testing/") != std::string::npos;
+         name.find("_fuzz.") != std::string::npos || name.find("_fixture.h") != std::string::npos ||
+         path.find("/testing/") != std::string::npos;
 }
 
 std::vector<std::string> layer_faults(const Graph& graph, const Rules& rules) {

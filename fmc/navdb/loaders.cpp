@@ -9,7 +9,6 @@
 #include "aero/magnetic_variation.h"
 #include "fmc/navdb/data_files.h"
 #include "fmc/navdb/geodesy.h"
-#include "fmc/navdb/procedures.h"
 #include "platform/sys/paths.h"
 #include "runtime/file_read.h"
 #include "runtime/rounding.h"
@@ -317,33 +316,6 @@ void check_runway_table(NavDatabase& nav, const fs::path& data_folder) {
                                 std::to_string(size) + " bytes); those airports show no runways");
 }
 
-// Procedure files that cannot be read whole (or a folder that is no folder) give no
-// departures or arrivals where the pilot looks for them: said once at the load.
-void check_procedure_folder(NavDatabase& nav, const fs::path& data_folder, const char* name) {
-  const fs::path folder = data_file(data_folder, name);
-  std::error_code ec;
-  if (!fs::exists(folder, ec)) return;
-  if (!fs::is_directory(folder, ec)) {
-    nav.load_problems.push_back(folder.string() + " is not a folder; no procedures are read from it");
-    return;
-  }
-  std::vector<std::string> damaged;
-  std::size_t files_seen = 0;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string file = it->path().filename().string();
-    if (runtime::upper(it->path().extension().string()) != ".FMC") continue;
-    ++files_seen;
-    if (!procedure_file_is_whole(it->path())) damaged.push_back(file);
-  }
-  if (damaged.empty()) return;
-  std::string list;
-  for (std::size_t i = 0; i < damaged.size() && i < 5; ++i) list += (i ? ", " : "") + damaged[i];
-  if (damaged.size() > 5) list += ", ...";
-  nav.load_problems.push_back(folder.string() + ": " + std::to_string(damaged.size()) + " of " +
-                              std::to_string(files_seen) + " procedure files are damaged (" + list +
-                              "); their procedures cannot be chosen");
-}
-
 }  // namespace
 
 void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {
@@ -357,8 +329,6 @@ void load_navigation_tables(NavDatabase& nav, const fs::path& data_folder) {
   load_airway_data(nav, data_folder);
   load_magnetic_variation(nav, data_folder);
   check_runway_table(nav, data_folder);
-  check_procedure_folder(nav, data_folder, "SID");
-  check_procedure_folder(nav, data_folder, "STAR");
   nav.data_folder = data_folder;
 }
 

@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     lunavex::load_mouse_list(nav, work);
     lunavex::load_navigation_tables(nav, work);
+    lunavex::check_procedure_files(nav, work);
   } catch (const lunavex::NavDataError&) {
     return 0;
   }

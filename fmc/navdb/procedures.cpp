@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "fmc/navdb/data_files.h"
@@ -310,6 +312,41 @@ bool procedure_file_is_whole(const std::filesystem::path& file) {
   std::string bytes;
   std::vector<Record> records;
   return read_procedure_bytes(file, bytes) == FileState::kRead && walk_procedure_records(bytes, records) == FileState::kRead;
+}
+
+namespace {
+
+// Procedure files that cannot be read whole (or a folder that is no folder) give no departures
+// or arrivals where the pilot looks for them: said once, as a line of the load's problems.
+void check_procedure_folder(NavDatabase& nav, const fs::path& data_folder, const char* name) {
+  const fs::path folder = platform::resolve_path(data_folder, name);
+  std::error_code ec;
+  if (!fs::exists(folder, ec)) return;
+  if (!fs::is_directory(folder, ec)) {
+    nav.load_problems.push_back(folder.string() + " is not a folder; no procedures are read from it");
+    return;
+  }
+  std::vector<std::string> damaged;
+  std::size_t files_seen = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (runtime::upper(it->path().extension().string()) != ".FMC") continue;
+    ++files_seen;
+    if (!procedure_file_is_whole(it->path())) damaged.push_back(it->path().filename().string());
+  }
+  if (damaged.empty()) return;
+  std::string list;
+  for (std::size_t i = 0; i < damaged.size() && i < 5; ++i) list += (i ? ", " : "") + damaged[i];
+  if (damaged.size() > 5) list += ", ...";
+  nav.load_problems.push_back(folder.string() + ": " + std::to_string(damaged.size()) + " of " +
+                              std::to_string(files_seen) + " procedure files are damaged (" + list +
+                              "); their procedures cannot be chosen");
+}
+
+}  // namespace
+
+void check_procedure_files(NavDatabase& nav, const std::filesystem::path& data_folder) {
+  check_procedure_folder(nav, data_folder, kSid.folder);
+  check_procedure_folder(nav, data_folder, kStar.folder);
 }
 
 }  // namespace lunavex

@@ -52,6 +52,9 @@ std::string selected_full_name(const ProcedureLists& lists, const ProcedureSide&
 // Procedure lists: the distinct names of the airport's file in order of first appearance.
 // Whether a SID or STAR file reads whole: every record and its legs within the file.
 bool procedure_file_is_whole(const std::filesystem::path& file);
+// Adds to nav.load_problems a line for each procedure folder of `data_folder` that is no folder
+// or holds files that do not read whole (naming up to five of them).
+void check_procedure_files(NavDatabase& nav, const std::filesystem::path& data_folder);
 
 ProcedureResult get_sids(NavDatabase& nav, std::string_view airport);
 ProcedureResult get_stars(NavDatabase& nav, std::string_view airport);

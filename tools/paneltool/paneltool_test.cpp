@@ -296,7 +296,8 @@ TEST(PaneltoolModule, TheBuiltModuleExportsOnlyItsTwoTables) {
   std::filesystem::copy_file(PELLWICK_MODULE, root.folder / "Gauges" / "libpellwick.so");
   run = testkit::run_command(testkit::shell_quoted(PANELTOOL) + " --root " + testkit::shell_quoted(root.folder.path()) +
                              " --module " + testkit::shell_quoted(root.folder / "Gauges" / "libpellwick.so") +
-                             " print:gauges print:env:A319_INIT reconnect print:env:aplt_Alt");
+                             " print:gauges print:env:A319_INIT reconnect print:env:aplt_Alt",
+                             false);  // the root's missing world is named on stderr, not counted here
   ASSERT_EQ(run.status, 0) << run.out;
   const auto lines = lines_of(run.out);
   ASSERT_EQ(lines.size(), pellwick::kGaugeCount + 2) << run.out;

@@ -24,6 +24,7 @@
 #include "fmc/extras/start_values.h"
 #include "fmc/model/aircraft/flight_data_ops.h"
 #include "fmc/navdb/loaders.h"
+#include "fmc/navdb/procedures.h"
 #include "link/protocol.h"
 #include "platform/draw/system_window.h"
 #include "platform/fsuipc/client.h"
@@ -160,6 +161,7 @@ void load_data(Fmc& fmc) {
   load_mouse_list(nav, data);
   init_screen_layout(fmc);
   load_navigation_tables(nav, data);  // take-off tables, airports, stations, fixes, index, airways
+  check_procedure_files(nav, data);
   // What the program can start without (the variation grid, runways or airways past the end of
   // their tables, damaged procedure files) is said in one notice, a line each, and on stderr.
   std::vector<std::string> problems = nav.load_problems;
