@@ -49,6 +49,8 @@ class PanelHooks {
   virtual void window_service(int slot, std::int32_t window) = 0;
   virtual void element_value(const platform::fsapi::ElementHeader* element, double value) = 0;
   virtual void frame_done() = 0;
+  // Draws the gauges of the open windows now (a host that draws only when it looks).
+  virtual void draw() = 0;
   // The module's gauges are killed and disconnected and it is about to go: the panels take
   // back what they gave its elements (a module linked into the program keeps its elements).
   virtual void module_unloading() = 0;
@@ -93,6 +95,14 @@ class GaugeHost {
   // long run (a headless flight) leaves it out, as a simulator sends no pre-draw to a panel it
   // does not draw; every update service still runs.
   void set_drawing(bool drawing) { drawing_ = drawing; }
+  // Gauges that get the drawing service in every frame even while drawing is left out: those
+  // that pick for themselves the frames they draw at (every second or fourth tick), whose
+  // picture a drawing at any other moment would not give.
+  void set_drawn_each_frame(std::vector<std::string> names) { drawn_each_frame_ = std::move(names); }
+  // With drawing left out: sends the drawing service to the shown gauges that went without it,
+  // then has the panels compose their windows, so the pictures are those every frame's
+  // drawing would have left at this moment. With drawing on it only composes.
+  void draw();
   // The module's key events and calculator expressions go here.
   KeyEvents& key_events() { return key_events_; }
   Calculator& calculator() { return calculator_; }
@@ -107,6 +117,7 @@ class GaugeHost {
 
  private:
   void install_all();
+  bool drawn_each_frame(const platform::fsapi::GaugeHeader* gauge) const;
   void kill_all();
   static GaugeHost* current_;
   friend struct PanelServices;
@@ -122,6 +133,7 @@ class GaugeHost {
   bool installed_ = false;
   bool paused_ = false;
   bool drawing_ = true;
+  std::vector<std::string> drawn_each_frame_;
   std::function<bool()> pause_source_;
   std::vector<std::function<void()>> frame_steps_;
   PanelHooks* panels_ = nullptr;

@@ -91,6 +91,7 @@ bool Headless::place_panels(const std::filesystem::path& file, std::string& erro
     error = file.string() + ": the panel windows cannot be made (" + e.what() + ")";
     return false;
   }
+  if (on_demand_) panels_->set_draw_each_frame(false);
   for (const auto& w : panel_warnings_) std::fprintf(stderr, "simhost: %s\n", w.c_str());
   return true;
 }
@@ -98,6 +99,13 @@ bool Headless::place_panels(const std::filesystem::path& file, std::string& erro
 bool Headless::attach_module(platform::fsapi::ImportEntry* import_table, const platform::fsapi::Linkage* linkage,
                              std::string& error) {
   return gauges_->attach(import_table, linkage, error);
+}
+
+void Headless::draw_on_demand() {
+  on_demand_ = true;
+  gauges_->set_drawing(false);
+  gauges_->set_drawn_each_frame(kDrawnOnTheirTicks);
+  if (panels_) panels_->set_draw_each_frame(false);
 }
 
 void Headless::start() {

@@ -31,6 +31,9 @@
 
 namespace simhost {
 
+// The module's displays that draw only on every second or fourth tick.
+inline const std::vector<std::string> kDrawnOnTheirTicks = {"PFDZ", "NDZ", "EWD", "EWDZ", "SD", "SDZ"};
+
 class Headless {
  public:
   // `root` is the simulator root (the process's current folder); `session` names its blocks
@@ -51,6 +54,14 @@ class Headless {
   // Connects and installs the module's gauges and starts the frames (frames run without a
   // module as well).
   void start();
+
+  // Leaves the drawing out of the frames (every update service still runs): the gauges are
+  // drawn and the windows composed only at draw(), when something looks at a picture. The
+  // module's displays that draw on ticks of their own (`kDrawnOnTheirTicks`) still get the
+  // drawing service every frame, so their pictures are those of their last drawing tick.
+  void draw_on_demand();
+  // The pictures as every frame's drawing would have left them now.
+  void draw() { gauges_->draw(); }
 
   // Reads and applies a scenario (sim/scenario.h); false with `error` naming the bad line.
   bool load_scenario(const std::filesystem::path& file, std::string& error);
@@ -102,6 +113,7 @@ class Headless {
   std::vector<std::pair<int, std::function<void()>>> companions_;
   int last_companion_ = 0;
   bool started_ = false;
+  bool on_demand_ = false;
   std::function<bool()> stop_check_;
   bool stopped_ = false;
 };

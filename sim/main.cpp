@@ -161,6 +161,7 @@ int run_headless(const std::optional<std::filesystem::path>& module, double seco
                  const std::optional<std::filesystem::path>& scenario, platform::EndingSignals& endings) {
   const auto root = std::filesystem::current_path();
   simhost::Headless sim(root);
+  sim.draw_on_demand();  // nothing looks at a picture
   int signal = 0;
   sim.stop_when([&] {
     if (signal == 0) signal = endings.take();

@@ -115,7 +115,7 @@ class Panels : public PanelHooks {
   // How many times the gauge's picture was drawn (0 for an unknown gauge).
   int paintings(const std::string& name) const;
   // Draws the gauges of the open windows whose elements changed and presents what changed.
-  void draw();
+  void draw() override;
   // The next draw draws every gauge of the open windows again and presents them whole.
   void invalidate();
   // Whether every frame ends with a draw (the default); a test host that looks at pictures

@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
         return refuse(step.text + " needs the FMC (--fmc)");
 
   simhost::Headless sim(std::filesystem::absolute(root));
+  // Nothing is drawn until a step looks at a picture (png:, print:gauge:).
+  sim.draw_on_demand();
   int signal = 0;
   sim.stop_when([&] {
     if (signal == 0) signal = endings.take();

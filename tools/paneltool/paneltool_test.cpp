@@ -162,8 +162,10 @@ TEST(Paneltool, PrintsAndDrawsTheGaugesElements) {
 
 TEST(Paneltool, ClicksHoldsDragsAndWindows) {
   PanelRoot root;
+  // The window's frames send no pre-draw (10): paneltool draws the gauge once, when png: looks.
   auto run = root.run("click:ELEM@25,27 click:ELEM@30,30:right hold:ELEM@45,30:200 drag:ELEM@105,40:110,95 "
-                      "open:50 wait:55 close:50 print:env:PANEL_TEST_LOG");
+                      "open:50 wait:165 png:50:" + (root.folder / "zoom.png").string() +
+                      " close:50 print:env:PANEL_TEST_LOG");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
             "PANEL_TEST_LOG=A:5,7:20000000 A:10,10:80000000 B:5,10:20000000 B:5,10:20000000 "

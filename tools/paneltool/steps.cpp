@@ -540,6 +540,7 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
     case K::PrintGauge: {
       auto& panels = panels_of(sim, step);
       need_gauge(panels, step);
+      sim.draw();
       nlohmann::json elements = nlohmann::json::array();
       for (const auto& d : *panels.drawn(step.key)) {
         namespace kind = platform::fsapi::element_kind;
@@ -685,6 +686,7 @@ void run_step(simhost::Headless& sim, const Step& step, std::string& out, nlohma
     }
     case K::Png: {
       auto& panels = panels_of(sim, step);
+      sim.draw();
       const platform::draw::Surface* picture = nullptr;
       if (auto n = integer(step.key)) {
         picture = panels.window_surface(static_cast<std::int32_t>(*n));
