@@ -122,8 +122,12 @@ TEST_F(ProgramEnd, ASecondCockpitOfTheSessionRefusesAndTheFirstKeepsItsBlocks) {
   const std::string session = next_session(0);
   ProgramRun first(first_root, "simhost", {});
   ASSERT_TRUE(first.started());
-  ASSERT_TRUE(wait_until([&] { return fmlink::open_block(session, fmlink::BlockId::Panel).valid(); }, 60s))
-      << first.errors();
+  // Under way once the module has made all six of its blocks.
+  ASSERT_TRUE(wait_until([&] {
+    for (const auto& info : fmlink::kBlocks)
+      if (!fmlink::open_block(session, info.id).valid()) return false;
+    return true;
+  }, 60s)) << first.errors();
   auto sorted_objects = [&] {
     auto names = platform::ipc::list_session_objects(session);
     std::sort(names.begin(), names.end());
