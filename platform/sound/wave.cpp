@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 
+#include "runtime/file_read.h"
+
 namespace platform::sound {
 namespace {
 
@@ -139,6 +141,8 @@ Wave read_wave_file(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, ec)) throw WaveError(path.string() + ": no such file");
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) throw WaveError(path.string() + ": cannot be read");
+  if (size > runtime::kDataFileLimit)
+    throw WaveError(path.string() + ": larger than " + std::to_string(runtime::kDataFileLimit) + " bytes");
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
   if (!in || !in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size())))

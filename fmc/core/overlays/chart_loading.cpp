@@ -2,8 +2,6 @@
 #include "fmc/core/overlays/chart_loading.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,11 +28,10 @@ std::filesystem::path terminal_chart_file(const Fmc& fmc, std::int16_t kind) {
 ChartFileRead read_terminal_charts(Fmc& fmc, std::int16_t kind) {
   const fs::path file = terminal_chart_file(fmc, kind);
   if (file.empty()) return ChartFileRead::Missing;
-  if (!runtime::regular_file_fault(file).empty()) return ChartFileRead::Bad;  // never waits on a FIFO
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return ChartFileRead::Bad;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || bytes.size() < 2) return ChartFileRead::Bad;
+  // Only a regular file of a procedure file's size at most: a FIFO is never waited on.
+  const runtime::FileRead read = runtime::read_regular_file(file, runtime::kTextFileLimit);
+  const std::string& bytes = read.bytes;
+  if (!read.ok() || bytes.size() < 2) return ChartFileRead::Bad;
 
   std::int16_t count = 0;
   std::memcpy(&count, bytes.data(), 2);

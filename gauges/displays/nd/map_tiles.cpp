@@ -145,7 +145,7 @@ std::vector<MapTileRecord> map_tile_read_file(MapKind kind, const std::filesyste
   // The count is checked against what the file holds before anything is allocated.
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || n <= 0) return {};
+  if (ec || n <= 0 || size > runtime::kDataFileLimit) return {};
   const std::uintmax_t whole = (size - sizeof n) / map_record_size(kind);
   n = static_cast<std::int32_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(n), whole));
   switch (kind) {
