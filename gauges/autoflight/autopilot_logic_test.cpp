@@ -26,6 +26,7 @@
 #include "aero/units.h"
 #include "gauges/frame/conversions.h"
 #include "gauges/module/module.h"
+#include "gauges/testing/egll_ils.h"
 #include "gauges/testing/panel.h"
 #include "link/gauge_blocks.h"
 #include "link/protocol.h"
@@ -648,8 +649,8 @@ TEST_F(Autopilot, WithoutTheGuidanceBlockTheHeadingStillGoesOutAndNothingIsWritt
 // 4 NM out, the FCU in APPR with A/THR, the module's timers running.
 class AutomaticLanding : public Autopilot {
  protected:
-  static constexpr aero::LatLon kThreshold{51.46495, -0.434078};
-  static constexpr double kCourse = 269.711, kElevation = 83;
+  static constexpr aero::LatLon kThreshold = pellwick::testing::kEgll27lThreshold;
+  static constexpr double kCourse = pellwick::testing::kEgll27lCourse, kElevation = pellwick::testing::kEgllElevation;
 
   static std::string scenario() {
     const aero::LatLon start = aero::destination(kThreshold, kCourse - 180, 4.0);
@@ -660,22 +661,7 @@ class AutomaticLanding : public Autopilot {
          << " 140 EGLL\nengines running\nnav1 109.50\n";
     return text.str();
   }
-  static std::string stations() {
-    aero::Stations s;
-    s.airports.push_back({"EGLL", 51.47122, -0.46097776, kElevation, {{"27L", kThreshold.lat, kThreshold.lon, kCourse, 12016, 83}}});
-    aero::RadioStation loc;
-    loc.kind = aero::StationKind::localizer;
-    loc.ident = "ILL";
-    const aero::LatLon antenna = aero::destination(kThreshold, kCourse, 13016 / aero::kFeetPerNm);
-    const aero::LatLon glide = aero::destination(kThreshold, kCourse, 1000 / aero::kFeetPerNm);
-    loc.lat = antenna.lat, loc.lon = antenna.lon, loc.frequency = 109.5, loc.course = kCourse;
-    loc.elevation_ft = kElevation;
-    loc.gs_lat = glide.lat, loc.gs_lon = glide.lon, loc.gs_angle = 3, loc.dme = true;
-    s.radios.push_back(loc);
-    std::ostringstream out;
-    aero::write_stations(out, s);
-    return out.str();
-  }
+  static std::string stations() { return pellwick::testing::egll_27l_ils_stations(); }
   AutomaticLanding() : Autopilot(scenario(), stations()) {}
 
   double height() { return panel->variable(0x266) / 0.3048; }  // radio height

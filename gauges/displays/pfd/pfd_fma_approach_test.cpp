@@ -19,6 +19,7 @@
 #include "aero/units.h"
 #include "gauges/displays/pfd/efis_test_support.h"
 #include "gauges/panels/artwork.h"
+#include "gauges/testing/egll_ils.h"
 #include "testkit/testkit.h"
 
 namespace pellwick::displays::testing {
@@ -28,27 +29,12 @@ using namespace std::chrono_literals;
 using pellwick::testing::Panel;
 using pellwick::testing::PanelSetup;
 
-constexpr aero::LatLon kThreshold{51.46495, -0.434078};
-constexpr double kCourse = 269.711, kElevation = 83;
+constexpr aero::LatLon kThreshold = pellwick::testing::kEgll27lThreshold;
+constexpr double kCourse = pellwick::testing::kEgll27lCourse, kElevation = pellwick::testing::kEgllElevation;
 constexpr double kCaptured = 40;
 
 // EGLL with runway 27L and its ILS on 109.50, the glide slope at 3 degrees.
-std::string stations() {
-  aero::Stations s;
-  s.airports.push_back({"EGLL", 51.47122, -0.46097776, kElevation, {{"27L", kThreshold.lat, kThreshold.lon, kCourse, 12016, 83}}});
-  aero::RadioStation loc;
-  loc.kind = aero::StationKind::localizer;
-  loc.ident = "ILL";
-  const aero::LatLon antenna = aero::destination(kThreshold, kCourse, 13016 / aero::kFeetPerNm);
-  const aero::LatLon glide = aero::destination(kThreshold, kCourse, 1000 / aero::kFeetPerNm);
-  loc.lat = antenna.lat, loc.lon = antenna.lon, loc.frequency = 109.5, loc.course = kCourse;
-  loc.elevation_ft = kElevation;
-  loc.gs_lat = glide.lat, loc.gs_lon = glide.lon, loc.gs_angle = 3, loc.dme = true;
-  s.radios.push_back(loc);
-  std::ostringstream out;
-  aero::write_stations(out, s);
-  return out.str();
-}
+std::string stations() { return pellwick::testing::egll_27l_ils_stations(); }
 
 // One second of the approach as the pilot saw it: the deviations and the two words.
 struct Seen {
