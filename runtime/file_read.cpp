@@ -22,7 +22,8 @@ std::string kind_of(mode_t mode) {
 
 std::string not_regular(mode_t mode) { return "is not a regular file (" + kind_of(mode) + ")"; }
 
-// The file opened for reading without blocking, or -1 with `error` set.
+// The file opened for reading without blocking (a FIFO opens at once and is then refused by its
+// kind), or -1 with `error` set.
 int open_regular(const std::filesystem::path& file, struct stat& st, std::string& error) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
@@ -49,10 +50,6 @@ std::string regular_file_fault(const std::filesystem::path& file) {
 
 FileRead read_regular_file(const std::filesystem::path& file, std::size_t limit) {
   FileRead read;
-  if (std::string fault = regular_file_fault(file); !fault.empty()) {
-    read.error = std::move(fault);
-    return read;
-  }
   struct stat st {};
   const int fd = open_regular(file, st, read.error);
   if (fd < 0) return read;
