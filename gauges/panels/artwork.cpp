@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -320,9 +321,17 @@ Controls dbrt_controls(std::int32_t first) {
     b.area(x - 2, kTop - 2, kKnob + 4, kKnob + 4, knobs[i].first, 5, kTurn);
     b.name_below(knobs[i].second, x, kTop + 2, kKnob, kKnob, 3);
   }
-  b.picture(Role::DbrtSelector, b.switch_set(14, 22, 3), 84, kTop - 2);
-  b.area(80, kTop - 2, 11, 22, Action::DbrtSelectorDec, kDownArrow);
-  b.area(91, kTop - 2, 11, 22, Action::DbrtSelectorInc, kUpArrow);
+  // The selector: its positions numbered left of it from the top, its name below it.
+  constexpr int kSelX = 84, kSelY = kTop - 2, kSelW = 14, kSelH = 22;
+  b.picture(Role::DbrtSelector, b.switch_set(kSelW, kSelH, 3), kSelX, kSelY);
+  b.area(80, kSelY, 11, kSelH, Action::DbrtSelectorDec, kDownArrow);
+  b.area(91, kSelY, 11, kSelH, Action::DbrtSelectorInc, kUpArrow);
+  constexpr std::string_view kPositions[] = {"1", "2", "3"};
+  for (int i = 0; i < 3; ++i) {
+    const double tip = kSelY + kSelH * (0.15 + 0.35 * i);  // where the lever's tip stands
+    b.name(kPositions[i], 74, static_cast<int>(std::lround(tip)) - kNameHeight / 2, 8);
+  }
+  b.name("SEL", 78, kSelY + kSelH + 1, 26);
   const std::int32_t gpws = b.take(4);
   for (const ImageSpec& i : pushbutton_images(gpws, 34, 20, "G/S", "GPWS", kAmber)) b.c.images.push_back(i);
   b.c.unlit.push_back({Role::DbrtGpwsLight, gpws, 36, 48});
@@ -664,8 +673,10 @@ std::string_view button_legend(Action a) {
     case Action::PushCmd1: return "LEFT";
     case Action::PushCmd2: return "RIGHT";
     case Action::PushCmd3: return "STOP";
-    // The upper left button shows or hides the ground power unit.
+    // The upper left button shows or hides the ground power unit; what the upper right one
+    // does is the simulator's own.
     case Action::PushEvent10355: return "GPU";
+    case Action::PushEvent10357: return "AUX";
     // The glareshield and main-panel instruments.
     case Action::ChronoButton: return "CHR";
     case Action::AbrkLo: return "LO";

@@ -81,7 +81,8 @@ struct ImageSpec {
   // A knob's pointer angle for each image of its set (degrees clockwise from straight up), for
   // a knob whose pictures are not in turning order; empty: the positions spread left to right.
   std::span<const double> angles{};
-  // A lamp's printed name between its two legends, always shown (the autobrake's LO, MED, MAX).
+  // A lamp's printed name between its two legends, always shown (the autobrake's LO, MED, MAX);
+  // a pushbutton's in its upper strip, above the lower legend it lights (the audio keys).
   std::string_view caption{};
 };
 
@@ -342,6 +343,7 @@ inline constexpr Rgb kAmber{255, 199, 5};
 inline constexpr Rgb kGreen{37, 206, 25};
 inline constexpr Rgb kButtonFace{40, 44, 48};  // a pushbutton's, knob's and annunciator's face
 inline constexpr Rgb kLegendDark{74, 78, 84};  // a pushbutton's legend while unlit
+inline constexpr Rgb kLegendUnlit{150, 156, 164};  // an annunciator's legend, unlit, on the face
 inline constexpr Rgb kWindowDark{14, 16, 18};  // a readout's window
 
 // The standby attitude indicator: the round window of its bezel (centre and radius, gauge

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <string_view>
 #include <utility>
 
@@ -159,11 +160,17 @@ Controls rmi_controls(std::int32_t first) {
   needle(b, Role::RmiRightNeedle, kRmiDial, kCx, kCy, 2, 20, kNeedleWhite, false);
   b.c.unlit.push_back(readout(Role::RmiLeftDme, 1, 71, 24, 11, 4, kWhite));
   b.c.unlit.push_back(readout(Role::RmiRightDme, 58, 71, 24, 11, 4, kWhite));
-  const auto knob = b.switch_set(10, 14, 2);
-  b.picture(Role::RmiLeftSwitch, knob, 3, 54);
-  b.picture(Role::RmiRightSwitch, knob, 70, 54);
-  b.area(3, 54, 10, 14, Action::RmiLeftSwitch);
-  b.area(70, 54, 10, 14, Action::RmiRightSwitch);
+  // Each needle's source switch: up VOR (image 0), down ADF, marked above and below it.
+  constexpr int kSwitchY = 40, kSwitchW = 10, kSwitchH = 14;
+  const auto knob = b.switch_set(kSwitchW, kSwitchH, 2);
+  for (const auto& [role, action, x, mark_x] : {std::tuple{Role::RmiLeftSwitch, Action::RmiLeftSwitch, 3, 3},
+                                                std::tuple{Role::RmiRightSwitch, Action::RmiRightSwitch, 70, 65}}) {
+    b.picture(role, knob, x, kSwitchY);
+    b.area(x, kSwitchY, kSwitchW, kSwitchH, action);
+    // A little apart from the switch, clear of the card's ring.
+    b.name("VOR", mark_x, kSwitchY - kNameHeight - 5, 15);
+    b.name("ADF", mark_x, kSwitchY + kSwitchH + 7, 15);
+  }
   return b.c;
 }
 

@@ -2,6 +2,7 @@
 #include "gauges/panels/artwork_pedestal.h"
 
 #include <array>
+#include <cmath>
 
 namespace pellwick::artwork {
 
@@ -53,6 +54,14 @@ Controls thrt_controls(std::int32_t first) {
   b.area(L::lever1_x, L::area_y, L::area_width, L::area_height, Action::ThrtLever1, kHand, kLeftDrag);
   b.area(L::lever2_x, L::area_y, L::area_width, L::area_height, Action::ThrtLever2, kHand, kLeftDrag);
   b.area(L::both_x, L::both_y, L::area_width, L::area_height, Action::ThrtBoth, kHand, kLeftDrag);
+  // Each lever named above it, the area between them that moves both above that.
+  b.name("ENG 1", L::picture_x(L::lever1_x), L::both_y - kNameHeight - 2, L::picture_width);
+  b.name("ENG 2", L::picture_x(L::lever2_x), L::both_y - kNameHeight - 2, L::picture_width);
+  // The detents' marks right of the levers, level with the grip of a lever standing there;
+  // REV level with the reverse latch, which shows at the idle place.
+  for (const L::Detent& d : L::detents)
+    b.name(d.mark, L::marks_x, static_cast<int>(std::lround(L::grip_y(d.value))) - kNameHeight / 2, L::marks_width);
+  b.name("REV", L::marks_x, L::latch_y - kNameHeight / 2, L::marks_width);
   return b.c;
 }
 
@@ -100,31 +109,41 @@ Controls rmp_controls(std::int32_t first) {
   b.button(Action::RmpMode1, 30, 64, 36, Role::RmpMode1Bar, bar);
   b.button(Action::RmpMode2, 76, 64, 36, Role::RmpMode2Bar, bar);
   const auto knob = b.knob_set(28, 1);
-  b.picture(Role::FixedIcon, knob, 146, 62);
-  turn_knob(b, 136, 60, 48, 32, Action::RmpCourseDec, Action::RmpCourseInc);
+  b.picture(Role::FixedIcon, knob, 146, 54);
+  turn_knob(b, 136, 52, 48, 32, Action::RmpCourseDec, Action::RmpCourseInc);
+  // The frequency's name under its two windows; the course's between its window and its knob.
+  b.name("FREQ", 30, kTop + kHeight + 1, 82);
+  b.name("CRS", 140, kTop + kHeight + 1, 40);
   return b.c;
 }
 
-// Four rows: a swap button at each end, the left (active) and right (standby) frequencies
-// between them, the right one's whole digits and decimals turned where they stand; the ADF
-// frequency with its three digit groups and the course with its down and up areas below.
+// Four rows, each named above its left frequency: a swap button at each end, the left (active)
+// and right (standby) frequencies between them, the right one's whole digits and decimals
+// turned where they stand; the ADF frequency with its three digit groups and the course with its
+// down and up areas below, each named at its left.
 Controls radn_controls(std::int32_t /*first*/) {
   ControlsBuilder b(0);
   struct Row {
     Role left, right;
     Action swap, whole, fract;
+    std::string_view name;
   };
   const Row rows[] = {
-      {Role::RadnRow1Left, Role::RadnRow1Right, Action::RadnSwap1, Action::RadnKnob1Whole, Action::RadnKnob1Fract},
-      {Role::RadnRow2Left, Role::RadnRow2Right, Action::RadnSwap2, Action::RadnKnob2Whole, Action::RadnKnob2Fract},
-      {Role::RadnRow3Left, Role::RadnRow3Right, Action::RadnSwap3, Action::RadnKnob3Whole, Action::RadnKnob3Fract},
-      {Role::RadnRow4Left, Role::RadnRow4Right, Action::RadnSwap4, Action::RadnKnob4Whole, Action::RadnKnob4Fract},
+      {Role::RadnRow1Left, Role::RadnRow1Right, Action::RadnSwap1, Action::RadnKnob1Whole, Action::RadnKnob1Fract,
+       "COM1"},
+      {Role::RadnRow2Left, Role::RadnRow2Right, Action::RadnSwap2, Action::RadnKnob2Whole, Action::RadnKnob2Fract,
+       "COM2"},
+      {Role::RadnRow3Left, Role::RadnRow3Right, Action::RadnSwap3, Action::RadnKnob3Whole, Action::RadnKnob3Fract,
+       "NAV1"},
+      {Role::RadnRow4Left, Role::RadnRow4Right, Action::RadnSwap4, Action::RadnKnob4Whole, Action::RadnKnob4Fract,
+       "NAV2"},
   };
   // The frequencies' characters are a little smaller than their rows, to fit six in a window.
-  constexpr int kHeight = 14, kDigits = 11;
+  constexpr int kHeight = 14, kDigits = 11, kPitch = kNameHeight + kHeight;
   for (int i = 0; i < 4; ++i) {
     const Row& r = rows[i];
-    const int y = 19 + 19 * i;
+    const int y = 17 + kNameHeight + kPitch * i;
+    b.name(r.name, 14, y - kNameHeight, 50);
     b.c.unlit.push_back(readout(r.left, 14, y + 1, 50, kDigits, 6, kGreen));
     b.c.unlit.push_back(readout(r.right, 67, y + 1, 50, kDigits, 6, kGreen));
     b.area(2, y, 10, kHeight, r.swap);
@@ -132,28 +151,31 @@ Controls radn_controls(std::int32_t /*first*/) {
     b.area(67, y, 28, kHeight, r.whole, kHand, kTurn);
     b.area(95, y, 22, kHeight, r.fract, kHand, kTurn);
   }
-  constexpr int kAdf = 97, kCourse = 118;
+  constexpr int kAdf = 17 + 4 * kPitch + 2, kCourse = kAdf + kHeight + 2;
   b.c.unlit.push_back(readout(Role::RadnAdfWindow, 36, kAdf + 1, 60, kDigits, 6, kGreen));
   const Action digits[] = {Action::RadnAdfDigit1, Action::RadnAdfDigit2, Action::RadnAdfDigit3};
   for (int i = 0; i < 3; ++i) b.area(36 + 20 * i, kAdf, 20, kHeight, digits[i], kHand, kTurn);
+  b.name("ADF", 10, kAdf + (kHeight - kNameHeight) / 2, 24);
   b.c.unlit.push_back(readout(Role::RadnCourseWindow, 48, kCourse, 36, kHeight, 3, kGreen));
   b.area(28, kCourse, 18, kHeight, Action::RadnCourseDec, kDownArrow, kTurn);
   b.area(86, kCourse, 18, kHeight, Action::RadnCourseInc, kUpArrow, kTurn);
+  b.name("CRS", 10, kCourse + (kHeight - kNameHeight) / 2, 17);
   return b.c;
 }
 
-// The code window with an area over each of its four digits.
+// The code window with an area over each of its four digits, named below it.
 Controls atcp_controls(std::int32_t /*first*/) {
   ControlsBuilder b(0);
   constexpr int kX = 66, kY = 30, kDigit = 20, kHeight = 24;
   b.c.unlit.push_back(readout(Role::AtcpCodeWindow, kX, kY, 4 * kDigit, kHeight, 4, kAmber));
   const Action digits[] = {Action::AtcpDigit1, Action::AtcpDigit2, Action::AtcpDigit3, Action::AtcpDigit4};
   for (int i = 0; i < 4; ++i) b.area(kX + kDigit * i, kY, kDigit, kHeight, digits[i], kHand, kTurn);
+  b.name("CODE", kX, kY + kHeight + 1, 4 * kDigit);
   return b.c;
 }
 
 // Three transmit buttons with a light above each in the upper row, five listening buttons in
-// the lower row; each button lit by its own image.
+// the lower row; each button lit by its own image, its name always readable on it.
 Controls audp_controls(std::int32_t first) {
   ControlsBuilder b(first);
   struct Button {
@@ -175,8 +197,11 @@ Controls audp_controls(std::int32_t first) {
   };
   for (const Button& button : buttons) {
     const std::int32_t set = b.take(4);
-    for (const ImageSpec& i : pushbutton_images(set, button.width, kHeight, "", button.legend, kGreen))
+    // The key's name printed in white above the ON it lights.
+    for (ImageSpec i : pushbutton_images(set, button.width, kHeight, "", "ON", kGreen)) {
+      i.caption = button.legend;
       b.c.images.push_back(i);
+    }
     b.c.unlit.push_back({button.role, set, button.x, button.y});
     b.area(button.x, button.y, button.width, kHeight, button.action);
   }

@@ -19,6 +19,7 @@
 #include "gauges/frame/state_store.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/artwork_overhead.h"
+#include "gauges/panels/artwork_pedestal.h"
 #include "gauges/panels/panel_test_support.h"
 #include "gauges/testing/panel.h"
 #include "platform/draw/draw.h"
@@ -106,7 +107,12 @@ const std::vector<Names>& named_controls() {
       {23, "ECAM", {"UPPER", "LOWER", "ATT HDG", "AIR DATA", "EIS DMC", "ECAM/ND"}},
       {0, "DCTL", {"QNH", "PUSH STD", "inHg", "hPa", "LS", "VOR", "NAV", "ARC", "10", "20", "40", "80", "160",
                    "320", "ADF", "1", "2"}},
-      {0, "DBRT", {"PFD", "ND", "ECAM"}},
+      {0, "DBRT", {"PFD", "ND", "ECAM", "SEL", "1", "2", "3"}},
+      {0, "RMI", {"VOR", "ADF"}},
+      {21, "RMP", {"FREQ", "CRS"}},
+      {21, "RADN", {"COM1", "COM2", "NAV1", "NAV2", "ADF", "CRS"}},
+      {21, "ATCP", {"CODE"}},
+      {21, "THRT", {"ENG 1", "ENG 2", "TOGA", "FLX/MCT", "CL", "IDLE", "REV"}},
       {0, "APLT", {"SPD/MACH", "HDG", "ALT", "V/S"}},
   };
   return all;
@@ -335,6 +341,12 @@ TEST(PanelFaces, EachLeverStandsAtTheMarkOfItsValue) {
       {22, "APED", artwork::Role::ApedParkingBrake, simulator(0x143), {{0, "OFF"}, {1, "ON"}}},
       {22, "APED", artwork::Role::ApedSpeedBrake, speed_brake, {{1, "ARM"}, {0, "RET"}, {2, "1"}, {3, "2"}, {4, "FULL"}}},
       {22, "APED", artwork::Role::ApedFlapLever, flaps, {{0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}, {4, "FULL"}}},
+      {0, "RMI", artwork::Role::RmiLeftSwitch, state(&StateStore::rmi_knob_left), {{0, "VOR"}, {1, "ADF"}}},
+      {0, "RMI", artwork::Role::RmiRightSwitch, state(&StateStore::rmi_knob_right), {{0, "VOR"}, {1, "ADF"}}},
+      // The display panel's selector, only drawn, numbered from the top.
+      {0, "DBRT", artwork::Role::DbrtSelector,
+       [](Panel& p, std::int32_t v) { p.module().panels.dbrt_selector = v; },
+       {{0, "1"}, {1, "2"}, {2, "3"}}},
   };
   for (const Case& c : cases) {
     Panel panel;
@@ -377,23 +389,51 @@ TEST(PanelFaces, EachLeverStandsAtTheMarkOfItsValue) {
   }
 }
 
-// The display brightness selector, printed without marks, steps its lever down its three
-// positions.
-TEST(PanelFaces, BrightnessSelectorStepsDownItsThreePositions) {
-  Panel panel;
-  const auto [lever, width] = knob_of("DBRT", artwork::Role::DbrtSelector);
-  const int height = testing::resource_picture(lever.image).height();
-  std::vector<double> tips;
-  for (const std::int32_t value : {0, 1, 2}) {
-    panel.module().panels.dbrt_selector = value;
-    panel.advance(55ms);
-    const auto tip = lever_tip(*panel.picture("DBRT"), lever, width, height);
-    ASSERT_TRUE(tip) << value;
-    tips.push_back((*tip - lever.y) / height);
+// Each thrust lever, moved by its simulator variable, stands with its grip level with the mark
+// of its detent, nearer it than any other; in reverse its amber latch stands level with REV.
+TEST(PanelFaces, EachThrustLeverStandsAtTheMarkOfItsDetent) {
+  const artwork::GaugeArt* art = artwork::find("THRT");
+  ASSERT_NE(art, nullptr);
+  const auto mark_y = [&](std::string_view text) {
+    for (const artwork::FaceLabel& l : art->labels)
+      if (l.text == text) return l.y + l.height / 2.0;
+    return -100.0;
+  };
+  constexpr std::string_view kMarks[] = {"TOGA", "FLX/MCT", "CL", "IDLE", "REV"};
+  using L = artwork::LeverLayout;
+  // The rows of the lever's column, over its drag area, whose colour passes `wanted`: their middle.
+  const auto middle = [](const draw::Surface& s, int x, auto&& wanted) -> std::optional<double> {
+    int top = -1, bottom = -1;
+    for (int y = L::area_y; y < L::area_y + L::area_height; ++y)
+      if (wanted(s.pixel(x, y))) top = top < 0 ? y : top, bottom = y;
+    if (top < 0) return std::nullopt;
+    return (top + bottom) / 2.0;
+  };
+  const auto grip = [](draw::Colour c) { return c.r >= 180 && c.g >= 180 && c.b >= 180; };
+  const auto latch = [](draw::Colour c) { return c.r >= 200 && c.g >= 150 && c.b < 90; };
+  struct Case {
+    std::int32_t value;
+    std::string_view mark;
+  };
+  for (const Case c : {Case{16383, "TOGA"}, {12742, "FLX/MCT"}, {9102, "CL"}, {0, "IDLE"}, {-4096, "REV"}}) {
+    Panel panel;
+    panel.sim().panels()->open_window(21);
+    for (const std::int32_t lever : {0x80, 0xA3}) panel.pin(lever, c.value);
+    panel.advance(110ms);
+    const draw::Surface* picture = panel.picture("THRT");
+    ASSERT_NE(picture, nullptr);
+    for (const int area_x : {L::lever1_x, L::lever2_x}) {
+      const int x = L::picture_x(area_x) + L::picture_width / 2 - 8;  // beside the stem, through the grip
+      const auto at = c.mark == "REV" ? middle(*picture, x + 8, latch) : middle(*picture, x, grip);
+      ASSERT_TRUE(at) << c.mark;
+      std::string_view nearest;
+      double best = 1e9;
+      for (const std::string_view m : kMarks)
+        if (std::abs(mark_y(m) - *at) < best) best = std::abs(mark_y(m) - *at), nearest = m;
+      EXPECT_EQ(nearest, c.mark) << "the lever at " << area_x << " for " << c.value << " stands at " << *at;
+      EXPECT_LT(best, 4) << c.mark;
+    }
   }
-  EXPECT_LT(tips[0], 0.35);
-  EXPECT_NEAR(tips[1], 0.5, 0.15);
-  EXPECT_GT(tips[2], 0.65);
 }
 
 // The legends an image lights: a pushbutton's upper by bit 1 and lower by bit 0 of its index, a

@@ -39,8 +39,9 @@ const art::GaugeArt* owner(const art::ImageSpec& image) {
   return nullptr;
 }
 
-// What a window click area says on the face.
-std::string_view legend_of(art::Action a) {
+}  // namespace
+
+std::string_view area_legend(art::Action a) {
   using A = art::Action;
   switch (a) {
     case A::MpbkOverheadOpen: return "OVHD";
@@ -52,6 +53,8 @@ std::string_view legend_of(art::Action a) {
     case A::CpbkClose:
     case A::ApbkClose: return "X";
     case A::CpbkAftPedestal: return "AFT PEDESTAL";
+    // The centre pedestal's square that sets a byte for the simulator's own use.
+    case A::CpbkOffset0888: return "AUX";
     case A::ApbkCentrePedestal: return "CENTRE PEDESTAL";
     case A::EcamClose: return "CLOSE";
     // The pedestal.
@@ -59,6 +62,8 @@ std::string_view legend_of(art::Action a) {
     default: return "";
   }
 }
+
+namespace {
 
 draw::Font legend_font(int height) {
   draw::Font f;
@@ -133,7 +138,7 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
       // A knob's parts lie under the knob's own picture.
       if (p.in_group) continue;
       s.fill_round_rect(x + 2, y + 2, std::max(1, a.width - 4), std::max(1, a.height - 4), 3, kPlate);
-      const std::string_view legend = legend_of(a.action);
+      const std::string_view legend = area_legend(a.action);
       draw_legend(s, x + a.width / 2.0, y + a.height / 2.0, a.width - 6, std::min(14, a.height - 6), legend,
                   colour(lit ? art::kLegendLit : art::kLegendWhite));
     }
@@ -149,9 +154,17 @@ draw::Surface draw_face(const art::GaugeArt* gauge, const art::ImageSpec& image,
       draw_legend(s, l.x + l.width / 2.0, l.y + l.height / 2.0, l.width, l.height, l.text,
                   colour(lit ? art::kLegendLit : art::kLegendWhite));
     }
-    // The readouts' windows, dark behind their characters.
-    for (const art::ElementSpec& e : gauge->chain)
+    // The readouts' windows, dark behind their characters, and the annunciators unlit: each
+    // a dark lamp whose legend reads in grey until its lit picture covers it.
+    for (const art::ElementSpec& e : gauge->chain) {
       if (e.readout()) s.fill_rect({e.x, e.y, e.width, e.height}, colour(art::kWindowDark));
+      const auto lamp = std::find_if(gauge->images.begin(), gauge->images.end(),
+                                      [&e](const art::ImageSpec& i) { return i.id == e.image && e.image != 0; });
+      if (lamp == gauge->images.end() || lamp->look != art::Look::Annunciator) continue;
+      s.fill_rect({e.x, e.y, lamp->width, lamp->height}, colour(art::kButtonFace));
+      draw_legend(s, e.x + lamp->width / 2.0, e.y + lamp->height / 2.0, lamp->width - 4, lamp->height - 4,
+                  lamp->legend, colour(art::kLegendUnlit));
+    }
   }
   const art::Plate p = gauge != nullptr ? art::title_plate(*gauge) : art::title_plate(w, h);
   draw_plate(s, p, p.x, p.y, image.legend, lit);
@@ -183,8 +196,12 @@ draw::Surface draw_pushbutton(const art::ImageSpec& image) {
   const bool upper = (image.index & 2) != 0, lower = (image.index & 1) != 0;
   const art::LegendBoxes boxes = art::pushbutton_legend_boxes(0, 0, w, h);
   const art::Box& u = boxes.upper;
-  draw_legend(s, u.x + u.width / 2.0, u.y + u.height / 2.0, u.width, u.height, image.legend,
-              colour(upper ? art::kAmber : art::kLegendDark));
+  if (image.legend.empty() && !image.caption.empty())
+    draw_legend(s, u.x + u.width / 2.0, u.y + u.height / 2.0, u.width, u.height, image.caption,
+                colour(art::kLegendWhite));
+  else
+    draw_legend(s, u.x + u.width / 2.0, u.y + u.height / 2.0, u.width, u.height, image.legend,
+                colour(upper ? art::kAmber : art::kLegendDark));
   if (!image.lower.empty()) {
     const art::Box& l = boxes.lower;
     const draw::Colour c = colour(lower ? image.colour : art::kLegendDark);

@@ -31,6 +31,10 @@ class LegendError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a click area drawn as a plate says on its face (a window's switch, the pedestal's
+// squares, TO/GA); empty for one named otherwise.
+std::string_view area_legend(pellwick::artwork::Action action);
+
 // One image of the table, drawn. Throws LegendError for a legend that does not fit.
 platform::draw::Surface draw_image(const pellwick::artwork::ImageSpec& image);
 

@@ -372,6 +372,96 @@ TEST(PanelArt, NamesStandApartFromEachOtherAndFromTheWindows) {
   EXPECT_GE(pairs, 1000);
 }
 
+// Every control a pilot can click carries a name: a legend on its plate or button, a legend on
+// the lamp or key under it, or a printed name or mark beside it. A knob's parts (a group) are
+// one control. The displays, which zoom at a click, and the options lines, whose text names
+// each, are what they show. The gear lever's area covers its whole narrow face (and reaches
+// beyond it), leaving no place for a name: the GEAR lights' title beside it names it.
+TEST(PanelArt, EveryControlCarriesAName) {
+  constexpr double kBeside = 6;  // how far a name may stand from its control
+  struct Box {
+    double left, top, right, bottom;
+    double gap(const Box& o) const {
+      const double dx = std::max({0.0, o.left - right, left - o.right}), dy = std::max({0.0, o.top - bottom, top - o.bottom});
+      return std::max(dx, dy);
+    }
+  };
+  int controls = 0;
+  for (const art::GaugeArt& g : art::gauges()) {
+    if (g.gauge == "AOPT" || g.gauge == "GLVR") continue;
+    // A control's own picture with its legends; the face and its lit forms carry only the title.
+    const auto has_text = [](const art::ImageSpec& i) {
+      using L = art::Look;
+      const bool face = i.look == L::Background || i.look == L::LitBackground || i.look == L::LitPlate || i.look == L::LitIcon;
+      return !face && (!i.legend.empty() || !i.lower.empty() || !i.caption.empty());
+    };
+    // Each control: an area outside a group, or a group with its areas' actions.
+    std::vector<std::pair<Box, std::vector<art::Action>>> found;
+    int depth = 0;
+    int ox = 0, oy = 0;
+    for (const art::AreaSpec& a : g.areas) {
+      if (a.kind == art::AreaSpec::Kind::Group) {
+        ++depth, ox = a.x, oy = a.y;
+        found.push_back({{double(a.x), double(a.y), double(a.x + a.width), double(a.y + a.height)}, {}});
+      } else if (a.kind == art::AreaSpec::Kind::EndGroup) {
+        depth = 0, ox = oy = 0;
+      } else if (depth > 0) {
+        found.back().second.push_back(a.action);
+      } else {
+        found.push_back({{double(a.x + ox), double(a.y + oy), double(a.x + ox + a.width), double(a.y + oy + a.height)},
+                         {a.action}});
+      }
+    }
+    // Controls and readouts that touch are one control of several parts (a radio's row: its
+    // swap buttons, its windows and the digits turned on them); one name names them all.
+    std::vector<Box> boxes;
+    std::vector<bool> named;
+    for (const auto& [box, actions] : found) {
+      boxes.push_back(box);
+      bool n = std::any_of(actions.begin(), actions.end(), [](art::Action a) {
+        return !art::button_legend(a).empty() || !area_legend(a).empty();
+      });
+      for (const art::ElementSpec& e : g.chain) {
+        const auto image = std::find_if(g.images.begin(), g.images.end(), [&e](const art::ImageSpec& i) { return i.id == e.image; });
+        if (e.image == 0 || image == g.images.end() || !has_text(*image)) continue;
+        n |= box.gap({double(e.x), double(e.y), double(e.x + image->width), double(e.y + image->height)}) == 0;
+      }
+      named.push_back(n);
+    }
+    for (const art::ElementSpec& e : g.chain)
+      if (e.readout()) {
+        boxes.push_back({double(e.x), double(e.y), double(e.x + e.width), double(e.y + e.height)});
+        named.push_back(false);
+      }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (const art::FaceLabel& l : g.labels) {
+        if (l.kind != art::FaceLabel::Kind::Name) continue;
+        const TextBox t = characters_of(l);
+        if (boxes[i].gap({t.left, t.top, t.left + t.width, t.top + t.height}) <= kBeside) named[i] = true;
+      }
+    // A name reaches every part joined to a named one.
+    for (bool spread = true; spread;) {
+      spread = false;
+      for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = 0; j < boxes.size(); ++j)
+          if (named[i] && !named[j] && boxes[i].gap(boxes[j]) <= 3) named[j] = spread = true;
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const auto& [box, actions] = found[i];
+      const bool display = std::any_of(actions.begin(), actions.end(), [](art::Action a) {
+        using A = art::Action;
+        return a == A::PfdZoom || a == A::NdZoom || a == A::EwdZoom || a == A::SdZoom || a == A::EwdzClose ||
+               a == A::SdzClose;
+      });
+      if (display || actions.empty()) continue;
+      ++controls;
+      EXPECT_TRUE(named[i]) << g.gauge << ": the control at " << box.left << "," << box.top << " ("
+                            << static_cast<int>(actions.front()) << ") has no name";
+    }
+  }
+  EXPECT_GE(controls, 150);
+}
+
 // A readout's window is painted over the face: no figure of a dial may lie under it.
 TEST(PanelArt, DialFiguresStandClearOfTheReadouts) {
   int figures = 0;
