@@ -279,24 +279,7 @@ struct StillOpen {
   const char* fault;
 };
 constexpr StillOpen kStillOpen[] = {
-    {"EWD:", "\"FOB\" at (97,33)-(113,38) meets"},
     {"PFD:", "\"350\" at (140,84)-(157,91) meets \"00\""},  // the altitude window's two parts
-    {"ND mode 3:", "\"18\" at (82,27)-(93,34) crossed by a line"},
-    {"NDZ mode 3:", "\"18\" at (234,75)-(268,98) crossed by a line"},
-    {"SD page 0:", "\"155\" at"},
-    {"SD page", "\"SAT\" at (3,138)-(21,145) meets \"-56\""},
-    {"SD page", "\"TAT\" at (3,126)-(21,133) meets \"-44\""},
-    {"SDZ page", "\"SAT\" at (8,418)-(62,438) meets \"-56\""},
-    {"SDZ page", "\"TAT\" at (8,384)-(61,403) meets \"-44\""},
-    {"SD page 10:", "UP\" at (76,71)-(91,77) crossed by a line"},
-    {"SDZ page 10:", "UP\" at (226,216)-(270,234) crossed by a line"},
-    {"SD page 10:", "\"G\" at (134,65)-(141,72) meets \"B\""},
-    {"SDZ page 10:", "\"ELEV\" at (18,302)-(84,320) crossed by a line"},
-    {"SD page 4:", "\"2\" at (113,75)-(117,82) meets \"ELEC\""},
-    {"SD page 4:", "\"EL\" at (140,49)-(151,56) leaves the picture"},
-    {"SDZ page 4:", "\"EL\" at (420,153)-(453,172) leaves the picture"},
-    {"SD page 7:", "meets \"TEMP\""},
-    {"SD page 9:", "\"195\" at (93,94)-(107,100) crossed by an arc"},
 };
 
 // The cockpit powered, in flight high up with wide values everywhere a display shows a number.

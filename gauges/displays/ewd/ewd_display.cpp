@@ -131,9 +131,10 @@ void EwdDisplay::ewd_draw_content(draw::Dc& dc) {
   text(dc, 57, -60, "\xB0" "C", kCyan);
 
   // 9. The fuel on board.
-  text(dc, 23, -45, "FOB", kCyan);
+  // A five-digit figure kept a pixel clear of its label.
+  text(dc, 22, -45, "FOB", kCyan);
   std::snprintf(buf, sizeof buf, "%5d", fuel_on_board);
-  text(dc, 42, -45, buf, kWhite);
+  text(dc, 44, -45, buf, kWhite);
   text(dc, 66, -37, "KG", kCyan);
 
   draw_flaps(dc);

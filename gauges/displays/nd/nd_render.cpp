@@ -289,10 +289,11 @@ void NdDisplay::nd_render_arc(draw::Graphics& g) {
       // Figures beyond 42 degrees would reach past the picture's sides.
       if (std::fabs(step) > kArcLabelsWithin) return;
       const Number label(n == 360 ? 0 : n / 10);
+      // Clear of the ten-degree mark's top.
       if (n % 30 == 0) {
-        p.text(label.text, large_font.get(), Point{0, -124}, centre_format.get(), white_brush.get());
+        p.text(label.text, large_font.get(), Point{0, -126}, centre_format.get(), white_brush.get());
       } else {
-        p.text(label.text, small_font.get(), Point{0, -122}, centre_format.get(), white_brush.get());
+        p.text(label.text, small_font.get(), Point{0, -124}, centre_format.get(), white_brush.get());
       }
     });
   }

@@ -31,7 +31,7 @@ void SdDisplay::sd_draw_cond_page(draw::Dc& dc) {
   const std::int32_t w1 = canvas_round_div_scale(dc.text_extent("\xB0" "C").width);
   const std::int32_t w2 = canvas_round_div_scale(dc.text_extent("TEMP").width);
   text(dc, 75 - w1, -73, "\xB0" "C", kSdCyan);
-  text(dc, 75 - w2 - w1, -73, "TEMP", kSdWhite);
+  text(dc, 75 - w2 - w1 - 3, -73, "TEMP", kSdWhite);  // a space before the unit
 
   dc.select_object(pen(Pen::Cyan));
   dc.select_object(brush(Brush::Black));

@@ -107,7 +107,9 @@ void SdDisplay::fuel_used_values(draw::Dc& dc, const double (&x)[2], double gall
 void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
   dc.select_object(pen(Pen::White));
   canvas_line(dc, -70, 50, 70, 50);
-  canvas_line(dc, -27, 50, -27, 73);
+  // The temperatures' cell a little wider than the time's, for a minus sign and two digits
+  // apart from their label and unit.
+  canvas_line(dc, -24, 50, -24, 73);
   canvas_line(dc, 22, 50, 22, 73);
 
   dc.select_object(font(CanvasFont::First));
@@ -115,8 +117,8 @@ void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
   text(dc, -73, 64, "SAT", kSdWhite);
   text(dc, -5, 63, "H", kSdWhite);
   text(dc, 24, 52, "GW", kSdWhite);
-  text(dc, -39, 51, "\xB0" "C", kSdCyan);
-  text(dc, -39, 63, "\xB0" "C", kSdCyan);
+  text(dc, -36, 51, "\xB0" "C", kSdCyan);
+  text(dc, -36, 63, "\xB0" "C", kSdCyan);
   text(dc, 61, 63, "KG", kSdCyan);
 
   char buf[kSdTextBuffer];
@@ -124,8 +126,8 @@ void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
     std::snprintf(buf, sizeof buf, format, runtime::truncate_to_int32(v));
     text(dc, x, y, buf, kSdGreen);
   };
-  value(-55, 51, "%3d", variable(var::total_air_temperature) * 256.0);
-  value(-55, 63, "%3d", variable(var::static_air_temperature));
+  value(-53, 51, "%3d", variable(var::total_air_temperature) * 256.0);
+  value(-53, 63, "%3d", variable(var::static_air_temperature));
   value(-18, 63, "%02d", variable(var::hours));
   value(5, 63, "%02d", variable(var::minutes));
   value(24, 63, "%6d", simvar_read_total_weight(m_));

@@ -77,6 +77,15 @@ class Sd : public testing::EfisTest {
     EXPECT_EQ(at[0].text, s) << "at (" << x << ", " << y << ")";
     EXPECT_EQ(at[0].fore, colour) << "\"" << s << "\" at (" << x << ", " << y << ")";
   }
+  // The pitch trim's figure, in its colour, centred on the page at its height.
+  void expect_trim(const std::string& s, draw::Colour colour) const {
+    const std::optional<DrawRecord> r = text(s);
+    ASSERT_TRUE(r) << "no \"" << s << "\"";
+    EXPECT_EQ(r->fore, colour) << s;
+    const draw::PixelPoint centre = const_cast<Sd*>(this)->sd().map(0, -4);
+    EXPECT_NEAR(r->box.left + r->box.width / 2.0, centre.x, 2) << s;
+    EXPECT_EQ(r->box.top, centre.y) << s;
+  }
   // A line from the centre out along a bearing, drawn in a colour, if any.
   bool needle(double cx, double cy, double radius, double bearing, draw::Colour colour) const {
     SdDisplay& d = const_cast<Sd*>(this)->sd();
@@ -227,13 +236,13 @@ TEST_F(Sd, LowerStripShowsTemperaturesTimeAndWeight) {
     SCOPED_TRACE(c.tat);
     panel.pin(0x15E, c.tat_var);
     show(SdPage::Engine);
-    expect_text(-55, 51, c.tat, kGreen);
-    expect_text(-55, 63, "-56", kGreen);
+    expect_text(-53, 51, c.tat, kGreen);
+    expect_text(-53, 63, "-56", kGreen);
     expect_text(-18, 63, "07", kGreen);
     expect_text(-5, 63, "H", kWhite);
     expect_text(5, 63, "05", kGreen);
     expect_text(24, 63, " 61234", kGreen);
-    expect_text(-39, 51, "\xB0" "C", kCyan);
+    expect_text(-36, 51, "\xB0" "C", kCyan);
     expect_text(61, 63, "KG", kCyan);
     EXPECT_TRUE(line_between(sd(), -70, 50, 70, 50, kWhite));
   }
@@ -272,7 +281,7 @@ TEST_F(Sd, EngineFuelUsedOilAndVibration) {
     show(SdPage::Engine);
     expect_text(-60, 17, "10.0", kGreen);
     expect_text(-10, 17, o.shown, o.colour);
-    expect_text(-66, 35, "84", kGreen);
+    expect_text(-68, 35, "84", kGreen);
     expect_text(-20, 35, "-3", kGreen);
   }
 
@@ -471,8 +480,8 @@ TEST_F(Sd, HydPumpsShowLowAndOff) {
     s.hydr_pump_elec = true;
     s.ACBus2 = bus;
     show(SdPage::Hyd);
-    expect_text(66, -26, "EL", bus ? kGreen : kWhite);
-    EXPECT_EQ(line(55, -20, 58, -20, kGreen), bus);
+    expect_text(62, -26, "EL", bus ? kGreen : kWhite);
+    EXPECT_EQ(line(55, -20, 56, -20, kGreen), bus);
   }
 }
 
@@ -921,7 +930,7 @@ TEST_F(Sd, FctlColoursFollowTheHydraulics) {
     const auto rudder = of_kind(DrawRecord::Kind::Arc);
     ASSERT_EQ(rudder.size(), 1u);
     EXPECT_EQ(rudder[0].fore, c.rudder);
-    expect_text(-15, -4, "0.0 \xB0" "UP", c.trim);
+    expect_trim("0.0\xB0" "UP", c.trim);
     // Without hydraulics the panel numbers show and no extension marks, whatever the spoilers.
     EXPECT_EQ(!texts_at(-58, -46).empty(), c.numbers);
     EXPECT_EQ(!texts_at(13, -54).empty(), c.numbers);
@@ -966,12 +975,12 @@ TEST_F(Sd, FctlSurfacesAndTrimByHand) {
     double degrees;
     const char* shown;
   };
-  for (const Trim& t : {Trim{2.5, "2.5 \xB0" "UP"}, Trim{-2.5, " 2.5\xB0" "DN"}, Trim{0, "0.0 \xB0" "UP"},
-                        Trim{-0.04, " 0.0\xB0" "DN"}, Trim{12.34, "12.3\xB0" "UP"}}) {
+  for (const Trim& t : {Trim{2.5, "2.5\xB0" "UP"}, Trim{-2.5, "2.5\xB0" "DN"}, Trim{0, "0.0\xB0" "UP"},
+                        Trim{-0.04, "0.0\xB0" "DN"}, Trim{12.34, "12.3\xB0" "UP"}}) {
     SCOPED_TRACE(t.shown);
     panel.pin(0x30F, t.degrees * std::numbers::pi / 180);
     show(SdPage::Fctl);
-    expect_text(-15, -4, t.shown, kAmber);  // blue alone does not move the trim
+    expect_trim(t.shown, kAmber);  // blue alone does not move the trim
   }
 
   s.fltc_elac1 = s.fltc_elac2 = s.fltc_sec1 = s.fltc_sec3 = true;

@@ -70,7 +70,7 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
     std::snprintf(buf, sizeof buf, "%4.1f", pressure[e]);
     text(dc, kPressureDial[e].x, 17, buf, pressure[e] >= kLowOilPressure ? kSdGreen : kSdRed);
   }
-  const double temperature_x[2] = {-66, -20};
+  const double temperature_x[2] = {-68, -20};  // the left one clear of its pointer line
   for (int e = 0; e < 2; ++e) {
     const double celsius = conv_rankine_to_celsius(variable(var::oil_temperature[e]));
     std::snprintf(buf, sizeof buf, "%02d", runtime::truncate_to_int32(celsius));

@@ -31,7 +31,7 @@ struct Box {
   double x1, y1, x2, y2;
 };
 
-constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {61, -10}, {-13, 20}, {-60, 35}};
+constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {60, -10}, {-13, 20}, {-60, 35}};
 constexpr Spot kBlueLetters[] = {{-3, -70}, {-75, -10}, {68, -10}, {-3, 20}, {-68, 35}, {64, 35}};
 constexpr Spot kYellowLetters[] = {{6, -70}, {6, 20}, {56, 35}};
 
@@ -122,7 +122,7 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   canvas_triangle(dc, {54, right}, {50, right - 2}, {50, right + 2});
 
   text(dc, -63, 15, "L", kSdWhite);
-  text(dc, -70, 25, "ELEV", kSdWhite);
+  text(dc, -72, 25, "ELEV", kSdWhite);
   text(dc, 60, 15, "R", kSdWhite);
   text(dc, 49, 25, "ELEV", kSdWhite);
 
@@ -158,12 +158,15 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   text(dc, -24, -14, "PITCH TRIM", kSdWhite);
   const double t = conv_rad_to_deg(variable(var::pitch_trim));
   char buf[kSdTextBuffer];
+  // Without padding and centred between the stabiliser's halves, which a padded figure
+  // reached into.
   if (t >= 0.0) {
-    std::snprintf(buf, sizeof buf, "%-4.1f\xB0" "UP", t);
+    std::snprintf(buf, sizeof buf, "%.1f\xB0" "UP", t);
   } else {
-    std::snprintf(buf, sizeof buf, "%4.1f\xB0" "DN", std::fabs(t));
+    std::snprintf(buf, sizeof buf, "%.1f\xB0" "DN", std::fabs(t));
   }
-  text(dc, -15, -4, buf, green || yellow ? kSdGreen : kSdAmber);
+  const std::int32_t w = canvas_round_div_scale(dc.text_extent(buf).width);
+  text(dc, -(w / 2), -4, buf, green || yellow ? kSdGreen : kSdAmber);
 
   // The flight control computers.
   text(dc, -40, -33, "ELAC", kSdWhite);

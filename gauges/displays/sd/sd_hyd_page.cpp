@@ -28,8 +28,9 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   text(dc, -35, -40, "PSI", kSdCyan);
   text(dc, 20, -40, "PSI", kSdCyan);
   text(dc, -45, 0, "1", kSdWhite);
-  text(dc, 40, 0, "2", kSdWhite);
-  text(dc, 12, 2, "ELEC", kSdWhite);
+  // Engine 2's pump number and the blue electric pump's name kept a pixel apart.
+  text(dc, 41, 0, "2", kSdWhite);
+  text(dc, 10, 2, "ELEC", kSdWhite);
 
   // The three columns: white and green above the threshold, amber at or below it.
   struct Column {
@@ -62,10 +63,11 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   const bool electric = s.hydr_pump_elec && s.ACBus2;
   dc.set_text_color(canvas_dim_color(electric ? kSdGreen : kSdWhite));
   dc.select_object(pen(electric ? Pen::Green : Pen::White));
-  if (electric) canvas_line(dc, 55, -20, 58, -20);
+  // Its triangle against the yellow line, so that "EL" ends inside the picture.
+  if (electric) canvas_line(dc, 55, -20, 56, -20);
   dc.select_object(brush(Brush::Black));
-  canvas_triangle(dc, {58, -20}, {64, -23}, {64, -17});
-  canvas_text(dc, 66, -26, "EL");
+  canvas_triangle(dc, {56, -20}, {61, -23}, {61, -17});
+  canvas_text(dc, 62, -26, "EL");
 
   // The yellow line below the electric pump, fed by it alone.
   if (s.hydr_sys_yellow && !s.hydr_pump_yellow) {

@@ -116,9 +116,10 @@ void SdDisplay::sd_draw_wheel_page(draw::Dc& dc) {
   symbol(right, kRightSymbol);
   dc.select_object(pen(Pen::Green));
   for (int i = 6; i < 10; ++i) wheel(kWheels[i]);
-  text(dc, 18, 3, "120", kSdGreen);
+  // Centred in the inner wheel as the left gear's are in theirs, clear of its arc.
+  text(dc, 17, 3, "120", kSdGreen);
   text(dc, 58, 3, "120", kSdGreen);
-  text(dc, 18, 19, "195", kSdGreen);
+  text(dc, 17, 19, "195", kSdGreen);
   text(dc, 58, 19, "195", kSdGreen);
 
   if (m_.state.abrk_setting != kAutobrakeOff) text(dc, -10, 10, "ABRK", kSdGreen);
