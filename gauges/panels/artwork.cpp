@@ -250,18 +250,18 @@ Controls dctl_controls(std::int32_t first) {
     int x;
   };
   constexpr int kTop = 17;
-  // The option buttons are wide enough for VOR.D; FD and LS need less.
-  constexpr int kOption = 25, kShort = 21;
-  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 53}, {Action::DctlVord, Role::DctlVordBar, 78},
-                         {Action::DctlNdb, Role::DctlNdbBar, 103}, {Action::DctlArpt, Role::DctlArptBar, 128}})
+  // The option buttons are wide enough for VOR.D in capitals of 7 pixels; FD and LS need less.
+  constexpr int kOption = 26, kShort = 20;
+  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 52}, {Action::DctlVord, Role::DctlVordBar, 78},
+                         {Action::DctlNdb, Role::DctlNdbBar, 104}, {Action::DctlArpt, Role::DctlArptBar, 130}})
     b.button(o.action, o.x, kTop, kOption, o.bar, bar);
   // The knobs: a turn to the left or right, repeating while held; their marks in the smallest
   // capitals around them. The mode knob has the four positions it can reach (no PLAN).
   constexpr int kKnobY = 51, kKnob = 14;
-  static constexpr double kModeAngles[] = {-120, -60, 0, 60};  // where the five-mark knob had them
-  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 4, kModeAngles), 80, kKnobY);
-  b.area(78, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlModeKnob, 5, kTurn);
-  b.knob_marks(80, kKnobY, kKnob, {"LS", "VOR", "NAV", "ARC"}, kModeAngles, true);
+  static constexpr double kModeAngles[] = {-135, -80, -15, 60};  // spread for their marks to stand apart
+  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 4, kModeAngles), 84, kKnobY);
+  b.area(82, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlModeKnob, 5, kTurn);
+  b.knob_marks(84, kKnobY, kKnob, {"LS", "VOR", "NAV", "ARC"}, kModeAngles, true);
   b.picture(Role::DctlRangeKnob, b.knob_set(kKnob, 6), 128, kKnobY);
   b.area(126, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlRangeKnob, 5, kTurn);
   b.knob_marks(128, kKnobY, kKnob, {"10", "20", "40", "80", "160", "320"}, {}, true);
@@ -277,13 +277,13 @@ Controls dctl_controls(std::int32_t first) {
     std::string_view number;
   };
   for (const Source s : {Source{Role::DctlSource1, Action::DctlSource1Dec, Action::DctlSource1Inc, 162, "1"},
-                         {Role::DctlSource2, Action::DctlSource2Dec, Action::DctlSource2Inc, 186, "2"}}) {
+                         {Role::DctlSource2, Action::DctlSource2Dec, Action::DctlSource2Inc, 187, "2"}}) {
     b.picture(s.role, selector, s.x, kLeverY);
     b.area(s.x - 1, kLeverY, kLeverW + 2, kLeverH / 2, s.inc, kUpArrow);
     b.area(s.x - 1, kLeverY + kLeverH / 2, kLeverW + 2, kLeverH / 2, s.dec, kDownArrow);
     b.name(s.number, s.x - 2, kLeverY + kLeverH + 1, kLeverW + 4);
   }
-  b.name("VOR", 172, kLeverY, 14);
+  b.name("VOR", 172, kLeverY, 15);
   b.name("ADF", 172, kLeverY + kLeverH - kNameHeight, 14);
   // The baro unit selector beside the baro knob: its left part inches, its right part
   // hectopascals; the pointer turns up to "inHg" above it or down to "hPa" below it.
@@ -292,7 +292,7 @@ Controls dctl_controls(std::int32_t first) {
   b.area(46, kKnobY, 9, kKnob, Action::DctlBaroInhg);
   b.area(55, kKnobY, 9, kKnob, Action::DctlBaroHpa);
   b.knob_marks(48, kKnobY, kKnob, {"inHg", "hPa"}, kUnitAngles, true);
-  b.button(Action::DctlFd, 155, 3, kShort, Role::DctlFdBar, bar);
+  b.button(Action::DctlFd, 157, 3, kShort, Role::DctlFdBar, bar);
   b.button(Action::DctlLs, 178, 3, kShort, Role::DctlLsBar, bar);
   // The baro knob under the window: its left third turns down, its right third up (repeating),
   // its centre is the STD push, printed below it.
@@ -311,7 +311,7 @@ Controls dctl_controls(std::int32_t first) {
 // by the displays it dims, and the selector in the top row, the GPWS pushbutton below.
 Controls dbrt_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  constexpr int kKnob = 18, kTop = 18;
+  constexpr int kKnob = 18, kTop = 17;
   const auto knob = b.knob_set(kKnob, 1);
   const std::pair<Action, std::string_view> knobs[] = {
       {Action::DbrtPfdBrightness, "PFD"}, {Action::DbrtNdBrightness, "ND"}, {Action::DbrtEcamBrightness, "ECAM"}};
@@ -322,20 +322,20 @@ Controls dbrt_controls(std::int32_t first) {
     b.name_below(knobs[i].second, x, kTop + 2, kKnob, kKnob, 3);
   }
   // The selector: its positions numbered left of it from the top, its name below it.
-  constexpr int kSelX = 84, kSelY = kTop - 2, kSelW = 14, kSelH = 22;
+  constexpr int kSelX = 84, kSelY = 16, kSelW = 14, kSelH = 22;
   b.picture(Role::DbrtSelector, b.switch_set(kSelW, kSelH, 3), kSelX, kSelY);
   b.area(80, kSelY, 11, kSelH, Action::DbrtSelectorDec, kDownArrow);
   b.area(91, kSelY, 11, kSelH, Action::DbrtSelectorInc, kUpArrow);
   constexpr std::string_view kPositions[] = {"1", "2", "3"};
   for (int i = 0; i < 3; ++i) {
     const double tip = kSelY + kSelH * (0.15 + 0.35 * i);  // where the lever's tip stands
-    b.name(kPositions[i], 74, static_cast<int>(std::lround(tip)) - kNameHeight / 2, 8);
+    b.name(kPositions[i], 76, static_cast<int>(std::lround(tip)) - kNameHeight / 2, 6);
   }
   b.name("SEL", 78, kSelY + kSelH + 1, 26);
   const std::int32_t gpws = b.take(4);
-  for (const ImageSpec& i : pushbutton_images(gpws, 34, 20, "G/S", "GPWS", kAmber)) b.c.images.push_back(i);
-  b.c.unlit.push_back({Role::DbrtGpwsLight, gpws, 36, 48});
-  b.area(36, 48, 34, 20, Action::DbrtGpws);
+  for (const ImageSpec& i : pushbutton_images(gpws, 34, 22, "G/S", "GPWS", kAmber)) b.c.images.push_back(i);
+  b.c.unlit.push_back({Role::DbrtGpwsLight, gpws, 36, 46});
+  b.area(36, 46, 34, 22, Action::DbrtGpws);
   return b.c;
 }
 
@@ -435,8 +435,9 @@ Controls ecam_controls(std::int32_t first) {
       {Action::EcamPageFctl, Role::EcamPageFctlBar}};
   for (int i = 0; i < 11; ++i) {
     const bool upper = i < 6;
-    const int x = upper ? 112 + 32 * i : 128 + 32 * (i - 6), y = upper ? 36 : 104;
-    b.button(pages[i].action, x, y, 30, pages[i].bar, bar);
+    // The lower row's five a little wider, for WHEEL in capitals of 7 pixels.
+    const int x = upper ? 112 + 32 * i : 112 + 36 * (i - 6), y = upper ? 36 : 104;
+    b.button(pages[i].action, x, y, upper ? 30 : 34, pages[i].bar, bar);
   }
   return b.c;
 }

@@ -73,7 +73,7 @@ struct ControlsBuilder {
   }
   // Each position's mark around a knob of `diameter` at (x, y), at its pointer's angle just
   // beyond the knob's square picture; `angles` as the knob's image set has them. `small` marks
-  // take boxes a character narrower, where the tool sets them in its smallest capitals.
+  // take boxes just wide enough for capitals of 7 pixels, on the tightest faces.
   void knob_marks(int x, int y, int diameter, std::initializer_list<std::string_view> marks,
                   std::span<const double> angles = {}, bool small = false) {
     const int count = static_cast<int>(marks.size());
@@ -82,7 +82,7 @@ struct ControlsBuilder {
       const double a = position_angle(i++, count, angles) * 3.14159265358979 / 180;
       if (mark.empty()) continue;
       const int chars = static_cast<int>(mark.size());
-      const int width = small ? 4 * chars + 2 : 5 * chars + 3, height = kNameHeight;
+      const int width = small ? 4 * chars + 4 : 5 * chars + 3, height = kNameHeight;
       const double sx = std::sin(a), cy = -std::cos(a), centre_x = x + diameter / 2.0, centre_y = y + diameter / 2.0;
       for (double reach = diameter / 2.0 + 2;; reach += 1) {
         const int left = static_cast<int>(std::lround(centre_x + sx * (reach + width / 2.0) - width / 2.0));

@@ -45,7 +45,7 @@ struct Overhead : ControlsBuilder {
     }
     return take(count);
   }
-  std::int32_t legend(std::string_view text, Rgb colour, int width = kButtonW, int height = 10) {
+  std::int32_t legend(std::string_view text, Rgb colour, int width = kButtonW, int height = 11) {
     const std::int32_t id = take(1);
     c.images.push_back(annunciator_image(id, width, height, text, colour));
     return id;
@@ -204,9 +204,9 @@ Controls lovh(std::int32_t first) {
   // interior lights.
   b.button(Role::LovhDitchGuard, b.guarded("DITCHING", "", 2, kDitchingW), 16, 24, Action::LovhDitching, kLeftOrRight,
            kDitchingW);
-  b.c.unlit.push_back({Role::LovhDitchLight, b.legend("ON", kBlue, 26, 10), 22, 50});
+  b.c.unlit.push_back({Role::LovhDitchLight, b.legend("ON", kBlue, 26, 11), 22, 50});
   b.knob(Role::LovhLdgElev, b.knob_set(kKnob, 19), 64, 26, Action::LovhLdgElev);
-  b.name_below("LDG ELEV", 64, 26, kKnob, kKnob, 4);
+  b.name_below("LDG ELEV", 64, 26, kKnob, kKnob, 6);
   b.button(Role::LovhModeSelLight, b.lights("FAULT", "MAN", kWhite), 106, 24, Action::LovhModeSel);
   b.name_below("MODE SEL", 106, 24, kButtonW, kButtonH, 4);
   // The spring switch's value is 0 up, 1 middle, 2 down; the other three-position levers step
@@ -217,7 +217,7 @@ Controls lovh(std::int32_t first) {
   b.lever_marks("MAN V/S", 156, 22, {"UP", "", "DN"});
   b.lever(Role::LovhEmerExit, three, 196, 22, Action::LovhEmerExitInc, Action::LovhEmerExitDec);
   b.lever_marks("", 196, 22, {"ON", "ARM", "OFF"});
-  b.c.unlit.push_back({Role::LovhEmerExitLight, b.legend("OFF", kAmber, 26, 10), 191, 55});
+  b.c.unlit.push_back({Role::LovhEmerExitLight, b.legend("OFF", kAmber, 26, 11), 191, 55});
   b.name("EMER EXIT LT", 178, 71, 56);
   b.lever(Role::LovhNoSmoking, three, 236, 22, Action::LovhNoSmokingInc, Action::LovhNoSmokingDec);
   b.lever_marks("NO SMOKING", 236, 22, {"ON", "AUTO", "OFF"});
@@ -316,7 +316,9 @@ Controls rloh(std::int32_t first) {
   Overhead b(first + 4);
   b.c = std::move(c);
   b.button(Role::RlohIsolValveLight, b.lights("FAULT", "OFF", kWhite), 4, 62, Action::RlohIsolValve);
-  b.name_below("ISOL VALVE", 4, 62, kButtonW, kButtonH, 2);
+  // In two lines: on one it is wider than its button and the panel's edge allow.
+  b.name_below("ISOL", 4, 62, kButtonW, kButtonH, 2);
+  b.name_below("VALVE", 4, 62 + kNameHeight, kButtonW, kButtonH, 2);
   const std::int32_t ovrd = b.lights("FAULT", "OVRD", kWhite, false, kWideW);
   b.button(Role::RlohBlowerLight, ovrd, 41, 62, Action::RlohBlower, 0x20000000u, kWideW);
   b.name_below("BLOWER", 41, 62, kWideW, kButtonH, 0);

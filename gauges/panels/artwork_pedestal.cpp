@@ -67,7 +67,7 @@ Controls thrt_controls(std::int32_t first) {
 
 // The two master switches on the left, the mode selector on the right.
 Controls engs_controls(std::int32_t first) {
-  constexpr int kSelector = 34;
+  constexpr int kSelector = 30;  // small enough for START beside it
   ControlsBuilder b(first);
   const auto master = b.switch_set(30, 50, 2);  // image 0 on (up), image 1 off (down)
   b.picture(Role::EngsMaster1, master, 20, 34);
@@ -92,7 +92,7 @@ Controls engs_controls(std::int32_t first) {
   b.picture(Role::EngsSelector, selector, kSelX, kSelY);
   b.area(kSelX - 2, kSelY - 2, kSelector + 4, kSelector + 4, Action::EngsModeSelector, kHand, kEither);
   b.knob_marks(kSelX, kSelY, kSelector, {"CRANK", "NORM", "IGN"});
-  b.name("START", kSelX + kSelector, kSelY + 8, 22);
+  b.name("START", kSelX + kSelector, kSelY + 8, 24);
   b.name("MODE", kSelX - 4, kSelY + kSelector + 3, kSelector + 8);
   return b.c;
 }

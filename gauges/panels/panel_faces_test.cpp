@@ -99,7 +99,7 @@ const std::vector<Names>& named_controls() {
                     "NOSE", "T.O", "TAXI"}},
       {20, "FLTC", {"ADR 1", "ADR 2", "ADR 3", "ELAC 1", "SEC 1", "FAC 1"}},
       {20, "LLOH", {"SYS", "G/S", "FLAP", "LDG", "FLAP 3", "MODE", "WIPER", "SLOW", "FAST"}},
-      {20, "RLOH", {"ELAC 2", "SEC 2", "SEC 3", "FAC 2", "ISOL VALVE", "BLOWER", "EXTRACT", "CAB FANS", "ENG 1",
+      {20, "RLOH", {"ELAC 2", "SEC 2", "SEC 3", "FAC 2", "ISOL", "VALVE", "BLOWER", "EXTRACT", "CAB FANS", "ENG 1",
                     "ENG 2", "WIPER"}},
       {20, "ADIR", {"DATA", "IR 1", "IR 2", "IR 3"}},
       {21, "ENGS", {"ENG 1", "ENG 2", "MASTER", "ON", "OFF", "CRANK", "NORM", "IGN", "START", "MODE"}},
@@ -134,6 +134,29 @@ TEST(PanelFaces, TheZoomWindowsOpenApart) {
       const bool apart = a.right() <= b.left || b.right() <= a.left || a.bottom() <= b.top || b.bottom() <= a.top;
       EXPECT_TRUE(apart) << zooms[i].title << " and " << zooms[j].title;
     }
+}
+
+// Each panel that prints a name, mark, legend or title stands in its window at its face's own
+// size or larger: one drawn smaller shrinks its names below the size its face sets them at.
+TEST(PanelFaces, EveryPanelWithNamesStandsAtItsFullSize) {
+  std::string error;
+  const auto config = simhost::read_panel_config(PELLWICK_PANEL_CONFIG_FILE, error);
+  ASSERT_TRUE(config) << error;
+  int panels = 0;
+  for (const simhost::PanelWindowConfig& w : config->windows)
+    for (const simhost::PanelGaugePlace& place : w.gauges) {
+      const artwork::GaugeArt* art = artwork::find(place.name);
+      if (art == nullptr) continue;
+      const bool text = !art->labels.empty() || std::any_of(art->images.begin(), art->images.end(),
+                                                            [](const artwork::ImageSpec& i) {
+                                                              return !i.legend.empty() || !i.lower.empty();
+                                                            });
+      if (!text) continue;
+      ++panels;
+      EXPECT_GE(place.rect.width, art->width) << "window " << w.id << ": " << place.name;
+      EXPECT_GE(place.rect.height, art->height) << "window " << w.id << ": " << place.name;
+    }
+  EXPECT_GE(panels, 35);
 }
 
 // No mark for a position a control cannot reach: the ND mode knob turns from LS to ARC only.

@@ -41,6 +41,11 @@ const art::GaugeArt* owner(const art::ImageSpec& image) {
 
 }  // namespace
 
+std::vector<DrawnLegend>& drawn_legends() {
+  static std::vector<DrawnLegend> drawn;
+  return drawn;
+}
+
 std::string_view area_legend(art::Action a) {
   using A = art::Action;
   switch (a) {
@@ -94,9 +99,10 @@ void draw_button_legend(draw::Surface& s, double cx, double cy, double width, in
   const auto space = legend.find(' ');
   if (space == std::string_view::npos || s.measure_text(legend_font(6), legend).width <= width)
     return draw_legend(s, cx, cy, width, height, legend, c);
-  const double quarter = height / 4.0;
-  draw_legend(s, cx, cy - quarter, width, height / 2, legend.substr(0, space), c);
-  draw_legend(s, cx, cy + quarter, width, height / 2, legend.substr(space + 1), c);
+  // Two lines of half the strip and its margin each, touching in the middle.
+  const int line = (height + 2) / 2;
+  draw_legend(s, cx, cy - line / 2.0, width, line, legend.substr(0, space), c);
+  draw_legend(s, cx, cy + line / 2.0, width, line, legend.substr(space + 1), c);
 }
 
 // A glareshield button on the face: its legend printed in the upper strip, where its lit copy
@@ -107,7 +113,7 @@ void draw_button(draw::Surface& s, const art::GaugeArt& gauge, int x, int y, int
   s.fill_round_rect(x + 0.5, y + 0.5, width - 1, height - 1, 3, colour(art::kButtonFace));
   s.stroke_round_rect(x + 1, y + 1, width - 2, height - 2, 3, 1, kScrew);
   const double strip = width - 2;
-  draw_button_legend(s, x + 1 + strip / 2, y + 1 + B::legend_height / 2.0, strip - 4, B::legend_height - 2, legend,
+  draw_button_legend(s, x + 1 + strip / 2, y + 1 + B::legend_height / 2.0, strip - 2, B::legend_height - 2, legend,
                      colour(art::kLegendWhite));
   for (const art::ElementSpec& e : gauge.chain)
     if (e.x == x + B::bar_x(width) && e.y == y + B::bar_y)
@@ -180,6 +186,7 @@ void draw_legend(draw::Surface& s, double cx, double cy, double width, int size,
     const draw::Font font = legend_font(at);
     if (s.measure_text(font, legend).width > width) continue;
     s.draw_text_centred(cx, cy, font, legend, c);
+    drawn_legends().push_back({std::string(legend), at});
     return;
   }
   throw LegendError("the legend \"" + std::string(legend) + "\" does not fit its box of " +
@@ -432,7 +439,7 @@ draw::Surface draw_lamp(const art::ImageSpec& image) {
       const double middle = w / 2.0, reach = w * 0.3;
       s.fill_polygon({{middle - reach, top + 1}, {middle + reach, top + 1}, {middle, bottom - 1}}, c);
     } else {
-      draw_legend(s, w / 2.0, (top + bottom) / 2, w - 4, static_cast<int>(bottom - top) - 1, legend, c);
+      draw_legend(s, w / 2.0, (top + bottom) / 2, w - 2, static_cast<int>(bottom - top) - 1, legend, c);
     }
   };
   if (!image.caption.empty()) {
@@ -526,7 +533,7 @@ draw::Surface draw_image_of(const art::ImageSpec& image) {
     }
     case art::Look::ButtonLegend: {
       draw::Surface s(image.width, image.height, colour(art::kButtonFace));
-      draw_button_legend(s, image.width / 2.0, art::ButtonLayout::legend_height / 2.0, image.width - 4,
+      draw_button_legend(s, image.width / 2.0, art::ButtonLayout::legend_height / 2.0, image.width - 2,
                          art::ButtonLayout::legend_height - 2, image.legend, colour(art::kLegendLit));
       return s;
     }

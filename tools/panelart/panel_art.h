@@ -35,6 +35,14 @@ class LegendError : public std::runtime_error {
 // squares, TO/GA); empty for one named otherwise.
 std::string_view area_legend(pellwick::artwork::Action action);
 
+// Each legend, name and mark drawn so far, with the size its capitals were set at; the
+// pictures' check of what a pilot can read empties it before drawing.
+struct DrawnLegend {
+  std::string text;
+  int size = 0;
+};
+std::vector<DrawnLegend>& drawn_legends();
+
 // One image of the table, drawn. Throws LegendError for a legend that does not fit.
 platform::draw::Surface draw_image(const pellwick::artwork::ImageSpec& image);
 

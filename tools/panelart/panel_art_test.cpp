@@ -462,6 +462,32 @@ TEST(PanelArt, EveryControlCarriesAName) {
   EXPECT_GE(controls, 150);
 }
 
+// Every name, mark, legend and title is set in capitals of 7 pixels or more, the smallest a
+// pilot reads at the panels' full size. Left smaller: the autobrake lamps' DECEL and ON (three
+// lamps fill a 76-pixel face) and the master lights' title on their 48-pixel face.
+TEST(PanelArt, EveryNameAndLegendIsSetInCapitalsOfSevenPixelsOrMore) {
+  const std::set<std::pair<std::string_view, std::string>> still_small = {
+      {"ABRK", "DECEL"}, {"ABRK", "ON"}, {"CAUT", "MASTER"}};
+  std::set<std::pair<std::string_view, std::string>> seen;
+  int legends = 0;
+  for (const art::GaugeArt& g : art::gauges())
+    for (const art::ImageSpec& image : g.images) {
+      drawn_legends().clear();
+      draw_image(image);
+      for (const DrawnLegend& d : drawn_legends()) {
+        ++legends;
+        if (d.size >= 7) continue;
+        if (still_small.contains({g.gauge, d.text})) {
+          seen.insert({g.gauge, d.text});
+          continue;
+        }
+        ADD_FAILURE() << g.gauge << ": \"" << d.text << "\" in capitals of " << d.size << " pixels (image " << image.id << ")";
+      }
+    }
+  EXPECT_EQ(seen, still_small) << "one left smaller is now set larger: take it off the list";
+  EXPECT_GE(legends, 400);
+}
+
 // A readout's window is painted over the face: no figure of a dial may lie under it.
 TEST(PanelArt, DialFiguresStandClearOfTheReadouts) {
   int figures = 0;

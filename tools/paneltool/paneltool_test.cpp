@@ -702,7 +702,8 @@ TEST(PaneltoolModule, ThePrimaryFlightDisplaysTapesAndHeadingIndex) {
 // heading bug 40 degrees right. At the scale 0.99 the arc scale's tick under the lubber line
 // (design x 89.0, y 33.5 to 38.5) falls in pixel column 88, rows 34 to 37: the long 090 tick
 // on a heading of 90; on 95 only the short 095 tick's lower part, with the long 090 tick 9.6
-// units to the left (column 78 or 79, row 35). The aircraft symbol's stroke at (89.0, 146.5) is
+// units to the left (columns 78 and 79, row 35: turned 5 degrees, the pixel-wide tick is shared
+// by the two columns, whose greys add up to about its white). The aircraft symbol's stroke at (89.0, 146.5) is
 // pixel (88, 145); in ROSE NAV the card's lowest point (89.0, 156.5) is pixel (88, 155).
 TEST(PaneltoolModule, TheNavigationDisplaysArcAndRose) {
   ModuleRoot root;
@@ -728,7 +729,8 @@ TEST(PaneltoolModule, TheNavigationDisplaysArcAndRose) {
   EXPECT_TRUE(dark(arc95.pixel(88, 34)));
   EXPECT_TRUE(dark(arc95.pixel(88, 35)));
   EXPECT_TRUE(white(arc95.pixel(88, 37)));
-  EXPECT_TRUE(white(arc95.pixel(78, 35)) || white(arc95.pixel(79, 35)));
+  const platform::draw::Colour left = arc95.pixel(78, 35), right = arc95.pixel(79, 35);
+  EXPECT_TRUE(left.r == left.g && right.r == right.g && left.r + right.r >= 200) << int(left.r) << " " << int(right.r);
   EXPECT_EQ(arc95.pixel(88, 145), platform::draw::rgb(229, 229, 0));
 
   const auto rose = platform::draw::Surface::load_bitmap(rose_png);
