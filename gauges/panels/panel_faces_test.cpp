@@ -438,11 +438,11 @@ TEST(PanelFaces, EachThrustLeverStandsAtTheMarkOfItsDetent) {
     std::int32_t value;
     std::string_view mark;
   };
+  Panel panel;
+  panel.sim().panels()->open_window(21);
   for (const Case c : {Case{16383, "TOGA"}, {12742, "FLX/MCT"}, {9102, "CL"}, {0, "IDLE"}, {-4096, "REV"}}) {
-    Panel panel;
-    panel.sim().panels()->open_window(21);
     for (const std::int32_t lever : {0x80, 0xA3}) panel.pin(lever, c.value);
-    panel.advance(110ms);
+    panel.advance(55ms);
     const draw::Surface* picture = panel.picture("THRT");
     ASSERT_NE(picture, nullptr);
     for (const int area_x : {L::lever1_x, L::lever2_x}) {

@@ -303,8 +303,8 @@ TEST_F(Sd, EngineFuelUsedOilAndVibration) {
   show(SdPage::Engine);
   expect_text(27, -48, "0.8", kGreen);
   expect_text(27, -18, "1.0", kGreen);
-  expect_text(48, -48, "0.0", kGreen);
-  expect_text(48, -18, "0.0", kGreen);
+  expect_text(50, -48, "0.0", kGreen);
+  expect_text(50, -18, "0.0", kGreen);
 }
 
 TEST_F(Sd, ElecColoursFollowTheNetwork) {
@@ -1095,8 +1095,8 @@ TEST_F(Sd, DoorOxyShowsTheDoorsOpenOnlyWhenParked) {
     EXPECT_EQ(dotted, c.parked ? 3u : 0u);
     EXPECT_EQ(amber_filled, c.parked ? 3u : 0u);
     EXPECT_EQ(green_outlines, c.parked ? 9u : 12u);
-    expect_text(9, -70, "OXY 1790", kGreen);
-    expect_text(60, -70, "PSI", kCyan);
+    expect_text(5, -70, "OXY 1790", kGreen);
+    expect_text(57, -70, "PSI", kCyan);
     // The dotted pen lives only within the draw.
     EXPECT_EQ(testing::dc_of(element()).objects().live_objects(), live_objects_after_first_draw());
   }

@@ -68,8 +68,9 @@ void SdDisplay::sd_draw_door_oxy_page(draw::Dc& dc) {
   canvas_line(dc, -16, 5, -44, 11);
   canvas_line(dc, 16, 5, 44, 11);
 
-  text(dc, 9, -70, "OXY 1790", kSdGreen);
-  text(dc, 60, -70, "PSI", kSdCyan);
+  // The figure and its unit a space apart, the unit inside the picture.
+  text(dc, 5, -70, "OXY 1790", kSdGreen);
+  text(dc, 57, -70, "PSI", kSdCyan);
 }
 
 }  // namespace pellwick::displays

@@ -96,7 +96,7 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
   canvas_line(dc, 44, -48, 44, -46);
   canvas_line(dc, 38, -18, 50, -18);
   canvas_line(dc, 44, -18, 44, -16);
-  const double vibration_x[2] = {27, 48};
+  const double vibration_x[2] = {27, 50};  // two four-character values a space apart
   for (int e = 0; e < 2; ++e) {
     const double n1 = variable(var::vibration[e]);
     std::snprintf(buf, sizeof buf, "%3.1f", n1);

@@ -50,7 +50,7 @@ void SdDisplay::sd_draw_press_page(draw::Dc& dc) {
   text(dc, -25, -60, "V/S", kSdWhite);
   text(dc, 5, -46, "UP", kSdWhite);
   text(dc, 5, -16, "DN", kSdWhite);
-  text(dc, -8, -60, "FT/MN", kSdCyan);
+  text(dc, -6, -60, "FT/MN", kSdCyan);  // a space after V/S
   text(dc, 27, -60, "CAB ALT", kSdWhite);
   text(dc, 40, -50, "FT", kSdCyan);
 
@@ -79,7 +79,7 @@ void SdDisplay::sd_draw_press_page(draw::Dc& dc) {
   canvas_line(dc, -50, 33, -41, 33);
   text(dc, -55, 19, "INLET", kSdWhite);
   canvas_line(dc, -18, 33, -10, 33);
-  text(dc, -23, 19, "EXTR", kSdWhite);
+  text(dc, -21, 19, "EXTR", kSdWhite);  // a space after INLET
 
   // The outflow valve's scale and its position.
   dc.select_object(pen(Pen::White));
