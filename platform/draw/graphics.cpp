@@ -176,11 +176,11 @@ void outline_near(const std::vector<Point>& outline, const double (&side)[4], st
   auto beyond = [&](const Point& p) {
     return (p.x < side[0] ? 1 : 0) | (p.y < side[1] ? 2 : 0) | (p.x > side[2] ? 4 : 0) | (p.y > side[3] ? 8 : 0);
   };
-  int run = beyond(outline[0]), here = run;
+  int run = beyond(outline[0]), next = n > 1 ? beyond(outline[1]) : run;
   out.push_back(outline[0]);
   for (std::size_t i = 1; i < n; ++i) {
-    const int next = beyond(outline[(i + 1) % n]);
-    here = beyond(outline[i]);
+    const int here = next;
+    next = beyond(outline[i + 1 < n ? i + 1 : 0]);
     if ((run & here & next) != 0) {
       run &= here;  // left out: it and its neighbours lie beyond one side
     } else {
@@ -698,7 +698,7 @@ struct Graphics::Data {
     double side[4] = {};
     std::vector<Point> corners;
   };
-  NearOutline near_outlines[2];
+  NearOutline near_outlines[4];
   std::size_t next_near = 0;
 
   const std::vector<Point>& near_outline(const ClipPart& part, double left, double top, double right, double bottom) {
@@ -1761,7 +1761,7 @@ struct Graphics::Data {
   // (a figure along the clip's edge would come out fainter than the clip itself). Parts square
   // to the device and the window a pixel round make one box, cut to at once. True when there
   // is still a figure to paint.
-  std::vector<Point> cut_points, cut_loop, cut_other;
+  std::vector<Point> cut_points, cut_loop;
   std::vector<std::size_t> cut_ends;
   std::vector<std::vector<Point>> clip_outlines;  // kept: their room is used again
   bool cut_to_clip(const Rect& window) {
@@ -1786,18 +1786,7 @@ struct Graphics::Data {
         cut_loop.assign(piece_points.begin() + static_cast<std::ptrdiff_t>(start),
                         piece_points.begin() + static_cast<std::ptrdiff_t>(end));
         cut_to_box(cut_loop, box[0], box[1], box[2], box[3]);
-        // Two convex outlines share the same area whichever is cut by the other: the one of
-        // fewer edges cuts (a stroke's quadrilateral cutting a curve's many edges).
-        const bool loop_convex = outlines > 0 && cut_loop.size() >= 3 && convex(cut_loop);
-        for (std::size_t k = 0; k < outlines; ++k) {
-          if (loop_convex && cut_loop.size() < clip_outlines[k].size()) {
-            cut_other.assign(clip_outlines[k].begin(), clip_outlines[k].end());
-            cut_by_convex(cut_other, cut_loop);
-            cut_loop.swap(cut_other);
-          } else {
-            cut_by_convex(cut_loop, clip_outlines[k]);
-          }
-        }
+        for (std::size_t k = 0; k < outlines; ++k) cut_by_convex(cut_loop, clip_outlines[k]);
         if (cut_loop.size() >= 3) cut_points.insert(cut_points.end(), cut_loop.begin(), cut_loop.end());
         cut_ends.push_back(cut_points.size());
         start = end;

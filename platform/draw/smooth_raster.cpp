@@ -253,12 +253,20 @@ void SmoothRaster::add_outline(std::span<const Point> points, bool positive) {
   // In the window's units, cut to the window and a pixel round it: no edge then spans more
   // than a few thousand pixels, and none is far enough out for its sums to lose the pixel.
   const double right = width_ + 1.0, bottom = height_ + 1.0;
-  // Most outlines lie within already (a NaN is not within): their edges are laid down from
-  // the points as they are.
-  const double x0 = left_ - 1.0, y0 = top_ - 1.0, x1 = left_ + right, y1 = top_ + bottom;
-  const bool within = std::all_of(points.begin(), points.end(), [&](const Point& p) {
-    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
-  });
+  // Outlines within a few thousand pixels of the window (a NaN is not within) already are
+  // such: their edges are laid down from the points as they are, clamped to the window's
+  // columns and rows as they go.
+  constexpr double kNear = 4096;
+  const double x0 = left_ - kNear, y0 = top_ - kNear, x1 = left_ + width_ + kNear, y1 = top_ + height_ + kNear;
+  // One pass finds both whether they do and the outline's turn (twice its signed area).
+  bool within = true;
+  double area = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point& p = points[i];
+    const Point& q = points[i + 1 < points.size() ? i + 1 : 0];
+    within = within & (p.x >= x0) & (p.x <= x1) & (p.y >= y0) & (p.y <= y1);
+    area += p.x * q.y - q.x * p.y;
+  }
   std::span<const Point> outline = points;
   Point shift{static_cast<double>(left_), static_cast<double>(top_)};
   if (!within) {
@@ -271,21 +279,27 @@ void SmoothRaster::add_outline(std::span<const Point> points, bool positive) {
     cut_to_box(cut_, -1.0, -1.0, right, bottom);
     outline = cut_;
     shift = Point{0, 0};
+    area = twice_area(outline);
   }
   const std::size_t n = outline.size();
   if (n < 3) return;
   // Every piece is laid down the same way round, so that pieces meeting along an edge cancel
   // it there and overlapping ones add up (or unite) rather than cancel.
-  const bool forward = rule_ == FillRule::Alternate || (twice_area(outline) >= 0) == positive;
+  const bool forward = rule_ == FillRule::Alternate || (area >= 0) == positive;
+  auto at = [&](std::size_t k) {
+    const Point& p = outline[forward ? k : n - 1 - k];
+    return Point{p.x - shift.x, p.y - shift.y};
+  };
+  const Point first = at(0);
+  Point a = first;
   for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t i = forward ? k : n - 1 - k;
-    const std::size_t j = forward ? (k + 1 < n ? k + 1 : 0) : (i == 0 ? n - 1 : i - 1);
-    const Point a{outline[i].x - shift.x, outline[i].y - shift.y}, b{outline[j].x - shift.x, outline[j].y - shift.y};
+    const Point b = k + 1 < n ? at(k + 1) : first;
     if (rule_ == FillRule::Sum) {
       add_edge(a.x, a.y, b.x, b.y);
     } else if (a.y != b.y) {
       edges_.push_back(a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1});
     }
+    a = b;
   }
 }
 
