@@ -1323,6 +1323,7 @@ struct Graphics::Data {
   std::vector<Run> runs;
   std::vector<Point> chain_left, chain_right;  // a stroke's sides, for its outline
   std::vector<Point> dash;                     // the dash being walked
+  std::vector<Point> hole_cut;                 // a convex ring's hole being cut
   bool pen_hairline = false;                   // the dashes walked are a hairline's, on the device
   bool stroke_split = false;                   // a stroke was laid piece by piece (its pieces overlap)
   double run_scale = 1;                        // device pixels a unit of the stroke's points
@@ -1558,6 +1559,7 @@ struct Graphics::Data {
     }
     runs.resize(kept);
     if (runs.size() > 1 && add_stroke_outline(half, closed, to)) return;
+    if (closed && runs.size() > 2 && runs_convex() && add_convex_ring(half, to)) return;
     // Piece by piece: a quadrilateral a segment and a wedge a corner, united where they
     // overlap.
     if (runs.size() > 1) {
@@ -1686,6 +1688,62 @@ struct Graphics::Data {
       left.insert(left.end(), right.rbegin(), right.rend());
       add_piece(left, to);
       if (!runs_turn_one_way(M_PI)) rule = FillRule::Union;
+    }
+    return true;
+  }
+
+  // The stroke of a convex closed outline whose inner sides do not meet at every corner (a flat
+  // ellipse's ends turn within less than half the pen): a ring whose outside is the outer
+  // sides, mitred (or bevelled) as always, and whose hole is every point inside further than
+  // half the pen from each side's line, the outline cut by each side moved in by that much.
+  // That is the area the segments' quadrilaterals and the corners' wedges unite to, with no
+  // two pieces overlapping. False when the outline has no corner to say which side is out.
+  template <class To>
+  bool add_convex_ring(double half, To to) {
+    std::vector<Point>& outer = chain_left;
+    std::vector<Point>& hole = chain_right;
+    outer.clear();
+    int out_left = 0;  // 1: the outer side is left of the way the outline goes; -1: right
+    for (std::size_t k = 0; k < runs.size() && out_left == 0; ++k) {
+      const Corner c = corner_of(runs[k], runs[(k + 1) % runs.size()], half);
+      if (!c.straight) out_left = c.outer_left ? 1 : -1;
+    }
+    if (out_left == 0) return false;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const Run& in = runs[k];
+      const Run& out = runs[(k + 1) % runs.size()];
+      const Corner c = corner_of(in, out, half);
+      if (c.straight) {
+        outer.push_back(out.a + Point{-out.along.y * half * out_left, out.along.x * half * out_left});
+        continue;
+      }
+      outer.push_back(c.outer_in);
+      if (c.mitred) outer.push_back(c.tip);
+      outer.push_back(c.outer_out);
+    }
+    hole.clear();
+    for (const Run& r : runs) hole.push_back(r.a);
+    std::vector<Point>& kept = hole_cut;
+    for (const Run& r : runs) {
+      if (hole.size() < 3) break;
+      // How far in from this side's line (the inside is away from the outer side).
+      auto inward = [&](Point p) { return -out_left * (r.along.x * (p.y - r.a.y) - r.along.y * (p.x - r.a.x)) - half; };
+      kept.clear();
+      for (std::size_t i = 0; i < hole.size(); ++i) {
+        const Point p = hole[i], q = hole[i + 1 < hole.size() ? i + 1 : 0];
+        const double dp = inward(p), dq = inward(q);
+        if (dp >= 0) kept.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) {
+          const double t = std::clamp(dp / (dp - dq), 0.0, 1.0);
+          kept.push_back(p + Point{(q.x - p.x) * t, (q.y - p.y) * t});
+        }
+      }
+      hole.swap(kept);
+    }
+    add_piece(outer, to);
+    if (hole.size() >= 3 && twice_area(hole) != 0) {
+      add_piece(hole, to);
+      ring = true;
     }
     return true;
   }
