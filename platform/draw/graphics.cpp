@@ -1413,7 +1413,7 @@ struct Graphics::Data {
     };
     double shown = 0;
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
-      const Point a = points[i], b = points[(i + 1) % n];
+      const Point a = points[i], b = points[i + 1 < n ? i + 1 : 0];
       double t0, t1;
       if (within(a, b, t0, t1)) shown += std::hypot(b.x - a.x, b.y - a.y) * (t1 - t0);
     }
@@ -1448,7 +1448,7 @@ struct Graphics::Data {
     stroke_split = false;
     dash.assign(1, points[0]);
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
-      Point a = points[i], b = points[(i + 1) % n];
+      Point a = points[i], b = points[i + 1 < n ? i + 1 : 0];
       double length = std::hypot(b.x - a.x, b.y - a.y);
       if (!(length > 0) || !std::isfinite(length)) continue;
       double t0, t1;
@@ -1515,11 +1515,12 @@ struct Graphics::Data {
       const Point d = points[i + 1 < n ? i + 1 : 0] - points[i];
       if (d.x == 0 && d.y == 0) continue;
       if (!turning.next(d)) return false;
-      // The tangent of half the corner's angle, |cross| / (|u| |w| + dot), times the reach.
-      if ((last.x != 0 || last.y != 0) &&
-          std::abs(Turning::cross(last, d)) * reach >
-              std::sqrt(Turning::dot(last, last) * Turning::dot(d, d)) + Turning::dot(last, d))
-        return false;
+      // The tangent of half the corner's angle, |cross| / (|u| |w| + dot), times the reach
+      // more than 1: |cross| reach - dot more than |u| |w|, compared squared.
+      if (last.x != 0 || last.y != 0) {
+        const double over = std::abs(Turning::cross(last, d)) * reach - Turning::dot(last, d);
+        if (over > 0 && over * over > Turning::dot(last, last) * Turning::dot(d, d)) return false;
+      }
       last = d;
     }
     return turning.at_most(2 * M_PI + 0.1);
@@ -1535,7 +1536,7 @@ struct Graphics::Data {
     const std::size_t n = points.size();
     runs.clear();
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
-      const Point a = points[i], b = points[(i + 1) % n];
+      const Point a = points[i], b = points[i + 1 < n ? i + 1 : 0];
       const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
       if (length > 0 && std::isfinite(length)) runs.push_back(Run{a, b, Point{dx / length, dy / length}, length});
     }

@@ -41,7 +41,7 @@ void cut_side(const std::vector<Point>& in, std::vector<Point>& out, double at, 
   auto inside = [&](const Point& p) { return keep_below ? along(p) <= at : along(p) >= at; };
   for (std::size_t i = 0; i < n; ++i) {
     const Point& a = in[i];
-    const Point& b = in[(i + 1) % n];
+    const Point& b = in[i + 1 < n ? i + 1 : 0];
     const bool a_in = inside(a), b_in = inside(b);
     if (a_in) out.push_back(a);
     if (a_in != b_in) {
@@ -70,6 +70,36 @@ void cut_to_box(std::vector<Point>& points, double left, double top, double righ
     points.swap(other);
   }
 }
+
+namespace {
+
+// Whether `meets` holds for two of the items (each with a box x0, x1, y0, y1) whose boxes
+// meet: the items ordered along x, each compared with those before it still open in x.
+// Every comparison is counted; past `most` the answer is yes.
+template <class Item, class Meets>
+bool boxes_sweep(std::vector<Item>& items, std::size_t& compared, std::size_t most, Meets meets) {
+  std::sort(items.begin(), items.end(), [](const Item& p, const Item& q) { return p.x0 < q.x0; });
+  thread_local std::vector<const Item*> open;
+  open.clear();
+  for (const Item& e : items) {
+    for (std::size_t k = 0; k < open.size();) {
+      const Item* o = open[k];
+      if (++compared > most) return true;
+      if (o->x1 < e.x0) {
+        open[k] = open.back();  // left behind in x: let go
+        open.pop_back();
+        continue;
+      }
+      ++k;
+      if (o->y1 < e.y0 || e.y1 < o->y0) continue;
+      if (meets(*o, e)) return true;
+    }
+    open.push_back(&e);
+  }
+  return false;
+}
+
+}  // namespace
 
 bool may_overlap(std::span<const Point> points, std::span<const std::size_t> ends, bool nested) {
   struct Side {
@@ -120,26 +150,8 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
     for (std::size_t i = 0; i < sides.size(); ++i)
       for (std::size_t j = i + 1; j < sides.size(); ++j)
         if (boxes_meet(sides[i], sides[j]) && meet(sides[i], sides[j])) return true;
-  } else {
-    std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) { return p.x0 < q.x0; });
-    thread_local std::vector<const Side*> open;
-    open.clear();
-    for (const Side& e : sides) {
-      // Every edge still open is visited (and counted), those left behind in x let go.
-      for (std::size_t k = 0; k < open.size();) {
-        const Side* o = open[k];
-        if (++compared > most) return true;
-        if (o->x1 < e.x0) {
-          open[k] = open.back();
-          open.pop_back();
-          continue;
-        }
-        ++k;
-        if (o->y1 < e.y0 || e.y1 < o->y0) continue;
-        if (meet(*o, e)) return true;
-      }
-      open.push_back(&e);
-    }
+  } else if (boxes_sweep(sides, compared, most, [&](const Side& o, const Side& e) { return meet(o, e); })) {
+    return true;
   }
   if (nested || ends.size() < 2) return false;
   // No edges meet: two loops overlap only where one lies inside the other, and then so does
@@ -159,7 +171,6 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
     if (end > start) boxes.push_back(b);
     start = end;
   }
-  std::sort(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
   auto inside = [&](Point c, const Box& b) {
     bool in = false;
     for (std::size_t i = b.start; i < b.end; ++i) {
@@ -168,23 +179,9 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
     }
     return in;
   };
-  std::vector<const Box*> open_boxes;
-  for (const Box& b : boxes) {
-    for (std::size_t k = 0; k < open_boxes.size();) {
-      const Box* o = open_boxes[k];
-      if (++compared > most) return true;
-      if (o->x1 < b.x0) {
-        open_boxes[k] = open_boxes.back();
-        open_boxes.pop_back();
-        continue;
-      }
-      ++k;
-      if (o->y1 < b.y0 || b.y1 < o->y0) continue;
-      if (inside(points[b.start], *o) || inside(points[o->start], b)) return true;
-    }
-    open_boxes.push_back(&b);
-  }
-  return false;
+  return boxes_sweep(boxes, compared, most, [&](const Box& o, const Box& b) {
+    return inside(points[b.start], o) || inside(points[o.start], b);
+  });
 }
 
 void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex) {
@@ -197,7 +194,7 @@ void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex) {
   const Point corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
   thread_local std::vector<Point> other;
   for (std::size_t k = 0; k < m && !points.empty(); ++k) {
-    const Point a = convex[k], b = convex[(k + 1) % m];
+    const Point a = convex[k], b = convex[k + 1 < m ? k + 1 : 0];
     if (a.x == b.x && a.y == b.y) continue;
     auto side = [&](const Point& p) { return turn * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
     // Most of a convex outline's edges leave the whole figure on their inner side: its box's
@@ -209,7 +206,7 @@ void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex) {
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
       const Point& p = points[i];
-      const Point& q = points[(i + 1) % n];
+      const Point& q = points[i + 1 < n ? i + 1 : 0];
       const double sp = side(p), sq = side(q);
       if (sp >= 0) other.push_back(p);
       if ((sp >= 0) != (sq >= 0)) other.push_back(between(p, q, std::clamp(sp / (sp - sq), 0.0, 1.0)));
