@@ -102,6 +102,11 @@ struct ClipPart {
   // An ellipse's outline as Cairo cuts it into straight edges to clip with (device pixels,
   // on Cairo's own grid).
   std::shared_ptr<const std::vector<Point>> edges;
+  // A rectangle's corners on the device; when its sides run square to the device (`square`),
+  // its box (left, top, right, bottom) too.
+  std::shared_ptr<const std::vector<Point>> corners;
+  bool square = false;
+  double box[4] = {};
 
   // Where a device box (its corners in any order of a parallelogram, as a device box is
   // after the transform back) lies against a convex part: wholly inside, wholly outside or
@@ -171,11 +176,11 @@ void outline_near(const std::vector<Point>& outline, const double (&side)[4], st
   auto beyond = [&](const Point& p) {
     return (p.x < side[0] ? 1 : 0) | (p.y < side[1] ? 2 : 0) | (p.x > side[2] ? 4 : 0) | (p.y > side[3] ? 8 : 0);
   };
-  int run = beyond(outline[0]), here = run;
+  int run = beyond(outline[0]), next = n > 1 ? beyond(outline[1]) : run;
   out.push_back(outline[0]);
   for (std::size_t i = 1; i < n; ++i) {
-    const int next = beyond(outline[(i + 1) % n]);
-    here = beyond(outline[i]);
+    const int here = next;
+    next = beyond(outline[i + 1 < n ? i + 1 : 0]);
     if ((run & here & next) != 0) {
       run &= here;  // left out: it and its neighbours lie beyond one side
     } else {
@@ -184,6 +189,57 @@ void outline_near(const std::vector<Point>& outline, const double (&side)[4], st
     }
   }
 }
+
+// Follows a line's directions corner by corner: whether it turns one way only, and by how much
+// in all. The whole turns are counted as the direction passes the first one again, so that the
+// sum needs one angle at the end rather than one a corner.
+class Turning {
+ public:
+  // The next direction (a segment's, any length). False once the line turns the other way or
+  // straight back, or a number is not finite; a direction of no length is passed over.
+  bool next(Point d) {
+    if (d.x == 0 && d.y == 0) return true;
+    if (!have_) {
+      first_ = last_ = d;
+      have_ = true;
+      return std::isfinite(d.x) && std::isfinite(d.y);
+    }
+    const double turn = cross(last_, d);
+    if (!std::isfinite(turn)) return false;
+    const int here = turn > 0 ? 1 : turn < 0 ? -1 : 0;
+    if (here == 0 && dot(last_, d) < 0) return false;
+    if (here != 0 && sign_ != 0 && here != sign_) return false;
+    if (here != 0) sign_ = here;
+    // Within a corner (less than half a turn) the first direction is passed when it lies
+    // after the last direction and not after this one, the way the line turns.
+    if (here != 0 && here * cross(last_, first_) > 0 && here * cross(first_, d) >= 0) ++passes_;
+    last_ = d;
+    return true;
+  }
+  // Whether the turn in all is `most` at most: without an angle while it is less than a whole
+  // turn.
+  bool at_most(double most) const {
+    if (sign_ == 0) return true;
+    if (passes_ == 0 && sign_ * cross(first_, last_) >= 0 && most >= M_PI) return true;  // half a turn at most
+    if (passes_ == 0 && most >= 2 * M_PI) return true;
+    return std::abs(total()) <= most;
+  }
+  // The turn from the first direction to the last, in radians, signed the way it turns.
+  double total() const {
+    if (sign_ == 0) return 0;
+    double rest = std::atan2(cross(first_, last_), dot(first_, last_));
+    if (rest * sign_ < 0) rest += sign_ * 2 * M_PI;
+    return sign_ * 2 * M_PI * passes_ + rest;
+  }
+
+  static double cross(Point u, Point w) { return u.x * w.y - u.y * w.x; }
+  static double dot(Point u, Point w) { return u.x * w.x + u.y * w.y; }
+
+ private:
+  Point first_{}, last_{};
+  bool have_ = false;
+  int sign_ = 0, passes_ = 0;
+};
 
 Rect bounds_of(const std::vector<Point>& device) {
   if (device.empty()) return Rect{};
@@ -642,16 +698,20 @@ struct Graphics::Data {
     double side[4] = {};
     std::vector<Point> corners;
   };
-  NearOutline near_outlines[2];
+  NearOutline near_outlines[4];
   std::size_t next_near = 0;
 
   const std::vector<Point>& near_outline(const ClipPart& part, double left, double top, double right, double bottom) {
+    // One kept for a box much larger (a figure the size of the clip) would give a small
+    // figure after it every edge of that box's: it is made again for the smaller box.
+    constexpr double kMore = 8;
     for (const NearOutline& n : near_outlines)
-      if (n.outline == part.edges && left >= n.side[0] && top >= n.side[1] && right <= n.side[2] && bottom <= n.side[3])
+      if (n.outline == part.edges && left >= n.side[0] && top >= n.side[1] && right <= n.side[2] &&
+          bottom <= n.side[3] && left - n.side[0] <= 4 * kMore && top - n.side[1] <= 4 * kMore &&
+          n.side[2] - right <= 4 * kMore && n.side[3] - bottom <= 4 * kMore)
         return n.corners;
     NearOutline& n = near_outlines[next_near];
     next_near = (next_near + 1) % std::size(near_outlines);
-    constexpr double kMore = 8;
     n.outline = part.edges;
     n.side[0] = left - kMore, n.side[1] = top - kMore, n.side[2] = right + kMore, n.side[3] = bottom + kMore;
     outline_near(*part.edges, n.side, n.corners);
@@ -1255,6 +1315,7 @@ struct Graphics::Data {
   FillRule rule = FillRule::Sum;        // how the pieces make the figure's area
   float weight = 1;                     // the coverage taken by this (dashes finer than a pixel)
   std::vector<Point> outline;           // a curve's points, or a hairline's on the device
+  std::vector<Point> curve;             // an ellipse's or an arc's points, kept for the next
   struct Run {
     Point a, b, along;  // a segment of some length and its direction
     double length;
@@ -1262,6 +1323,7 @@ struct Graphics::Data {
   std::vector<Run> runs;
   std::vector<Point> chain_left, chain_right;  // a stroke's sides, for its outline
   std::vector<Point> dash;                     // the dash being walked
+  std::vector<Point> hole_cut;                 // a convex ring's hole being cut
   bool pen_hairline = false;                   // the dashes walked are a hairline's, on the device
   bool stroke_split = false;                   // a stroke was laid piece by piece (its pieces overlap)
   double run_scale = 1;                        // device pixels a unit of the stroke's points
@@ -1327,9 +1389,15 @@ struct Graphics::Data {
     const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
     const double reach = (unit == 0 ? 1 : half * 10 * std::max(1.0, stretch())) + 2;
     const double box[4] = {-reach, -reach, width + reach, height + reach};
+    // Most lines lie wholly within it: their segments are then not cut.
+    const bool all_within = std::all_of(points.begin(), points.end(), [&](Point p) {
+      const Point q = to(p);
+      return q.x >= box[0] && q.x <= box[2] && q.y >= box[1] && q.y <= box[3];
+    });
     auto within = [&](Point a, Point b, double& t0, double& t1) {
-      const Point p = to(a), q = to(b);
       t0 = 0, t1 = 1;
+      if (all_within) return true;
+      const Point p = to(a), q = to(b);
       const double d[2] = {q.x - p.x, q.y - p.y}, o[2] = {p.x, p.y};
       for (int axis = 0; axis < 2; ++axis) {
         if (!std::isfinite(d[axis])) return false;
@@ -1345,7 +1413,7 @@ struct Graphics::Data {
     };
     double shown = 0;
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
-      const Point a = points[i], b = points[(i + 1) % n];
+      const Point a = points[i], b = points[i + 1 < n ? i + 1 : 0];
       double t0, t1;
       if (within(a, b, t0, t1)) shown += std::hypot(b.x - a.x, b.y - a.y) * (t1 - t0);
     }
@@ -1380,7 +1448,7 @@ struct Graphics::Data {
     stroke_split = false;
     dash.assign(1, points[0]);
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
-      Point a = points[i], b = points[(i + 1) % n];
+      Point a = points[i], b = points[i + 1 < n ? i + 1 : 0];
       double length = std::hypot(b.x - a.x, b.y - a.y);
       if (!(length > 0) || !std::isfinite(length)) continue;
       double t0, t1;
@@ -1441,26 +1509,21 @@ struct Graphics::Data {
   // and at each corner so little that the tangent of half its angle times `reach` is 1 at most.
   static bool turns_one_way(std::span<const Point> points, bool closed, double reach) {
     const std::size_t n = points.size();
-    double turned = 0;
-    int sign = 0;
+    Turning turning;
     Point last{0, 0};
-    bool have_last = false;
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
-      const Point d = points[(i + 1) % n] - points[i];
+      const Point d = points[i + 1 < n ? i + 1 : 0] - points[i];
       if (d.x == 0 && d.y == 0) continue;
-      if (have_last) {
-        const double cross = last.x * d.y - last.y * d.x, dot = last.x * d.x + last.y * d.y;
-        const int here = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (here != 0 && sign != 0 && here != sign) return false;
-        if (here != 0) sign = here;
-        const double angle = std::atan2(cross, dot);
-        if (std::tan(std::abs(angle) / 2) * reach > 1) return false;
-        turned += angle;
+      if (!turning.next(d)) return false;
+      // The tangent of half the corner's angle, |cross| / (|u| |w| + dot), times the reach
+      // more than 1: |cross| reach - dot more than |u| |w|, compared squared.
+      if (last.x != 0 || last.y != 0) {
+        const double over = std::abs(Turning::cross(last, d)) * reach - Turning::dot(last, d);
+        if (over > 0 && over * over > Turning::dot(last, last) * Turning::dot(d, d)) return false;
       }
       last = d;
-      have_last = true;
     }
-    return std::abs(turned) <= 2 * M_PI + 0.1;
+    return turning.at_most(2 * M_PI + 0.1);
   }
 
   // How far the world transform stretches a length at most.
@@ -1473,7 +1536,7 @@ struct Graphics::Data {
     const std::size_t n = points.size();
     runs.clear();
     for (std::size_t i = 0; i < (closed ? n : n - 1); ++i) {
-      const Point a = points[i], b = points[(i + 1) % n];
+      const Point a = points[i], b = points[i + 1 < n ? i + 1 : 0];
       const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
       if (length > 0 && std::isfinite(length)) runs.push_back(Run{a, b, Point{dx / length, dy / length}, length});
     }
@@ -1497,6 +1560,7 @@ struct Graphics::Data {
     }
     runs.resize(kept);
     if (runs.size() > 1 && add_stroke_outline(half, closed, to)) return;
+    if (closed && runs.size() > 2 && runs_convex() && add_convex_ring(half, to)) return;
     // Piece by piece: a quadrilateral a segment and a wedge a corner, united where they
     // overlap.
     if (runs.size() > 1) {
@@ -1525,17 +1589,11 @@ struct Graphics::Data {
   // Whether the runs turn one way only at every corner (the closing one too when `closed`),
   // and by no more than `most` in all.
   bool runs_turn_one_way(double most, bool closed = false) const {
-    double turned = 0;
-    int sign = 0;
-    for (std::size_t k = 0; k + (closed ? 0 : 1) < runs.size(); ++k) {
-      const Point u = runs[k].along, w = runs[(k + 1) % runs.size()].along;
-      const double cross = u.x * w.y - u.y * w.x;
-      const int here = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-      if (here != 0 && sign != 0 && here != sign) return false;
-      if (here != 0) sign = here;
-      turned += std::atan2(cross, u.x * w.x + u.y * w.y);
-    }
-    return std::abs(turned) <= most;
+    Turning turning;
+    for (const Run& r : runs)
+      if (!turning.next(r.along)) return false;
+    if (closed && !runs.empty() && !turning.next(runs.front().along)) return false;
+    return turning.at_most(most);
   }
 
   // Where the sides of a stroke meet at the corner between two segments, `half` the pen's
@@ -1635,6 +1693,62 @@ struct Graphics::Data {
     return true;
   }
 
+  // The stroke of a convex closed outline whose inner sides do not meet at every corner (a flat
+  // ellipse's ends turn within less than half the pen): a ring whose outside is the outer
+  // sides, mitred (or bevelled) as always, and whose hole is every point inside further than
+  // half the pen from each side's line, the outline cut by each side moved in by that much.
+  // That is the area the segments' quadrilaterals and the corners' wedges unite to, with no
+  // two pieces overlapping. False when the outline has no corner to say which side is out.
+  template <class To>
+  bool add_convex_ring(double half, To to) {
+    std::vector<Point>& outer = chain_left;
+    std::vector<Point>& hole = chain_right;
+    outer.clear();
+    int out_left = 0;  // 1: the outer side is left of the way the outline goes; -1: right
+    for (std::size_t k = 0; k < runs.size() && out_left == 0; ++k) {
+      const Corner c = corner_of(runs[k], runs[(k + 1) % runs.size()], half);
+      if (!c.straight) out_left = c.outer_left ? 1 : -1;
+    }
+    if (out_left == 0) return false;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const Run& in = runs[k];
+      const Run& out = runs[(k + 1) % runs.size()];
+      const Corner c = corner_of(in, out, half);
+      if (c.straight) {
+        outer.push_back(out.a + Point{-out.along.y * half * out_left, out.along.x * half * out_left});
+        continue;
+      }
+      outer.push_back(c.outer_in);
+      if (c.mitred) outer.push_back(c.tip);
+      outer.push_back(c.outer_out);
+    }
+    hole.clear();
+    for (const Run& r : runs) hole.push_back(r.a);
+    std::vector<Point>& kept = hole_cut;
+    for (const Run& r : runs) {
+      if (hole.size() < 3) break;
+      // How far in from this side's line (the inside is away from the outer side).
+      auto inward = [&](Point p) { return -out_left * (r.along.x * (p.y - r.a.y) - r.along.y * (p.x - r.a.x)) - half; };
+      kept.clear();
+      for (std::size_t i = 0; i < hole.size(); ++i) {
+        const Point p = hole[i], q = hole[i + 1 < hole.size() ? i + 1 : 0];
+        const double dp = inward(p), dq = inward(q);
+        if (dp >= 0) kept.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) {
+          const double t = std::clamp(dp / (dp - dq), 0.0, 1.0);
+          kept.push_back(p + Point{(q.x - p.x) * t, (q.y - p.y) * t});
+        }
+      }
+      hole.swap(kept);
+    }
+    add_piece(outer, to);
+    if (hole.size() >= 3 && twice_area(hole) != 0) {
+      add_piece(hole, to);
+      ring = true;
+    }
+    return true;
+  }
+
   // The points of the part of an ellipse by its box from parameter `from` to `to` (the
   // ellipse's own angle, radians), close enough that no chord strays a twentieth of a pixel.
   // The points lie a little outside the curve (its radii times sqrt(d / sin d), d the step),
@@ -1673,9 +1787,10 @@ struct Graphics::Data {
       // inside another, cover no point twice: their area is the sum their edges lay down,
       // without resolving the rule band by band.
       if (rule != FillRule::Sum && !may_overlap(piece_points, piece_ends, ring)) rule = FillRule::Sum;
+
       const CoverageMask* mask = nullptr;
       if (const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
-          window && (mask == nullptr || cut_to_clip(*window, mask)) &&
+          window && (cut_parts.empty() || cut_to_clip(*window)) &&
           raster.begin(window->left, window->top, window->right(), window->bottom(), rule)) {
         if (ring) {
           raster.add_ring(std::span<const Point>(piece_points.data(), piece_ends[0]),
@@ -1699,48 +1814,65 @@ struct Graphics::Data {
     weight = 1;
   }
 
-  // Cuts the pieces built to the clip, where the clip's coverage is its parts' own outlines
-  // (convex, smoothed by area): each pixel is then covered by the area the figure and the clip
+  // Cuts the pieces built to the parts of the clip whose edges they cross (`cut_parts`, as
+  // area_window found them): each pixel is then covered by the area the figure and the clip
   // share, where laying the figure's coverage through the clip's would take one by the other
-  // (a figure along the clip's edge would come out fainter than the clip itself). The mask is
-  // then not needed. True when there is still a figure to paint.
+  // (a figure along the clip's edge would come out fainter than the clip itself). Parts square
+  // to the device and the window a pixel round make one box, cut to at once. True when there
+  // is still a figure to paint.
   std::vector<Point> cut_points, cut_loop;
   std::vector<std::size_t> cut_ends;
-  std::vector<std::vector<Point>> clip_outlines;
-  bool cut_to_clip(const Rect& window, const CoverageMask*& mask) {
-    clip_outlines.clear();
-    for (const ClipPart& part : clip) {
-      if (!area_smoothing || !part.convex || part.antialias == CAIRO_ANTIALIAS_NONE) return true;
-      if (part.ellipse) {
-        if (!part.edges || part.edges->size() < 3) return true;
-        clip_outlines.push_back(near_outline(part, window.left, window.top, window.right(), window.bottom()));
-      } else {
-        clip_outlines.push_back(outline_corners(*part.path));
+  std::vector<std::vector<Point>> clip_outlines;  // kept: their room is used again
+  bool cut_to_clip(const Rect& window) {
+    double box[4] = {window.left - 1.0, window.top - 1.0, window.right() + 1.0, window.bottom() + 1.0};
+    std::size_t outlines = 0;
+    for (const ClipPart* part : cut_parts) {
+      if (part->square) {
+        box[0] = std::max(box[0], part->box[0]), box[1] = std::max(box[1], part->box[1]);
+        box[2] = std::min(box[2], part->box[2]), box[3] = std::min(box[3], part->box[3]);
+        continue;
       }
+      const std::vector<Point>& edges =
+          part->ellipse ? near_outline(*part, window.left, window.top, window.right(), window.bottom()) : *part->corners;
+      if (clip_outlines.size() <= outlines) clip_outlines.emplace_back();
+      clip_outlines[outlines++].assign(edges.begin(), edges.end());
     }
     cut_points.clear();
     cut_ends.clear();
-    std::size_t start = 0;
-    for (const std::size_t end : piece_ends) {
-      cut_loop.assign(piece_points.begin() + static_cast<std::ptrdiff_t>(start),
-                      piece_points.begin() + static_cast<std::ptrdiff_t>(end));
-      cut_to_box(cut_loop, window.left - 2.0, window.top - 2.0, window.right() + 2.0, window.bottom() + 2.0);
-      for (const std::vector<Point>& part_outline : clip_outlines) cut_by_convex(cut_loop, part_outline);
-      if (cut_loop.size() >= 3) cut_points.insert(cut_points.end(), cut_loop.begin(), cut_loop.end());
-      cut_ends.push_back(cut_points.size());
-      start = end;
+    if (box[2] > box[0] && box[3] > box[1]) {
+      std::size_t start = 0;
+      for (const std::size_t end : piece_ends) {
+        cut_loop.assign(piece_points.begin() + static_cast<std::ptrdiff_t>(start),
+                        piece_points.begin() + static_cast<std::ptrdiff_t>(end));
+        cut_to_box(cut_loop, box[0], box[1], box[2], box[3]);
+        for (std::size_t k = 0; k < outlines; ++k) cut_by_convex(cut_loop, clip_outlines[k]);
+        if (cut_loop.size() >= 3) cut_points.insert(cut_points.end(), cut_loop.begin(), cut_loop.end());
+        cut_ends.push_back(cut_points.size());
+        start = end;
+      }
     }
     piece_points.swap(cut_points);
     piece_ends.swap(cut_ends);
-    mask = nullptr;
     return !piece_points.empty();
+  }
+
+  // Whether the clip's coverage is its parts' own outlines, so that a figure can be cut to
+  // them: each part convex (a rectangle or an ellipse) and smoothed by area.
+  bool clip_by_outlines() const {
+    return area_smoothing && std::all_of(clip.begin(), clip.end(), [](const ClipPart& part) {
+             return part.convex && part.antialias != CAIRO_ANTIALIAS_NONE &&
+                    (part.ellipse ? part.edges && part.edges->size() >= 3 : part.corners && part.corners->size() >= 3);
+           });
   }
 
   // The pixels a figure painted by area may touch, from its device bounds (pixel edges on
   // whole numbers): within the surface and the clip's bounds; none when nothing of it can
-  // show. `mask` is the clip's coverage when the figure may cross the clip's edge.
+  // show. Where the figure may cross the edge of a part of the clip, `cut_parts` are those
+  // parts when the figure can be cut to them, and otherwise `mask` is the clip's coverage.
+  std::vector<const ClipPart*> cut_parts;
   std::optional<Rect> area_window(double x1, double y1, double x2, double y2, const CoverageMask*& mask) {
     mask = nullptr;
+    cut_parts.clear();
     const int width = cairo_image_surface_get_width(sd->surface), height = cairo_image_surface_get_height(sd->surface);
     auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
     Rect window = intersection(Rect::from_edges(whole(std::floor(x1)), whole(std::floor(y1)), whole(std::ceil(x2)),
@@ -1749,10 +1881,20 @@ struct Graphics::Data {
     if (!clip.empty()) {
       if (!clip_bounds) return std::nullopt;
       window = intersection(window, *clip_bounds);
-      const std::array<double, 4> box = {x1 - 1, y1 - 1, x2 + 1, y2 + 1};
-      if (!clip_convex || !inside_clip(box)) {
-        if (surely_hidden(box)) return std::nullopt;
+      if (!clip_convex) {
         mask = clip_coverage();
+      } else {
+        // Each part the figure is not inside of: it is hidden when outside one (with the two
+        // pixels more painting through the clip allows), cut to the others.
+        for (const ClipPart& part : clip) {
+          if (part.reach(x1 - 1, y1 - 1, x2 + 1, y2 + 1) == ClipPart::Reach::Inside) continue;
+          if (part.reach(x1 - 3, y1 - 3, x2 + 3, y2 + 3) == ClipPart::Reach::Outside) return std::nullopt;
+          cut_parts.push_back(&part);
+        }
+        if (!cut_parts.empty() && !clip_by_outlines()) {
+          cut_parts.clear();
+          mask = clip_coverage();
+        }
       }
     }
     if (window.empty()) return std::nullopt;
@@ -1770,15 +1912,27 @@ struct Graphics::Data {
   // A filled rectangle square to the device, in device points (pixel edges on whole numbers):
   // each pixel is covered by the part of its column the box spans times the part of its row.
   void fill_box_by_area(Point a, Point b, Argb colour) {
-    const double x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+    double x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x), y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
     const CoverageMask* mask = nullptr;
-    const std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
+    std::optional<Rect> window = area_window(x1, y1, x2, y2, mask);
     if (!window) return;
-    if (mask != nullptr) {
-      // Across the clip's edge: cut to the clip as a piece.
-      add_piece({Point{x1, y1}, Point{x2, y1}, Point{x2, y2}, Point{x1, y2}});
-      paint_pieces(colour);
-      return;
+    if (!cut_parts.empty()) {
+      if (!std::all_of(cut_parts.begin(), cut_parts.end(), [](const ClipPart* part) { return part->square; })) {
+        // Across the edge of a part not square to the device: cut to the clip as a piece.
+        add_piece({Point{x1, y1}, Point{x2, y1}, Point{x2, y2}, Point{x1, y2}});
+        paint_pieces(colour);
+        return;
+      }
+      // Across the edges of rectangles square to the device: the box they share with it.
+      for (const ClipPart* part : cut_parts) {
+        x1 = std::max(x1, part->box[0]), y1 = std::max(y1, part->box[1]);
+        x2 = std::min(x2, part->box[2]), y2 = std::min(y2, part->box[3]);
+      }
+      if (!(x2 > x1 && y2 > y1)) return;
+      auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+      window = intersection(*window, Rect::from_edges(whole(std::floor(x1)), whole(std::floor(y1)), whole(std::ceil(x2)),
+                                                      whole(std::ceil(y2))));
+      if (window->empty()) return;
     }
     const std::uint32_t painted = premultiplied(colour);
     auto part = [](int i, double from, double to) {
@@ -1832,19 +1986,11 @@ struct Graphics::Data {
   // rule, band by band.
   static bool convex(std::span<const Point> points) {
     const std::size_t n = points.size();
-    int sign = 0;
-    double turned = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const Point a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
-      const Point u = b - a, w = c - b;
-      const double cross = u.x * w.y - u.y * w.x;
-      if (!std::isfinite(cross)) return false;
-      const int here = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-      if (here != 0 && sign != 0 && here != sign) return false;
-      if (here != 0) sign = here;
-      turned += std::atan2(cross, u.x * w.x + u.y * w.y);
-    }
-    return std::abs(turned) < 2 * M_PI + 0.1;
+    if (n < 3) return true;
+    Turning turning;
+    for (std::size_t i = 0; i <= n; ++i)
+      if (!turning.next(points[i + 1 < n ? i + 1 : i + 1 - n] - points[i < n ? i : 0])) return false;
+    return turning.at_most(2 * M_PI + 0.1);
   }
 
   // The clip's coverage of the surface's pixels, as Cairo clips with it: the surface's own
@@ -1858,23 +2004,8 @@ struct Graphics::Data {
     // With area smoothing the clip's parts are smoothed by area too, each convex one taken by
     // the others.
     std::vector<const std::vector<Point>*> outlines;
-    std::vector<std::vector<Point>> rectangles;
-    rectangles.reserve(clip.size());
-    for (const ClipPart& part : clip) {
-      if (!area_smoothing || !part.convex || part.antialias == CAIRO_ANTIALIAS_NONE) {
-        outlines.clear();
-        break;
-      }
-      if (part.ellipse && part.edges) {
-        outlines.push_back(part.edges.get());
-      } else if (!part.ellipse) {
-        rectangles.push_back(outline_corners(*part.path));
-        outlines.push_back(&rectangles.back());
-      } else {
-        outlines.clear();
-        break;
-      }
-    }
+    if (clip_by_outlines())
+      for (const ClipPart& part : clip) outlines.push_back(part.ellipse ? part.edges.get() : part.corners.get());
     std::string signature(1, outlines.empty() ? 'C' : 'A');
     auto add = [&](const auto& value) { signature.append(reinterpret_cast<const char*>(&value), sizeof value); };
     for (const ClipPart& part : clip) {
@@ -2261,6 +2392,20 @@ Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
         cairo_path_t* flat = cairo_copy_path_flat(cr);
         part.edges = std::make_shared<const std::vector<Point>>(outline_corners(*flat));
         cairo_path_destroy(flat);
+      } else if (part.convex) {
+        part.corners = std::make_shared<const std::vector<Point>>(outline_corners(*part.path));
+        const std::vector<Point>& c = *part.corners;
+        part.square = c.size() == 4;
+        for (std::size_t i = 0; i < c.size() && part.square; ++i) {
+          const Point p = c[i], q = c[(i + 1) % c.size()];
+          part.square = p.x == q.x || p.y == q.y;
+        }
+        if (part.square) {
+          part.box[0] = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+          part.box[1] = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+          part.box[2] = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+          part.box[3] = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        }
       }
     }
     cairo_new_path(cr);
@@ -2371,7 +2516,7 @@ Status box_figure(Graphics::Data& d, StampShape shape, const GraphicsPen* pen, A
                      d.edge_device(corners[3])});
       }
     } else if (width > 0 && height > 0) {
-      std::vector<Point> around;
+      std::vector<Point>& around = d.curve;
       const bool circle = width == height && d.world.xx == d.world.yy && d.world.xy == -d.world.yx;
       if (pen != nullptr && pen->width() > 0 && pen->dash_style() == DashStyle::Solid && circle) {
         // The band between the circles half the pen's width outside and inside it: a
@@ -2454,13 +2599,13 @@ Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double wid
       to += 2 * M_PI * std::round((wanted - to) / (2 * M_PI));
     }
     if (d.by_area()) {
-      std::vector<Point> along;
+      std::vector<Point>& along = d.curve;
       d.ellipse_points(x, y, width, height, from, sweep > 0 ? std::max(from, to) : std::min(from, to), along,
                        pen.width() / 2);
       d.stroke_by_area(pen, along, false);
     } else if (std::max(a, b) * d.stretch() > 1e5) {
       // Far larger than any surface: Cairo's arc would take ever more steps.
-      std::vector<Point> along;
+      std::vector<Point>& along = d.curve;
       d.ellipse_points(x, y, width, height, from, sweep > 0 ? std::max(from, to) : std::min(from, to), along);
       d.add_bounded_lines(along, false, true, d.pen_reach(pen));
       d.stroke(pen);

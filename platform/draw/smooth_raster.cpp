@@ -41,7 +41,7 @@ void cut_side(const std::vector<Point>& in, std::vector<Point>& out, double at, 
   auto inside = [&](const Point& p) { return keep_below ? along(p) <= at : along(p) >= at; };
   for (std::size_t i = 0; i < n; ++i) {
     const Point& a = in[i];
-    const Point& b = in[(i + 1) % n];
+    const Point& b = in[i + 1 < n ? i + 1 : 0];
     const bool a_in = inside(a), b_in = inside(b);
     if (a_in) out.push_back(a);
     if (a_in != b_in) {
@@ -56,16 +56,50 @@ void cut_side(const std::vector<Point>& in, std::vector<Point>& out, double at, 
 }  // namespace
 
 void cut_to_box(std::vector<Point>& points, double left, double top, double right, double bottom) {
-  if (std::all_of(points.begin(), points.end(), [&](const Point& p) {
-        return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
-      }))
-    return;
-  std::vector<Point> other;
-  cut_side(points, other, left, false, false);
-  cut_side(other, points, right, true, false);
-  cut_side(points, other, top, false, true);
-  cut_side(other, points, bottom, true, true);
+  // The sides some point lies beyond (or that a point that is not a number fails) are cut.
+  bool beyond[4] = {};
+  for (const Point& p : points) {
+    beyond[0] = beyond[0] || !(p.x >= left), beyond[1] = beyond[1] || !(p.x <= right);
+    beyond[2] = beyond[2] || !(p.y >= top), beyond[3] = beyond[3] || !(p.y <= bottom);
+  }
+  thread_local std::vector<Point> other;  // kept between calls: no allocation per figure
+  const double at[4] = {left, right, top, bottom};
+  for (int side = 0; side < 4; ++side) {
+    if (!beyond[side]) continue;
+    cut_side(points, other, at[side], side % 2 == 1, side >= 2);
+    points.swap(other);
+  }
 }
+
+namespace {
+
+// Whether `meets` holds for two of the items (each with a box x0, x1, y0, y1) whose boxes
+// meet: the items ordered along x, each compared with those before it still open in x.
+// Every comparison is counted; past `most` the answer is yes.
+template <class Item, class Meets>
+bool boxes_sweep(std::vector<Item>& items, std::size_t& compared, std::size_t most, Meets meets) {
+  std::sort(items.begin(), items.end(), [](const Item& p, const Item& q) { return p.x0 < q.x0; });
+  thread_local std::vector<const Item*> open;
+  open.clear();
+  for (const Item& e : items) {
+    for (std::size_t k = 0; k < open.size();) {
+      const Item* o = open[k];
+      if (++compared > most) return true;
+      if (o->x1 < e.x0) {
+        open[k] = open.back();  // left behind in x: let go
+        open.pop_back();
+        continue;
+      }
+      ++k;
+      if (o->y1 < e.y0 || e.y1 < o->y0) continue;
+      if (meets(*o, e)) return true;
+    }
+    open.push_back(&e);
+  }
+  return false;
+}
+
+}  // namespace
 
 bool may_overlap(std::span<const Point> points, std::span<const std::size_t> ends, bool nested) {
   struct Side {
@@ -73,8 +107,9 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
     Point a, b;
     std::size_t loop, index, count;  // its place in its loop of `count` edges
   };
-  std::vector<Side> sides;
-  sides.reserve(points.size());
+  // Kept between calls, as every figure that may overlap comes here.
+  thread_local std::vector<Side> sides;
+  sides.clear();
   std::size_t start = 0;
   for (std::size_t loop = 0; loop < ends.size(); ++loop) {
     const std::size_t end = ends[loop], first = sides.size();
@@ -88,39 +123,35 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
     for (std::size_t i = first; i < sides.size(); ++i) sides[i].count = sides.size() - first;
     start = end;
   }
-  std::sort(sides.begin(), sides.end(), [](const Side& p, const Side& q) { return p.x0 < q.x0; });
   auto side_of = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
-  std::vector<const Side*> open;
+  // Whether two edges whose boxes meet cross or touch (neighbours: turn straight back).
+  auto meet = [&](const Side& o, const Side& e) {
+    const bool neighbours = o.loop == e.loop && (o.index + 1 == e.index || e.index + 1 == o.index ||
+                                                 (o.index == 0 && e.index + 1 == e.count) ||
+                                                 (e.index == 0 && o.index + 1 == o.count));
+    const double s1 = side_of(o.a, o.b, e.a), s2 = side_of(o.a, o.b, e.b);
+    const double s3 = side_of(e.a, e.b, o.a), s4 = side_of(e.a, e.b, o.b);
+    if (!std::isfinite(s1 + s2 + s3 + s4)) return true;
+    if (neighbours) {
+      // They share a corner; they overlap only where one turns straight back along the other.
+      const double cross = (o.b.x - o.a.x) * (e.b.y - e.a.y) - (o.b.y - o.a.y) * (e.b.x - e.a.x);
+      const double dot = (o.b.x - o.a.x) * (e.b.x - e.a.x) + (o.b.y - o.a.y) * (e.b.y - e.a.y);
+      return cross == 0 && dot < 0;
+    }
+    return s1 * s2 <= 0 && s3 * s4 <= 0;
+  };
+  auto boxes_meet = [](const Side& o, const Side& e) {
+    return !(o.x1 < e.x0 || e.x1 < o.x0 || o.y1 < e.y0 || e.y1 < o.y0);
+  };
   std::size_t compared = 0;
   const std::size_t most = 32 * sides.size() + 4096;
-  for (const Side& e : sides) {
-    // Every edge still open is visited (and counted), those left behind in x let go.
-    for (std::size_t k = 0; k < open.size();) {
-      const Side* o = open[k];
-      if (++compared > most) return true;
-      if (o->x1 < e.x0) {
-        open[k] = open.back();
-        open.pop_back();
-        continue;
-      }
-      ++k;
-      if (o->y1 < e.y0 || e.y1 < o->y0) continue;
-      const bool neighbours = o->loop == e.loop && (o->index + 1 == e.index || e.index + 1 == o->index ||
-                                                    (o->index == 0 && e.index + 1 == e.count) ||
-                                                    (e.index == 0 && o->index + 1 == o->count));
-      const double s1 = side_of(o->a, o->b, e.a), s2 = side_of(o->a, o->b, e.b);
-      const double s3 = side_of(e.a, e.b, o->a), s4 = side_of(e.a, e.b, o->b);
-      if (!std::isfinite(s1 + s2 + s3 + s4)) return true;
-      if (neighbours) {
-        // They share a corner; they overlap only where one turns straight back along the other.
-        const double cross = (o->b.x - o->a.x) * (e.b.y - e.a.y) - (o->b.y - o->a.y) * (e.b.x - e.a.x);
-        const double dot = (o->b.x - o->a.x) * (e.b.x - e.a.x) + (o->b.y - o->a.y) * (e.b.y - e.a.y);
-        if (cross == 0 && dot < 0) return true;
-        continue;
-      }
-      if (s1 * s2 <= 0 && s3 * s4 <= 0) return true;
-    }
-    open.push_back(&e);
+  if (sides.size() <= 24) {
+    // Few edges: every two compared, without ordering them.
+    for (std::size_t i = 0; i < sides.size(); ++i)
+      for (std::size_t j = i + 1; j < sides.size(); ++j)
+        if (boxes_meet(sides[i], sides[j]) && meet(sides[i], sides[j])) return true;
+  } else if (boxes_sweep(sides, compared, most, [&](const Side& o, const Side& e) { return meet(o, e); })) {
+    return true;
   }
   if (nested || ends.size() < 2) return false;
   // No edges meet: two loops overlap only where one lies inside the other, and then so does
@@ -140,7 +171,6 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
     if (end > start) boxes.push_back(b);
     start = end;
   }
-  std::sort(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
   auto inside = [&](Point c, const Box& b) {
     bool in = false;
     for (std::size_t i = b.start; i < b.end; ++i) {
@@ -149,23 +179,9 @@ bool may_overlap(std::span<const Point> points, std::span<const std::size_t> end
     }
     return in;
   };
-  std::vector<const Box*> open_boxes;
-  for (const Box& b : boxes) {
-    for (std::size_t k = 0; k < open_boxes.size();) {
-      const Box* o = open_boxes[k];
-      if (++compared > most) return true;
-      if (o->x1 < b.x0) {
-        open_boxes[k] = open_boxes.back();
-        open_boxes.pop_back();
-        continue;
-      }
-      ++k;
-      if (o->y1 < b.y0 || b.y1 < o->y0) continue;
-      if (inside(points[b.start], *o) || inside(points[o->start], b)) return true;
-    }
-    open_boxes.push_back(&b);
-  }
-  return false;
+  return boxes_sweep(boxes, compared, most, [&](const Box& o, const Box& b) {
+    return inside(points[b.start], o) || inside(points[o.start], b);
+  });
 }
 
 void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex) {
@@ -175,20 +191,22 @@ void cut_by_convex(std::vector<Point>& points, std::span<const Point> convex) {
   // The outline's box: an edge that leaves all its corners inside leaves the outline whole.
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   for (const Point& p : points) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  const Point corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  std::vector<Point> other;
+  const Point corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+  thread_local std::vector<Point> other;
   for (std::size_t k = 0; k < m && !points.empty(); ++k) {
-    const Point a = convex[k], b = convex[(k + 1) % m];
+    const Point a = convex[k], b = convex[k + 1 < m ? k + 1 : 0];
     if (a.x == b.x && a.y == b.y) continue;
     auto side = [&](const Point& p) { return turn * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
-    // Most of a convex outline's edges leave the whole figure on their inner side.
-    if (std::all_of(std::begin(corners), std::end(corners), [&](const Point& p) { return side(p) >= 0; })) continue;
+    // Most of a convex outline's edges leave the whole figure on their inner side: its box's
+    // corner furthest to the outer side is inside then.
+    const bool x_low = turn * (b.y - a.y) < 0, y_low = turn * (b.x - a.x) > 0;
+    if (side(corners[(x_low ? 0 : 1) + (y_low ? 0 : 2)]) >= 0) continue;
     if (std::all_of(points.begin(), points.end(), [&](const Point& p) { return side(p) >= 0; })) continue;
     other.clear();
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
       const Point& p = points[i];
-      const Point& q = points[(i + 1) % n];
+      const Point& q = points[i + 1 < n ? i + 1 : 0];
       const double sp = side(p), sq = side(q);
       if (sp >= 0) other.push_back(p);
       if ((sp >= 0) != (sq >= 0)) other.push_back(between(p, q, std::clamp(sp / (sp - sq), 0.0, 1.0)));
@@ -201,7 +219,7 @@ double twice_area(std::span<const Point> points) {
   double area = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point& p = points[i];
-    const Point& q = points[(i + 1) % points.size()];
+    const Point& q = points[i + 1 < points.size() ? i + 1 : 0];
     area += p.x * q.y - q.x * p.y;
   }
   return area;
@@ -232,31 +250,53 @@ void SmoothRaster::add_outline(std::span<const Point> points, bool positive) {
   // In the window's units, cut to the window and a pixel round it: no edge then spans more
   // than a few thousand pixels, and none is far enough out for its sums to lose the pixel.
   const double right = width_ + 1.0, bottom = height_ + 1.0;
-  cut_.clear();
+  // Outlines within a few thousand pixels of the window (a NaN is not within) already are
+  // such: their edges are laid down from the points as they are, clamped to the window's
+  // columns and rows as they go.
+  constexpr double kNear = 4096;
+  const double x0 = left_ - kNear, y0 = top_ - kNear, x1 = left_ + width_ + kNear, y1 = top_ + height_ + kNear;
+  // One pass finds both whether they do and the outline's turn (twice its signed area).
   bool within = true;
-  for (const Point& p : points) {
-    const Point q{p.x - left_, p.y - top_};
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;  // a point that is nowhere
-    within = within && q.x >= -1 && q.x <= right && q.y >= -1 && q.y <= bottom;
-    cut_.push_back(q);
+  double area = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point& p = points[i];
+    const Point& q = points[i + 1 < points.size() ? i + 1 : 0];
+    within = within & (p.x >= x0) & (p.x <= x1) & (p.y >= y0) & (p.y <= y1);
+    area += p.x * q.y - q.x * p.y;
   }
+  std::span<const Point> outline = points;
+  Point shift{static_cast<double>(left_), static_cast<double>(top_)};
   if (!within) {
+    cut_.clear();
+    for (const Point& p : points) {
+      const Point q{p.x - left_, p.y - top_};
+      if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;  // a point that is nowhere
+      cut_.push_back(q);
+    }
     cut_to_box(cut_, -1.0, -1.0, right, bottom);
+    outline = cut_;
+    shift = Point{0, 0};
+    area = twice_area(outline);
   }
-  const std::size_t n = cut_.size();
+  const std::size_t n = outline.size();
   if (n < 3) return;
   // Every piece is laid down the same way round, so that pieces meeting along an edge cancel
   // it there and overlapping ones add up (or unite) rather than cancel.
-  const bool forward = rule_ == FillRule::Alternate || (twice_area(cut_) >= 0) == positive;
+  const bool forward = rule_ == FillRule::Alternate || (area >= 0) == positive;
+  auto at = [&](std::size_t k) {
+    const Point& p = outline[forward ? k : n - 1 - k];
+    return Point{p.x - shift.x, p.y - shift.y};
+  };
+  const Point first = at(0);
+  Point a = first;
   for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t i = forward ? k : n - 1 - k;
-    const std::size_t j = forward ? (k + 1) % n : (2 * n - 2 - k) % n;
-    const Point a = cut_[i], b = cut_[j];
+    const Point b = k + 1 < n ? at(k + 1) : first;
     if (rule_ == FillRule::Sum) {
       add_edge(a.x, a.y, b.x, b.y);
     } else if (a.y != b.y) {
       edges_.push_back(a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1});
     }
+    a = b;
   }
 }
 
@@ -384,17 +424,22 @@ void SmoothRaster::add_row_edge(double x0, double y0, double x1, double y1) {
   const double dxdy = (x1 - x0) / (y1 - y0);
   const double top = std::max(y0, 0.0), bottom = std::min(y1, static_cast<double>(height_));
   if (!(bottom > top)) return;
-  double x = std::clamp(x0 + (top - y0) * dxdy, 0.0, static_cast<double>(width_));
+  // Held within the window's columns (0 when not a number: a slope too steep for a double
+  // met at its very end), so that the row by row x below stays there too, where whole parts
+  // are found by conversion alone.
+  const double start = x0 + (top - y0) * dxdy, width = width_;
+  double x = start > 0 ? (start < width ? start : width) : 0.0;
   const int stride = width_ + 2;
   const int last_row = std::min(height_, ceiling_of(bottom));
   for (int y = floor_of(top); y < last_row; ++y) {
     const double dy = std::min(y + 1.0, bottom) - std::max(static_cast<double>(y), top);
     if (dy <= 0) continue;
-    const double x_next = std::clamp(x + dxdy * dy, 0.0, static_cast<double>(width_));
+    const double x_next = std::clamp(x + dxdy * dy, 0.0, width);
     const double d = dy * dir;
     float* row = cells_.data() + static_cast<std::ptrdiff_t>(y) * stride;
     const double xa = std::min(x, x_next), xb = std::max(x, x_next);
-    const int ia = floor_of(xa), ib = ceiling_of(xb);
+    const int ia = static_cast<int>(xa), ib_floor = static_cast<int>(xb);
+    const int ib = ib_floor + (xb > ib_floor ? 1 : 0);
     const double xa_floor = ia, xb_ceil = ib;
     first_[y] = std::min(first_[y], ia);
     last_[y] = std::max(last_[y], std::max(ia + 1, ib));

@@ -322,6 +322,19 @@ std::vector<Figure> figures() {
     add("flat ellipse outlines", [=](Graphics& g) { g.draw_ellipse(GraphicsPen(kWhite, width), 4.7, 15.3, w, h); },
         [=] { return ellipse_stroke_region(4.7, 15.3, w, h, width); });
   }
+  // Convex outlines whose pen is wide against their sides: the inner sides miss each other at
+  // the corners (the hole shrinks or is gone), and a corner sharper than the miter limit.
+  add("thick outlines", [](Graphics& g) { g.draw_rectangle(GraphicsPen(kWhite, 3), 15.3, 16.8, 2.1, 1.7); },
+      [] { return stroke_region({{15.3, 16.8}, {17.4, 16.8}, {17.4, 18.5}, {15.3, 18.5}}, 3, true); });
+  {
+    const std::vector<Point> sliver = {{4.2, 20.3}, {35.1, 17.6}, {35.4, 21.9}};
+    add("thick outlines", [=](Graphics& g) { g.draw_polygon(GraphicsPen(kWhite, 2), sliver); },
+        [=] { return stroke_region(sliver, 2, true); });
+    // A corner cut off by a side far shorter than the pen: the hole stays.
+    const std::vector<Point> cut_corner = {{6.2, 8.1}, {30.4, 8.1}, {30.4, 27.3}, {6.6, 27.3}, {6.2, 26.9}};
+    add("thick outlines", [=](Graphics& g) { g.draw_polygon(GraphicsPen(kWhite, 2), cut_corner); },
+        [=] { return stroke_region(cut_corner, 2, true); });
+  }
   // Arcs.
   add("arcs", [](Graphics& g) { g.draw_arc(GraphicsPen(kWhite, 1.5), 3.3, 4.1, 32, 32, 200, 140); },
       [] {
@@ -410,13 +423,13 @@ TEST(AreaExactness, EachKindOfFigureWithinAFewLevelsOfItsExactCoverage) {
     }
   }
   // Tight bounds per kind, a level or two above what the converter gives. Curves are cut into
-  // chords a twentieth of a pixel from the curve; a flat ellipse's outline turns sharply at
-  // its ends, where the chords' own joins leave most.
+  // chords a twentieth of a pixel from the curve.
   const std::vector<std::pair<std::string, double>> most = {
       {"lines", 2},           {"corners", 2},           {"short segments", 2}, {"self-crossing lines", 2},
       {"rectangles", 2},      {"convex polygons", 2},   {"concave polygons", 2}, {"crossing polygons", 2},
       {"overlapping loops", 2}, {"small circles", 3},   {"filled ellipses", 5}, {"circle outlines", 6},
-      {"flat ellipse outlines", 15}, {"arcs", 6},        {"dashes", 2},         {"along a clip edge", 2},
+      {"flat ellipse outlines", 2}, {"thick outlines", 2}, {"arcs", 6},      {"dashes", 2},
+      {"along a clip edge", 2},
   };
   std::printf("%-24s %8s %8s %8s\n", "figure kind", "max", "mean", "pixels");
   for (const auto& row : kinds) {
