@@ -1,8 +1,6 @@
 // The gauge module host: loading, the panel-service table, the service order and the frames.
 #include "sim/gauge_host.h"
 
-#include <algorithm>
-
 #include <dlfcn.h>
 
 #include <map>
@@ -196,21 +194,16 @@ void GaugeHost::frame() {
       PanelServices::element_update(g);
     }
     call(g, fsapi::service::post_update);
-    if (drawing_ || drawn_each_frame(g)) call(g, fsapi::service::pre_draw);
+    if (drawing_) call(g, fsapi::service::pre_draw);
   }
   if (panels_ != nullptr) panels_->frame_done();
-}
-
-bool GaugeHost::drawn_each_frame(const fsapi::GaugeHeader* gauge) const {
-  return gauge->name != nullptr &&
-         std::find(drawn_each_frame_.begin(), drawn_each_frame_.end(), gauge->name) != drawn_each_frame_.end();
 }
 
 void GaugeHost::draw() {
   if (installed_ && !drawing_) {
     for (fsapi::GaugeHeader* g : gauges_) {
       if (panels_ != nullptr && !panels_->shown(g)) continue;
-      if (!drawn_each_frame(g)) call(g, fsapi::service::pre_draw);
+      call(g, fsapi::service::pre_draw);
     }
   }
   if (panels_ != nullptr) panels_->draw();

@@ -95,13 +95,10 @@ class GaugeHost {
   // long run (a headless flight) leaves it out, as a simulator sends no pre-draw to a panel it
   // does not draw; every update service still runs.
   void set_drawing(bool drawing) { drawing_ = drawing; }
-  // Gauges that get the drawing service in every frame even while drawing is left out: those
-  // that pick for themselves the frames they draw at (every second or fourth tick), whose
-  // picture a drawing at any other moment would not give.
-  void set_drawn_each_frame(std::vector<std::string> names) { drawn_each_frame_ = std::move(names); }
-  // With drawing left out: sends the drawing service to the shown gauges that went without it,
-  // then has the panels compose their windows, so the pictures are those every frame's
-  // drawing would have left at this moment. With drawing on it only composes.
+  // With drawing left out: sends the drawing service to the shown gauges, then has the panels
+  // compose their windows, so the pictures are those every frame's drawing would have left at
+  // this moment (a gauge that draws on ticks of its own keeps its picture by the clock, not by
+  // the drawing service). With drawing on it only composes.
   void draw();
   // The module's key events and calculator expressions go here.
   KeyEvents& key_events() { return key_events_; }
@@ -117,7 +114,6 @@ class GaugeHost {
 
  private:
   void install_all();
-  bool drawn_each_frame(const platform::fsapi::GaugeHeader* gauge) const;
   void kill_all();
   static GaugeHost* current_;
   friend struct PanelServices;
@@ -133,7 +129,6 @@ class GaugeHost {
   bool installed_ = false;
   bool paused_ = false;
   bool drawing_ = true;
-  std::vector<std::string> drawn_each_frame_;
   std::function<bool()> pause_source_;
   std::vector<std::function<void()>> frame_steps_;
   PanelHooks* panels_ = nullptr;

@@ -54,14 +54,9 @@ TEST_F(HostFixture, ServiceOrderAcrossLoadFrameReloadAndUnload) {
   host.set_drawing(false);
   host.frame();
   EXPECT_EQ(take("GAUGE_TEST_LOG"), "TST1:6 TST1:update TST1:7 TST2:6 TST2:update TST2:7");
-  // Drawing on demand: a gauge that picks its own drawing frames still gets the pre-draw in
-  // every frame; the others get it only when the host draws, once.
-  host.set_drawn_each_frame({"TST2"});
-  host.frame();
-  EXPECT_EQ(take("GAUGE_TEST_LOG"), "TST1:6 TST1:update TST1:7 TST2:6 TST2:update TST2:7 TST2:10");
+  // Drawing on demand: every gauge gets the pre-draw when the host draws, once.
   host.draw();
-  EXPECT_EQ(take("GAUGE_TEST_LOG"), "TST1:10");
-  host.set_drawn_each_frame({});
+  EXPECT_EQ(take("GAUGE_TEST_LOG"), "TST1:10 TST2:10");
   host.set_drawing(true);
   host.draw();
   EXPECT_EQ(take("GAUGE_TEST_LOG"), "") << "a host drawing every frame only composes";

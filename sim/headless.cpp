@@ -104,7 +104,6 @@ bool Headless::attach_module(platform::fsapi::ImportEntry* import_table, const p
 void Headless::draw_on_demand() {
   on_demand_ = true;
   gauges_->set_drawing(false);
-  gauges_->set_drawn_each_frame(kDrawnOnTheirTicks);
   if (panels_) panels_->set_draw_each_frame(false);
 }
 

@@ -31,9 +31,6 @@
 
 namespace simhost {
 
-// The module's displays that draw only on every second or fourth tick.
-inline const std::vector<std::string> kDrawnOnTheirTicks = {"PFDZ", "NDZ", "EWD", "EWDZ", "SD", "SDZ"};
-
 class Headless {
  public:
   // `root` is the simulator root (the process's current folder); `session` names its blocks
@@ -56,9 +53,7 @@ class Headless {
   void start();
 
   // Leaves the drawing out of the frames (every update service still runs): the gauges are
-  // drawn and the windows composed only at draw(), when something looks at a picture. The
-  // module's displays that draw on ticks of their own (`kDrawnOnTheirTicks`) still get the
-  // drawing service every frame, so their pictures are those of their last drawing tick.
+  // drawn and the windows composed only at draw(), when something looks at a picture.
   void draw_on_demand();
   // The pictures as every frame's drawing would have left them now.
   void draw() { gauges_->draw(); }

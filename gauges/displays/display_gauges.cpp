@@ -187,7 +187,9 @@ constexpr EfisZoomGauge<EfisDisplay> kPfdz{&DisplayState::pfdz, &StateStore::PFD
 constexpr EfisZoomGauge<NdDisplay> kNdz{&DisplayState::ndz, &StateStore::NDLights, &StateStore::NDZoomed,
                                         &ndz_gauge_draw, true};
 
-// Brightness and off state are copied at every pre-draw; the display draws on even ticks.
+// Brightness and off state are copied at every pre-draw. The display draws on even ticks, at
+// the post-update, so its picture is that of its last even tick whenever it is looked at, even
+// by a host that sends the pre-draw only then (it comes right after the post-update).
 template <class Display>
 void efis_zoom_gauge(const EfisZoomGauge<Display>& g, fsapi::GaugeHeader* gauge, std::int32_t service) {
   Module* m = current_module();
@@ -198,11 +200,15 @@ void efis_zoom_gauge(const EfisZoomGauge<Display>& g, fsapi::GaugeHeader* gauge,
   switch (service) {
     case svc::post_update:
       if (g.clears_top_flag) clear_top_flag(gauge);
+      if (tick(*m) % 2 == 0) {
+        object->brightness = m->state.*g.lights;
+        object->off = !m->state.DCEssBus;
+        g.draw(*m, *object, child_of(gauge));
+      }
       break;
     case svc::pre_draw:
       object->brightness = m->state.*g.lights;
       object->off = !m->state.DCEssBus;
-      if (tick(*m) % 2 == 0) g.draw(*m, *object, child_of(gauge));
       break;
     case svc::pre_kill: object.reset(); break;
     case svc::window_opened: m->state.*g.zoomed = true; break;
@@ -243,8 +249,11 @@ constexpr CanvasGauge<SdDisplay> kSdz{&DisplayState::sdz, true, &StateStore::SDL
                                       &StateStore::SDZoomed};
 
 // Post-install makes and prepares the object (an old one released first); without it every
-// other service is ignored. Post-update clears bit 31, pre-draw copies the brightness and
-// draws on the gauge's tick, pre-kill releases and frees the object.
+// other service is ignored. Post-update clears bit 31 and, on the gauge's tick, copies the
+// brightness and draws into the element's context, which keeps the drawing; pre-draw copies the
+// brightness and has the context draw what it kept. So the picture is that of the gauge's last
+// tick whenever it is looked at, and a host that sends the pre-draw only then pays for no
+// drawing in between. Pre-kill draws what was kept, then releases and frees the object.
 template <class Display>
 void canvas_gauge(const CanvasGauge<Display>& g, fsapi::GaugeHeader* gauge, std::int32_t service) {
   Module* m = current_module();
@@ -258,12 +267,24 @@ void canvas_gauge(const CanvasGauge<Display>& g, fsapi::GaugeHeader* gauge, std:
   }
   if (!object) return;
   switch (service) {
-    case svc::post_update: clear_top_flag(gauge); break;
+    case svc::post_update:
+      clear_top_flag(gauge);
+      if (tick(*m) % 4 == g.remainder) {
+        object->set_brightness(m->state.*g.lights);
+        platform::draw::Dc* dc = dc_of(child_of(gauge));
+        if (dc != nullptr) dc->keep_drawing(true);
+        g.draw(*m, *object, child_of(gauge));
+        if (dc != nullptr) dc->keep_drawing(false);
+      }
+      break;
     case svc::pre_draw:
       object->set_brightness(m->state.*g.lights);
-      if (tick(*m) % 4 == g.remainder) g.draw(*m, *object, child_of(gauge));
+      if (platform::draw::Dc* dc = dc_of(child_of(gauge))) dc->draw_kept();
       break;
-    case svc::pre_kill: release_canvas(object); break;
+    case svc::pre_kill:
+      if (platform::draw::Dc* dc = dc_of(child_of(gauge))) dc->draw_kept();
+      release_canvas(object);
+      break;
     case svc::window_opened:
       if (g.zoomed != nullptr) m->state.*g.zoomed = true;
       break;

@@ -136,7 +136,6 @@ TEST_F(DisplayGauges, TheMainSdIsClearedWhileZoomedAndShowsItsPageAfter) {
   for (int refresh = 0; refresh < 2; ++refresh) {
     SCOPED_TRACE(refresh);
     frame_at(2);
-    EXPECT_EQ(m().displays.sd->brightness(), 0);
     ASSERT_EQ(logs["SD"].records.size(), 1u) << "the background alone";
     EXPECT_EQ(logs["SD"].records[0].fill, draw::rgb(5, 5, 5));
     EXPECT_EQ(m().displays.sdz->page, 3);

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/draw/draw.h"
 
@@ -166,8 +167,24 @@ class Dc {
   // BitBlt with SRCCOPY: `width` x `height` pixels from (sx, sy) of `source` to (x, y).
   bool bit_blt(int x, int y, int width, int height, Dc& source, int sx, int sy);
 
-  // The surface drawn on: the context's own, or the bitmap selected into a memory context.
+  // Keeping: while it is on, lines, figures and texts are kept instead of drawn, each with the
+  // pen, brush, font, colours and mode it would be drawn with; selections, colours and the
+  // position change at once, so every answer is the one drawing would give. What was kept is
+  // drawn, in order, by draw_kept(), before any hand-out of the surface, before a copy from or
+  // to it and before another bitmap is selected, so nobody sees the surface without it. A kept
+  // filled rectangle with a solid pen drops what was kept before it and lies wholly under it,
+  // which it paints over: a picture kept again and again holds little more than its last
+  // drawing.
+  void keep_drawing(bool on) { keeping_ = on; }
+  bool keeping() const { return keeping_; }
+  void draw_kept() const;
+  // How many drawing calls are kept.
+  std::size_t kept() const { return kept_.size(); }
+
+  // The surface drawn on: the context's own, or the bitmap selected into a memory context,
+  // with what was kept drawn.
   Surface& surface() const {
+    draw_kept();
     ++marks_;
     return *target_;
   }
@@ -179,8 +196,32 @@ class Dc {
  private:
   Dc(GdiObjects& objects, Surface* surface, bool memory);
   // Puts the selections into the surface's state before a figure or a text.
-  void apply_pen_and_brush(bool filled_figure) const;
-  void apply_text() const;
+  // One drawing call with everything it is drawn with, kept or drawn at once.
+  struct Call {
+    enum class Kind : std::uint8_t { Line, Rectangle, Ellipse, Arc, Polygon, Bezier, Text };
+    Kind kind;
+    bool filled;  // figures: the brush is not hollow
+    bool transparent;
+    PenStyle pen_style;
+    int pen_width;
+    ColorRef fore, fill, back;  // the pen's (the text's for a text), the brush's, the background's
+    int x1, y1, x2, y2;         // line ends, figure box, text corner (x1, y1)
+    PixelPoint start, end;      // an arc's radials
+    std::uint32_t first, count; // points or text characters in the kept pools
+    std::uint32_t font;         // a text's font in the kept pool
+    Surface* target;
+    Rect reach;                 // the pixels it can touch, once asked
+    bool reach_known;
+  };
+  Call call(Call::Kind kind, bool filled_figure) const;
+  // Draws `c` with its points or text and font, as the surface's calls for it.
+  static bool draw_call(const Call& c, std::span<const PixelPoint> points, std::string_view text, const Font* font);
+  Rect reach(const Call& c) const;
+  bool same_call(const Call& a, const Call& b) const;
+  std::size_t call_hash(const Call& c) const;
+  void drop_kept_under(Rect box);
+  // Keeps `c`, or draws it when not keeping.
+  bool keep_or_draw(Call c, std::span<const PixelPoint> points = {}, std::string_view text = {});
   void release(GdiHandle& slot);
 
   GdiObjects* objects_;
@@ -197,6 +238,12 @@ class Dc {
   BkMode bk_mode_ = BkMode::Opaque;
   PixelPoint position_;
   mutable std::uint64_t marks_ = 0;
+  bool keeping_ = false;
+  // What was kept, in order, with the points, texts and fonts it draws with.
+  mutable std::vector<Call> kept_;
+  mutable std::vector<PixelPoint> kept_points_;
+  mutable std::string kept_text_;
+  mutable std::vector<Font> kept_fonts_;
 };
 
 }  // namespace platform::draw

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace platform::draw {
@@ -355,6 +357,81 @@ TEST(DcBitmaps, ACompatibleBitmapTakesACopyThroughAMemoryContext) {
   EXPECT_TRUE(dc.bit_blt(22, 0, 8, 20, dc, 24, 0));
   EXPECT_EQ(element.pixel(23, 7), kRed);
   EXPECT_FALSE(dc.bit_blt(0, 0, 0, 5, memory, 0, 0));
+}
+
+// A display's picture drawn again and again, every call kept: its background box leaves the
+// last column, a line and a transparent text reach into it (the text blending into itself),
+// a needle turns, a wide dotted line, an opaque text, figures and a Bezier chain come and go.
+void draw_display(Dc& dc, GdiObjects& objects, int n) {
+  const GdiHandle black_pen = objects.create_pen(PenStyle::Solid, 1, ref(kBlack));
+  const GdiHandle white_pen = objects.create_pen(PenStyle::Solid, 1, ref(kWhite));
+  const GdiHandle dotted = objects.create_pen(PenStyle::Dot, 3, ref(kRed));
+  const GdiHandle black = objects.create_solid_brush(ref(kBlack));
+  const GdiHandle green = objects.create_solid_brush(ref(kGreen));
+  const GdiHandle font = objects.create_font(LogFont{-11, 400, 1, "Arial"});
+  dc.select_object(font);
+  dc.select_object(black_pen);
+  dc.select_object(black);
+  dc.rectangle(0, -1, 47, 41);  // all but column 47
+  dc.select_object(white_pen);
+  dc.move_to(-1, 30);
+  dc.line_to(49, 30);
+  const double angle = n * 0.3;
+  dc.move_to(24, 20);
+  dc.line_to(24 + static_cast<int>(std::lround(18 * std::cos(angle))), 20 + static_cast<int>(std::lround(18 * std::sin(angle))));
+  dc.set_bk_mode(BkMode::Transparent);
+  dc.set_text_color(ref(kGreen));
+  dc.text_out(48 - dc.text_extent("%").width, 4, "%");
+  dc.text_out(2, 2, n % 3 == 0 ? "N1" : "EGT");
+  if (n % 4 == 1) {
+    dc.select_object(dotted);
+    dc.set_bk_color(ref(kGrey));
+    dc.move_to(2, 36);
+    dc.line_to(40, 36);
+  }
+  dc.set_bk_mode(BkMode::Opaque);
+  dc.set_bk_color(ref(kBlack));
+  dc.text_out(20, 24, std::to_string(n).c_str());
+  dc.select_object(white_pen);
+  dc.select_object(green);
+  if (n % 5 == 2) dc.ellipse(30, 2, 44, 14);
+  const PixelPoint needle[] = {{24, 20}, {28 + n % 7, 8}, {20, 8}};
+  dc.polygon(needle);
+  if (n % 6 == 3) dc.arc(4, 4, 40, 38, 40, 20, 4, 20);
+  const PixelPoint chain[] = {{2, 38}, {12, 30 - n % 9}, {30, 44}, {46, 34}};
+  dc.poly_bezier(chain);
+  dc.select_object(objects.stock_object(StockObject::BlackPen));
+  dc.select_object(objects.stock_object(StockObject::WhiteBrush));
+  for (GdiHandle h : {black_pen, white_pen, dotted, black, green}) objects.delete_object(h);
+  dc.select_object(objects.stock_object(StockObject::SystemFont));
+  objects.delete_object(font);
+}
+
+TEST(DcKeeping, KeptDrawingsGiveThePixelsOfDrawingEveryTime) {
+  Picture each(48, 40), kept(48, 40);
+  for (Picture* p : {&each, &kept}) p->surface.fill_rect(Rect{0, 0, 48, 40}, kGrey);
+  kept.dc.keep_drawing(true);
+  std::size_t most_kept = 0;
+  for (int n = 0; n < 300; ++n) {
+    draw_display(each.dc, each.objects, n);
+    draw_display(kept.dc, kept.objects, n);
+    most_kept = std::max(most_kept, kept.dc.kept());
+    // Looked at now and then, and at the end: the same pixels as drawing every time.
+    if (n == 7 || n == 150 || n == 299) {
+      SCOPED_TRACE(n);
+      const Surface& picture = kept.dc.surface();
+      EXPECT_EQ(kept.dc.kept(), 0u) << "a hand-out of the surface draws what was kept";
+      int differing = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) differing += picture.pixel(x, y) == each.surface.pixel(x, y) ? 0 : 1;
+      EXPECT_EQ(differing, 0);
+    }
+  }
+  EXPECT_GT(most_kept, 10u);
+  EXPECT_LT(most_kept, 100u) << "each background box drops what lies under it";
+  // The answers while keeping are those of drawing: the position after a line, the extents.
+  EXPECT_EQ(kept.dc.position(), each.dc.position());
+  EXPECT_EQ(kept.dc.text_extent("123"), each.dc.text_extent("123"));
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ void HeadlessFmc::step() {
   mirror_windows(program, fmc_windows);
   const auto target = std::chrono::duration_cast<std::chrono::milliseconds>(sim_.win().now()) - program.started_at;
   if (fmc_windows.now() < target && !fmc_windows.quit_requested()) fmc_windows.advance(target - fmc_windows.now());
+  // A look at the CDU's screen draws its page afresh into an empty log, so what the program
+  // drew in between is let go: a long flight does not gather every frame's records.
+  program.cockpit->draw_log().clear();
   follow_popup(program);
   stepping_ = false;
   if (fmc_windows.quit_requested()) {
