@@ -335,6 +335,14 @@ void nd_gauge_callback(fsapi::GaugeHeader* gauge, std::int32_t service, std::uin
   std::unique_ptr<NdDisplay>& nd = m->displays.nd;
   if (service == svc::post_install) return create_efis(*m, nd, gauge);
   if (!nd) return;
+  if (service == svc::post_update) {
+    // The traffic calls are raised as the traffic layer is drawn. A frame the host leaves the
+    // ND undrawn in (a headless run drawing on demand) raises them here, as drawing would.
+    const bool shows_traffic =
+        m->state.DCEssBus && !m->state.NDZoomed && nd->nd_draws_its_mode() && dc_of(child_of(gauge)) != nullptr;
+    if (!nd->drawn_since_update && shows_traffic) nd->nd_traffic_calls();
+    nd->drawn_since_update = false;
+  }
   if (service == svc::pre_draw) {
     nd->brightness = m->state.NDLights;
     nd->off = !m->state.DCEssBus || m->state.NDZoomed;

@@ -79,6 +79,7 @@ void NdDisplay::nd_set_scale(draw::Graphics& g) {
 }
 
 void NdDisplay::nd_render(draw::Dc* frame_dc) {
+  drawn_since_update = true;
   efis_frame(
       frame_dc, [&](draw::Graphics& g) { nd_set_scale(g); }, [&] { nd_create_pens_brushes(); },
       [&](draw::Graphics& g) {
@@ -87,6 +88,11 @@ void NdDisplay::nd_render(draw::Dc* frame_dc) {
         if (m == mode::kArc) nd_render_arc(g);
       },
       [&] { nd_delete_pens_brushes(); });
+}
+
+bool NdDisplay::nd_draws_its_mode() const {
+  const std::int32_t m = module.state.nd_DisplayMode;
+  return m == mode::kRoseIls || m == mode::kRoseVor || m == mode::kRoseNav || m == mode::kArc;
 }
 
 double NdDisplay::nd_range_nm(bool halve) const {

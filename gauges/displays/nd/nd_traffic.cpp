@@ -59,46 +59,33 @@ Threat classify(double distance, double height_difference) {
   return Threat::Other;
 }
 
-}  // namespace
-
-void NdDisplay::nd_draw_traffic(draw::Graphics& g) {
-  const StateStore& s = module.state;
-  if (static_cast<std::uint32_t>(s.nd_DisplayRange) > kMostRange) return;
-  const double units_per_nm = 60.0 / nd_range_nm(true);
-
-  // The whole table in one read; nothing drawn and the latches kept when it fails.
+// The whole table in one read; false when it fails.
+bool read_traffic(Module& module, TrafficEntry (&table)[offsets::kTrafficEntries]) {
   platform::fsuipc::Client* link = module.os.fsuipc;
-  if (link == nullptr || !module.fsuipc_open) return;
-  TrafficEntry table[offsets::kTrafficEntries];
+  if (link == nullptr || !module.fsuipc_open) return false;
   platform::fsuipc::Result result{};
-  if (!link->read(offsets::kTrafficTable.at, offsets::kTrafficTable.size, table, result)) return;
-  if (!link->process(result)) return;
+  if (!link->read(offsets::kTrafficTable.at, offsets::kTrafficTable.size, table, result)) return false;
+  return link->process(result);
+}
 
+// The calls the table raises: climb or descend once per resolution advisory, traffic once per
+// episode, clear of conflict when a resolution advisory has ended (the traffic still close
+// then not announced again at once). Only traffic within half the range counts.
+void raise_traffic_calls(Module& module, const TrafficEntry (&table)[offsets::kTrafficEntries]) {
+  const StateStore& s = module.state;
   const AircraftDataSnapshot& own = nd_snapshot(module);
   const AircraftPlace aircraft = nd_aircraft_place(module.panel);
   DisplayState& latches = module.displays;
   SoundRequests& calls = module.sound_requests;
   const bool above_call_height = own.radio_height > kLowestCallHeight;
-  const Painter p{g};
-  const draw::StringFormat near_format{};
-  const ClipTest clip{g};
   bool any_resolution = false, any_traffic = false;
-
-  // Up to 96 of the same few small symbols, texts and arrows in every frame: drawn from masks.
-  g.set_figure_cache(true);
   for (const TrafficEntry& e : table) {
     if (e.id == 0) continue;
     const double distance = nd_distance_from_aircraft(aircraft, e.latitude, e.longitude);
     if (!(distance <= s.nd_DisplayRange / 2)) continue;
-    const NdPoint at = nd_place(aircraft, e.latitude, e.longitude, units_per_nm, own.mag_heading);
-    const double x = at.x, y = at.y;
-    const std::int32_t relative =
-        runtime::truncate_to_int32((own.altitude - runtime::truncate_to_int32(e.altitude)) * -0.01);
     const Threat threat = classify(distance, std::fabs(own.altitude - e.altitude));
     any_resolution = any_resolution || threat == Threat::Resolution;
     any_traffic = any_traffic || threat == Threat::Traffic;
-
-    // The calls: climb or descend once per resolution advisory, traffic once per episode.
     if (threat == Threat::Resolution && !latches.tcas_ra_latched && above_call_height) {
       latches.tcas_ra_latched = true;
       const bool intruder_level = e.vertical_speed >= -kLevel && e.vertical_speed <= kLevel;
@@ -113,8 +100,53 @@ void NdDisplay::nd_draw_traffic(draw::Graphics& g) {
       latches.tcas_ta_latched = true;
       ++calls.tcas_traffic;
     }
+  }
+  if (!any_resolution && latches.tcas_ra_latched) {
+    ++calls.tcas_clear;
+    latches.tcas_ra_latched = false;
+    latches.tcas_ta_latched = true;
+  } else if (!any_traffic) {
+    latches.tcas_ta_latched = false;
+  }
+}
 
-    // What the clip hides entirely is not drawn: the symbol, its text and its arrow.
+}  // namespace
+
+void NdDisplay::nd_traffic_calls() {
+  if (static_cast<std::uint32_t>(module.state.nd_DisplayRange) > kMostRange) return;
+  TrafficEntry table[offsets::kTrafficEntries];
+  if (read_traffic(module, table)) raise_traffic_calls(module, table);
+}
+
+void NdDisplay::nd_draw_traffic(draw::Graphics& g) {
+  const StateStore& s = module.state;
+  if (static_cast<std::uint32_t>(s.nd_DisplayRange) > kMostRange) return;
+  const double units_per_nm = 60.0 / nd_range_nm(true);
+
+  // Nothing drawn and the latches kept when the read fails.
+  TrafficEntry table[offsets::kTrafficEntries];
+  if (!read_traffic(module, table)) return;
+  raise_traffic_calls(module, table);
+
+  const AircraftDataSnapshot& own = nd_snapshot(module);
+  const AircraftPlace aircraft = nd_aircraft_place(module.panel);
+  const Painter p{g};
+  const draw::StringFormat near_format{};
+  const ClipTest clip{g};
+
+  // Up to 96 of the same few small symbols, texts and arrows in every frame: drawn from masks.
+  g.set_figure_cache(true);
+  for (const TrafficEntry& e : table) {
+    if (e.id == 0) continue;
+    const double distance = nd_distance_from_aircraft(aircraft, e.latitude, e.longitude);
+    if (!(distance <= s.nd_DisplayRange / 2)) continue;
+    const NdPoint at = nd_place(aircraft, e.latitude, e.longitude, units_per_nm, own.mag_heading);
+    const double x = at.x, y = at.y;
+    const std::int32_t relative =
+        runtime::truncate_to_int32((own.altitude - runtime::truncate_to_int32(e.altitude)) * -0.01);
+    const Threat threat = classify(distance, std::fabs(own.altitude - e.altitude));
+
+  // What the clip hides entirely is not drawn: the symbol, its text and its arrow.
     if (!clip.may_show(x - 14, y - 3, x + 16, y + 18)) continue;
 
     // The symbol and the colour pen of its class.
@@ -161,16 +193,6 @@ void NdDisplay::nd_draw_traffic(draw::Graphics& g) {
     }
   }
   g.set_figure_cache(false);
-
-  // A resolution advisory that has ended: clear of conflict, and the traffic still close is
-  // not announced again at once.
-  if (!any_resolution && latches.tcas_ra_latched) {
-    ++calls.tcas_clear;
-    latches.tcas_ra_latched = false;
-    latches.tcas_ta_latched = true;
-  } else if (!any_traffic) {
-    latches.tcas_ta_latched = false;
-  }
 }
 
 }  // namespace pellwick::displays

@@ -262,8 +262,9 @@ namespace {
 // A flight past an intruder: level at 5000 ft heading north, ARC at range 10, an aircraft 6 NM
 // ahead and 0.5 NM to the right, 400 ft above, flying the other way. The ND's picture shows it
 // white, then yellow, then red as it closes, and the traffic call comes before the climb call,
-// each once.
-TEST(NdTrafficFlight, AnIntruderClosesFromProximateToResolution) {
+// each once. The same flight drawn only when its picture is looked at (as a headless run draws)
+// makes the same calls.
+void fly_past_an_intruder(bool draw_on_demand) {
   testkit::TempFolder folder{"nd-traffic"};
   testkit::write_file(folder.path() / "scenario.txt", "start air 51 0 5000 0 250\nengines running\n");
   pellwick::testing::Panel panel(
@@ -290,6 +291,7 @@ TEST(NdTrafficFlight, AnIntruderClosesFromProximateToResolution) {
   intruder.track_deg = 180, intruder.speed_kt = 240;
   simhost::TrafficList& traffic = panel.sim().host().aircraft.traffic;
   traffic.add(intruder);
+  if (draw_on_demand) panel.sim().draw_on_demand();
 
   const draw::Surface& picture = dc_of(child_element("ND")).surface();
   // The calls as the sound gauge played them.
@@ -315,6 +317,7 @@ TEST(NdTrafficFlight, AnIntruderClosesFromProximateToResolution) {
     for (Sample& s : samples) {
       if (s.seen || nm > s.nm) continue;
       s.seen = true;
+      if (draw_on_demand) panel.sim().draw();
       // The symbol's centre: 12 units a mile from the arc's centre (89, 148.5), at 0.99 a unit.
       const NdPoint at = nd_place(here, static_cast<float>(now.lat), static_cast<float>(now.lon), 12.0,
                                   nd_snapshot(m).mag_heading);
@@ -333,6 +336,13 @@ TEST(NdTrafficFlight, AnIntruderClosesFromProximateToResolution) {
   EXPECT_EQ(played(SoundId::tcas_traffic), 1u);
   EXPECT_EQ(played(SoundId::tcas_climb), 1u);
   EXPECT_EQ(played(SoundId::tcas_descend), 0u);
+}
+
+TEST(NdTrafficFlight, AnIntruderClosesFromProximateToResolution) {
+  for (const bool on_demand : {false, true}) {
+    SCOPED_TRACE(on_demand ? "drawn on demand" : "drawn every frame");
+    fly_past_an_intruder(on_demand);
+  }
 }
 
 }  // namespace

@@ -148,6 +148,8 @@ struct NdDisplay : EfisDisplay {
   // (mode 3) unless the display is off, and bit 31 of the element's image flags cleared in
   // every case.
   void nd_render(draw::Dc* dc);
+  // Whether the selected mode is one the ND draws (the rose's three and the arc).
+  bool nd_draws_its_mode() const;
   // The compass rose about (cx, cy + 8): ROSE ILS, ROSE VOR and ROSE NAV.
   void nd_render_rose(draw::Graphics& g);
   // The 110 degree arc ahead of the aircraft, about (cx, cy + 60).
@@ -170,10 +172,14 @@ struct NdDisplay : EfisDisplay {
   void nd_draw_speeds_wind(draw::Graphics& g);
   void nd_draw_chrono(draw::Graphics& g);
   void nd_draw_traffic(draw::Graphics& g);
+  // The traffic layer's calls alone, as drawing it would raise them, for a frame the ND is
+  // not drawn in.
+  void nd_traffic_calls();
 
   std::unique_ptr<draw::SolidBrush> magenta_brush, yellow_brush;  // per frame
   float heading_reference = 0.0f;  // degrees: the true heading with TRU, else the magnetic
   std::int32_t loaded_tile = 0;    // the map tile loaded last; 0 for none
+  bool drawn_since_update = false;  // a frame drawn since the gauge's last post-update
 };
 
 // The scale of an element image of `width` x `height` pixels against a design picture: 0.99
