@@ -378,7 +378,11 @@ void Model::step(const ModelInputs& in) {
         f_.heading = aero::normal_degrees(f_.heading + f_.tas_kt * kMpsPerKt * std::tan(wheel) / 11.0 / kRad * dt);
       }
     }
-    if (ias >= kRotationKt && f_.pitch - alpha > 0) f_.on_ground = false;
+    if (ias >= kRotationKt && f_.pitch - alpha > 0) {
+      // Leaving the ground it climbs at once, along the path its pitch gives.
+      f_.on_ground = false;
+      f_.vertical_speed_fpm = f_.tas_kt * kFpmPerKt * std::sin((f_.pitch - alpha) * kRad);
+    }
   } else {
     const double gamma = std::clamp(f_.pitch - alpha, -30.0, 30.0) * kRad;
     f_.vertical_speed_fpm = f_.tas_kt * kFpmPerKt * std::sin(gamma);
