@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "aero/engine_tables.h"
+#include "aero/units.h"
 #include "runtime/rounding.h"
 
 namespace aero {
@@ -53,6 +55,36 @@ std::int32_t climb_descent_rate(float fuel_percent, std::int32_t altitude, std::
   const double s = hundredths / fits.span;
   const std::int32_t rate = runtime::to_int32(lower + (s / 100) * (upper - lower));
   return rate < kMinimumRate ? kMinimumRate : rate;
+}
+
+namespace {
+constexpr double kFpmPerKt = kFeetPerNm / 60.0;       // ft/min in a knot
+constexpr double kGravityKtPerS = 9.80665 / 0.514444;  // kt/s
+}  // namespace
+
+double energy_acceleration(double excess_fpm, double climb_fpm, double tas_kt) {
+  return kGravityKtPerS * (excess_fpm - climb_fpm) / (std::max(tas_kt, 30.0) * kFpmPerKt);
+}
+
+double held_speed_climb_factor(double tas_kt, double tas_gain_per_ft) {
+  // Climbing at v ft/min the true airspeed grows by tas_gain_per_ft * v / 60 kt/s, which takes
+  // (as energy_acceleration reads it) that much more climb: v * tas_gain_per_ft * tas / 60 / g.
+  // A true airspeed falling as the aircraft climbs gives its energy to the climb.
+  return std::max(0.2, 1.0 + tas_gain_per_ft * std::max(tas_kt, 30.0) * kFpmPerKt / (60.0 * kGravityKtPerS));
+}
+
+double mach_to_cas(double altitude, double mach) {
+  constexpr double kSeaLevelSound = 661.4786;  // kt
+  const double pressure_ratio = std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797);
+  const double impact = std::pow(1.0 + 0.2 * mach * mach, 3.5) - 1.0;  // over the static pressure
+  return kSeaLevelSound * std::sqrt(5.0 * (std::pow(1.0 + pressure_ratio * impact, 0.2857142857) - 1.0));
+}
+
+double managed_climb_speed(double altitude, double speed, double mach) {
+  if (altitude >= kClimbMachAltitude) return mach_to_cas(altitude, mach);
+  if (altitude <= kClimbBlendFrom) return speed;
+  const double at_mach = std::trunc(mach_to_cas(kClimbMachAltitude, mach));
+  return speed + (at_mach - speed) * (altitude - kClimbBlendFrom) / (kClimbMachAltitude - kClimbBlendFrom);
 }
 
 double climb_n1(double tat, double altitude) {

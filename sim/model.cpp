@@ -99,11 +99,19 @@ double Model::lever_for_n1(double n1) const {
 
 double Model::idle_n1() const { return f_.on_ground ? kIdleN1 : simhost::idle_n1(f_.altitude_ft, mach()); }
 
+double Model::delivered_n1_ratio() const {
+  const Air a = air();
+  const double m = mach();
+  return std::sqrt((a.temperature_c + 273.15) * (1 + 0.2 * m * m) / 288.15);
+}
+
 double Model::climb_n1() const {
   const Air a = air();
   const double m = mach();
   const double tat = (a.temperature_c + 273.15) * (1 + 0.2 * m * m) - 273.15;
-  return aero::climb_n1(tat, f_.altitude_ft);
+  // The table's N1 is the one delivered, which the autothrust sets: the engine turns at it times
+  // the ratio.
+  return aero::climb_n1(tat, f_.altitude_ft) * delivered_n1_ratio();
 }
 
 // ft/min the aircraft could climb at its speed with its mean N1: the climb fits' rate at the
@@ -111,8 +119,12 @@ double Model::climb_n1() const {
 double Model::excess_power_fpm(double mean_n1) const {
   const double ias = indicated_airspeed();
   const auto fit_speed = static_cast<std::int16_t>(std::clamp(ias, 230.0, 400.0));
+  // The fits' rate is a climb at this indicated airspeed, which also grows the true airspeed.
+  const double thinner = std::sqrt(air_at(f_.altitude_ft + 1000, config_.sea_level_c).density_ratio);
+  const double tas_gain_per_ft = std::max(0.0, ias / thinner - f_.tas_kt) / 1000;
   const double rate = aero::climb_descent_rate(static_cast<float>(fuel_percent()),
-                                               static_cast<std::int32_t>(f_.altitude_ft), 0, fit_speed);
+                                               static_cast<std::int32_t>(f_.altitude_ft), 0, fit_speed) *
+                      aero::held_speed_climb_factor(f_.tas_kt, tas_gain_per_ft);
   const double flap = f_.flaps / 16384.0, gear = f_.gear / 16383.0;
   const double idle = 7.5 * f_.tas_kt * (1.0 + 0.8 * flap + 0.4 * gear);
   const double idle_at = idle_n1();
@@ -366,13 +378,17 @@ void Model::step(const ModelInputs& in) {
         f_.heading = aero::normal_degrees(f_.heading + f_.tas_kt * kMpsPerKt * std::tan(wheel) / 11.0 / kRad * dt);
       }
     }
-    if (ias >= kRotationKt && f_.pitch - alpha > 0) f_.on_ground = false;
+    if (ias >= kRotationKt && f_.pitch - alpha > 0) {
+      // Leaving the ground it climbs at once, along the path its pitch gives.
+      f_.on_ground = false;
+      f_.vertical_speed_fpm = f_.tas_kt * kFpmPerKt * std::sin((f_.pitch - alpha) * kRad);
+    }
   } else {
     const double gamma = std::clamp(f_.pitch - alpha, -30.0, 30.0) * kRad;
     f_.vertical_speed_fpm = f_.tas_kt * kFpmPerKt * std::sin(gamma);
     const double spoil = 7.5 * f_.tas_kt * 0.6 * f_.spoilers;
     const double power = excess_power_fpm(mean_n1) - spoil;
-    const double accel = kGravityKtPerS * (power - f_.vertical_speed_fpm) / (std::max(f_.tas_kt, 30.0) * kFpmPerKt);
+    const double accel = aero::energy_acceleration(power, f_.vertical_speed_fpm, f_.tas_kt);
     f_.tas_kt = std::max(0.0, f_.tas_kt + accel * dt);
     f_.heading = aero::normal_degrees(
         f_.heading + 9.80665 * std::tan(f_.bank * kRad) / (std::max(f_.tas_kt, 30.0) * kMpsPerKt) / kRad * dt);

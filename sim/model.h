@@ -16,8 +16,11 @@
 // raised below the speed whose angle of attack reaches kStallWarningAlpha.
 // The path angle is pitch less the angle of attack, the vertical speed the true airspeed along
 // it. The speed changes by the energy left after the climb: the specific excess power is the
-// climb fits' rate at climb thrust (aero/climb.h) and an idle descent of 7.5 ft/min per kt of
-// true airspeed (more with flaps, gear and spoilers) at idle, linear in N1 between them.
+// climb fits' rate at climb thrust (aero/climb.h; the fits' rate is a climb with the indicated
+// airspeed held, so the power also carries the true airspeed's growth in it) and an idle
+// descent of 7.5 ft/min per kt of true airspeed (more with flaps, gear and spoilers) at idle,
+// linear in N1 between them. Climb thrust is the climb N1 table's value as delivered (the N1
+// the autothrust reads and sets), which the engine turns at times delivered_n1_ratio().
 // Ground: the elevation the host puts under the aircraft (Flight::ground_ft: the airport it is at
 // or nearest to, sea level elsewhere); thrust (reverse below idle on the levers) against rolling
 // friction, drag, spoilers and brakes: the wheel brakes, the parking brake and the autobrake,
@@ -203,10 +206,14 @@ class Model {
   // this weight and flap position reaches kStallWarningAlpha.
   double stall_warning_speed() const;
   // The lever (0..16383) whose steady N1 is `n1`, the idle N1 (ground idle on the ground) and
-  // the climb N1 here.
+  // the N1 the engines turn at with climb thrust here: the climb table's N1 as delivered.
   double lever_for_n1(double n1) const;
   double idle_n1() const;
   double climb_n1() const;
+  // The N1 the engine turns at for each percent of N1 as delivered (variables 0x272 and 0x285,
+  // which the autothrust reads): the square root of the total temperature's ratio to the
+  // standard sea level's.
+  double delivered_n1_ratio() const;
 
   // The aircraft in the air flying level and steady at `tas_kt`: engines at the thrust that
   // holds it, levers to match (written into `lever`), pitch at the angle of attack. The trim

@@ -283,7 +283,7 @@ void show_model(Host& host, const Controls& c) {
   // The levers as they stand, below 0 in reverse (the thrust levers' pictures read it so).
   v.set(0x80, c.throttle[0]);
   v.set(0xA3, c.throttle[1]);
-  const double theta = std::sqrt((air.temperature_c + 273.15) * (1 + 0.2 * mach * mach) / 288.15);
+  const double theta = m.delivered_n1_ratio();
   struct EngineRows {
     int n1, n2, corrected, egt, flow, flow2;
   };

@@ -535,29 +535,40 @@ TEST_F(ModelFlight, ABadScenarioIsRefusedNamingTheLineAndChangesNothing) {
   }
 }
 
+// The climb fits give the rate of a climb at climb thrust with the indicated airspeed held (the
+// true airspeed growing as the air thins): the speed held by pitch as a pilot trims it, the
+// aircraft climbs at the fits' rate at its altitude and speed, low and high.
 TEST(ModelAlone, AtClimbThrustAndSteadySpeedItClimbsAtTheFitsRate) {
-  AircraftConfig config;
-  Model model(config);
-  model.flight().tanks_gal = {800, 800, 600};
-  model.flight().altitude_ft = 6000;
-  std::array<double, 2> lever{};
-  model.trim_level(250 / std::sqrt(air_at(6000, 15).density_ratio), lever);
-  // Pitch for the climb at the fits' rate with the speed kept: the excess power all goes up.
-  ModelInputs in;
-  in.master = {true, true};
-  in.gear_down = false;
-  const double n1 = model.climb_n1();
-  in.lever = {model.lever_for_n1(n1), model.lever_for_n1(n1)};
-  for (Engine& e : model.flight().engines) e.n1 = n1;
-  in.altitude_hold = true, in.ap_master = true;
-  in.altitude_ref = 1e6;
-  in.vertical_speed_ref = 1e6;
-  // Hold the speed by the vertical speed the hold asks for: the fits' rate.
-  const double rate = aero::climb_descent_rate(static_cast<float>(model.fuel_percent()), 6000, 0, 250);
-  in.vertical_speed_ref = rate;
-  for (int i = 0; i < 400; ++i) model.step(in);
-  EXPECT_NEAR(model.flight().vertical_speed_fpm, rate, rate * 0.03);
-  EXPECT_NEAR(model.indicated_airspeed(), 250, 3);
+  struct Case {
+    double altitude, speed;
+  };
+  for (const Case c : {Case{6000, 250}, Case{17000, 300}, Case{25000, 300}}) {
+    AircraftConfig config;
+    Model model(config);
+    model.flight().tanks_gal = {800, 800, 600};
+    model.flight().altitude_ft = c.altitude;
+    std::array<double, 2> lever{};
+    ModelInputs in;
+    in.elevator_trim = model.trim_level(c.speed / std::sqrt(air_at(c.altitude, 15).density_ratio), lever);
+    in.master = {true, true};
+    in.gear_down = false;
+    in.parking_brake = false;
+    model.flight().gear = 0;
+    double integral = in.elevator_trim;
+    for (int i = 0; i < 1200; ++i) {  // 66 s
+      const double n1 = model.climb_n1();
+      in.lever = {model.lever_for_n1(n1), model.lever_for_n1(n1)};
+      const double error = model.indicated_airspeed() - c.speed;  // fast: nose up
+      integral += 10.0 * error;
+      in.elevator_trim = integral + 1000.0 * error;
+      model.step(in);
+    }
+    const double rate = aero::climb_descent_rate(static_cast<float>(model.fuel_percent()),
+                                                 static_cast<std::int32_t>(model.flight().altitude_ft), 0,
+                                                 static_cast<std::int16_t>(c.speed));
+    EXPECT_NEAR(model.indicated_airspeed(), c.speed, 2) << c.altitude;
+    EXPECT_NEAR(model.flight().vertical_speed_fpm, rate, rate * 0.03) << c.altitude << " ft, " << c.speed << " kt";
+  }
 }
 
 }  // namespace

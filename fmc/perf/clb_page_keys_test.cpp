@@ -52,6 +52,7 @@ class ClbPage : public testing::PerfPageTest {
     sim().altitude = altitude;
     sim().height_agl = altitude;
     sim().fuel_percent = 50;
+    sim().ias = 280;  // at the climb speed the tests enter
     sim().hour = 14;
     sim().minute = 0;
     sim().true_heading = 0;
@@ -230,6 +231,7 @@ TEST_F(ClbPage, TheClimbToTheTopOfClimb) {
   data().clb_tgt_point = kCruiseTargetPoint;
   data().clb_tgt_altitude = 31000;
   page().speed = 280;
+  page().mach = 0.80f;  // its speed stays above 280 kt up to 31000 ft: the climb holds 280 kt
   // 324 one-second steps (5.4 min) and 36.7 NM.
   EXPECT_EQ(right(2), "1405 Z / 36.7 NM");
 
@@ -281,7 +283,7 @@ TEST_F(ClbPage, ToAConstraintPointTheRouteTimeIsAdded) {
 // With the gauge module's blocks.
 class ClbWithGauge : public testing::GaugeCockpitTest {
  protected:
-  // The climb to 31000 ft at 280 kt entered; the aircraft at 0.1N climbing through 20000 ft,
+  // The climb to 31000 ft at 280 kt entered; the aircraft at 0.1N climbing through 20000 ft at it,
   // 50 % fuel, 14:00, the gauge module's active point 1 and its target the cruise altitude.
   fmlink::FM_FS2K& climbing_to_31000(Fmc& fmc) {
     fmc.perf.flight_data.crz_altitude = 31000;
@@ -291,6 +293,7 @@ class ClbWithGauge : public testing::GaugeCockpitTest {
     fs2k.altitude = 20000;
     fs2k.height_agl = 20000;
     fs2k.fuel_percent = 50;
+    fs2k.ias = 280;
     fs2k.lat = 0.1f;
     fs2k.hour = 14;
     gauge<fmlink::FM_Change>().current_point = 1;
@@ -392,6 +395,7 @@ TEST_F(ClbPage, TheTopOfClimbIsPlacedAlongTheRouteOrNotAtAll) {
   data().clb_tgt_point = kCruiseTargetPoint;
   data().clb_tgt_altitude = 31000;
   page().speed = 280;
+  page().mach = 0.80f;
   auto& in = fmc().core.link.incoming;
   auto& out = fmc().core.link.staging.fltplan.vpt;
   in.fltplan.vpt[2] = 1.5f;  // the gauge module's T/D as last read: the FMC's own goes out

@@ -1,3 +1,4 @@
+#include "aero/climb.h"
 #include "gauges/autoflight/managed_speeds.h"
 
 #include <algorithm>
@@ -145,11 +146,7 @@ float fmgs_cas_to_mach(float altitude, double cas) {
 }
 
 std::int32_t fmgs_mach_to_cas(float altitude, float mach) {
-  const double pressure_ratio = pressure_ratio_at(altitude);
-  const double mach_squared = static_cast<float>(mach * mach);
-  const double impact = std::pow(1.0 + 0.2 * mach_squared, 3.5) - 1.0;
-  const double cas = 661.4786 * std::sqrt(5.0 * (std::pow(1.0 + pressure_ratio * impact, 0.2857142857) - 1.0));
-  return runtime::truncate_to_int32(cas);
+  return runtime::truncate_to_int32(aero::mach_to_cas(altitude, mach));
 }
 
 }  // namespace pellwick

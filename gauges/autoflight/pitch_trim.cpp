@@ -1,3 +1,4 @@
+#include "aero/climb.h"
 #include "gauges/autoflight/pitch_trim.h"
 
 #include <algorithm>
@@ -36,8 +37,7 @@ constexpr float kPitchWindow = 2.5f;         // degrees between pitch and target
 constexpr float kVsDeadBand = 5;             // ft/min either side of the wanted vertical speed
 constexpr float kHoldToCapture = 50;         // ft off the hold altitude that starts a capture again
 constexpr float kCaptured = 10;              // ft: a capture within this ends
-constexpr double kMachAltitude = 26000;      // ft from which Mach is flown
-constexpr double kBlendFrom = 18000;         // ft: the climb speed blends toward the Mach's from here
+constexpr double kMachAltitude = aero::kClimbMachAltitude;  // ft from which Mach is flown
 constexpr int kEveryThird = 3;
 
 // True on every third call, counted in `calls`.
@@ -342,11 +342,8 @@ void fmgs_climb_pitch_on_speed(Module& m, float altitude, std::int32_t speed, fl
     band = {.mach = true, .centre = mach, .half_width = 0.01f};
     words = {.spd_var = fmgs_mach_to_cas(altitude, mach), .mach_var = mach};
   } else {
-    float centre = static_cast<float>(speed);
-    if (altitude > kBlendFrom) {
-      const float at_mach = static_cast<float>(fmgs_mach_to_cas(static_cast<float>(kMachAltitude), mach));
-      centre = speed + (at_mach - speed) * (altitude - static_cast<float>(kBlendFrom)) * 0.000125f;
-    }
+    // The schedule the FMC's climb model predicts: the speed, blending towards the Mach's.
+    const auto centre = static_cast<float>(aero::managed_climb_speed(altitude, speed, mach));
     band = {.centre = centre, .half_width = 4};
     words = {.spd_var = truncate_to_int32(centre), .mach_var = 0};
   }

@@ -161,12 +161,13 @@ TEST_P(HighDescent, TheDescentFromTheCruiseStaysOnTheFmcsPathAndSlowsAsPlanned) 
 INSTANTIATE_TEST_SUITE_P(Cruise, HighDescent, ::testing::Values(24000, 30000, 37000));
 
 // Cruising at FL320 in the managed modes, the pilot enters 280 kt as the cruise speed on CRZ,
-// then a step climb to FL370 there, the FCU set to it; the climb ends slowly near the aircraft's
-// ceiling. Wherever it levels at FL370 the step's trigger is cleared; the cruise speed stays the
-// pilot's through the altitude change and a new cost index. At "RESET MCP ALTITUDE" the FCU is
-// set down: the descent starts at the top of descent, not at once, and follows the FMC's path
-// as before; the VNAV word changes only at the end of the route.
-TEST(HighStep, ASlowStepClimbEndsTheStepAndTheEnteredCruiseSpeedStays) {
+// then a step climb to FL370 there, the FCU set to it. Wherever it levels at FL370 (captured, or
+// inside the level's band after a slow end: the rule tests in vnav_test pin that case, which the
+// aircraft at full climb thrust no longer flies here) the step's trigger is cleared; the cruise
+// speed stays the pilot's through the altitude change and a new cost index. At "RESET MCP
+// ALTITUDE" the FCU is set down: the descent starts at the top of descent, not at once, and
+// follows the FMC's path as before; the VNAV word changes only at the end of the route.
+TEST(HighStep, AStepClimbEndsTheStepAndTheEnteredCruiseSpeedStays) {
   Flight f(0, "start air 50.0 -3.7 32000 90 280\nengines running\n");
   ASSERT_NO_FATAL_FAILURE(cruise_in_managed_modes(f, 32000));
   pellwick::Module& m = f.module();
@@ -180,18 +181,17 @@ TEST(HighStep, ASlowStepClimbEndsTheStepAndTheEnteredCruiseSpeedStays) {
   EXPECT_EQ(f.perf().crzspd, 280) << "the entered cruise speed through the new cruise altitude";
   std::int32_t vnav_word = f.panel().vnav;
   int vnav_word_changes = 0;
-  double slowest_end = 0;  // ft/min in the last 300 ft of the climb
+  double climb_end_fpm = 0;  // ft/min in the last 300 ft of the climb
   const bool levelled = f.advance_until(
       [&] {
         if (f.panel().vnav != vnav_word) ++vnav_word_changes, vnav_word = f.panel().vnav;
-        if (v.altitude > 36700 && v.altitude < 36900) slowest_end = v.vertical_speed;
+        if (v.altitude > 36700 && v.altitude < 36900) climb_end_fpm = v.vertical_speed;
         return vnav.vnav_mode_value == kCruise && std::fabs(v.altitude - 37000) < 250;
       },
       20min);
   ASSERT_TRUE(levelled) << v.altitude;
   EXPECT_TRUE(f.advance_until([&] { return f.perf().step_trigger == 0; }, 3s)) << "the step ended at the new level";
-  RecordProperty("step_end_fpm", std::to_string(slowest_end));
-  EXPECT_LT(slowest_end, 500) << "ft/min: the climb ends slowly, inside the level's band before its capture";
+  RecordProperty("step_end_fpm", std::to_string(climb_end_fpm));
   for (const char* step : {"cdu:INITREF", "cdu:6L", "cdu:3L", "cdu:type:80", "cdu:5L", "cdu:EXEC"}) f.run(step);
   f.run("wait:1000");
   EXPECT_EQ(f.perf().crzspd, 280) << "the entered cruise speed through a new cost index";
@@ -214,6 +214,55 @@ TEST(HighStep, ASlowStepClimbEndsTheStepAndTheEnteredCruiseSpeedStays) {
   EXPECT_EQ(f.panel().vnav, fmlink::kModeAvailable) << "VNAV off at the end of the route";
   EXPECT_NEAR(v.altitude, 1000, 100) << "at the end of the route";
 }
+
+// A climb from 2000 ft over XWST to the cruise altitude typed on PERF INIT, flown in the managed
+// modes with the autothrust: the T/C the FMC shows (FM_Flight_Plan `vpt`, the ND's mark) five
+// minutes before the aircraft levels, or when the climb began where it is shorter, lies within
+// 3 NM of where it levels.
+class HighClimb : public ::testing::TestWithParam<int> {};
+
+TEST_P(HighClimb, TheTopOfClimbShownFiveMinutesBeforeIsWhereTheAircraftLevels) {
+  const int cruise = GetParam();
+  Flight f(0, "start air 50.0 -4.0 2000 90 200\nengines running\n");
+  try {
+    f.FixtureFlight::enter_route(testkit::fixture_text("flight/high_route.txt"));
+  } catch (const std::exception& failed) {
+    FAIL() << failed.what();
+  }
+  const std::string level = std::to_string(cruise);
+  for (const std::string& step : {std::string("cdu:INITREF"), std::string("cdu:6L"), std::string("cdu:3L"),
+                                  "cdu:type:" + level, std::string("cdu:1R"), std::string("cdu:EXEC")})
+    f.run(step);
+  ASSERT_TRUE(f.advance_until([&] { return f.perf().crz_altitude == cruise; }, 10s)) << f.run("cdu:screen");
+  f.run_file("flight/fcu.txt");
+  f.run("state:aplt_Alt=" + level);
+  const auto& v = f.module().fmc_link.feed.values;
+  // The T/C shown at each second of the climb (none while the FMC shows none).
+  std::vector<std::optional<std::pair<double, double>>> shown;
+  int tick = 0;
+  const bool levelled = f.advance_until(
+      [&] {
+        if (++tick % 18 == 0) {
+          const float* vpt = f.plan().vpt;
+          shown.push_back(vpt[0] == fmlink::kNoTopOfClimbLat && vpt[1] == 0 ? std::nullopt
+                                                                            : std::optional(std::pair<double, double>(vpt[0], vpt[1])));
+        }
+        return std::fabs(v.altitude - cruise) < 50;
+      },
+      40min);
+  ASSERT_TRUE(levelled) << v.altitude;
+  const std::size_t before = shown.size() > 300 ? shown.size() - 300 : 0;
+  auto earliest = std::find_if(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end(),
+                               [](const auto& point) { return point.has_value(); });
+  ASSERT_NE(earliest, shown.end()) << "no T/C shown in the climb";
+  const double off = great_circle((*earliest)->first, (*earliest)->second, f.lat(), f.lon()).distance;
+  RecordProperty("tc_off_nm", std::to_string(off));
+  RecordProperty("climb_s", std::to_string(shown.size()));
+  EXPECT_LE(off, 3.0) << "NM from the T/C shown " << shown.size() - static_cast<std::size_t>(earliest - shown.begin())
+                      << " s before to where the aircraft levelled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cruise, HighClimb, ::testing::Values(12000, 20000, 30000, 34000));
 
 }  // namespace
 

@@ -31,4 +31,34 @@ std::pair<float, float> integrate_upper_climb_segment(const Fmc& fmc, float& gro
                                                       float& altitude, float target, float& distance, double limit,
                                                       std::int16_t from_point);
 
+// The same on the managed climb's schedule (aero::managed_climb_speed) of `speed` and the climb
+// Mach `mach`, never faster than `speed`: the Mach's slower speed high up, as the guidance flies
+// it.
+std::pair<float, float> integrate_managed_climb_segment(const Fmc& fmc, float& ground_speed, float speed, float mach,
+                                                        float& altitude, float target, float& distance, double limit,
+                                                        std::int16_t from_point);
+
+// The managed climb's schedule (aero::managed_climb_speed) at `altitude`, never above `speed`.
+float scheduled_climb_speed(float speed, float mach, float altitude);
+// The rate of climb (ft/min) on that schedule at `altitude` where the climb fits give `rate`: the
+// fits' climb holds its indicated airspeed, so the energy it takes (aero::held_speed_climb_factor)
+// is shared with the schedule's own change of true airspeed (above the Mach's altitude a falling
+// one, which climbs faster).
+double scheduled_climb_rate(std::int32_t rate, float speed, float mach, float altitude);
+
+// Knots of indicated airspeed gained in one second at `speed` kt and `altitude` ft by an
+// aircraft that the climb fits give `rate` ft/min there, while it climbs
+// aero::kAcceleratingClimbRate: the fits' energy (a held-speed climb's, aero::held_speed_climb_factor)
+// less the climb's goes into speed.
+double climb_speed_gain(std::int32_t rate, float speed, std::int32_t altitude);
+
+// The climb speed taken up at the speed-limit altitude: from `speed` (kt, carried in and out)
+// towards `to_speed`, climbing aero::kAcceleratingClimbRate while the rest of the climb fits'
+// rate at the present speed goes into speed (aero::energy_acceleration), in one-second steps
+// while the speed is below `to_speed`, the altitude below `target` and the distance not beyond
+// `limit`. Altitude, distance and ground speed are carried as in integrate_climb_segment.
+std::pair<float, float> integrate_climb_acceleration(const Fmc& fmc, float& ground_speed, float& speed, float to_speed,
+                                                     float& altitude, float target, float& distance, double limit,
+                                                     std::int16_t from_point);
+
 }  // namespace lunavex

@@ -191,11 +191,11 @@ class ProfilePass {
 
   // ---- the climb: the T/C --------------------------------------------------------------------
 
-  // The ground speed of the leg ending at point `to` at the climb speed and the present altitude.
-  float regauge(int to, float altitude) {
+  // The ground speed of the leg ending at point `to` at `speed` and the present altitude.
+  float regauge(int to, float altitude, float speed) {
     const auto from = at(to - 1);
     float course = plan_.course[at(to)];
-    const float tas = true_airspeed(fd_.clbspd, runtime::to_int32(altitude));
+    const float tas = true_airspeed(speed, runtime::to_int32(altitude));
     return static_cast<float>(ground_speed_on_course(plan_.wind_speed[from], plan_.wind_direction[from], tas,
                                                      subtract_angle_360(course, fmc_.core.link.sim_state.mag_var)));
   }
@@ -218,10 +218,13 @@ class ProfilePass {
       const float level_off = climb_level_off_altitude(fmc_, j, td_along);
       const float target = level_off == 0 ? cruise : level_off;
       auto low = [&] { integrate_climb_segment(fmc_, g, speed, a, target, flown, limit, j); };
+      // Above the speed limit's altitude the climb speed is taken up first, then held.
       auto high = [&] {
-        speed = fd_.clbspd;
-        integrate_upper_climb_segment(fmc_, g, speed, a, target, flown, limit, j);
+        integrate_climb_acceleration(fmc_, g, speed, fd_.clbspd, a, target, flown, limit, j);
+        integrate_managed_climb_segment(fmc_, g, speed, fd_.clbmach, a, target, flown, limit, j);
       };
+      // The ground speed for the segment ahead: still at the limit speed while it is taken up.
+      auto regauged = [&] { return regauge(p, a, a > kSpeedLimitAltitude ? speed : fd_.clbspd); };
       const char c = letter(p);
       const auto at_p = at(p);
       if (c != 'N' && limit < td_along) {
@@ -233,7 +236,7 @@ class ProfilePass {
             if (a < kSpeedLimitAltitude) {
               low();
               if (first > kSpeedLimitAltitude) {
-                g = regauge(p, a);
+                g = regauged();
                 high();
               }
             } else {
@@ -253,7 +256,7 @@ class ProfilePass {
         }
       } else {
         low();
-        g = regauge(p, a);
+        g = regauged();
         if (flown < limit && a < target) high();
         if (limit < td_along) {
           plan_.altitude1[at_p] = whole_feet(a);

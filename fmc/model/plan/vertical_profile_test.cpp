@@ -64,9 +64,12 @@ TEST_F(VerticalProfile, AClimbToCruiseAndA3DegreeDescentOnAPlainRoute) {
   EXPECT_NEAR(profile().td_distance, 4 + 3 + 34000 / kGradient, 0.01);
   EXPECT_NEAR(profile().td_lat, (300 - 113.77) / 60, 2e-4);
   EXPECT_NEAR(profile().td_lon, 0, 0.005);
-  // 89.9 NM of climb, 8.2 of them below 10000 ft, by an independent integral over altitude.
-  EXPECT_NEAR(profile().tc_distance, 89.9, 0.5);
-  EXPECT_NEAR(profile().tc_lat, 1.498, 0.01);
+  // 89.9 NM of climb, 8.2 of them below 10000 ft, by an independent integral over altitude,
+  // and 0.9 NM more for taking up 280 kt at 10000 ft: about 13 s at 1000 ft/min (2.3 kt/s from
+  // the fits' 5100 ft/min of energy there less the 1000 of climb) for the 220 ft the fits would
+  // climb in 3 s, 10 s more at 310 kt true.
+  EXPECT_NEAR(profile().tc_distance, 89.9 + 0.9, 0.5);
+  EXPECT_NEAR(profile().tc_lat, 1.513, 0.01);
   EXPECT_NEAR(profile().tc_lon, 0, 0.005);
 
   // The fix 15 NM before the destination lies 95.77 NM down the path.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "aero/climb.h"
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/kit/perf_entry.h"
 #include "fmc/core/kit/periodic.h"
@@ -49,17 +50,38 @@ class ClimbIntegration {
       : fmc_(fmc), altitude_(fmc.core.link.sim_state.altitude), wind_speed_(wind_speed), wind_direction_(wind_direction) {}
 
   // The ground speed at `speed` along `course` at the present altitude, taken afresh.
-  void regauge(std::int16_t speed, float course) { ground_speed_ = ground_speed(speed, course); }
+  void regauge(float speed, float course) { ground_speed_ = ground_speed(speed, course); }
 
   // Climbs at `speed` along `course` while the altitude is below `target` and `go_on` holds
-  // (both tested before each step), a day of steps at most.
+  // (both tested before each step), a day of steps at most; with a Mach `mach` on the managed
+  // climb's schedule of the two, never faster than `speed`.
   template <class Condition>
-  void climb(std::int16_t speed, float target, float course, Condition go_on) {
+  void climb(std::int16_t speed, float target, float course, Condition go_on, float mach = 0) {
+    auto flown = [&](float at) { return mach > 0 ? scheduled_climb_speed(speed, mach, at) : static_cast<float>(speed); };
     while (altitude_ < target && go_on() && steps_ < kMaxClimbSteps) {
       const auto& sim = fmc_.core.link.sim_state;
-      const std::int32_t rate =
-          fmc_.perf.models.climb_descent_rate(sim.fuel_percent, runtime::to_int32(altitude_), 0, speed);
-      altitude_ = static_cast<float>(altitude_ + rate / 60.0);
+      const std::int32_t rate = fmc_.perf.models.climb_descent_rate(sim.fuel_percent, runtime::to_int32(altitude_), 0,
+                                                                    runtime::to_int16(flown(altitude_)));
+      const double climbed = mach > 0 ? scheduled_climb_rate(rate, speed, mach, altitude_) : rate;
+      altitude_ = static_cast<float>(altitude_ + climbed / 60.0);
+      const double next = ground_speed(flown(altitude_), course);
+      distance_ += (next + ground_speed_) / 7200;
+      ground_speed_ = next;
+      ++steps_;
+    }
+  }
+
+  // Takes the speed up from `speed` (kt, carried out) towards `to_speed` as the climb does at the
+  // speed-limit altitude (aero::kAcceleratingClimbRate, the rest of the thrust into speed).
+  void accelerate(float& speed, float to_speed, float target, float course) {
+    const auto& sim = fmc_.core.link.sim_state;
+    while (speed < to_speed && altitude_ < target && steps_ < kMaxClimbSteps) {
+      const std::int32_t rate = fmc_.perf.models.climb_descent_rate(sim.fuel_percent, runtime::to_int32(altitude_), 0,
+                                                                    runtime::to_int16(speed));
+      const double gained = climb_speed_gain(rate, speed, runtime::to_int32(altitude_));
+      if (!(gained > 0)) break;
+      speed = std::min(to_speed, static_cast<float>(speed + gained));
+      altitude_ = static_cast<float>(altitude_ + aero::kAcceleratingClimbRate / 60);
       const double next = ground_speed(speed, course);
       distance_ += (next + ground_speed_) / 7200;
       ground_speed_ = next;
@@ -72,7 +94,7 @@ class ClimbIntegration {
   long steps() const { return steps_; }
 
  private:
-  double ground_speed(std::int16_t speed, float course) const {
+  double ground_speed(float speed, float course) const {
     const float tas = fmc_.perf.models.true_airspeed(speed, runtime::to_int32(altitude_));
     return ground_speed_on_course(wind_speed_, wind_direction_, tas, course);
   }
@@ -174,13 +196,26 @@ std::string climb_prediction(Fmc& fmc, std::int16_t target_point) {
   // Under the wind of the origin point, along the aircraft's heading.
   const FlightPlanRecord& plan = fmc.route.flight_plan;
   ClimbIntegration climb(fmc, plan.wind_speed[0], plan.wind_direction[0]);
+  // To the T/C the climb below the speed-limit altitude is flown at the limit speed, and the
+  // climb speed taken up above it, from the aircraft's own speed when it is on the way.
   const std::int16_t page_speed = fmc.perf.clb_mod_copy.speed;
   const std::int16_t low_speed = std::min(kSpeedLimit, page_speed);
   climb.regauge(low_speed, sim.true_heading);
-  climb.climb(low_speed, target, sim.true_heading,
-              [&] { return climb.altitude() <= kSpeedLimitAltitude && climb.distance() <= first_leg; });
-  climb.regauge(page_speed, sim.true_heading);
-  climb.climb(page_speed, target, sim.true_heading, [] { return true; });
+  climb.climb(low_speed, target, sim.true_heading, [&] {
+    return climb.altitude() <= kSpeedLimitAltitude && (to_cruise || climb.distance() <= first_leg);
+  });
+  const float page_mach = to_cruise ? fmc.perf.clb_mod_copy.mach : 0.0f;
+  if (to_cruise) {
+    // Up to the speed the climb's schedule asks for where the aircraft is.
+    const float scheduled = page_mach > 0 ? scheduled_climb_speed(page_speed, page_mach, climb.altitude()) : page_speed;
+    float speed = low_speed;
+    if (sim.altitude > kSpeedLimitAltitude) speed = std::clamp(static_cast<float>(sim.ias), speed, std::max(speed, scheduled));
+    climb.regauge(speed, sim.true_heading);
+    climb.accelerate(speed, scheduled, target, sim.true_heading);
+  }
+  climb.regauge(page_mach > 0 ? scheduled_climb_speed(page_speed, page_mach, climb.altitude()) : page_speed,
+                sim.true_heading);
+  climb.climb(page_speed, target, sim.true_heading, [] { return true; }, page_mach);
 
   if (to_cruise) distance = climb.distance();
   minutes += climb.steps() / 60.0;
