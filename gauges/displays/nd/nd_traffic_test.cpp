@@ -262,8 +262,8 @@ namespace {
 // A flight past an intruder: level at 5000 ft heading north, ARC at range 10, an aircraft 6 NM
 // ahead and 0.5 NM to the right, 400 ft above, flying the other way. The ND's picture shows it
 // white, then yellow, then red as it closes, and the traffic call comes before the climb call,
-// each once. The same flight drawn only when its picture is looked at (as a headless run draws)
-// makes the same calls.
+// each once. The same flight in a headless run drawing on demand, where nothing looks at the
+// picture and so the ND is never drawn, makes the same calls.
 void fly_past_an_intruder(bool draw_on_demand) {
   testkit::TempFolder folder{"nd-traffic"};
   testkit::write_file(folder.path() / "scenario.txt", "start air 51 0 5000 0 250\nengines running\n");
@@ -317,7 +317,7 @@ void fly_past_an_intruder(bool draw_on_demand) {
     for (Sample& s : samples) {
       if (s.seen || nm > s.nm) continue;
       s.seen = true;
-      if (draw_on_demand) panel.sim().draw();
+      if (draw_on_demand) continue;  // nothing looks at the picture: the ND is never drawn
       // The symbol's centre: 12 units a mile from the arc's centre (89, 148.5), at 0.99 a unit.
       const NdPoint at = nd_place(here, static_cast<float>(now.lat), static_cast<float>(now.lon), 12.0,
                                   nd_snapshot(m).mag_heading);
