@@ -75,15 +75,15 @@ Difference difference(const fs::path& a, const fs::path& b) {
   return d;
 }
 
-// The same bytes; where the smoothed flight displays are shown, at most a few edge pixels a
-// step or two apart: the drawing layer's memories of masks and glyphs make an edge pixel
-// depend on what the process drew before, and the two flights draw different things before
-// (a picture a frame old differs in thousands of pixels).
+// The same bytes; where the smoothed flight displays are shown, at most a few edge pixels in
+// each picture a step or two apart: a text's mask made where it was first drawn serves it at
+// other places within a pixel that round its glyphs alike, a level off Cairo's own pixels
+// here and there, so an edge pixel depends on what the process drew before, and the two
+// flights draw different things before (a picture a frame old differs in thousands of pixels).
 TEST(DrawOnDemand, PicturesAfterAFlightEqualThoseOfDrawingEveryFrame) {
   testkit::TempFolder out("on-demand");
   const auto each = fly_and_look(false, out.path());
   const auto demand = fly_and_look(true, out.path());
-  int smoothed_edges = 0;
   for (const auto& [shown, file] : each) {
     SCOPED_TRACE(shown);
     const std::string picture = testkit::read_file(file);
@@ -91,9 +91,8 @@ TEST(DrawOnDemand, PicturesAfterAFlightEqualThoseOfDrawingEveryFrame) {
     if (picture == testkit::read_file(demand.at(shown))) continue;
     const Difference d = difference(file, demand.at(shown));
     EXPECT_LE(d.most, 2) << "differs when drawn on demand";
-    smoothed_edges += d.pixels;
+    EXPECT_LE(d.pixels, 16) << "pixels that differ when drawn on demand";
   }
-  EXPECT_LE(smoothed_edges, 16) << "pixels that differ when drawn on demand";
 }
 
 }  // namespace
