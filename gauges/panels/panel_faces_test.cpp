@@ -497,16 +497,21 @@ std::vector<LitLegend> lit_legends(const artwork::ImageSpec& image) {
   return out;
 }
 
+// The batteries on and the annunciator switch at TEST; whether the light test came on.
+bool light_test_on(Panel& panel) {
+  StateStore& s = panel.module().state;
+  s.elec_bat_switch_1_pos = true;
+  s.elec_bat_switch_2_pos = true;
+  s.lovh_ann_pos = 2;  // TEST
+  panel.advance(300ms);
+  return s.LightTest;
+}
+
 TEST(PanelFaces, EveryLampLightsItsLegendsUnderTheLightTest) {
   int legends = 0;
   for (const std::int32_t window : {0, 20, 21, 22, 23}) {
     Panel panel;
-    StateStore& s = panel.module().state;
-    s.elec_bat_switch_1_pos = true;
-    s.elec_bat_switch_2_pos = true;
-    s.lovh_ann_pos = 2;  // TEST
-    panel.advance(300ms);
-    ASSERT_TRUE(s.LightTest) << "the annunciator switch at TEST with the batteries on";
+    ASSERT_TRUE(light_test_on(panel)) << "the annunciator switch at TEST with the batteries on";
     const draw::Surface& picture = window_drawn(panel, window);
     for (const simhost::PanelGaugePlace& place : gauges_of(window)) {
       const artwork::GaugeArt* art = artwork::find(place.name);
@@ -607,12 +612,7 @@ TEST(PanelFaces, TheLightTestLightsEveryAnnunciator) {
   int lamps = 0;
   for (const std::int32_t window : {0, 20, 21, 22, 23, 24, 25}) {
     Panel panel;
-    StateStore& s = panel.module().state;
-    s.elec_bat_switch_1_pos = true;
-    s.elec_bat_switch_2_pos = true;
-    s.lovh_ann_pos = 2;  // TEST
-    panel.advance(300ms);
-    ASSERT_TRUE(s.LightTest);
+    ASSERT_TRUE(light_test_on(panel)) << "the annunciator switch at TEST with the batteries on";
     window_drawn(panel, window);
     for (const simhost::PanelGaugePlace& place : gauges_of(window)) {
       const artwork::GaugeArt* art = artwork::find(place.name);

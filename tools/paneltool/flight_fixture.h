@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fmc/core/testing/program_folder.h"
+#include "gauges/autoflight/great_circle.h"
 #include "gauges/module/exports.h"
 #include "gauges/module/module.h"
 #include "link/blocks.h"
@@ -105,5 +106,17 @@ class Flight : private FlightRoot, public paneltool::FixtureFlight {
     ASSERT_EQ(plan().num_wpt, 6);
   }
 };
+
+// Route distance in NM from (lat, lon) on the leg into point `to` to point `end`, by the
+// guidance's own great circle (the distances its path is built from).
+inline double gauge_route_distance(Flight& f, double lat, double lon, int to, int end) {
+  auto distance = [](double lat1, double lon1, std::pair<double, double> to_point) {
+    return pellwick::fmgs_great_circle_distance(static_cast<float>(lat1), static_cast<float>(lon1),
+                                                static_cast<float>(to_point.first), static_cast<float>(to_point.second));
+  };
+  double d = distance(lat, lon, f.point(to));
+  for (int i = to + 1; i <= end; ++i) d += distance(f.point(i - 1).first, f.point(i - 1).second, f.point(i));
+  return d;
+}
 
 }  // namespace paneltool::flight

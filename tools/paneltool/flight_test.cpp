@@ -130,18 +130,6 @@ void fly_the_route_in_nav(double shift) {
 
 TEST(FlightNorth, TheRouteIsFlownInNavAlongItsLegs) { fly_the_route_in_nav(0); }
 
-// Route distance in NM from (lat, lon) on the leg into point `to` to point `end`, by the
-// guidance's own great circle (the distances its path is built from).
-double gauge_route_distance(Flight& f, double lat, double lon, int to, int end) {
-  auto distance = [](double lat1, double lon1, std::pair<double, double> to_point) {
-    return pellwick::fmgs_great_circle_distance(static_cast<float>(lat1), static_cast<float>(lon1),
-                                                static_cast<float>(to_point.first), static_cast<float>(to_point.second));
-  };
-  double d = distance(lat, lon, f.point(to));
-  for (int i = to + 1; i <= end; ++i) d += distance(f.point(i - 1).first, f.point(i - 1).second, f.point(i));
-  return d;
-}
-
 // vpt[2] and vpt[3] of a printed flight-plan block ("vpt = a b c d ...").
 std::pair<double, double> printed_top_of_descent(const std::string& printed) {
   std::istringstream in(printed);

@@ -35,18 +35,6 @@ using namespace pellwick::vmode;
 
 constexpr double kOffPath = 300;  // ft from the FMC's path
 
-// NM along the route from (lat, lon) on the leg into point `to` to point `end`, by the
-// guidance's great circle.
-double route_distance(Flight& f, double lat, double lon, int to, int end) {
-  auto distance = [](double lat1, double lon1, std::pair<double, double> p) {
-    return pellwick::fmgs_great_circle_distance(static_cast<float>(lat1), static_cast<float>(lon1),
-                                                static_cast<float>(p.first), static_cast<float>(p.second));
-  };
-  double d = distance(lat, lon, f.point(to));
-  for (int i = to + 1; i <= end; ++i) d += distance(f.point(i - 1).first, f.point(i - 1).second, f.point(i));
-  return d;
-}
-
 // The high flights' route (from XWST, 150 NM west of the flight's origin) entered, the cruise
 // altitude `cruise` typed on PERF INIT, the aircraft flown at it in NAV on the simulator's
 // holds until the FMC's profile is exported, then handed to the managed vertical mode and speed
@@ -98,7 +86,7 @@ DescentLog fly_the_descent(Flight& f, nlohmann::json& table, const std::function
     if (f.panel().vnav != vnav_word) ++log.vnav_word_changes, vnav_word = f.panel().vnav;
     const int active = f.change().current_point;
     if (active >= 1 && active <= last) {
-      const double along = route.total_distance - route_distance(f, f.lat(), f.lon(), active, last);
+      const double along = route.total_distance - gauge_route_distance(f, f.lat(), f.lon(), active, last);
       for (int i = 1; i < last; ++i)
         if (!log.passing[static_cast<std::size_t>(i)] && along >= route.cum_distance[static_cast<std::size_t>(i)])
           log.passing[static_cast<std::size_t>(i)] = v.altitude;
@@ -338,7 +326,7 @@ TEST(HighConstraints, ASpeedConstraintHoldsUntilItsPointIsPassed) {
       [&] {
         const int active = f.change().current_point;
         if (active < kKapri || active > kKapri + 1) return false;
-        const double along = route.total_distance - route_distance(f, f.lat(), f.lon(), active, f.plan().num_wpt);
+        const double along = route.total_distance - gauge_route_distance(f, f.lat(), f.lon(), active, f.plan().num_wpt);
         if (along >= route.cum_distance[kKapri]) {
           ias_passing = v.ias;
           return true;

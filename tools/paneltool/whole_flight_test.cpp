@@ -27,6 +27,7 @@
 #include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/artwork_pedestal.h"
+#include "gauges/testing/egll_ils.h"
 #include "gauges/testing/panel.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
@@ -53,15 +54,7 @@ std::string stations() {
   s.airports.push_back({"XORG", 50.0, 0.0, 0, {{"09", 50.0, -0.03, 90, 9000, 0}}});
   s.airports.push_back({"XHIL", 50.10, 1.80, kXhilFt,
                         {{"09", kXhilThreshold.lat, kXhilThreshold.lon, kRunwayCourse, kRunwayFt, kXhilFt}}});
-  aero::RadioStation loc;
-  loc.kind = aero::StationKind::localizer;
-  loc.ident = "IHIL";
-  const aero::LatLon antenna = aero::destination(kXhilThreshold, kRunwayCourse, (kRunwayFt + 1000) / paneltool::flight::kFeetPerNm);
-  const aero::LatLon glide = aero::destination(kXhilThreshold, kRunwayCourse, 1000 / paneltool::flight::kFeetPerNm);
-  loc.lat = antenna.lat, loc.lon = antenna.lon, loc.frequency = kIlsMhz, loc.course = kRunwayCourse;
-  loc.elevation_ft = kXhilFt;
-  loc.gs_lat = glide.lat, loc.gs_lon = glide.lon, loc.gs_angle = 3, loc.dme = true;
-  s.radios.push_back(loc);
+  s.radios.push_back(pellwick::testing::ils_localizer("IHIL", kXhilThreshold, kRunwayCourse, kRunwayFt, kXhilFt, kIlsMhz));
   std::ostringstream out;
   aero::write_stations(out, s);
   return out.str();
