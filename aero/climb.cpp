@@ -74,10 +74,7 @@ double held_speed_climb_factor(double tas_kt, double tas_gain_per_ft) {
 }
 
 double mach_to_cas(double altitude, double mach) {
-  constexpr double kSeaLevelSound = 661.4786;  // kt
-  const double pressure_ratio = std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797);
-  const double impact = std::pow(1.0 + 0.2 * mach * mach, 3.5) - 1.0;  // over the static pressure
-  return kSeaLevelSound * std::sqrt(5.0 * (std::pow(1.0 + pressure_ratio * impact, 0.2857142857) - 1.0));
+  return calibrated_airspeed(mach, std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797));
 }
 
 double managed_climb_speed(double altitude, double speed, double mach) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "aero/atmosphere.h"
+
 namespace aero {
 
 // True airspeed (kt) of an indicated airspeed (kt) at an altitude (ft).

@@ -39,28 +39,8 @@ double n1_of_n2(double n2) { return n2 < 60.0 ? n2 * kIdleN1 / 60.0 : kIdleN1 + 
 
 }  // namespace
 
-Air air_at(double altitude_ft, double sea_level_c) {
-  Air a;
-  const double t0 = sea_level_c + 273.15;
-  const double h = altitude_ft * 0.3048;
-  const double lapse = 0.0065;
-  double t = 0, p = 0;
-  if (h <= 11000) {
-    t = t0 - lapse * h;
-    p = std::pow(t / t0, 5.25588);
-  } else {
-    const double t11 = t0 - lapse * 11000;
-    t = t11;
-    p = std::pow(t11 / t0, 5.25588) * std::exp(-(h - 11000) / (287.053 * t11 / 9.80665));
-  }
-  a.temperature_c = t - 273.15;
-  a.pressure_ratio = p;
-  a.density_ratio = p * 288.15 / t;  // against the standard sea level's density
-  a.speed_of_sound_kt = std::sqrt(1.4 * 287.053 * t) / kMpsPerKt;
-  return a;
-}
-
-double Model::indicated_airspeed() const { return f_.tas_kt * std::sqrt(air().density_ratio); }
+double Model::indicated_airspeed() const { return aero::cas_of_tas(air(), f_.tas_kt); }
+double Model::equivalent_airspeed() const { return f_.tas_kt * std::sqrt(air().density_ratio); }
 double Model::mach() const { return f_.tas_kt / air().speed_of_sound_kt; }
 
 double Model::fuel_percent() const {
@@ -84,12 +64,14 @@ double alpha_at_250_kt(double weight_kg, double flaps) {
 }  // namespace
 
 double Model::angle_of_attack() const {
-  const double ias = std::max(indicated_airspeed(), 80.0);
-  return std::min(15.0, alpha_at_250_kt(weight_kg(), f_.flaps) * (250.0 / ias) * (250.0 / ias));
+  const double eas = std::max(equivalent_airspeed(), 80.0);
+  return std::min(15.0, alpha_at_250_kt(weight_kg(), f_.flaps) * (250.0 / eas) * (250.0 / eas));
 }
 
 double Model::stall_warning_speed() const {
-  return 250.0 * std::sqrt(alpha_at_250_kt(weight_kg(), f_.flaps) / kStallWarningAlpha);
+  const double eas = 250.0 * std::sqrt(alpha_at_250_kt(weight_kg(), f_.flaps) / kStallWarningAlpha);
+  const Air a = air();
+  return aero::cas_of_tas(a, eas / std::sqrt(a.density_ratio));
 }
 
 double Model::lever_for_n1(double n1) const {
@@ -120,8 +102,8 @@ double Model::excess_power_fpm(double mean_n1) const {
   const double ias = indicated_airspeed();
   const auto fit_speed = static_cast<std::int16_t>(std::clamp(ias, 230.0, 400.0));
   // The fits' rate is a climb at this indicated airspeed, which also grows the true airspeed.
-  const double thinner = std::sqrt(air_at(f_.altitude_ft + 1000, config_.sea_level_c).density_ratio);
-  const double tas_gain_per_ft = std::max(0.0, ias / thinner - f_.tas_kt) / 1000;
+  const double tas_above = aero::tas_of_cas(air_at(f_.altitude_ft + 1000, config_.sea_level_c), ias);
+  const double tas_gain_per_ft = std::max(0.0, tas_above - f_.tas_kt) / 1000;
   const double rate = aero::climb_descent_rate(static_cast<float>(fuel_percent()),
                                                static_cast<std::int32_t>(f_.altitude_ft), 0, fit_speed) *
                       aero::held_speed_climb_factor(f_.tas_kt, tas_gain_per_ft);

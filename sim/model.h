@@ -14,9 +14,10 @@
 // bank) and bank hold (trim stepped against the bank error) both converge.
 // Stall warning: from the angle of attack the aircraft flies at (its speed, weight and flaps),
 // raised below the speed whose angle of attack reaches kStallWarningAlpha.
+// The airspeed shown (0x2BC) is the calibrated airspeed, as an airspeed indicator's.
 // The path angle is pitch less the angle of attack, the vertical speed the true airspeed along
 // it. The speed changes by the energy left after the climb: the specific excess power is the
-// climb fits' rate at climb thrust (aero/climb.h; the fits' rate is a climb with the indicated
+// climb fits' rate at climb thrust (aero/climb.h; the fits' rate is a climb with the calibrated
 // airspeed held, so the power also carries the true airspeed's growth in it) and an idle
 // descent of 7.5 ft/min per kt of true airspeed (more with flaps, gear and spoilers) at idle,
 // linear in N1 between them. Climb thrust is the climb N1 table's value as delivered (the N1
@@ -54,6 +55,7 @@
 #include <array>
 #include <cstdint>
 
+#include "aero/atmosphere.h"
 #include "aero/stations.h"
 
 namespace simhost {
@@ -93,11 +95,9 @@ inline constexpr double kAutobrakeLow = 3.3, kAutobrakeMedium = 5.8, kAutobrakeM
 // The reverse N1 (%) of a lever at full reverse (-4096).
 inline constexpr double kReverseN1 = 70.0;
 
-// The standard atmosphere at an altitude (ft) with the sea level at `sea_level_c` degrees C.
-struct Air {
-  double temperature_c = 15, pressure_ratio = 1, density_ratio = 1, speed_of_sound_kt = 661.5;
-};
-Air air_at(double altitude_ft, double sea_level_c);
+// The air (aero/atmosphere.h).
+using aero::Air;
+using aero::air_at;
 
 struct Engine {
   bool lit = false;
@@ -197,7 +197,11 @@ class Model {
 
   // Derived values of the current state.
   Air air() const { return air_at(f_.altitude_ft, config_.sea_level_c); }
+  // The indicated airspeed is the calibrated one (compressibility in it); the equivalent
+  // airspeed, the true airspeed times the square root of the density ratio, is what lift and drag
+  // see: the angle of attack follows it.
   double indicated_airspeed() const;
+  double equivalent_airspeed() const;
   double mach() const;
   double fuel_percent() const;
   double weight_kg() const;

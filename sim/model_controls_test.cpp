@@ -66,7 +66,10 @@ TEST_F(ModelControls, TheStallWarningAndTheLowSpeedValueFollowTheSpeedAndTheFlap
   EXPECT_NEAR(clean, 125.0, 2.0) << "60 t, clean, alpha 10 degrees";
   model.flight().flaps = 16384;
   const double full = model.stall_warning_speed();
-  EXPECT_NEAR(full, clean / std::sqrt(1.6), 0.01);
+  // The equivalent airspeeds stand in this proportion; the calibrated ones shown add the air's
+  // compressibility, about EAS (1 - pressure ratio) M^2 / 8: 0.06 kt at 125 kt and 0.03 at 99
+  // here, so the proportion holds to 0.02 kt.
+  EXPECT_NEAR(full, clean / std::sqrt(1.6), 0.03);
   model.flight().flaps = 0;
 
   struct Case {
@@ -78,7 +81,7 @@ TEST_F(ModelControls, TheStallWarningAndTheLowSpeedValueFollowTheSpeedAndTheFlap
                {-100, 1, 0}};  // the bottom
   for (const Case& c : cases) {
     Flight& f = model.flight();
-    const double tas = (clean + c.above_warning) / std::sqrt(model.air().density_ratio);
+    const double tas = aero::tas_of_cas(model.air(), clean + c.above_warning);
     f.tas_kt = tas;
     show_model(sim->host(), sim->key_events().controls());
     EXPECT_EQ(sim->get(0x43), c.warning) << c.above_warning;

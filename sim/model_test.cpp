@@ -549,7 +549,7 @@ TEST(ModelAlone, AtClimbThrustAndSteadySpeedItClimbsAtTheFitsRate) {
     model.flight().altitude_ft = c.altitude;
     std::array<double, 2> lever{};
     ModelInputs in;
-    in.elevator_trim = model.trim_level(c.speed / std::sqrt(air_at(c.altitude, 15).density_ratio), lever);
+    in.elevator_trim = model.trim_level(aero::tas_of_cas(air_at(c.altitude), c.speed), lever);
     in.master = {true, true};
     in.gear_down = false;
     in.parking_brake = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "aero/atmosphere.h"
 #include "aero/turns.h"
 #include "fmc/core/kit/page.h"
 #include "fmc/fmc.h"
@@ -141,7 +142,7 @@ double racetrack_width(float speed, std::int32_t altitude) {
   // Above the highest fit the quadratics run away from the aircraft's own turn (8.8 NM at FL340
   // where it needs 10.6): there the racetrack is as wide as the turn the aircraft flies.
   if (altitude > kHighestTurnFit && altitude <= 99999)
-    return 2.0 * aero::turn_radius_nm(aero::true_airspeed_standard(speed, altitude));
+    return 2.0 * aero::turn_radius_nm(aero::tas_of_cas(aero::air_at(altitude), speed));
   return double(hold_turn_diameter(speed, altitude)) + 0.75;
 }
 

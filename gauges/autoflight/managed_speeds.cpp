@@ -140,9 +140,7 @@ double pressure_ratio_at(double altitude) { return std::pow(1.0 - 6.875586e-6 * 
 }  // namespace
 
 float fmgs_cas_to_mach(float altitude, double cas) {
-  const double ratio = cas / 661.4786;
-  const double impact = std::pow(1.0 + 0.2 * ratio * ratio, 3.5) - 1.0;  // over sea-level pressure
-  return static_cast<float>(std::sqrt(5.0 * (std::pow(1.0 + impact / pressure_ratio_at(altitude), 0.2857142857) - 1.0)));
+  return static_cast<float>(aero::mach_of_calibrated_airspeed(cas, pressure_ratio_at(altitude)));
 }
 
 std::int32_t fmgs_mach_to_cas(float altitude, float mach) {

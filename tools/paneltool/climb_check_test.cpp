@@ -39,7 +39,7 @@ double flown_seconds(double fuel_gallons_each_wing, double centre, double speed,
   model.flight().altitude_ft = from - 1500;
   std::array<double, 2> lever{};
   simhost::ModelInputs in;
-  in.elevator_trim = model.trim_level(speed / std::sqrt(simhost::air_at(from - 1500, 15).density_ratio), lever);
+  in.elevator_trim = model.trim_level(aero::tas_of_cas(aero::air_at(from - 1500), speed), lever);
   in.master = {true, true};
   in.gear_down = false;
   in.parking_brake = false;

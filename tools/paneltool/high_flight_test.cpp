@@ -206,7 +206,9 @@ TEST(HighStep, AStepClimbEndsTheStepAndTheEnteredCruiseSpeedStays) {
 // A climb from 2000 ft over XWST to the cruise altitude typed on PERF INIT, flown in the managed
 // modes with the autothrust: the T/C the FMC shows (FM_Flight_Plan `vpt`, the ND's mark) five
 // minutes before the aircraft levels, or when the climb began where it is shorter, lies within
-// 3 NM of where it levels.
+// 3 NM of where it levels. The climb to FL370 flies its Mach through the tropopause, and its T/C
+// lies on the 97 NM leg from WESTA to KAPRI, whose great circle turns 2 degrees along it: a point
+// placed back from KAPRI on the reverse of the leg's first course lies 2.4 NM beside the leg.
 class HighClimb : public ::testing::TestWithParam<int> {};
 
 TEST_P(HighClimb, TheTopOfClimbShownFiveMinutesBeforeIsWhereTheAircraftLevels) {
@@ -250,7 +252,7 @@ TEST_P(HighClimb, TheTopOfClimbShownFiveMinutesBeforeIsWhereTheAircraftLevels) {
                       << " s before to where the aircraft levelled";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cruise, HighClimb, ::testing::Values(12000, 20000, 30000, 34000));
+INSTANTIATE_TEST_SUITE_P(Cruise, HighClimb, ::testing::Values(12000, 20000, 30000, 34000, 37000));
 
 }  // namespace
 

@@ -78,10 +78,10 @@ float scheduled_climb_speed(float speed, float mach, float altitude) {
 double scheduled_climb_rate(std::int32_t rate, float speed, float mach, float altitude) {
   constexpr float kAbove = 1000;  // ft over which the true airspeeds' growth is taken
   const float here = scheduled_climb_speed(speed, mach, altitude);
-  const std::int32_t h = runtime::to_int32(altitude), up = runtime::to_int32(altitude + kAbove);
-  const float tas = true_airspeed(here, h);
-  const double held_gain = (true_airspeed(here, up) - tas) / kAbove;
-  const double scheduled_gain = (true_airspeed(scheduled_climb_speed(speed, mach, altitude + kAbove), up) - tas) / kAbove;
+  const aero::Air air = aero::air_at(altitude), above = aero::air_at(altitude + kAbove);
+  const double tas = aero::tas_of_cas(air, here);
+  const double held_gain = (aero::tas_of_cas(above, here) - tas) / kAbove;
+  const double scheduled_gain = (aero::tas_of_cas(above, scheduled_climb_speed(speed, mach, altitude + kAbove)) - tas) / kAbove;
   return rate * aero::held_speed_climb_factor(tas, held_gain) / aero::held_speed_climb_factor(tas, scheduled_gain);
 }
 

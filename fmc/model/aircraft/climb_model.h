@@ -43,7 +43,8 @@ float scheduled_climb_speed(float speed, float mach, float altitude);
 // The rate of climb (ft/min) on that schedule at `altitude` where the climb fits give `rate`: the
 // fits' climb holds its indicated airspeed, so the energy it takes (aero::held_speed_climb_factor)
 // is shared with the schedule's own change of true airspeed (above the Mach's altitude a falling
-// one, which climbs faster).
+// one, which climbs faster; above the tropopause none). The true airspeeds are the standard
+// atmosphere's (aero/atmosphere.h), whose tropopause the quadratic true_airspeed lacks.
 double scheduled_climb_rate(std::int32_t rate, float speed, float mach, float altitude);
 
 // Knots of indicated airspeed gained in one second at `speed` kt and `altitude` ft by an

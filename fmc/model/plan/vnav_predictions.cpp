@@ -138,12 +138,15 @@ void place_top_of_climb(Fmc& fmc, double distance) {
   const double to_active = distance_from_aircraft(fmc, c);
   const double from_previous = distance_from_aircraft(fmc, c - 1);
 
+  // Forwards along the leg's course from its first point, `along` NM.
   double lat = 0, lon = 0;
+  auto place_on_leg = [&](std::size_t to, double along) {
+    double course = plan.course[to];
+    lat = destination_latitude(plan.latitude[to - 1], course, along);
+    lon = destination_longitude(plan.latitude[to - 1], plan.longitude[to - 1], course, lat, along);
+  };
   if (distance < to_active) {
-    double course = plan.course[c];
-    const double along = from_previous + distance;
-    lat = destination_latitude(plan.latitude[c - 1], course, along);
-    lon = destination_longitude(plan.latitude[c - 1], plan.longitude[c - 1], course, lat, along);
+    place_on_leg(c, from_previous + distance);
   } else if (distance == to_active) {
     lat = plan.latitude[c];
     lon = plan.longitude[c];
@@ -155,11 +158,9 @@ void place_top_of_climb(Fmc& fmc, double distance) {
       reached += plan.cum_distance[i + 1] - plan.cum_distance[i];
       ++i;
     }
-    double back = plan.course[i] - 180;
-    if (back < 0) back += 360;
-    const double before = reached - distance;
-    lat = destination_latitude(plan.latitude[i], back, before);
-    lon = destination_longitude(plan.latitude[i], plan.longitude[i], back, lat, before);
+    // On a later leg too from its first point: the course back from its last point is not the
+    // leg's course reversed, which on a long leg placed the T/C miles beside the route.
+    place_on_leg(i, plan.cum_distance[i] - plan.cum_distance[i - 1] - (reached - distance));
   }
   send_top_of_climb(fmc, static_cast<float>(lat), static_cast<float>(lon), DescentPoint::Own);
 }
