@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "fmc/model/plan/route_clear.h"
 #include "fmc/model/plan/route_test_support.h"
 #include "fmc/model/plan/vnav_predictions.h"
+#include "fmc/navdb/geodesy.h"
 #include "fmc/perf/perf_page_test_support.h"
 #include "runtime/format.h"
 #include "testkit/testkit.h"
@@ -425,6 +427,38 @@ TEST_F(ClbPage, TheTopOfClimbIsPlacedAlongTheRouteOrNotAtAll) {
       EXPECT_EQ(out[3], 0.5f);
     } else EXPECT_EQ(out[0], 99.0f) << k.active << " " << k.lat;
   }
+}
+
+// On a long leg that runs east at 50N the leg's great circle turns nearly 3 degrees: a T/C beyond the
+// active point lies on that leg, at the predicted distance along the route.
+TEST_F(ClbPage, ATopOfClimbOnALaterLegLiesOnThatLeg) {
+  testing::write_plan(fmc().route.flight_plan, {{"KAAA", "DIRECT", "", 50, 0}, {"W1", "DIRECT", "ISC", 50, 0.5f},
+                                                {"KBBB", "DIRECT", "", 50, 4}},
+                      1);
+  recompute_legs(fmc());
+  airborne(20000);
+  sim().lat = 50;
+  sim().lon = 0.3f;
+  sim().true_heading = 90;
+  data().clb_tgt_point = kCruiseTargetPoint;
+  data().clb_tgt_altitude = 31000;
+  page().speed = 280;
+  page().mach = 0.80f;
+  fmc().core.link.incoming.change.current_point = 1;
+  const std::string text = dist_time_climb(fmc(), kCruiseTargetPoint);
+  const double predicted = std::stod(text.substr(text.find('/') + 1));
+  const auto& out = fmc().core.link.staging.fltplan.vpt;
+  NavDatabase& nav = fmc().navdb;
+  const double to_w1 = great_circle_distance(nav, sim().lat, sim().lon, 50, 0.5f);
+  ASSERT_GT(predicted, to_w1 + 10) << text << ": the T/C beyond W1";
+  const double leg_course = (great_circle_distance(nav, 50, 0.5f, 50, 4), nav.gc_course);
+  const double from_w1 = great_circle_distance(nav, 50, 0.5f, out[0], out[1]);
+  const double course = nav.gc_course;
+  // Off the leg W1-KBBB (NM), on a sphere of 60 NM a degree.
+  const double rad = std::numbers::pi / 180, nm_per_rad = 60 / rad;
+  const double off = std::asin(std::sin(from_w1 / nm_per_rad) * std::sin((course - leg_course) * rad)) * nm_per_rad;
+  EXPECT_NEAR(off, 0, 0.05) << out[0] << " " << out[1];
+  EXPECT_NEAR(to_w1 + from_w1, predicted, 0.1);
 }
 
 }  // namespace
