@@ -535,6 +535,23 @@ TEST_F(ModelFlight, ABadScenarioIsRefusedNamingTheLineAndChangesNothing) {
   }
 }
 
+// The airspeed shown is the calibrated airspeed, as an airspeed indicator's: the true airspeed
+// at sea level, 300 kt at the crossover of 300 kt and M .78 near 29,300 ft, and at M .76 at
+// FL370 about 245 kt, where the equivalent airspeed (no compressibility) would read 232.
+TEST(ModelAlone, TheAirspeedShownIsTheCalibratedAirspeed) {
+  struct Case {
+    double altitude, mach, shown;
+  };
+  for (const Case c : {Case{0, 0.4, 0.4 * 661.48}, Case{29300, 0.78, 300}, Case{37000, 0.76, 245.3}}) {
+    Model model;
+    model.flight().altitude_ft = c.altitude;
+    model.flight().on_ground = false;
+    model.flight().tas_kt = c.mach * model.air().speed_of_sound_kt;
+    EXPECT_NEAR(model.indicated_airspeed(), c.shown, 0.5) << c.altitude;
+    EXPECT_NEAR(aero::tas_of_cas(model.air(), model.indicated_airspeed()), model.flight().tas_kt, 1e-6) << c.altitude;
+  }
+}
+
 // The climb fits give the rate of a climb at climb thrust with the indicated airspeed held (the
 // true airspeed growing as the air thins): the speed held by pitch as a pilot trims it, the
 // aircraft climbs at the fits' rate at its altitude and speed, low and high.
