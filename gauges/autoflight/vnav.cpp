@@ -573,7 +573,11 @@ class VnavTick {
     }
     double rel = std::fabs(static_cast<double>(v_.true_heading) - to_td.course);
     if (rel >= 360.0) rel -= 360.0;
-    if (st_.tod_enabled != 0 && rel > 90.0 && rel < 270.0) {
+    // The descent begins as far before the top of descent as the aircraft flies while its pitch
+    // turns onto the path (the lead the path's slope is taken at), so that it leaves the cruise
+    // where the path does instead of falling behind it.
+    const double lead = std::max(0.0, static_cast<double>(v_.ground_speed)) * kPathLeadSeconds / 3600.0;
+    if (st_.tod_enabled != 0 && ((rel > 90.0 && rel < 270.0) || to_td.distance <= lead)) {
       st_.tod_passed = 1;
       if (b_.perf->mcp_altitude < b_.perf->crz_altitude) mode() = vmode::kDescent;
     }

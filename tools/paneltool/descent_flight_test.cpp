@@ -46,7 +46,7 @@ void enter_on_legs(Flight& f, const Constraint& c) {
 // Cruising at FL300 on the high route, the pilot types on LEGS: MORAV 260 kt (at about FL190, the
 // descent's 290 kt above it), NESTO 220 kt (near the speed limit's altitude, below its 250 kt) and
 // ORBIX at 6000 ft, above the path there. The FMC's top of descent and its predicted altitudes
-// carry the slowings, as the guidance flies them: the descent begins at the FMC's T/D, and to
+// carry the slowings, as the guidance flies them: the aircraft leaves FL300 at the FMC's T/D, and to
 // ORBIX the aircraft keeps within 300 ft of the path, passes each point within 300 ft of the
 // FMC's prediction, each speed constraint within 10 kt and ORBIX within 300 ft of 6000 ft.
 TEST(DescentSlowing, SpeedConstraintsInTheDescentAreFlownAsTheFmcPredicts) {
@@ -72,17 +72,18 @@ TEST(DescentSlowing, SpeedConstraintsInTheDescentAreFlownAsTheFmcPredicts) {
   for (int i = 0; i <= kOrbix; ++i) predicted.push_back(route.path_altitude[static_cast<std::size_t>(i)]);
 
   const auto& vnav = f.module().autoflight.vnav;
-  std::optional<double> descent_from_td;
+  std::optional<double> left_cruise_from_td;
   const auto watch_start = [&] {
-    if (!descent_from_td && vnav.vnav_mode_value == pellwick::vmode::kDescent)
-      descent_from_td = great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance;
+    if (!left_cruise_from_td && vnav.vnav_mode_value == pellwick::vmode::kDescent &&
+        f.module().fmc_link.feed.values.altitude < 30000 - 50)
+      left_cruise_from_td = great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance;
   };
   nlohmann::json table;
   const DescentLog log = fly_the_descent(f, table, watch_start, kOrbix);
-  ASSERT_TRUE(descent_from_td);
-  RecordProperty("descent_began_nm_from_td", std::to_string(*descent_from_td));
+  ASSERT_TRUE(left_cruise_from_td);
+  RecordProperty("left_cruise_nm_from_td", std::to_string(*left_cruise_from_td));
   RecordProperty("worst_off_path_ft", std::to_string(log.worst_off_path));
-  EXPECT_LE(*descent_from_td, 1.0) << "NM from the FMC's top of descent where the descent began";
+  EXPECT_LE(*left_cruise_from_td, 0.5) << "NM from the FMC's top of descent where the aircraft left the cruise level";
   EXPECT_LE(std::fabs(log.worst_off_path), kOffPath) << "ft off the path at " << log.worst_off_path_at << " ft\n"
                                                      << table.dump(1);
   for (int i = 1; i <= kOrbix; ++i) {

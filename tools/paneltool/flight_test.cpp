@@ -604,6 +604,7 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
   std::int32_t speed_target = f.perf().spd_var;
   double speed_settles_at = 30;
   std::optional<double> descent_started_at, top_of_climb_at;
+  bool left_cruise = false;
   std::vector<std::optional<double>> altitude_passing(static_cast<std::size_t>(last) + 1);  // ft, at each point
   std::vector<std::int32_t> modes;  // the vertical modes flown, each once as it began
   int descent_throttle_events = 0;
@@ -651,10 +652,13 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
     }
     const bool descending = vnav.vnav_mode_value == pellwick::vmode::kDescent ||
                             vnav.vnav_mode_value == pellwick::vmode::kPathIntercept;
-    if (descending && !descent_started_at) {
-      descent_started_at = tick.second;
+    if (descending && !descent_started_at) descent_started_at = tick.second;
+    // The aircraft leaves the cruise level at the FMC's top of descent (the mode begins a few
+    // seconds before, while the pitch turns onto the path).
+    if (descent_started_at && !left_cruise && v.altitude < cruise - 50) {
+      left_cruise = true;
       EXPECT_LE(great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance, 0.5)
-          << "the descent starts at the FMC's top of descent";
+          << "the descent leaves the cruise level at the FMC's top of descent";
     }
     if (vnav.vnav_mode_value == pellwick::vmode::kDescent && ap.vertical_mode == 10) {
       EXPECT_FALSE(profile.speed_descent) << at;
@@ -732,6 +736,7 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
   EXPECT_GT(descent_throttle_events, 0) << "the descent's throttle events";
   EXPECT_TRUE(flown.reset_second) << "RESET MCP ALTITUDE shown";
   EXPECT_TRUE(descent_started_at);
+  EXPECT_TRUE(left_cruise) << "the descent left the cruise level";
   if (flown.reset_second && descent_started_at) {
     EXPECT_LT(*flown.reset_second, *descent_started_at);
   }
