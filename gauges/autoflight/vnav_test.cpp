@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,71 @@ TEST_F(VnavStep, TheDescentFliesThePathVerticalSpeedWithinItsLimits) {
   step();
   EXPECT_EQ(plan().vpt[2], -90.0f);
   EXPECT_EQ(plan().vpt[3], 0.0f);
+}
+
+// A point of the descent to be passed slower than the descent speed levels the path before it,
+// for 1 NM per 10 kt; a point of the cruise does not. The aircraft sits on the path each time: no
+// deviation, and level on the stretch.
+TEST_F(VnavStep, ThePathRunsLevelBeforeAPointOfTheDescentToBePassedSlower) {
+  perf().mcp_altitude = 10000;
+  st().tod_passed = 1;
+  feed().ground_speed = 360;
+  change().current_point = 4;
+  plan().wpt[4].speed = 250;  // 53N, 60 NM before the last point: 55 NM up the path
+  const double g = std::tan(3 * kPi / 180) * kFeetPerNm;
+  const struct {
+    std::int32_t phase;
+    double to_go;     // NM to the last point
+    double path;      // ft
+    bool level;
+  } cases[] = {
+      {fmlink::kPhaseDescent, 62, 10000 + 55 * g, true},        // on the 4 NM ending at 53N
+      {fmlink::kPhaseDescent, 70, 10000 + (65 - 4) * g, false},  // above it
+      {fmlink::kPhaseDescent, 50, 10000 + 45 * g, false},        // past the point
+      {fmlink::kPhaseCruise, 62, 10000 + 57 * g, false},
+  };
+  for (const auto& c : cases) {
+    plan().wpt[4].phase = c.phase;
+    feed().lat = static_cast<float>(54 - c.to_go / 60);
+    change().current_point = c.to_go > 60 ? 4 : 5;
+    feed().altitude = static_cast<float>(c.path);
+    st().vnav_mode_value = vmode::kDescent;
+    step();
+    EXPECT_NEAR(change().gld_altitude, 0, 2.0) << c.to_go << " NM, phase " << c.phase;
+    if (c.level)
+      EXPECT_EQ(ap().target_vs, 0) << c.to_go;
+    else
+      EXPECT_LT(ap().target_vs, -1500) << c.to_go;
+  }
+}
+
+// After sequencing a point with an "at" 11400 ft, 2 NM before it, the descent to the next target
+// (whose path lies 500 ft below the aircraft there) keeps above 11400 ft until the point is passed.
+TEST_F(VnavStep, TheDescentKeepsAboveTheAltitudeOfAPointSequencedButNotPassed) {
+  perf().mcp_altitude = 10000;
+  st().tod_passed = 1;
+  feed().ground_speed = 360;
+  perf().descent_pt = 5;
+  plan().wpt[5].lat = 53.1f;  // 6 NM after 53N
+  plan().wpt[4].restriction = fmlink::kAt;
+  plan().wpt[4].alt_1 = 11400;
+  plan().wpt[4].phase = fmlink::kPhaseDescent;
+  change().current_point = 5;
+  // Not passed: 100 ft above it, down at 100 ft/min; below it, level. Passed: the path's rate.
+  const struct {
+    float lat;
+    float altitude;
+    std::optional<std::int32_t> vs;  // ft/min; none: steeper than 1500 ft/min
+  } cases[] = {{53 - 2.0f / 60, 11500, -100}, {53 - 2.0f / 60, 11300, 0}, {53 + 0.5f / 60, 11500, std::nullopt}};
+  for (const auto& c : cases) {
+    feed().lat = c.lat, feed().altitude = c.altitude;
+    st().vnav_mode_value = vmode::kDescent;
+    step();
+    if (c.vs)
+      EXPECT_EQ(ap().target_vs, *c.vs) << c.lat << " " << c.altitude;
+    else
+      EXPECT_LT(ap().target_vs, -1500) << c.lat << " " << c.altitude;
+  }
 }
 
 // The managed speed is never 0, and the 250 kt limit below 10000 ft holds in the captures and
