@@ -15,6 +15,19 @@ namespace aero {
 // the rule the descent's other deceleration allowances follow; none when it is not faster.
 inline double deceleration_distance(double from_kt, double to_kt) { return std::max(0.0, from_kt - to_kt) / 10.0; }
 
+// NM before its end point at which a descent path ends: the room to slow from the descent speed
+// `speed_kt` to 240 kt, 1 NM per 10 kt (less for a slower descent speed), where the path ends
+// below 10000 ft from a cruise above it; 2 NM more with an arrival runway. The FMC's profile and
+// the guidance both end the path here, so that the aircraft flies the path the FMC predicts.
+inline double path_end_allowance(double end_altitude, double cruise_altitude, double speed_kt, bool runway) {
+  constexpr double kSlowingAltitude = 10000;  // ft
+  constexpr double kSlowedSpeed = 240;        // kt
+  constexpr double kRunwayAllowance = 2;      // NM
+  double allowance = runway ? kRunwayAllowance : 0;
+  if (end_altitude < kSlowingAltitude && cruise_altitude > kSlowingAltitude) allowance += (speed_kt - kSlowedSpeed) / 10.0;
+  return allowance;
+}
+
 // A point of the descent to be passed at no more than `speed_kt`, `nm` NM before the path's end.
 struct SpeedPoint {
   double nm = 0;

@@ -37,7 +37,6 @@ using fmlink::FM_Performance;
 using runtime::truncate_to_int32;
 
 constexpr double kThreeDegrees = 0.05235983333333333;  // radians, with pi as 3.14159
-constexpr double kDescentAllowance = 5.0;              // NM before the constraint point
 constexpr float kGuidedHeight = 100.0f;                // ft above ground
 constexpr double kMachAltitude = 26000.0;              // ft from which Mach is flown
 constexpr double kTargetNear = 200.0;                  // ft: the FMC's target is taken as it is
@@ -98,13 +97,30 @@ double leg_to(const FM_Flight_Plan& plan, std::int32_t to) {
   return fmgs_great_circle_distance(a.lat, a.lon, b.lat, b.lon);
 }
 
+// Whether the route ends with an arrival runway: its runway point two before the destination,
+// where the FMC places it.
+bool ends_at_runway(const FM_Flight_Plan& plan) {
+  return plan.num_wpt >= 2 && plan.wpt[plan.num_wpt - 2].type_code == fmlink::kTypeRunway;
+}
+
+// The descent path to the FMC's target, as NM before its constraint point: the shape, which ends
+// the FMC's allowance before the point (aero::path_end_allowance).
+struct GuidedPath {
+  aero::DescentPath shape;
+  double allowance = 0;  // NM
+  double altitude(double to_point) const { return aero::path_altitude(shape, to_point - allowance); }
+  double distance(double altitude) const { return aero::path_distance(shape, altitude) + allowance; }
+};
+
 // The descent path to the FMC's target from the cruise, with the slowing from the descent speed
 // to the speed limit where it crosses the limit's altitude, and to the speed of each point of the
 // descent before the path's end that the aircraft reaches faster: the FMC's profile's shape.
 // Points already passed stay in it: their slowing lies behind the aircraft, and the speed they
 // leave sizes the slowings ahead.
-aero::DescentPath descent_path_of(const FM_Performance& p, const FM_Change& change, const FM_Flight_Plan* plan) {
+GuidedPath descent_path_of(const FM_Performance& p, const FM_Change& change, const FM_Flight_Plan* plan) {
   const SpeedLimit limit = speed_limit(change.spd_alt_rest);
+  const bool runway = plan != nullptr && in_plan(plan->num_wpt) && ends_at_runway(*plan);
+  const double allowance = aero::path_end_allowance(p.tgt_altitude, p.crz_altitude, p.desspd, runway);
   std::vector<aero::SpeedPoint> slower;
   const std::int32_t end = plan != nullptr ? descent_end_point(*plan, p) : 0;
   if (plan != nullptr && in_plan(end) && end <= plan->num_wpt) {
@@ -112,11 +128,12 @@ aero::DescentPath descent_path_of(const FM_Performance& p, const FM_Change& chan
     for (std::int32_t i = end - 1; i >= 1; --i) {
       to_end += leg_to(*plan, i + 1);
       const fmlink::PlanWaypoint& w = plan->wpt[i];
-      if (w.phase == fmlink::kPhaseDescent && w.speed > 0) slower.push_back({to_end - kDescentAllowance, w.speed});
+      if (w.phase == fmlink::kPhaseDescent && w.speed > 0) slower.push_back({to_end - allowance, w.speed});
     }
   }
-  return aero::descent_path(p.tgt_altitude, p.crz_altitude, path_gradient(), limit.altitude, p.desspd, limit.speed,
-                            std::move(slower));
+  return {aero::descent_path(p.tgt_altitude, p.crz_altitude, path_gradient(), limit.altitude, p.desspd, limit.speed,
+                             std::move(slower)),
+          allowance};
 }
 
 // One tick of the vertical guidance over the blocks, the aircraft's state and the VNAV state.
@@ -440,8 +457,8 @@ class VnavTick {
       fmgs_take_pitch_references(m_);
       return;
     }
-    const aero::DescentPath shape = descent_path_of(p, *b_.change, b_.plan);
-    const auto path_at = [&](double distance) { return aero::path_altitude(shape, distance - kDescentAllowance); };
+    const GuidedPath guided = descent_path_of(p, *b_.change, b_.plan);
+    const auto path_at = [&](double distance) { return guided.altitude(distance); };
     double d = 0, path = 0;
     if (p.step_trigger != 1) {
       st_.tod_enabled = 0;
@@ -477,7 +494,7 @@ class VnavTick {
     // path carries the slowing the descent plans, so no rule here waits for the speed.
     mode() = vmode::kDescent;
     speed_words(h(), fmgs_descent_speed_target(m_), p.desmach);
-    const double to_go = d - kDescentAllowance;
+    const double to_go = d - guided.allowance;
     double vs = h() > p.tgt_altitude ? kMaxPathDescent : 0.0;
     if (to_go > 0 && v_.ground_speed > 0) {
       // The path's slope (ft per NM) a few seconds ahead at the ground speed, so that the
@@ -488,23 +505,34 @@ class VnavTick {
     }
     vs = std::clamp(vs, kMaxPathDescent, 0.0);
     // Not below the altitude of the point sequenced last until it is passed: the next target's
-    // path may lie below it there.
-    if (const auto floor = altitude_of_point_not_yet_passed()) vs = std::max(vs, std::min(0.0, -(h() - *floor) / kRegainMinutes));
+    // path may lie below it there. Down toward it no faster than reaches it at the point (or
+    // within a minute, if sooner), so that a point whose path ends at it is still met there.
+    if (const auto floor = altitude_of_point_not_yet_passed()) {
+      double minutes = kRegainMinutes;
+      if (v_.ground_speed > 0 && floor->distance > 0) minutes = std::min(minutes, floor->distance / v_.ground_speed * 60.0);
+      vs = std::max(vs, std::min(0.0, -(h() - floor->altitude) / minutes));
+    }
     autopilot(kApFlyVs, st_.vnav_target_alt, truncate_to_int32(vs));
     b_.change->vnav_state = 1;
     mark_and_raise();
   }
 
   // The lowest altitude the constraint of the point sequenced last allows while it is not yet
-  // passed: an "at", an "at or above" or a window's bottom; none without one.
-  std::optional<double> altitude_of_point_not_yet_passed() const {
+  // passed (an "at", an "at or above" or a window's bottom), and the NM to the point; none
+  // without one.
+  struct Floor {
+    double altitude = 0;
+    double distance = 0;
+  };
+  std::optional<Floor> altitude_of_point_not_yet_passed() const {
     const std::int32_t point = point_not_yet_passed(b_, v_);
     if (point < 0) return std::nullopt;
     const fmlink::PlanWaypoint& w = b_.plan->wpt[point];
+    const double distance = fmgs_great_circle_distance(v_.lat, v_.lon, w.lat, w.lon);
     switch (w.restriction) {
       case fmlink::kAtOrAbove:
-      case fmlink::kAt: return w.alt_1;
-      case fmlink::kBetween: return w.alt_2;
+      case fmlink::kAt: return Floor{static_cast<double>(w.alt_1), distance};
+      case fmlink::kBetween: return Floor{static_cast<double>(w.alt_2), distance};
       default: return std::nullopt;
     }
   }
@@ -706,7 +734,7 @@ double fmgs_vnav_step_rule(double altitude, double step_altitude, double mcp_alt
 double fmgs_descent_path_altitude(Module& m, double distance) {
   const Blocks b = blocks_of(m);
   if (b.perf == nullptr || b.change == nullptr) return 0;
-  return aero::path_altitude(descent_path_of(*b.perf, *b.change, b.plan), distance - kDescentAllowance);
+  return descent_path_of(*b.perf, *b.change, b.plan).altitude(distance);
 }
 
 void fmgs_vnav_top_of_descent(Module& m) {
@@ -716,7 +744,7 @@ void fmgs_vnav_top_of_descent(Module& m) {
   const std::int32_t active = b.change->current_point;
   if (active == 0) return;
   const SimFeedValues& v = m.fmc_link.feed.values;
-  const double along = aero::path_distance(descent_path_of(*b.perf, *b.change, b.plan), v.altitude) + kDescentAllowance;
+  const double along = descent_path_of(*b.perf, *b.change, b.plan).distance(v.altitude);
   const std::int32_t end = descent_end_point(plan, *b.perf);
 
   // Back from the constraint point, leg by leg, to the leg the point lies on.

@@ -18,7 +18,6 @@ namespace {
 constexpr double kSpeedLimitAltitude = 10000;     // ft
 constexpr std::int16_t kClimbSpeedLimit = 250;    // kt below 10000 ft
 constexpr std::int16_t kDecelerationBase = 240;   // kt: the descent speed below 10000 ft
-constexpr double kRunwayAllowance = 2;            // NM with an arrival runway
 constexpr std::int32_t kPathEndAboveDestination = 1000;  // ft
 constexpr float kNoTopOfClimb = 99999;
 
@@ -335,13 +334,10 @@ double descent_path_gradient() { return kFeetPerNm * tan_3_degrees(); }
 
 float descent_deceleration_allowance(const Fmc& fmc, std::int32_t end_altitude) {
   const FlightDataRecord& fd = fmc.perf.flight_data;
-  double allowance = fd.arr_rwy_state != 0 ? kRunwayAllowance : 0;
-  if (end_altitude < kSpeedLimitAltitude && fd.crz_altitude > kSpeedLimitAltitude) {
-    // The speed difference is 16-bit arithmetic; a speed below 240 kt shortens the path.
-    const std::int16_t above = runtime::narrow_int16(static_cast<long long>(fd.desspd) - kDecelerationBase);
-    allowance += above / 10.0;
-  }
-  return static_cast<float>(allowance);
+  // The speed difference is 16-bit arithmetic; a speed below 240 kt shortens the path.
+  const std::int16_t above = runtime::narrow_int16(static_cast<long long>(fd.desspd) - kDecelerationBase);
+  return static_cast<float>(
+      aero::path_end_allowance(end_altitude, fd.crz_altitude, kDecelerationBase + above, fd.arr_rwy_state != 0));
 }
 
 float climb_level_off_altitude(const Fmc& fmc, std::int16_t point, float td_along_track) {
