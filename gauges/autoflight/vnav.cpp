@@ -506,11 +506,13 @@ class VnavTick {
     vs = std::clamp(vs, kMaxPathDescent, 0.0);
     // Not below the altitude of the point sequenced last until it is passed: the next target's
     // path may lie below it there. Down toward it no faster than reaches it at the point (or
-    // within a minute, if sooner), so that a point whose path ends at it is still met there.
+    // within a minute, if sooner), so that a point whose path ends at it is still met there; an
+    // "at" is flown to at that rate even where the next path lies above it.
     if (const auto floor = altitude_of_point_not_yet_passed()) {
       double minutes = kRegainMinutes;
       if (v_.ground_speed > 0 && floor->distance > 0) minutes = std::min(minutes, floor->distance / v_.ground_speed * 60.0);
-      vs = std::max(vs, std::min(0.0, -(h() - floor->altitude) / minutes));
+      const double toward = std::clamp(-(h() - floor->altitude) / minutes, kMaxPathDescent, 0.0);
+      vs = floor->at ? toward : std::max(vs, toward);
     }
     autopilot(kApFlyVs, st_.vnav_target_alt, truncate_to_int32(vs));
     b_.change->vnav_state = 1;
@@ -523,6 +525,7 @@ class VnavTick {
   struct Floor {
     double altitude = 0;
     double distance = 0;
+    bool at = false;  // an "at": the altitude to pass the point at
   };
   std::optional<Floor> altitude_of_point_not_yet_passed() const {
     const std::int32_t point = point_not_yet_passed(b_, v_);
@@ -530,9 +533,9 @@ class VnavTick {
     const fmlink::PlanWaypoint& w = b_.plan->wpt[point];
     const double distance = fmgs_great_circle_distance(v_.lat, v_.lon, w.lat, w.lon);
     switch (w.restriction) {
-      case fmlink::kAtOrAbove:
-      case fmlink::kAt: return Floor{static_cast<double>(w.alt_1), distance};
-      case fmlink::kBetween: return Floor{static_cast<double>(w.alt_2), distance};
+      case fmlink::kAtOrAbove: return Floor{static_cast<double>(w.alt_1), distance, false};
+      case fmlink::kAt: return Floor{static_cast<double>(w.alt_1), distance, true};
+      case fmlink::kBetween: return Floor{static_cast<double>(w.alt_2), distance, false};
       default: return std::nullopt;
     }
   }

@@ -466,35 +466,38 @@ TEST_F(VnavStep, ThePathRunsLevelBeforeAPointOfTheDescentToBePassedSlower) {
 }
 
 // After sequencing a point with an "at" 11400 ft, 2 NM before it, the descent to the next target
-// (whose path, ending 1 NM after the point, lies 545 ft below the aircraft there) keeps above
-// 11400 ft until the point is passed.
+// keeps above 11400 ft until the point is passed, and comes down to it by the point even where
+// the next target's path lies above it. That path ends 1 NM after the point (lying 545 ft below
+// the aircraft there) or 6 NM after it (1047 ft above).
 TEST_F(VnavStep, TheDescentKeepsAboveTheAltitudeOfAPointSequencedButNotPassed) {
   perf().mcp_altitude = 10000;
   st().tod_passed = 1;
   perf().descent_pt = 5;
-  plan().wpt[5].lat = 53 + 1.0f / 60;  // 1 NM after 53N
   plan().wpt[4].restriction = fmlink::kAt;
   plan().wpt[4].alt_1 = 11400;
   plan().wpt[4].phase = fmlink::kPhaseDescent;
   change().current_point = 5;
   // Not passed, 100 ft above it: at 360 kt 20 s before the point, down at 300 ft/min to reach it
-  // there; at 90 kt 80 s before, within the minute: 100 ft/min. Below it, level. Passed: the
-  // path's rate.
+  // there, whichever side the next path lies; at 90 kt 80 s before, within the minute: 100
+  // ft/min. Below it, level. Passed: the path's rate.
   const struct {
     float lat;
     float altitude;
     float ground_speed;
+    float end_after;                 // NM after the point where the next path ends
     std::optional<std::int32_t> vs;  // ft/min; none: steeper than 1500 ft/min
-  } cases[] = {{53 - 2.0f / 60, 11500, 360, -300},
-               {53 - 2.0f / 60, 11500, 90, -100},
-               {53 - 2.0f / 60, 11300, 360, 0},
-               {53 + 0.5f / 60, 11500, 360, std::nullopt}};
+  } cases[] = {{53 - 2.0f / 60, 11500, 360, 1, -300},
+               {53 - 2.0f / 60, 11500, 360, 6, -300},
+               {53 - 2.0f / 60, 11500, 90, 1, -100},
+               {53 - 2.0f / 60, 11300, 360, 1, 0},
+               {53 + 0.5f / 60, 11500, 360, 1, std::nullopt}};
   for (const auto& c : cases) {
+    plan().wpt[5].lat = 53 + c.end_after / 60;
     feed().lat = c.lat, feed().altitude = c.altitude, feed().ground_speed = c.ground_speed;
     st().vnav_mode_value = vmode::kDescent;
     step();
     if (c.vs)
-      EXPECT_NEAR(ap().target_vs, *c.vs, 3) << c.lat << " " << c.altitude << " " << c.ground_speed;
+      EXPECT_NEAR(ap().target_vs, *c.vs, 3) << c.lat << " " << c.altitude << " " << c.ground_speed << " " << c.end_after;
     else
       EXPECT_LT(ap().target_vs, -1500) << c.lat << " " << c.altitude;
   }
