@@ -32,22 +32,11 @@ bool hold_speed(const Blocks& b, std::int32_t& speed) {
   return true;
 }
 
-// The speed of the point the aircraft sequenced last while it has not yet passed it (the point
-// is sequenced some miles before it): its constraint holds until the point lies behind. 0 when
-// there is none to hold.
+// The speed of the point the aircraft sequenced last while it has not yet passed it: its
+// constraint holds until the point lies behind. 0 when there is none to hold.
 std::int32_t speed_of_point_not_yet_passed(const Blocks& b, const SimFeedValues& feed) {
-  const std::int32_t point = b.change->current_point;
-  if (b.panel->lnav != fmlink::kModeEngaged || !in_plan(point) || point < 2 || point > b.plan->num_wpt) return 0;
-  const fmlink::PlanWaypoint& left = b.plan->wpt[point - 1];
-  const fmlink::PlanWaypoint& next = b.plan->wpt[point];
-  const std::int32_t speed = runtime::truncate_to_int32(left.speed);
-  if (speed <= 0) return 0;
-  // Passed once the aircraft lies ahead of the point along the leg it now flies.
-  const float leg = fmgs_great_circle(left.lat, left.lon, next.lat, next.lon).course;
-  const GreatCircle to_aircraft = fmgs_great_circle(left.lat, left.lon, feed.lat, feed.lon);
-  double off = std::fabs(static_cast<double>(to_aircraft.course) - leg);
-  if (off > 180.0) off = 360.0 - off;
-  return off < 90.0 ? 0 : speed;
+  const std::int32_t point = point_not_yet_passed(b, feed);
+  return point < 0 ? 0 : std::max(0, runtime::truncate_to_int32(b.plan->wpt[point].speed));
 }
 
 // The climb speed judged at `height` (against the thrust-reduction height) and `altitude`
@@ -75,6 +64,19 @@ std::int32_t climb_speed(Module& m, double height, double altitude, bool phase_t
 }
 
 }  // namespace
+
+std::int32_t point_not_yet_passed(const GuidanceBlocks& b, const SimFeedValues& feed) {
+  const std::int32_t point = b.change->current_point;
+  if (b.panel->lnav != fmlink::kModeEngaged || !in_plan(point) || point < 2 || point > b.plan->num_wpt) return -1;
+  const fmlink::PlanWaypoint& left = b.plan->wpt[point - 1];
+  const fmlink::PlanWaypoint& next = b.plan->wpt[point];
+  // Passed once the aircraft lies ahead of the point along the leg it now flies.
+  const float leg = fmgs_great_circle(left.lat, left.lon, next.lat, next.lon).course;
+  const GreatCircle to_aircraft = fmgs_great_circle(left.lat, left.lon, feed.lat, feed.lon);
+  double off = std::fabs(static_cast<double>(to_aircraft.course) - leg);
+  if (off > 180.0) off = 360.0 - off;
+  return off < 90.0 ? -1 : point - 1;
+}
 
 SpeedLimit speed_limit(std::int32_t spd_alt_rest) {
   SpeedLimit limit;

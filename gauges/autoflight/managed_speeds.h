@@ -8,6 +8,13 @@
 namespace pellwick {
 
 struct Module;
+struct GuidanceBlocks;
+struct SimFeedValues;
+
+// The point the aircraft sequenced last (with LNAV engaged) while it has not yet passed it: the
+// point is sequenced some miles before it, and its constraints hold until it lies behind. -1 when
+// there is none.
+std::int32_t point_not_yet_passed(const GuidanceBlocks& b, const SimFeedValues& feed);
 
 // The speed limit FM_Change `spd_alt_rest` carries as speed x 1000 + altitude / 100.
 struct SpeedLimit {

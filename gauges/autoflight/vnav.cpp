@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "aero/descent_path.h"
 #include "aero/units.h"
@@ -34,7 +37,6 @@ using fmlink::FM_Performance;
 using runtime::truncate_to_int32;
 
 constexpr double kThreeDegrees = 0.05235983333333333;  // radians, with pi as 3.14159
-constexpr double kDescentAllowance = 5.0;              // NM before the constraint point
 constexpr float kGuidedHeight = 100.0f;                // ft above ground
 constexpr double kMachAltitude = 26000.0;              // ft from which Mach is flown
 constexpr double kTargetNear = 200.0;                  // ft: the FMC's target is taken as it is
@@ -84,11 +86,54 @@ bool in(std::int32_t mode, std::initializer_list<std::int32_t> modes) {
 
 double path_gradient() { return std::tan(kThreeDegrees) * aero::kFeetPerNm; }
 
+// The constraint point the descent path ends at: the FMC's descent point, or the destination.
+std::int32_t descent_end_point(const FM_Flight_Plan& plan, const FM_Performance& p) {
+  return p.descent_pt == fmlink::kDescentToDestination ? plan.num_wpt : p.descent_pt;
+}
+
+double leg_to(const FM_Flight_Plan& plan, std::int32_t to) {
+  const auto& a = plan.wpt[to - 1];
+  const auto& b = plan.wpt[to];
+  return fmgs_great_circle_distance(a.lat, a.lon, b.lat, b.lon);
+}
+
+// Whether the route ends with an arrival runway: its runway point two before the destination,
+// where the FMC places it.
+bool ends_at_runway(const FM_Flight_Plan& plan) {
+  return plan.num_wpt >= 2 && plan.wpt[plan.num_wpt - 2].type_code == fmlink::kTypeRunway;
+}
+
+// The descent path to the FMC's target, as NM before its constraint point: the shape, which ends
+// the FMC's allowance before the point (aero::path_end_allowance).
+struct GuidedPath {
+  aero::DescentPath shape;
+  double allowance = 0;  // NM
+  double altitude(double to_point) const { return aero::path_altitude(shape, to_point - allowance); }
+  double distance(double altitude) const { return aero::path_distance(shape, altitude) + allowance; }
+};
+
 // The descent path to the FMC's target from the cruise, with the slowing from the descent speed
-// to the speed limit where it crosses the limit's altitude: the FMC's profile's shape.
-aero::DescentPath descent_path_of(const FM_Performance& p, const FM_Change& change) {
+// to the speed limit where it crosses the limit's altitude, and to the speed of each point of the
+// descent before the path's end that the aircraft reaches faster: the FMC's profile's shape.
+// Points already passed stay in it: their slowing lies behind the aircraft, and the speed they
+// leave sizes the slowings ahead.
+GuidedPath descent_path_of(const FM_Performance& p, const FM_Change& change, const FM_Flight_Plan* plan) {
   const SpeedLimit limit = speed_limit(change.spd_alt_rest);
-  return aero::descent_path(p.tgt_altitude, p.crz_altitude, path_gradient(), limit.altitude, p.desspd, limit.speed);
+  const bool runway = plan != nullptr && in_plan(plan->num_wpt) && ends_at_runway(*plan);
+  const double allowance = aero::path_end_allowance(p.tgt_altitude, p.crz_altitude, p.desspd, runway);
+  std::vector<aero::SpeedPoint> slower;
+  const std::int32_t end = plan != nullptr ? descent_end_point(*plan, p) : 0;
+  if (plan != nullptr && in_plan(end) && end <= plan->num_wpt) {
+    double to_end = 0;  // NM from point i to the end point
+    for (std::int32_t i = end - 1; i >= 1; --i) {
+      to_end += leg_to(*plan, i + 1);
+      const fmlink::PlanWaypoint& w = plan->wpt[i];
+      if (w.phase == fmlink::kPhaseDescent && w.speed > 0) slower.push_back({to_end - allowance, w.speed});
+    }
+  }
+  return {aero::descent_path(p.tgt_altitude, p.crz_altitude, path_gradient(), limit.altitude, p.desspd, limit.speed,
+                             std::move(slower)),
+          allowance};
 }
 
 // One tick of the vertical guidance over the blocks, the aircraft's state and the VNAV state.
@@ -400,15 +445,10 @@ class VnavTick {
   double distance_to_constraint() const {
     const FM_Flight_Plan& plan = *b_.plan;
     const std::int32_t active = b_.change->current_point;
-    const std::int32_t end = b_.perf->descent_pt == fmlink::kDescentToDestination ? plan.num_wpt : b_.perf->descent_pt;
+    const std::int32_t end = descent_end_point(plan, *b_.perf);
     double d = fmgs_great_circle_distance(v_.lat, v_.lon, plan.wpt[active].lat, plan.wpt[active].lon);
-    for (std::int32_t i = active + 1; i <= end; ++i) d += leg_length(i);
+    for (std::int32_t i = active + 1; i <= end; ++i) d += leg_to(plan, i);
     return d;
-  }
-  double leg_length(std::int32_t to) const {
-    const auto& a = b_.plan->wpt[to - 1];
-    const auto& b = b_.plan->wpt[to];
-    return fmgs_great_circle_distance(a.lat, a.lon, b.lat, b.lon);
   }
 
   void descent() {
@@ -417,11 +457,13 @@ class VnavTick {
       fmgs_take_pitch_references(m_);
       return;
     }
+    const GuidedPath guided = descent_path_of(p, *b_.change, b_.plan);
+    const auto path_at = [&](double distance) { return guided.altitude(distance); };
     double d = 0, path = 0;
     if (p.step_trigger != 1) {
       st_.tod_enabled = 0;
       d = distance_to_constraint();
-      path = std::min<double>(fmgs_descent_path_altitude(m_, d), p.crz_altitude);
+      path = std::min<double>(path_at(d), p.crz_altitude);
       if (p.destype == 0)
         b_.change->gld_altitude = truncate_to_int32(h() - path);
       else if (p.destype == 1)
@@ -452,20 +494,50 @@ class VnavTick {
     // path carries the slowing the descent plans, so no rule here waits for the speed.
     mode() = vmode::kDescent;
     speed_words(h(), fmgs_descent_speed_target(m_), p.desmach);
-    const double to_go = d - kDescentAllowance;
+    const double to_go = d - guided.allowance;
     double vs = h() > p.tgt_altitude ? kMaxPathDescent : 0.0;
     if (to_go > 0 && v_.ground_speed > 0) {
       // The path's slope (ft per NM) a few seconds ahead at the ground speed, so that the
       // aircraft's pitch has turned by the time the path bends (onto its level stretch).
       const double ahead = d - v_.ground_speed * kPathLeadSeconds / 3600.0;
-      const double slope =
-          (fmgs_descent_path_altitude(m_, ahead) - fmgs_descent_path_altitude(m_, ahead - kSlopeStep)) / kSlopeStep;
+      const double slope = (path_at(ahead) - path_at(ahead - kSlopeStep)) / kSlopeStep;
       vs = -slope * v_.ground_speed / 60.0 - (h() - path) / kRegainMinutes;
     }
     vs = std::clamp(vs, kMaxPathDescent, 0.0);
+    // Not below the altitude of the point sequenced last until it is passed: the next target's
+    // path may lie below it there. Down toward it no faster than reaches it at the point (or
+    // within a minute, if sooner), so that a point whose path ends at it is still met there; an
+    // "at" is flown to at that rate even where the next path lies above it.
+    if (const auto floor = altitude_of_point_not_yet_passed()) {
+      double minutes = kRegainMinutes;
+      if (v_.ground_speed > 0 && floor->distance > 0) minutes = std::min(minutes, floor->distance / v_.ground_speed * 60.0);
+      const double toward = std::clamp(-(h() - floor->altitude) / minutes, kMaxPathDescent, 0.0);
+      vs = floor->at ? toward : std::max(vs, toward);
+    }
     autopilot(kApFlyVs, st_.vnav_target_alt, truncate_to_int32(vs));
     b_.change->vnav_state = 1;
     mark_and_raise();
+  }
+
+  // The lowest altitude the constraint of the point sequenced last allows while it is not yet
+  // passed (an "at", an "at or above" or a window's bottom), and the NM to the point; none
+  // without one.
+  struct Floor {
+    double altitude = 0;
+    double distance = 0;
+    bool at = false;  // an "at": the altitude to pass the point at
+  };
+  std::optional<Floor> altitude_of_point_not_yet_passed() const {
+    const std::int32_t point = point_not_yet_passed(b_, v_);
+    if (point < 0) return std::nullopt;
+    const fmlink::PlanWaypoint& w = b_.plan->wpt[point];
+    const double distance = fmgs_great_circle_distance(v_.lat, v_.lon, w.lat, w.lon);
+    switch (w.restriction) {
+      case fmlink::kAtOrAbove: return Floor{static_cast<double>(w.alt_1), distance, false};
+      case fmlink::kAt: return Floor{static_cast<double>(w.alt_1), distance, true};
+      case fmlink::kBetween: return Floor{static_cast<double>(w.alt_2), distance, false};
+      default: return std::nullopt;
+    }
   }
 
   void path_intercept() {
@@ -532,7 +604,11 @@ class VnavTick {
     }
     double rel = std::fabs(static_cast<double>(v_.true_heading) - to_td.course);
     if (rel >= 360.0) rel -= 360.0;
-    if (st_.tod_enabled != 0 && rel > 90.0 && rel < 270.0) {
+    // The descent begins as far before the top of descent as the aircraft flies while its pitch
+    // turns onto the path (the lead the path's slope is taken at), so that it leaves the cruise
+    // where the path does instead of falling behind it.
+    const double lead = std::max(0.0, static_cast<double>(v_.ground_speed)) * kPathLeadSeconds / 3600.0;
+    if (st_.tod_enabled != 0 && ((rel > 90.0 && rel < 270.0) || to_td.distance <= lead)) {
       st_.tod_passed = 1;
       if (b_.perf->mcp_altitude < b_.perf->crz_altitude) mode() = vmode::kDescent;
     }
@@ -661,7 +737,7 @@ double fmgs_vnav_step_rule(double altitude, double step_altitude, double mcp_alt
 double fmgs_descent_path_altitude(Module& m, double distance) {
   const Blocks b = blocks_of(m);
   if (b.perf == nullptr || b.change == nullptr) return 0;
-  return aero::path_altitude(descent_path_of(*b.perf, *b.change), distance - kDescentAllowance);
+  return descent_path_of(*b.perf, *b.change, b.plan).altitude(distance);
 }
 
 void fmgs_vnav_top_of_descent(Module& m) {
@@ -671,8 +747,8 @@ void fmgs_vnav_top_of_descent(Module& m) {
   const std::int32_t active = b.change->current_point;
   if (active == 0) return;
   const SimFeedValues& v = m.fmc_link.feed.values;
-  const double along = aero::path_distance(descent_path_of(*b.perf, *b.change), v.altitude) + kDescentAllowance;
-  const std::int32_t end = b.perf->descent_pt == fmlink::kDescentToDestination ? plan.num_wpt : b.perf->descent_pt;
+  const double along = descent_path_of(*b.perf, *b.change, b.plan).distance(v.altitude);
+  const std::int32_t end = descent_end_point(plan, *b.perf);
 
   // Back from the constraint point, leg by leg, to the leg the point lies on.
   float from_lat = plan.wpt[active].lat, from_lon = plan.wpt[active].lon, toward_lat = v.lat, toward_lon = v.lon;

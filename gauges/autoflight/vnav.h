@@ -47,10 +47,11 @@ double fmgs_vnav_step_rule(double altitude, double step_altitude, double mcp_alt
 void fmgs_vnav_top_of_descent(Module& m);
 
 // The altitude (ft) of the descent path at `distance` NM before the constraint point ending at
-// the FMC's target: 3 degrees from the target at 5 NM before the point, level where it crosses
-// the speed limit's altitude for as long as slowing from the descent speed to the limit's
-// takes, as the FMC's profile predicts it (aero/descent_path.h). Before the top of descent it
-// lies above the cruise altitude.
+// the FMC's target: 3 degrees from the target at the FMC's allowance before the point (the room
+// to slow below 10000 ft, and with an arrival runway 2 NM more), level where it crosses
+// the speed limit's altitude and before each point of the descent the aircraft reaches faster
+// than the point's speed, for as long as the slowing takes, as the FMC's profile predicts it
+// (aero/descent_path.h). Before the top of descent it lies above the cruise altitude.
 double fmgs_descent_path_altitude(Module& m, double distance);
 
 // What the vertical guidance starts afresh when the FMC clears its route: the automatic descent

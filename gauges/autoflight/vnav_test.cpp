@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,9 +226,11 @@ TEST_F(VnavStep, TheDescentSpeedOnlyFallsAndSlowsForTheActivePoint) {
 }
 
 TEST_F(VnavStep, TheTopOfDescentLiesItsPathAndAllowanceBeforeTheConstraintPoint) {
-  // 25000 ft down on 3 degrees and 5 NM: 83.51 NM before 54N, on the leg from 52N to 53N.
-  const double along = 25000 / std::tan(3 * kPi / 180) / kFeetPerNm + 5;
-  ASSERT_NEAR(along, 83.51, 0.005);
+  // 25000 ft down on 3 degrees (318.4 ft per NM) to the point itself: a path that ends at
+  // 10000 ft, not below it, leaves no room to slow before the point. 78.51 NM before 54N, on the
+  // leg from 52N to 53N.
+  const double along = 25000 / std::tan(3 * kPi / 180) / kFeetPerNm;
+  ASSERT_NEAR(along, 78.51, 0.005);
   st().tod_counter = 49;
   const LinkWriteBack wb = step();
   const float lat = plan().vpt[2], lon = plan().vpt[3];
@@ -258,6 +261,47 @@ TEST_F(VnavStep, TheTopOfDescentLiesItsPathAndAllowanceBeforeTheConstraintPoint)
   plan().vpt[2] = -90, plan().vpt[3] = 0;
   compute_top_of_descent();
   EXPECT_EQ(plan().vpt[2], -90.0f);
+}
+
+// The path ends where the FMC's profile ends it: before the point by the room to slow from the
+// descent speed to 240 kt (1 NM per 10 kt) when it ends below 10000 ft, and 2 NM more with an
+// arrival runway (its runway point two before the destination). The top of descent moves back
+// by as much.
+TEST_F(VnavStep, TheTopOfDescentMovesBackByTheRoomToSlowBeforeThePathsEnd) {
+  const double g = std::tan(3 * kPi / 180) * kFeetPerNm;
+  const struct {
+    float target;
+    std::int32_t desspd;
+    bool runway;
+    double allowance;  // NM before the last point, worked by hand
+    double level;      // NM level at 10200 ft to slow to 250 kt, for a target below 10000 ft
+  } cases[] = {
+      {9000, 290, false, 5, 4},   // (290 - 240) / 10; (290 - 250) / 10
+      {9000, 260, false, 2, 1},   // (260 - 240) / 10; (260 - 250) / 10
+      {9000, 260, true, 4, 1},    // 2 more with the runway
+      {12000, 290, true, 2, 0},   // above 10000 ft: the runway's alone
+      {10000, 320, false, 0, 0},  // at 10000 ft, not below it
+  };
+  for (const auto& c : cases) {
+    perf().tgt_altitude = c.target, perf().desspd = c.desspd;
+    plan().wpt[3].type_code = c.runway ? fmlink::kTypeRunway : fmlink::kTypeIntersection;
+    compute_top_of_descent();
+    const double along = (35000 - c.target) / g + c.level + c.allowance;  // 74 to 91 NM: the leg 52N-53N
+    EXPECT_NEAR(distance_nm(plan().vpt[2], plan().vpt[3], 53, 0) + 60, along, 0.02)
+        << c.target << " ft, " << c.desspd << " kt, runway " << c.runway;
+  }
+  // The descent flies the same path: it ends at 9000 ft 5 NM before the last point, and 10 NM up
+  // from there (4 of them level at 10200 ft) it lies 6 NM of slope higher.
+  perf().tgt_altitude = 9000, perf().desspd = 290, perf().mcp_altitude = 9000;
+  plan().wpt[3].type_code = fmlink::kTypeIntersection;
+  st().tod_passed = 1;
+  change().current_point = 5;
+  for (const auto& [to_go, path] : {std::pair{5.0, 9000.0}, std::pair{15.0, 9000 + 6 * g}}) {
+    feed().lat = static_cast<float>(54 - to_go / 60), feed().altitude = static_cast<float>(path);
+    st().vnav_mode_value = vmode::kDescent;
+    step();
+    EXPECT_NEAR(change().gld_altitude, 0, 2.0) << to_go << " NM to go";
+  }
 }
 
 TEST_F(VnavStep, PassingTheTopOfDescentWarnsThenDescendsWhenTheFcuAltitudeIsBelow) {
@@ -336,11 +380,12 @@ TEST_F(VnavStep, TheDescentFliesThePathVerticalSpeedWithinItsLimits) {
   st().tod_passed = 1;
   feed().vertical_speed = -1500;
   feed().ground_speed = 360;
-  // 15 NM before point 4 (53N) and one leg to the last point: 75 NM to go.
+  // 15 NM before point 4 (53N) and one leg to the last point: 75 NM to go, on a path that ends
+  // at the last point (at 10000 ft, no room to slow after it).
   change().current_point = 4;
   feed().lat = 52.75f;
   const double d = 75;
-  const double path = std::tan(3 * kPi / 180) * (d - 5) * kFeetPerNm + 10000;  // 32290 ft
+  const double path = std::tan(3 * kPi / 180) * d * kFeetPerNm + 10000;  // 75 x 318.4 + 10000 = 33882 ft
   const double path_rate = -std::tan(3 * kPi / 180) * kFeetPerNm * 360 / 60;
   // On the path's rate, with the height off it spread over a minute: below it, less steep, and
   // level while far below; above it, steeper.
@@ -382,6 +427,80 @@ TEST_F(VnavStep, TheDescentFliesThePathVerticalSpeedWithinItsLimits) {
   step();
   EXPECT_EQ(plan().vpt[2], -90.0f);
   EXPECT_EQ(plan().vpt[3], 0.0f);
+}
+
+// A point of the descent to be passed slower than the descent speed levels the path before it,
+// for 1 NM per 10 kt; a point of the cruise does not. The aircraft sits on the path each time: no
+// deviation, and level on the stretch.
+TEST_F(VnavStep, ThePathRunsLevelBeforeAPointOfTheDescentToBePassedSlower) {
+  perf().mcp_altitude = 10000;
+  st().tod_passed = 1;
+  feed().ground_speed = 360;
+  change().current_point = 4;
+  plan().wpt[4].speed = 250;  // 53N, 60 NM before the last point, where the path ends
+  const double g = std::tan(3 * kPi / 180) * kFeetPerNm;
+  const struct {
+    std::int32_t phase;
+    double to_go;     // NM to the last point
+    double path;      // ft
+    bool level;
+  } cases[] = {
+      {fmlink::kPhaseDescent, 62, 10000 + 60 * g, true},        // on the 4 NM ending at 53N
+      {fmlink::kPhaseDescent, 70, 10000 + (70 - 4) * g, false},  // above it
+      {fmlink::kPhaseDescent, 50, 10000 + 50 * g, false},        // past the point
+      {fmlink::kPhaseCruise, 62, 10000 + 62 * g, false},
+  };
+  for (const auto& c : cases) {
+    plan().wpt[4].phase = c.phase;
+    feed().lat = static_cast<float>(54 - c.to_go / 60);
+    change().current_point = c.to_go > 60 ? 4 : 5;
+    feed().altitude = static_cast<float>(c.path);
+    st().vnav_mode_value = vmode::kDescent;
+    step();
+    EXPECT_NEAR(change().gld_altitude, 0, 2.0) << c.to_go << " NM, phase " << c.phase;
+    if (c.level)
+      EXPECT_EQ(ap().target_vs, 0) << c.to_go;
+    else
+      EXPECT_LT(ap().target_vs, -1500) << c.to_go;
+  }
+}
+
+// After sequencing a point with an "at" 11400 ft, 2 NM before it, the descent to the next target
+// keeps above 11400 ft until the point is passed, and comes down to it by the point even where
+// the next target's path lies above it. That path ends 1 NM after the point (lying 545 ft below
+// the aircraft there) or 6 NM after it (1047 ft above).
+TEST_F(VnavStep, TheDescentKeepsAboveTheAltitudeOfAPointSequencedButNotPassed) {
+  perf().mcp_altitude = 10000;
+  st().tod_passed = 1;
+  perf().descent_pt = 5;
+  plan().wpt[4].restriction = fmlink::kAt;
+  plan().wpt[4].alt_1 = 11400;
+  plan().wpt[4].phase = fmlink::kPhaseDescent;
+  change().current_point = 5;
+  // Not passed, 100 ft above it: at 360 kt 20 s before the point, down at 300 ft/min to reach it
+  // there, whichever side the next path lies; at 90 kt 80 s before, within the minute: 100
+  // ft/min. Below it, level. Passed: the path's rate.
+  const struct {
+    float lat;
+    float altitude;
+    float ground_speed;
+    float end_after;                 // NM after the point where the next path ends
+    std::optional<std::int32_t> vs;  // ft/min; none: steeper than 1500 ft/min
+  } cases[] = {{53 - 2.0f / 60, 11500, 360, 1, -300},
+               {53 - 2.0f / 60, 11500, 360, 6, -300},
+               {53 - 2.0f / 60, 11500, 90, 1, -100},
+               {53 - 2.0f / 60, 11300, 360, 1, 0},
+               {53 + 0.5f / 60, 11500, 360, 1, std::nullopt}};
+  for (const auto& c : cases) {
+    plan().wpt[5].lat = 53 + c.end_after / 60;
+    feed().lat = c.lat, feed().altitude = c.altitude, feed().ground_speed = c.ground_speed;
+    st().vnav_mode_value = vmode::kDescent;
+    step();
+    if (c.vs)
+      EXPECT_NEAR(ap().target_vs, *c.vs, 3) << c.lat << " " << c.altitude << " " << c.ground_speed << " " << c.end_after;
+    else
+      EXPECT_LT(ap().target_vs, -1500) << c.lat << " " << c.altitude;
+  }
 }
 
 // The managed speed is never 0, and the 250 kt limit below 10000 ft holds in the captures and
@@ -471,7 +590,7 @@ TEST_F(VnavStep, DesNowInterceptsThePathAndAnswersTheFmcWithThree) {
   EXPECT_EQ(ap().vertical_mode, 10);
   EXPECT_EQ(ap().target_vs, -1000);
   EXPECT_EQ(ap().target_altitude, 10000);
-  const double path = std::tan(3 * kPi / 180) * (30 - 5) * kFeetPerNm + 10000;
+  const double path = std::tan(3 * kPi / 180) * 30 * kFeetPerNm + 10000;  // ending at the point, at 10000 ft
   EXPECT_NEAR(change().gld_altitude, 20000 - path, 2.0);
   EXPECT_EQ(change().descent_capture, fmlink::kDescentNowRequested);
   // Within 50 ft of the path: descending on it, and the hand-shake's 3.

@@ -347,8 +347,10 @@ void cruise_past_lumen_with_a_descent_constraint(Flight& f, int point, int altit
 }
 
 // Cruising at 16000 ft past LUMEN with NESTO "at 11000": VNAV descends on the path from the top
-// of descent, captures 11000 ft (mode 4) and holds it (mode 6) until NESTO is sequenced. Held
-// there, the pilot chooses SPD DES: the descent on from NESTO is a speed descent, its pitch by the
+// of descent, which ends at NESTO itself (above 10000 ft the FMC's profile leaves no room to slow
+// before it), into the capture of 11000 ft; sequenced, it comes down no lower than 11000 ft until
+// NESTO is passed, at 11000 ft. There the pilot chooses SPD DES: the descent on from NESTO is a
+// speed descent, its pitch by the
 // speed steps at the descent thrust with no speed hold and no path deviation, slowing to the limit
 // by 10000 ft and never faster below it, down to the destination's 1000 ft, captured and held.
 TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
@@ -364,11 +366,18 @@ TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
   std::vector<std::int32_t> modes;
   bool speed_descent = false;
   int speed_descent_seconds = 0;
+  const lunavex::FlightPlanRecord& route = f.cdu().fmc().route.flight_plan;
+  std::optional<double> passing_nesto;
   auto observe = [&](const paneltool::RouteTick& tick) {
     const std::string at = " at second " + std::to_string(tick.second);
     const std::int32_t mode = vnav.vnav_mode_value;
     if (modes.empty() || modes.back() != mode) modes.push_back(mode);
-    if (mode == kDescentLevel && !speed_descent) {
+    const int active = f.change().current_point;
+    if (!passing_nesto && active > kNesto &&
+        route.total_distance - gauge_route_distance(f, f.lat(), f.lon(), active, f.plan().num_wpt) >=
+            route.cum_distance[kNesto])
+      passing_nesto = v.altitude;
+    if (passing_nesto && !speed_descent) {
       for (const char* step : {"cdu:DES", "cdu:5R", "cdu:EXEC"}) f.run(step);
       speed_descent = true;
     }
@@ -389,16 +398,14 @@ TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
   EXPECT_TRUE(speed_descent);
   EXPECT_EQ(f.perf().destype, 1);
   EXPECT_GT(speed_descent_seconds, 60) << "seconds of the speed descent";
-  // NESTO sequenced level at its constraint.
-  const auto nesto = std::find_if(flown.points.begin(), flown.points.end(),
-                                  [&](const paneltool::RoutePointRow& r) { return r.index == kNesto; });
-  ASSERT_NE(nesto, flown.points.end()) << table.dump(1);
-  EXPECT_NEAR(nesto->altitude, 11000, 100);
-  EXPECT_EQ(nesto->vnav_mode, kDescentLevel);
-  // The path to 11000 ft, its capture and level, then the speed descent, near idle thrust, to the
-  // capture and level of the destination's 1000 ft before the end of the route.
-  const std::vector<std::int32_t> flown_modes{kCruise, kDescent, kDescentCapture, kDescentLevel, kDescent,
-                                              kDescentCapture, kDescentLevel};
+  // NESTO passed at its constraint.
+  ASSERT_TRUE(passing_nesto) << table.dump(1);
+  EXPECT_NEAR(*passing_nesto, 11000, 100);
+  // The path into the capture of 11000 ft, down to it at NESTO once sequenced, then the speed
+  // descent, near idle thrust, to the capture and level of the destination's 1000 ft before the
+  // end of the route.
+  const std::vector<std::int32_t> flown_modes{kCruise, kDescent, kDescentCapture, kDescent, kDescentCapture,
+                                              kDescentLevel};
   EXPECT_EQ(modes, flown_modes);
   EXPECT_LT(v.altitude, 2500) << "at the end of the route";
 }
@@ -604,6 +611,7 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
   std::int32_t speed_target = f.perf().spd_var;
   double speed_settles_at = 30;
   std::optional<double> descent_started_at, top_of_climb_at;
+  bool left_cruise = false;
   std::vector<std::optional<double>> altitude_passing(static_cast<std::size_t>(last) + 1);  // ft, at each point
   std::vector<std::int32_t> modes;  // the vertical modes flown, each once as it began
   int descent_throttle_events = 0;
@@ -651,10 +659,13 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
     }
     const bool descending = vnav.vnav_mode_value == pellwick::vmode::kDescent ||
                             vnav.vnav_mode_value == pellwick::vmode::kPathIntercept;
-    if (descending && !descent_started_at) {
-      descent_started_at = tick.second;
+    if (descending && !descent_started_at) descent_started_at = tick.second;
+    // The aircraft leaves the cruise level at the FMC's top of descent (the mode begins a few
+    // seconds before, while the pitch turns onto the path).
+    if (descent_started_at && !left_cruise && v.altitude < cruise - 50) {
+      left_cruise = true;
       EXPECT_LE(great_circle(f.lat(), f.lon(), fmc_profile.td_lat, fmc_profile.td_lon).distance, 0.5)
-          << "the descent starts at the FMC's top of descent";
+          << "the descent leaves the cruise level at the FMC's top of descent";
     }
     if (vnav.vnav_mode_value == pellwick::vmode::kDescent && ap.vertical_mode == 10) {
       EXPECT_FALSE(profile.speed_descent) << at;
@@ -732,6 +743,7 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
   EXPECT_GT(descent_throttle_events, 0) << "the descent's throttle events";
   EXPECT_TRUE(flown.reset_second) << "RESET MCP ALTITUDE shown";
   EXPECT_TRUE(descent_started_at);
+  EXPECT_TRUE(left_cruise) << "the descent left the cruise level";
   if (flown.reset_second && descent_started_at) {
     EXPECT_LT(*flown.reset_second, *descent_started_at);
   }

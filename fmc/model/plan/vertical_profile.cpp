@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "aero/descent_path.h"
 #include "fmc/fmc.h"
 #include "fmc/model/aircraft/climb_model.h"
+#include "fmc/model/plan/vnav_targets.h"
 #include "fmc/navdb/geodesy.h"
 #include "runtime/rounding.h"
 
@@ -15,7 +18,6 @@ namespace {
 constexpr double kSpeedLimitAltitude = 10000;     // ft
 constexpr std::int16_t kClimbSpeedLimit = 250;    // kt below 10000 ft
 constexpr std::int16_t kDecelerationBase = 240;   // kt: the descent speed below 10000 ft
-constexpr double kRunwayAllowance = 2;            // NM with an arrival runway
 constexpr std::int32_t kPathEndAboveDestination = 1000;  // ft
 constexpr float kNoTopOfClimb = 99999;
 
@@ -73,7 +75,7 @@ class ProfilePass {
     int end = runway ? last_ - 2 : last_;
     double a = runway ? plan_.altitude1[at(end)] : plan_.dest.elevation + kPathEndAboveDestination;
     double allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
-    path_ = path_to(a);
+    path_ = path_to(end, a, allowance);
     float td_along = place_path_end(runway, end, allowance);
     // The walk back from the path's end: a constraint at or after the T/D that binds the path
     // (an "at", or an "at or above", "at or below" or window the path does not already meet)
@@ -101,7 +103,7 @@ class ProfilePass {
       }
       end = i;
       allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
-      path_ = path_to(a);
+      path_ = path_to(end, a, allowance);
       td_along = place_path_end(runway, end, allowance);
       back_nm = 0;
       i = end;  // the loop's decrement walks on from the point before
@@ -139,11 +141,21 @@ class ProfilePass {
     }
   }
 
-  // The path to an end at `end_altitude`: the level stretch of the slowing to the speed limit
-  // where it crosses the limit's altitude from the cruise.
-  aero::DescentPath path_to(double end_altitude) const {
+  // The path to point `end` at `end_altitude`, which ends `allowance` NM before the point: the
+  // level stretches of the slowing to the speed limit where it crosses the limit's altitude from
+  // the cruise, and of the slowing to each point before `end` that is to be passed slower than
+  // the aircraft flies (a pilot's speed, or a constrained point's under the restriction).
+  aero::DescentPath path_to(int end, double end_altitude, double allowance) {
     const PerfState& perf = fmc_.perf;
-    return aero::descent_path(end_altitude, cruise_, gradient_, perf.spd_rest_altitude, fd_.desspd, perf.spd_rest_speed);
+    std::vector<aero::SpeedPoint> slower;
+    double to_end = 0;  // NM from point i to the end point
+    for (int i = end - 1; i >= 1; --i) {
+      to_end += leg_length(i, i + 1);
+      if (letter(i) == 'N' && !has_pilot_speed(fmc_, i)) continue;
+      slower.push_back({to_end - allowance, static_cast<double>(descent_point_speed(fmc_, i))});
+    }
+    return aero::descent_path(end_altitude, cruise_, gradient_, perf.spd_rest_altitude, fd_.desspd, perf.spd_rest_speed,
+                              std::move(slower));
   }
 
   // The distance from the path's end at `end`, altitude `a`, up to the cruise altitude, and the
@@ -322,13 +334,10 @@ double descent_path_gradient() { return kFeetPerNm * tan_3_degrees(); }
 
 float descent_deceleration_allowance(const Fmc& fmc, std::int32_t end_altitude) {
   const FlightDataRecord& fd = fmc.perf.flight_data;
-  double allowance = fd.arr_rwy_state != 0 ? kRunwayAllowance : 0;
-  if (end_altitude < kSpeedLimitAltitude && fd.crz_altitude > kSpeedLimitAltitude) {
-    // The speed difference is 16-bit arithmetic; a speed below 240 kt shortens the path.
-    const std::int16_t above = runtime::narrow_int16(static_cast<long long>(fd.desspd) - kDecelerationBase);
-    allowance += above / 10.0;
-  }
-  return static_cast<float>(allowance);
+  // The speed difference is 16-bit arithmetic; a speed below 240 kt shortens the path.
+  const std::int16_t above = runtime::narrow_int16(static_cast<long long>(fd.desspd) - kDecelerationBase);
+  return static_cast<float>(
+      aero::path_end_allowance(end_altitude, fd.crz_altitude, kDecelerationBase + above, fd.arr_rwy_state != 0));
 }
 
 float climb_level_off_altitude(const Fmc& fmc, std::int16_t point, float td_along_track) {

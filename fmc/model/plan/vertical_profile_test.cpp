@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fmc/fmc.h"
 #include "fmc/model/plan/leg_geometry.h"
@@ -171,6 +173,36 @@ TEST_F(VerticalProfile, WithAnArrivalRunwayThePathEndsAtTheRunwayPointWith2NmMor
   ASSERT_EQ(plan().dest_index, 1);
   compute_vertical_profile(fmc);
   EXPECT_NEAR(profile().td_distance, 6 + 3 + 34000 / kGradient, 0.01);
+}
+
+TEST_F(VerticalProfile, APointToBePassedSlowerLevelsThePathBeforeIt) {
+  // A pilot's speed on a point of the descent: the path runs level before the point for 1 NM per
+  // 10 kt from the speed flown before it (280 kt, or the limit's 250 below 10000 ft), which moves
+  // the T/D back and the predicted altitudes before the point up. The path ends 4 NM before the
+  // destination: F17 lies 41 NM up it, F19 11 NM; plain, F17 is flown after the limit's 3 NM.
+  const double plain = 4 + 3 + 34000 / kGradient;
+  const struct {
+    int point;
+    std::int16_t speed;
+    double td_distance;
+    std::vector<std::pair<int, double>> predicted;  // point, ft
+  } cases[] = {
+      {17, 0, plain, {{17, 1000 + 38 * kGradient}, {16, 1000 + 53 * kGradient}}},
+      // 250 kt above 10000 ft: 3 NM ending at F17, none left for the limit.
+      {17, 250, plain, {{17, 1000 + 41 * kGradient}, {16, 1000 + 53 * kGradient}}},
+      {17, 220, plain + 3, {{17, 1000 + 41 * kGradient}, {16, 1000 + 50 * kGradient}}},
+      // 220 kt below 10000 ft: the limit's 3 NM first, then 3 NM from 250 kt.
+      {19, 220, plain + 3, {{19, 1000 + 11 * kGradient}, {18, 1000 + 23 * kGradient}}},
+      {5, 220, plain, {}},  // a point of the cruise
+  };
+  for (const auto& c : cases) {
+    write_meridian_route();
+    if (c.speed > 0) plan().speed[static_cast<std::size_t>(c.point)] = static_cast<std::int16_t>(1000 + c.speed);
+    compute_vertical_profile(fmc);
+    EXPECT_NEAR(profile().td_distance, c.td_distance, 0.01) << c.point << " " << c.speed;
+    for (const auto& [point, ft] : c.predicted)
+      EXPECT_NEAR(plan().path_altitude[static_cast<std::size_t>(point)], ft, 2) << c.point << " " << c.speed << ": " << point;
+  }
 }
 
 TEST_F(VerticalProfile, TheSlowingAllowanceNeedsAPathThroughTenThousandFeet) {

@@ -151,14 +151,23 @@ void assign_waypoint_speeds(Fmc& fmc) {
       // A pilot's speed stays in the climb and the descent.
     } else if (d < tc) {
       speed = restricted ? std::min(fd.clbspd, restriction) : fd.clbspd;
-    } else if (restricted) {
-      speed = plan.type[p].trimmed() == "RWY" ? kRunwayPointSpeed : restriction;
     } else {
-      speed = fd.desspd;
+      speed = descent_point_speed(fmc, i);
     }
   }
   if (fd.arr_rwy_state != 0 && last >= 1) plan.speed[at(last - 1)] = 0;
 }
+
+std::int16_t descent_point_speed(const Fmc& fmc, int point) {
+  const FlightPlanRecord& plan = fmc.route.flight_plan;
+  const PerfState& perf = fmc.perf;
+  const auto p = at(point);
+  if (plan.speed[p] >= kPilotSpeed) return static_cast<std::int16_t>(plan.speed[p] - kPilotSpeed);
+  if (plan.altitude1[p] > perf.spd_rest_altitude) return perf.flight_data.desspd;
+  return plan.type[p].trimmed() == "RWY" ? kRunwayPointSpeed : runtime::narrow_int16(perf.spd_rest_speed);
+}
+
+bool has_pilot_speed(const Fmc& fmc, int point) { return fmc.route.flight_plan.speed[at(point)] >= kPilotSpeed; }
 
 void update_climb_target_altitude(Fmc& fmc, std::int16_t active_point, bool export_target) {
   FlightDataRecord& fd = fmc.perf.flight_data;

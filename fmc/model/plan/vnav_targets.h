@@ -15,6 +15,13 @@ struct Fmc;
 // before the destination gets 0.
 void assign_waypoint_speeds(Fmc& fmc);
 
+// The speed, kt, a point of the descent is to be passed at: the pilot's; else at or below the
+// speed restriction's altitude (by the point's first altitude) the restriction's speed, 210 kt
+// at a runway point; else the descent speed.
+std::int16_t descent_point_speed(const Fmc& fmc, int point);
+// Whether the point's speed is one the pilot entered.
+bool has_pilot_speed(const Fmc& fmc, int point);
+
 // The climb target from `active_point` on: the first hold, "T" or "B" altitude or "M" window's
 // middle at or before the T/C (point 888 and the cruise altitude when none), kept in the
 // flight data; with `export_target` sent as `tgt_altitude`. A start beyond the search range
