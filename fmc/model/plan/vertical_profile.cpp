@@ -115,9 +115,13 @@ class ProfilePass {
     while (k <= last_ && distance(k) < td_along) ++k;
     if (k > last_) return;  // the path ends above the cruise altitude: nothing to place
     const double back = distance(k) - td_along;
-    double course = reverse_course(plan_.course[at(k)]);
-    profile_.td_lat = destination_latitude(plan_.latitude[at(k)], course, back);
-    profile_.td_lon = destination_longitude(plan_.latitude[at(k)], plan_.longitude[at(k)], course, profile_.td_lat, back);
+    if (k > 0) {
+      point_on_leg(plan_, at(k), distance(k) - distance(k - 1) - back, profile_.td_lat, profile_.td_lon);
+    } else {
+      double course = reverse_course(plan_.course[at(k)]);
+      profile_.td_lat = destination_latitude(plan_.latitude[at(k)], course, back);
+      profile_.td_lon = destination_longitude(plan_.latitude[at(k)], plan_.longitude[at(k)], course, profile_.td_lat, back);
+    }
 
     // Down to the path's end point the path's own shape (its level stretch where it slows to
     // the speed limit), NM before its end; from a constraint that changes the altitude on, and
@@ -297,11 +301,7 @@ class ProfilePass {
     int m = 1;
     while (m <= last_ && distance(m) <= tc) ++m;
     if (m > last_) return;  // the climb ends at the destination: no leg to place it on
-    const double back = tc - distance(m - 1);
-    double course = course_within_360(plan_.course[at(m)]);
-    const auto from = at(m - 1);
-    profile_.tc_lat = destination_latitude(plan_.latitude[from], course, back);
-    profile_.tc_lon = destination_longitude(plan_.latitude[from], plan_.longitude[from], course, profile_.tc_lat, back);
+    point_on_leg(plan_, at(m), tc - distance(m - 1), profile_.tc_lat, profile_.tc_lon);
   }
 
   // Unconstrained points strictly between the T/C and the T/D fly at the cruise altitude.
@@ -364,6 +364,12 @@ float next_constraint_altitude(const Fmc& fmc, std::int16_t point) {
     if (c == 'M') return static_cast<float>(plan.altitude2[at(k)]);
   }
   return static_cast<float>(plan.dest.elevation);
+}
+
+void point_on_leg(const FlightPlanRecord& plan, std::size_t to, double along, float& lat, float& lon) {
+  double course = course_within_360(plan.course[to]);
+  lat = destination_latitude(plan.latitude[to - 1], course, along);
+  lon = destination_longitude(plan.latitude[to - 1], plan.longitude[to - 1], course, lat, along);
 }
 
 void compute_vertical_profile(Fmc& fmc) { ProfilePass(fmc).run(); }

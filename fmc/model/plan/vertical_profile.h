@@ -3,11 +3,19 @@
 // 3-degree path, the climb integrated forward from the origin, the top of climb where it
 // reaches the cruise altitude, and the predicted altitude of every route point.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lunavex {
 
 struct Fmc;
+struct FlightPlanRecord;
+
+// The position `along` NM from route point `to` - 1 along the leg that ends at route point
+// `to`, forwards on the leg's course from its first point: the course is the great circle's at
+// that point, so a point placed back from the leg's end on the course reversed would lie
+// beside a long leg. `to` is 1 or more.
+void point_on_leg(const FlightPlanRecord& plan, std::size_t to, double along, float& lat, float& lon);
 
 // Height gained or lost per NM along the 3-degree descent path (6076.12 ft per NM): 318.436 ft.
 double descent_path_gradient();

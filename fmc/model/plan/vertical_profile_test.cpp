@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fmc/fmc.h"
 #include "fmc/model/plan/leg_geometry.h"
+#include "fmc/navdb/geodesy.h"
 #include "platform/win/headless.h"
 
 namespace lunavex {
@@ -311,5 +313,48 @@ TEST_F(VerticalProfile, HelpersFindTheLevelOffAndTheFloorAhead) {
   EXPECT_EQ(next_constraint_altitude(fmc, 5), 321);  // the "B" is no floor
 }
 
+
+// Along 50N a long leg's great circle turns nearly 3 degrees between its ends: the T/D and T/C
+// lie on their legs' great circles, at their distances along the route, not beside them.
+TEST_F(VerticalProfile, TheTopsOfClimbAndDescentLieOnTheirLegsAlongALongEastboundLeg) {
+  plan() = FlightPlanRecord();
+  const struct {
+    const char* ident;
+    float lon;
+  } points[] = {{"KAAA", 0}, {"W1", 0.5f}, {"W2", 3.5f}, {"W3", 4}, {"KBBB", 8}};
+  for (std::size_t i = 0; i < std::size(points); ++i) {
+    plan().ident[i] = points[i].ident;
+    plan().latitude[i] = 50;
+    plan().longitude[i] = points[i].lon;
+    plan().constraint[i] = "N";
+  }
+  plan().dest_index = 4;
+  plan().dest.latitude = 50;
+  plan().dest.longitude = 8;
+  recompute_legs(fmc);
+  compute_vertical_profile(fmc);
+
+  NavDatabase& nav = fmc.navdb;
+  constexpr double kRad = 3.14159265358979 / 180, kNmPerRad = 60 / kRad;
+  // Off the great circle from point `from` to point `to` (NM), and the distance along it.
+  auto off_and_along = [&](std::size_t from, std::size_t to, float lat, float lon) {
+    great_circle_distance(nav, 50, points[from].lon, 50, points[to].lon);
+    const double leg_course = nav.gc_course;
+    const double d = great_circle_distance(nav, 50, points[from].lon, lat, lon);
+    const double off = std::asin(std::sin(d / kNmPerRad) * std::sin((nav.gc_course - leg_course) * kRad)) * kNmPerRad;
+    return std::pair{off, d};
+  };
+  // The T/C on the W1-W2 leg (about 90 NM from the origin, W1 19 NM out), the T/D on the
+  // W3-KBBB leg (about 115 NM before the destination, W3 154 NM before it).
+  ASSERT_GT(profile().tc_distance, plan().cum_distance[1] + 10);
+  ASSERT_LT(profile().tc_distance, plan().cum_distance[2]);
+  ASSERT_GT(td_along(), plan().cum_distance[3] + 10);
+  const auto [tc_off, tc_along] = off_and_along(1, 2, profile().tc_lat, profile().tc_lon);
+  EXPECT_NEAR(tc_off, 0, 0.05);
+  EXPECT_NEAR(plan().cum_distance[1] + tc_along, profile().tc_distance, 0.1);
+  const auto [td_off, td_from_w3] = off_and_along(3, 4, profile().td_lat, profile().td_lon);
+  EXPECT_NEAR(td_off, 0, 0.05) << profile().td_lat << " " << profile().td_lon;
+  EXPECT_NEAR(plan().cum_distance[3] + td_from_w3, td_along(), 0.1);
+}
 }  // namespace
 }  // namespace lunavex

@@ -138,15 +138,9 @@ void place_top_of_climb(Fmc& fmc, double distance) {
   const double to_active = distance_from_aircraft(fmc, c);
   const double from_previous = distance_from_aircraft(fmc, c - 1);
 
-  // Forwards along the leg's course from its first point, `along` NM.
-  double lat = 0, lon = 0;
-  auto place_on_leg = [&](std::size_t to, double along) {
-    double course = plan.course[to];
-    lat = destination_latitude(plan.latitude[to - 1], course, along);
-    lon = destination_longitude(plan.latitude[to - 1], plan.longitude[to - 1], course, lat, along);
-  };
+  float lat = 0, lon = 0;
   if (distance < to_active) {
-    place_on_leg(c, from_previous + distance);
+    point_on_leg(plan, c, from_previous + distance, lat, lon);
   } else if (distance == to_active) {
     lat = plan.latitude[c];
     lon = plan.longitude[c];
@@ -158,11 +152,11 @@ void place_top_of_climb(Fmc& fmc, double distance) {
       reached += plan.cum_distance[i + 1] - plan.cum_distance[i];
       ++i;
     }
-    // On a later leg too from its first point: the course back from its last point is not the
-    // leg's course reversed, which on a long leg placed the T/C miles beside the route.
-    place_on_leg(i, plan.cum_distance[i] - plan.cum_distance[i - 1] - (reached - distance));
+    // On a later leg too from its first point (the course back from its last point is not the
+    // leg's course reversed).
+    point_on_leg(plan, i, plan.cum_distance[i] - plan.cum_distance[i - 1] - (reached - distance), lat, lon);
   }
-  send_top_of_climb(fmc, static_cast<float>(lat), static_cast<float>(lon), DescentPoint::Own);
+  send_top_of_climb(fmc, lat, lon, DescentPoint::Own);
 }
 
 std::string climb_prediction(Fmc& fmc, std::int16_t target_point) {
