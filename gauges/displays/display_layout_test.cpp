@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,12 +20,14 @@
 #include "gauges/displays/display_gauges.h"
 #include "gauges/displays/ewd/ewd_display.h"
 #include "gauges/displays/pfd/efis_display.h"
+#include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/displays/pfd/efis_test_support.h"
 #include "gauges/displays/sd/sd_display.h"
 #include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
+#include "platform/draw/graphics.h"
 
 namespace pellwick::displays::testing {
 namespace {
@@ -36,9 +39,12 @@ using draw::DrawRecord;
 struct Box {
   int left, top, right, bottom;
   bool empty() const { return right < left || bottom < top; }
-  bool meets(const Box& o, int gap) const {
-    return left <= o.right + gap && o.left <= right + gap && top <= o.bottom + gap && o.top <= bottom + gap;
+  // Whether `o` comes within `across` pixels side by side and `down` pixels above or below (1:
+  // touching, no clear pixel between).
+  bool meets(const Box& o, int across, int down) const {
+    return left <= o.right + across && o.left <= right + across && top <= o.bottom + down && o.top <= bottom + down;
   }
+  Box grown(int across, int down) const { return {left - across, top - down, right + across, bottom + down}; }
   bool holds(double x, double y) const {
     const long px = std::lround(x), py = std::lround(y);
     return px >= left && px <= right && py >= top && py <= bottom;
@@ -56,6 +62,8 @@ struct Placed {
   std::string text;
   Box ink;      // the pixels its characters cover, as clipped
   bool turned;  // a graphics string turned by its transform: placed by its box only
+  int readout;  // the parts of one readout drawn in several texts share a number above 0
+  bool scrolls; // drawn in a window of the display (a tape, a drum), under its clip
 };
 
 // The characters' pixels of a text drawn alone in its font at its box, one box for each run of
@@ -128,7 +136,9 @@ std::vector<draw::Point> stroke_points(const DrawRecord& r) {
       for (std::size_t i = 1; i < r.points.size(); ++i) segment(r.points[i - 1], r.points[i]);
       break;
     case DrawRecord::Kind::Polygon:
-      if (r.filled) break;
+      // A graphics fill has no outline (a tape's ground, the sky); a figure of the display's
+      // own drawing is outlined by its pen, filled or not (a dial's limit mark).
+      if (r.filled && r.graphics) break;
       for (std::size_t i = 0; i < r.points.size(); ++i) segment(r.points[i], r.points[(i + 1) % r.points.size()]);
       break;
     case DrawRecord::Kind::Arc: {
@@ -155,6 +165,11 @@ std::vector<draw::Point> stroke_points(const DrawRecord& r) {
   return out;
 }
 
+// Side by side, a text needs two clear pixel columns to read apart from another text or a
+// mark (one clear column at the displays' own size still reads as one word: "120170KG", or
+// as a letter run into a dial's arc); above or below, one clear row, as lines of text stand.
+constexpr int kApartAcross = 2, kApartDown = 1;
+
 // What is wrong with a frame's layout on a picture of `width` x `height`.
 std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int height) {
   std::vector<Placed> texts;
@@ -179,8 +194,13 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
       if (b.left <= ink.left && b.top <= ink.top && b.right >= ink.right && b.bottom >= ink.bottom) return true;
     return false;
   };
+  int readouts = 0, readout = 0;
   for (std::size_t index = 0; index < log.records.size(); ++index) {
     const DrawRecord& r = log.records[index];
+    if (r.kind == DrawRecord::Kind::Readout) {
+      readout = r.text.empty() ? 0 : ++readouts;
+      continue;
+    }
     const Box clip = r.clip ? Box{r.clip->left, r.clip->top, r.clip->right() - 1, r.clip->bottom() - 1} : picture;
     if (r.kind == DrawRecord::Kind::Text || r.kind == DrawRecord::Kind::String) {
       const std::string& text = r.kind == DrawRecord::Kind::String ? r.utf8 : r.text;
@@ -198,7 +218,7 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
           f << "\"" << text << "\" at " << ink << " leaves the picture";
           faults.push_back(f.str());
         }
-        texts.push_back({text, shown, ink_runs.turned});
+        texts.push_back({text, shown, ink_runs.turned, readout, !whole_clip});
       }
       continue;
     }
@@ -211,7 +231,8 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
     });
     if (!points.empty()) {
       std::ostringstream name;
-      name << (r.kind == DrawRecord::Kind::Arc ? "an arc" : "a line") << " " << r.box.left << "," << r.box.top;
+      const char* what = r.kind == DrawRecord::Kind::Arc ? "an arc" : r.kind == DrawRecord::Kind::Polygon ? "a figure" : "a line";
+      name << what << " " << r.box.left << "," << r.box.top;
       strokes.emplace_back(name.str(), std::move(points));
     }
   }
@@ -219,23 +240,28 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
     const Placed& a = texts[i];
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       const Placed& b = texts[j];
-      // Two texts need a clear pixel column or row between them to read apart (one clear pixel
-      // at the displays' own size still reads as one word); two turned figures are placed by
-      // their boxes only, larger than their characters, and are not compared.
-      if (!a.ink.meets(b.ink, 1) || (a.turned && b.turned)) continue;
+      // Two turned figures are placed by their boxes only, larger than their characters, and
+      // are not compared; the parts of one readout (a number in two fonts) stand together.
+      if (!a.ink.meets(b.ink, kApartAcross, kApartDown) || (a.turned && b.turned)) continue;
+      if (a.readout > 0 && a.readout == b.readout) continue;
       std::ostringstream f;
       f << "\"" << a.text << "\" at " << a.ink << " meets \"" << b.text << "\" at " << b.ink;
       faults.push_back(f.str());
     }
-    // A line through the characters, not one that only touches their outer pixels. A turned
-    // figure's box is larger than its characters: the rose's ticks beside it are not looked at.
+    // A line, an arc or a figure's outline through the characters or too close beside them: a
+    // mark run into a label reads as part of it. A turned figure's box is larger than its
+    // characters: the rose's ticks beside it are not looked at. The figures of a tape or a
+    // drum fill their window and scroll past its scale: only a mark through them counts.
+    if (a.turned) continue;
     const Box core{a.ink.left + 1, a.ink.top + 1, a.ink.right - 1, a.ink.bottom - 1};
-    if (core.empty() || a.turned) continue;
-    for (const auto& [name, points] : strokes) {
-      const bool through = std::any_of(points.begin(), points.end(), [&](const draw::Point& p) { return core.holds(p.x, p.y); });
-      if (!through) continue;
+    const Box near = a.scrolls ? core : a.ink.grown(kApartAcross, kApartDown);
+    for (const auto& [name, stroke] : strokes) {
+      const auto meets = [&points = stroke](const Box& b) {
+        return std::any_of(points.begin(), points.end(), [&](const draw::Point& p) { return b.holds(p.x, p.y); });
+      };
+      if (!meets(near)) continue;
       std::ostringstream f;
-      f << "\"" << a.text << "\" at " << a.ink << " crossed by " << name;
+      f << "\"" << a.text << "\" at " << a.ink << (meets(core) ? " crossed by " : " touched by ") << name;
       faults.push_back(f.str());
     }
   }
@@ -270,17 +296,101 @@ TEST(DisplayLayoutCheck, FindsTextsCutRunTogetherOrCrossed) {
   EXPECT_EQ(all.find("crossed by a line 0,16"), std::string::npos) << all;
 }
 
-constexpr std::int32_t kAvionics = 0x2E4, kDisplayPower = 0x2F3;
+// The rules of closeness, each on a small picture holding "AB" and one thing more placed by
+// the pixels of its characters: two clear columns side by side, one clear row above or below,
+// for texts and marks alike (a filled figure's outline is a mark); a readout's parts and a
+// window's scrolling figures are the two exceptions.
+TEST(DisplayLayoutCheck, KeepsTextsApartFromTextsAndMarks) {
+  draw::Font font;
+  font.face = "Arial";
+  font.height = -10;
+  // A text's ink relative to where it is drawn.
+  const auto ink_at = [&](const char* text, int x, int y) {
+    draw::Surface s(60, 40);
+    draw::DrawLog log;
+    s.attach_log(&log);
+    s.set_font(font);
+    s.draw_text(x, y, text);
+    return ink_of(log.records.at(0)).runs.at(0);
+  };
+  const Box ab = ink_at("AB", 10, 10);
+  const Box cd0 = ink_at("CD", 0, 0);
+  struct Case {
+    const char* what;
+    std::function<void(draw::Surface&)> add;
+    bool fault;
+  };
+  const auto text_with_ink_at = [&](int left, int top) {
+    return [=, &font](draw::Surface& s) {
+      s.set_font(font);
+      s.draw_text(left - cd0.left, top - cd0.top, "CD");
+    };
+  };
+  const auto line = [](double x1, double y1, double x2, double y2) {
+    return [=](draw::Surface& s) { s.draw_line(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)); };
+  };
+  const Case cases[] = {
+      {"a text one clear column beside", text_with_ink_at(ab.right + 2, ab.top), true},
+      {"a text two clear columns beside", text_with_ink_at(ab.right + 3, ab.top), false},
+      {"a text touching below", text_with_ink_at(ab.left, ab.bottom + 1), true},
+      {"a text one clear row below", text_with_ink_at(ab.left, ab.bottom + 2), false},
+      {"a line one clear column beside", line(ab.right + 2, ab.top, ab.right + 2, ab.bottom), true},
+      {"a line two clear columns beside", line(ab.right + 3, ab.top, ab.right + 3, ab.bottom), false},
+      {"a line touching the top", line(ab.left - 5, ab.top - 1, ab.right + 5, ab.top - 1), true},
+      {"a line one clear row above", line(ab.left - 5, ab.top - 2, ab.right + 5, ab.top - 2), false},
+      {"a filled figure beside",
+       [&](draw::Surface& s) {
+         const draw::PixelPoint p[] = {{ab.right + 2, ab.top}, {ab.right + 6, ab.top}, {ab.right + 6, ab.bottom}};
+         s.draw_polygon(p, true);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    draw::Surface s(60, 40);
+    draw::DrawLog log;
+    s.attach_log(&log);
+    s.set_fore_colour(draw::rgb(255, 255, 255));
+    s.set_font(font);
+    s.draw_text(10, 10, "AB");
+    c.add(s);
+    const auto faults = layout_faults(log, 60, 40);
+    EXPECT_EQ(!faults.empty(), c.fault) << c.what << (faults.empty() ? "" : ": " + faults.front());
+  }
 
-// Faults the check finds that are not mended yet: where (the display, page or mode and size)
-// and a part of the fault's words.
-struct StillOpen {
-  const char* where;
-  const char* fault;
-};
-constexpr StillOpen kStillOpen[] = {
-    {"PFD:", "\"350\" at (140,84)-(157,91) meets \"00\""},  // the altitude window's two parts
-};
+  // A readout in two fonts is one text; a tape's figure in its window may meet its scale's
+  // marks, but not be crossed by one.
+  // `mark` is where a line down the picture stands, from the first figure's left pixel.
+  const auto graphics_faults = [](bool as_readout, bool clipped, int mark) {
+    draw::Surface s(80, 40);
+    draw::DrawLog log;
+    s.attach_log(&log);
+    draw::Graphics g(s);
+    const draw::GraphicsFont big("Arial", 9), small("Arial", 6);
+    const draw::SolidBrush white{0xFFFFFFFFu};
+    const draw::GraphicsPen pen(0xFFFFFFFFu, 1);
+    if (clipped) {
+      draw::GraphicsPath window;
+      window.add_rectangle(2, 2, 70, 30);
+      g.set_clip(window);
+    }
+    if (as_readout) g.begin_readout("altitude");
+    g.draw_string("35", big, draw::Point{10, 10}, draw::StringFormat{}, white);
+    const double width = text_width(g, "35", &big);
+    g.draw_string("00", small, draw::Point{10 + width - 2, 12}, draw::StringFormat{}, white);
+    if (as_readout) g.end_readout();
+    const auto strings = log.of_kind(DrawRecord::Kind::String);
+    const double x = ink_of(strings.at(0)).runs.at(0).left + mark;
+    g.draw_line(pen, x, 5, x, 30);
+    return layout_faults(log, 80, 40);
+  };
+  EXPECT_FALSE(graphics_faults(false, false, 50).empty()) << "two fonts touching, not declared one readout";
+  EXPECT_TRUE(graphics_faults(true, false, 50).empty()) << "one readout";
+  EXPECT_FALSE(graphics_faults(true, false, -2).empty()) << "a mark one clear column beside a text outside a window";
+  EXPECT_TRUE(graphics_faults(true, true, -2).empty()) << "the same mark beside a window's figure";
+  EXPECT_FALSE(graphics_faults(true, true, 3).empty()) << "a mark through a window's figure";
+}
+
+constexpr std::int32_t kAvionics = 0x2E4, kDisplayPower = 0x2F3;
 
 // The cockpit powered, in flight high up with wide values everywhere a display shows a number.
 class DisplayLayout : public ::testing::Test {
@@ -321,29 +431,10 @@ class DisplayLayout : public ::testing::Test {
     return layout_faults(log, dc.surface().width(), dc.surface().height());
   }
 
-  // Each fault fails the test, except those still open (kStillOpen), each of which must still
-  // be found: mending one fails the test until it leaves the list.
-  void report(const std::string& what, const std::vector<std::string>& faults) {
-    for (const std::string& f : faults) {
-      const std::string line = what + ": " + f;
-      const auto open = std::find_if(std::begin(kStillOpen), std::end(kStillOpen), [&](const StillOpen& o) {
-        return line.rfind(o.where, 0) == 0 && line.find(o.fault) != std::string::npos;
-      });
-      if (open == std::end(kStillOpen)) {
-        ADD_FAILURE() << line;
-        continue;
-      }
-      seen_open.push_back(open - std::begin(kStillOpen));
-    }
+  // Each fault fails the test.
+  static void report(const std::string& what, const std::vector<std::string>& faults) {
+    for (const std::string& f : faults) ADD_FAILURE() << what << ": " << f;
   }
-  // The still-open faults a test's displays must all have shown.
-  void expect_open_seen(std::string_view prefix) {
-    for (std::size_t i = 0; i < std::size(kStillOpen); ++i)
-      if (std::string_view(kStillOpen[i].where).rfind(prefix, 0) == 0)
-        EXPECT_NE(std::find(seen_open.begin(), seen_open.end(), i), seen_open.end())
-            << "mended? " << kStillOpen[i].where << " " << kStillOpen[i].fault << " was not found";
-  }
-  std::vector<std::ptrdiff_t> seen_open;
 
   // Each display at both sizes: the main panel's gauge, then its zoom window's.
   template <class Each>
@@ -365,7 +456,6 @@ TEST_F(DisplayLayout, EngineAndWarningDisplay) {
              ewd.canvas_draw_frame(e);
            }));
   });
-  expect_open_seen("EWD");
 }
 
 TEST_F(DisplayLayout, EverySystemDisplayPage) {
@@ -380,7 +470,6 @@ TEST_F(DisplayLayout, EverySystemDisplayPage) {
              }, std::string(zoom ? "SDZ" : "SD") + "_page" + std::to_string(page)));
     }
   });
-  expect_open_seen("SD");
 }
 
 TEST_F(DisplayLayout, PrimaryFlightDisplay) {
@@ -392,7 +481,6 @@ TEST_F(DisplayLayout, PrimaryFlightDisplay) {
              pfd.pfd_render(&dc);
            }));
   });
-  expect_open_seen("PFD");
 }
 
 TEST_F(DisplayLayout, NavigationDisplayInEachMode) {
@@ -408,7 +496,6 @@ TEST_F(DisplayLayout, NavigationDisplayInEachMode) {
              }, std::string(zoom ? "NDZ" : "ND") + "_mode" + std::to_string(mode)));
     }
   });
-  expect_open_seen("ND");
 }
 
 }  // namespace

@@ -158,16 +158,16 @@ void EwdDisplay::draw_dials(draw::Dc& dc) {
   };
   auto pointer_lines = [&](double y) {
     dc.select_object(pen(Pen::White));
-    canvas_line(dc, -40, y, -48, y + 5);
-    canvas_line(dc, -25, y, -15, y + 5);
+    canvas_line(dc, -42, y, -48, y + 5);
+    canvas_line(dc, -23, y, -15, y + 5);
   };
   dial(kN1Centre[0]);
   text(dc, -38, -67, "N1", kWhite);
   text(dc, -36, -57, "%", kCyan);
   dial(kN1Centre[1]);
   dial(kEgtCentre[0]);
-  text(dc, -43, -32, "EGT", kWhite);
-  text(dc, -39, -24, "\xB0" "C", kCyan);
+  text(dc, -43, -41, "EGT", kWhite);
+  text(dc, -39, -31, "\xB0" "C", kCyan);
   dial(kEgtCentre[1]);
   text(dc, -38, -9, "N2", kWhite);
   text(dc, -36, 1, "%", kCyan);

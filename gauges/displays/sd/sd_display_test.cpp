@@ -236,13 +236,13 @@ TEST_F(Sd, LowerStripShowsTemperaturesTimeAndWeight) {
     SCOPED_TRACE(c.tat);
     panel.pin(0x15E, c.tat_var);
     show(SdPage::Engine);
-    expect_text(-53, 51, c.tat, kGreen);
-    expect_text(-53, 63, "-56", kGreen);
+    expect_text(-52, 51, c.tat, kGreen);
+    expect_text(-52, 63, "-56", kGreen);
     expect_text(-18, 63, "07", kGreen);
     expect_text(-5, 63, "H", kWhite);
-    expect_text(5, 63, "05", kGreen);
-    expect_text(24, 63, " 61234", kGreen);
-    expect_text(-36, 51, "\xB0" "C", kCyan);
+    expect_text(3, 63, "05", kGreen);
+    expect_text(21, 63, " 61234", kGreen);
+    expect_text(-34, 51, "\xB0" "C", kCyan);
     expect_text(61, 63, "KG", kCyan);
     EXPECT_TRUE(line_between(sd(), -70, 50, 70, 50, kWhite));
   }
@@ -281,7 +281,7 @@ TEST_F(Sd, EngineFuelUsedOilAndVibration) {
     show(SdPage::Engine);
     expect_text(-60, 17, "10.0", kGreen);
     expect_text(-10, 17, o.shown, o.colour);
-    expect_text(-68, 35, "84", kGreen);
+    expect_text(-70, 35, "84", kGreen);
     expect_text(-20, 35, "-3", kGreen);
   }
 
@@ -301,10 +301,10 @@ TEST_F(Sd, EngineFuelUsedOilAndVibration) {
   panel.pin(0x282, 0.8);
   panel.pin(0x295, 0);
   show(SdPage::Engine);
-  expect_text(27, -48, "0.8", kGreen);
-  expect_text(27, -18, "1.0", kGreen);
-  expect_text(50, -48, "0.0", kGreen);
-  expect_text(50, -18, "0.0", kGreen);
+  expect_text(27, -44, "0.8", kGreen);
+  expect_text(27, -14, "1.0", kGreen);
+  expect_text(50, -44, "0.0", kGreen);
+  expect_text(50, -14, "0.0", kGreen);
 }
 
 TEST_F(Sd, ElecColoursFollowTheNetwork) {
@@ -352,7 +352,7 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
   const Case cases[] = {
       {"battery 2", &StateStore::Battery2,
        {{22, -57, "28V", kWhite}, {-40, -57, " 0V", kAmber}, {-18, -62, "DCBAT", kGreen}}},
-      {"AC bus 1", &StateStore::ACBus1, {{-60, -19, "28V", kWhite}, {-68, -1, "AC1", kGreen}, {-69, -45, "DC1", kAmber}}},
+      {"AC bus 1", &StateStore::ACBus1, {{-60, -19, "28V", kWhite}, {-68, -1, "AC1", kGreen}, {-69, -46, "DC1", kAmber}}},
       {"external power", &StateStore::ExtPwr,
        {{9, 25, "115V", kWhite}, {9, 35, "400HZ", kWhite}, {-68, 12, "GEN1", kAmber}, {44, 12, "GEN2", kAmber}}},
   };
@@ -388,8 +388,8 @@ TEST_F(Sd, ApuFiguresFollowItsRunValue) {
     s.APUAvail = s.APUGen = false;
     s.lovh_apu_master_pos = 0;
     show(SdPage::Apu);
-    expect_text(-45, 0, c.n, kGreen);
-    expect_text(-45, 30, c.egt, kGreen);
+    expect_text(-43, 2, c.n, kGreen);
+    expect_text(-43, 32, c.egt, kGreen);
     expect_text(25, -40, c.pressure, c.status == 0 ? kAmber : kGreen);
     EXPECT_TRUE(needle(-45, 0, 17, c.n_bearing, kGreen));
     EXPECT_TRUE(needle(-45, 30, 17, c.egt_bearing, kGreen));
@@ -441,9 +441,9 @@ TEST_F(Sd, HydColumnsTurnAmberAtTheirThresholds) {
     SCOPED_TRACE(c.shown);
     s.*c.pressure = c.value;
     show(SdPage::Hyd);
-    expect_text(c.name_x, -60, c.name, c.pressurised ? kWhite : kAmber);
+    expect_text(c.name_x, -61, c.name, c.pressurised ? kWhite : kAmber);
     expect_text(c.x - 10, -40, c.shown, c.pressurised ? kWhite : kAmber);
-    EXPECT_TRUE(line(c.x, -30, c.x, c.x == 0 ? 5 : 0, c.pressurised ? kGreen : kAmber));
+    EXPECT_TRUE(line(c.x, -28, c.x, c.x == 0 ? 5 : 0, c.pressurised ? kGreen : kAmber));
   }
 }
 
@@ -496,11 +496,11 @@ TEST_F(Sd, HydTransferUnitAndRamAirTurbine) {
     bool transfer;
   };
   const Ptu cases[] = {
-      {"idle, both driven", true, true, true, kGreen, {-36, 12, 45}, false},
-      {"idle, neither", true, false, false, kGreen, {-36, 12, 45}, false},
-      {"off", false, true, false, kAmber, {-36, 12, 45}, false},
-      {"green to yellow", true, true, false, kGreen, {-30, 18, 45}, true},
-      {"yellow to green", true, false, true, kGreen, {-36, 12, 39}, true},
+      {"idle, both driven", true, true, true, kGreen, {-36, 10, 48}, false},
+      {"idle, neither", true, false, false, kGreen, {-36, 10, 48}, false},
+      {"off", false, true, false, kAmber, {-36, 10, 48}, false},
+      {"green to yellow", true, true, false, kGreen, {-30, 16, 48}, true},
+      {"yellow to green", true, false, true, kGreen, {-36, 10, 42}, true},
   };
   for (const Ptu& c : cases) {
     SCOPED_TRACE(c.what);
@@ -508,7 +508,7 @@ TEST_F(Sd, HydTransferUnitAndRamAirTurbine) {
     s.hydr_sys_green = c.green;
     s.hydr_sys_yellow = c.yellow;
     show(SdPage::Hyd);
-    expect_text(19, -26, "PTU", c.colour);
+    expect_text(18, -26, "PTU", c.colour);
     EXPECT_EQ(line(-55, -20, -5, -20, c.colour), c.transfer);
     EXPECT_EQ(line(-30, -20, -5, -20, c.colour), !c.transfer);
     for (double apex : c.apex) {
@@ -531,7 +531,7 @@ TEST_F(Sd, HydTransferUnitAndRamAirTurbine) {
     s.airc_ram_air_pos = r.position;
     panel.pin(0x3D, r.ias);
     show(SdPage::Hyd);
-    expect_text(-30, -16, "RAT", r.colour);
+    expect_text(-33, -16, "RAT", r.colour);
     EXPECT_EQ(line(-4, -10, 0, -10, r.colour), r.joined);
     const auto turbine = polygon_from(-4, -10);
     ASSERT_TRUE(turbine.has_value());
@@ -676,7 +676,7 @@ TEST_F(Sd, SystemsDriveTheCabPressPacks) {
     s.airc_pack1 = switched_off;
     for (int i = 0; i < 12; ++i) panel.advance(std::chrono::milliseconds(55));
     ASSERT_TRUE(s.BleedL);
-    const draw::PixelPoint base = sd().map(-55, 40);
+    const draw::PixelPoint base = sd().map(-55, 38);
     // The base's outline, within a pixel of the point.
     bool found = false;
     for (int dx = -1; dx <= 1; ++dx)
@@ -847,8 +847,8 @@ TEST_F(Sd, CabPressModeAndPacks) {
     s.BleedR = p.bleed_r;
     s.airc_pack2 = p.pack2_off;
     show(SdPage::Press);
-    EXPECT_EQ(polygon_from(-58, 40)->fore, p.pack1);
-    EXPECT_EQ(polygon_from(52, 40)->fore, p.pack2);
+    EXPECT_EQ(polygon_from(-58, 38)->fore, p.pack1);
+    EXPECT_EQ(polygon_from(52, 38)->fore, p.pack2);
     // The dials are fixed.
     expect_text(-45, -25, "2.5", kGreen);
     expect_text(3, -30, "1150", kGreen);
@@ -917,7 +917,7 @@ TEST_F(Sd, FctlColoursFollowTheHydraulics) {
     s.hydr_press_yellow = c.yellow;
     show(SdPage::Fctl);
     expect_text(-13, -70, "G", c.g);
-    expect_text(-60, 35, "G", c.g);
+    expect_text(-59, 35, "G", c.g);
     expect_text(64, 35, "B", c.b);
     expect_text(56, 35, "Y", c.y);
     EXPECT_TRUE(line(-58, -36, -53, -36, c.spoilers));
@@ -986,11 +986,11 @@ TEST_F(Sd, FctlSurfacesAndTrimByHand) {
   s.fltc_elac1 = s.fltc_elac2 = s.fltc_sec1 = s.fltc_sec3 = true;
   s.fltc_sec2 = false;
   show(SdPage::Fctl);
-  expect_text(-13, -33, "1", kGreen);
-  expect_text(-6, -29, "2", kGreen);
-  expect_text(25, -33, "1", kGreen);
+  expect_text(-17, -33, "1", kGreen);
+  expect_text(-7, -29, "2", kGreen);
+  expect_text(23, -33, "1", kGreen);
   expect_text(33, -29, "2", kAmber);
-  expect_text(41, -25, "3", kGreen);
+  expect_text(44, -25, "3", kGreen);
 }
 
 TEST_F(Sd, WheelDoorsAndSymbolsFollowTheGear) {

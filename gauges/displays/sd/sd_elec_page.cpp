@@ -13,11 +13,11 @@ struct Line {
 };
 // The connections, always drawn the same.
 constexpr Line kConnections[] = {
-    {-22, -57, -18, -57}, {15, -57, 19, -57}, {-15, -52, -15, -30}, {-48, -40, -15, -40},
+    {-22, -57, -20, -57}, {17, -57, 19, -57}, {-15, -52, -15, -30}, {-48, -40, -15, -40},
     {11, -52, 11, -40},   {11, -40, 42, -40}, {-15, -20, -15, -15}, {-16, -18, -15, -20},
     {-15, -20, -12, -17}, {16, -5, 16, -1},   {14, -3, 16, -1},     {18, -3, 16, -1},
-    {-7, -10, 8, -10},    {-60, -35, -60, -1}, {57, -35, 57, -1},   {-47, 4, -17, 4},
-    {18, 4, 42, 4},       {-40, 13, 42, 13},  {-50, 9, -50, 13},    {45, 9, 45, 13},
+    {-7, -10, 8, -10},    {-60, -35, -60, -1}, {57, -35, 57, -1},   {-47, 4, -20, 4},
+    {21, 4, 42, 4},       {-40, 13, 42, 13},  {-50, 9, -50, 13},    {45, 9, 45, 13},
     {-18, 13, -18, 16},   {24, 13, 24, 16},
 };
 
@@ -36,7 +36,7 @@ constexpr LabelledBox kComponents[] = {
     {{-62, -29, -41, -9}, "TR1", -60, -29},   {{50, -29, 71, -9}, "TR2", 52, -29},
     {{-70, 12, -38, 42}, nullptr, 0, 0},      {{42, 12, 74, 42}, nullptr, 0, 0},
     {{-33, 16, -3, 47}, nullptr, 0, 0},       {{9, 16, 39, 47}, nullptr, 0, 0},
-    {{-27, -15, -7, -5}, "ESS", -26, -15},    {{8, -15, 37, -5}, "EMER", 9, -15},
+    {{-29, -15, -7, -5}, "ESS", -29, -15},    {{8, -15, 37, -5}, "EMER", 9, -15},
 };
 
 }  // namespace
@@ -75,9 +75,9 @@ void SdDisplay::sd_draw_elec_page(draw::Dc& dc) {
   dc_value(-40, -57, s.Battery1);
   dc_value(22, -57, s.Battery2);
   dc_value(-60, -19, s.ACBus1);
-  bus(-69, -45, "DC1", s.DCBus1);
+  bus(-69, -46, "DC1", s.DCBus1);
   dc_value(52, -19, s.ACBus2);
-  bus(44, -45, "DC2", s.DCBus2);
+  bus(44, -46, "DC2", s.DCBus2);
   generator(-68, "GEN1", s.Gen1Power);
   bus(-68, -1, "AC1", s.ACBus1);
   generator(44, "GEN2", s.Gen2Power);
@@ -87,17 +87,18 @@ void SdDisplay::sd_draw_elec_page(draw::Dc& dc) {
   text(dc, 9, 16, "  EXT", kSdWhite);
   source_values(9, 25, 35, s.ExtPwr);
 
-  // The three central buses: colour, box, then the label in the box's corner.
+  // The three central buses: colour, box, then the label in the box's corner, inset so that the
+  // lines joining the box stand clear of it.
   dc.select_object(pen(Pen::DarkGrey));
   dc.select_object(brush(Brush::DarkGrey));
   auto central = [&](const Box& b, const char* label, bool on) {
     dc.set_text_color(canvas_dim_color(on ? kSdGreen : kSdAmber));
     canvas_rectangle(dc, b.x1, b.y1, b.x2, b.y2);
-    canvas_text(dc, b.x1, b.y1, label);
+    canvas_text(dc, b.x1 + 2, b.y1, label);
   };
-  central({-18, -62, 15, -52}, "DCBAT", s.Battery1 || s.Battery2);
-  central({-17, -30, 18, -20}, "DC ESS", s.DCEssBus);
-  central({-17, -1, 18, 9}, "AC ESS", s.ACEssBus);
+  central({-20, -62, 17, -52}, "DCBAT", s.Battery1 || s.Battery2);
+  central({-19, -30, 18, -20}, "DC ESS", s.DCEssBus);
+  central({-20, -1, 21, 9}, "AC ESS", s.ACEssBus);
 }
 
 }  // namespace pellwick::displays

@@ -31,23 +31,28 @@ struct Box {
   double x1, y1, x2, y2;
 };
 
-constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {60, -10}, {-13, 20}, {-60, 35}};
-constexpr Spot kBlueLetters[] = {{-3, -70}, {-75, -10}, {68, -10}, {-3, 20}, {-68, 35}, {64, 35}};
+// Two letters side by side stand two clear pixels apart, or they read as one word.
+constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {59, -10}, {-13, 20}, {-59, 35}};
+constexpr Spot kBlueLetters[] = {{-3, -70}, {-76, -10}, {68, -10}, {-3, 20}, {-68, 35}, {64, 35}};
 constexpr Spot kYellowLetters[] = {{6, -70}, {6, 20}, {56, 35}};
 
+// The wings' inner ends stand clear of SPDBRK between them.
 constexpr Segment kWings[] = {
-    {-59, -44, -59, -48}, {-21, -50, -21, -54}, {-59, -48, -21, -54}, {-49, -33, -49, -37},
-    {-21, -37, -21, -41}, {-49, -33, -21, -37}, {59, -44, 59, -48},   {21, -50, 21, -54},
-    {59, -48, 21, -54},   {49, -33, 49, -37},   {21, -37, 21, -41},   {49, -33, 21, -37},
+    {-59, -44, -59, -48}, {-23, -50, -23, -54}, {-59, -48, -23, -54}, {-49, -33, -49, -37},
+    {-23, -37, -23, -41}, {-49, -33, -23, -37}, {59, -44, 59, -48},   {23, -50, 23, -54},
+    {59, -48, 23, -54},   {49, -33, 49, -37},   {23, -37, 23, -41},   {49, -33, 23, -37},
 };
 
 constexpr Box kAileronBoxes[] = {{-58, -30, -55, -26}, {-58, 1, -55, 5}, {55, -30, 58, -26}, {55, 1, 58, 5}};
 constexpr Box kElevatorBoxes[] = {{-48, 9, -45, 13}, {-48, 41, -45, 45}, {45, 9, 48, 13}, {45, 41, 48, 45}};
-constexpr Segment kStabiliser[] = {{-11, 15, -35, 15}, {-35, 15, -32, 5}, {-32, 5, -15, 0},
-                                   {11, 15, 35, 15},   {35, 15, 32, 5},   {32, 5, 15, 0}};
+// Its halves' inner ends stand clear of the trim figure above and RUD below, between them.
+constexpr Segment kStabiliser[] = {{-13, 15, -35, 15}, {-35, 15, -32, 5}, {-32, 5, -19, 0},
+                                   {13, 15, 35, 15},   {35, 15, 32, 5},   {32, 5, 19, 0}};
+// The computers' boxes step down and right by about 10, so that each number stands clear of the
+// box edges either side of it.
 constexpr Segment kComputerBoxes[] = {
-    {-38, -23, -8, -23}, {-8, -23, -8, -33}, {-30, -19, 0, -19}, {0, -19, 0, -29}, {5, -23, 30, -23},
-    {30, -23, 30, -33},  {13, -19, 38, -19}, {38, -19, 38, -29}, {21, -15, 46, -15}, {46, -15, 46, -25},
+    {-38, -23, -10, -23}, {-10, -23, -10, -33}, {-30, -19, 0, -19}, {0, -19, 0, -29}, {2, -23, 30, -23},
+    {30, -23, 30, -33},   {13, -19, 41, -19},   {41, -19, 41, -29}, {21, -15, 51, -15}, {51, -15, 51, -25},
 };
 
 }  // namespace
@@ -102,7 +107,7 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   }
 
   dc.select_object(font(CanvasFont::Second));
-  text(dc, -18, -44, "SPDBRK", kSdWhite);
+  text(dc, -19, -44, "SPDBRK", kSdWhite);
   text(dc, -70, -30, "L", kSdWhite);
   text(dc, -75, -20, "AIL", kSdWhite);
   text(dc, 67, -30, "R", kSdWhite);
@@ -122,9 +127,9 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   canvas_triangle(dc, {54, right}, {50, right - 2}, {50, right + 2});
 
   text(dc, -63, 15, "L", kSdWhite);
-  text(dc, -72, 25, "ELEV", kSdWhite);
+  text(dc, -75, 25, "ELEV", kSdWhite);
   text(dc, 60, 15, "R", kSdWhite);
-  text(dc, 49, 25, "ELEV", kSdWhite);
+  text(dc, 51, 25, "ELEV", kSdWhite);
 
   // The elevators: both indices move up for a positive deflection.
   dc.select_object(pen(Pen::White));
@@ -169,8 +174,8 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   text(dc, -(w / 2), -4, buf, green || yellow ? kSdGreen : kSdAmber);
 
   // The flight control computers.
-  text(dc, -40, -33, "ELAC", kSdWhite);
-  text(dc, 5, -33, "SEC", kSdWhite);
+  text(dc, -45, -33, "ELAC", kSdWhite);
+  text(dc, 2, -33, "SEC", kSdWhite);
   dc.select_object(pen(Pen::White));
   for (const Segment& l : kComputerBoxes) segment(l);
   struct Computer {
@@ -178,9 +183,9 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
     double x, y;
     bool on;
   };
-  for (const Computer& c : {Computer{"1", -13, -33, s.fltc_elac1}, Computer{"2", -6, -29, s.fltc_elac2},
-                            Computer{"1", 25, -33, s.fltc_sec1}, Computer{"2", 33, -29, s.fltc_sec2},
-                            Computer{"3", 41, -25, s.fltc_sec3}})
+  for (const Computer& c : {Computer{"1", -17, -33, s.fltc_elac1}, Computer{"2", -7, -29, s.fltc_elac2},
+                            Computer{"1", 23, -33, s.fltc_sec1}, Computer{"2", 33, -29, s.fltc_sec2},
+                            Computer{"3", 44, -25, s.fltc_sec3}})
     text(dc, c.x, c.y, c.number, c.on ? kSdGreen : kSdAmber);
 }
 

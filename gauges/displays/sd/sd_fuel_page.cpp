@@ -75,7 +75,7 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   }
 
   // The APU feed valve, open while the APU starts or runs.
-  text(dc, -35, -45, "APU", kSdWhite);
+  text(dc, -35, -46, "APU", kSdWhite);
   if (s.APUStatus == 1 || s.APUStatus == 2) {
     dc.select_object(pen(Pen::Green));
     canvas_line(dc, -25, -35, -25, -30);
