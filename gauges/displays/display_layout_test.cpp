@@ -104,10 +104,12 @@ Ink ink_of(const DrawRecord& r) {
   const int gap = std::max(2, static_cast<int>(std::lround(std::abs(font.height) * 0.3)));
   std::vector<Box> runs;
   int blank = gap;
+  // A character's smoothed edge counts from a fifth of full strength: a fainter edge column
+  // still joins two words when nothing else stands between them.
   for (int x = 0; x < alone.width(); ++x) {
     int y0 = -1, y1 = -1;
     for (int y = 0; y < alone.height(); ++y)
-      if (alone.pixel(x, y).r >= 96) y1 = y, y0 = y0 < 0 ? y : y0;
+      if (alone.pixel(x, y).r >= 48) y1 = y, y0 = y0 < 0 ? y : y0;
     if (y0 < 0) {
       ++blank;
       continue;

@@ -114,8 +114,8 @@ void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
   canvas_line(dc, 19, 50, 19, 73);
 
   dc.select_object(font(CanvasFont::First));
-  text(dc, -74, 52, "TAT", kSdWhite);
-  text(dc, -74, 64, "SAT", kSdWhite);
+  text(dc, -75, 52, "TAT", kSdWhite);
+  text(dc, -75, 64, "SAT", kSdWhite);
   text(dc, -5, 63, "H", kSdWhite);
   text(dc, 22, 52, "GW", kSdWhite);
   text(dc, -34, 51, "\xB0" "C", kSdCyan);
@@ -127,10 +127,10 @@ void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
     std::snprintf(buf, sizeof buf, format, runtime::truncate_to_int32(v));
     text(dc, x, y, buf, kSdGreen);
   };
-  value(-52, 51, "%3d", variable(var::total_air_temperature) * 256.0);
-  value(-52, 63, "%3d", variable(var::static_air_temperature));
+  value(-53, 51, "%3d", variable(var::total_air_temperature) * 256.0);
+  value(-53, 63, "%3d", variable(var::static_air_temperature));
   value(-18, 63, "%02d", variable(var::hours));
-  value(3, 63, "%02d", variable(var::minutes));
+  value(4, 63, "%02d", variable(var::minutes));
   value(21, 63, "%6d", simvar_read_total_weight(m_));
 }
 

@@ -236,11 +236,11 @@ TEST_F(Sd, LowerStripShowsTemperaturesTimeAndWeight) {
     SCOPED_TRACE(c.tat);
     panel.pin(0x15E, c.tat_var);
     show(SdPage::Engine);
-    expect_text(-52, 51, c.tat, kGreen);
-    expect_text(-52, 63, "-56", kGreen);
+    expect_text(-53, 51, c.tat, kGreen);
+    expect_text(-53, 63, "-56", kGreen);
     expect_text(-18, 63, "07", kGreen);
     expect_text(-5, 63, "H", kWhite);
-    expect_text(3, 63, "05", kGreen);
+    expect_text(4, 63, "05", kGreen);
     expect_text(21, 63, " 61234", kGreen);
     expect_text(-34, 51, "\xB0" "C", kCyan);
     expect_text(61, 63, "KG", kCyan);
@@ -351,7 +351,7 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
   };
   const Case cases[] = {
       {"battery 2", &StateStore::Battery2,
-       {{22, -57, "28V", kWhite}, {-40, -57, " 0V", kAmber}, {-18, -62, "DCBAT", kGreen}}},
+       {{22, -57, "28V", kWhite}, {-40, -57, " 0V", kAmber}, {-17, -62, "DCBAT", kGreen}}},
       {"AC bus 1", &StateStore::ACBus1, {{-60, -19, "28V", kWhite}, {-68, -1, "AC1", kGreen}, {-69, -46, "DC1", kAmber}}},
       {"external power", &StateStore::ExtPwr,
        {{9, 25, "115V", kWhite}, {9, 35, "400HZ", kWhite}, {-68, 12, "GEN1", kAmber}, {44, 12, "GEN2", kAmber}}},
@@ -657,9 +657,9 @@ TEST_F(Sd, FuelValvesAndTemperature) {
     panel.pin(0x155, t.air);
     show(SdPage::Fuel);
     expect_text(-47, 37, t.shown, t.colour);
-    expect_text(40, 37, t.shown, t.colour);
+    expect_text(39, 37, t.shown, t.colour);
     expect_text(-60, 37, "\xB0" "C", kWhite);
-    expect_text(55, 37, "\xB0" "C", kWhite);
+    expect_text(56, 37, "\xB0" "C", kWhite);
   }
 }
 
@@ -988,9 +988,9 @@ TEST_F(Sd, FctlSurfacesAndTrimByHand) {
   show(SdPage::Fctl);
   expect_text(-17, -33, "1", kGreen);
   expect_text(-7, -29, "2", kGreen);
-  expect_text(23, -33, "1", kGreen);
-  expect_text(33, -29, "2", kAmber);
-  expect_text(44, -25, "3", kGreen);
+  expect_text(24, -33, "1", kGreen);
+  expect_text(34, -29, "2", kAmber);
+  expect_text(45, -25, "3", kGreen);
 }
 
 TEST_F(Sd, WheelDoorsAndSymbolsFollowTheGear) {

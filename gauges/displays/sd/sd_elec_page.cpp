@@ -13,11 +13,11 @@ struct Line {
 };
 // The connections, always drawn the same.
 constexpr Line kConnections[] = {
-    {-22, -57, -20, -57}, {17, -57, 19, -57}, {-15, -52, -15, -30}, {-48, -40, -15, -40},
+    {-22, -57, -20, -57}, {18, -57, 19, -57}, {-15, -52, -15, -30}, {-48, -40, -15, -40},
     {11, -52, 11, -40},   {11, -40, 42, -40}, {-15, -20, -15, -15}, {-16, -18, -15, -20},
     {-15, -20, -12, -17}, {16, -5, 16, -1},   {14, -3, 16, -1},     {18, -3, 16, -1},
     {-7, -10, 8, -10},    {-60, -35, -60, -1}, {57, -35, 57, -1},   {-47, 4, -20, 4},
-    {21, 4, 42, 4},       {-40, 13, 42, 13},  {-50, 9, -50, 13},    {45, 9, 45, 13},
+    {22, 4, 42, 4},       {-40, 13, 42, 13},  {-50, 9, -50, 13},    {45, 9, 45, 13},
     {-18, 13, -18, 16},   {24, 13, 24, 16},
 };
 
@@ -32,11 +32,11 @@ struct LabelledBox {
   double x, y;
 };
 constexpr LabelledBox kComponents[] = {
-    {{-46, -67, -22, -47}, "BAT1", -45, -67}, {{19, -67, 43, -47}, "BAT2", 19, -67},
+    {{-46, -67, -22, -47}, "BAT1", -44, -67}, {{19, -67, 43, -47}, "BAT2", 19, -67},
     {{-62, -29, -41, -9}, "TR1", -60, -29},   {{50, -29, 71, -9}, "TR2", 52, -29},
     {{-70, 12, -38, 42}, nullptr, 0, 0},      {{42, 12, 74, 42}, nullptr, 0, 0},
     {{-33, 16, -3, 47}, nullptr, 0, 0},       {{9, 16, 39, 47}, nullptr, 0, 0},
-    {{-29, -15, -7, -5}, "ESS", -29, -15},    {{8, -15, 37, -5}, "EMER", 9, -15},
+    {{-29, -15, -7, -5}, "ESS", -29, -15},    {{8, -15, 37, -5}, "EMER", 10, -15},
 };
 
 }  // namespace
@@ -94,11 +94,11 @@ void SdDisplay::sd_draw_elec_page(draw::Dc& dc) {
   auto central = [&](const Box& b, const char* label, bool on) {
     dc.set_text_color(canvas_dim_color(on ? kSdGreen : kSdAmber));
     canvas_rectangle(dc, b.x1, b.y1, b.x2, b.y2);
-    canvas_text(dc, b.x1 + 2, b.y1, label);
+    canvas_text(dc, b.x1 + 3, b.y1, label);
   };
-  central({-20, -62, 17, -52}, "DCBAT", s.Battery1 || s.Battery2);
+  central({-20, -62, 18, -52}, "DCBAT", s.Battery1 || s.Battery2);
   central({-19, -30, 18, -20}, "DC ESS", s.DCEssBus);
-  central({-20, -1, 21, 9}, "AC ESS", s.ACEssBus);
+  central({-20, -1, 22, 9}, "AC ESS", s.ACEssBus);
 }
 
 }  // namespace pellwick::displays

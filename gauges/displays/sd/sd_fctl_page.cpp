@@ -51,8 +51,8 @@ constexpr Segment kStabiliser[] = {{-13, 15, -35, 15}, {-35, 15, -32, 5}, {-32, 
 // The computers' boxes step down and right by about 10, so that each number stands clear of the
 // box edges either side of it.
 constexpr Segment kComputerBoxes[] = {
-    {-38, -23, -10, -23}, {-10, -23, -10, -33}, {-30, -19, 0, -19}, {0, -19, 0, -29}, {2, -23, 30, -23},
-    {30, -23, 30, -33},   {13, -19, 41, -19},   {41, -19, 41, -29}, {21, -15, 51, -15}, {51, -15, 51, -25},
+    {-38, -23, -10, -23}, {-10, -23, -10, -33}, {-30, -19, 0, -19}, {0, -19, 0, -29}, {3, -23, 31, -23},
+    {31, -23, 31, -33},   {13, -19, 42, -19},   {42, -19, 42, -29}, {21, -15, 52, -15}, {52, -15, 52, -25},
 };
 
 }  // namespace
@@ -175,7 +175,7 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
 
   // The flight control computers.
   text(dc, -45, -33, "ELAC", kSdWhite);
-  text(dc, 2, -33, "SEC", kSdWhite);
+  text(dc, 3, -33, "SEC", kSdWhite);
   dc.select_object(pen(Pen::White));
   for (const Segment& l : kComputerBoxes) segment(l);
   struct Computer {
@@ -184,8 +184,8 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
     bool on;
   };
   for (const Computer& c : {Computer{"1", -17, -33, s.fltc_elac1}, Computer{"2", -7, -29, s.fltc_elac2},
-                            Computer{"1", 23, -33, s.fltc_sec1}, Computer{"2", 33, -29, s.fltc_sec2},
-                            Computer{"3", 44, -25, s.fltc_sec3}})
+                            Computer{"1", 24, -33, s.fltc_sec1}, Computer{"2", 34, -29, s.fltc_sec2},
+                            Computer{"3", 45, -25, s.fltc_sec3}})
     text(dc, c.x, c.y, c.number, c.on ? kSdGreen : kSdAmber);
 }
 

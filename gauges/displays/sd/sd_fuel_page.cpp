@@ -147,9 +147,9 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   const bool outside = temperature < kFuelTooCold || temperature > kFuelTooHot;
   std::snprintf(buf, sizeof buf, "%d", runtime::truncate_to_int32(temperature));
   text(dc, -47, 37, buf, outside ? kSdAmber : kSdGreen);
-  text(dc, 40, 37, buf, outside ? kSdAmber : kSdGreen);
+  text(dc, 39, 37, buf, outside ? kSdAmber : kSdGreen);
   text(dc, -60, 37, "\xB0" "C", kSdWhite);
-  text(dc, 55, 37, "\xB0" "C", kSdWhite);
+  text(dc, 56, 37, "\xB0" "C", kSdWhite);
 }
 
 }  // namespace pellwick::displays
