@@ -52,6 +52,7 @@ struct Box {
   Box inside(const Box& o) const {
     return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
   }
+  bool within(const Box& o) const { return left >= o.left && top >= o.top && right <= o.right && bottom <= o.bottom; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
@@ -122,6 +123,10 @@ Ink ink_of(const DrawRecord& r) {
   return {runs, false};
 }
 
+// Whether a pen or a fill shows on the display's black: the displays' own "black" and
+// "near-black" (a few steps above nothing) draw nothing a pilot sees.
+bool seen(draw::Colour c) { return std::max({c.r, c.g, c.b}) > 16; }
+
 // The points a line, a figure's outline or an arc covers, every half pixel.
 std::vector<draw::Point> stroke_points(const DrawRecord& r) {
   std::vector<draw::Point> out;
@@ -143,13 +148,18 @@ std::vector<draw::Point> stroke_points(const DrawRecord& r) {
       if (r.filled && r.graphics) break;
       for (std::size_t i = 0; i < r.points.size(); ++i) segment(r.points[i], r.points[(i + 1) % r.points.size()]);
       break;
+    case DrawRecord::Kind::Ellipse:
     case DrawRecord::Kind::Arc: {
       // The ellipse in the box, from the radial through the first point counter-clockwise on
       // the screen to the radial through the second (a graphics arc: by its angles).
       const double cx = r.box.left + (r.box.width - 1) / 2.0, cy = r.box.top + (r.box.height - 1) / 2.0;
       const double rx = (r.box.width - 1) / 2.0, ry = (r.box.height - 1) / 2.0;
       double from = 0, sweep = 360;
-      if (r.graphics) {
+      if (r.kind == DrawRecord::Kind::Ellipse) {
+        // A pen the colour of the display's black draws nothing to be seen (a valve's dark
+        // inside).
+        if (r.graphics || !seen(r.fore)) break;
+      } else if (r.graphics) {
         from = -r.start_angle - r.sweep_angle, sweep = r.sweep_angle;  // to counter-clockwise, y up
         if (sweep < 0) from = -r.start_angle, sweep = -sweep;
       } else if (r.points.size() >= 2) {
@@ -172,10 +182,35 @@ std::vector<draw::Point> stroke_points(const DrawRecord& r) {
 // as a letter run into a dial's arc); above or below, one clear row, as lines of text stand.
 constexpr int kApartAcross = 2, kApartDown = 1;
 
+// A box drawn on the display, by what a pilot sees of it: `visible` from its outer edge, and
+// `clear` where a text inside it stands clear of its edge. A box's edge is its pen's outline;
+// a box whose pen is the display's black shows only its fill, and its edge is the fill's own
+// (a black box, the display's background, shows nothing).
+struct Frame {
+  std::string name;
+  Box visible, clear;
+};
+std::optional<Frame> frame_of(const DrawRecord& r) {
+  if (r.kind != DrawRecord::Kind::Rectangle || r.graphics) return std::nullopt;
+  // A pen the colour of the fill draws no outline of its own (a grey bus box).
+  const bool filled = r.filled && seen(r.fill), outlined = seen(r.fore) && !(filled && r.fore == r.fill);
+  if (!seen(r.fore) && !filled) return std::nullopt;
+  const Box outer{r.box.left, r.box.top, r.box.right() - 1, r.box.bottom() - 1};
+  const int pen = r.pen_width;
+  const Box visible = seen(r.fore) ? outer : outer.grown(-pen, -pen);
+  // One clear pixel between a text's characters and the edge: inside the outline, or inside
+  // the fill's outermost pixels.
+  const Box clear = outlined ? outer.grown(-pen - 1, -pen - 1) : visible.grown(-1, -1);
+  std::ostringstream name;
+  name << "a box " << outer;
+  return Frame{name.str(), visible, clear};
+}
+
 // What is wrong with a frame's layout on a picture of `width` x `height`.
 std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int height) {
   std::vector<Placed> texts;
   std::vector<std::pair<std::string, std::vector<draw::Point>>> strokes;
+  std::vector<Frame> frames;
   std::vector<std::string> faults;
   const Box picture{0, 0, width - 1, height - 1};
   // A text a later filled figure covers whole is hidden by it (a tape's figure under its
@@ -224,6 +259,11 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
       }
       continue;
     }
+    if (auto frame = frame_of(r)) {
+      // Covered whole by a later fill, it is not seen.
+      if (!hidden(index, frame->visible)) frames.push_back(std::move(*frame));
+      continue;
+    }
     auto points = stroke_points(r);
     if (points.empty()) continue;
     const std::vector<Box> covering = fills_after(index);
@@ -264,6 +304,20 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
       if (!meets(near)) continue;
       std::ostringstream f;
       f << "\"" << a.text << "\" at " << a.ink << (meets(core) ? " crossed by " : " touched by ") << name;
+      faults.push_back(f.str());
+    }
+    // A box: a text inside it (a value in its frame, a figure on its grey) needs one clear
+    // pixel from its edge all round, as a framed value reads; a text outside it keeps from
+    // its edge as from any mark. A window's figure may only not be cut by one.
+    for (const Frame& box : frames) {
+      const Box& probe = a.scrolls ? core : a.ink;
+      if (!(a.scrolls ? probe.meets(box.visible, 0, 0) : probe.meets(box.visible, kApartAcross, kApartDown))) continue;
+      const bool inside = probe.within(box.visible);
+      if (inside && probe.within(a.scrolls ? box.clear.grown(1, 1) : box.clear)) continue;
+      std::ostringstream f;
+      f << "\"" << a.text << "\" at " << a.ink
+        << (inside ? " touches the edge of " : probe.meets(box.visible, 0, 0) ? " crossed by the edge of " : " touched by ")
+        << box.name;
       faults.push_back(f.str());
     }
   }
@@ -321,6 +375,7 @@ TEST(DisplayLayoutCheck, KeepsTextsApartFromTextsAndMarks) {
     const char* what;
     std::function<void(draw::Surface&)> add;
     bool fault;
+    bool under = false;  // drawn before "AB": a box the text stands on
   };
   const auto text_with_ink_at = [&](int left, int top) {
     return [=, &font](draw::Surface& s) {
@@ -330,6 +385,19 @@ TEST(DisplayLayoutCheck, KeepsTextsApartFromTextsAndMarks) {
   };
   const auto line = [](double x1, double y1, double x2, double y2) {
     return [=](draw::Surface& s) { s.draw_line(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)); };
+  };
+  const draw::Colour white = draw::rgb(255, 255, 255), black = draw::rgb(0, 0, 0), grey = draw::rgb(96, 96, 96);
+  // A rectangle by its pixel edges (both included), its pen in `pen`, grey inside when filled.
+  const auto boxed = [grey](int left, int top, int right, int bottom, draw::Colour pen, bool filled = false) {
+    return [=](draw::Surface& s) {
+      s.set_fore_colour(pen);
+      s.set_fill_colour(grey);
+      s.draw_rectangle(draw::Rect::from_edges(left, top, right + 1, bottom + 1), filled);
+      s.set_fore_colour(draw::rgb(255, 255, 255));
+    };
+  };
+  const auto round = [&](int out, draw::Colour pen, bool filled) {
+    return boxed(ab.left - out, ab.top - out, ab.right + out, ab.bottom + out, pen, filled);
   };
   const Case cases[] = {
       {"a text one clear column beside", text_with_ink_at(ab.right + 2, ab.top), true},
@@ -346,15 +414,34 @@ TEST(DisplayLayoutCheck, KeepsTextsApartFromTextsAndMarks) {
          s.draw_polygon(p, true);
        },
        true},
+      // Boxes around "AB" by the clear pixels between its characters and the box's edge
+      // (`round`: the box's pixel edges from the characters' outermost pixels).
+      {"a box's side one clear column beside", boxed(ab.right + 2, ab.top - 3, ab.right + 8, ab.bottom + 3, white), true},
+      {"a box's side two clear columns beside", boxed(ab.right + 3, ab.top - 3, ab.right + 8, ab.bottom + 3, white), false},
+      {"a box's top touching the text's foot", boxed(ab.left - 3, ab.bottom + 1, ab.right + 3, ab.bottom + 5, white), true},
+      {"a box's edge through the text", boxed(ab.left + 3, ab.top - 3, ab.right + 8, ab.bottom + 3, white), true},
+      {"a frame around it one clear pixel in", round(2, white, false), false},
+      {"a frame around it touching its side", round(1, white, false), true},
+      {"a grey box under it one clear pixel in", round(2, black, true), false, true},
+      {"a grey box under it ending at its characters", round(1, black, true), true, true},
+      {"a framed grey box under it one clear pixel in", round(2, white, true), false, true},
+      {"a framed grey box under it touching the frame", round(1, white, true), true, true},
+      {"a grey box in its own grey under it one clear pixel in", round(1, grey, true), false, true},
+      {"a grey box in its own grey under it ending at its characters", round(0, grey, true), true, true},
+      {"a black box around it at its characters (not seen)", round(0, black, false), false},
+      {"a valve circle one clear column beside",
+       [&](draw::Surface& s) { s.draw_ellipse(draw::Rect::from_edges(ab.right + 2, ab.top, ab.right + 9, ab.top + 7), false); },
+       true},
   };
   for (const Case& c : cases) {
     draw::Surface s(60, 40);
     draw::DrawLog log;
     s.attach_log(&log);
+    if (c.under) c.add(s);
     s.set_fore_colour(draw::rgb(255, 255, 255));
     s.set_font(font);
     s.draw_text(10, 10, "AB");
-    c.add(s);
+    if (!c.under) c.add(s);
     const auto faults = layout_faults(log, 60, 40);
     EXPECT_EQ(!faults.empty(), c.fault) << c.what << (faults.empty() ? "" : ": " + faults.front());
   }

@@ -36,7 +36,7 @@ void SdDisplay::sd_draw_apu_page(draw::Dc& dc) {
 
   // The bleed box, the valve above it and the arrow above the valve.
   dc.select_object(pen(Pen::White));
-  canvas_rectangle(dc, 23, -50, 63, -28);
+  canvas_rectangle(dc, 23, -50, 63, -26);
   text(dc, 25, -50, "BLEED", kSdWhite);
   auto valve = [&] { canvas_ellipse(dc, 38, -65, 48, -55); };
   auto arrow = [&] { canvas_triangle(dc, {40, -68}, {46, -68}, {43, -74}); };

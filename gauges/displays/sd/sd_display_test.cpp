@@ -323,14 +323,14 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
     ASSERT_TRUE(text(label).has_value()) << label;
     EXPECT_EQ(text(label)->fore, kWhite) << label;
   }
-  expect_text(-40, -57, " 0V", kAmber);
-  expect_text(22, -57, " 0V", kAmber);
+  expect_text(-40, -58, " 0V", kAmber);
+  expect_text(36, -58, " 0V", kAmber);
   expect_text(-60, -19, " 0V", kAmber);
   expect_text(52, -19, " 0V", kAmber);
   expect_text(-68, 12, "GEN1", kAmber);
   expect_text(-68, 20, "  0V", kAmber);
-  expect_text(-68, 32, "  0HZ", kAmber);
-  expect_text(44, 32, "  0HZ", kAmber);
+  expect_text(-68, 29, "  0HZ", kAmber);
+  expect_text(43, 29, "  0HZ", kAmber);
   expect_text(-31, 25, "  0V", kAmber);
   expect_text(9, 35, "  0HZ", kAmber);
   // The 22 connections green, the heading's underline and the strip white.
@@ -351,10 +351,10 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
   };
   const Case cases[] = {
       {"battery 2", &StateStore::Battery2,
-       {{22, -57, "28V", kWhite}, {-40, -57, " 0V", kAmber}, {-17, -62, "DCBAT", kGreen}}},
+       {{36, -58, "28V", kWhite}, {-40, -58, " 0V", kAmber}, {-10, -62, "DCBAT", kGreen}}},
       {"AC bus 1", &StateStore::ACBus1, {{-60, -19, "28V", kWhite}, {-68, -1, "AC1", kGreen}, {-69, -46, "DC1", kAmber}}},
       {"external power", &StateStore::ExtPwr,
-       {{9, 25, "115V", kWhite}, {9, 35, "400HZ", kWhite}, {-68, 12, "GEN1", kAmber}, {44, 12, "GEN2", kAmber}}},
+       {{9, 25, "115V", kWhite}, {9, 35, "400HZ", kWhite}, {-68, 12, "GEN1", kAmber}, {43, 12, "GEN2", kAmber}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -548,14 +548,14 @@ TEST_F(Sd, FuelAmountsByHand) {
   show(SdPage::Fuel);
   expect_text(-55, 22, "1197", kGreen);
   expect_text(-10, 22, "0598", kGreen);
-  expect_text(35, 22, "1197", kGreen);
-  // FOB: 1000 x 2.99449 = 2994.49, in a box 2 units wider than the text on each side.
+  expect_text(26, 22, "1197", kGreen);
+  // FOB: 1000 x 2.99449 = 2994.49, in a box 3 units wider than the text on each side.
   draw::Dc& dc = testing::dc_of(element());
   const draw::GdiHandle kept = dc.select_object(sd().font(CanvasFont::Fourth));
   const std::int32_t c = sd().canvas_round_div_scale(dc.text_extent("02994").width) / 2;
   dc.select_object(kept);
   expect_text(-c, -43, "02994", kWhite);
-  const auto box = rectangle(-c - 2, -45, c + 2, -31);
+  const auto box = rectangle(-c - 3, -45, c + 3, -31);
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->fore, kWhite);
 
@@ -1219,8 +1219,8 @@ TEST_F(Sd, GaugeDrawsThePageTheSystemsFeed) {
   log.clear();
   for (int i = 0; i < 4; ++i) panel.advance(std::chrono::milliseconds(55));
   ASSERT_TRUE(m().state.Battery1 && m().state.Battery2);
-  expect_text(-40, -57, "28V", kWhite);
-  expect_text(22, -57, "28V", kWhite);
+  expect_text(-40, -58, "28V", kWhite);
+  expect_text(36, -58, "28V", kWhite);
 }
 
 }  // namespace

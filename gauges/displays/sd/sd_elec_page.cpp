@@ -13,7 +13,7 @@ struct Line {
 };
 // The connections, always drawn the same.
 constexpr Line kConnections[] = {
-    {-22, -57, -20, -57}, {18, -57, 19, -57}, {-15, -52, -15, -30}, {-48, -40, -15, -40},
+    {-17, -57, -13, -57}, {27, -57, 30, -57}, {-10, -52, -10, -30}, {-48, -40, -10, -40},
     {11, -52, 11, -40},   {11, -40, 42, -40}, {-15, -20, -15, -15}, {-16, -18, -15, -20},
     {-15, -20, -12, -17}, {16, -5, 16, -1},   {14, -3, 16, -1},     {18, -3, 16, -1},
     {-7, -10, 8, -10},    {-60, -35, -60, -1}, {57, -35, 57, -1},   {-47, 4, -20, 4},
@@ -32,11 +32,11 @@ struct LabelledBox {
   double x, y;
 };
 constexpr LabelledBox kComponents[] = {
-    {{-46, -67, -22, -47}, "BAT1", -44, -67}, {{19, -67, 43, -47}, "BAT2", 19, -67},
-    {{-62, -29, -41, -9}, "TR1", -60, -29},   {{50, -29, 71, -9}, "TR2", 52, -29},
-    {{-70, 12, -38, 42}, nullptr, 0, 0},      {{42, 12, 74, 42}, nullptr, 0, 0},
+    {{-46, -67, -17, -47}, "BAT1", -44, -67}, {{30, -67, 59, -47}, "BAT2", 32, -67},
+    {{-63, -29, -39, -8}, "TR1", -60, -29},   {{50, -29, 72, -8}, "TR2", 52, -29},
+    {{-70, 12, -35, 42}, nullptr, 0, 0},      {{41, 12, 75, 42}, nullptr, 0, 0},
     {{-33, 16, -3, 47}, nullptr, 0, 0},       {{9, 16, 39, 47}, nullptr, 0, 0},
-    {{-29, -15, -7, -5}, "ESS", -29, -15},    {{8, -15, 37, -5}, "EMER", 10, -15},
+    {{-31, -15, -7, -4}, "ESS", -28, -15},    {{8, -15, 41, -4}, "EMER", 10, -15},
 };
 
 }  // namespace
@@ -69,18 +69,18 @@ void SdDisplay::sd_draw_elec_page(draw::Dc& dc) {
   };
   auto generator = [&](double x, const char* label, bool on) {
     text(dc, x, 12, label, on ? kSdWhite : kSdAmber);
-    source_values(x, 20, 32, on);
+    source_values(x, 20, 29, on);
   };
 
-  dc_value(-40, -57, s.Battery1);
-  dc_value(22, -57, s.Battery2);
+  dc_value(-40, -58, s.Battery1);
+  dc_value(36, -58, s.Battery2);
   dc_value(-60, -19, s.ACBus1);
   bus(-69, -46, "DC1", s.DCBus1);
   dc_value(52, -19, s.ACBus2);
   bus(44, -46, "DC2", s.DCBus2);
   generator(-68, "GEN1", s.Gen1Power);
   bus(-68, -1, "AC1", s.ACBus1);
-  generator(44, "GEN2", s.Gen2Power);
+  generator(43, "GEN2", s.Gen2Power);
   bus(44, -1, "AC2", s.ACBus2);
   text(dc, -31, 16, " APU", kSdWhite);
   source_values(-31, 25, 35, s.APUGen);
@@ -96,8 +96,8 @@ void SdDisplay::sd_draw_elec_page(draw::Dc& dc) {
     canvas_rectangle(dc, b.x1, b.y1, b.x2, b.y2);
     canvas_text(dc, b.x1 + 3, b.y1, label);
   };
-  central({-20, -62, 18, -52}, "DCBAT", s.Battery1 || s.Battery2);
-  central({-19, -30, 18, -20}, "DC ESS", s.DCEssBus);
+  central({-13, -62, 27, -52}, "DCBAT", s.Battery1 || s.Battery2);
+  central({-19, -30, 22, -20}, "DC ESS", s.DCEssBus);
   central({-20, -1, 22, 9}, "AC ESS", s.ACEssBus);
 }
 

@@ -45,13 +45,13 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   text(dc, 30, -60, "F.USED 2", kSdWhite);
   fuel_used_values(dc, {-65, 45}, total);
 
-  // The fuel on board, in a box 2 units wider than its text on each side.
+  // The fuel on board, in a box 3 units wider than its text on each side.
   auto half_width = [&](const char* t) { return canvas_round_div_scale(dc.text_extent(t).width) / 2; };
   text(dc, -half_width("FOB"), -55, "FOB", kSdWhite);
   std::snprintf(buf, sizeof buf, "%05d", runtime::truncate_to_int32(conv_gallons_to_kg(total)));
   const std::int32_t c = half_width(buf);
   dc.select_object(pen(Pen::White));
-  canvas_rectangle(dc, -c - 2, -45, c + 2, -31);
+  canvas_rectangle(dc, -c - 3, -45, c + 3, -31);
   canvas_text(dc, -c, -43, buf);
 
   // The engines' low-pressure valves: green and open while the engine's fuel is on.
@@ -75,7 +75,7 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   }
 
   // The APU feed valve, open while the APU starts or runs.
-  text(dc, -35, -46, "APU", kSdWhite);
+  text(dc, -40, -46, "APU", kSdWhite);
   if (s.APUStatus == 1 || s.APUStatus == 2) {
     dc.select_object(pen(Pen::Green));
     canvas_line(dc, -25, -35, -25, -30);
@@ -135,7 +135,7 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   canvas_rectangle(dc, -60, 20, 60, 35);
   canvas_line(dc, -20, 20, -20, 35);
   canvas_line(dc, 20, 20, 20, 35);
-  const double tank_x[3] = {-55, -10, 35};
+  const double tank_x[3] = {-55, -10, 26};
   const double tanks[3] = {left, centre, right};
   for (int t = 0; t < 3; ++t) {
     std::snprintf(buf, sizeof buf, "%04d", runtime::truncate_to_int32(conv_gallons_to_kg(tanks[t])));

@@ -29,8 +29,8 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   text(dc, 20, -40, "PSI", kSdCyan);
   text(dc, -45, 0, "1", kSdWhite);
   // Engine 2's pump number and the blue electric pump's name kept a pixel apart.
-  text(dc, 41, 0, "2", kSdWhite);
-  text(dc, 10, 2, "ELEC", kSdWhite);
+  text(dc, 39, 0, "2", kSdWhite);
+  text(dc, 9, 2, "ELEC", kSdWhite);
 
   // The three columns: white and green above the threshold, amber at or below it.
   struct Column {
