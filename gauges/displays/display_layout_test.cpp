@@ -561,6 +561,50 @@ TEST_F(DisplayLayout, EverySystemDisplayPage) {
   });
 }
 
+// The pages again where a value or a state draws wider than the cockpit above shows it: the
+// pitch trim at its ends (the trim's full travel, "20.0°DN" the widest figure), the spoilers'
+// numbers without hydraulic pressure, and the pumps' "LO" in their boxes. Each case keeps what
+// the ones before it set: the zoom size sees the trim without hydraulic pressure.
+TEST_F(DisplayLayout, SystemDisplayPagesAtTheirWidestValues) {
+  constexpr double kTrimEnd = 16383 / 46945.5587;  // 0x30F at the trim's full travel
+  struct Case {
+    const char* what;
+    SdPage page;
+    std::function<void()> set;
+  };
+  StateStore& s = m().state;
+  const Case cases[] = {
+      {"pitch trim full down", SdPage::Fctl, [&] { panel.pin(0x30F, -kTrimEnd); }},
+      {"pitch trim full up", SdPage::Fctl, [&] { panel.pin(0x30F, kTrimEnd); }},
+      {"flight controls without hydraulic pressure", SdPage::Fctl,
+       [&] { s.hydr_press_green = s.hydr_press_blue = s.hydr_press_yellow = 0; }},
+      {"fuel pumps on over empty tanks", SdPage::Fuel,
+       [&] {
+         for (const std::int32_t tank : {0x12F, 0x130, 0x131}) panel.pin(tank, 0);
+         s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_ctr_tank_1 = s.fuel_ctr_tank_2 = s.fuel_right_tank_1 =
+             s.fuel_right_tank_2 = true;
+       }},
+      {"engine pumps on with the engines stopped", SdPage::Hyd,
+       [&] {
+         panel.pin(0x270, 0);
+         panel.pin(0x283, 0);
+         s.hydr_pump_green = s.hydr_pump_yellow = true;
+       }},
+  };
+  at_both_sizes([&](bool zoom) {
+    SdDisplay& sd = zoom ? *m().displays.sdz : *m().displays.sd;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      c.set();
+      report(std::string(zoom ? "SDZ " : "SD ") + c.what, faults_of(zoom ? "SDZ" : "SD", [&](platform::fsapi::ElementHeader* e, draw::Dc&) {
+               sd.page = static_cast<std::uint32_t>(c.page);
+               sd.set_brightness(90);
+               sd.canvas_draw_frame(e);
+             }, std::string(zoom ? "SDZ" : "SD") + "_widest" + std::to_string(i)));
+    }
+  });
+}
+
 TEST_F(DisplayLayout, PrimaryFlightDisplay) {
   at_both_sizes([&](bool zoom) {
     EfisDisplay& pfd = zoom ? *m().displays.pfdz : *m().displays.pfd;

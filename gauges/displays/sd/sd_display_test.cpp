@@ -466,13 +466,13 @@ TEST_F(Sd, HydPumpsShowLowAndOff) {
     s.hydr_pump_green = c.on;
     panel.pin(0x270, c.n1);
     show(SdPage::Hyd);
-    const auto box = rectangle(-63, 0, -47, 12);
+    const auto box = rectangle(-63, 0, -46, 12);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->fore, c.box);
-    EXPECT_EQ(!texts_at(-62, 1).empty(), c.lo);
-    if (c.lo) expect_text(-62, 1, "LO", kAmber);
-    EXPECT_EQ(line(-55, 0, -55, 12, kGreen), c.flow);
-    EXPECT_EQ(line(-63, 6, -47, 6, kAmber), c.cross);
+    EXPECT_EQ(!texts_at(-62, 0).empty(), c.lo);
+    if (c.lo) expect_text(-62, 0, "LO", kAmber);
+    EXPECT_EQ(line(-54.5, 0, -54.5, 12, kGreen), c.flow);
+    EXPECT_EQ(line(-63, 6, -46, 6, kAmber), c.cross);
   }
 
   // The yellow electric pump switched on without AC bus 2 is drawn as when off.
@@ -549,13 +549,14 @@ TEST_F(Sd, FuelAmountsByHand) {
   expect_text(-55, 22, "1197", kGreen);
   expect_text(-10, 22, "0598", kGreen);
   expect_text(26, 22, "1197", kGreen);
-  // FOB: 1000 x 2.99449 = 2994.49, in a box 3 units wider than the text on each side.
+  // FOB: 1000 x 2.99449 = 2994.49, in a box 2 units wider than the text on the left and 3 on
+  // the right, 2 right of the centre.
   draw::Dc& dc = testing::dc_of(element());
   const draw::GdiHandle kept = dc.select_object(sd().font(CanvasFont::Fourth));
   const std::int32_t c = sd().canvas_round_div_scale(dc.text_extent("02994").width) / 2;
   dc.select_object(kept);
-  expect_text(-c, -43, "02994", kWhite);
-  const auto box = rectangle(-c - 3, -45, c + 3, -31);
+  expect_text(2 - c, -43, "02994", kWhite);
+  const auto box = rectangle(-c, -45, c + 5, -31);
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->fore, kWhite);
 
@@ -581,7 +582,7 @@ TEST_F(Sd, FuelPumpsOverEmptyTanks) {
   struct Pump {
     double x, y;
   };
-  const Pump boxes[] = {{-60, 0}, {-43, 0}, {-20, 3}, {4, 3}, {27, 0}, {44, 0}};
+  const Pump boxes[] = {{-61, 0}, {-43, 0}, {-21, 3}, {4, 3}, {26, 0}, {44, 0}};
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "on" : "off");
     s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_ctr_tank_1 = s.fuel_ctr_tank_2 = s.fuel_right_tank_1 =
@@ -589,13 +590,13 @@ TEST_F(Sd, FuelPumpsOverEmptyTanks) {
     show(SdPage::Fuel);
     expect_text(-55, 22, "0000", kGreen);
     for (const Pump& p : boxes) {
-      const auto box = rectangle(p.x, p.y, p.x + 16, p.y + 14);
+      const auto box = rectangle(p.x, p.y, p.x + 17, p.y + 14);
       ASSERT_TRUE(box.has_value()) << p.x;
       EXPECT_EQ(box->fore, on ? kAmber : kGreen) << p.x;
       if (on) {
         expect_text(p.x + 2, p.y + 3, "LO", kAmber);
       } else {
-        EXPECT_TRUE(line(p.x, p.y + 7, p.x + 16, p.y + 7, kGreen)) << p.x;
+        EXPECT_TRUE(line(p.x, p.y + 7, p.x + 17, p.y + 7, kGreen)) << p.x;
       }
     }
   }
@@ -606,8 +607,8 @@ TEST_F(Sd, FuelPumpsOverEmptyTanks) {
   s.fuel_left_tank_1 = true;
   s.fuel_left_tank_2 = false;
   show(SdPage::Fuel);
-  EXPECT_TRUE(line(-52, 0, -52, 14, kGreen));
-  EXPECT_TRUE(line(-43, 7, -27, 7, kGreen));
+  EXPECT_TRUE(line(-52.5, 0, -52.5, 14, kGreen));
+  EXPECT_TRUE(line(-43, 7, -26, 7, kGreen));
 }
 
 TEST_F(Sd, FuelValvesAndTemperature) {
@@ -932,8 +933,8 @@ TEST_F(Sd, FctlColoursFollowTheHydraulics) {
     EXPECT_EQ(rudder[0].fore, c.rudder);
     expect_trim("0.0\xB0" "UP", c.trim);
     // Without hydraulics the panel numbers show and no extension marks, whatever the spoilers.
-    EXPECT_EQ(!texts_at(-58, -46).empty(), c.numbers);
-    EXPECT_EQ(!texts_at(13, -54).empty(), c.numbers);
+    EXPECT_EQ(!texts_at(-56, -47).empty(), c.numbers);
+    EXPECT_EQ(!texts_at(13, -55).empty(), c.numbers);
     EXPECT_EQ(line(-56, -36, -56, -39, c.spoilers), !c.numbers);
   }
 }

@@ -36,18 +36,20 @@ constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {59, -10}, {-13, 20}, 
 constexpr Spot kBlueLetters[] = {{-3, -70}, {-76, -10}, {68, -10}, {-3, 20}, {-68, 35}, {64, 35}};
 constexpr Spot kYellowLetters[] = {{6, -70}, {6, 20}, {56, 35}};
 
-// The wings' inner ends stand clear of SPDBRK between them.
+// The wings' inner ends stand clear of SPDBRK between them; their upper surfaces stand a row
+// clear above the spoilers' numbers.
 constexpr Segment kWings[] = {
-    {-59, -44, -59, -48}, {-23, -50, -23, -54}, {-59, -48, -23, -54}, {-49, -33, -49, -37},
-    {-23, -37, -23, -41}, {-49, -33, -23, -37}, {59, -44, 59, -48},   {23, -50, 23, -54},
-    {59, -48, 23, -54},   {49, -33, 49, -37},   {23, -37, 23, -41},   {49, -33, 23, -37},
+    {-59, -45, -59, -49}, {-23, -51, -23, -55}, {-59, -49, -23, -55}, {-49, -33, -49, -37},
+    {-23, -37, -23, -41}, {-49, -33, -23, -37}, {59, -45, 59, -49},   {23, -51, 23, -55},
+    {59, -49, 23, -55},   {49, -33, 49, -37},   {23, -37, 23, -41},   {49, -33, 23, -37},
 };
 
 constexpr Box kAileronBoxes[] = {{-58, -30, -55, -26}, {-58, 1, -55, 5}, {55, -30, 58, -26}, {55, 1, 58, 5}};
 constexpr Box kElevatorBoxes[] = {{-48, 9, -45, 13}, {-48, 41, -45, 45}, {45, 9, 48, 13}, {45, 41, 48, 45}};
-// Its halves' inner ends stand clear of the trim figure above and RUD below, between them.
-constexpr Segment kStabiliser[] = {{-13, 15, -35, 15}, {-35, 15, -32, 5}, {-32, 5, -19, 0},
-                                   {13, 15, 35, 15},   {35, 15, 32, 5},   {32, 5, 19, 0}};
+// Its halves' inner ends stand clear of the trim figure above (its widest, "20.0°DN") and RUD
+// below, between them.
+constexpr Segment kStabiliser[] = {{-13, 15, -35, 15}, {-35, 15, -32, 5}, {-32, 5, -22, 0},
+                                   {13, 15, 35, 15},   {35, 15, 32, 5},   {32, 5, 22, 0}};
 // The computers' boxes step down and right by about 10, so that each number stands clear of the
 // box edges either side of it.
 constexpr Segment kComputerBoxes[] = {
@@ -99,10 +101,13 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   } else {
     dc.select_object(font(CanvasFont::Fourth));
     dc.set_text_color(canvas_dim_color(kSdAmber));
+    // Each number a row above its panel, clear of the wing's ends beside the outermost and the
+    // inner ends beside panel 2.
     const char* numbers[] = {"5", "4", "3", "2", "1"};
+    constexpr double kLeftX[] = {-56, -48, -38, -30, -18}, kRightX[] = {52, 43, 34, 26, 13};
     for (int k = 0; k < 5; ++k) {
-      canvas_text(dc, -58 + 10 * k, -46 - 2 * k, numbers[k]);
-      canvas_text(dc, 53 - 10 * k, -46 - 2 * k, numbers[k]);
+      canvas_text(dc, kLeftX[k], -47 - 2 * k, numbers[k]);
+      canvas_text(dc, kRightX[k], -47 - 2 * k, numbers[k]);
     }
   }
 

@@ -137,18 +137,19 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   };
   for (const Pump& p : {Pump{-55, s.hydr_pump_green, var::n1_1, -62}, Pump{55, s.hydr_pump_yellow, var::n1_2, 48}}) {
     dc.select_object(brush(Brush::Black));
+    // Each box 17 units wide, so that "LO" stands a clear pixel inside it.
     if (p.on && variable(p.n1) >= kPumpLowN1) {
       dc.select_object(pen(Pen::Green));
-      canvas_rectangle(dc, p.x - 8, 0, p.x + 8, 12);
-      canvas_line(dc, p.x, 0, p.x, 12);
+      canvas_rectangle(dc, p.x - 8, 0, p.x + 9, 12);
+      canvas_line(dc, p.x + 0.5, 0, p.x + 0.5, 12);
     } else if (p.on) {
       dc.select_object(pen(Pen::Amber));
-      canvas_rectangle(dc, p.x - 8, 0, p.x + 8, 12);
-      text(dc, p.lo_x, 1, "LO", kSdAmber);
+      canvas_rectangle(dc, p.x - 8, 0, p.x + 9, 12);
+      text(dc, p.lo_x, 0, "LO", kSdAmber);
     } else {
       dc.select_object(pen(Pen::Amber));
-      canvas_rectangle(dc, p.x - 8, 0, p.x + 8, 12);
-      canvas_line(dc, p.x - 8, 6, p.x + 8, 6);
+      canvas_rectangle(dc, p.x - 8, 0, p.x + 9, 12);
+      canvas_line(dc, p.x - 8, 6, p.x + 9, 6);
     }
   }
 
