@@ -1096,7 +1096,7 @@ TEST_F(Sd, DoorOxyShowsTheDoorsOpenOnlyWhenParked) {
     EXPECT_EQ(dotted, c.parked ? 3u : 0u);
     EXPECT_EQ(amber_filled, c.parked ? 3u : 0u);
     EXPECT_EQ(green_outlines, c.parked ? 9u : 12u);
-    expect_text(5, -70, "OXY 1790", kGreen);
+    expect_text(3, -70, "OXY 1790", kGreen);
     expect_text(57, -70, "PSI", kCyan);
     // The dotted pen lives only within the draw.
     EXPECT_EQ(testing::dc_of(element()).objects().live_objects(), live_objects_after_first_draw());

@@ -69,7 +69,7 @@ void SdDisplay::sd_draw_door_oxy_page(draw::Dc& dc) {
   canvas_line(dc, 16, 5, 49, 11);
 
   // The figure and its unit a space apart, the unit inside the picture.
-  text(dc, 5, -70, "OXY 1790", kSdGreen);
+  text(dc, 3, -70, "OXY 1790", kSdGreen);
   text(dc, 57, -70, "PSI", kSdCyan);
 }
 
