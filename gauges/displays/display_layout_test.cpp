@@ -396,7 +396,7 @@ TEST(DisplayLayoutCheck, KeepsTextsApartFromTextsAndMarks) {
       s.set_fore_colour(draw::rgb(255, 255, 255));
     };
   };
-  const auto round = [&](int out, draw::Colour pen, bool filled) {
+  const auto around = [&](int out, draw::Colour pen, bool filled) {
     return boxed(ab.left - out, ab.top - out, ab.right + out, ab.bottom + out, pen, filled);
   };
   const Case cases[] = {
@@ -415,20 +415,20 @@ TEST(DisplayLayoutCheck, KeepsTextsApartFromTextsAndMarks) {
        },
        true},
       // Boxes around "AB" by the clear pixels between its characters and the box's edge
-      // (`round`: the box's pixel edges from the characters' outermost pixels).
+      // (`around`: the box's pixel edges from the characters' outermost pixels).
       {"a box's side one clear column beside", boxed(ab.right + 2, ab.top - 3, ab.right + 8, ab.bottom + 3, white), true},
       {"a box's side two clear columns beside", boxed(ab.right + 3, ab.top - 3, ab.right + 8, ab.bottom + 3, white), false},
       {"a box's top touching the text's foot", boxed(ab.left - 3, ab.bottom + 1, ab.right + 3, ab.bottom + 5, white), true},
       {"a box's edge through the text", boxed(ab.left + 3, ab.top - 3, ab.right + 8, ab.bottom + 3, white), true},
-      {"a frame around it one clear pixel in", round(2, white, false), false},
-      {"a frame around it touching its side", round(1, white, false), true},
-      {"a grey box under it one clear pixel in", round(2, black, true), false, true},
-      {"a grey box under it ending at its characters", round(1, black, true), true, true},
-      {"a framed grey box under it one clear pixel in", round(2, white, true), false, true},
-      {"a framed grey box under it touching the frame", round(1, white, true), true, true},
-      {"a grey box in its own grey under it one clear pixel in", round(1, grey, true), false, true},
-      {"a grey box in its own grey under it ending at its characters", round(0, grey, true), true, true},
-      {"a black box around it at its characters (not seen)", round(0, black, false), false},
+      {"a frame around it one clear pixel in", around(2, white, false), false},
+      {"a frame around it touching its side", around(1, white, false), true},
+      {"a grey box under it one clear pixel in", around(2, black, true), false, true},
+      {"a grey box under it ending at its characters", around(1, black, true), true, true},
+      {"a framed grey box under it one clear pixel in", around(2, white, true), false, true},
+      {"a framed grey box under it touching the frame", around(1, white, true), true, true},
+      {"a grey box in its own grey under it one clear pixel in", around(1, grey, true), false, true},
+      {"a grey box in its own grey under it ending at its characters", around(0, grey, true), true, true},
+      {"a black box around it at its characters (not seen)", around(0, black, false), false},
       {"a valve circle one clear column beside",
        [&](draw::Surface& s) { s.draw_ellipse(draw::Rect::from_edges(ab.right + 2, ab.top, ab.right + 9, ab.top + 7), false); },
        true},
