@@ -273,7 +273,10 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
     });
     if (!points.empty()) {
       std::ostringstream name;
-      const char* what = r.kind == DrawRecord::Kind::Arc ? "an arc" : r.kind == DrawRecord::Kind::Polygon ? "a figure" : "a line";
+      const char* what = r.kind == DrawRecord::Kind::Arc       ? "an arc"
+                         : r.kind == DrawRecord::Kind::Ellipse ? "a circle"
+                         : r.kind == DrawRecord::Kind::Polygon ? "a figure"
+                                                               : "a line";
       name << what << " " << r.box.left << "," << r.box.top;
       strokes.emplace_back(name.str(), std::move(points));
     }
@@ -432,6 +435,9 @@ TEST(DisplayLayoutCheck, KeepsTextsApartFromTextsAndMarks) {
       {"a valve circle one clear column beside",
        [&](draw::Surface& s) { s.draw_ellipse(draw::Rect::from_edges(ab.right + 2, ab.top, ab.right + 9, ab.top + 7), false); },
        true},
+      {"a valve circle two clear columns beside",
+       [&](draw::Surface& s) { s.draw_ellipse(draw::Rect::from_edges(ab.right + 3, ab.top, ab.right + 10, ab.top + 7), false); },
+       false},
   };
   for (const Case& c : cases) {
     draw::Surface s(60, 40);
