@@ -115,6 +115,7 @@ bool GaugeHost::attach(fsapi::ImportEntry* import_table, const fsapi::Linkage* l
   import_table_ = import_table;
   linkage_ = linkage;
   gauges_.clear();
+  updated_.clear();
   for (fsapi::GaugeHeader* const* g = linkage->gauges; *g != nullptr; ++g) gauges_.push_back(*g);
   current_ = this;
   return true;
@@ -164,6 +165,7 @@ void GaugeHost::install_all() {
 }
 
 void GaugeHost::kill_all() {
+  updated_.clear();
   for (fsapi::GaugeHeader* g : gauges_) {
     call(g, fsapi::service::pre_kill);
     if (g->kill != nullptr) g->kill(g);
@@ -186,24 +188,36 @@ void GaugeHost::frame() {
   if (!installed_) return;
   // The frame's services go to the gauges of open windows (every gauge without panels).
   for (fsapi::GaugeHeader* g : gauges_) {
-    if (panels_ != nullptr && !panels_->shown(g)) continue;
-    call(g, fsapi::service::pre_update);
-    if (g->update != nullptr) {
-      g->update(g);
-    } else {
-      PanelServices::element_update(g);
+    if (panels_ != nullptr && !panels_->shown(g)) {
+      updated_.erase(g);
+      continue;
     }
-    call(g, fsapi::service::post_update);
+    update(g);
     if (drawing_) call(g, fsapi::service::pre_draw);
   }
   if (panels_ != nullptr) panels_->frame_done();
 }
 
+void GaugeHost::update(fsapi::GaugeHeader* g) {
+  call(g, fsapi::service::pre_update);
+  if (g->update != nullptr) {
+    g->update(g);
+  } else {
+    PanelServices::element_update(g);
+  }
+  call(g, fsapi::service::post_update);
+  updated_.insert(g);
+}
+
 void GaugeHost::draw() {
-  if (installed_ && !drawing_) {
+  if (installed_) {
     for (fsapi::GaugeHeader* g : gauges_) {
       if (panels_ != nullptr && !panels_->shown(g)) continue;
-      call(g, fsapi::service::pre_draw);
+      // A window opened since the last frame: its gauges show their values from the start,
+      // as the frame that first shows them would have updated them.
+      const bool fresh = !updated_.contains(g);
+      if (fresh) update(g);
+      if (!drawing_ || fresh) call(g, fsapi::service::pre_draw);
     }
   }
   if (panels_ != nullptr) panels_->draw();

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/fsapi/fsapi.h"
@@ -115,6 +116,8 @@ class GaugeHost {
  private:
   void install_all();
   void kill_all();
+  // One gauge's update: its pre-update, its update (or its elements') and its post-update.
+  void update(platform::fsapi::GaugeHeader* gauge);
   static GaugeHost* current_;
   friend struct PanelServices;
 
@@ -132,6 +135,9 @@ class GaugeHost {
   std::function<bool()> pause_source_;
   std::vector<std::function<void()>> frame_steps_;
   PanelHooks* panels_ = nullptr;
+  // The gauges updated since their window was last seen closed: a gauge whose window opened
+  // after the last frame has shown nothing yet, and is updated before it is drawn.
+  std::unordered_set<const platform::fsapi::GaugeHeader*> updated_;
   KeyEvents key_events_;
   Calculator calculator_;
 };

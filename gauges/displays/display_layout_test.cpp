@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,12 +20,14 @@
 #include "gauges/displays/display_gauges.h"
 #include "gauges/displays/ewd/ewd_display.h"
 #include "gauges/displays/pfd/efis_display.h"
+#include "gauges/displays/pfd/efis_painter.h"
 #include "gauges/displays/pfd/efis_test_support.h"
 #include "gauges/displays/sd/sd_display.h"
 #include "gauges/module/module.h"
 #include "gauges/testing/panel.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
+#include "platform/draw/graphics.h"
 
 namespace pellwick::displays::testing {
 namespace {
@@ -36,9 +39,12 @@ using draw::DrawRecord;
 struct Box {
   int left, top, right, bottom;
   bool empty() const { return right < left || bottom < top; }
-  bool meets(const Box& o, int gap) const {
-    return left <= o.right + gap && o.left <= right + gap && top <= o.bottom + gap && o.top <= bottom + gap;
+  // Whether `o` comes within `across` pixels side by side and `down` pixels above or below (1:
+  // touching, no clear pixel between).
+  bool meets(const Box& o, int across, int down) const {
+    return left <= o.right + across && o.left <= right + across && top <= o.bottom + down && o.top <= bottom + down;
   }
+  Box grown(int across, int down) const { return {left - across, top - down, right + across, bottom + down}; }
   bool holds(double x, double y) const {
     const long px = std::lround(x), py = std::lround(y);
     return px >= left && px <= right && py >= top && py <= bottom;
@@ -46,6 +52,7 @@ struct Box {
   Box inside(const Box& o) const {
     return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
   }
+  bool within(const Box& o) const { return left >= o.left && top >= o.top && right <= o.right && bottom <= o.bottom; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
@@ -56,6 +63,8 @@ struct Placed {
   std::string text;
   Box ink;      // the pixels its characters cover, as clipped
   bool turned;  // a graphics string turned by its transform: placed by its box only
+  int readout;  // the parts of one readout drawn in several texts share a number above 0
+  bool scrolls; // drawn in a window of the display (a tape, a drum), under its clip
 };
 
 // The characters' pixels of a text drawn alone in its font at its box, one box for each run of
@@ -96,10 +105,12 @@ Ink ink_of(const DrawRecord& r) {
   const int gap = std::max(2, static_cast<int>(std::lround(std::abs(font.height) * 0.3)));
   std::vector<Box> runs;
   int blank = gap;
+  // A character's smoothed edge counts from a fifth of full strength: a fainter edge column
+  // still joins two words when nothing else stands between them.
   for (int x = 0; x < alone.width(); ++x) {
     int y0 = -1, y1 = -1;
     for (int y = 0; y < alone.height(); ++y)
-      if (alone.pixel(x, y).r >= 96) y1 = y, y0 = y0 < 0 ? y : y0;
+      if (alone.pixel(x, y).r >= 48) y1 = y, y0 = y0 < 0 ? y : y0;
     if (y0 < 0) {
       ++blank;
       continue;
@@ -111,6 +122,10 @@ Ink ink_of(const DrawRecord& r) {
   }
   return {runs, false};
 }
+
+// Whether a pen or a fill shows on the display's black: the displays' own "black" and
+// "near-black" (a few steps above nothing) draw nothing a pilot sees.
+bool seen(draw::Colour c) { return std::max({c.r, c.g, c.b}) > 16; }
 
 // The points a line, a figure's outline or an arc covers, every half pixel.
 std::vector<draw::Point> stroke_points(const DrawRecord& r) {
@@ -128,16 +143,23 @@ std::vector<draw::Point> stroke_points(const DrawRecord& r) {
       for (std::size_t i = 1; i < r.points.size(); ++i) segment(r.points[i - 1], r.points[i]);
       break;
     case DrawRecord::Kind::Polygon:
-      if (r.filled) break;
+      // A graphics fill has no outline (a tape's ground, the sky); a figure of the display's
+      // own drawing is outlined by its pen, filled or not (a dial's limit mark).
+      if (r.filled && r.graphics) break;
       for (std::size_t i = 0; i < r.points.size(); ++i) segment(r.points[i], r.points[(i + 1) % r.points.size()]);
       break;
+    case DrawRecord::Kind::Ellipse:
     case DrawRecord::Kind::Arc: {
       // The ellipse in the box, from the radial through the first point counter-clockwise on
       // the screen to the radial through the second (a graphics arc: by its angles).
       const double cx = r.box.left + (r.box.width - 1) / 2.0, cy = r.box.top + (r.box.height - 1) / 2.0;
       const double rx = (r.box.width - 1) / 2.0, ry = (r.box.height - 1) / 2.0;
       double from = 0, sweep = 360;
-      if (r.graphics) {
+      if (r.kind == DrawRecord::Kind::Ellipse) {
+        // A pen the colour of the display's black draws nothing to be seen (a valve's dark
+        // inside).
+        if (r.graphics || !seen(r.fore)) break;
+      } else if (r.graphics) {
         from = -r.start_angle - r.sweep_angle, sweep = r.sweep_angle;  // to counter-clockwise, y up
         if (sweep < 0) from = -r.start_angle, sweep = -sweep;
       } else if (r.points.size() >= 2) {
@@ -155,10 +177,40 @@ std::vector<draw::Point> stroke_points(const DrawRecord& r) {
   return out;
 }
 
+// Side by side, a text needs two clear pixel columns to read apart from another text or a
+// mark (one clear column at the displays' own size still reads as one word: "120170KG", or
+// as a letter run into a dial's arc); above or below, one clear row, as lines of text stand.
+constexpr int kApartAcross = 2, kApartDown = 1;
+
+// A box drawn on the display, by what a pilot sees of it: `visible` from its outer edge, and
+// `clear` where a text inside it stands clear of its edge. A box's edge is its pen's outline;
+// a box whose pen is the display's black shows only its fill, and its edge is the fill's own
+// (a black box, the display's background, shows nothing).
+struct Frame {
+  std::string name;
+  Box visible, clear;
+};
+std::optional<Frame> frame_of(const DrawRecord& r) {
+  if (r.kind != DrawRecord::Kind::Rectangle || r.graphics) return std::nullopt;
+  // A pen the colour of the fill draws no outline of its own (a grey bus box).
+  const bool filled = r.filled && seen(r.fill), outlined = seen(r.fore) && !(filled && r.fore == r.fill);
+  if (!seen(r.fore) && !filled) return std::nullopt;
+  const Box outer{r.box.left, r.box.top, r.box.right() - 1, r.box.bottom() - 1};
+  const int pen = r.pen_width;
+  const Box visible = seen(r.fore) ? outer : outer.grown(-pen, -pen);
+  // One clear pixel between a text's characters and the edge: inside the outline, or inside
+  // the fill's outermost pixels.
+  const Box clear = outlined ? outer.grown(-pen - 1, -pen - 1) : visible.grown(-1, -1);
+  std::ostringstream name;
+  name << "a box " << outer;
+  return Frame{name.str(), visible, clear};
+}
+
 // What is wrong with a frame's layout on a picture of `width` x `height`.
 std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int height) {
   std::vector<Placed> texts;
   std::vector<std::pair<std::string, std::vector<draw::Point>>> strokes;
+  std::vector<Frame> frames;
   std::vector<std::string> faults;
   const Box picture{0, 0, width - 1, height - 1};
   // A text a later filled figure covers whole is hidden by it (a tape's figure under its
@@ -179,8 +231,13 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
       if (b.left <= ink.left && b.top <= ink.top && b.right >= ink.right && b.bottom >= ink.bottom) return true;
     return false;
   };
+  int readouts = 0, readout = 0;
   for (std::size_t index = 0; index < log.records.size(); ++index) {
     const DrawRecord& r = log.records[index];
+    if (r.kind == DrawRecord::Kind::Readout) {
+      readout = r.text.empty() ? 0 : ++readouts;
+      continue;
+    }
     const Box clip = r.clip ? Box{r.clip->left, r.clip->top, r.clip->right() - 1, r.clip->bottom() - 1} : picture;
     if (r.kind == DrawRecord::Kind::Text || r.kind == DrawRecord::Kind::String) {
       const std::string& text = r.kind == DrawRecord::Kind::String ? r.utf8 : r.text;
@@ -198,8 +255,13 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
           f << "\"" << text << "\" at " << ink << " leaves the picture";
           faults.push_back(f.str());
         }
-        texts.push_back({text, shown, ink_runs.turned});
+        texts.push_back({text, shown, ink_runs.turned, readout, !whole_clip});
       }
+      continue;
+    }
+    if (auto frame = frame_of(r)) {
+      // Covered whole by a later fill, it is not seen.
+      if (!hidden(index, frame->visible)) frames.push_back(std::move(*frame));
       continue;
     }
     auto points = stroke_points(r);
@@ -211,7 +273,11 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
     });
     if (!points.empty()) {
       std::ostringstream name;
-      name << (r.kind == DrawRecord::Kind::Arc ? "an arc" : "a line") << " " << r.box.left << "," << r.box.top;
+      const char* what = r.kind == DrawRecord::Kind::Arc       ? "an arc"
+                         : r.kind == DrawRecord::Kind::Ellipse ? "a circle"
+                         : r.kind == DrawRecord::Kind::Polygon ? "a figure"
+                                                               : "a line";
+      name << what << " " << r.box.left << "," << r.box.top;
       strokes.emplace_back(name.str(), std::move(points));
     }
   }
@@ -219,23 +285,42 @@ std::vector<std::string> layout_faults(const draw::DrawLog& log, int width, int 
     const Placed& a = texts[i];
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       const Placed& b = texts[j];
-      // Two texts need a clear pixel column or row between them to read apart (one clear pixel
-      // at the displays' own size still reads as one word); two turned figures are placed by
-      // their boxes only, larger than their characters, and are not compared.
-      if (!a.ink.meets(b.ink, 1) || (a.turned && b.turned)) continue;
+      // Two turned figures are placed by their boxes only, larger than their characters, and
+      // are not compared; the parts of one readout (a number in two fonts) stand together.
+      if (!a.ink.meets(b.ink, kApartAcross, kApartDown) || (a.turned && b.turned)) continue;
+      if (a.readout > 0 && a.readout == b.readout) continue;
       std::ostringstream f;
       f << "\"" << a.text << "\" at " << a.ink << " meets \"" << b.text << "\" at " << b.ink;
       faults.push_back(f.str());
     }
-    // A line through the characters, not one that only touches their outer pixels. A turned
-    // figure's box is larger than its characters: the rose's ticks beside it are not looked at.
+    // A line, an arc or a figure's outline through the characters or too close beside them: a
+    // mark run into a label reads as part of it. A turned figure's box is larger than its
+    // characters: the rose's ticks beside it are not looked at. The figures of a tape or a
+    // drum fill their window and scroll past its scale: only a mark through them counts.
+    if (a.turned) continue;
     const Box core{a.ink.left + 1, a.ink.top + 1, a.ink.right - 1, a.ink.bottom - 1};
-    if (core.empty() || a.turned) continue;
-    for (const auto& [name, points] : strokes) {
-      const bool through = std::any_of(points.begin(), points.end(), [&](const draw::Point& p) { return core.holds(p.x, p.y); });
-      if (!through) continue;
+    const Box near = a.scrolls ? core : a.ink.grown(kApartAcross, kApartDown);
+    for (const auto& [name, stroke] : strokes) {
+      const auto meets = [&points = stroke](const Box& b) {
+        return std::any_of(points.begin(), points.end(), [&](const draw::Point& p) { return b.holds(p.x, p.y); });
+      };
+      if (!meets(near)) continue;
       std::ostringstream f;
-      f << "\"" << a.text << "\" at " << a.ink << " crossed by " << name;
+      f << "\"" << a.text << "\" at " << a.ink << (meets(core) ? " crossed by " : " touched by ") << name;
+      faults.push_back(f.str());
+    }
+    // A box: a text inside it (a value in its frame, a figure on its grey) needs one clear
+    // pixel from its edge all round, as a framed value reads; a text outside it keeps from
+    // its edge as from any mark. A window's figure may only not be cut by one.
+    for (const Frame& box : frames) {
+      const Box& probe = a.scrolls ? core : a.ink;
+      if (!(a.scrolls ? probe.meets(box.visible, 0, 0) : probe.meets(box.visible, kApartAcross, kApartDown))) continue;
+      const bool inside = probe.within(box.visible);
+      if (inside && probe.within(a.scrolls ? box.clear.grown(1, 1) : box.clear)) continue;
+      std::ostringstream f;
+      f << "\"" << a.text << "\" at " << a.ink
+        << (inside ? " touches the edge of " : probe.meets(box.visible, 0, 0) ? " crossed by the edge of " : " touched by ")
+        << box.name;
       faults.push_back(f.str());
     }
   }
@@ -270,17 +355,137 @@ TEST(DisplayLayoutCheck, FindsTextsCutRunTogetherOrCrossed) {
   EXPECT_EQ(all.find("crossed by a line 0,16"), std::string::npos) << all;
 }
 
-constexpr std::int32_t kAvionics = 0x2E4, kDisplayPower = 0x2F3;
+// The rules of closeness, each on a small picture holding "AB" and one thing more placed by
+// the pixels of its characters: two clear columns side by side, one clear row above or below,
+// for texts and marks alike (a filled figure's outline is a mark); a readout's parts and a
+// window's scrolling figures are the two exceptions.
+TEST(DisplayLayoutCheck, KeepsTextsApartFromTextsAndMarks) {
+  draw::Font font;
+  font.face = "Arial";
+  font.height = -10;
+  // A text's ink relative to where it is drawn.
+  const auto ink_at = [&](const char* text, int x, int y) {
+    draw::Surface s(60, 40);
+    draw::DrawLog log;
+    s.attach_log(&log);
+    s.set_font(font);
+    s.draw_text(x, y, text);
+    return ink_of(log.records.at(0)).runs.at(0);
+  };
+  const Box ab = ink_at("AB", 10, 10);
+  const Box cd0 = ink_at("CD", 0, 0);
+  struct Case {
+    const char* what;
+    std::function<void(draw::Surface&)> add;
+    bool fault;
+    bool under = false;  // drawn before "AB": a box the text stands on
+  };
+  const auto text_with_ink_at = [&](int left, int top) {
+    return [=, &font](draw::Surface& s) {
+      s.set_font(font);
+      s.draw_text(left - cd0.left, top - cd0.top, "CD");
+    };
+  };
+  const auto line = [](double x1, double y1, double x2, double y2) {
+    return [=](draw::Surface& s) { s.draw_line(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)); };
+  };
+  const draw::Colour white = draw::rgb(255, 255, 255), black = draw::rgb(0, 0, 0), grey = draw::rgb(96, 96, 96);
+  // A rectangle by its pixel edges (both included), its pen in `pen`, grey inside when filled.
+  const auto boxed = [grey](int left, int top, int right, int bottom, draw::Colour pen, bool filled = false) {
+    return [=](draw::Surface& s) {
+      s.set_fore_colour(pen);
+      s.set_fill_colour(grey);
+      s.draw_rectangle(draw::Rect::from_edges(left, top, right + 1, bottom + 1), filled);
+      s.set_fore_colour(draw::rgb(255, 255, 255));
+    };
+  };
+  const auto around = [&](int out, draw::Colour pen, bool filled) {
+    return boxed(ab.left - out, ab.top - out, ab.right + out, ab.bottom + out, pen, filled);
+  };
+  const Case cases[] = {
+      {"a text one clear column beside", text_with_ink_at(ab.right + 2, ab.top), true},
+      {"a text two clear columns beside", text_with_ink_at(ab.right + 3, ab.top), false},
+      {"a text touching below", text_with_ink_at(ab.left, ab.bottom + 1), true},
+      {"a text one clear row below", text_with_ink_at(ab.left, ab.bottom + 2), false},
+      {"a line one clear column beside", line(ab.right + 2, ab.top, ab.right + 2, ab.bottom), true},
+      {"a line two clear columns beside", line(ab.right + 3, ab.top, ab.right + 3, ab.bottom), false},
+      {"a line touching the top", line(ab.left - 5, ab.top - 1, ab.right + 5, ab.top - 1), true},
+      {"a line one clear row above", line(ab.left - 5, ab.top - 2, ab.right + 5, ab.top - 2), false},
+      {"a filled figure beside",
+       [&](draw::Surface& s) {
+         const draw::PixelPoint p[] = {{ab.right + 2, ab.top}, {ab.right + 6, ab.top}, {ab.right + 6, ab.bottom}};
+         s.draw_polygon(p, true);
+       },
+       true},
+      // Boxes around "AB" by the clear pixels between its characters and the box's edge
+      // (`around`: the box's pixel edges from the characters' outermost pixels).
+      {"a box's side one clear column beside", boxed(ab.right + 2, ab.top - 3, ab.right + 8, ab.bottom + 3, white), true},
+      {"a box's side two clear columns beside", boxed(ab.right + 3, ab.top - 3, ab.right + 8, ab.bottom + 3, white), false},
+      {"a box's top touching the text's foot", boxed(ab.left - 3, ab.bottom + 1, ab.right + 3, ab.bottom + 5, white), true},
+      {"a box's edge through the text", boxed(ab.left + 3, ab.top - 3, ab.right + 8, ab.bottom + 3, white), true},
+      {"a frame around it one clear pixel in", around(2, white, false), false},
+      {"a frame around it touching its side", around(1, white, false), true},
+      {"a grey box under it one clear pixel in", around(2, black, true), false, true},
+      {"a grey box under it ending at its characters", around(1, black, true), true, true},
+      {"a framed grey box under it one clear pixel in", around(2, white, true), false, true},
+      {"a framed grey box under it touching the frame", around(1, white, true), true, true},
+      {"a grey box in its own grey under it one clear pixel in", around(1, grey, true), false, true},
+      {"a grey box in its own grey under it ending at its characters", around(0, grey, true), true, true},
+      {"a black box around it at its characters (not seen)", around(0, black, false), false},
+      {"a valve circle one clear column beside",
+       [&](draw::Surface& s) { s.draw_ellipse(draw::Rect::from_edges(ab.right + 2, ab.top, ab.right + 9, ab.top + 7), false); },
+       true},
+      {"a valve circle two clear columns beside",
+       [&](draw::Surface& s) { s.draw_ellipse(draw::Rect::from_edges(ab.right + 3, ab.top, ab.right + 10, ab.top + 7), false); },
+       false},
+  };
+  for (const Case& c : cases) {
+    draw::Surface s(60, 40);
+    draw::DrawLog log;
+    s.attach_log(&log);
+    if (c.under) c.add(s);
+    s.set_fore_colour(draw::rgb(255, 255, 255));
+    s.set_font(font);
+    s.draw_text(10, 10, "AB");
+    if (!c.under) c.add(s);
+    const auto faults = layout_faults(log, 60, 40);
+    EXPECT_EQ(!faults.empty(), c.fault) << c.what << (faults.empty() ? "" : ": " + faults.front());
+  }
 
-// Faults the check finds that are not mended yet: where (the display, page or mode and size)
-// and a part of the fault's words.
-struct StillOpen {
-  const char* where;
-  const char* fault;
-};
-constexpr StillOpen kStillOpen[] = {
-    {"PFD:", "\"350\" at (140,84)-(157,91) meets \"00\""},  // the altitude window's two parts
-};
+  // A readout in two fonts is one text; a tape's figure in its window may meet its scale's
+  // marks, but not be crossed by one.
+  // `mark` is where a line down the picture stands, from the first figure's left pixel.
+  const auto graphics_faults = [](bool as_readout, bool clipped, int mark) {
+    draw::Surface s(80, 40);
+    draw::DrawLog log;
+    s.attach_log(&log);
+    draw::Graphics g(s);
+    const draw::GraphicsFont big("Arial", 9), small("Arial", 6);
+    const draw::SolidBrush white{0xFFFFFFFFu};
+    const draw::GraphicsPen pen(0xFFFFFFFFu, 1);
+    if (clipped) {
+      draw::GraphicsPath window;
+      window.add_rectangle(2, 2, 70, 30);
+      g.set_clip(window);
+    }
+    if (as_readout) g.begin_readout("altitude");
+    g.draw_string("35", big, draw::Point{10, 10}, draw::StringFormat{}, white);
+    const double width = text_width(g, "35", &big);
+    g.draw_string("00", small, draw::Point{10 + width - 2, 12}, draw::StringFormat{}, white);
+    if (as_readout) g.end_readout();
+    const auto strings = log.of_kind(DrawRecord::Kind::String);
+    const double x = ink_of(strings.at(0)).runs.at(0).left + mark;
+    g.draw_line(pen, x, 5, x, 30);
+    return layout_faults(log, 80, 40);
+  };
+  EXPECT_FALSE(graphics_faults(false, false, 50).empty()) << "two fonts touching, not declared one readout";
+  EXPECT_TRUE(graphics_faults(true, false, 50).empty()) << "one readout";
+  EXPECT_FALSE(graphics_faults(true, false, -2).empty()) << "a mark one clear column beside a text outside a window";
+  EXPECT_TRUE(graphics_faults(true, true, -2).empty()) << "the same mark beside a window's figure";
+  EXPECT_FALSE(graphics_faults(true, true, 3).empty()) << "a mark through a window's figure";
+}
+
+constexpr std::int32_t kAvionics = 0x2E4, kDisplayPower = 0x2F3;
 
 // The cockpit powered, in flight high up with wide values everywhere a display shows a number.
 class DisplayLayout : public ::testing::Test {
@@ -321,29 +526,10 @@ class DisplayLayout : public ::testing::Test {
     return layout_faults(log, dc.surface().width(), dc.surface().height());
   }
 
-  // Each fault fails the test, except those still open (kStillOpen), each of which must still
-  // be found: mending one fails the test until it leaves the list.
-  void report(const std::string& what, const std::vector<std::string>& faults) {
-    for (const std::string& f : faults) {
-      const std::string line = what + ": " + f;
-      const auto open = std::find_if(std::begin(kStillOpen), std::end(kStillOpen), [&](const StillOpen& o) {
-        return line.rfind(o.where, 0) == 0 && line.find(o.fault) != std::string::npos;
-      });
-      if (open == std::end(kStillOpen)) {
-        ADD_FAILURE() << line;
-        continue;
-      }
-      seen_open.push_back(open - std::begin(kStillOpen));
-    }
+  // Each fault fails the test.
+  static void report(const std::string& what, const std::vector<std::string>& faults) {
+    for (const std::string& f : faults) ADD_FAILURE() << what << ": " << f;
   }
-  // The still-open faults a test's displays must all have shown.
-  void expect_open_seen(std::string_view prefix) {
-    for (std::size_t i = 0; i < std::size(kStillOpen); ++i)
-      if (std::string_view(kStillOpen[i].where).rfind(prefix, 0) == 0)
-        EXPECT_NE(std::find(seen_open.begin(), seen_open.end(), i), seen_open.end())
-            << "mended? " << kStillOpen[i].where << " " << kStillOpen[i].fault << " was not found";
-  }
-  std::vector<std::ptrdiff_t> seen_open;
 
   // Each display at both sizes: the main panel's gauge, then its zoom window's.
   template <class Each>
@@ -365,7 +551,6 @@ TEST_F(DisplayLayout, EngineAndWarningDisplay) {
              ewd.canvas_draw_frame(e);
            }));
   });
-  expect_open_seen("EWD");
 }
 
 TEST_F(DisplayLayout, EverySystemDisplayPage) {
@@ -380,7 +565,50 @@ TEST_F(DisplayLayout, EverySystemDisplayPage) {
              }, std::string(zoom ? "SDZ" : "SD") + "_page" + std::to_string(page)));
     }
   });
-  expect_open_seen("SD");
+}
+
+// The pages again where a value or a state draws wider than the cockpit above shows it: the
+// pitch trim at its ends (the trim's full travel, "20.0°DN" the widest figure), the spoilers'
+// numbers without hydraulic pressure, and the pumps' "LO" in their boxes. Each case keeps what
+// the ones before it set: the zoom size sees the trim without hydraulic pressure.
+TEST_F(DisplayLayout, SystemDisplayPagesAtTheirWidestValues) {
+  constexpr double kTrimEnd = 16383 / 46945.5587;  // 0x30F at the trim's full travel
+  struct Case {
+    const char* what;
+    SdPage page;
+    std::function<void()> set;
+  };
+  StateStore& s = m().state;
+  const Case cases[] = {
+      {"pitch trim full down", SdPage::Fctl, [&] { panel.pin(0x30F, -kTrimEnd); }},
+      {"pitch trim full up", SdPage::Fctl, [&] { panel.pin(0x30F, kTrimEnd); }},
+      {"flight controls without hydraulic pressure", SdPage::Fctl,
+       [&] { s.hydr_press_green = s.hydr_press_blue = s.hydr_press_yellow = 0; }},
+      {"fuel pumps on over empty tanks", SdPage::Fuel,
+       [&] {
+         for (const std::int32_t tank : {0x12F, 0x130, 0x131}) panel.pin(tank, 0);
+         s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_ctr_tank_1 = s.fuel_ctr_tank_2 = s.fuel_right_tank_1 =
+             s.fuel_right_tank_2 = true;
+       }},
+      {"engine pumps on with the engines stopped", SdPage::Hyd,
+       [&] {
+         panel.pin(0x270, 0);
+         panel.pin(0x283, 0);
+         s.hydr_pump_green = s.hydr_pump_yellow = true;
+       }},
+  };
+  at_both_sizes([&](bool zoom) {
+    SdDisplay& sd = zoom ? *m().displays.sdz : *m().displays.sd;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      c.set();
+      report(std::string(zoom ? "SDZ " : "SD ") + c.what, faults_of(zoom ? "SDZ" : "SD", [&](platform::fsapi::ElementHeader* e, draw::Dc&) {
+               sd.page = static_cast<std::uint32_t>(c.page);
+               sd.set_brightness(90);
+               sd.canvas_draw_frame(e);
+             }, std::string(zoom ? "SDZ" : "SD") + "_widest" + std::to_string(i)));
+    }
+  });
 }
 
 TEST_F(DisplayLayout, PrimaryFlightDisplay) {
@@ -392,7 +620,6 @@ TEST_F(DisplayLayout, PrimaryFlightDisplay) {
              pfd.pfd_render(&dc);
            }));
   });
-  expect_open_seen("PFD");
 }
 
 TEST_F(DisplayLayout, NavigationDisplayInEachMode) {
@@ -408,7 +635,6 @@ TEST_F(DisplayLayout, NavigationDisplayInEachMode) {
              }, std::string(zoom ? "NDZ" : "ND") + "_mode" + std::to_string(mode)));
     }
   });
-  expect_open_seen("ND");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -25,14 +26,20 @@ namespace draw = platform::draw;
 
 draw::Colour colour(artwork::Rgb c) { return draw::rgb(c.r, c.g, c.b); }
 
-// Where a gauge stands on the main panel, by the cockpit's panel configuration.
-std::pair<int, int> main_panel_place(const std::string& gauge) {
+// The main panel's pixel that shows a gauge's pixel (x, y), by the cockpit's panel
+// configuration: the gauge stands at its place, stretched from its face to its box.
+std::pair<int, int> on_main_panel(const std::string& gauge, double x, double y) {
   std::string error;
   const auto config = simhost::read_panel_config(PELLWICK_PANEL_CONFIG_FILE, error);
   if (!config) throw std::runtime_error(error);
+  const artwork::GaugeArt* art = artwork::find(gauge);
   for (const simhost::PanelWindowConfig& w : config->windows)
     for (const simhost::PanelGaugePlace& g : w.gauges)
-      if (w.id == simhost::kMainPanel && g.name == gauge) return {g.rect.left, g.rect.top};
+      if (w.id == simhost::kMainPanel && g.name == gauge) {
+        const double sx = double(g.rect.width) / art->width, sy = double(g.rect.height) / art->height;
+        return {g.rect.left + static_cast<int>(std::floor((x + 0.5) * sx)),
+                g.rect.top + static_cast<int>(std::floor((y + 0.5) * sy))};
+      }
   throw std::runtime_error(gauge + " is not on the main panel");
 }
 
@@ -57,20 +64,19 @@ TEST(MainPanelPicture, GearDownShowsGreenAndTheLightTestTheMasterCautionAmber) {
   panel.advance(300ms);
   ASSERT_EQ(panel.variable(0x14C), 16383);  // parked, the gear down and locked
 
-  const auto [gind_x, gind_y] = main_panel_place("GIND");
   const draw::Surface* picture = panel.window_picture(simhost::kMainPanel);
   ASSERT_NE(picture, nullptr);
   for (const Role light : {Role::GindLeftLight, Role::GindNoseLight, Role::GindRightLight}) {
     const Placed l = element_of("GIND", light);
     // The arrow fills the middle of the lamp's upper half.
-    EXPECT_EQ(picture->pixel(gind_x + l.x + l.width / 2, gind_y + l.y + l.height / 5), colour(artwork::kGreen))
-        << static_cast<int>(light);
+    const auto [x, y] = on_main_panel("GIND", l.x + l.width / 2, l.y + l.height / 5);
+    EXPECT_EQ(picture->pixel(x, y), colour(artwork::kGreen)) << static_cast<int>(light);
   }
 
-  // The caution's lamp frame along its top edge: dark, then amber under the light test.
-  const auto [caut_x, caut_y] = main_panel_place("CAUT");
+  // The caution's lamp frame along its top edge (its two rows): dark, then amber under the
+  // light test.
   const Placed caution = element_of("CAUT", Role::CautCautionLight);
-  const int px = caut_x + caution.x + caution.width / 2, py = caut_y + caution.y;
+  const auto [px, py] = on_main_panel("CAUT", caution.x + caution.width / 2, caution.y + 0.5);
   EXPECT_NE(picture->pixel(px, py), colour(artwork::kAmber));
   m.state.lovh_ann_pos = 2;  // the annunciator light switch at TEST
   panel.advance(300ms);
@@ -79,7 +85,8 @@ TEST(MainPanelPicture, GearDownShowsGreenAndTheLightTestTheMasterCautionAmber) {
   EXPECT_EQ(picture->pixel(px, py), colour(artwork::kAmber));
   // And the gear lights show both legends: the arrow stays green.
   const Placed nose = element_of("GIND", Role::GindNoseLight);
-  EXPECT_EQ(picture->pixel(gind_x + nose.x + nose.width / 2, gind_y + nose.y + nose.height / 5), colour(artwork::kGreen));
+  const auto [nose_x, nose_y] = on_main_panel("GIND", nose.x + nose.width / 2, nose.y + nose.height / 5);
+  EXPECT_EQ(picture->pixel(nose_x, nose_y), colour(artwork::kGreen));
 }
 
 }  // namespace

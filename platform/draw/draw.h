@@ -102,6 +102,9 @@ struct DrawRecord {
     Image,   // a surface drawn under the world transform (graphics)
     Clear,   // the clip painted in one colour (graphics)
     Clip,    // the clip changed (graphics); `box` holds its new bounds, `clip` is empty for none
+    // Recorded only: the texts drawn from here to the next such record with an empty `text`
+    // are the parts of one readout (a number drawn in two fonts); `text` names it.
+    Readout,
   };
   Kind kind = Kind::Text;
   // text: its box; line: from (left, top) to (right(), bottom()), so width and height may be

@@ -2436,6 +2436,19 @@ Status Graphics::reset_clip() {
 
 std::optional<Rect> Graphics::clip_bounds() const { return d_->clip_bounds; }
 
+void Graphics::begin_readout(std::string_view name) {
+  const Data& d = *d_;
+  if (!d.logging()) return;
+  DrawRecord r = d.record(DrawRecord::Kind::Readout, {});
+  r.text = r.utf8 = name.empty() ? "readout" : std::string(name);
+  d.log(std::move(r));
+}
+
+void Graphics::end_readout() {
+  const Data& d = *d_;
+  if (d.logging()) d.log(d.record(DrawRecord::Kind::Readout, {}));
+}
+
 Status Graphics::draw_line(const GraphicsPen& pen, double x1, double y1, double x2, double y2) {
   if (pen.status() != Status::Ok || !finite(x1, y1, x2, y2)) return Status::InvalidParameter;
   Data& d = *d_;

@@ -183,6 +183,10 @@ class Graphics {
   Status clear(Argb colour);
   Status set_clip(const GraphicsPath& path, CombineMode mode = CombineMode::Replace);
   Status reset_clip();
+  // Marks the texts drawn until end_readout() as the parts of one readout named `name` (a
+  // number drawn in two fonts), for whoever looks at what was drawn; draws nothing.
+  void begin_readout(std::string_view name);
+  void end_readout();
   // The device bounds of the clip in force; none without a clip.
   std::optional<Rect> clip_bounds() const;
 

@@ -11,11 +11,14 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "gauges/panels/art_pack.h"
 #include "gauges/panels/artwork.h"
+#include "sim/panel_config.h"
 #include "testkit/testkit.h"
 
 namespace panelart {
@@ -462,29 +465,44 @@ TEST(PanelArt, EveryControlCarriesAName) {
   EXPECT_GE(controls, 150);
 }
 
-// Every name, mark, legend and title is set in capitals of 7 pixels or more, the smallest a
-// pilot reads at the panels' full size. Left smaller: the autobrake lamps' DECEL and ON (three
-// lamps fill a 76-pixel face) and the master lights' title on their 48-pixel face.
-TEST(PanelArt, EveryNameAndLegendIsSetInCapitalsOfSevenPixelsOrMore) {
-  const std::set<std::pair<std::string_view, std::string>> still_small = {
-      {"ABRK", "DECEL"}, {"ABRK", "ON"}, {"CAUT", "MASTER"}};
-  std::set<std::pair<std::string_view, std::string>> seen;
+// How much larger than its face each gauge is drawn in the cockpit's windows: the panel
+// configuration's box over the face, the smaller way and the smallest of its places. Simhost's
+// default window shows the main panel at its full size, and the pop-ups at theirs.
+std::map<std::string, double, std::less<>> drawn_scales() {
+  std::string error;
+  const auto config = simhost::read_panel_config(PANELART_PANEL_CONFIG_FILE, error);
+  if (!config) throw std::runtime_error(error);
+  std::map<std::string, double, std::less<>> scales;
+  for (const simhost::PanelWindowConfig& w : config->windows)
+    for (const simhost::PanelGaugePlace& place : w.gauges) {
+      const art::GaugeArt* g = art::find(place.name);
+      if (g == nullptr) continue;
+      const double scale = std::min(double(place.rect.width) / g->width, double(place.rect.height) / g->height);
+      const auto [at, fresh] = scales.emplace(place.name, scale);
+      if (!fresh) at->second = std::min(at->second, scale);
+    }
+  return scales;
+}
+
+// Every name, mark, legend and title reads in capitals of 7 pixels or more as the cockpit's
+// windows draw it, the smallest a pilot reads: its size on the face, times the gauge's scale
+// in its window.
+TEST(PanelArt, EveryNameAndLegendIsDrawnInCapitalsOfSevenPixelsOrMore) {
+  const auto scales = drawn_scales();
   int legends = 0;
-  for (const art::GaugeArt& g : art::gauges())
+  for (const art::GaugeArt& g : art::gauges()) {
+    const auto placed = scales.find(g.gauge);
+    const double scale = placed == scales.end() ? 1.0 : placed->second;
     for (const art::ImageSpec& image : g.images) {
       drawn_legends().clear();
       draw_image(image);
       for (const DrawnLegend& d : drawn_legends()) {
         ++legends;
-        if (d.size >= 7) continue;
-        if (still_small.contains({g.gauge, d.text})) {
-          seen.insert({g.gauge, d.text});
-          continue;
-        }
-        ADD_FAILURE() << g.gauge << ": \"" << d.text << "\" in capitals of " << d.size << " pixels (image " << image.id << ")";
+        EXPECT_GE(d.size * scale, 7 - 1e-9) << g.gauge << ": \"" << d.text << "\" in capitals of " << d.size
+                                            << " pixels at " << scale << " times (image " << image.id << ")";
       }
     }
-  EXPECT_EQ(seen, still_small) << "one left smaller is now set larger: take it off the list";
+  }
   EXPECT_GE(legends, 400);
 }
 

@@ -587,6 +587,26 @@ TEST(PaneltoolModule, CentrePedestalByDragsClicksAndPixels) {
   EXPECT_EQ(lines.back(), "aplt_AThr=1");
 }
 
+// A window's picture taken right after it opens shows what a pilot sees in it, its readouts
+// lit as a frame later, not the dark windows of gauges that have not yet been updated.
+TEST(PaneltoolModule, AWindowShowsItsReadoutsFromTheMomentItOpens) {
+  ModuleRoot root;
+  const auto at_once = root.folder / "at_once.png", later = root.folder / "later.png";
+  const auto run = root.run("state:elec_bat_switch_1_pos=1 wait:300 open:21 png:21:" + testkit::shell_quoted(at_once) +
+                            " wait:55 png:21:" + testkit::shell_quoted(later));
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto first = platform::draw::Surface::load_bitmap(at_once);
+  const auto second = platform::draw::Surface::load_bitmap(later);
+  // The RMP's frequency window (the gauge at 60,50 in the pedestal's window) in amber.
+  const auto amber = [](platform::draw::Colour c) { return c.r > 200 && c.g > 150 && c.b < 80; };
+  const platform::Rect rmp{60, 50, 208, 140};
+  EXPECT_GT(platform::draw::count_where(first, rmp, amber), 40);
+  int differing = 0;
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x) differing += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0) << "the pictures at the opening and a frame later";
+}
+
 // The engine and warning display as a pilot sees it: powered, with N1 60 % and 80 % held, four
 // ticks on; then its zoom window by a click, and dark again without the avionics.
 TEST(PaneltoolModule, TheEngineDisplayShowsItsNeedlesAndZooms) {

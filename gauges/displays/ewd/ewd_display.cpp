@@ -128,14 +128,14 @@ void EwdDisplay::ewd_draw_content(draw::Dc& dc) {
   char buf[kTextBuffer];
   std::snprintf(buf, sizeof buf, "%3d", runtime::truncate_to_int32(m_.panel.variable(var::outside_temperature)));
   text(dc, 42, -60, buf, kWhite);
-  text(dc, 57, -60, "\xB0" "C", kCyan);
+  text(dc, 58, -60, "\xB0" "C", kCyan);
 
   // 9. The fuel on board.
   // A five-digit figure kept a pixel clear of its label.
-  text(dc, 22, -45, "FOB", kCyan);
+  text(dc, 23, -45, "FOB", kCyan);
   std::snprintf(buf, sizeof buf, "%5d", fuel_on_board);
-  text(dc, 44, -45, buf, kWhite);
-  text(dc, 66, -37, "KG", kCyan);
+  text(dc, 45, -45, buf, kWhite);
+  text(dc, 66, -36, "KG", kCyan);
 
   draw_flaps(dc);
 
@@ -158,21 +158,21 @@ void EwdDisplay::draw_dials(draw::Dc& dc) {
   };
   auto pointer_lines = [&](double y) {
     dc.select_object(pen(Pen::White));
-    canvas_line(dc, -40, y, -48, y + 5);
-    canvas_line(dc, -25, y, -15, y + 5);
+    canvas_line(dc, -42, y, -48, y + 5);
+    canvas_line(dc, -22, y, -15, y + 5);
   };
   dial(kN1Centre[0]);
-  text(dc, -38, -67, "N1", kWhite);
+  text(dc, -37, -67, "N1", kWhite);
   text(dc, -36, -57, "%", kCyan);
   dial(kN1Centre[1]);
   dial(kEgtCentre[0]);
-  text(dc, -43, -32, "EGT", kWhite);
-  text(dc, -39, -24, "\xB0" "C", kCyan);
+  text(dc, -43, -41, "EGT", kWhite);
+  text(dc, -39, -31, "\xB0" "C", kCyan);
   dial(kEgtCentre[1]);
   text(dc, -38, -9, "N2", kWhite);
   text(dc, -36, 1, "%", kCyan);
   pointer_lines(-2);
-  text(dc, -38, 13, "FF", kWhite);
+  text(dc, -37, 13, "FF", kWhite);
   text(dc, -45, 22, "KG/H", kCyan);
   pointer_lines(18);
 }

@@ -244,7 +244,7 @@ void NdDisplay::nd_render_rose(draw::Graphics& g) {
   // 17. The aircraft symbol.
   set_colour_pen(efis_colour::kYellow);
   if (pen != nullptr) pen->set_width(2);
-  p.line(pen, 0, -56, 0, -66);
+  p.line(pen, 0, -56, 0, -64);  // clear of the heading figure above it
   p.line(pen, 0, -5, 0, 10);
   p.line(pen, -7, 0, 7, 0);
   p.line(pen, -2, 8, 2, 8);
@@ -297,9 +297,9 @@ void NdDisplay::nd_render_arc(draw::Graphics& g) {
       const Number label(n == 360 ? 0 : n / 10);
       // Clear of the ten-degree mark's top.
       if (n % 30 == 0) {
-        p.text(label.text, large_font.get(), Point{0, -126}, centre_format.get(), white_brush.get());
+        p.text(label.text, large_font.get(), Point{0, -128}, centre_format.get(), white_brush.get());
       } else {
-        p.text(label.text, small_font.get(), Point{0, -124}, centre_format.get(), white_brush.get());
+        p.text(label.text, small_font.get(), Point{0, -126}, centre_format.get(), white_brush.get());
       }
     });
   }

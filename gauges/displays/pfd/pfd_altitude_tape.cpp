@@ -147,7 +147,9 @@ void EfisDisplay::pfd_draw_altitude_tape(draw::Graphics& g) {
     g.reset_clip();
   }
 
-  // 9. The hundreds, one up from 94 ft within the hundred as the drum rolls over.
+  // 9. The hundreds, one up from 94 ft within the hundred as the drum rolls over. With the
+  // tens drum after it, one readout in two fonts.
+  g.begin_readout("altitude");
   std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(in.within > 93 ? in.hundreds + 1 : in.hundreds));
   p.text(text, medium_font.get(), Point{cx + 49, cy - 6}, &no_format, green_brush.get());
 
@@ -169,6 +171,7 @@ void EfisDisplay::pfd_draw_altitude_tape(draw::Graphics& g) {
     }
     g.reset_clip();
   }
+  g.end_readout();
 
   // 11. The vertical speed scale and its zero mark.
   p.fill_polygon(grey_brush.get(), {{cx + 80, cy - 47}, {cx + 90, cy - 30}, {cx + 90, cy + 30}, {cx + 80, cy + 47}});

@@ -129,8 +129,9 @@ void EfisDisplay::pfd_draw_attitude(draw::Graphics& g) {
     if (i % 100 == 0) {
       p.line(white_pen.get(), -10, y, 10, y);
       const Number label(std::abs(i / 10));
-      p.text(label.text, small_font.get(), Point{-25, y - 5}, &no_format, white_brush.get());
-      p.text(label.text, small_font.get(), Point{10, y - 5}, &no_format, white_brush.get());
+      // The figures stand a little clear of the rung's ends.
+      p.text(label.text, small_font.get(), Point{-27, y - 5}, &no_format, white_brush.get());
+      p.text(label.text, small_font.get(), Point{12, y - 5}, &no_format, white_brush.get());
       if (i == 300) limit_marks(p, pen, y, 12, 15);
     } else if (i % 50 == 0) {
       p.line(white_pen.get(), -5, y, 5, y);

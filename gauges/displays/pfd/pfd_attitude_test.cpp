@@ -42,7 +42,7 @@ TEST_F(PfdTest, LevelFlightPutsTheHorizonThroughTheAttitudesCentre) {
     for (const DrawRecord& s : strings("10")) {
       if (std::abs(s.world[0].y - (y - 5)) > 1e-3) continue;
       ++labels;
-      EXPECT_TRUE(s.world[0].x == -25 || s.world[0].x == 10) << s.world[0].x;
+      EXPECT_TRUE(s.world[0].x == -27 || s.world[0].x == 12) << s.world[0].x;
       EXPECT_EQ(s.font.points, 7);
       EXPECT_EQ(s.brush_argb, kWhite90);
       EXPECT_EQ(s.align, draw::Alignment::Near);
@@ -80,7 +80,7 @@ TEST_F(PfdTest, OnTheGroundNothingBelowTheHorizonAndTheBracketsShow) {
       green_below += r.pen_argb == kGreen90 && std::abs(r.world[0].x) <= 15 && std::abs(r.world[1].x) <= 15;
     }
     for (const DrawRecord& s : of_kind(DrawRecord::Kind::String))
-      labels_below += s.world[0].y > 0 && s.utf8 != "0" && (s.world[0].x == -25 || s.world[0].x == 10);
+      labels_below += s.world[0].y > 0 && s.utf8 != "0" && (s.world[0].x == -27 || s.world[0].x == 12);
     if (ground) {
       EXPECT_EQ(rungs_below, 0);
       EXPECT_EQ(green_below, 0) << "the -15 degree marks neither";

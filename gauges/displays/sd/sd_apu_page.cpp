@@ -36,7 +36,7 @@ void SdDisplay::sd_draw_apu_page(draw::Dc& dc) {
 
   // The bleed box, the valve above it and the arrow above the valve.
   dc.select_object(pen(Pen::White));
-  canvas_rectangle(dc, 23, -50, 63, -28);
+  canvas_rectangle(dc, 23, -50, 63, -26);
   text(dc, 25, -50, "BLEED", kSdWhite);
   auto valve = [&] { canvas_ellipse(dc, 38, -65, 48, -55); };
   auto arrow = [&] { canvas_triangle(dc, {40, -68}, {46, -68}, {43, -74}); };
@@ -76,10 +76,12 @@ void SdDisplay::sd_draw_apu_page(draw::Dc& dc) {
   canvas_line(dc, -70, -25, 70, -25);
   dial_arc(dc, -45, 0);
   dial_arc(dc, -45, 30);
+  // Each value below and right of its dial's centre, clear of the needle's root and of its
+  // unit above.
   std::snprintf(buf, sizeof buf, "%03d", r);
-  text(dc, -45, 0, buf, kSdGreen);
+  text(dc, -43, 2, buf, kSdGreen);
   std::snprintf(buf, sizeof buf, "%03lld", 9LL * r);
-  text(dc, -45, 30, buf, kSdGreen);
+  text(dc, -43, 32, buf, kSdGreen);
   dc.select_object(pen(Pen::Green));
   canvas_rotated_line(dc, 0, 17, 225.0 + 2.0 * r, -45, 0);
   canvas_rotated_line(dc, 0, 17, 225.0 - runtime::truncate_to_int32(r * -1.5), -45, 30);

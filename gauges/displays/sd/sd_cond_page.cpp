@@ -41,7 +41,7 @@ void SdDisplay::sd_draw_cond_page(draw::Dc& dc) {
   canvas_line(dc, -22, -33, -22, -10);
   text(dc, -20, -25, "FWD", kSdWhite);
   canvas_line(dc, 23, -33, 23, -10);
-  text(dc, 25, -25, "AFT", kSdWhite);
+  text(dc, 26, -25, "AFT", kSdWhite);
 
   text(dc, -40, -25, "20", kSdGreen);
   text(dc, 7, -25, "22", kSdGreen);
@@ -61,8 +61,9 @@ void SdDisplay::sd_draw_cond_page(draw::Dc& dc) {
   dc.select_object(pen(Pen::White));
   for (const TrimDial& d : kTrimDials) {
     canvas_arc(dc, d.x - 15, 5, d.x + 15, 35, d.x - 15, 10, d.x + 15, 10);
-    text(dc, d.cold_x, 8, "C", kSdWhite);
-    text(dc, d.hot_x, 8, "H", kSdWhite);
+    // Below the arc's ends, which the outer letters would otherwise run into.
+    text(dc, d.cold_x, 12, "C", kSdWhite);
+    text(dc, d.hot_x, 12, "H", kSdWhite);
   }
 
   // The hot-air duct, the risers and the fixed needles.
@@ -82,7 +83,7 @@ void SdDisplay::sd_draw_cond_page(draw::Dc& dc) {
 
   dc.select_object(font(CanvasFont::Fourth));
   text(dc, 55, 23, "HOT", kSdWhite);
-  text(dc, 57, 33, "AIR", kSdWhite);
+  text(dc, 59, 33, "AIR", kSdWhite);
 }
 
 }  // namespace pellwick::displays

@@ -108,17 +108,18 @@ void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
   dc.select_object(pen(Pen::White));
   canvas_line(dc, -70, 50, 70, 50);
   // The temperatures' cell a little wider than the time's, for a minus sign and two digits
-  // apart from their label and unit.
-  canvas_line(dc, -24, 50, -24, 73);
-  canvas_line(dc, 22, 50, 22, 73);
+  // apart from their label and unit; the weight's cell wide enough for six digits and KG two
+  // clear pixels apart.
+  canvas_line(dc, -21, 50, -21, 73);
+  canvas_line(dc, 19, 50, 19, 73);
 
   dc.select_object(font(CanvasFont::First));
-  text(dc, -73, 52, "TAT", kSdWhite);
-  text(dc, -73, 64, "SAT", kSdWhite);
+  text(dc, -75, 52, "TAT", kSdWhite);
+  text(dc, -75, 64, "SAT", kSdWhite);
   text(dc, -5, 63, "H", kSdWhite);
-  text(dc, 24, 52, "GW", kSdWhite);
-  text(dc, -36, 51, "\xB0" "C", kSdCyan);
-  text(dc, -36, 63, "\xB0" "C", kSdCyan);
+  text(dc, 22, 52, "GW", kSdWhite);
+  text(dc, -34, 51, "\xB0" "C", kSdCyan);
+  text(dc, -34, 63, "\xB0" "C", kSdCyan);
   text(dc, 61, 63, "KG", kSdCyan);
 
   char buf[kSdTextBuffer];
@@ -129,8 +130,8 @@ void SdDisplay::sd_draw_lower_strip(draw::Dc& dc) {
   value(-53, 51, "%3d", variable(var::total_air_temperature) * 256.0);
   value(-53, 63, "%3d", variable(var::static_air_temperature));
   value(-18, 63, "%02d", variable(var::hours));
-  value(5, 63, "%02d", variable(var::minutes));
-  value(24, 63, "%6d", simvar_read_total_weight(m_));
+  value(4, 63, "%02d", variable(var::minutes));
+  value(21, 63, "%6d", simvar_read_total_weight(m_));
 }
 
 }  // namespace pellwick::displays

@@ -240,9 +240,9 @@ TEST_F(Sd, LowerStripShowsTemperaturesTimeAndWeight) {
     expect_text(-53, 63, "-56", kGreen);
     expect_text(-18, 63, "07", kGreen);
     expect_text(-5, 63, "H", kWhite);
-    expect_text(5, 63, "05", kGreen);
-    expect_text(24, 63, " 61234", kGreen);
-    expect_text(-36, 51, "\xB0" "C", kCyan);
+    expect_text(4, 63, "05", kGreen);
+    expect_text(21, 63, " 61234", kGreen);
+    expect_text(-34, 51, "\xB0" "C", kCyan);
     expect_text(61, 63, "KG", kCyan);
     EXPECT_TRUE(line_between(sd(), -70, 50, 70, 50, kWhite));
   }
@@ -281,7 +281,7 @@ TEST_F(Sd, EngineFuelUsedOilAndVibration) {
     show(SdPage::Engine);
     expect_text(-60, 17, "10.0", kGreen);
     expect_text(-10, 17, o.shown, o.colour);
-    expect_text(-68, 35, "84", kGreen);
+    expect_text(-70, 35, "84", kGreen);
     expect_text(-20, 35, "-3", kGreen);
   }
 
@@ -301,10 +301,10 @@ TEST_F(Sd, EngineFuelUsedOilAndVibration) {
   panel.pin(0x282, 0.8);
   panel.pin(0x295, 0);
   show(SdPage::Engine);
-  expect_text(27, -48, "0.8", kGreen);
-  expect_text(27, -18, "1.0", kGreen);
-  expect_text(50, -48, "0.0", kGreen);
-  expect_text(50, -18, "0.0", kGreen);
+  expect_text(27, -44, "0.8", kGreen);
+  expect_text(27, -14, "1.0", kGreen);
+  expect_text(50, -44, "0.0", kGreen);
+  expect_text(50, -14, "0.0", kGreen);
 }
 
 TEST_F(Sd, ElecColoursFollowTheNetwork) {
@@ -323,14 +323,14 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
     ASSERT_TRUE(text(label).has_value()) << label;
     EXPECT_EQ(text(label)->fore, kWhite) << label;
   }
-  expect_text(-40, -57, " 0V", kAmber);
-  expect_text(22, -57, " 0V", kAmber);
+  expect_text(-40, -58, " 0V", kAmber);
+  expect_text(36, -58, " 0V", kAmber);
   expect_text(-60, -19, " 0V", kAmber);
   expect_text(52, -19, " 0V", kAmber);
   expect_text(-68, 12, "GEN1", kAmber);
   expect_text(-68, 20, "  0V", kAmber);
-  expect_text(-68, 32, "  0HZ", kAmber);
-  expect_text(44, 32, "  0HZ", kAmber);
+  expect_text(-68, 29, "  0HZ", kAmber);
+  expect_text(43, 29, "  0HZ", kAmber);
   expect_text(-31, 25, "  0V", kAmber);
   expect_text(9, 35, "  0HZ", kAmber);
   // The 22 connections green, the heading's underline and the strip white.
@@ -351,10 +351,10 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
   };
   const Case cases[] = {
       {"battery 2", &StateStore::Battery2,
-       {{22, -57, "28V", kWhite}, {-40, -57, " 0V", kAmber}, {-18, -62, "DCBAT", kGreen}}},
-      {"AC bus 1", &StateStore::ACBus1, {{-60, -19, "28V", kWhite}, {-68, -1, "AC1", kGreen}, {-69, -45, "DC1", kAmber}}},
+       {{36, -58, "28V", kWhite}, {-40, -58, " 0V", kAmber}, {-10, -62, "DCBAT", kGreen}}},
+      {"AC bus 1", &StateStore::ACBus1, {{-60, -19, "28V", kWhite}, {-68, -1, "AC1", kGreen}, {-69, -46, "DC1", kAmber}}},
       {"external power", &StateStore::ExtPwr,
-       {{9, 25, "115V", kWhite}, {9, 35, "400HZ", kWhite}, {-68, 12, "GEN1", kAmber}, {44, 12, "GEN2", kAmber}}},
+       {{9, 25, "115V", kWhite}, {9, 35, "400HZ", kWhite}, {-68, 12, "GEN1", kAmber}, {43, 12, "GEN2", kAmber}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -388,8 +388,8 @@ TEST_F(Sd, ApuFiguresFollowItsRunValue) {
     s.APUAvail = s.APUGen = false;
     s.lovh_apu_master_pos = 0;
     show(SdPage::Apu);
-    expect_text(-45, 0, c.n, kGreen);
-    expect_text(-45, 30, c.egt, kGreen);
+    expect_text(-43, 2, c.n, kGreen);
+    expect_text(-43, 32, c.egt, kGreen);
     expect_text(25, -40, c.pressure, c.status == 0 ? kAmber : kGreen);
     EXPECT_TRUE(needle(-45, 0, 17, c.n_bearing, kGreen));
     EXPECT_TRUE(needle(-45, 30, 17, c.egt_bearing, kGreen));
@@ -441,9 +441,9 @@ TEST_F(Sd, HydColumnsTurnAmberAtTheirThresholds) {
     SCOPED_TRACE(c.shown);
     s.*c.pressure = c.value;
     show(SdPage::Hyd);
-    expect_text(c.name_x, -60, c.name, c.pressurised ? kWhite : kAmber);
+    expect_text(c.name_x, -61, c.name, c.pressurised ? kWhite : kAmber);
     expect_text(c.x - 10, -40, c.shown, c.pressurised ? kWhite : kAmber);
-    EXPECT_TRUE(line(c.x, -30, c.x, c.x == 0 ? 5 : 0, c.pressurised ? kGreen : kAmber));
+    EXPECT_TRUE(line(c.x, -28, c.x, c.x == 0 ? 5 : 0, c.pressurised ? kGreen : kAmber));
   }
 }
 
@@ -466,13 +466,13 @@ TEST_F(Sd, HydPumpsShowLowAndOff) {
     s.hydr_pump_green = c.on;
     panel.pin(0x270, c.n1);
     show(SdPage::Hyd);
-    const auto box = rectangle(-63, 0, -47, 12);
+    const auto box = rectangle(-63, 0, -46, 12);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->fore, c.box);
-    EXPECT_EQ(!texts_at(-62, 1).empty(), c.lo);
-    if (c.lo) expect_text(-62, 1, "LO", kAmber);
-    EXPECT_EQ(line(-55, 0, -55, 12, kGreen), c.flow);
-    EXPECT_EQ(line(-63, 6, -47, 6, kAmber), c.cross);
+    EXPECT_EQ(!texts_at(-62, 0).empty(), c.lo);
+    if (c.lo) expect_text(-62, 0, "LO", kAmber);
+    EXPECT_EQ(line(-54.5, 0, -54.5, 12, kGreen), c.flow);
+    EXPECT_EQ(line(-63, 6, -46, 6, kAmber), c.cross);
   }
 
   // The yellow electric pump switched on without AC bus 2 is drawn as when off.
@@ -496,11 +496,11 @@ TEST_F(Sd, HydTransferUnitAndRamAirTurbine) {
     bool transfer;
   };
   const Ptu cases[] = {
-      {"idle, both driven", true, true, true, kGreen, {-36, 12, 45}, false},
-      {"idle, neither", true, false, false, kGreen, {-36, 12, 45}, false},
-      {"off", false, true, false, kAmber, {-36, 12, 45}, false},
-      {"green to yellow", true, true, false, kGreen, {-30, 18, 45}, true},
-      {"yellow to green", true, false, true, kGreen, {-36, 12, 39}, true},
+      {"idle, both driven", true, true, true, kGreen, {-36, 10, 48}, false},
+      {"idle, neither", true, false, false, kGreen, {-36, 10, 48}, false},
+      {"off", false, true, false, kAmber, {-36, 10, 48}, false},
+      {"green to yellow", true, true, false, kGreen, {-30, 16, 48}, true},
+      {"yellow to green", true, false, true, kGreen, {-36, 10, 42}, true},
   };
   for (const Ptu& c : cases) {
     SCOPED_TRACE(c.what);
@@ -508,7 +508,7 @@ TEST_F(Sd, HydTransferUnitAndRamAirTurbine) {
     s.hydr_sys_green = c.green;
     s.hydr_sys_yellow = c.yellow;
     show(SdPage::Hyd);
-    expect_text(19, -26, "PTU", c.colour);
+    expect_text(18, -26, "PTU", c.colour);
     EXPECT_EQ(line(-55, -20, -5, -20, c.colour), c.transfer);
     EXPECT_EQ(line(-30, -20, -5, -20, c.colour), !c.transfer);
     for (double apex : c.apex) {
@@ -531,7 +531,7 @@ TEST_F(Sd, HydTransferUnitAndRamAirTurbine) {
     s.airc_ram_air_pos = r.position;
     panel.pin(0x3D, r.ias);
     show(SdPage::Hyd);
-    expect_text(-30, -16, "RAT", r.colour);
+    expect_text(-33, -16, "RAT", r.colour);
     EXPECT_EQ(line(-4, -10, 0, -10, r.colour), r.joined);
     const auto turbine = polygon_from(-4, -10);
     ASSERT_TRUE(turbine.has_value());
@@ -548,14 +548,15 @@ TEST_F(Sd, FuelAmountsByHand) {
   show(SdPage::Fuel);
   expect_text(-55, 22, "1197", kGreen);
   expect_text(-10, 22, "0598", kGreen);
-  expect_text(35, 22, "1197", kGreen);
-  // FOB: 1000 x 2.99449 = 2994.49, in a box 2 units wider than the text on each side.
+  expect_text(26, 22, "1197", kGreen);
+  // FOB: 1000 x 2.99449 = 2994.49, in a box 2 units wider than the text on the left and 3 on
+  // the right, 2 right of the centre.
   draw::Dc& dc = testing::dc_of(element());
   const draw::GdiHandle kept = dc.select_object(sd().font(CanvasFont::Fourth));
   const std::int32_t c = sd().canvas_round_div_scale(dc.text_extent("02994").width) / 2;
   dc.select_object(kept);
-  expect_text(-c, -43, "02994", kWhite);
-  const auto box = rectangle(-c - 2, -45, c + 2, -31);
+  expect_text(2 - c, -43, "02994", kWhite);
+  const auto box = rectangle(-c, -45, c + 5, -31);
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->fore, kWhite);
 
@@ -581,7 +582,7 @@ TEST_F(Sd, FuelPumpsOverEmptyTanks) {
   struct Pump {
     double x, y;
   };
-  const Pump boxes[] = {{-60, 0}, {-43, 0}, {-20, 3}, {4, 3}, {27, 0}, {44, 0}};
+  const Pump boxes[] = {{-61, 0}, {-43, 0}, {-21, 3}, {4, 3}, {26, 0}, {44, 0}};
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "on" : "off");
     s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_ctr_tank_1 = s.fuel_ctr_tank_2 = s.fuel_right_tank_1 =
@@ -589,13 +590,13 @@ TEST_F(Sd, FuelPumpsOverEmptyTanks) {
     show(SdPage::Fuel);
     expect_text(-55, 22, "0000", kGreen);
     for (const Pump& p : boxes) {
-      const auto box = rectangle(p.x, p.y, p.x + 16, p.y + 14);
+      const auto box = rectangle(p.x, p.y, p.x + 17, p.y + 14);
       ASSERT_TRUE(box.has_value()) << p.x;
       EXPECT_EQ(box->fore, on ? kAmber : kGreen) << p.x;
       if (on) {
         expect_text(p.x + 2, p.y + 3, "LO", kAmber);
       } else {
-        EXPECT_TRUE(line(p.x, p.y + 7, p.x + 16, p.y + 7, kGreen)) << p.x;
+        EXPECT_TRUE(line(p.x, p.y + 7, p.x + 17, p.y + 7, kGreen)) << p.x;
       }
     }
   }
@@ -606,8 +607,8 @@ TEST_F(Sd, FuelPumpsOverEmptyTanks) {
   s.fuel_left_tank_1 = true;
   s.fuel_left_tank_2 = false;
   show(SdPage::Fuel);
-  EXPECT_TRUE(line(-52, 0, -52, 14, kGreen));
-  EXPECT_TRUE(line(-43, 7, -27, 7, kGreen));
+  EXPECT_TRUE(line(-52.5, 0, -52.5, 14, kGreen));
+  EXPECT_TRUE(line(-43, 7, -26, 7, kGreen));
 }
 
 TEST_F(Sd, FuelValvesAndTemperature) {
@@ -657,9 +658,9 @@ TEST_F(Sd, FuelValvesAndTemperature) {
     panel.pin(0x155, t.air);
     show(SdPage::Fuel);
     expect_text(-47, 37, t.shown, t.colour);
-    expect_text(40, 37, t.shown, t.colour);
+    expect_text(39, 37, t.shown, t.colour);
     expect_text(-60, 37, "\xB0" "C", kWhite);
-    expect_text(55, 37, "\xB0" "C", kWhite);
+    expect_text(56, 37, "\xB0" "C", kWhite);
   }
 }
 
@@ -676,7 +677,7 @@ TEST_F(Sd, SystemsDriveTheCabPressPacks) {
     s.airc_pack1 = switched_off;
     for (int i = 0; i < 12; ++i) panel.advance(std::chrono::milliseconds(55));
     ASSERT_TRUE(s.BleedL);
-    const draw::PixelPoint base = sd().map(-55, 40);
+    const draw::PixelPoint base = sd().map(-55, 38);
     // The base's outline, within a pixel of the point.
     bool found = false;
     for (int dx = -1; dx <= 1; ++dx)
@@ -847,8 +848,8 @@ TEST_F(Sd, CabPressModeAndPacks) {
     s.BleedR = p.bleed_r;
     s.airc_pack2 = p.pack2_off;
     show(SdPage::Press);
-    EXPECT_EQ(polygon_from(-58, 40)->fore, p.pack1);
-    EXPECT_EQ(polygon_from(52, 40)->fore, p.pack2);
+    EXPECT_EQ(polygon_from(-58, 38)->fore, p.pack1);
+    EXPECT_EQ(polygon_from(52, 38)->fore, p.pack2);
     // The dials are fixed.
     expect_text(-45, -25, "2.5", kGreen);
     expect_text(3, -30, "1150", kGreen);
@@ -917,7 +918,7 @@ TEST_F(Sd, FctlColoursFollowTheHydraulics) {
     s.hydr_press_yellow = c.yellow;
     show(SdPage::Fctl);
     expect_text(-13, -70, "G", c.g);
-    expect_text(-60, 35, "G", c.g);
+    expect_text(-59, 35, "G", c.g);
     expect_text(64, 35, "B", c.b);
     expect_text(56, 35, "Y", c.y);
     EXPECT_TRUE(line(-58, -36, -53, -36, c.spoilers));
@@ -932,8 +933,8 @@ TEST_F(Sd, FctlColoursFollowTheHydraulics) {
     EXPECT_EQ(rudder[0].fore, c.rudder);
     expect_trim("0.0\xB0" "UP", c.trim);
     // Without hydraulics the panel numbers show and no extension marks, whatever the spoilers.
-    EXPECT_EQ(!texts_at(-58, -46).empty(), c.numbers);
-    EXPECT_EQ(!texts_at(13, -54).empty(), c.numbers);
+    EXPECT_EQ(!texts_at(-56, -47).empty(), c.numbers);
+    EXPECT_EQ(!texts_at(13, -55).empty(), c.numbers);
     EXPECT_EQ(line(-56, -36, -56, -39, c.spoilers), !c.numbers);
   }
 }
@@ -986,11 +987,11 @@ TEST_F(Sd, FctlSurfacesAndTrimByHand) {
   s.fltc_elac1 = s.fltc_elac2 = s.fltc_sec1 = s.fltc_sec3 = true;
   s.fltc_sec2 = false;
   show(SdPage::Fctl);
-  expect_text(-13, -33, "1", kGreen);
-  expect_text(-6, -29, "2", kGreen);
-  expect_text(25, -33, "1", kGreen);
-  expect_text(33, -29, "2", kAmber);
-  expect_text(41, -25, "3", kGreen);
+  expect_text(-17, -33, "1", kGreen);
+  expect_text(-7, -29, "2", kGreen);
+  expect_text(24, -33, "1", kGreen);
+  expect_text(34, -29, "2", kAmber);
+  expect_text(45, -25, "3", kGreen);
 }
 
 TEST_F(Sd, WheelDoorsAndSymbolsFollowTheGear) {
@@ -1095,7 +1096,7 @@ TEST_F(Sd, DoorOxyShowsTheDoorsOpenOnlyWhenParked) {
     EXPECT_EQ(dotted, c.parked ? 3u : 0u);
     EXPECT_EQ(amber_filled, c.parked ? 3u : 0u);
     EXPECT_EQ(green_outlines, c.parked ? 9u : 12u);
-    expect_text(5, -70, "OXY 1790", kGreen);
+    expect_text(3, -70, "OXY 1790", kGreen);
     expect_text(57, -70, "PSI", kCyan);
     // The dotted pen lives only within the draw.
     EXPECT_EQ(testing::dc_of(element()).objects().live_objects(), live_objects_after_first_draw());
@@ -1219,8 +1220,8 @@ TEST_F(Sd, GaugeDrawsThePageTheSystemsFeed) {
   log.clear();
   for (int i = 0; i < 4; ++i) panel.advance(std::chrono::milliseconds(55));
   ASSERT_TRUE(m().state.Battery1 && m().state.Battery2);
-  expect_text(-40, -57, "28V", kWhite);
-  expect_text(22, -57, "28V", kWhite);
+  expect_text(-40, -58, "28V", kWhite);
+  expect_text(36, -58, "28V", kWhite);
 }
 
 }  // namespace

@@ -63,13 +63,13 @@ void SdDisplay::sd_draw_door_oxy_page(draw::Dc& dc) {
   for (const Box& b : kParkedDoors) canvas_rectangle(dc, b.x1, b.y1, b.x2, b.y2);
 
   dc.select_object(pen(Pen::White));
-  text(dc, -44, 11, "SLIDE", kSdWhite);
-  text(dc, 16, 11, "SLIDE", kSdWhite);
-  canvas_line(dc, -16, 5, -44, 11);
-  canvas_line(dc, 16, 5, 44, 11);
+  text(dc, -49, 11, "SLIDE", kSdWhite);
+  text(dc, 18, 11, "SLIDE", kSdWhite);
+  canvas_line(dc, -16, 5, -49, 11);
+  canvas_line(dc, 16, 5, 49, 11);
 
   // The figure and its unit a space apart, the unit inside the picture.
-  text(dc, 5, -70, "OXY 1790", kSdGreen);
+  text(dc, 3, -70, "OXY 1790", kSdGreen);
   text(dc, 57, -70, "PSI", kSdCyan);
 }
 

@@ -13,11 +13,11 @@ struct Line {
 };
 // The connections, always drawn the same.
 constexpr Line kConnections[] = {
-    {-22, -57, -18, -57}, {15, -57, 19, -57}, {-15, -52, -15, -30}, {-48, -40, -15, -40},
+    {-17, -57, -13, -57}, {27, -57, 30, -57}, {-10, -52, -10, -30}, {-48, -40, -10, -40},
     {11, -52, 11, -40},   {11, -40, 42, -40}, {-15, -20, -15, -15}, {-16, -18, -15, -20},
     {-15, -20, -12, -17}, {16, -5, 16, -1},   {14, -3, 16, -1},     {18, -3, 16, -1},
-    {-7, -10, 8, -10},    {-60, -35, -60, -1}, {57, -35, 57, -1},   {-47, 4, -17, 4},
-    {18, 4, 42, 4},       {-40, 13, 42, 13},  {-50, 9, -50, 13},    {45, 9, 45, 13},
+    {-7, -10, 8, -10},    {-60, -35, -60, -1}, {57, -35, 57, -1},   {-47, 4, -20, 4},
+    {22, 4, 42, 4},       {-40, 13, 42, 13},  {-50, 9, -50, 13},    {45, 9, 45, 13},
     {-18, 13, -18, 16},   {24, 13, 24, 16},
 };
 
@@ -32,11 +32,11 @@ struct LabelledBox {
   double x, y;
 };
 constexpr LabelledBox kComponents[] = {
-    {{-46, -67, -22, -47}, "BAT1", -45, -67}, {{19, -67, 43, -47}, "BAT2", 19, -67},
-    {{-62, -29, -41, -9}, "TR1", -60, -29},   {{50, -29, 71, -9}, "TR2", 52, -29},
-    {{-70, 12, -38, 42}, nullptr, 0, 0},      {{42, 12, 74, 42}, nullptr, 0, 0},
+    {{-46, -67, -17, -47}, "BAT1", -44, -67}, {{30, -67, 59, -47}, "BAT2", 32, -67},
+    {{-63, -29, -39, -8}, "TR1", -60, -29},   {{50, -29, 72, -8}, "TR2", 52, -29},
+    {{-70, 12, -35, 42}, nullptr, 0, 0},      {{41, 12, 75, 42}, nullptr, 0, 0},
     {{-33, 16, -3, 47}, nullptr, 0, 0},       {{9, 16, 39, 47}, nullptr, 0, 0},
-    {{-27, -15, -7, -5}, "ESS", -26, -15},    {{8, -15, 37, -5}, "EMER", 9, -15},
+    {{-31, -15, -7, -4}, "ESS", -28, -15},    {{8, -15, 41, -4}, "EMER", 10, -15},
 };
 
 }  // namespace
@@ -69,35 +69,36 @@ void SdDisplay::sd_draw_elec_page(draw::Dc& dc) {
   };
   auto generator = [&](double x, const char* label, bool on) {
     text(dc, x, 12, label, on ? kSdWhite : kSdAmber);
-    source_values(x, 20, 32, on);
+    source_values(x, 20, 29, on);
   };
 
-  dc_value(-40, -57, s.Battery1);
-  dc_value(22, -57, s.Battery2);
+  dc_value(-40, -58, s.Battery1);
+  dc_value(36, -58, s.Battery2);
   dc_value(-60, -19, s.ACBus1);
-  bus(-69, -45, "DC1", s.DCBus1);
+  bus(-69, -46, "DC1", s.DCBus1);
   dc_value(52, -19, s.ACBus2);
-  bus(44, -45, "DC2", s.DCBus2);
+  bus(44, -46, "DC2", s.DCBus2);
   generator(-68, "GEN1", s.Gen1Power);
   bus(-68, -1, "AC1", s.ACBus1);
-  generator(44, "GEN2", s.Gen2Power);
+  generator(43, "GEN2", s.Gen2Power);
   bus(44, -1, "AC2", s.ACBus2);
   text(dc, -31, 16, " APU", kSdWhite);
   source_values(-31, 25, 35, s.APUGen);
   text(dc, 9, 16, "  EXT", kSdWhite);
   source_values(9, 25, 35, s.ExtPwr);
 
-  // The three central buses: colour, box, then the label in the box's corner.
+  // The three central buses: colour, box, then the label in the box's corner, inset so that the
+  // lines joining the box stand clear of it.
   dc.select_object(pen(Pen::DarkGrey));
   dc.select_object(brush(Brush::DarkGrey));
   auto central = [&](const Box& b, const char* label, bool on) {
     dc.set_text_color(canvas_dim_color(on ? kSdGreen : kSdAmber));
     canvas_rectangle(dc, b.x1, b.y1, b.x2, b.y2);
-    canvas_text(dc, b.x1, b.y1, label);
+    canvas_text(dc, b.x1 + 3, b.y1, label);
   };
-  central({-18, -62, 15, -52}, "DCBAT", s.Battery1 || s.Battery2);
-  central({-17, -30, 18, -20}, "DC ESS", s.DCEssBus);
-  central({-17, -1, 18, 9}, "AC ESS", s.ACEssBus);
+  central({-13, -62, 27, -52}, "DCBAT", s.Battery1 || s.Battery2);
+  central({-19, -30, 22, -20}, "DC ESS", s.DCEssBus);
+  central({-20, -1, 22, 9}, "AC ESS", s.ACEssBus);
 }
 
 }  // namespace pellwick::displays

@@ -37,28 +37,30 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
 
   // Fuel used per engine.
   text(dc, -53, -60, "F.USED", kSdWhite);
-  text(dc, -44, -50, "KG", kSdCyan);
+  // KG between the two values, its pointer lines short enough to stand clear of both.
+  text(dc, -43, -50, "KG", kSdCyan);
   dc.select_object(pen(Pen::White));
-  canvas_line(dc, -45, -47, -50, -45);
-  canvas_line(dc, -28, -47, -23, -45);
+  canvas_line(dc, -44.5, -47, -46.5, -45);
+  canvas_line(dc, -25, -47, -23, -45);
   const double fuel_now = variable(var::tank_left) + variable(var::tank_right) + variable(var::tank_centre);
   fuel_used_values(dc, {-73, -20}, fuel_now);
 
   // Oil labels and dials.
-  text(dc, -45, -33, "OIL", kSdWhite);
-  text(dc, -45, -24, "QT", kSdCyan);
+  text(dc, -45, -34, "OIL", kSdWhite);
+  text(dc, -45, -25, "QT", kSdCyan);
   text(dc, -45, 5, "PSI", kSdCyan);
   text(dc, -42, 30, "\xB0" "C", kSdCyan);
   dc.select_object(pen(Pen::White));
   for (const Centre& c : kQuantityDial) dial_arc(dc, c.x, c.y);
   for (const Centre& c : kPressureDial) dial_arc(dc, c.x, c.y);
   canvas_line(dc, -45, 37, -50, 40);
-  canvas_line(dc, -30, 37, -25, 40);
+  canvas_line(dc, -28, 37, -23, 40);
 
-  // The oil quantity is not measured: a fixed value and needle.
+  // The oil quantity is not measured: a fixed value and needle. The value stands clear above
+  // the tip of the pressure needle below it at full pressure.
   dc.select_object(pen(Pen::Green));
   for (const Centre& c : kQuantityDial) {
-    text(dc, c.x, -12, "11.5", kSdGreen);
+    text(dc, c.x, -14, "11.5", kSdGreen);
     canvas_rotated_line(dc, 0, 18, 315, c.x, c.y);
   }
 
@@ -70,7 +72,7 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
     std::snprintf(buf, sizeof buf, "%4.1f", pressure[e]);
     text(dc, kPressureDial[e].x, 17, buf, pressure[e] >= kLowOilPressure ? kSdGreen : kSdRed);
   }
-  const double temperature_x[2] = {-68, -20};  // the left one clear of its pointer line
+  const double temperature_x[2] = {-70, -20};  // the left one clear of its pointer line
   for (int e = 0; e < 2; ++e) {
     const double celsius = conv_rankine_to_celsius(variable(var::oil_temperature[e]));
     std::snprintf(buf, sizeof buf, "%02d", runtime::truncate_to_int32(celsius));
@@ -92,20 +94,22 @@ void SdDisplay::sd_draw_engine_page(draw::Dc& dc) {
   canvas_line(dc, 15, -60, 15, 40);
   text(dc, 25, -60, "VIB (N1)", kSdWhite);
   text(dc, 25, -30, "VIB (N2)", kSdWhite);
-  canvas_line(dc, 38, -48, 50, -48);
-  canvas_line(dc, 44, -48, 44, -46);
-  canvas_line(dc, 38, -18, 50, -18);
-  canvas_line(dc, 44, -18, 44, -16);
+  // Each label's bracket: a line under it and a tick down to its values, which stand a clear
+  // row below the tick.
+  canvas_line(dc, 38, -47, 50, -47);
+  canvas_line(dc, 44, -47, 44, -45);
+  canvas_line(dc, 38, -17, 50, -17);
+  canvas_line(dc, 44, -17, 44, -15);
   const double vibration_x[2] = {27, 50};  // two four-character values a space apart
   for (int e = 0; e < 2; ++e) {
     const double n1 = variable(var::vibration[e]);
     std::snprintf(buf, sizeof buf, "%3.1f", n1);
-    text(dc, vibration_x[e], -48, buf, kSdGreen);
+    text(dc, vibration_x[e], -44, buf, kSdGreen);
     if (n1 == 0.0) {
-      text(dc, vibration_x[e], -18, "0.0", kSdGreen);
+      text(dc, vibration_x[e], -14, "0.0", kSdGreen);
     } else {
       std::snprintf(buf, sizeof buf, "%3.1f", n1 + 0.2);
-      text(dc, vibration_x[e], -18, buf, kSdGreen);
+      text(dc, vibration_x[e], -14, buf, kSdGreen);
     }
   }
 }

@@ -31,23 +31,30 @@ struct Box {
   double x1, y1, x2, y2;
 };
 
-constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {60, -10}, {-13, 20}, {-60, 35}};
-constexpr Spot kBlueLetters[] = {{-3, -70}, {-75, -10}, {68, -10}, {-3, 20}, {-68, 35}, {64, 35}};
+// Two letters side by side stand two clear pixels apart, or they read as one word.
+constexpr Spot kGreenLetters[] = {{-13, -70}, {-67, -10}, {59, -10}, {-13, 20}, {-59, 35}};
+constexpr Spot kBlueLetters[] = {{-3, -70}, {-76, -10}, {68, -10}, {-3, 20}, {-68, 35}, {64, 35}};
 constexpr Spot kYellowLetters[] = {{6, -70}, {6, 20}, {56, 35}};
 
+// The wings' inner ends stand clear of SPDBRK between them; their upper surfaces stand a row
+// clear above the spoilers' numbers.
 constexpr Segment kWings[] = {
-    {-59, -44, -59, -48}, {-21, -50, -21, -54}, {-59, -48, -21, -54}, {-49, -33, -49, -37},
-    {-21, -37, -21, -41}, {-49, -33, -21, -37}, {59, -44, 59, -48},   {21, -50, 21, -54},
-    {59, -48, 21, -54},   {49, -33, 49, -37},   {21, -37, 21, -41},   {49, -33, 21, -37},
+    {-59, -45, -59, -49}, {-23, -51, -23, -55}, {-59, -49, -23, -55}, {-49, -33, -49, -37},
+    {-23, -37, -23, -41}, {-49, -33, -23, -37}, {59, -45, 59, -49},   {23, -51, 23, -55},
+    {59, -49, 23, -55},   {49, -33, 49, -37},   {23, -37, 23, -41},   {49, -33, 23, -37},
 };
 
 constexpr Box kAileronBoxes[] = {{-58, -30, -55, -26}, {-58, 1, -55, 5}, {55, -30, 58, -26}, {55, 1, 58, 5}};
 constexpr Box kElevatorBoxes[] = {{-48, 9, -45, 13}, {-48, 41, -45, 45}, {45, 9, 48, 13}, {45, 41, 48, 45}};
-constexpr Segment kStabiliser[] = {{-11, 15, -35, 15}, {-35, 15, -32, 5}, {-32, 5, -15, 0},
-                                   {11, 15, 35, 15},   {35, 15, 32, 5},   {32, 5, 15, 0}};
+// Its halves' inner ends stand clear of the trim figure above (its widest, "20.0°DN") and RUD
+// below, between them.
+constexpr Segment kStabiliser[] = {{-13, 15, -35, 15}, {-35, 15, -32, 5}, {-32, 5, -22, 0},
+                                   {13, 15, 35, 15},   {35, 15, 32, 5},   {32, 5, 22, 0}};
+// The computers' boxes step down and right by about 10, so that each number stands clear of the
+// box edges either side of it.
 constexpr Segment kComputerBoxes[] = {
-    {-38, -23, -8, -23}, {-8, -23, -8, -33}, {-30, -19, 0, -19}, {0, -19, 0, -29}, {5, -23, 30, -23},
-    {30, -23, 30, -33},  {13, -19, 38, -19}, {38, -19, 38, -29}, {21, -15, 46, -15}, {46, -15, 46, -25},
+    {-38, -23, -10, -23}, {-10, -23, -10, -33}, {-30, -19, 0, -19}, {0, -19, 0, -29}, {3, -23, 31, -23},
+    {31, -23, 31, -33},   {13, -19, 42, -19},   {42, -19, 42, -29}, {21, -15, 52, -15}, {52, -15, 52, -25},
 };
 
 }  // namespace
@@ -94,15 +101,18 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   } else {
     dc.select_object(font(CanvasFont::Fourth));
     dc.set_text_color(canvas_dim_color(kSdAmber));
+    // Each number a row above its panel, clear of the wing's ends beside the outermost and the
+    // inner ends beside panel 2.
     const char* numbers[] = {"5", "4", "3", "2", "1"};
+    constexpr double kLeftX[] = {-56, -48, -38, -30, -18}, kRightX[] = {52, 43, 34, 26, 13};
     for (int k = 0; k < 5; ++k) {
-      canvas_text(dc, -58 + 10 * k, -46 - 2 * k, numbers[k]);
-      canvas_text(dc, 53 - 10 * k, -46 - 2 * k, numbers[k]);
+      canvas_text(dc, kLeftX[k], -47 - 2 * k, numbers[k]);
+      canvas_text(dc, kRightX[k], -47 - 2 * k, numbers[k]);
     }
   }
 
   dc.select_object(font(CanvasFont::Second));
-  text(dc, -18, -44, "SPDBRK", kSdWhite);
+  text(dc, -19, -44, "SPDBRK", kSdWhite);
   text(dc, -70, -30, "L", kSdWhite);
   text(dc, -75, -20, "AIL", kSdWhite);
   text(dc, 67, -30, "R", kSdWhite);
@@ -122,9 +132,9 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   canvas_triangle(dc, {54, right}, {50, right - 2}, {50, right + 2});
 
   text(dc, -63, 15, "L", kSdWhite);
-  text(dc, -72, 25, "ELEV", kSdWhite);
+  text(dc, -75, 25, "ELEV", kSdWhite);
   text(dc, 60, 15, "R", kSdWhite);
-  text(dc, 49, 25, "ELEV", kSdWhite);
+  text(dc, 51, 25, "ELEV", kSdWhite);
 
   // The elevators: both indices move up for a positive deflection.
   dc.select_object(pen(Pen::White));
@@ -169,8 +179,8 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
   text(dc, -(w / 2), -4, buf, green || yellow ? kSdGreen : kSdAmber);
 
   // The flight control computers.
-  text(dc, -40, -33, "ELAC", kSdWhite);
-  text(dc, 5, -33, "SEC", kSdWhite);
+  text(dc, -45, -33, "ELAC", kSdWhite);
+  text(dc, 3, -33, "SEC", kSdWhite);
   dc.select_object(pen(Pen::White));
   for (const Segment& l : kComputerBoxes) segment(l);
   struct Computer {
@@ -178,9 +188,9 @@ void SdDisplay::sd_draw_fctl_page(draw::Dc& dc) {
     double x, y;
     bool on;
   };
-  for (const Computer& c : {Computer{"1", -13, -33, s.fltc_elac1}, Computer{"2", -6, -29, s.fltc_elac2},
-                            Computer{"1", 25, -33, s.fltc_sec1}, Computer{"2", 33, -29, s.fltc_sec2},
-                            Computer{"3", 41, -25, s.fltc_sec3}})
+  for (const Computer& c : {Computer{"1", -17, -33, s.fltc_elac1}, Computer{"2", -7, -29, s.fltc_elac2},
+                            Computer{"1", 24, -33, s.fltc_sec1}, Computer{"2", 34, -29, s.fltc_sec2},
+                            Computer{"3", 45, -25, s.fltc_sec3}})
     text(dc, c.x, c.y, c.number, c.on ? kSdGreen : kSdAmber);
 }
 

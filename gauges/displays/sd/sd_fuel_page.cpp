@@ -45,14 +45,16 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   text(dc, 30, -60, "F.USED 2", kSdWhite);
   fuel_used_values(dc, {-65, 45}, total);
 
-  // The fuel on board, in a box 2 units wider than its text on each side.
+  // The fuel on board, in a box 2 units wider than its text on the left and 3 on the right,
+  // where the last digit's ink reaches its text's edge; 2 units right of the centre, clear of
+  // "APU" beside it.
   auto half_width = [&](const char* t) { return canvas_round_div_scale(dc.text_extent(t).width) / 2; };
-  text(dc, -half_width("FOB"), -55, "FOB", kSdWhite);
+  text(dc, 2 - half_width("FOB"), -55, "FOB", kSdWhite);
   std::snprintf(buf, sizeof buf, "%05d", runtime::truncate_to_int32(conv_gallons_to_kg(total)));
   const std::int32_t c = half_width(buf);
   dc.select_object(pen(Pen::White));
-  canvas_rectangle(dc, -c - 2, -45, c + 2, -31);
-  canvas_text(dc, -c, -43, buf);
+  canvas_rectangle(dc, -c, -45, c + 5, -31);
+  canvas_text(dc, 2 - c, -43, buf);
 
   // The engines' low-pressure valves: green and open while the engine's fuel is on.
   struct Valve {
@@ -75,7 +77,7 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   }
 
   // The APU feed valve, open while the APU starts or runs.
-  text(dc, -35, -45, "APU", kSdWhite);
+  text(dc, -35, -46, "APU", kSdWhite);
   if (s.APUStatus == 1 || s.APUStatus == 2) {
     dc.select_object(pen(Pen::Green));
     canvas_line(dc, -25, -35, -25, -30);
@@ -111,22 +113,22 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   struct Pump {
     bool on;
     double tank;
-    double x, y;  // the box's top-left corner; each box is 16 x 14
+    double x, y;  // the box's top-left corner; each box is 17 x 14, "LO" a clear pixel inside
   };
   const Pump pumps[] = {
-      {s.fuel_left_tank_1, left, -60, 0},  {s.fuel_left_tank_2, left, -43, 0},
-      {s.fuel_ctr_tank_1, centre, -20, 3}, {s.fuel_ctr_tank_2, centre, 4, 3},
-      {s.fuel_right_tank_1, right, 27, 0}, {s.fuel_right_tank_2, right, 44, 0},
+      {s.fuel_left_tank_1, left, -61, 0},  {s.fuel_left_tank_2, left, -43, 0},
+      {s.fuel_ctr_tank_1, centre, -21, 3}, {s.fuel_ctr_tank_2, centre, 4, 3},
+      {s.fuel_right_tank_1, right, 26, 0}, {s.fuel_right_tank_2, right, 44, 0},
   };
   for (const Pump& p : pumps) {
     dc.select_object(pen(p.on && p.tank == 0.0 ? Pen::Amber : Pen::Green));
-    canvas_rectangle(dc, p.x, p.y, p.x + 16, p.y + 14);
+    canvas_rectangle(dc, p.x, p.y, p.x + 17, p.y + 14);
     if (p.on && p.tank > 0.0) {
-      canvas_line(dc, p.x + 8, p.y, p.x + 8, p.y + 14);
+      canvas_line(dc, p.x + 8.5, p.y, p.x + 8.5, p.y + 14);
     } else if (p.on && p.tank <= 0.0) {
       canvas_text(dc, p.x + 2, p.y + 3, "LO");
     } else {
-      canvas_line(dc, p.x, p.y + 7, p.x + 16, p.y + 7);
+      canvas_line(dc, p.x, p.y + 7, p.x + 17, p.y + 7);
     }
   }
 
@@ -135,7 +137,7 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   canvas_rectangle(dc, -60, 20, 60, 35);
   canvas_line(dc, -20, 20, -20, 35);
   canvas_line(dc, 20, 20, 20, 35);
-  const double tank_x[3] = {-55, -10, 35};
+  const double tank_x[3] = {-55, -10, 26};
   const double tanks[3] = {left, centre, right};
   for (int t = 0; t < 3; ++t) {
     std::snprintf(buf, sizeof buf, "%04d", runtime::truncate_to_int32(conv_gallons_to_kg(tanks[t])));
@@ -147,9 +149,9 @@ void SdDisplay::sd_draw_fuel_page(draw::Dc& dc) {
   const bool outside = temperature < kFuelTooCold || temperature > kFuelTooHot;
   std::snprintf(buf, sizeof buf, "%d", runtime::truncate_to_int32(temperature));
   text(dc, -47, 37, buf, outside ? kSdAmber : kSdGreen);
-  text(dc, 40, 37, buf, outside ? kSdAmber : kSdGreen);
+  text(dc, 39, 37, buf, outside ? kSdAmber : kSdGreen);
   text(dc, -60, 37, "\xB0" "C", kSdWhite);
-  text(dc, 55, 37, "\xB0" "C", kSdWhite);
+  text(dc, 56, 37, "\xB0" "C", kSdWhite);
 }
 
 }  // namespace pellwick::displays

@@ -29,8 +29,8 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   text(dc, 20, -40, "PSI", kSdCyan);
   text(dc, -45, 0, "1", kSdWhite);
   // Engine 2's pump number and the blue electric pump's name kept a pixel apart.
-  text(dc, 41, 0, "2", kSdWhite);
-  text(dc, 10, 2, "ELEC", kSdWhite);
+  text(dc, 39, 0, "2", kSdWhite);
+  text(dc, 9, 2, "ELEC", kSdWhite);
 
   // The three columns: white and green above the threshold, amber at or below it.
   struct Column {
@@ -51,12 +51,12 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
     const draw::ColorRef colour = pressurised ? kSdWhite : kSdAmber;
     dc.select_object(pen(pressurised ? Pen::Green : Pen::Amber));
     dc.select_object(brush(Brush::Black));
-    text(dc, c.name_x, -60, c.name, colour);
+    text(dc, c.name_x, -61, c.name, colour);
     canvas_triangle(dc, {c.x, -50}, {c.x + 3, -44}, {c.x - 3, -44});
     canvas_line(dc, c.x, -44, c.x, -40);
     std::snprintf(buf, sizeof buf, "%04d", c.pressure);
     text(dc, c.x - 10, -40, buf, colour);
-    canvas_line(dc, c.x, -30, c.x, c.bottom);
+    canvas_line(dc, c.x, -28, c.x, c.bottom);
   }
 
   // The yellow electric pump, green while switched on and fed by AC bus 2.
@@ -66,7 +66,7 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   // Its triangle against the yellow line, so that "EL" ends inside the picture.
   if (electric) canvas_line(dc, 55, -20, 56, -20);
   dc.select_object(brush(Brush::Black));
-  canvas_triangle(dc, {56, -20}, {61, -23}, {61, -17});
+  canvas_triangle(dc, {55, -20}, {60, -23}, {60, -17});
   canvas_text(dc, 62, -26, "EL");
 
   // The yellow line below the electric pump, fed by it alone.
@@ -82,31 +82,32 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   auto half_circle = [&] {
     // The lower half, clockwise from the right through the bottom to the left.
     canvas_arc(dc, -5, -25, 5, -15, 5, -20, -5, -20);
-    canvas_text(dc, 19, -26, "PTU");
+    canvas_text(dc, 18, -26, "PTU");
   };
-  // A triangle of half-height 3 and length 6 on y = -20, from its apex to its base.
+  // A triangle of half-height 3 and length 6 on y = -20, from its apex to its base; the two
+  // either side of PTU stand clear of it.
   auto arrow = [&](double apex, double base) { canvas_triangle(dc, {apex, -20}, {base, -23}, {base, -17}); };
   if (!s.hydr_ptu || s.hydr_sys_green == s.hydr_sys_yellow) {
     canvas_line(dc, -30, -20, -5, -20);
-    canvas_line(dc, 5, -20, 12, -20);
+    canvas_line(dc, 5, -20, 10, -20);
     half_circle();
     arrow(-36, -30);
-    arrow(12, 18);
-    arrow(45, 39);
+    arrow(10, 16);
+    arrow(48, 42);
   } else {
     canvas_line(dc, -55, -20, -5, -20);
-    canvas_line(dc, 5, -20, 12, -20);
-    canvas_line(dc, 45, -20, 55, -20);
+    canvas_line(dc, 5, -20, 10, -20);
+    canvas_line(dc, 48, -20, 55, -20);
     half_circle();
     dc.select_object(brush(Brush::Green));
     if (s.hydr_sys_green) {
       arrow(-30, -36);
-      arrow(18, 12);
-      arrow(45, 39);
+      arrow(16, 10);
+      arrow(48, 42);
     } else {
       arrow(-36, -30);
-      arrow(12, 18);
-      arrow(39, 45);
+      arrow(10, 16);
+      arrow(42, 48);
     }
     dc.select_object(brush(Brush::Black));
   }
@@ -123,7 +124,7 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
     dc.select_object(pen(Pen::White));
     dc.select_object(brush(Brush::Black));
   }
-  canvas_text(dc, -30, -16, "RAT");
+  canvas_text(dc, -33, -16, "RAT");
   canvas_triangle(dc, {-4, -10}, {-10, -7}, {-10, -13});
   dc.select_object(brush(Brush::Black));
 
@@ -136,18 +137,19 @@ void SdDisplay::sd_draw_hyd_page(draw::Dc& dc) {
   };
   for (const Pump& p : {Pump{-55, s.hydr_pump_green, var::n1_1, -62}, Pump{55, s.hydr_pump_yellow, var::n1_2, 48}}) {
     dc.select_object(brush(Brush::Black));
+    // Each box 17 units wide, so that "LO" stands a clear pixel inside it.
     if (p.on && variable(p.n1) >= kPumpLowN1) {
       dc.select_object(pen(Pen::Green));
-      canvas_rectangle(dc, p.x - 8, 0, p.x + 8, 12);
-      canvas_line(dc, p.x, 0, p.x, 12);
+      canvas_rectangle(dc, p.x - 8, 0, p.x + 9, 12);
+      canvas_line(dc, p.x + 0.5, 0, p.x + 0.5, 12);
     } else if (p.on) {
       dc.select_object(pen(Pen::Amber));
-      canvas_rectangle(dc, p.x - 8, 0, p.x + 8, 12);
-      text(dc, p.lo_x, 1, "LO", kSdAmber);
+      canvas_rectangle(dc, p.x - 8, 0, p.x + 9, 12);
+      text(dc, p.lo_x, 0, "LO", kSdAmber);
     } else {
       dc.select_object(pen(Pen::Amber));
-      canvas_rectangle(dc, p.x - 8, 0, p.x + 8, 12);
-      canvas_line(dc, p.x - 8, 6, p.x + 8, 6);
+      canvas_rectangle(dc, p.x - 8, 0, p.x + 9, 12);
+      canvas_line(dc, p.x - 8, 6, p.x + 9, 6);
     }
   }
 

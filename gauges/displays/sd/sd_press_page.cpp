@@ -45,14 +45,14 @@ void SdDisplay::sd_draw_press_page(draw::Dc& dc) {
   dc.select_object(pen(Pen::White));
 
   canvas_triangle(dc, {-52, -52}, {-49, -58}, {-46, -52});
-  text(dc, -45, -60, "P", kSdWhite);
-  text(dc, -54, -50, "PSI", kSdCyan);
+  text(dc, -44, -60, "P", kSdWhite);
+  text(dc, -54, -51, "PSI", kSdCyan);
   text(dc, -25, -60, "V/S", kSdWhite);
-  text(dc, 5, -46, "UP", kSdWhite);
-  text(dc, 5, -16, "DN", kSdWhite);
+  text(dc, 6, -46, "UP", kSdWhite);
+  text(dc, 6, -16, "DN", kSdWhite);
   text(dc, -6, -60, "FT/MN", kSdCyan);  // a space after V/S
-  text(dc, 27, -60, "CAB ALT", kSdWhite);
-  text(dc, 40, -50, "FT", kSdCyan);
+  text(dc, 29, -60, "CAB ALT", kSdWhite);
+  text(dc, 40, -51, "FT", kSdCyan);
 
   for (const Dial& d : kDials) {
     dc.select_object(pen(Pen::White));
@@ -89,12 +89,13 @@ void SdDisplay::sd_draw_press_page(draw::Dc& dc) {
   canvas_line(dc, 65, 15, 65, 23);
 
   // The packs: green while their side's bleed supplies them and they are not switched off.
-  text(dc, -70, 40, "PACK 1", kSdWhite);
+  // A clear row above the lower strip's line.
+  text(dc, -70, 39, "PACK 1", kSdWhite);
   dc.select_object(pen(s.BleedL && !s.airc_pack1 ? Pen::Green : Pen::Amber));
-  canvas_triangle(dc, {-58, 40}, {-55, 34}, {-52, 40});
-  text(dc, 36, 40, "PACK 2", kSdWhite);
+  canvas_triangle(dc, {-58, 38}, {-55, 32}, {-52, 38});
+  text(dc, 36, 39, "PACK 2", kSdWhite);
   dc.select_object(pen(s.BleedR && !s.airc_pack2 ? Pen::Green : Pen::Amber));
-  canvas_triangle(dc, {52, 40}, {55, 34}, {58, 40});
+  canvas_triangle(dc, {52, 38}, {55, 32}, {58, 38});
 }
 
 }  // namespace pellwick::displays

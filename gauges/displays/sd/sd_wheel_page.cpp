@@ -92,8 +92,8 @@ void SdDisplay::sd_draw_wheel_page(draw::Dc& dc) {
   wheel(kWheels[0]);
   wheel(kWheels[1]);
   dc.select_object(font(CanvasFont::Second));
-  text(dc, -20, -31, "195", kSdGreen);
-  text(dc, 7, -31, "195", kSdGreen);
+  text(dc, -20, -35, "195", kSdGreen);
+  text(dc, 7, -35, "195", kSdGreen);
 
   // The left main gear.
   canvas_line(dc, -75, -30, -65, -30);
@@ -103,10 +103,10 @@ void SdDisplay::sd_draw_wheel_page(draw::Dc& dc) {
   symbol(left, kLeftSymbol);
   dc.select_object(pen(Pen::Green));
   for (int i = 2; i < 6; ++i) wheel(kWheels[i]);
-  text(dc, -73, 3, "120", kSdGreen);
-  text(dc, -33, 3, "120", kSdGreen);
-  text(dc, -73, 19, "195", kSdGreen);
-  text(dc, -33, 19, "195", kSdGreen);
+  text(dc, -73, 5, "120", kSdGreen);
+  text(dc, -33, 5, "120", kSdGreen);
+  text(dc, -73, 15, "195", kSdGreen);
+  text(dc, -33, 15, "195", kSdGreen);
 
   // The right main gear.
   canvas_line(dc, 25, -30, 35, -30);
@@ -117,10 +117,10 @@ void SdDisplay::sd_draw_wheel_page(draw::Dc& dc) {
   dc.select_object(pen(Pen::Green));
   for (int i = 6; i < 10; ++i) wheel(kWheels[i]);
   // Centred in the inner wheel as the left gear's are in theirs, clear of its arc.
-  text(dc, 17, 3, "120", kSdGreen);
-  text(dc, 58, 3, "120", kSdGreen);
-  text(dc, 17, 19, "195", kSdGreen);
-  text(dc, 58, 19, "195", kSdGreen);
+  text(dc, 17, 5, "120", kSdGreen);
+  text(dc, 58, 5, "120", kSdGreen);
+  text(dc, 17, 15, "195", kSdGreen);
+  text(dc, 58, 15, "195", kSdGreen);
 
   if (m_.state.abrk_setting != kAutobrakeOff) text(dc, -10, 10, "ABRK", kSdGreen);
 }
