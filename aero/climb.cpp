@@ -73,8 +73,14 @@ double held_speed_climb_factor(double tas_kt, double tas_gain_per_ft) {
   return std::max(0.2, 1.0 + tas_gain_per_ft * std::max(tas_kt, 30.0) * kFpmPerKt / (60.0 * kGravityKtPerS));
 }
 
-double mach_to_cas(double altitude, double mach) {
-  return calibrated_airspeed(mach, std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797));
+namespace {
+double troposphere_pressure_ratio(double altitude) { return std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797); }
+}  // namespace
+
+double mach_to_cas(double altitude, double mach) { return calibrated_airspeed(mach, troposphere_pressure_ratio(altitude)); }
+
+double cas_to_mach(double altitude, double cas) {
+  return mach_of_calibrated_airspeed(cas, troposphere_pressure_ratio(altitude));
 }
 
 double managed_climb_speed(double altitude, double speed, double mach) {

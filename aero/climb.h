@@ -35,8 +35,10 @@ double energy_acceleration(double excess_fpm, double climb_fpm, double tas_kt);
 // (kt a foot of climb; a falling true airspeed gives a factor below 1).
 double held_speed_climb_factor(double tas_kt, double tas_gain_per_ft);
 
-// The calibrated airspeed (kt) of Mach `mach` at `altitude` ft in the standard atmosphere.
+// The calibrated airspeed (kt) of Mach `mach` at `altitude` ft in the standard atmosphere, and
+// the Mach of a calibrated airspeed there (the tropospheric pressure at any altitude).
 double mach_to_cas(double altitude, double mach);
+double cas_to_mach(double altitude, double cas);
 
 // The managed climb's speed schedule, which the guidance flies and the FMC's climb model
 // predicts: the climb speed `speed` (kt) up to kClimbBlendFrom, from there blending linearly

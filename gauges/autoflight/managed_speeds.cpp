@@ -137,13 +137,7 @@ std::int32_t fmgs_descent_speed_target(Module& m) {
   return v;
 }
 
-namespace {
-double pressure_ratio_at(double altitude) { return std::pow(1.0 - 6.875586e-6 * altitude, 5.2558797); }
-}  // namespace
-
-float fmgs_cas_to_mach(float altitude, double cas) {
-  return static_cast<float>(aero::mach_of_calibrated_airspeed(cas, pressure_ratio_at(altitude)));
-}
+float fmgs_cas_to_mach(float altitude, double cas) { return static_cast<float>(aero::cas_to_mach(altitude, cas)); }
 
 std::int32_t fmgs_mach_to_cas(float altitude, float mach) {
   return runtime::truncate_to_int32(aero::mach_to_cas(altitude, mach));
