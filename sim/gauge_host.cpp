@@ -115,8 +115,8 @@ bool GaugeHost::attach(fsapi::ImportEntry* import_table, const fsapi::Linkage* l
   import_table_ = import_table;
   linkage_ = linkage;
   gauges_.clear();
-  updated_.clear();
   for (fsapi::GaugeHeader* const* g = linkage->gauges; *g != nullptr; ++g) gauges_.push_back(*g);
+  updated_.assign(gauges_.size(), false);
   current_ = this;
   return true;
 }
@@ -165,7 +165,7 @@ void GaugeHost::install_all() {
 }
 
 void GaugeHost::kill_all() {
-  updated_.clear();
+  updated_.assign(gauges_.size(), false);
   for (fsapi::GaugeHeader* g : gauges_) {
     call(g, fsapi::service::pre_kill);
     if (g->kill != nullptr) g->kill(g);
@@ -187,18 +187,20 @@ void GaugeHost::frame() {
   for (const auto& step : frame_steps_) step();
   if (!installed_) return;
   // The frame's services go to the gauges of open windows (every gauge without panels).
-  for (fsapi::GaugeHeader* g : gauges_) {
+  for (std::size_t i = 0; i < gauges_.size(); ++i) {
+    fsapi::GaugeHeader* g = gauges_[i];
     if (panels_ != nullptr && !panels_->shown(g)) {
-      updated_.erase(g);
+      updated_[i] = false;
       continue;
     }
-    update(g);
+    update(i);
     if (drawing_) call(g, fsapi::service::pre_draw);
   }
   if (panels_ != nullptr) panels_->frame_done();
 }
 
-void GaugeHost::update(fsapi::GaugeHeader* g) {
+void GaugeHost::update(std::size_t i) {
+  fsapi::GaugeHeader* g = gauges_[i];
   call(g, fsapi::service::pre_update);
   if (g->update != nullptr) {
     g->update(g);
@@ -206,17 +208,18 @@ void GaugeHost::update(fsapi::GaugeHeader* g) {
     PanelServices::element_update(g);
   }
   call(g, fsapi::service::post_update);
-  updated_.insert(g);
+  updated_[i] = true;
 }
 
 void GaugeHost::draw() {
   if (installed_) {
-    for (fsapi::GaugeHeader* g : gauges_) {
+    for (std::size_t i = 0; i < gauges_.size(); ++i) {
+      fsapi::GaugeHeader* g = gauges_[i];
       if (panels_ != nullptr && !panels_->shown(g)) continue;
       // A window opened since the last frame: its gauges show their values from the start,
       // as the frame that first shows them would have updated them.
-      const bool fresh = !updated_.contains(g);
-      if (fresh) update(g);
+      const bool fresh = !updated_[i];
+      if (fresh) update(i);
       if (!drawing_ || fresh) call(g, fsapi::service::pre_draw);
     }
   }

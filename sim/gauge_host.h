@@ -18,11 +18,11 @@
 // The module reaches the host's platform through the process's registered Os, which the
 // caller registers before load().
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/fsapi/fsapi.h"
@@ -116,8 +116,8 @@ class GaugeHost {
  private:
   void install_all();
   void kill_all();
-  // One gauge's update: its pre-update, its update (or its elements') and its post-update.
-  void update(platform::fsapi::GaugeHeader* gauge);
+  // Gauge `index`'s update: its pre-update, its update (or its elements') and its post-update.
+  void update(std::size_t index);
   static GaugeHost* current_;
   friend struct PanelServices;
 
@@ -135,9 +135,9 @@ class GaugeHost {
   std::function<bool()> pause_source_;
   std::vector<std::function<void()>> frame_steps_;
   PanelHooks* panels_ = nullptr;
-  // The gauges updated since their window was last seen closed: a gauge whose window opened
-  // after the last frame has shown nothing yet, and is updated before it is drawn.
-  std::unordered_set<const platform::fsapi::GaugeHeader*> updated_;
+  // For each gauge, whether it was updated since its window was last seen closed: a gauge whose
+  // window opened after the last frame has shown nothing yet, and is updated before it is drawn.
+  std::vector<bool> updated_;
   KeyEvents key_events_;
   Calculator calculator_;
 };
