@@ -200,13 +200,16 @@ void altitude_hold_step(Module& m, fmlink::FM_Autopilot& ap) {
   }
 }
 
+// The vertical speed is tracked until the capture of the hold altitude begins. The FCU's mode
+// begins it here; VNAV's (kApFlyVs) begins it itself, by the same margin, and may let it wait
+// (slowing for the speed limit first): its vertical speed is tracked until it does.
 void vs_track_step(Module& m, fmlink::FM_Autopilot& ap) {
   const PitchGuidance& pg = m.autoflight.pitch;
   const SimFeedValues& v = m.fmc_link.feed.values;
   const double h = v.altitude;
   const double limit = pg.hold_altitude - fmgs_capture_margin(pg.hold_altitude, v.vertical_speed);
   const bool below = h < pg.hold_altitude, above = h > pg.hold_altitude;
-  if ((below && h < limit) || (above && h > limit)) {
+  if ((below && h < limit) || (above && h > limit) || ap.vertical_mode == kApFlyVs) {
     fmgs_pitch_on_vs_step(m, pg.vs_target);
     fmgs_trim_hold_step(m);
   } else if (((below && h > limit) || (above && h < limit)) && ap.vertical_mode == kApTrackThenCapture) {

@@ -50,6 +50,7 @@ constexpr std::int32_t kInterceptVs = -1000;           // ft/min toward the path
 constexpr double kRegainMinutes = 1.0;                 // to regain the path from off it
 constexpr double kSlopeStep = 0.05;                    // NM over which the path's slope is taken
 constexpr double kPathLeadSeconds = 6.0;               // ahead of the aircraft where it is taken
+constexpr float kLimitSlack = 5.0f;                    // kt over the speed limit that counts as slowed
 constexpr int kHolds = 5;
 
 // FM_Autopilot `vertical_mode`: what the pitch steps fly.
@@ -345,7 +346,7 @@ class VnavTick {
         wb_.change_dirty = true;
         [[fallthrough]];
       case vmode::kDescent:
-        if (h() < target - margin) {
+        if (h() < target - margin && !slowing_for_the_limit(target)) {
           captured = true;
           if (target == cruise_altitude) {
             mode() = vmode::kCruiseCaptureAbove;
@@ -369,6 +370,16 @@ class VnavTick {
       td[1] = 0;
       wb_.flight_plan_dirty = true;
     }
+  }
+
+  // Whether the capture of `target`, below the speed limit's altitude, waits: the aircraft is
+  // still above that altitude and faster than the limit. Begun there, the capture would carry
+  // the descent speed through the limit's altitude; the descent goes on instead, onto the path's
+  // level stretch above it, until the aircraft has slowed (or is through the altitude).
+  bool slowing_for_the_limit(double target) const {
+    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
+    return limit.speed > 0 && target < limit.altitude && h() >= limit.altitude &&
+           v_.ias > static_cast<float>(limit.speed) + kLimitSlack;
   }
 
   void captured_at(std::int32_t vertical_mode) {
@@ -416,6 +427,9 @@ class VnavTick {
     } else {
       speed = fmgs_descent_speed_target(m_);  // the point carries none (the destination)
     }
+    // A capture of a level below the speed limit's altitude, begun above it, crosses it.
+    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
+    if (limit.speed > 0 && st_.vnav_target_alt < limit.altitude) speed = std::min(speed, limit.speed);
     speed_words(st_.vnav_target_alt, speed, b_.perf->desmach);
     mark_and_raise(panel);
   }

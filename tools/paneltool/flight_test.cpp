@@ -410,6 +410,50 @@ TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
   EXPECT_LT(v.altitude, 2500) << "at the end of the route";
 }
 
+// Cruising at 16000 ft past LUMEN with NESTO "at 9000", just below the speed limit's altitude:
+// the capture of 9000 ft would begin some 1,800 ft above it, above the limit's altitude and at the
+// descent speed, and carry 280 kt through 10,000 ft. The path's level stretch above the limit's
+// altitude is flown first: the capture waits until the aircraft has slowed to the limit, and
+// flies no faster than the limit, so that below 10,000 ft the aircraft never exceeds it and still
+// passes NESTO at 9000 ft.
+TEST(FlightVertical, AnAtJustBelowTheLimitsAltitudeIsCapturedSlowed) {
+  using namespace pellwick::vmode;
+  constexpr int kNesto = 4;
+  Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
+  ASSERT_NO_FATAL_FAILURE(cruise_past_lumen_with_a_descent_constraint(f, kNesto, 9000));
+  const auto& v = f.module().fmc_link.feed.values;
+  const auto& vnav = f.module().autoflight.vnav;
+  std::vector<std::int32_t> modes;
+  bool past_nesto = false;
+  double fastest_below_limit = 0, lowest = 1e9;
+  auto observe = [&](const paneltool::RouteTick& tick) {
+    const std::string at = " at second " + std::to_string(tick.second) + ", " + std::to_string(v.altitude) + " ft";
+    const std::int32_t mode = vnav.vnav_mode_value;
+    if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+    if (tick.sequenced == kNesto) past_nesto = true;
+    lowest = std::min<double>(lowest, v.altitude);
+    if (v.altitude < 10000) {
+      fastest_below_limit = std::max<double>(fastest_below_limit, v.ias);
+      EXPECT_LE(f.perf().spd_var, 250) << "mode " << mode << at;
+    }
+  };
+  const paneltool::RouteFlight flown = paneltool::fly_route(f.sim(), f.fmc(), 1000, 1h, [&](const paneltool::RouteTick& t) {
+    if (!past_nesto) observe(t);
+  });
+  const nlohmann::json table = paneltool::route_table_json(flown);
+  EXPECT_LE(fastest_below_limit, 260) << "kt below 10,000 ft";
+  EXPECT_GT(lowest, 8900) << "ft, before NESTO";
+  const auto nesto = std::find_if(flown.points.begin(), flown.points.end(),
+                                  [&](const paneltool::RoutePointRow& r) { return r.index == kNesto; });
+  ASSERT_NE(nesto, flown.points.end()) << table.dump(1);
+  EXPECT_NEAR(nesto->altitude, 9000, 100) << table.dump(1);
+  // The capture begins below the stretch, slowed, and may end just before NESTO or at it.
+  using Modes = std::vector<std::int32_t>;
+  EXPECT_TRUE(modes == Modes({kCruise, kDescent, kDescentCapture}) ||
+              modes == Modes({kCruise, kDescent, kDescentCapture, kDescentLevel}))
+      << ::testing::PrintToString(modes);
+}
+
 // Cruising at FL200 past LUMEN with ORBIX "at 9000" (its top of descent some 15 NM ahead), the
 // pilot chooses SPD DES before the top of descent: from there the speed steps fly the pitch at the
 // module's descent thrust (40 % N1 below 20,000 ft), which lies close to the engines' idle up
