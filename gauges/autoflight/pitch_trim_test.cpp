@@ -321,6 +321,17 @@ TEST_F(PitchSteps, AVsTrackHandsOverToTheCaptureAtTheMargin) {
     fmgs_autopilot_block_step(m());
     EXPECT_EQ(ap().vertical_mode, c.want) << c.mode << " at " << c.altitude;
   }
+  // Inside the margin VNAV's track (10), whose capture VNAV begins itself and may keep waiting,
+  // goes on flying its vertical speed: here 0 ft/min from 1500 down, nose up.
+  pg().last_vertical_mode = ap().vertical_mode = 10;
+  ap().target_altitude = 11000;
+  ap().target_vs = 0;
+  feed().altitude = 12000;  // within 1500 x 0.75 above 11000 ft
+  feed().pitch = pg().pitch_target = -2;
+  steady_vs(-1500);
+  for (int i = 0; i < 3; ++i) fmgs_autopilot_block_step(m());
+  EXPECT_GT(pg().pitch_target, -2);
+  EXPECT_EQ(ap().vertical_mode, 10);
 }
 
 TEST_F(PitchSteps, ACaptureEndsWithinLessThanTenFeetAndEndsTheVnavCapture) {

@@ -524,6 +524,33 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   EXPECT_EQ(perf().spd_hold, 1);
   EXPECT_EQ(perf().spd_var, 250);
 
+  // A level just below the limit's altitude, within the capture margin from above it: while the
+  // aircraft is faster than the limit the capture waits (the path descent goes on, onto its
+  // level stretch); slowed, it begins, at the limit rather than the point's 290 kt.
+  change().current_point = plan().current_point = 2;
+  plan().wpt[2].speed = 290;
+  plan().wpt[2].phase = fmlink::kPhaseDescent;
+  perf().tgt_altitude = perf().mcp_altitude = 9000;
+  feed().lat = 50.5f, feed().altitude = feed().height_agl = 10500, feed().vertical_speed = -1800;
+  const struct {
+    float ias;
+    std::int32_t mode;
+  } at_the_limit[] = {{280, vmode::kDescent}, {256, vmode::kDescent}, {254, vmode::kDescentCapture}};
+  for (const auto& c : at_the_limit) {
+    feed().ias = c.ias;
+    st().vnav_mode_value = vmode::kDescent;
+    st().descent_speed_memory = 0;
+    step();
+    EXPECT_EQ(st().vnav_mode_value, c.mode) << c.ias << " kt";
+  }
+  EXPECT_EQ(ap().vertical_mode, 8);
+  EXPECT_EQ(perf().spd_var, 250);
+  // Below the limit's altitude it begins whatever the speed.
+  feed().altitude = feed().height_agl = 9900, feed().ias = 280;
+  st().vnav_mode_value = vmode::kDescent;
+  step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kDescentCapture);
+
   // The cruise altitude captured from below 10000 ft: the limit until through it, then the
   // cruise speed.
   change().current_point = plan().current_point = 2;
