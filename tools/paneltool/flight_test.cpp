@@ -416,7 +416,7 @@ TEST(FlightVertical, AnIntermediateLevelOfTheDescentThenASpeedDescent) {
 // altitude is flown first: the capture waits until the aircraft has slowed to the limit, and
 // flies no faster than the limit, so that below 10,000 ft the aircraft never exceeds it and still
 // passes NESTO at 9000 ft.
-TEST(FlightVertical, AnAtJustBelowTheLimitsAltitudeIsCapturedSlowed) {
+TEST(FlightSpeedLimit, AnAtJustBelowTheLimitsAltitudeIsCapturedSlowed) {
   using namespace pellwick::vmode;
   constexpr int kNesto = 4;
   Flight f(0, "start air 50.11 1.07 16000 64 250\nengines running\n");
