@@ -553,6 +553,32 @@ TEST_F(DisplayLayout, EngineAndWarningDisplay) {
   });
 }
 
+// The engine display again where the needles rest elsewhere than the wide values put them: the
+// engines stopped on a cold morning (0 %, the air's 14 degrees) and at idle.
+TEST_F(DisplayLayout, EngineAndWarningDisplayWithTheEnginesStoppedAndAtIdle) {
+  constexpr double kRankinePerCelsius = 1.8, kZeroCelsius = 491.67;
+  const struct {
+    const char* what;
+    double n1, n2, egt_c, flow_pph;
+  } cases[] = {{"stopped", 0, 0, 14, 0}, {"idle", 19.5, 58.2, 405, 620}};
+  at_both_sizes([&](bool zoom) {
+    EwdDisplay& ewd = zoom ? *m().displays.ewdz : *m().displays.ewd;
+    for (const auto& c : cases) {
+      for (const std::int32_t n1 : {0x270, 0x283}) panel.pin(n1, c.n1);
+      for (const std::int32_t n2 : {0x271, 0x284}) panel.pin(n2, c.n2);
+      for (const std::int32_t egt : {0x237, 0x241}) panel.pin(egt, c.egt_c * kRankinePerCelsius + kZeroCelsius);
+      for (const std::int32_t flow : {0x27E, 0x291}) panel.pin(flow, c.flow_pph);
+      panel.pin(0x155, 14);
+      panel.advance(110ms);
+      const std::string name = std::string(zoom ? "EWDZ " : "EWD ") + c.what;
+      report(name, faults_of(zoom ? "EWDZ" : "EWD", [&](platform::fsapi::ElementHeader* e, draw::Dc&) {
+               ewd.set_brightness(90);
+               ewd.canvas_draw_frame(e);
+             }, std::string(zoom ? "EWDZ_" : "EWD_") + c.what));
+    }
+  });
+}
+
 TEST_F(DisplayLayout, EverySystemDisplayPage) {
   at_both_sizes([&](bool zoom) {
     SdDisplay& sd = zoom ? *m().displays.sdz : *m().displays.sd;

@@ -192,13 +192,22 @@ void EwdDisplay::draw_needles_and_values(draw::Dc& dc) {
   const double n2[2] = {n2_1, n2_2};
   const std::int32_t flow[2] = {fuel_flow_1, fuel_flow_2};
   const double x[2] = {-65, -10};
+  // The dial's figure reads over its needle: the needle passes behind a black field around the
+  // figure, as it does where it rests low (the engines stopped or at idle).
+  const auto over_needle = [&](double at_x, double at_y, const char* figure, draw::ColorRef colour) {
+    constexpr double kAcross = 2, kDown = 1;  // design units of the field beyond the figure
+    const draw::TextSize size = dc.text_extent(figure);
+    fill_black(dc, at_x - kAcross, at_y - kDown, at_x + canvas_round_div_scale(size.width) + kAcross,
+               at_y + canvas_round_div_scale(size.height) + kDown);
+    text(dc, at_x, at_y, figure, colour);
+  };
   for (int e = 0; e < 2; ++e) {
     std::snprintf(buf, sizeof buf, "%4.1f", n1[e]);
-    text(dc, x[e], -60, buf, n1[e] > 100.0 ? kRed : kGreen);
+    over_needle(x[e], -60, buf, n1[e] > 100.0 ? kRed : kGreen);
   }
   for (int e = 0; e < 2; ++e) {
     std::snprintf(buf, sizeof buf, "%03d", egt[e]);
-    text(dc, x[e], -25, buf, egt[e] > 700 ? kRed : kGreen);
+    over_needle(x[e], -25, buf, egt[e] > 700 ? kRed : kGreen);
   }
   for (int e = 0; e < 2; ++e) {
     std::snprintf(buf, sizeof buf, "%04.1f", n2[e]);
