@@ -550,6 +550,18 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   st().vnav_mode_value = vmode::kDescent;
   step();
   EXPECT_EQ(st().vnav_mode_value, vmode::kDescentCapture);
+  // A new cruise level below the limit's altitude is captured the same way, at the limit rather
+  // than the cruise speed (300 kt), through the capture.
+  perf().crz_altitude = perf().tgt_altitude = perf().mcp_altitude = 9000;
+  feed().altitude = feed().height_agl = 10500, feed().ias = 254;
+  st().vnav_mode_value = vmode::kDescent;
+  for (const float altitude : {10500.0f, 10300.0f}) {
+    feed().altitude = feed().height_agl = altitude;
+    step();
+    ASSERT_EQ(st().vnav_mode_value, vmode::kCruiseCaptureAbove) << altitude;
+    EXPECT_EQ(perf().spd_var, 250) << altitude;
+  }
+  perf().crz_altitude = 35000;
 
   // The cruise altitude captured from below 10000 ft: the limit until through it, then the
   // cruise speed.
