@@ -2270,7 +2270,8 @@ Status Graphics::translate_transform(double dx, double dy) {
 Status Graphics::rotate_transform(double degrees) {
   if (!finite(degrees)) return Status::InvalidParameter;
   cairo_matrix_t op;
-  cairo_matrix_init_rotate(&op, degrees * M_PI / 180.0);
+  // Whole turns are dropped, as in the arcs: in radians the largest doubles are not finite.
+  cairo_matrix_init_rotate(&op, std::fmod(degrees, 360.0) * M_PI / 180.0);
   return d_->prepend(op);
 }
 
@@ -2596,19 +2597,22 @@ Status Graphics::draw_arc(const GraphicsPen& pen, double x, double y, double wid
   d.begin_figure();
   if (width > 0 && height > 0 && sweep != 0) {
     const double a = width / 2, b = height / 2;
+    // Whole turns of the start are dropped: in radians a start near the largest double is no
+    // longer finite.
+    const double first = std::fmod(start, 360.0);
     // The ellipse's own parameter where the radial at a given angle meets it.
     auto parameter = [&](double degrees) {
       const double t = degrees * M_PI / 180.0;
       return std::atan2(a * std::sin(t), b * std::cos(t));
     };
-    const double from = parameter(start);
+    const double from = parameter(first);
     double to;
     if (std::abs(sweep) >= 360) {
       to = from + (sweep > 0 ? 2 * M_PI : -2 * M_PI);
     } else {
       // The end's parameter, taken the number of turns round that the sweep goes.
       const double wanted = from + sweep * M_PI / 180.0;
-      to = parameter(start + sweep);
+      to = parameter(first + sweep);
       to += 2 * M_PI * std::round((wanted - to) / (2 * M_PI));
     }
     if (d.by_area()) {

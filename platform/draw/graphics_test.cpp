@@ -433,6 +433,23 @@ TEST(Graphics, ArcsRunClockwiseFromThePositiveXAxis) {
     EXPECT_EQ(lit(50, 80), c.bottom);
     EXPECT_EQ(lit(20, 50), c.left);
   }
+  // A start given with any number of whole turns, up to the largest doubles, draws the same arc;
+  // a rotation by them turns the same way.
+  for (const double start : {1e308, -1.7e308, 3.6e10 + 60}) {
+    SCOPED_TRACE(start);
+    Frame turned, plain;
+    EXPECT_EQ(turned.g.draw_arc(GraphicsPen(kWhite, 1), 20, 20, 60, 60, start, -140), Status::Ok);
+    plain.g.draw_arc(GraphicsPen(kWhite, 1), 20, 20, 60, 60, std::fmod(start, 360.0), -140);
+    EXPECT_GT(count_where(plain.surface, plain.surface.rect(), [](Colour c) { return c.r > 100; }), 50);
+    int differ = 0;
+    for (int y = 0; y < plain.surface.height(); ++y)
+      for (int x = 0; x < plain.surface.width(); ++x) differ += turned.surface.pixel(x, y) != plain.surface.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(turned.g.rotate_transform(start), Status::Ok);
+    plain.g.rotate_transform(std::fmod(start, 360.0));
+    EXPECT_NEAR(turned.g.to_device(Point{10, 0}).x, plain.g.to_device(Point{10, 0}).x, 1e-9);
+    EXPECT_NEAR(turned.g.to_device(Point{10, 0}).y, plain.g.to_device(Point{10, 0}).y, 1e-9);
+  }
   // On an ellipse the angles are those of the radials: 45 degrees ends on the diagonal.
   Frame f;
   f.g.draw_arc(GraphicsPen(kWhite, 1), 0, 30, 100, 40, 0, 45);
