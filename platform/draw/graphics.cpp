@@ -321,13 +321,27 @@ DashPeriod dash_period(const std::vector<double>& pattern) {
 
 // The pen's width, caps, joins and dashes for a stroke of the path built. A zero width is a
 // hairline: one device pixel, whatever the transform.
+// The widest pen stroked on the device, in pixels. Cairo builds a pen's outline from as many
+// sides as its width needs, and a pen 1e13 pixels wide took gigabytes. A path stroked lies within
+// a pen's reach of the surface, and the surface itself is a few thousand pixels at most: a
+// wider pen inks what this one does, but at a joint past its miter limit.
+constexpr double kWidestDevicePen = 1e6;
+
+// The largest scale of the transform `m` along either axis.
+double largest_scale(const cairo_matrix_t& m) {
+  return std::sqrt(std::max(m.xx * m.xx + m.yx * m.yx, m.xy * m.xy + m.yy * m.yy));
+}
+
 double set_stroke_style(cairo_t* cr, const GraphicsPen& pen) {
   double width = pen.width();
   if (width == 0) {
     cairo_identity_matrix(cr);
     width = 1;
   }
-  cairo_set_line_width(cr, width);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double scale = largest_scale(m);
+  cairo_set_line_width(cr, scale > 0 && width * scale > kWidestDevicePen ? kWidestDevicePen / scale : width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   if (pen.dash_style() == DashStyle::Custom) {
@@ -780,7 +794,7 @@ struct Graphics::Data {
       const double width = pen.width() == 0 ? 1 : pen.width();
       cairo_matrix_t m;
       cairo_get_matrix(cr, &m);
-      const double scale = std::sqrt(std::max(m.xx * m.xx + m.yx * m.yx, m.xy * m.xy + m.yy * m.yy));
+      const double scale = largest_scale(m);
       double length = 0;
       cairo_path_t* flat = cairo_copy_path_flat(cr);
       Point at{}, start{};
@@ -837,7 +851,7 @@ struct Graphics::Data {
 
   // How far a pen's ink reaches from its line on the device, its miters included.
   double pen_reach(const GraphicsPen& pen) const {
-    return (pen.width() == 0 ? 1 : pen.width() * 5 * stretch()) + 2;
+    return (pen.width() == 0 ? 1 : std::min(pen.width() * stretch(), kWidestDevicePen) * 5) + 2;
   }
 
   // A line through the world points (closed or not) added to Cairo's path under the figure's
@@ -1527,9 +1541,7 @@ struct Graphics::Data {
   }
 
   // How far the world transform stretches a length at most.
-  double stretch() const {
-    return std::sqrt(std::max(world.xx * world.xx + world.yx * world.yx, world.xy * world.xy + world.yy * world.yy));
-  }
+  double stretch() const { return largest_scale(world); }
 
   template <class To>
   void add_solid_stroke(double half, std::span<const Point> points, bool closed, To to) {

@@ -529,6 +529,35 @@ TEST(Graphics, BadInputReturnsAStatusAndDrawsNothing) {
   }
 }
 
+// A pen far wider than any surface (4e13 pixels) is stroked as the widest pen, a million pixels
+// wide, by Cairo and by the area stroke alike, under a clip and without one: Cairo's outline of
+// the pen as given took gigabytes.
+TEST(Graphics, APenWiderThanAnySurfaceIsStrokedAsTheWidest) {
+  for (const bool by_area : {false, true}) {
+    for (const bool clipped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (by_area ? "by area" : "by Cairo") << (clipped ? ", clipped" : ""));
+      auto draw = [&](double width) {
+        auto f = std::make_unique<Frame>(64, 64);
+        f->g.set_area_smoothing(by_area);
+        f->g.scale_transform(2, 2);
+        if (clipped) {
+          GraphicsPath box;
+          box.add_rectangle(4, 4, 20, 20);
+          f->g.set_clip(box);
+        }
+        EXPECT_EQ(f->g.draw_ellipse(GraphicsPen(kWhite, width), -28.75, 4.5, 4.5, 4.5), Status::Ok);
+        EXPECT_EQ(f->g.draw_line(GraphicsPen(kWhite, width), -3e4, -10, -2e4, 70), Status::Ok);
+        return f;
+      };
+      const auto wide = draw(4e13), widest = draw(0.5e6);
+      int differ = 0;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) differ += wide->surface.pixel(x, y) != widest->surface.pixel(x, y);
+      EXPECT_EQ(differ, 0);
+    }
+  }
+}
+
 TEST(Graphics, SaveAndRestoreTheTransformAndTheClip) {
   Frame f;
   const GraphicsState outer = f.g.save();
