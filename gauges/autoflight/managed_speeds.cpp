@@ -85,11 +85,12 @@ SpeedLimit speed_limit(std::int32_t spd_alt_rest) {
   return limit;
 }
 
-std::int32_t fmgs_speed_within_limit(Module& m, std::int32_t speed) {
+std::int32_t fmgs_speed_within_limit(Module& m, std::int32_t speed, double level) {
   const fmlink::FM_Change* change = m.fmc_blocks.mapped<fmlink::FM_Change>();
   if (change == nullptr) return speed;
   const SpeedLimit limit = speed_limit(change->spd_alt_rest);
-  if (limit.speed > 0 && limit.altitude >= m.fmc_link.feed.values.altitude && speed > limit.speed) return limit.speed;
+  const bool below = limit.altitude >= m.fmc_link.feed.values.altitude || level < limit.altitude;
+  if (limit.speed > 0 && below && speed > limit.speed) return limit.speed;
   return speed;
 }
 

@@ -22,9 +22,11 @@ struct SpeedLimit {
   double altitude = 0;     // ft
 };
 SpeedLimit speed_limit(std::int32_t spd_alt_rest);
-// `speed` held to the speed limit while the aircraft is at or below the limit's altitude; the
-// vertical modes' speed words pass through it, so that the limit holds in every one of them.
-std::int32_t fmgs_speed_within_limit(Module& m, std::int32_t speed);
+// `speed` held to the speed limit while the aircraft is at or below the limit's altitude, or
+// when the speed is for `level` below it (a capture of a level below it, begun above it, crosses
+// it); the vertical modes' speed words pass through it, so that the limit holds in every one of
+// them.
+std::int32_t fmgs_speed_within_limit(Module& m, std::int32_t speed, double level);
 
 // The climb speed, kt: the hold's speed while holding; otherwise the climb speed (V2 + 20 below
 // the thrust-reduction height), held to the speed limit below its altitude and, with LNAV

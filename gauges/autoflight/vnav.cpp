@@ -198,11 +198,10 @@ class VnavTick {
     raise_below_two(wb_.pending_panel_change, b_.change->panel_change);
   }
 
-  // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`; a managed speed no
-  // more than the limit while the aircraft is at or below the limit's altitude, or when `at` lies
-  // below it (a capture of a level below it, begun above it, crosses it). A managed Mach whose
-  // speed lies above S is flown as S's Mach (above the crossover of the two), so that the speed
-  // does not run above S down to 26000 ft, nor past a point's lower speed.
+  // Speed S or, from 26000 ft, Mach m as the speed to fly at altitude `at`; a managed speed held
+  // to the limit (fmgs_speed_within_limit). A managed Mach whose speed lies above S is flown as
+  // S's Mach (above the crossover of the two), so that the speed does not run above S down to
+  // 26000 ft, nor past a point's lower speed.
   void speed_words(double at, std::int32_t speed, float mach, bool managed = true) {
     FM_Performance& p = *b_.perf;
     if (at >= kMachAltitude) {
@@ -213,12 +212,7 @@ class VnavTick {
       p.mach_var = mach;
     } else {
       p.spd_hold = 1;
-      p.spd_var = speed;
-      if (managed) {
-        p.spd_var = fmgs_speed_within_limit(m_, speed);
-        const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
-        if (limit.speed > 0 && at < limit.altitude) p.spd_var = std::min(p.spd_var, limit.speed);
-      }
+      p.spd_var = managed ? fmgs_speed_within_limit(m_, speed, at) : speed;
       p.mach_hold = 0;
       p.mach_var = 0;
     }
