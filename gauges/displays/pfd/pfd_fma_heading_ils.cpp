@@ -127,6 +127,20 @@ std::string nav1_ident(Module& m) {
 
 }  // namespace
 
+FmaWords pfd_fma_words(const Module& m) {
+  const AircraftDataSnapshot& a = snapshot_of(m);
+  FmaWords words;
+  auto text = [](const Word& w) { return w.text == nullptr ? std::string() : std::string(w.text); };
+  const Word vertical = vertical_word(m, a), lateral = lateral_word(m.state, a);
+  words.vertical = text(vertical);
+  words.vertical_second_row = vertical.row == Row::Second;
+  words.lateral = text(lateral);
+  words.lateral_second_row = lateral.row == Row::Second;
+  words.autopilot = text(autopilot_word(m.state));
+  words.thrust = a.toga_active ? "TOGA" : !a.athr_armed ? "----" : text(speed_word(m, a));
+  return words;
+}
+
 std::string pfd_ils_ident(const char* text) {
   if (text == nullptr) return {};
   std::size_t length = 0;

@@ -1,0 +1,147 @@
+// campaign: seeded flights over the default region, each entered and flown as a pilot flies it on
+// the headless simulator with the FMC beside the module, every invariant checked each simulated
+// second. A failing flight prints its seed, the invariant, the second, the values and the
+// paneltool steps that replay it.
+//
+//   campaign [--root DIR] [--region DIR] [--jobs N] [--trace] SEEDS...
+//
+// SEEDS are numbers or ranges FIRST-LAST. DIR defaults to the build's simulator root and the
+// region's navigation data sources. The same seed gives the same bytes. Exit code 0 when every
+// flight passed, 1 when one failed, 2 for bad arguments.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/campaign/flight.h"
+#include "tools/campaign/plan.h"
+#include "tools/campaign/region.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int usage(const std::string& why) {
+  std::cerr << "campaign: " << why << "\nusage: campaign [--root DIR] [--region DIR] [--jobs N] [--trace] SEEDS...\n";
+  return 2;
+}
+
+bool parse_seeds(const std::string& text, std::vector<std::uint64_t>& seeds) {
+  const auto dash = text.find('-');
+  try {
+    std::size_t used = 0;
+    const std::uint64_t first = std::stoull(text.substr(0, dash), &used);
+    if (used != (dash == std::string::npos ? text.size() : dash)) return false;
+    std::uint64_t last = first;
+    if (dash != std::string::npos) {
+      last = std::stoull(text.substr(dash + 1), &used);
+      if (used != text.size() - dash - 1 || last < first || last - first > 1000000) return false;
+    }
+    for (std::uint64_t s = first; s <= last; ++s) seeds.push_back(s);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path root = CAMPAIGN_SIMROOT, region_dir = CAMPAIGN_REGION_DIR;
+  int jobs = 1;
+  bool trace = false;
+  std::vector<std::uint64_t> seeds;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--root" || a == "--region" || a == "--jobs") && i + 1 < argc) {
+      const std::string v = argv[++i];
+      if (a == "--root") root = v;
+      if (a == "--region") region_dir = v;
+      if (a == "--jobs") {
+        jobs = std::atoi(v.c_str());
+        if (jobs < 1 || jobs > 256) return usage("--jobs takes 1 to 256");
+      }
+    } else if (a == "--trace") {
+      trace = true;
+    } else if (!parse_seeds(a, seeds)) {
+      return usage("not a seed or a range of seeds: " + a);
+    }
+  }
+  if (seeds.empty()) return usage("no seeds");
+  campaign::Region region;
+  try {
+    region = campaign::Region::load(region_dir);
+  } catch (const std::exception& e) {
+    std::cerr << "campaign: " << e.what() << "\n";
+    return 2;
+  }
+  const campaign::FlightOptions options{root, trace};
+  // Each flight runs in a process of its own (one simulator to a process), `jobs` at a time;
+  // the reports are printed in the order of the seeds.
+  std::string pattern = (fs::temp_directory_path() / "campaign-results-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return usage("no temporary folder");
+  const fs::path results = pattern;
+  auto result_file = [&](std::size_t i) { return results / (std::to_string(i) + ".txt"); };
+  std::size_t next = 0, printed = 0;
+  int running = 0, failed = 0;
+  double simulated = 0;
+  std::vector<bool> done(seeds.size(), false);
+  std::map<pid_t, std::size_t> children;
+  auto print_ready = [&] {
+    while (printed < seeds.size() && done[printed]) {
+      std::ifstream in(result_file(printed));
+      int flight_failed = 1;
+      double seconds = 0;
+      in >> flight_failed >> seconds;
+      in.ignore(1);
+      std::cout << in.rdbuf() << std::flush;
+      failed += flight_failed;
+      simulated += seconds;
+      ++printed;
+    }
+  };
+  while (printed < seeds.size()) {
+    while (running < jobs && next < seeds.size()) {
+      const std::size_t i = next++;
+      std::cout << std::flush;
+      const pid_t pid = ::fork();
+      if (pid < 0) return usage("no process for a flight");
+      if (pid == 0) {
+        const campaign::FlightPlan plan = campaign::make_plan(region, seeds[i]);
+        const campaign::FlightResult result = campaign::fly(region, plan, options);
+        std::ofstream out(result_file(i));
+        out << (result.failed() ? 1 : 0) << " " << result.seconds << "\n" << campaign::report(result, options);
+        out.close();
+        std::_Exit(out ? 0 : 3);
+      }
+      children[pid] = i;
+      ++running;
+    }
+    int status = 0;
+    const pid_t pid = ::wait(&status);
+    if (pid < 0) break;
+    const auto it = children.find(pid);
+    if (it == children.end()) continue;
+    const std::size_t i = it->second;
+    children.erase(it);
+    --running;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::ofstream out(result_file(i));
+      out << "1 0\nseed " << seeds[i] << ": the flight's process ended abnormally (status " << status << ")\n";
+    }
+    done[i] = true;
+    print_ready();
+  }
+  std::error_code ignored;
+  fs::remove_all(results, ignored);
+  std::cout << "flights " << seeds.size() << ", failed " << failed << ", simulated hours " << simulated / 3600 << "\n";
+  return failed == 0 ? 0 : 1;
+}
