@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 #include "sim/bcd.h"
@@ -197,11 +198,14 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
     vars_.set(0x70, 0.0);
     controls_.localizer_hold = false;
   };
-  // A speed hold switched on ends the autothrottle's TO/GA mode: the speed mode takes over.
-  for (const auto& [id, hold] : {std::pair{0x1022D, 0x73}, std::pair{0x10230, 0x75}}) {
-    e[id] = [this, hold = hold](std::int32_t) {
+  // A speed hold switched on ends the autothrottle's TO/GA mode: the speed mode takes over. The
+  // airspeed and Mach holds are one speed mode of the autothrottle: switching one on switches the
+  // other off.
+  for (const auto& [id, hold, other] : {std::tuple{0x1022D, 0x73, 0x75}, std::tuple{0x10230, 0x75, 0x73}}) {
+    e[id] = [this, hold = hold, other = other](std::int32_t) {
       if (vars_.get(hold) == 0.0) vars_.set(0x7C, 0.0);
       vars_.set(hold, 1.0);
+      vars_.set(other, 0.0);
     };
   }
   e[0x1022E] = put(0x73, 0.0);

@@ -87,6 +87,13 @@ constexpr double kFlareSinkRate = -150.0;             // ft/min
 constexpr std::int32_t kFlareTrimFloor = 5000, kFlareTrimAdd = 2500;
 constexpr double kGlideSlopeEngage = 20.0;            // deviation magnitude below which G/S engages
 constexpr double kLevelOffNear = 20.0, kLevelOffFar = 50.0;  // ft from the selected altitude
+// An FCU altitude more than this beyond the aircraft, against a climb or descent of more than
+// kFarSideFpm, lies on the far side of it; the aircraft is turned back toward it at kTowardFpm.
+constexpr double kFarSideBand = 250.0, kFarSideFpm = 300.0;
+constexpr std::int32_t kTowardFpm = 1000;
+// The aircraft's limits: no selected speed or Mach is flown beyond them.
+constexpr std::int32_t kVmo = 350;
+constexpr double kMmo = 0.82;
 constexpr int kHoldSlots = 5;
 
 bool flag(Module& m, std::int32_t id) { return m.panel.variable(id) != 0.0; }
@@ -258,6 +265,7 @@ void vertical_mode_change(Module& m) {
       break;
     case kManagedVertical:
       af.fcu_vnav_engaged = true;
+      af.fcu_altitude_seen = s.aplt_Alt;  // the altitude pushed is the one the mode starts with
       fmc_link_sync(m);
       if (const FM_Performance* perf = m.fmc_blocks.mapped<FM_Performance>())
         s.aplt_AltSel = truncate_to_int32(perf->tgt_altitude);
@@ -287,15 +295,49 @@ void vertical_mode_change(Module& m) {
   s.aplt_OldVMode = s.aplt_VMode;
 }
 
+// The managed climb or descent with the FCU altitude on the far side of the aircraft (turned
+// below it in a climb, above it in a descent): the FMC's guidance cannot reach its target without
+// passing the FCU altitude, so the FCU takes the vertical mode back into V/S toward its altitude,
+// which the V/S mode then captures and holds. The aircraft never goes on away from it.
+// A turn of the knob in the managed mode reverts (`turned`), as does VNAV given up: the aircraft
+// still moving away from an altitude pushed just now is the climb or descent the push asks for,
+// beginning, while VNAV is engaged.
+bool far_side_reversion(Module& m, bool turned) {
+  StateStore& s = m.state;
+  const FM_Panel* panel = m.fmc_blocks.mapped<FM_Panel>();
+  const bool vnav_off = panel != nullptr && panel->vnav != fmlink::kModeEngaged;
+  if (!turned && !vnav_off) return false;
+  const double h = m.panel.variable(var::altitude_ft);
+  const double vs = vertical_speed(m);
+  const bool below = s.aplt_Alt < h - kFarSideBand && vs > kFarSideFpm;
+  const bool above = s.aplt_Alt > h + kFarSideBand && vs < -kFarSideFpm;
+  if (!below && !above) return false;
+  s.aplt_VMode = s.aplt_OldVMode = kVerticalSpeed;
+  m.autoflight.fcu_vnav_engaged = false;
+  s.aplt_VS = s.aplt_VSSel = above ? kTowardFpm : -kTowardFpm;
+  s.aplt_AltSel = s.aplt_Alt;
+  if (FM_Autopilot* ap = m.fmc_blocks.mapped<FM_Autopilot>()) {
+    ap->target_altitude = s.aplt_AltSel;
+    ap->target_vs = s.aplt_VSSel;
+    ap->vertical_mode = kBlockModeFlyVs;
+  }
+  fmc_link_sync(m);
+  return true;
+}
+
 // Step 6: the vertical mode's rule of every tick.
 void vertical_mode(Module& m) {
   StateStore& s = m.state;
+  std::int32_t& seen = m.autoflight.fcu_altitude_seen;
+  const bool turned = s.aplt_Alt != seen;
+  seen = s.aplt_Alt;
   if (s.aplt_VMode == kManagedVertical) {
     if (not_available(m.fmc_blocks.mapped<FM_Panel>(), &FM_Panel::vnav)) {
       s.aplt_VMode = kVerticalSpeed;
       vertical_speed_rule(m);
       return;
     }
+    if (far_side_reversion(m, turned)) return;
     const FM_Performance* perf = m.fmc_blocks.mapped<FM_Performance>();
     if (perf == nullptr) return;
     const std::int32_t target = truncate_to_int32(perf->tgt_altitude);
@@ -342,18 +384,50 @@ bool cruise(Module& m) {
 // The selected speed's rule of every tick: the simulator's hold on, and the FCU's speed or
 // Mach number sent when it changed. After the flare the airspeed hold stays off, so the thrust
 // retards to touchdown.
+// The selected speed and Mach as flown: within VMO and MMO, whatever the window shows.
+std::int32_t flown_speed(const StateStore& s) { return std::min(s.aplt_Speed, kVmo); }
+double flown_mach(const StateStore& s) { return std::min(s.aplt_Mach, kMmo); }
+
+// A selected Mach becomes the selected speed at the Mach altitude in a descent, and a selected
+// speed the Mach in a climb, as the managed speed does: a Mach held down to the ground would run
+// the airspeed past every limit, a speed held up high the Mach.
+void selected_crossover(Module& m) {
+  StateStore& s = m.state;
+  const double altitude = m.panel.variable(var::altitude_ft);
+  const double vs = vertical_speed(m);
+  if (s.aplt_MachMode && altitude < kMachAltitude && vs < 0) {
+    s.aplt_MachMode = false;
+    s.aplt_Speed = std::min(kVmo, truncate_to_int32(air_mach_to_cas(altitude, s.aplt_Mach)));
+  } else if (!s.aplt_MachMode && altitude >= kMachAltitude && vs > 0) {
+    s.aplt_MachMode = true;
+    s.aplt_Mach = std::min(kMmo, std::round(air_cas_to_mach(altitude, s.aplt_Speed) * 100) / 100);
+  }
+}
+
 void selected_speed_rule(Module& m) {
   StateStore& s = m.state;
+  selected_crossover(m);
+  // In the managed climb and descent the vertical guidance holds the selected speed by the pitch,
+  // with its own thrust (its speed words hold nothing then): the simulator's holds stay off, so
+  // that the thrust does not fight the pitch for the speed.
+  const FM_Performance* perf = m.fmc_blocks.mapped<FM_Performance>();
+  const FM_Panel* panel = m.fmc_blocks.mapped<FM_Panel>();
+  if (s.aplt_VMode == kManagedVertical && perf != nullptr && panel != nullptr && panel->vnav == fmlink::kModeEngaged &&
+      perf->spd_hold == 0 && perf->mach_hold == 0) {
+    if (flag(m, var::airspeed_hold)) send(m, event::airspeed_hold_off);
+    if (flag(m, var::mach_hold)) send(m, event::mach_hold_off);
+    return;
+  }
   if (s.aplt_MachMode) {
     if (!flag(m, var::mach_hold)) send(m, event::mach_hold_on);
-    if (s.aplt_MachSel != s.aplt_Mach) {
-      s.aplt_MachSel = s.aplt_Mach;
+    if (s.aplt_MachSel != flown_mach(s)) {
+      s.aplt_MachSel = flown_mach(s);
       send(m, event::mach_reference, mach_word(s.aplt_MachSel));
     }
   } else {
     if (!flag(m, var::airspeed_hold) && !s.aldg_flared) send(m, event::airspeed_hold_on);
-    if (s.aplt_SpeedSel != s.aplt_Speed) {
-      s.aplt_SpeedSel = s.aplt_Speed;
+    if (s.aplt_SpeedSel != flown_speed(s)) {
+      s.aplt_SpeedSel = flown_speed(s);
       send(m, event::airspeed_reference, s.aplt_SpeedSel);
     }
   }

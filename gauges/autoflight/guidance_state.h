@@ -42,6 +42,9 @@ struct VnavState {
   std::int32_t cruise_setup_done = 0; // the cruise targets are written
   std::int32_t goaround_started = 0;  // the go-around has taken its pitch and trim references
   std::int32_t descent_speed_memory = 0;  // kt, the lowest descent speed so far; 0 none
+  // The path descent has given way to the speed: too fast on the path, the pitch holds the speed
+  // until the aircraft is back below it.
+  std::int32_t speed_protection = 0;
 };
 
 // A value smoothed against its trend: the last raw value and the smoothed one.
@@ -93,6 +96,8 @@ struct AutoflightState {
   // The active point at which LNAV reached the end of the route; -1 while it has not. LNAV and
   // VNAV stay off until the FMC makes another point active.
   std::int32_t route_end_point = -1;
+  // The FCU altitude window as the vertical mode's rule last saw it.
+  std::int32_t fcu_altitude_seen = 0;
   LnavState lnav{};
   VnavState vnav{};
   PitchGuidance pitch{};

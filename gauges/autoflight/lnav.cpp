@@ -27,8 +27,9 @@ constexpr double kLeadStep = 0.25;              // NM the lead point moves per p
 constexpr double kLeadStepDetour = 2.0;         // NM: the move goes out 2.25 NM and back 2.0
 constexpr double kLowSpeedTrack = 100.0;        // kt IAS below which the wind is not corrected
 constexpr double kTwoPi = 6.28318;
-constexpr double kLargeTurn = 70.0;    // degrees from which the sequencing distance is too short
-constexpr double kLargestTurn = 150.0; // degrees: the lead of a larger turn is this one's
+constexpr double kLargestLedTurn = 120.0;  // degrees: a larger turn is led as this one, the rest flown over
+constexpr double kLeadOfNextLeg = 0.5;     // at most this share of the next leg is taken by the lead
+constexpr double kLeastLead = 0.5;         // NM: the lead point is never nearer than this
 constexpr double kOnNewLeg = 20.0;     // degrees of heading from the new leg that end a turn's lead
 constexpr int kPlanPoints = 99;
 
@@ -173,13 +174,14 @@ void fmgs_leg_course_output(Module& m, std::int32_t active, std::int32_t previou
   m.fmc_link.write_back.change_dirty = true;
 }
 
-// NM ahead of the aircraft at which the lead point turns a turn of `turn` degrees at `tas` kt:
-// the sequencing distance, or for a turn too large for it, where the aircraft's own turn at the
-// true airspeed must begin to end on the next leg (the radius times the tangent of half the turn).
-double turn_lead(double tas, double turn) {
-  const double reach = fmgs_sequencing_distance(tas);
-  if (turn < kLargeTurn) return reach;
-  return std::max(reach, aero::turn_radius_nm(tas) * std::tan(std::min(turn, kLargestTurn) * 0.5 * kGuidanceDegToRad));
+// NM before a point at which a turn of `turn` degrees at `tas` kt must begin to end on the next
+// leg (the radius times the tangent of half the turn), and so where the lead point turns it: a
+// turn larger than kLargestLedTurn is led as that one and the rest flown over the point, and no
+// lead takes more than half of the next leg, `next_leg` NM, whose end it would pass otherwise.
+double turn_lead(double tas, double turn, double next_leg) {
+  const double led = std::min(turn, kLargestLedTurn);
+  const double needed = aero::turn_radius_nm(tas) * std::tan(led * 0.5 * kGuidanceDegToRad);
+  return std::max(std::min(needed, next_leg * kLeadOfNextLeg), kLeastLead);
 }
 
 // The turn (degrees, 0..180) at point `at` between the legs into and out of it; 0 at the last.
@@ -191,20 +193,37 @@ double turn_at(const FM_Flight_Plan& plan, std::int32_t at) {
   return d > 180.0 ? 360.0 - d : d;
 }
 
+// The length of the leg out of point `at`; 0 at the last.
+double leg_after(const FM_Flight_Plan& plan, std::int32_t at) {
+  if (at >= plan.num_wpt) return 0;
+  return great_circle(point(plan, at), point(plan, at + 1)).distance;
+}
+
 void fmgs_lnav_great_circle_leg(Module& m) {
   const Blocks b = blocks_of(m);
   if (!b.mapped() || !indexes_in_range(b)) return;
   auto& st = m.autoflight.lnav;
   const SimFeedValues& feed = m.fmc_link.feed.values;
-  // A large turn's lead holds from before the point until the aircraft heads along the new leg.
+  // A turn's lead holds from before the point until the aircraft heads along the new leg.
   if (st.turn_lead > 0) {
     const std::int32_t active = b.change->current_point;
     const double leg = great_circle(point(*b.plan, active - 1), point(*b.plan, active)).course;
     const double off = std::fabs(normalise_degrees(static_cast<double>(feed.true_heading) - leg));
     if (off < kOnNewLeg || off > 360.0 - kOnNewLeg) st.turn_lead = 0;
   }
+  // The lead point keeps the sequencing distance ahead along the leg; toward the next point it
+  // stays on the point until the aircraft is where the turn there must begin, so that the turn
+  // begins there and not at the sequencing distance: at a small turn at high speed that would cut
+  // inside the corner by most of a mile.
   auto reach_now = [&] {
-    const double ahead = turn_lead(feed.tas, turn_at(*b.plan, b.change->current_point));
+    const std::int32_t active = b.change->current_point;
+    const double needed = turn_lead(feed.tas, turn_at(*b.plan, active), leg_after(*b.plan, active));
+    const double sequencing = fmgs_sequencing_distance(feed.tas);
+    double ahead = needed;
+    if (needed < sequencing) {
+      const double to_point = great_circle(aircraft(m), point(*b.plan, active)).distance;
+      ahead = std::min(sequencing, std::max(needed, to_point));
+    }
     return std::max<double>(ahead, st.turn_lead);
   };
   double reach = reach_now();
@@ -241,9 +260,9 @@ void fmgs_lnav_great_circle_leg(Module& m) {
     double course = to_active.course;
     if (to_active.distance <= kLeadStep) {
       start = point(*b.plan, active);
-      const double turning = turn_at(*b.plan, active);
+      const double turning_lead = turn_lead(feed.tas, turn_at(*b.plan, active), leg_after(*b.plan, active));
       if (!sequence(m, b)) return;
-      st.turn_lead = turning >= kLargeTurn ? static_cast<float>(turn_lead(feed.tas, turning)) : 0.0f;
+      st.turn_lead = static_cast<float>(turning_lead);
       reach = reach_now();
       course = great_circle(start, point(*b.plan, b.change->current_point)).course;
       passes = leg_passes() + 1;

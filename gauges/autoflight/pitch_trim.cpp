@@ -39,6 +39,7 @@ constexpr float kHoldToCapture = 50;         // ft off the hold altitude that st
 constexpr float kCaptured = 10;              // ft: a capture within this ends
 constexpr double kMachAltitude = aero::kClimbMachAltitude;  // ft from which Mach is flown
 constexpr int kEveryThird = 3;
+constexpr float kLimitSpeed = 250;           // kt: the speed limit's speed
 
 // True on every third call, counted in `calls`.
 bool third_call(std::int32_t& calls) {
@@ -347,7 +348,8 @@ void fmgs_climb_pitch_on_speed(Module& m, float altitude, std::int32_t speed, fl
   } else {
     // The schedule the FMC's climb model predicts: the speed, blending towards the Mach's.
     const auto centre = static_cast<float>(aero::managed_climb_speed(altitude, speed, mach));
-    band = {.centre = centre, .half_width = 4};
+    // Held closer at the speed limit's speed, which the climb must not pass.
+    band = {.centre = centre, .half_width = centre <= kLimitSpeed ? 2.0f : 4.0f};
     words = {.spd_var = truncate_to_int32(centre), .mach_var = 0};
   }
   speed_step(m, m.autoflight.pitch.climb_speed, band, words);

@@ -51,6 +51,12 @@ constexpr double kRegainMinutes = 1.0;                 // to regain the path fro
 constexpr double kSlopeStep = 0.05;                    // NM over which the path's slope is taken
 constexpr double kPathLeadSeconds = 6.0;               // ahead of the aircraft where it is taken
 constexpr float kLimitSlack = 5.0f;                    // kt over the speed limit that counts as slowed
+// The path descent gives way to the speed beyond the target by this much, and takes the path again
+// once back below the target by kProtectionEnd.
+constexpr float kProtectionFrom = 3.0f, kProtectionEnd = 2.0f;
+constexpr float kMachProtectionFrom = 0.01f;
+constexpr float kVmo = 350.0f, kMmo = 0.82f;           // kt, Mach: the aircraft's limits
+constexpr float kLimitMargin = 5.0f, kMachLimitMargin = 0.01f;
 constexpr int kHolds = 5;
 
 // FM_Autopilot `vertical_mode`: what the pitch steps fly.
@@ -157,10 +163,9 @@ class VnavTick {
     } else if (p.step_trigger == 1) {
       st_.vnav_target_alt = static_cast<float>(fmgs_vnav_step_rule(h(), p.step_altitude, p.mcp_altitude));
     }
-    const std::int32_t flown = mode();
     target_change_rule();
     step_levelled_rule();
-    if (fcu_conflict_rule(flown)) return false;
+    if (fcu_conflict_rule()) return false;
     transition();
     if (v_.var_67 == 0) fmgs_take_trim_reference(m_);
     st_.goaround_started = 0;
@@ -169,6 +174,7 @@ class VnavTick {
 
   void not_engaged() {
     const FM_Panel& panel = *b_.panel;
+    end_step();  // a step is VNAV's: without VNAV it is over
     if (panel.lvl_change == 1 || panel.lvl_change == 2) {
       st_.goaround_started = 0;
       level_change();
@@ -186,6 +192,23 @@ class VnavTick {
   double capture_margin(double altitude) const { return fmgs_capture_margin(altitude, v_.vertical_speed); }
 
  private:
+  // The FCU's selected speed while the speed knob is pulled (the FCU's speed mode selected): the
+  // speed the pitch flies in the managed climb and descent, in knots or as a Mach number.
+  struct Selected {
+    bool mach = false;
+    float value = 0;
+  };
+  std::optional<Selected> selected_speed() const {
+    const StateStore& st = m_.state;
+    if (st.aplt_SMode != 0) return std::nullopt;
+    if (st.aplt_MachMode) return Selected{true, static_cast<float>(st.aplt_Mach)};
+    return Selected{false, static_cast<float>(st.aplt_Speed)};
+  }
+  // The pitch on the selected speed, as the level change flies it.
+  void pitch_on_selected(const Selected& sel) {
+    fmgs_level_change_pitch_on_speed(m_, truncate_to_int32(sel.value), sel.mach ? sel.value : 0.0f, sel.mach ? 2 : 1);
+  }
+
   // The vertical speed in whole hundreds of ft/min.
   std::int32_t rounded_vs() const {
     return truncate_to_int32(runtime::truncate_toward_zero(v_.vertical_speed * 0.01) * 100.0);
@@ -246,7 +269,10 @@ class VnavTick {
         else
           mode() = at_cruise ? vmode::kCruise : level;
         break;
-      case vmode::kCruise: mode() = at_cruise ? vmode::kCruise : level; break;
+      // A step under way leaves the cruise by the cruise step's own climb or descent.
+      case vmode::kCruise:
+        if (b_.perf->step_trigger != 1) mode() = at_cruise ? vmode::kCruise : level;
+        break;
       case vmode::kClimbCapture:
       case vmode::kClimbLevel:
         if (target_changed)
@@ -275,23 +301,23 @@ class VnavTick {
     FM_Performance& p = *b_.perf;
     if (p.step_trigger != 1 || mode() != vmode::kCruise) return;
     if (std::fabs(h() - p.step_altitude) > kLevelBand) return;
-    p.step_trigger = 0;
     st_.cruise_setup_done = 0;  // the cruise's hold and speeds written again at the new level
-    mark_and_raise();
+    end_step();
   }
 
-  // The FCU altitude set behind the aircraft's way: VNAV gives up and the altitude is held.
-  // Judged on the mode after the target-change rule and on the mode flown when the tick began:
-  // the target-change rule turns a climb whose FCU altitude was set below the aircraft into a
-  // descent toward it, which would otherwise hide the conflict.
-  bool fcu_conflict_rule(std::int32_t flown) {
+  // The FCU altitude set behind the aircraft's way: VNAV gives up (the FCU's far-side rule then
+  // turns the aircraft back toward the FCU altitude). Behind its way means on the other side of
+  // the aircraft from where the FMC leads it (its target, or the level of a step under way), beyond
+  // the level band: an aircraft a few feet past its level, or a step whose FCU altitude moved with
+  // it, is no conflict.
+  bool fcu_conflict_rule() {
     FM_Performance& p = *b_.perf;
     const double fcu = p.mcp_altitude;
-    auto conflict = [&](std::int32_t mode) {
-      return (mode == vmode::kClimb && fcu < h()) || (mode == vmode::kDescent && fcu > h());
-    };
-    if (!conflict(mode()) && !conflict(flown)) return false;
+    const double goal = p.step_trigger == 1 ? p.step_altitude : std::min<double>(p.tgt_altitude, p.crz_altitude);
+    const bool up = goal > h() + kLevelBand, down = goal < h() - kLevelBand;
+    if (!((up && fcu < h() - kLevelBand) || (down && fcu > h() + kLevelBand))) return false;
     fmc_link_vnav_given_up(m_);
+    end_step();
     p.alt_hold = 1;
     p.alt_var = truncate_to_int32(h());
     p.vvi_var = 0;
@@ -300,6 +326,15 @@ class VnavTick {
     raise_pending(wb_.pending_panel_change, fmlink::kChangedByGauge);
     wb_.change_dirty = wb_.panel_dirty = wb_.performance_dirty = true;
     return true;
+  }
+
+  // A step ends, whichever way: its trigger is cleared so that nothing later takes the FCU
+  // altitude or the step level for the step's.
+  void end_step() {
+    FM_Performance& p = *b_.perf;
+    if (p.step_trigger == 0) return;
+    p.step_trigger = 0;
+    mark_and_raise();
   }
 
   void transition() {
@@ -444,11 +479,29 @@ class VnavTick {
       speed = p.crzspd, mach = p.crzmach;
     }
     if (above_guided_height()) {
-      fmgs_climb_pitch_on_speed(m_, static_cast<float>(h()), speed, mach);
+      if (const auto sel = selected_speed())
+        pitch_on_selected(*sel);  // a selected speed is held: the climb takes what is left
+      else
+        fmgs_climb_pitch_on_speed(m_, static_cast<float>(h()), speed, mach);
       fmgs_climb_trim_step(m_, 1);
     } else {
       fmgs_take_pitch_references(m_);
     }
+  }
+
+  // Whether the path descent gives way to the speed: the aircraft faster than the managed target
+  // by kProtectionFrom (or near VMO or MMO), until it is back below the target. The path cannot
+  // be held at idle without the speed running away; the pitch holds the speed instead and the
+  // path is taken again from above it.
+  bool path_gives_way_to_speed(std::int32_t target, float target_mach) {
+    std::int32_t& on = st_.speed_protection;
+    const float over = v_.ias - static_cast<float>(target);
+    const bool mach_flown = h() >= kMachAltitude && target_mach > 0;
+    const float mach_over = mach_flown ? v_.mach - target_mach : -1.0f;
+    const bool near_limits = v_.ias > kVmo - kLimitMargin || v_.mach > kMmo - kMachLimitMargin;
+    if (over > kProtectionFrom || mach_over > kMachProtectionFrom || near_limits) on = 1;
+    else if (over < -kProtectionEnd && (!mach_flown || mach_over < 0)) on = 0;
+    return on != 0;
   }
 
   // Distance in NM from the aircraft to the active point and along the legs from it to the
@@ -481,20 +534,30 @@ class VnavTick {
         b_.change->gld_altitude = 0;
       wb_.change_dirty = true;
     }
-    if (p.step_trigger == 1 || p.destype == 1) {
-      // A speed descent: pitch on speed, thrust at idle.
+    const auto sel = selected_speed();
+    const std::int32_t managed_target = fmgs_descent_speed_target(m_);
+    const bool protect = p.step_trigger != 1 && p.destype == 0 && !sel && path_gives_way_to_speed(managed_target, p.desmach);
+    if (p.step_trigger == 1 || p.destype == 1 || sel || protect) {
+      // A speed descent: pitch on speed, thrust at idle. A selected speed is held so, and a path
+      // descent too fast for its speed gives way to it.
       b_.ap->vertical_mode = kApSpeedSteps;
       mode() = vmode::kDescent;
       clear_holds();
       mark_and_raise();
       std::int32_t speed = 0;
       float mach = 0;
-      if (p.step_trigger == 0) {
-        speed = fmgs_descent_speed_target(m_), mach = p.desmach;
-      } else if (p.step_trigger == 1) {
+      if (p.step_trigger == 1) {
         speed = p.crzspd, mach = p.crzmach;
+      } else {
+        speed = managed_target, mach = p.desmach;
       }
-      fmgs_descent_pitch_on_speed(m_, static_cast<float>(h()), speed, mach);
+      if (sel) {
+        pitch_on_selected(*sel);
+      } else {
+        // Never faster than the Mach of the speed where that is the lower.
+        if (speed > 0 && h() >= kMachAltitude) mach = std::min(mach, fmgs_cas_to_mach(static_cast<float>(h()), speed));
+        fmgs_descent_pitch_on_speed(m_, static_cast<float>(h()), speed, mach);
+      }
       fmgs_descent_trim_step(m_, 1);
       return;
     }
@@ -504,7 +567,7 @@ class VnavTick {
     // minute; with no distance or ground speed left, the steepest way toward the target. The
     // path carries the slowing the descent plans, so no rule here waits for the speed.
     mode() = vmode::kDescent;
-    speed_words(h(), fmgs_descent_speed_target(m_), p.desmach);
+    speed_words(h(), managed_target, p.desmach);
     const double to_go = d - guided.allowance;
     double vs = h() > p.tgt_altitude ? kMaxPathDescent : 0.0;
     if (to_go > 0 && v_.ground_speed > 0) {
@@ -621,7 +684,10 @@ class VnavTick {
     const double lead = std::max(0.0, static_cast<double>(v_.ground_speed)) * kPathLeadSeconds / 3600.0;
     if (st_.tod_enabled != 0 && ((rel > 90.0 && rel < 270.0) || to_td.distance <= lead)) {
       st_.tod_passed = 1;
-      if (b_.perf->mcp_altitude < b_.perf->crz_altitude) mode() = vmode::kDescent;
+      if (b_.perf->mcp_altitude < b_.perf->crz_altitude) {
+        mode() = vmode::kDescent;
+        end_step();  // the descent ends any step the cruise had under way
+      }
     }
   }
 

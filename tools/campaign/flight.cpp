@@ -215,7 +215,17 @@ FlightResult fly(const Region& region, const FlightPlan& plan, const FlightOptio
         result.log.push_back(points);
       }
       watch.check(s, context);
-      if (options.trace && static_cast<long>(t) % 10 == 0) result.log.push_back(state_line(s));
+      if (options.trace && static_cast<long>(t) % 10 == 0) {
+        std::string line = state_line(s);
+        if (auto* cockpit = p.flight().fmc().cockpit()) {
+          const auto& prof = cockpit->fmc().perf.vnav_profile;
+          char b[200];
+          std::snprintf(b, sizeof b, "  FMC T/D %.1f NM, shown %.1f NM, dpt %d", distance_nm(s.at, {prof.td_lat, prof.td_lon}),
+                        s.td ? distance_nm(s.at, *s.td) : -1.0, p.flight().perf().descent_pt);
+          line += b;
+        }
+        result.log.push_back(line);
+      }
       // The FMC asks for the FCU altitude before the top of descent: the pilot turns it to the
       // lowest altitude of the approach.
       if (!reset_done && p.scratchpad() == "RESET MCP ALTITUDE") {

@@ -69,8 +69,9 @@ bool Interventions::due(const Intervention& i, const Sample& s) {
       return climb_began_ >= 0 && cruise_began_ < 0 && s.t - climb_began_ >= i.when.after_s &&
              s.altitude > i.when.altitude_ft && s.altitude < s.crz_altitude - 2500 && s.vs > 500;
     case Trigger::Phase::Cruise:
+      // Not once the FMC has asked for the descent's FCU altitude.
       return cruise_began_ >= 0 && descent_began_ < 0 && s.t - cruise_began_ >= i.when.after_s &&
-             (!s.td || distance_nm(s.at, *s.td) > 40) && !c_.step_target;
+             (!s.td || distance_nm(s.at, *s.td) > 40) && !c_.step_target && descent_altitude_ == 0;
     case Trigger::Phase::Descent:
       return descent_began_ >= 0 && (i.when.altitude_ft == 0 || s.altitude < i.when.altitude_ft) &&
              s.altitude > descent_altitude_ + 3000 && s.t - descent_began_ >= i.when.after_s;
@@ -471,8 +472,42 @@ bool Interventions::go_on(Running& r, const Sample& s) {
   }
 }
 
+void Interventions::supervise(const Sample& s) {
+  // The pilot watches the FCU: a managed mode that went away by itself (a reversion the pilot's
+  // own setting called for, a mode the FCU fell back from) is pushed back within half a minute,
+  // as a pilot restores the guidance the flight is planned on.
+  const auto& st = p_.module().state;
+  const bool off = st.aplt_VMode != 1 || st.aplt_SMode != 1 || st.aplt_HMode != 3;
+  if (!off || s.route_ended || running_) {
+    reverted_since_ = -1;
+    return;
+  }
+  if (reverted_since_ < 0) reverted_since_ = s.t;
+  if (s.t - reverted_since_ < 20) return;
+  std::string what;
+  if (st.aplt_VMode != 1) {
+    p_.click(kFcu, Action::ApltAltitudeKnob);
+    c_.last_vertical_t = s.t;
+    what += " altitude";
+  }
+  if (st.aplt_SMode != 1) {
+    p_.click(kFcu, Action::ApltSpeedKnob);
+    c_.last_speed_t = s.t;
+    what += " speed";
+  }
+  if (st.aplt_HMode != 3) {
+    p_.click(kFcu, Action::ApltHeadingKnob);
+    c_.last_lateral_t = s.t;
+    what += " heading";
+  }
+  c_.last_action_t = s.t;
+  reverted_since_ = -1;
+  log(s, "the FCU left its managed modes; the pilot pushes the" + what + " knob(s)");
+}
+
 void Interventions::step(const Sample& s) {
   phases(s);
+  supervise(s);
   if (running_) {
     if (!go_on(*running_, s)) running_.reset();
     return;

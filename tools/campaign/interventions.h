@@ -37,6 +37,7 @@ class Interventions {
   bool go_on(Running& r, const Sample& s);
   void log(const Sample& s, const std::string& what);
   void phases(const Sample& s);
+  void supervise(const Sample& s);
   // A route point ahead of the active one, `ahead` points on, that lies before the arrival's
   // runway and the final approach fix, in `phase` (0 any); empty when there is none.
   std::string point_ahead(const Sample& s, int ahead, int phase, int& index);
@@ -52,6 +53,7 @@ class Interventions {
   int descent_altitude_ = 0;
   double climb_began_ = -1, cruise_began_ = -1, descent_began_ = -1;
   double step_levelled_ = -1;
+  double reverted_since_ = -1;
 };
 
 }  // namespace campaign

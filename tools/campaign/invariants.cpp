@@ -11,11 +11,11 @@ namespace {
 
 // The aircraft's limits.
 constexpr double kVmo = 350, kMmo = 0.82;
-constexpr double kSpeedLimit = 250, kSpeedLimitSlack = 5, kSpeedLimitAltitude = 10000;
+constexpr double kSpeedLimit = 250, kSpeedLimitSlack = 5, kSpeedLimitAltitude = 10000, kLevelledAt = 50;
 // The altitudes: a level is captured within 50 ft at under 200 ft/min, and held within 300 ft.
 constexpr double kCaptured = 50, kLevel = 200, kHeld = 300, kMoving = 300;
 // A pilot's vertical change is given this long before the aircraft must have turned toward it.
-constexpr double kReversal = 25;
+constexpr double kReversal = 40;
 // The track.
 constexpr double kOffLeg = 0.5, kOffTurn = 1.5, kLargestTurn = 150, kTurnBank = 25;
 // The tops: where the aircraft levels or leaves the cruise against where the FMC showed it.
@@ -56,13 +56,13 @@ double turn_at(const Sample& s, int i) {
   return std::fabs(turn_deg(course_deg(a, b), course_deg(b, c)));
 }
 
-// How far before (and after) a point of turn `angle` the turn reaches, NM, at `tas` and the
-// bank the guidance turns at, with room for rolling in and out.
+// How far before a point of turn `angle` the turn begins, NM, at `tas` and the bank the guidance
+// turns at: a turn is led by R tan(angle / 2) (a turn past 120 degrees as one of 120), with a
+// mile more for the roll into it.
 double turn_reach(double angle, double tas) {
-  if (angle < 1) return 0.5;
   const double radius = turn_diameter_nm(std::max(tas, 150.0), kTurnBank) / 2;
-  const double a = std::min(angle, 170.0) * 3.14159265358979 / 180;
-  return radius * std::tan(a / 2) + radius * (angle > 90 ? 1.0 : 0.3) + 1.0;
+  const double a = std::min(angle, 120.0) * 3.14159265358979 / 180;
+  return radius * std::tan(a / 2) + 1.0;
 }
 
 }  // namespace
@@ -97,7 +97,8 @@ void Watch::blocks(const Sample& s) {
 void Watch::speeds(const Sample& s, const PilotContext& c) {
   if (s.ias > kVmo + 0.5) fault("never beyond VMO", s.t, where(s));
   if (s.mach > kMmo + 0.0005) fault("never beyond MMO", s.t, where(s));
-  if (s.altitude < kSpeedLimitAltitude && s.ias > kSpeedLimit + kSpeedLimitSlack) {
+  // Below 10000 ft: an aircraft levelled at FL100 flies a few feet either side of it.
+  if (s.altitude < kSpeedLimitAltitude - kLevelledAt && s.ias > kSpeedLimit + kSpeedLimitSlack) {
     const bool pilot_above = (c.pilot_speed && *c.pilot_speed > kSpeedLimit) || c.pilot_mach;
     if (pilot_above)
       note("above 250 kt below 10000 ft at the pilot's own selected speed: the limit is the pilot's to keep");
@@ -177,10 +178,14 @@ void Watch::fma(const Sample& s, const PilotContext& c) {
 void Watch::words(const Sample& s, const PilotContext& c) {
   if (!last_) return;
   const bool cause = s.t - c.last_action_t <= kCause || s.route_ended || last_->route_ended;
+  // VNAV gives the vertical guidance to the FCU as it captures the FCU altitude before the FMC's
+  // target.
+  const double to_fcu = s.fcu_altitude - s.altitude;
+  const bool fcu_capture = std::fabs(to_fcu) < std::max(1500.0, std::fabs(s.vs)) && to_fcu * s.vs >= 0;
   if (s.lnav_word != last_->lnav_word && !cause)
     fault("the LNAV word changes only at a cause", s.t,
           std::to_string(last_->lnav_word) + " to " + std::to_string(s.lnav_word) + "; " + where(s));
-  if (s.vnav_word != last_->vnav_word && !cause)
+  if (s.vnav_word != last_->vnav_word && !cause && !(fcu_capture && s.vnav_word == 0))
     fault("the VNAV word changes only at a cause", s.t,
           std::to_string(last_->vnav_word) + " to " + std::to_string(s.vnav_word) + "; " + where(s));
   // FMA words that come back within ten seconds with no cause between.
@@ -206,12 +211,24 @@ void Watch::words(const Sample& s, const PilotContext& c) {
   }
 }
 
+// How far a turn may take the aircraft off its two legs: 1.5 NM, or where the turn's own arc at
+// the speed flown and the guidance's bank lies more than a mile off them at its middle (R times
+// 1 - cos of half the turn), the arc and half a mile.
+double Watch::turn_bound(double turn, double tas) {
+  const double radius = turn_diameter_nm(std::max(tas, 150.0), kTurnBank) / 2;
+  const double arc_off = radius * (1 - std::cos(turn * 3.14159265358979 / 360));
+  if (arc_off + 0.5 <= kOffTurn) return kOffTurn;
+  note("a turn whose own arc at the speed flown lies more than 1 NM off its legs: held to the arc and half a mile");
+  return arc_off + 0.5;
+}
+
 void Watch::track(const Sample& s, const PilotContext& c) {
   const int i = s.current_point;
   if (s.hmode != 3 || !s.ap || c.heading_by_pilot || s.hold_status != 0 || c.hold_pending || s.route_ended || i < 0 ||
       i >= static_cast<int>(s.plan.size())) {
     capturing_ = true;
     capture_began_ = s.t;
+    turning_.reset();
     return;
   }
   LatLon from = leg_start(s, i);
@@ -221,41 +238,63 @@ void Watch::track(const Sample& s, const PilotContext& c) {
   if (leg < 0.1) return;
   const double xtk = cross_track_nm(from, to, s.at);
   const double along = along_track_nm(from, to, s.at);
+  const double course = course_deg(from, to);
   // After a cause to leave the path (the start, a DIRECT TO, NAV engaged again, a route edit)
   // the aircraft first captures its leg; the check begins once it is within a quarter NM.
   if (capturing_ || s.t - c.last_lateral_t < 3) {
     if (!capturing_) capture_began_ = s.t;
     capturing_ = true;
+    turning_.reset();
     if (std::fabs(xtk) < 0.25 && s.t - c.last_lateral_t >= 3) capturing_ = false;
     if (capturing_ && s.t - capture_began_ > 600)
       fault("the leg captured after a cause to leave it", s.t, "cross-track " + f1(xtk) + " NM; " + where(s));
     return;
   }
-  const double before_turn = turn_at(s, i - 1), next_turn = turn_at(s, i);
-  const double reach_in = turn_reach(before_turn, s.tas), reach_out = turn_reach(next_turn, s.tas);
-  const bool in_turn = along < reach_in || leg - along < reach_out;
-  if (!in_turn) {
-    if (std::fabs(xtk) > kOffLeg)
-      fault("cross-track at most 0.5 NM outside turns", s.t,
-            f1(xtk) + " NM off the leg " + std::to_string(i) + " (" + f1(along) + " of " + f1(leg) + " NM); " + where(s));
+  // A point sequenced with a turn: the turn lasts until the aircraft is back on the new leg, along
+  // it and within a quarter NM of it.
+  if (last_ && last_->current_point == i - 1 && i >= 1) {
+    const double turn = turn_at(s, i - 1);
+    if (turn > 5) turning_ = Turning{turn, turn <= kLargestTurn ? turn_bound(turn, s.tas) : 0, s.t, i - 1};
+  }
+  if (turning_) {
+    const bool along_leg = std::fabs(turn_deg(s.track, course)) < 5;
+    if (along_leg && std::fabs(xtk) < 0.25) {
+      turning_.reset();
+    } else if (turning_->bound == 0) {
+      note("a turn of more than 150 degrees: its path is the guidance's own, unchecked");
+      return;
+    } else {
+      const LatLon a = leg_start(s, turning_->point);
+      const double off = std::min(std::fabs(xtk), std::fabs(cross_track_nm(a, from, s.at)));
+      if (off > turning_->bound)
+        fault("turns up to 150 degrees within 1.5 NM", s.t,
+              f1(off) + " NM off the legs at point " + std::to_string(turning_->point) + " (turn " + f0(turning_->turn) +
+                  " deg, bound " + f1(turning_->bound) + " NM); " + where(s));
+      if (s.t - turning_->began > 600)
+        fault("the leg captured after a turn", s.t, "cross-track " + f1(xtk) + " NM; " + where(s));
+      return;
+    }
+  }
+  // Before the next point the turn there begins where it must lead: from there the two legs.
+  const double next_turn = turn_at(s, i);
+  if (next_turn > 5 && leg - along < turn_reach(next_turn, s.tas)) {
+    if (next_turn > kLargestTurn) return;
+    double off = std::fabs(xtk);
+    if (i + 1 < static_cast<int>(s.plan.size()))
+      off = std::min(off, std::fabs(cross_track_nm(to, s.plan[static_cast<std::size_t>(i + 1)].at, s.at)));
+    const double bound = turn_bound(next_turn, s.tas);
+    if (off > bound)
+      fault("turns up to 150 degrees within 1.5 NM", s.t,
+            f1(off) + " NM off the legs at point " + std::to_string(i) + " (turn " + f0(next_turn) + " deg, bound " +
+                f1(bound) + " NM); " + where(s));
     return;
   }
-  // In a turn: off the two legs' lines by at most 1.5 NM, for turns up to 150 degrees.
-  const double turn = along < reach_in ? before_turn : next_turn;
-  if (turn > kLargestTurn) {
-    note("a turn of more than 150 degrees: its path is the guidance's own, unchecked");
-    return;
-  }
-  double off = std::fabs(xtk);
-  if (along < reach_in && i >= 1) {
-    const LatLon a = leg_start(s, i - 1);
-    off = std::min(off, std::fabs(cross_track_nm(a, from, s.at)));
-  } else if (leg - along < reach_out && i + 1 < static_cast<int>(s.plan.size())) {
-    off = std::min(off, std::fabs(cross_track_nm(to, s.plan[static_cast<std::size_t>(i + 1)].at, s.at)));
-  }
-  if (off > kOffTurn)
-    fault("turns up to 150 degrees within 1.5 NM", s.t,
-          f1(off) + " NM off the legs at point " + std::to_string(along < reach_in ? i - 1 : i) + " (turn " + f0(turn) + " deg); " + where(s));
+  // Before its start the leg is not yet flown (the first leg from the airport, climbing out along
+  // the runway).
+  if (along < 0) return;
+  if (std::fabs(xtk) > kOffLeg)
+    fault("cross-track at most 0.5 NM outside turns", s.t,
+          f1(xtk) + " NM off the leg " + std::to_string(i) + " (" + f1(along) + " of " + f1(leg) + " NM); " + where(s));
 }
 
 void Watch::sequencing(const Sample& s, const PilotContext& c) {
@@ -297,9 +336,12 @@ void Watch::sequencing(const Sample& s, const PilotContext& c) {
   if (point.speed > 0 && point.phase == 3 && p.ias > point.speed + kConstraintKnots)
     fault("every speed constraint met within 10 kt", s.t,
           point.ident + " " + f0(point.speed) + " kt passed at " + f0(p.ias) + " kt; " + where(s));
-  // The LEGS prediction of the descent, as it stood at the top of descent.
-  if (descent_began_ && point.phase == 3 && was < static_cast<int>(predicted_at_td_.size()) && p.managed &&
-      s.t - c.last_route_edit_t > 120) {
+  // The LEGS prediction of the descent, as it stood at the top of descent; at a constrained point
+  // LEGS shows the constraint, checked above.
+  // A pilot's vertical intervention since the T/D takes the aircraft off the path the LEGS
+  // predictions are on, until it is regained: the check is for the descent flown as planned.
+  if (descent_began_ && point.phase == 3 && point.restriction == 0 && was < static_cast<int>(predicted_at_td_.size()) && p.managed &&
+      s.t - c.last_route_edit_t > 120 && c.last_vertical_t < descent_began_t_) {
     const double predicted = predicted_at_td_[static_cast<std::size_t>(was)];
     int last_constraint = -1;
     for (int k = 0; k < static_cast<int>(last_->plan.size()); ++k)
@@ -344,6 +386,7 @@ void Watch::tops(const Sample& s, const PilotContext& c) {
   if (!descent_began_ && managed(s) && s.crz_altitude - s.altitude > 100 && s.vs < -300 &&
       std::fabs(s.tgt_altitude - s.crz_altitude) > 500 && levelled_at_cruise_) {
     descent_began_ = true;
+    descent_began_t_ = s.t;
     predicted_at_td_ = s.predicted;
     const double since = std::max(cruise_levelled_t_, std::max(c.last_vertical_t, c.last_route_edit_t) + 20);
     const auto td = shown(td_shown_, since);

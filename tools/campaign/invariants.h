@@ -102,6 +102,7 @@ class Watch {
   void sequencing(const Sample& s, const PilotContext& c);
   void tops(const Sample& s, const PilotContext& c);
   void blocks(const Sample& s);
+  double turn_bound(double turn, double tas);
 
   FlightResult& result_;
   std::set<std::string> reported_;
@@ -122,10 +123,17 @@ class Watch {
   // The track: when the aircraft last captured its leg after a cause to leave it.
   bool capturing_ = true;
   double capture_began_ = 0;
+  // A turn under way at a point sequenced: its size, how far off its legs it may take the
+  // aircraft (0 unchecked), when it began and the point.
+  struct Turning {
+    double turn = 0, bound = 0, began = 0;
+    int point = 0;
+  };
+  std::optional<Turning> turning_;
   // The T/C and T/D shown, second by second.
   std::vector<std::pair<double, std::optional<LatLon>>> tc_shown_, td_shown_;
   bool levelled_at_cruise_ = false, descent_began_ = false;
-  double cruise_levelled_t_ = -1;
+  double cruise_levelled_t_ = -1, descent_began_t_ = 1e9;
   double climb_began_ = -1;
   // Constraints: the closest the aircraft came to each point, and what it was then.
   struct Passing {

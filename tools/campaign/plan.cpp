@@ -67,6 +67,8 @@ std::optional<AirwayStretch> best_airway(const Region& region, LatLon from, LatL
     for (std::size_t i = 0; i < a.points.size(); ++i) {
       const LatLon entry = at(a.points[i]);
       if (distance_nm(from, entry) > reach || !enterable(region, a.points[i])) continue;
+      // An entry well off to the side or behind would make a dogleg no crew files.
+      if (distance_nm(from, entry) > 5 && std::fabs(turn_deg(course_deg(from, target), course_deg(from, entry))) > 60) continue;
       // Going each way along the airway while every step brings the target nearer.
       for (int step : {1, -1}) {
         double here = distance_nm(entry, target);
@@ -74,6 +76,10 @@ std::optional<AirwayStretch> best_airway(const Region& region, LatLon from, LatL
           const long next = static_cast<long>(j) + step;
           if (next < 0 || next >= static_cast<long>(a.points.size())) break;
           const LatLon p = at(a.points[static_cast<std::size_t>(next)]);
+          // Nor a first airway leg turning back from the way to the entry.
+          if (j == i && distance_nm(from, entry) > 5 &&
+              std::fabs(turn_deg(course_deg(from, entry), course_deg(entry, p))) > 90)
+            break;
           const double d = distance_nm(p, target);
           if (d > here - 5 || !inside_box(p)) break;
           here = d;
@@ -197,8 +203,10 @@ void add_interventions(FlightPlan& p, Random& random) {
                          : i.when.phase == Ph::Descent ? random.uniform(6000, std::max(8000.0, p.cruise_ft - 2000.0))
                                                         : 0;
     i.value = random.between(0, 1000);
-    i.hold_s = i.action == A::Hold ? random.uniform(240, 600) : i.action == A::ApOffOn ? random.uniform(10, 40)
-                                                                                        : random.uniform(40, 180);
+    // The autopilot and the autothrust are left off for a short while only: the campaign's pilot
+    // does not fly the stick or the levers meanwhile.
+    const bool short_off = i.action == A::ApOffOn || i.action == A::AthrOffOn;
+    i.hold_s = i.action == A::Hold ? random.uniform(240, 600) : short_off ? random.uniform(10, 40) : random.uniform(40, 180);
     p.interventions.push_back(i);
   }
   // In the order the flight meets their phases.
@@ -311,7 +319,6 @@ FlightPlan make_plan(const Region& region, std::uint64_t seed) {
     target = at(s->legs.front());
     if (s->runway != "ALL") arrivals = {runway(*p.destination, s->runway)};
   }
-  p.arrival_runway = random.pick(arrivals)->ident;
 
   // En route: an airway where one brings the route nearer, direct legs elsewhere.
   for (int guard = 0; guard < 4 && distance_nm(from, target) > 60; ++guard) {
@@ -337,6 +344,31 @@ FlightPlan make_plan(const Region& region, std::uint64_t seed) {
         const auto named = region.named(s->legs.front().ident);
         if (!named.empty() && on_route.count(named.front()->ident) == 0) p.lines.push_back({"DIRECT", *named.front()});
       }
+  }
+
+  // The arrival runway: one the route reaches without turning back, its approach beginning 12 NM
+  // out on the extended centre line (where the FMC puts its RX point).
+  {
+    std::vector<LatLon> before;
+    route_length(p, region, before);
+    before.pop_back();  // the destination
+    const LatLon last = before.back();
+    const LatLon previous = before.size() >= 2 ? before[before.size() - 2] : at(*p.origin);
+    auto worst_turn = [&](const RunwayEnd* r) {
+      const LatLon rx = point_along(at(*r), std::fmod(r->course + 180, 360), 12);
+      const double in = course_deg(previous, last), to_rx = course_deg(last, rx);
+      return std::max(std::fabs(turn_deg(in, to_rx)), std::fabs(turn_deg(to_rx, r->course)));
+    };
+    std::vector<const RunwayEnd*> straight;
+    for (const RunwayEnd* r : arrivals)
+      if (worst_turn(r) <= 110) straight.push_back(r);
+    if (straight.empty()) {
+      const RunwayEnd* best = arrivals.front();
+      for (const RunwayEnd* r : arrivals)
+        if (worst_turn(r) < worst_turn(best)) best = r;
+      straight.push_back(best);
+    }
+    p.arrival_runway = random.pick(straight)->ident;
   }
 
   std::vector<LatLon> points;

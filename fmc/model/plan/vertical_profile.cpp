@@ -76,7 +76,7 @@ class ProfilePass {
     double a = runway ? plan_.altitude1[at(end)] : plan_.dest.elevation + kPathEndAboveDestination;
     double allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
     path_ = path_to(end, a, allowance);
-    float td_along = place_path_end(runway, end, allowance);
+    float td_along = place_path_end(end, allowance);
     // The walk back from the path's end: a constraint at or after the T/D that binds the path
     // (an "at", or an "at or above", "at or below" or window the path does not already meet)
     // ends the path there instead, and the T/D is placed again from it. One the path meets keeps the walk and
@@ -104,7 +104,7 @@ class ProfilePass {
       end = i;
       allowance = descent_deceleration_allowance(fmc_, whole_feet(a));
       path_ = path_to(end, a, allowance);
-      td_along = place_path_end(runway, end, allowance);
+      td_along = place_path_end(end, allowance);
       back_nm = 0;
       i = end;  // the loop's decrement walks on from the point before
     }
@@ -165,10 +165,12 @@ class ProfilePass {
   // The distance from the path's end at `end`, altitude `a`, up to the cruise altitude, and the
   // legs after it: with the allowance, how far before the end of the route the T/D lies. Keeps
   // it in descent_distance_ and returns the T/D's distance from the origin.
-  float place_path_end(bool runway, int end, double allowance) {
+  // With an arrival runway every leg after the end point counts, the missed approach point's leg
+  // back to the destination too: the T/D's distance is taken from the route's total, which holds
+  // it, and left out it would place the T/D that leg's length (some 12 NM) too late.
+  float place_path_end(int end, double allowance) {
     double acc = allowance + aero::path_distance(path_, cruise_);
-    const int last_leg = runway ? last_ - 1 : last_;
-    for (int i = end + 1; i <= last_leg; ++i) acc += plan_.leg_distance[at(i)];
+    for (int i = end + 1; i <= last_; ++i) acc += plan_.leg_distance[at(i)];
     descent_distance_ = static_cast<float>(acc);
     return plan_.total_distance - descent_distance_;
   }

@@ -73,19 +73,41 @@ Word lateral_word(const StateStore& st, const AircraftDataSnapshot& a) {
   }
 }
 
+// Moving faster than this the aircraft climbs or descends; slower it is level.
+constexpr float kLevelFpm = 300;
+
+// The altitude word of a held or captured altitude `d` feet away: ALT while held, ALT* while the
+// aircraft closes on it within the capture band, else `away` (the mode's own word); never ALT
+// while the aircraft moves faster than kLevelFpm, never ALT* while it moves away.
+Word altitude_word(float d, float closing_fpm, float vs, const char* away) {
+  if (d <= kAltitudeHeld && std::fabs(vs) <= kLevelFpm) return {"ALT"};
+  if (d <= kAltitudeFar && closing_fpm > 0) return {"ALT*", Row::Second};
+  return {away};
+}
+
 Word vertical_word(const Module& m, const AircraftDataSnapshot& a) {
   const StateStore& st = m.state;
-  const float d = std::fabs(a.altitude - static_cast<float>(st.aplt_AltSel));
+  const float to_selected = static_cast<float>(st.aplt_AltSel) - a.altitude;
+  const float vs = a.vertical_speed;
+  // Closing speed toward the altitude: positive while the aircraft moves toward it.
+  const float closing = to_selected > 0 ? vs : to_selected < 0 ? -vs : -std::fabs(vs);
+  const float d = std::fabs(to_selected);
   switch (st.aplt_VMode) {
-    case 0:
-      if (d > kAltitudeFar) return {"V/S"};
-      if (d <= kAltitudeHeld) return {"ALT"};
-      return {"ALT*", Row::Second};
-    case 1:
+    case 0: return altitude_word(d, closing, vs, "V/S");
+    case 1: {
       if (m.fmc_climb_active) return {"CLB"};
       if (m.fmc_descent_active) return {"DES"};
-      if (d > kAltitudeFar || d <= kAltitudeHeld) return {"ALT"};
-      return {"ALT*", Row::Second};
+      // Without the FMC's phase the guidance holds or captures either the FMC's target or, where
+      // that limits it, the FCU's altitude: the word follows whichever the aircraft is nearer.
+      const float to_fcu = static_cast<float>(st.aplt_Alt) - a.altitude;
+      // Level away from both, the altitude is held where the guidance levelled.
+      const char* away = std::fabs(vs) <= kLevelFpm ? "ALT" : vs > 0 ? "CLB" : "DES";
+      if (std::fabs(to_fcu) < d) {
+        const float fcu_closing = to_fcu > 0 ? vs : to_fcu < 0 ? -vs : -std::fabs(vs);
+        return altitude_word(std::fabs(to_fcu), fcu_closing, vs, away);
+      }
+      return altitude_word(d, closing, vs, away);
+    }
     case 2: return capturing(a.glideslope_deviation) ? Word{"GS*", Row::Second} : Word{"GS"};
     default: return {};
   }
@@ -97,7 +119,10 @@ Word speed_word(const Module& m, const AircraftDataSnapshot& a) {
   if (st.aplt_SMode == 0) return {st.aplt_MachMode ? "MACH" : "SPD"};
   if (st.aplt_SMode != 1) return {};
   if (m.fmc_climb_active) return {"CLB"};
-  if (!m.fmc_descent_active && !m.fmc_cruise_active) return {};
+  // Without the FMC's phase (a level at a constraint or at the FCU's altitude, a capture) the
+  // thrust word follows what the thrust does: climb thrust climbing, idle, else the speed held.
+  const bool phase = m.fmc_descent_active || m.fmc_cruise_active;
+  if (!phase && a.vertical_speed > kLevelFpm) return {"CLB"};
   if (m.fmc_pfd_n1 <= kIdleN1UpTo) return {"IDLE"};
   if (st.aplt_MachMode) return {"MACH"};
   return {a.altitude < kMachFrom ? "SPD" : "MACH"};
