@@ -241,11 +241,12 @@ TEST_F(LnavStep, AHeadingThatRoundsTo360WrapsToZeroAndTheVariationIsTakenOff) {
 }
 
 TEST_F(LnavStep, ALegIsSequencedWhenItsLeadPointReachesTheActivePointAndTheRouteEnds) {
-  // The aircraft and its lead point at the first point.
+  // The aircraft and its lead point at the first point, the aircraft where the (straight)
+  // continuation is led: within half a mile.
   st().lnav_was_engaged = 1;
   st().leg_started = 1;
   st().lead_lat = 50.4990f, st().lead_lon = 0.499f;
-  feed().lat = 50.49f, feed().lon = 0.49f;
+  feed().lat = 50.497f, feed().lon = 0.497f;
   const LinkWriteBack wb = step();
   EXPECT_EQ(change().current_point, 1);
   EXPECT_EQ(plan().current_point, 1);
@@ -261,7 +262,7 @@ TEST_F(LnavStep, ALegIsSequencedWhenItsLeadPointReachesTheActivePointAndTheRoute
   perf().mach_var = 0.7f, perf().vnav_mode = 3, perf().hdg_var = 45;
   change().current_point = plan().current_point = 2;
   st().lead_lat = 51.4990f, st().lead_lon = 1.499f;
-  feed().lat = 51.49f, feed().lon = 1.49f;
+  feed().lat = 51.497f, feed().lon = 1.497f;
   const LinkWriteBack end = step();
   EXPECT_EQ(change().current_point, 2);
   EXPECT_EQ(fm_panel().lnav, 0);

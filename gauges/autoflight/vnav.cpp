@@ -54,7 +54,7 @@ constexpr float kLimitSlack = 5.0f;                    // kt over the speed limi
 // The path descent gives way to the speed beyond the target by this much, and takes the path again
 // once back below the target by kProtectionEnd.
 constexpr float kProtectionFrom = 3.0f, kProtectionEnd = 2.0f;
-constexpr float kMachProtectionFrom = 0.01f;
+constexpr float kMachProtectionFrom = 0.02f;
 constexpr float kVmo = 350.0f, kMmo = 0.82f;           // kt, Mach: the aircraft's limits
 constexpr float kLimitMargin = 5.0f, kMachLimitMargin = 0.01f;
 constexpr int kHolds = 5;
@@ -163,9 +163,10 @@ class VnavTick {
     } else if (p.step_trigger == 1) {
       st_.vnav_target_alt = static_cast<float>(fmgs_vnav_step_rule(h(), p.step_altitude, p.mcp_altitude));
     }
+    const std::int32_t flown = mode();
     target_change_rule();
     step_levelled_rule();
-    if (fcu_conflict_rule()) return false;
+    if (fcu_conflict_rule(flown)) return false;
     transition();
     if (v_.var_67 == 0) fmgs_take_trim_reference(m_);
     st_.goaround_started = 0;
@@ -306,16 +307,19 @@ class VnavTick {
   }
 
   // The FCU altitude set behind the aircraft's way: VNAV gives up (the FCU's far-side rule then
-  // turns the aircraft back toward the FCU altitude). Behind its way means on the other side of
-  // the aircraft from where the FMC leads it (its target, or the level of a step under way), beyond
-  // the level band: an aircraft a few feet past its level, or a step whose FCU altitude moved with
-  // it, is no conflict.
-  bool fcu_conflict_rule() {
+  // turns the aircraft back toward the FCU altitude). Judged on the mode after the target-change
+  // rule and on the mode flown when the tick began: the target-change rule turns a climb whose
+  // FCU altitude was set below the aircraft into a descent toward it, which would otherwise hide
+  // the conflict. Beyond the level band: an aircraft a few feet past its level in the climb toward
+  // it is no conflict; nor is a step, whose FCU altitude moved with it, turning a descent into its
+  // climb (or the reverse).
+  bool fcu_conflict_rule(std::int32_t flown) {
     FM_Performance& p = *b_.perf;
     const double fcu = p.mcp_altitude;
-    const double goal = p.step_trigger == 1 ? p.step_altitude : std::min<double>(p.tgt_altitude, p.crz_altitude);
-    const bool up = goal > h() + kLevelBand, down = goal < h() - kLevelBand;
-    if (!((up && fcu < h() - kLevelBand) || (down && fcu > h() + kLevelBand))) return false;
+    auto conflict = [&](std::int32_t mode) {
+      return (mode == vmode::kClimb && fcu < h() - kLevelBand) || (mode == vmode::kDescent && fcu > h() + kLevelBand);
+    };
+    if (!conflict(mode()) && !(conflict(flown) && p.step_trigger != 1)) return false;
     fmc_link_vnav_given_up(m_);
     end_step();
     p.alt_hold = 1;

@@ -109,6 +109,8 @@ class VnavStep : public testing::GuidancePanel {
     change().spd_alt_rest = 250100;
     fm_panel().lnav = fmlink::kModeEngaged;
     fm_panel().vnav = fmlink::kModeEngaged;
+    // The FCU in the managed speed: a selected speed would be held by the pitch instead.
+    m().state.aplt_SMode = 1;
     auto& v = feed();
     v.altitude = 35000, v.height_agl = 35000, v.vertical_speed = 0;
     v.lat = 50.5f, v.lon = 0, v.true_heading = 0;
@@ -376,6 +378,8 @@ TEST_F(VnavStep, CapturesWriteTheSpeedWordsOrTheMachWordsFrom26000Ft) {
 }
 
 TEST_F(VnavStep, TheDescentFliesThePathVerticalSpeedWithinItsLimits) {
+  // Slower than every speed the descent flies: the path is flown, not given way to the speed.
+  feed().ias = 240, feed().mach = 0.7f;
   perf().mcp_altitude = 10000;
   st().tod_passed = 1;
   feed().vertical_speed = -1500;
@@ -433,6 +437,8 @@ TEST_F(VnavStep, TheDescentFliesThePathVerticalSpeedWithinItsLimits) {
 // for 1 NM per 10 kt; a point of the cruise does not. The aircraft sits on the path each time: no
 // deviation, and level on the stretch.
 TEST_F(VnavStep, ThePathRunsLevelBeforeAPointOfTheDescentToBePassedSlower) {
+  // Slower than every speed the descent flies: the path is flown, not given way to the speed.
+  feed().ias = 240, feed().mach = 0.7f;
   perf().mcp_altitude = 10000;
   st().tod_passed = 1;
   feed().ground_speed = 360;
@@ -470,6 +476,8 @@ TEST_F(VnavStep, ThePathRunsLevelBeforeAPointOfTheDescentToBePassedSlower) {
 // the next target's path lies above it. That path ends 1 NM after the point (lying 545 ft below
 // the aircraft there) or 6 NM after it (1047 ft above).
 TEST_F(VnavStep, TheDescentKeepsAboveTheAltitudeOfAPointSequencedButNotPassed) {
+  // Slower than every speed the descent flies: the path is flown, not given way to the speed.
+  feed().ias = 240, feed().mach = 0.7f;
   perf().mcp_altitude = 10000;
   st().tod_passed = 1;
   perf().descent_pt = 5;
@@ -589,9 +597,10 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   EXPECT_EQ(perf().spd_var, 280);
 
   // The path descent below the limit's altitude, 18 NM to go at 360 kt. On the path it flies
-  // the path's rate; 1000 ft above it, that rate and 1000 ft a minute more. Faster than the
-  // managed speed it stays on the path all the same: the path carries the slowing it plans (its
-  // level stretch above the limit's altitude), and no rule waits for idle thrust to slow it.
+  // the path's rate; 1000 ft above it, that rate and 1000 ft a minute more, up to 3 kt over the
+  // managed speed. Faster than that the path gives way to the speed: the pitch holds the speed
+  // (FM_Autopilot mode 7, no speed hold for the thrust) until the aircraft is back under it, so
+  // that the limit holds however the aircraft came onto the path.
   perf().crz_altitude = 35000;
   perf().tgt_altitude = perf().mcp_altitude = 5000;
   change().current_point = plan().current_point = 5;
@@ -601,18 +610,32 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   const struct {
     double above_path;
     float ias;
-    double vs;
-  } cases[] = {{0, 250, path_rate},  {0, 240, path_rate},  {1000, 250, path_rate - 1000},
-               {0, 290, path_rate},  {0, 260, path_rate},  {1000, 257, path_rate - 1000}};
+    std::optional<double> vs;  // none: given way to the speed
+  } cases[] = {{0, 250, path_rate},   {0, 240, path_rate},   {1000, 250, path_rate - 1000}, {0, 253, path_rate},
+               {0, 290, std::nullopt}, {0, 260, std::nullopt}, {1000, 257, std::nullopt}};
   for (const auto& c : cases) {
     feed().altitude = feed().height_agl = static_cast<float>(on_path + c.above_path);
     feed().ias = c.ias;
     st().vnav_mode_value = vmode::kDescent;
     st().descent_speed_memory = 0;
+    st().speed_protection = 0;
     step();
     ASSERT_EQ(st().vnav_mode_value, vmode::kDescent);
-    EXPECT_EQ(perf().spd_var, 250);
-    EXPECT_NEAR(ap().target_vs, c.vs, 2.0) << c.above_path << " ft above, " << c.ias << " kt";
+    if (c.vs) {
+      EXPECT_EQ(perf().spd_var, 250) << c.ias;
+      EXPECT_EQ(ap().vertical_mode, 10) << c.ias;
+      EXPECT_NEAR(ap().target_vs, *c.vs, 2.0) << c.above_path << " ft above, " << c.ias << " kt";
+    } else {
+      EXPECT_EQ(ap().vertical_mode, 7) << c.ias;
+      EXPECT_EQ(perf().spd_hold, 0) << c.ias;
+    }
+  }
+  // Given way, the pitch holds the speed until the aircraft is 2 kt under it again.
+  feed().altitude = feed().height_agl = static_cast<float>(on_path);
+  for (const auto& [ias, path] : {std::pair{255.0f, false}, std::pair{249.0f, false}, std::pair{247.5f, true}}) {
+    feed().ias = ias;
+    step();
+    EXPECT_EQ(ap().vertical_mode, path ? 10 : 7) << ias;
   }
 }
 

@@ -164,11 +164,12 @@ TEST_F(VerticalProfile, WithAnArrivalRunwayThePathEndsAtTheRunwayPointWith2NmMor
   constrain(18, "T", 60);
   fd().arr_rwy_state = 1;
   compute_vertical_profile(fmc);
-  // Slowing 4 NM, the runway 2 NM, the path from 60 ft with its 3 NM level stretch and the leg to
-  // the missed approach point.
-  EXPECT_NEAR(profile().td_distance, 6 + 3 + (35000 - 60) / kGradient + 15, 0.01);
-  // RX18 lies 45 NM before the end: 24 NM down the path from it to where the path reaches 60 ft.
-  EXPECT_NEAR(plan().altitude1[17], 60 + 24 * kGradient, 1);
+  // Slowing 4 NM, the runway 2 NM, the path from 60 ft with its 3 NM level stretch, and every leg
+  // after the runway point: to the missed approach point and on to the destination. The T/D lies
+  // that far before the route's end, where the route's total counts from.
+  EXPECT_NEAR(profile().td_distance, 6 + 3 + (35000 - 60) / kGradient + 15 + 15, 0.01);
+  // RX18 lies 15 NM before the runway point: 9 NM up the path from where it reaches 60 ft.
+  EXPECT_NEAR(plan().altitude1[17], 60 + 9 * kGradient, 1);
 
   // A route of the two airports alone with a runway selected: the path ends as without one.
   write_meridian_route(0.25);
