@@ -87,6 +87,8 @@ Sample sample_of(Pilot& p, double t) {
   s.height = f.altitude_ft - f.ground_ft;
   s.on_ground = f.on_ground;
   s.flaps = f.flaps;
+  s.n1 = f.engines[0].n1;
+  s.climb_n1 = model.climb_n1();
   const auto& st = m.state;
   s.fcu_altitude = st.aplt_Alt;
   s.fcu_speed = st.aplt_Speed;
@@ -154,8 +156,8 @@ int approach_altitude(const Sample& s, const FlightPlan& plan) {
 
 std::string state_line(const Sample& s) {
   char b[320];
-  std::snprintf(b, sizeof b, "%6.0f s  %8.4f %9.4f  %6.0f ft %6.0f fpm  %3.0f kt M%.3f  pt %d  FCU %d  %s/%s/%s  tgt %.0f crz %.0f",
-                s.t, s.at.lat, s.at.lon, s.altitude, s.vs, s.ias, s.mach, s.current_point, s.fcu_altitude,
+  std::snprintf(b, sizeof b, "%6.0f s  %8.4f %9.4f  %6.0f ft %6.0f fpm  %3.0f kt M%.3f N1 %.1f/%.1f pt %d  FCU %d  %s/%s/%s  tgt %.0f crz %.0f",
+                s.t, s.at.lat, s.at.lon, s.altitude, s.vs, s.ias, s.mach, s.n1, s.climb_n1, s.current_point, s.fcu_altitude,
                 s.fma_thrust.c_str(), s.fma_vertical.c_str(), s.fma_lateral.c_str(), s.tgt_altitude, s.crz_altitude);
   return b;
 }
@@ -220,9 +222,19 @@ FlightResult fly(const Region& region, const FlightPlan& plan, const FlightOptio
         if (auto* cockpit = p.flight().fmc().cockpit()) {
           const auto& prof = cockpit->fmc().perf.vnav_profile;
           char b[200];
-          std::snprintf(b, sizeof b, "  FMC T/D %.1f NM, shown %.1f NM, dpt %d", distance_nm(s.at, {prof.td_lat, prof.td_lon}),
-                        s.td ? distance_nm(s.at, *s.td) : -1.0, p.flight().perf().descent_pt);
+          std::snprintf(b, sizeof b, "  fuel %.1f/%.1f%%  T/C %.1f NM  FMC T/D %.1f NM, shown %.1f NM, dpt %d",
+                        static_cast<double>(p.flight().fs2k().fuel_percent), p.flight().sim().host().aircraft.model.fuel_percent(),
+                        s.tc ? distance_nm(s.at, *s.tc) : -1.0, distance_nm(s.at, {prof.td_lat, prof.td_lon}), s.td ? distance_nm(s.at, *s.td) : -1.0,
+                        p.flight().perf().descent_pt);
           line += b;
+          const auto& route = cockpit->fmc().route.flight_plan;
+          const int active = route.current_point;
+          if (active >= 1 && active < 99) {
+            const auto k = static_cast<std::size_t>(active);
+            const double along = route.cum_distance[k] - distance_nm(s.at, {route.latitude[k], route.longitude[k]});
+            std::snprintf(b, sizeof b, "  tc_dist %.1f along %.1f", static_cast<double>(prof.tc_distance), along);
+            line += b;
+          }
         }
         result.log.push_back(line);
       }

@@ -65,6 +65,25 @@ double turn_reach(double angle, double tas) {
   return radius * std::tan(a / 2) + 1.0;
 }
 
+// NM along the route from the departure to the foot of `p` on the leg it lies nearest: the tops
+// are compared along the route, where the predictions place them (how far off the route the
+// aircraft flies is the track's invariant).
+double along_route(const Sample& s, LatLon p) {
+  double best_off = 1e9, best_along = 0, before = 0;
+  LatLon from = s.departure;
+  for (const PlanPoint& w : s.plan) {
+    const double leg = distance_nm(from, w.at);
+    if (leg > 0.05) {
+      const double along = std::clamp(along_track_nm(from, w.at, p), 0.0, leg);
+      const double off = distance_nm(point_along(from, course_deg(from, w.at), along), p);
+      if (off < best_off) best_off = off, best_along = before + along;
+    }
+    before += leg;
+    from = w.at;
+  }
+  return best_along;
+}
+
 }  // namespace
 
 void Watch::fault(const std::string& invariant, double t, const std::string& values) {
@@ -245,7 +264,10 @@ void Watch::track(const Sample& s, const PilotContext& c) {
     if (!capturing_) capture_began_ = s.t;
     capturing_ = true;
     turning_.reset();
-    if (std::fabs(xtk) < 0.25 && s.t - c.last_lateral_t >= 3) capturing_ = false;
+    if (std::fabs(xtk) < 0.25 && s.t - c.last_lateral_t >= 3) {
+      capturing_ = false;
+      if (on_route_since_ < 0) on_route_since_ = s.t;
+    }
     if (capturing_ && s.t - capture_began_ > 600)
       fault("the leg captured after a cause to leave it", s.t, "cross-track " + f1(xtk) + " NM; " + where(s));
     return;
@@ -374,13 +396,16 @@ void Watch::tops(const Sample& s, const PilotContext& c) {
     cruise_levelled_t_ = s.t;
   }
   if (levelled_at_cruise_ && cruise_levelled_t_ == s.t && climb_began_ >= 0) {
-    const double since = std::max(climb_began_, std::max(c.last_vertical_t, c.last_route_edit_t) + 20);
+    // From the climb's beginning, once the aircraft flies the route (its way from the runway to
+    // the route is none of the route's distances), and not before a pilot's change.
+    const double since = std::max({climb_began_, on_route_since_, std::max(c.last_vertical_t, c.last_route_edit_t) + 20});
     const auto tc = shown(tc_shown_, since);
-    if (tc && clean && s.t - since > 60) {
-      const double d = distance_nm(*tc, s.at);
+    if (tc && clean && on_route_since_ >= 0 && s.t - since > 60) {
+      const double d = std::fabs(along_route(s, *tc) - along_route(s, s.at));
       if (d > kTopOfClimb)
         fault("the T/C within 3 NM of where the FMC showed it five minutes before", s.t,
-              "levelled " + f1(d) + " NM from it; " + where(s));
+              "levelled " + f1(d) + " NM along the route from it (shown at " + f1(along_route(s, *tc)) + " NM, levelled at " +
+                  f1(along_route(s, s.at)) + " NM); " + where(s));
     }
   }
   if (!descent_began_ && managed(s) && s.crz_altitude - s.altitude > 100 && s.vs < -300 &&
@@ -391,10 +416,11 @@ void Watch::tops(const Sample& s, const PilotContext& c) {
     const double since = std::max(cruise_levelled_t_, std::max(c.last_vertical_t, c.last_route_edit_t) + 20);
     const auto td = shown(td_shown_, since);
     if (td && clean && s.t - since > 60) {
-      const double d = distance_nm(*td, s.at);
+      const double d = std::fabs(along_route(s, *td) - along_route(s, s.at));
       if (d > kTopOfDescent)
         fault("the T/D within 2 NM of where the FMC showed it five minutes before", s.t,
-              "left the cruise " + f1(d) + " NM from it; " + where(s));
+              "left the cruise " + f1(d) + " NM along the route from it (shown at " + f1(along_route(s, *td)) + " NM, left at " +
+                  f1(along_route(s, s.at)) + " NM); " + where(s));
     }
   }
   if (descent_began_ && s.t - c.last_route_edit_t > 20 && s.t - c.last_route_edit_t < 22) predicted_at_td_ = s.predicted;

@@ -37,6 +37,7 @@ struct Sample {
   double altitude = 0, vs = 0, ias = 0, mach = 0, heading = 0, track = 0, gs = 0, tas = 0, height = 0;
   bool on_ground = false;
   double flaps = 0;
+  double n1 = 0, climb_n1 = 0;  // engine 1's, and the climb thrust's limit
   // The FCU's windows and modes, and the simulator's autopilot and autothrottle.
   int fcu_altitude = 0, fcu_speed = 0, fcu_vs = 0;
   double fcu_mach = 0;
@@ -135,6 +136,7 @@ class Watch {
   bool levelled_at_cruise_ = false, descent_began_ = false;
   double cruise_levelled_t_ = -1, descent_began_t_ = 1e9;
   double climb_began_ = -1;
+  double on_route_since_ = -1;  // when the aircraft first captured a leg of the route
   // Constraints: the closest the aircraft came to each point, and what it was then.
   struct Passing {
     double distance = 1e9, altitude = 0, ias = 0, t = 0;

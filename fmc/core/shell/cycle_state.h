@@ -36,6 +36,7 @@ struct CycleState {
   std::int16_t resend_wait = 0;
 
   float last_exported_gw = 0;        // thousands of pounds, last sent by update_Gross_Weight
+  std::int16_t climb_profile_wait = 0;  // advancing ticks until the climb's profile is walked again
   bool hold_picked_at_start = false; // the hold at active point 1 was chosen once
 
   // The watchdog's two counters: simulator window and block links, undocked, every 5 s.

@@ -19,6 +19,7 @@
 #include "fmc/model/plan/fix_intersections.h"
 #include "fmc/model/plan/hold_table.h"
 #include "fmc/model/plan/predictions.h"
+#include "fmc/model/plan/profile.h"
 #include "fmc/model/plan/vnav_predictions.h"
 #include "fmc/model/plan/vnav_targets.h"
 #include "fmc/navdb/geodesy.h"
@@ -33,6 +34,9 @@ using runtime::from_bool16;
 using runtime::kTrue16;
 
 constexpr std::int32_t kNoHold = fmlink::kNoHold;
+constexpr std::int16_t kClimbProfileSeconds = 10;
+constexpr float kAirborneAbove = 400;  // ft above the origin: the aircraft is flying
+constexpr float kAirborneSpeed = 80;   // kt over the ground
 
 bool is_hold_page(std::int16_t page) { return in_family(page, page::kHold); }
 
@@ -183,6 +187,7 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
       else if (page >= 1000 && page <= 1099)
         distance_time_crz(fmc);
       update_find_if_hold(fmc);
+      update_Climb_Profile(fmc);
       check_for_tod_warning(fmc);
       resend_after_route_clear(fmc);
       update_FMC_Message(fmc);
@@ -369,6 +374,24 @@ void update_CurrentPoint_Change(Fmc& fmc) {
     }
     send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
     send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
+  });
+}
+
+void update_Climb_Profile(Fmc& fmc) {
+  run_periodic(fmc, "update_Climb_Profile", [&] {
+    auto& cycle = fmc.core.cycle;
+    if (--cycle.climb_profile_wait > 0) return;
+    cycle.climb_profile_wait = kClimbProfileSeconds;
+    const auto& link = fmc.core.link;
+    const auto& sim = link.sim_state;
+    const FlightPlanRecord& plan = fmc.route.flight_plan;
+    const auto& fd = fmc.perf.flight_data;
+    const bool climbing = !link.cruise_reached && sim.altitude < static_cast<float>(fd.crz_altitude) &&
+                          sim.altitude > static_cast<float>(plan.origin.elevation) + kAirborneAbove && sim.ground_speed > kAirborneSpeed;
+    if (!climbing || !from_bool16(fd.route_entered) || !from_bool16(fmc.perf.entry_flags.crz_altitude_entered) ||
+        !from_bool16(fmc.perf.entry_flags.route_executed) || plan.current_point < 1)
+      return;
+    if (refresh_profile_in_flight(fmc)) fmc.core.link.flight_plan_exported = false;  // sent by the next tick
   });
 }
 

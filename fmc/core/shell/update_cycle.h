@@ -30,6 +30,10 @@ void update_Hold_Checks(Fmc& fmc);
 void update_CurrentPoint_Change(Fmc& fmc);
 void update_Calc_Optimum_and_Trip_Altitude(Fmc& fmc);
 void update_find_if_hold(Fmc& fmc);
+// In the climb, every ten seconds of the simulator's clock, the profile walked again from the
+// aircraft's present state (the T/C it shows then comes from where the aircraft is), and the
+// plan sent to the gauge module.
+void update_Climb_Profile(Fmc& fmc);
 void update_FMC_Message(Fmc& fmc);
 void update_Gross_Weight(Fmc& fmc);
 void update_check_lighting(Fmc& fmc);

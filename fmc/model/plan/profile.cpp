@@ -76,24 +76,18 @@ void find_lowest_ceiling(Fmc& fmc) {
   }
 }
 
-void recalc_profile(Fmc& fmc) {
+namespace {
+
+// The profile on legs that are up to date and a cruise altitude the constraints allow: the
+// vertical profile, the cruise points, winds, speeds, predictions, hold altitudes and targets.
+// False when the profile ends before it begins (the descent before the climb's end).
+bool profile_on_current_legs(Fmc& fmc) {
   FlightPlanRecord& plan = fmc.route.flight_plan;
-  const FlightDataRecord& fd = fmc.perf.flight_data;
   const EntryFlags& flags = fmc.perf.entry_flags;
-
-  recompute_legs(fmc);
-
-  find_highest_floor(fmc);
-  find_lowest_ceiling(fmc);
-  const std::int32_t cruise = fd.crz_altitude;
-  const std::int32_t ceiling = fmc.route.lowest_ceiling;
-  if (cruise < fmc.route.highest_floor || (ceiling != kNoCeiling && cruise < ceiling))
-    return reject(fmc, FmcMessage::UnableCrzAltitude);
-
   fmc.perf.models.vertical_profile(fmc);
   const double tc = fmc.perf.vnav_profile.tc_distance;
   const double td_position = static_cast<double>(plan.total_distance) - fmc.perf.vnav_profile.td_distance;
-  if (td_position < tc) return refuse_profile(fmc);
+  if (td_position < tc) return false;
 
   set_cruise_points(fmc, tc, td_position);
   if (from_bool16(flags.crz_wind_dir_entered) || from_bool16(flags.crz_wind_speed_entered))
@@ -103,6 +97,31 @@ void recalc_profile(Fmc& fmc) {
   set_hold_altitudes(fmc);
   update_climb_target_altitude(fmc, plan.current_point, false);
   update_descent_target_altitude(fmc, plan.current_point, false);
+  return true;
+}
+
+// The cruise altitude within the route's constraints.
+bool cruise_within_constraints(Fmc& fmc) {
+  find_highest_floor(fmc);
+  find_lowest_ceiling(fmc);
+  const std::int32_t cruise = fmc.perf.flight_data.crz_altitude;
+  const std::int32_t ceiling = fmc.route.lowest_ceiling;
+  return !(cruise < fmc.route.highest_floor || (ceiling != kNoCeiling && cruise < ceiling));
+}
+
+}  // namespace
+
+void recalc_profile(Fmc& fmc) {
+  recompute_legs(fmc);
+  if (!cruise_within_constraints(fmc)) return reject(fmc, FmcMessage::UnableCrzAltitude);
+  if (!profile_on_current_legs(fmc)) return refuse_profile(fmc);
+}
+
+bool refresh_profile_in_flight(Fmc& fmc) {
+  fmc.route.highest_floor = 0;
+  fmc.route.lowest_ceiling = kNoCeiling;
+  if (!cruise_within_constraints(fmc)) return false;
+  return profile_on_current_legs(fmc);
 }
 
 }  // namespace lunavex

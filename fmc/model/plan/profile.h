@@ -12,6 +12,12 @@ struct Fmc;
 // `highest_floor` and `lowest_ceiling` right before they call it.
 void recalc_profile(Fmc& fmc);
 
+// The profile again from the aircraft's present state, on the legs as they are, while it climbs
+// toward the cruise: the vertical pass walks the climb from the aircraft (vertical_profile.h).
+// Posts nothing: false, nothing changed but the pass's own values, where the route's constraints
+// or the profile do not allow the cruise altitude.
+bool refresh_profile_in_flight(Fmc& fmc);
+
 // Raise `highest_floor` to the highest altitude of the "A", "T" and "M" constraints, and lower
 // `lowest_ceiling` to the lowest non-zero altitude of the "B", "T" and "M" constraints, of the
 // points between the origin and the destination; while an arrival runway is selected and not

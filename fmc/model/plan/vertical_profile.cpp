@@ -20,6 +20,8 @@ constexpr std::int16_t kClimbSpeedLimit = 250;    // kt below 10000 ft
 constexpr std::int16_t kDecelerationBase = 240;   // kt: the descent speed below 10000 ft
 constexpr std::int32_t kPathEndAboveDestination = 1000;  // ft
 constexpr float kNoTopOfClimb = 99999;
+constexpr float kAirborneAbove = 400;  // ft above the origin: the aircraft is flying
+constexpr float kAirborneSpeed = 80;   // kt over the ground
 
 double tan_3_degrees() { return std::tan(3 * kPi / 180); }
 
@@ -218,19 +220,48 @@ class ProfilePass {
                                                      subtract_angle_360(course, fmc_.core.link.sim_state.mag_var)));
   }
 
+  // In flight below the cruise, the climb is walked from where the aircraft is: its altitude, its
+  // distance along the route (the route before the active point, and the leg to it less what is
+  // left of it), from the active point on. Walked from the origin it would keep the take-off's
+  // distance and altitude however the aircraft climbed, and after a DIRECT TO the legs it skipped.
+  struct ClimbStart {
+    int point = 1;
+    float flown = 0, altitude = 0;
+    bool from_aircraft = false;
+  };
+  ClimbStart climb_start() {
+    ClimbStart start{1, 0, static_cast<float>(plan_.origin.elevation), false};
+    const auto& sim = fmc_.core.link.sim_state;
+    const int active = plan_.current_point;
+    const bool airborne = sim.altitude > plan_.origin.elevation + kAirborneAbove && sim.ground_speed > kAirborneSpeed;
+    if (!airborne || active < 1 || active > last_ || !std::isfinite(sim.lat) || !std::isfinite(sim.lon)) return start;
+    if (fmc_.core.link.cruise_reached || sim.altitude >= cruise_) return start;
+    const float to_active = great_circle_distance(fmc_.navdb, sim.lat, sim.lon, plan_.latitude[at(active)],
+                                                  plan_.longitude[at(active)]);
+    const double leg_start = distance(active - 1), leg_end = distance(active);
+    start.point = active;
+    start.flown = static_cast<float>(std::clamp(leg_end - to_active, leg_start, leg_end));
+    start.altitude = sim.altitude;
+    start.from_aircraft = true;
+    return start;
+  }
+
   void climb() {
-    float a = static_cast<float>(plan_.origin.elevation);
-    float flown = 0;
+    const ClimbStart start = climb_start();
+    climb_start_ = start;
+    float a = start.altitude;
+    float flown = start.flown;
     const float td_along = plan_.total_distance - profile_.td_distance;
-    float speed = std::min(kClimbSpeedLimit, fd_.clbspd);
-    float course = plan_.course[1];
-    float g = static_cast<float>(ground_speed_on_course(plan_.wind_speed[0], plan_.wind_direction[0],
+    float speed = a < kSpeedLimitAltitude ? std::min(kClimbSpeedLimit, fd_.clbspd) : fd_.clbspd;
+    float course = plan_.course[at(start.point)];
+    float g = static_cast<float>(ground_speed_on_course(plan_.wind_speed[at(start.point - 1)],
+                                                        plan_.wind_direction[at(start.point - 1)],
                                                         true_airspeed(speed, runtime::to_int32(a)),
                                                         subtract_angle_360(course, fmc_.core.link.sim_state.mag_var)));
     const auto cruise = static_cast<float>(cruise_);
     bool reached = a >= cruise;
     if (reached) profile_.tc_distance = 0;  // the origin lies at or above the cruise altitude
-    for (int p = 1; p <= last_ && !reached; ++p) {
+    for (int p = start.point; p <= last_ && !reached; ++p) {
       const auto j = static_cast<std::int16_t>(p - 1);
       const double limit = distance(p);
       const float level_off = climb_level_off_altitude(fmc_, j, td_along);
@@ -303,6 +334,17 @@ class ProfilePass {
     int m = 1;
     while (m <= last_ && distance(m) <= tc) ++m;
     if (m > last_) return;  // the climb ends at the destination: no leg to place it on
+    // On the leg the aircraft flies now: forward from the aircraft toward the active point, the
+    // way it flies (after a DIRECT TO not along the leg from the point before).
+    if (climb_start_.from_aircraft && m == climb_start_.point) {
+      const auto& sim = fmc_.core.link.sim_state;
+      great_circle_distance(fmc_.navdb, sim.lat, sim.lon, plan_.latitude[at(m)], plan_.longitude[at(m)]);
+      double course = fmc_.navdb.gc_course;
+      const double along = tc - climb_start_.flown;
+      profile_.tc_lat = destination_latitude(sim.lat, course, along);
+      profile_.tc_lon = destination_longitude(sim.lat, sim.lon, course, profile_.tc_lat, along);
+      return;
+    }
     point_on_leg(plan_, at(m), tc - distance(m - 1), profile_.tc_lat, profile_.tc_lon);
   }
 
@@ -328,6 +370,7 @@ class ProfilePass {
   const double gradient_;
   aero::DescentPath path_;
   float descent_distance_ = 0;
+  ClimbStart climb_start_;
 };
 
 }  // namespace
