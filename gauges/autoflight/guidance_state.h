@@ -45,6 +45,7 @@ struct VnavState {
   // The path descent has given way to the speed: too fast on the path, the pitch holds the speed
   // until the aircraft is back below it.
   std::int32_t speed_protection = 0;
+  float protection_last_ias = 0;  // kt, the airspeed the protection saw at its last tick
 };
 
 // A value smoothed against its trend: the last raw value and the smoothed one.

@@ -40,6 +40,7 @@ constexpr float kCaptured = 10;              // ft: a capture within this ends
 constexpr double kMachAltitude = aero::kClimbMachAltitude;  // ft from which Mach is flown
 constexpr int kEveryThird = 3;
 constexpr float kLimitSpeed = 250;           // kt: the speed limit's speed
+constexpr float kUnderLimit = 3;             // kt under it that the climb's band is centred
 
 // True on every third call, counted in `calls`.
 bool third_call(std::int32_t& calls) {
@@ -348,8 +349,11 @@ void fmgs_climb_pitch_on_speed(Module& m, float altitude, std::int32_t speed, fl
   } else {
     // The schedule the FMC's climb model predicts: the speed, blending towards the Mach's.
     const auto centre = static_cast<float>(aero::managed_climb_speed(altitude, speed, mach));
-    // Held closer at the speed limit's speed, which the climb must not pass.
-    band = {.centre = centre, .half_width = centre <= kLimitSpeed ? 2.0f : 4.0f};
+    // At the speed limit's speed, which the climb must not pass, the band lies just under it: a
+    // climb taken up again from a level, its thrust coming up faster than the pitch, runs a few
+    // knots over its centre.
+    const bool at_limit = centre >= kLimitSpeed - 0.5f && centre <= kLimitSpeed + 0.5f;
+    band = {.centre = at_limit ? kLimitSpeed - kUnderLimit : centre, .half_width = at_limit ? 2.0f : 4.0f};
     words = {.spd_var = truncate_to_int32(centre), .mach_var = 0};
   }
   speed_step(m, m.autoflight.pitch.climb_speed, band, words);

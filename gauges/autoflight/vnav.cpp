@@ -51,9 +51,12 @@ constexpr double kRegainMinutes = 1.0;                 // to regain the path fro
 constexpr double kSlopeStep = 0.05;                    // NM over which the path's slope is taken
 constexpr double kPathLeadSeconds = 6.0;               // ahead of the aircraft where it is taken
 constexpr float kLimitSlack = 5.0f;                    // kt over the speed limit that counts as slowed
-// The path descent gives way to the speed beyond the target by this much, and takes the path again
-// once back below the target by kProtectionEnd.
-constexpr float kProtectionFrom = 3.0f, kProtectionEnd = 2.0f;
+// The band about the speed limit's altitude in which the path descent waits for the speed.
+constexpr double kLimitFloorAbove = 250.0, kLimitFloorBelow = 300.0;
+// The path descent gives way to the speed beyond the target by this much (at the speed limit, a
+// limit not to pass, by kLimitProtectionFrom), and takes the path again once back below the
+// target by kProtectionEnd.
+constexpr float kProtectionFrom = 15.0f, kLimitProtectionFrom = 1.5f, kProtectionEnd = 2.0f;
 constexpr float kMachProtectionFrom = 0.02f;
 constexpr float kVmo = 350.0f, kMmo = 0.82f;           // kt, Mach: the aircraft's limits
 constexpr float kLimitMargin = 5.0f, kMachLimitMargin = 0.01f;
@@ -494,16 +497,22 @@ class VnavTick {
   }
 
   // Whether the path descent gives way to the speed: the aircraft faster than the managed target
-  // by kProtectionFrom (or near VMO or MMO), until it is back below the target. The path cannot
-  // be held at idle without the speed running away; the pitch holds the speed instead and the
-  // path is taken again from above it.
+  // by kProtectionFrom and still gaining speed (or near VMO or MMO), until it is back below the
+  // target. The path cannot be held at idle without the speed running away; the pitch holds the
+  // speed instead and the path is taken again from above it. An aircraft slowing toward a lower
+  // target (on the path's level stretch, before a slower point) is flying the path's own plan.
   bool path_gives_way_to_speed(std::int32_t target, float target_mach) {
     std::int32_t& on = st_.speed_protection;
+    const bool gaining = v_.ias > st_.protection_last_ias;
+    st_.protection_last_ias = v_.ias;
     const float over = v_.ias - static_cast<float>(target);
     const bool mach_flown = h() >= kMachAltitude && target_mach > 0;
     const float mach_over = mach_flown ? v_.mach - target_mach : -1.0f;
     const bool near_limits = v_.ias > kVmo - kLimitMargin || v_.mach > kMmo - kMachLimitMargin;
-    if (over > kProtectionFrom || mach_over > kMachProtectionFrom || near_limits) on = 1;
+    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
+    const bool at_the_limit = limit.speed > 0 && target <= limit.speed && h() < limit.altitude + kLimitFloorAbove;
+    const float from = at_the_limit ? kLimitProtectionFrom : kProtectionFrom;
+    if (((over > from || mach_over > kMachProtectionFrom) && gaining) || near_limits) on = 1;
     else if (over < -kProtectionEnd && (!mach_flown || mach_over < 0)) on = 0;
     return on != 0;
   }
@@ -582,6 +591,13 @@ class VnavTick {
       vs = -slope * v_.ground_speed / 60.0 - (h() - path) / kRegainMinutes;
     }
     vs = std::clamp(vs, kMaxPathDescent, 0.0);
+    // Not through the speed limit's altitude while faster than the limit: the path's level
+    // stretch above it is where the aircraft slows, and one that comes to it faster than the
+    // stretch allows for holds it level there until slowed (the path is regained below).
+    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
+    if (limit.speed > 0 && v_.ias > static_cast<float>(limit.speed) + kLimitSlack && h() >= limit.altitude - kLimitFloorBelow &&
+        h() <= limit.altitude + kLimitFloorAbove)
+      vs = std::max(vs, std::min(0.0, -(h() - limit.altitude) / kRegainMinutes));
     // Not below the altitude of the point sequenced last until it is passed: the next target's
     // path may lie below it there. Down toward it no faster than reaches it at the point (or
     // within a minute, if sooner), so that a point whose path ends at it is still met there; an

@@ -381,6 +381,7 @@ void Interventions::begin(Running& r, const Sample& s) {
       p_.click(kFcu, Action::ApltAthr);
       r.stage = 1;
       c_.athr_off_by_pilot = true;
+      c_.last_speed_t = s.t;  // the speed is left to the pilot's levers
       log(s, "A/THR off");
       return;
     }
@@ -457,7 +458,7 @@ bool Interventions::go_on(Running& r, const Sample& s) {
       if (since < r.what.hold_s) return true;
       if (!st.aplt_AThr) p_.click(kFcu, Action::ApltAthr);
       c_.athr_off_by_pilot = false;
-      c_.last_action_t = s.t;
+      c_.last_action_t = c_.last_speed_t = s.t;
       log(s, "A/THR on");
       return false;
     case PilotAction::ApOffOn:

@@ -208,11 +208,14 @@ void Watch::words(const Sample& s, const PilotContext& c) {
     fault("the VNAV word changes only at a cause", s.t,
           std::to_string(last_->vnav_word) + " to " + std::to_string(s.vnav_word) + "; " + where(s));
   // FMA words that come back within ten seconds with no cause between.
+  // The FMC's target or cruise level changing (a constraint passed, a step) is a cause too.
+  if (s.tgt_altitude != last_->tgt_altitude || s.crz_altitude != last_->crz_altitude) last_target_change_t_ = s.t;
   auto column = [&](const std::string& name, const std::string& before, const std::string& now) {
     if (before == now) return;
     auto& changes = word_changes_[name];
     for (const auto& w : changes)
-      if (s.t - w.t <= kFlicker && w.from == now && w.to == before && w.t > c.last_action_t + kCause)
+      if (s.t - w.t <= kFlicker && w.from == now && w.to == before && w.t > c.last_action_t + kCause &&
+          last_target_change_t_ < w.t - kCause)
         fault("an FMA word returns only at a cause", s.t,
               name + " " + w.from + " to " + w.to + " at " + f0(w.t) + " s and back; " + where(s));
     changes.push_back({s.t, before, now});
@@ -264,7 +267,7 @@ void Watch::track(const Sample& s, const PilotContext& c) {
     if (!capturing_) capture_began_ = s.t;
     capturing_ = true;
     turning_.reset();
-    if (std::fabs(xtk) < 0.25 && s.t - c.last_lateral_t >= 3) {
+    if (std::fabs(xtk) < 0.25 && along > 0 && std::fabs(turn_deg(s.track, course)) < 10 && s.t - c.last_lateral_t >= 3) {
       capturing_ = false;
       if (on_route_since_ < 0) on_route_since_ = s.t;
     }
@@ -398,7 +401,7 @@ void Watch::tops(const Sample& s, const PilotContext& c) {
   if (levelled_at_cruise_ && cruise_levelled_t_ == s.t && climb_began_ >= 0) {
     // From the climb's beginning, once the aircraft flies the route (its way from the runway to
     // the route is none of the route's distances), and not before a pilot's change.
-    const double since = std::max({climb_began_, on_route_since_, std::max(c.last_vertical_t, c.last_route_edit_t) + 20});
+    const double since = std::max({climb_began_, on_route_since_, std::max({c.last_vertical_t, c.last_speed_t, c.last_route_edit_t}) + 20});
     const auto tc = shown(tc_shown_, since);
     if (tc && clean && on_route_since_ >= 0 && s.t - since > 60) {
       const double d = std::fabs(along_route(s, *tc) - along_route(s, s.at));
@@ -413,7 +416,7 @@ void Watch::tops(const Sample& s, const PilotContext& c) {
     descent_began_ = true;
     descent_began_t_ = s.t;
     predicted_at_td_ = s.predicted;
-    const double since = std::max(cruise_levelled_t_, std::max(c.last_vertical_t, c.last_route_edit_t) + 20);
+    const double since = std::max(cruise_levelled_t_, std::max({c.last_vertical_t, c.last_speed_t, c.last_route_edit_t}) + 20);
     const auto td = shown(td_shown_, since);
     if (td && clean && s.t - since > 60) {
       const double d = std::fabs(along_route(s, *td) - along_route(s, s.at));

@@ -121,6 +121,7 @@ class Watch {
   };
   std::map<std::string, std::vector<WordChange>> word_changes_;
   int alt_word_moving_s_ = 0;
+  double last_target_change_t_ = -1e9;
   // The track: when the aircraft last captured its leg after a cause to leave it.
   bool capturing_ = true;
   double capture_began_ = 0;

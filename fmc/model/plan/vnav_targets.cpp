@@ -144,12 +144,14 @@ void assign_waypoint_speeds(Fmc& fmc) {
     const auto p = at(i);
     const float d = plan.cum_distance[p];
     std::int16_t& speed = plan.speed[p];
-    const bool restricted = plan.altitude1[p] <= perf.spd_rest_altitude;
     if (d >= tc && d <= td) {
       speed = fd.crzspd;
     } else if (speed >= kPilotSpeed) {
       // A pilot's speed stays in the climb and the descent.
     } else if (d < tc) {
+      // Under the speed limit where the climb passes the point: a constrained point's own
+      // altitude is only the least it is passed at ("6000A" passed at FL190 is above the limit).
+      const bool restricted = plan.path_altitude[p] <= perf.spd_rest_altitude;
       speed = restricted ? std::min(fd.clbspd, restriction) : fd.clbspd;
     } else {
       speed = descent_point_speed(fmc, i);

@@ -259,11 +259,23 @@ TEST_F(VnavTargets, EachPointFliesItsPhasesSpeedUnderTheRestriction) {
   };
   for (std::size_t i = 0; i < 10; ++i) {
     plan().altitude1[i] = points[i].altitude;
+    plan().path_altitude[i] = points[i].altitude;
     plan().type[i] = points[i].type;
     plan().speed[i] = points[i].before;
   }
   assign_waypoint_speeds(fmc());
   for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(plan().speed[i], points[i].want) << i;
+
+  // A climb point constrained at or above 6000 ft but passed at 19000 ft lies above the limit;
+  // one passed at 9000 ft under it.
+  for (const auto& [path, want] : {std::pair{19000, 280}, std::pair{9000, 250}}) {
+    plan().altitude1[1] = 6000;
+    plan().path_altitude[1] = path;
+    plan().speed[1] = 0;
+    assign_waypoint_speeds(fmc());
+    EXPECT_EQ(plan().speed[1], want) << path;
+  }
+  plan().path_altitude[1] = 8000;
 
   // A plain point under the restriction descends at its speed; with an arrival runway the point
   // before the destination gets 0.

@@ -81,7 +81,8 @@ constexpr float kLevelFpm = 300;
 // while the aircraft moves faster than kLevelFpm, never ALT* while it moves away.
 Word altitude_word(float d, float closing_fpm, float vs, const char* away) {
   if (d <= kAltitudeHeld && std::fabs(vs) <= kLevelFpm) return {"ALT"};
-  if (d <= kAltitudeFar && closing_fpm > 0) return {"ALT*", Row::Second};
+  // Closing on it, or at it and still settling (a capture that runs a few feet past its level).
+  if (d <= kAltitudeHeld || (d <= kAltitudeFar && closing_fpm > 0)) return {"ALT*", Row::Second};
   return {away};
 }
 

@@ -120,27 +120,49 @@ TEST_F(PfdModes, TheVerticalColumn) {
     double altitude;
     bool climb, descent;
     double glideslope;
+    double vs_fpm;
     const char* word;
     int row;
   };
+  // The words follow the motion: ALT* while closing on the selected altitude, V/S or ALT level
+  // away from it.
   const Case cases[] = {
-      {0, 3000, false, false, 0, "V/S", 1},  {0, 9600, false, false, 0, "ALT*", 2},
-      {0, 9990, false, false, 0, "ALT", 1},  {0, 9500, false, false, 0, "ALT*", 2},
-      {0, 10025, false, false, 0, "ALT", 1}, {1, 3000, true, false, 0, "CLB", 1},
-      {1, 9990, false, true, 0, "DES", 1},   {1, 3000, false, false, 0, "ALT", 1},
-      {1, 9600, false, false, 0, "ALT*", 2}, {1, 9990, false, false, 0, "ALT", 1},
-      {2, 3000, false, false, 41, "GS*", 2}, {2, 3000, false, false, -60, "GS*", 2},
-      {2, 3000, false, false, -40, "GS", 1},  {2, 3000, false, false, 12, "GS", 1},
-      {3, 3000, false, false, 0, nullptr, 0},
+      {0, 3000, false, false, 0, 1500, "V/S", 1},  {0, 9600, false, false, 0, 1500, "ALT*", 2},
+      {0, 9600, false, false, 0, 0, "V/S", 1},     {0, 9600, false, false, 0, -1500, "V/S", 1},
+      {0, 9990, false, false, 0, 0, "ALT", 1},     {0, 9500, false, false, 0, 1500, "ALT*", 2},
+      {0, 10025, false, false, 0, 0, "ALT", 1},    {1, 3000, true, false, 0, 1500, "CLB", 1},
+      {1, 9990, false, true, 0, 0, "DES", 1},      {1, 3000, false, false, 0, 0, "ALT", 1},
+      {1, 9600, false, false, 0, 1500, "ALT*", 2}, {1, 9990, false, false, 0, 0, "ALT", 1},
+      {2, 3000, false, false, 41, 0, "GS*", 2},    {2, 3000, false, false, -60, 0, "GS*", 2},
+      {2, 3000, false, false, -40, 0, "GS", 1},    {2, 3000, false, false, 12, 0, "GS", 1},
+      {3, 3000, false, false, 0, 0, nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " at " << c.altitude << (c.climb ? " CLB" : "")
                                       << (c.descent ? " DES" : ""));
     panel.pin(0x4A, c.altitude);
     panel.pin(0x29, c.glideslope);
+    panel.pin(0x41, c.vs_fpm / 0.7689468503937007);
     set_phase(c.climb, false, c.descent);
     draw();
     m().state.aplt_VMode = c.mode;
+    m().state.aplt_AltSel = 10000;
+    redraw();
+    expect_word(cx + 5, c.word, c.row);
+  }
+  // A capture that runs a few feet past its level while still climbing stays ALT* until level.
+  const struct {
+    double altitude, vs_fpm;
+    const char* word;
+    int row;
+  } settling[] = {{10001, 600, "ALT*", 2}, {10020, 310, "ALT*", 2}, {10020, 100, "ALT", 1}, {10400, 600, "V/S", 1}};
+  for (const auto& c : settling) {
+    SCOPED_TRACE(::testing::Message() << "V/S at " << c.altitude << " ft, " << c.vs_fpm << " ft/min");
+    panel.pin(0x4A, c.altitude);
+    panel.pin(0x41, c.vs_fpm / 0.7689468503937007);
+    set_phase(false, false, false);
+    draw();
+    m().state.aplt_VMode = 0;
     m().state.aplt_AltSel = 10000;
     redraw();
     expect_word(cx + 5, c.word, c.row);
@@ -171,7 +193,8 @@ TEST_F(PfdModes, TheThrustColumn) {
       {false, true, 1, false, false, true, false, 30.9f, 25000, "IDLE", left},  // N1 30 once truncated
       {false, true, 1, true, false, true, false, 85, 25000, "MACH", left},
       {false, true, 1, false, false, true, false, 85, 26000, "MACH", left},
-      {false, true, 1, false, false, false, false, 85, 25000, nullptr, left},
+      // Level without the FMC's phase (at a constraint, a capture): the speed held.
+      {false, true, 1, false, false, false, false, 85, 25000, "SPD", left},
       {false, true, 2, false, true, false, false, 85, 25000, nullptr, left},
   };
   for (const Case& c : cases) {
