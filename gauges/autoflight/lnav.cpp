@@ -236,7 +236,10 @@ void fmgs_lnav_great_circle_leg(Module& m) {
   if (st.leg_started == 0) {
     const std::int32_t active = b.change->current_point;
     const Point from = point(*b.plan, active - 1);
-    const Point lead = destination(from, great_circle(from, point(*b.plan, active)).course, reach);
+    // Never at or beyond the leg's end: a leg shorter than the lead's distance (after a direct
+    // leg sequenced at the sequencing distance) would be passed over at once.
+    const GreatCircle leg = great_circle(from, point(*b.plan, active));
+    const Point lead = destination(from, leg.course, std::isfinite(leg.distance) ? std::min(reach, std::max(0.0, leg.distance - 2 * kLeadStep)) : reach);
     st.lead_lat = lead.lat, st.lead_lon = lead.lon;
     st.leg_started = 1;
     publish_lead_point(m, b);

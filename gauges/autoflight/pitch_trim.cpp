@@ -363,9 +363,13 @@ void fmgs_descent_pitch_on_speed(Module& m, float altitude, std::int32_t speed, 
   if (altitude >= kMachAltitude)
     speed_step(m, m.autoflight.pitch.descent_speed, {.mach = true, .centre = mach, .half_width = 0.01f},
                SpeedWords{.spd_var = fmgs_mach_to_cas(altitude, mach), .mach_var = 0});
-  else
-    speed_step(m, m.autoflight.pitch.descent_speed, {.centre = static_cast<float>(speed), .half_width = 4},
+  else {
+    // The speed limit's speed is not to be passed: its band lies just under it, as the climb's.
+    const bool at_limit = static_cast<float>(speed) == kLimitSpeed;
+    speed_step(m, m.autoflight.pitch.descent_speed,
+               {.centre = at_limit ? kLimitSpeed - kUnderLimit : static_cast<float>(speed), .half_width = at_limit ? 2.0f : 4.0f},
                SpeedWords{.spd_var = speed, .mach_var = 0});
+  }
 }
 
 void fmgs_level_change_pitch_on_speed(Module& m, std::int32_t speed, float mach, std::int32_t kind) {

@@ -58,6 +58,7 @@ constexpr double kLimitFloorAbove = 250.0, kLimitFloorBelow = 300.0;
 // target by kProtectionEnd.
 constexpr float kProtectionFrom = 15.0f, kLimitProtectionFrom = 1.5f, kProtectionEnd = 2.0f;
 constexpr float kMachProtectionFrom = 0.02f;
+constexpr double kLimitCaptureWaitAbove = 500.0;  // ft above a target down to which a capture waits
 constexpr float kVmo = 350.0f, kMmo = 0.82f;           // kt, Mach: the aircraft's limits
 constexpr float kLimitMargin = 5.0f, kMachLimitMargin = 0.01f;
 constexpr int kHolds = 5;
@@ -388,7 +389,7 @@ class VnavTick {
         wb_.change_dirty = true;
         [[fallthrough]];
       case vmode::kDescent:
-        if (h() < target - margin && !slowing_for_the_limit(target)) {
+        if (h() < target - margin && !slowing_for_the_limit(target) && !over_the_limit_below_it(target)) {
           captured = true;
           if (target == cruise_altitude) {
             mode() = vmode::kCruiseCaptureAbove;
@@ -422,6 +423,24 @@ class VnavTick {
     const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
     return limit.speed > 0 && target < limit.altitude && h() >= limit.altitude &&
            v_.ias > static_cast<float>(limit.speed) + kLimitSlack;
+  }
+
+  // Whether the capture of `target`, below the speed limit's altitude, waits while the aircraft
+  // is over the limit and well above the target: the capture's vertical speed, at idle, would
+  // carry the speed further over the limit; the descent's speed protection slows it first, and
+  // its shallower descent begins the capture later.
+  bool over_the_limit_below_it(double target) const {
+    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
+    return limit.speed > 0 && h() < limit.altitude && h() - target > kLimitCaptureWaitAbove &&
+           v_.ias > static_cast<float>(limit.speed) + kLimitProtectionFrom;
+  }
+
+  // Whether the descent is held about the speed limit's altitude while the aircraft is still
+  // faster than the limit.
+  bool held_above_the_limit() const {
+    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
+    return limit.speed > 0 && v_.ias > static_cast<float>(limit.speed) + kLimitSlack &&
+           h() >= limit.altitude - kLimitFloorBelow && h() <= limit.altitude + kLimitFloorAbove;
   }
 
   void captured_at(std::int32_t vertical_mode) {
@@ -549,10 +568,15 @@ class VnavTick {
     }
     const auto sel = selected_speed();
     const std::int32_t managed_target = fmgs_descent_speed_target(m_);
-    const bool protect = p.step_trigger != 1 && p.destype == 0 && !sel && path_gives_way_to_speed(managed_target, p.desmach);
+    // Near the speed limit's altitude and still faster than the limit, the path descent's floor
+    // holds the aircraft above it while it slows: the speed steps would pitch it through.
+    const bool protect = p.step_trigger != 1 && p.destype == 0 && !sel && path_gives_way_to_speed(managed_target, p.desmach) &&
+                         !held_above_the_limit();
     if (p.step_trigger == 1 || p.destype == 1 || sel || protect) {
       // A speed descent: pitch on speed, thrust at idle. A selected speed is held so, and a path
-      // descent too fast for its speed gives way to it.
+      // descent too fast for its speed gives way to it, its pitch steps taken from the pitch
+      // flown (the path's own target may lie a degree below it).
+      if (b_.ap->vertical_mode != kApSpeedSteps) fmgs_take_pitch_references(m_);
       b_.ap->vertical_mode = kApSpeedSteps;
       mode() = vmode::kDescent;
       clear_holds();
@@ -594,10 +618,8 @@ class VnavTick {
     // Not through the speed limit's altitude while faster than the limit: the path's level
     // stretch above it is where the aircraft slows, and one that comes to it faster than the
     // stretch allows for holds it level there until slowed (the path is regained below).
-    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
-    if (limit.speed > 0 && v_.ias > static_cast<float>(limit.speed) + kLimitSlack && h() >= limit.altitude - kLimitFloorBelow &&
-        h() <= limit.altitude + kLimitFloorAbove)
-      vs = std::max(vs, std::min(0.0, -(h() - limit.altitude) / kRegainMinutes));
+    if (held_above_the_limit())
+      vs = std::max(vs, std::min(0.0, -(h() - speed_limit(b_.change->spd_alt_rest).altitude) / kRegainMinutes));
     // Not below the altitude of the point sequenced last until it is passed: the next target's
     // path may lie below it there. Down toward it no faster than reaches it at the point (or
     // within a minute, if sooner), so that a point whose path ends at it is still met there; an

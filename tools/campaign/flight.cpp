@@ -1,5 +1,6 @@
 #include "tools/campaign/flight.h"
 
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -217,7 +218,7 @@ FlightResult fly(const Region& region, const FlightPlan& plan, const FlightOptio
         result.log.push_back(points);
       }
       watch.check(s, context);
-      if (options.trace && static_cast<long>(t) % 10 == 0) {
+      if (options.trace && (static_cast<long>(t) % 10 == 0 || std::getenv("CAMPAIGN_EVERY_SECOND"))) {
         std::string line = state_line(s);
         if (auto* cockpit = p.flight().fmc().cockpit()) {
           const auto& prof = cockpit->fmc().perf.vnav_profile;
@@ -227,6 +228,7 @@ FlightResult fly(const Region& region, const FlightPlan& plan, const FlightOptio
                         s.tc ? distance_nm(s.at, *s.tc) : -1.0, distance_nm(s.at, {prof.td_lat, prof.td_lon}), s.td ? distance_nm(s.at, *s.td) : -1.0,
                         p.flight().perf().descent_pt);
           line += b;
+          if (auto* change = p.module().fmc_blocks.mapped<fmlink::FM_Change>()) line += "  off path " + std::to_string(change->gld_altitude);
           const auto& route = cockpit->fmc().route.flight_plan;
           const int active = route.current_point;
           if (active >= 1 && active < 99) {

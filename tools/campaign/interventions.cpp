@@ -431,6 +431,13 @@ bool Interventions::go_on(Running& r, const Sample& s) {
       p_.click(kFcu, Action::ApltAltitudeKnob);
       c_.last_action_t = c_.last_vertical_t = s.t;
       log(s, "FCU altitude " + std::to_string(st.aplt_Alt) + " and pushed");
+      // The reversion left the speed selected where it was: the pilot takes managed speed back
+      // with the managed vertical mode.
+      if (st.aplt_SMode != 1) {
+        p_.click(kFcu, Action::ApltSpeedKnob);
+        c_.last_speed_t = s.t;
+        log(s, "speed pushed");
+      }
       return false;
     case PilotAction::SpeedPullPush:
       if (since < r.what.hold_s) return true;

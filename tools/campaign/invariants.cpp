@@ -24,6 +24,7 @@ constexpr double kConstraintFeet = 300, kConstraintKnots = 10;
 // A word that comes back within this long without a cause flickers.
 constexpr double kFlicker = 10;
 constexpr double kCause = 5;  // seconds a pilot's action counts as the cause of a change
+constexpr double kPassedBy = 0.1;  // NM beyond its closest approach at which a point counts as passed
 
 std::string f1(double v) {
   char b[32];
@@ -323,32 +324,70 @@ void Watch::track(const Sample& s, const PilotContext& c) {
 }
 
 void Watch::sequencing(const Sample& s, const PilotContext& c) {
-  // The closest approach to the active point, for its constraint when it is passed.
-  const int i = s.current_point;
-  if (i >= 0 && i < static_cast<int>(s.plan.size())) {
+  // The closest approach to the active point and to the point left behind, for their constraints:
+  // a turn sequences its point before the aircraft comes abeam it.
+  auto closest = [&](int i) {
+    if (i < 0 || i >= static_cast<int>(s.plan.size())) return;
     const double d = distance_nm(s.at, s.plan[static_cast<std::size_t>(i)].at);
     Passing& p = passing_[i];
     if (d < p.distance) p = {d, s.altitude, s.ias, s.t, managed(s) && s.t - c.last_vertical_t > 60};
+  };
+  // A point made active anew (a DIRECT TO, a route changed under it) is approached anew.
+  auto ident_at = [](const Sample& x, int i) {
+    return i >= 0 && i < static_cast<int>(x.plan.size()) ? x.plan[static_cast<std::size_t>(i)].ident : std::string();
+  };
+  if (last_ && (last_->current_point != s.current_point || ident_at(*last_, s.current_point) != ident_at(s, s.current_point)))
+    passing_.erase(s.current_point);
+  closest(s.current_point);
+  if (left_behind_) {
+    const int k = left_behind_->index;
+    const bool same_route = ident_at(s, k) == left_behind_->plan[static_cast<std::size_t>(k)].ident &&
+                            ident_at(s, k + 1) == ident_at(*last_, k + 1);
+    if (!same_route) {
+      left_behind_.reset();
+    } else if (s.current_point == k + 1) {
+      closest(k);
+      const bool moving_away = distance_nm(s.at, s.plan[static_cast<std::size_t>(k)].at) > passing_[k].distance + kPassedBy;
+      if (moving_away) {
+        passed(*left_behind_, s, c);
+        left_behind_.reset();
+      }
+    } else {
+      // Sequenced on before coming by it: judged as it stands; another change of the route
+      // leaves it unjudged, as the route it belonged to is gone.
+      if (s.current_point == k + 2) passed(*left_behind_, s, c);
+      left_behind_.reset();
+    }
   }
   if (!last_ || last_->current_point == s.current_point) return;
   const int was = last_->current_point;
   const bool cause = s.t - c.last_lateral_t <= kCause || s.t - c.last_route_edit_t <= kCause;
   if (s.current_point != was + 1 && !cause && !s.route_ended)
     fault("sequencing in order", s.t, "from " + std::to_string(was) + " to " + std::to_string(s.current_point) + "; " + where(s));
-  // The constraint of the point left behind.
+  // The constraint of the point left behind, judged once the aircraft has come by it.
   if (was < 0 || was >= static_cast<int>(last_->plan.size()) || s.current_point != was + 1) return;
-  const PlanPoint& point = last_->plan[static_cast<std::size_t>(was)];
+  left_behind_ = LeftBehind{was, last_->plan, passing_[was]};
+}
+
+void Watch::passed(const LeftBehind& behind, const Sample& s, const PilotContext& c) {
+  const int was = behind.index;
+  const PlanPoint& point = behind.plan[static_cast<std::size_t>(was)];
+  // A fly-by point is passed from where the guidance sequences it to where the aircraft comes
+  // abeam it in the turn: a constraint or prediction is met when it is met at either.
   const Passing& p = passing_[was];
+  const Passing& q = behind.at_sequencing;
   // The runway's altitude is the landing's, flown by the approach, not by VNAV.
   if (!p.managed || p.distance > 3 || c.heading_by_pilot || point.runway) return;
-  bool met = true;
-  switch (point.restriction) {
-    case 1: met = p.altitude >= point.alt_1 - kConstraintFeet; break;
-    case 2: met = p.altitude <= point.alt_1 + kConstraintFeet; break;
-    case 3: met = std::fabs(p.altitude - point.alt_1) <= kConstraintFeet; break;
-    case 4: met = p.altitude <= point.alt_1 + kConstraintFeet && p.altitude >= point.alt_2 - kConstraintFeet; break;
-    default: break;
-  }
+  auto meets = [&](double altitude) {
+    switch (point.restriction) {
+      case 1: return altitude >= point.alt_1 - kConstraintFeet;
+      case 2: return altitude <= point.alt_1 + kConstraintFeet;
+      case 3: return std::fabs(altitude - point.alt_1) <= kConstraintFeet;
+      case 4: return altitude <= point.alt_1 + kConstraintFeet && altitude >= point.alt_2 - kConstraintFeet;
+      default: return true;
+    }
+  };
+  bool met = meets(p.altitude) || (q.managed && meets(q.altitude));
   if (!met && point.phase == 1 && point.restriction == 1 && p.altitude < point.alt_1) {
     note("an at-or-above of the climb the aircraft could not reach at its climb thrust (" + point.ident + " " +
          std::to_string(point.alt_1) + "A passed at " + f0(p.altitude) + " ft)");
@@ -358,7 +397,7 @@ void Watch::sequencing(const Sample& s, const PilotContext& c) {
     fault("every constraint met within 300 ft", s.t,
           point.ident + " " + std::to_string(point.alt_1) + "/" + std::to_string(point.alt_2) + " kind " +
               std::to_string(point.restriction) + " passed at " + f0(p.altitude) + " ft, " + f1(p.distance) + " NM; " + where(s));
-  if (point.speed > 0 && point.phase == 3 && p.ias > point.speed + kConstraintKnots)
+  if (point.speed > 0 && point.phase == 3 && p.ias > point.speed + kConstraintKnots && q.ias > point.speed + kConstraintKnots)
     fault("every speed constraint met within 10 kt", s.t,
           point.ident + " " + f0(point.speed) + " kt passed at " + f0(p.ias) + " kt; " + where(s));
   // The LEGS prediction of the descent, as it stood at the top of descent; at a constrained point
@@ -369,10 +408,11 @@ void Watch::sequencing(const Sample& s, const PilotContext& c) {
       s.t - c.last_route_edit_t > 120 && c.last_vertical_t < descent_began_t_) {
     const double predicted = predicted_at_td_[static_cast<std::size_t>(was)];
     int last_constraint = -1;
-    for (int k = 0; k < static_cast<int>(last_->plan.size()); ++k)
-      if (last_->plan[static_cast<std::size_t>(k)].restriction != 0 && last_->plan[static_cast<std::size_t>(k)].phase == 3)
+    for (int k = 0; k < static_cast<int>(behind.plan.size()); ++k)
+      if (behind.plan[static_cast<std::size_t>(k)].restriction != 0 && behind.plan[static_cast<std::size_t>(k)].phase == 3)
         last_constraint = k;
-    if (was <= last_constraint && std::fabs(p.altitude - predicted) > kConstraintFeet)
+    if (was <= last_constraint && std::fabs(p.altitude - predicted) > kConstraintFeet &&
+        !(q.managed && std::fabs(q.altitude - predicted) <= kConstraintFeet))
       fault("within 300 ft of the LEGS predictions from the T/D to the last constraint", s.t,
             point.ident + " predicted " + f0(predicted) + " ft, passed at " + f0(p.altitude) + " ft; " + where(s));
   }

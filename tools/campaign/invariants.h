@@ -144,6 +144,14 @@ class Watch {
     bool managed = false;
   };
   std::map<int, Passing> passing_;
+  // The point sequenced last, until the aircraft has come by it, and the plan as it stood then.
+  struct LeftBehind {
+    int index = 0;
+    std::vector<PlanPoint> plan;
+    Passing at_sequencing;  // its closest approach while it was active
+  };
+  std::optional<LeftBehind> left_behind_;
+  void passed(const LeftBehind& behind, const Sample& s, const PilotContext& c);
   std::vector<double> predicted_at_td_;
   std::optional<double> step_began_;
 };

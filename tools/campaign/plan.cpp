@@ -373,8 +373,20 @@ FlightPlan make_plan(const Region& region, std::uint64_t seed) {
 
   std::vector<LatLon> points;
   const double length = route_length(p, region, points);
-  const int top = highest_level(length);
-  p.cruise_ft = random.between(std::min(10, top), top) * 1000;
+  // The cruise level lies at or above every altitude the procedures ask a point to be passed at
+  // or above: the FMC refuses a cruise altitude below a constraint of the route.
+  int lowest = 10;
+  const std::pair<const std::optional<ProcedureChoice>*, const Airport*> procedures[] = {{&p.sid, p.origin},
+                                                                                         {&p.star, p.destination}};
+  for (const auto& [choice, airport] : procedures)
+    if (choice->has_value())
+      for (const auto* s : region.procedures(airport->ident, airport == p.origin))
+        if (s->name == (*choice)->name && s->transition == (*choice)->transition)
+          for (const auto& l : s->legs)
+            if (l.constraint == 'A' || l.constraint == 'T' || l.constraint == 'M')
+              lowest = std::max(lowest, (std::min(l.alt1, l.constraint == 'M' ? l.alt2 : l.alt1) + 999) / 1000);
+  const int top = std::max(highest_level(length), lowest);
+  p.cruise_ft = random.between(std::min(lowest, top), top) * 1000;
   p.zfw_klb = std::round(random.uniform(95, 128) * 10) / 10;
   p.reserves_klb = std::round(random.uniform(4, 8) * 10) / 10;
   p.cost_index = random.between(0, 200);
@@ -382,6 +394,15 @@ FlightPlan make_plan(const Region& region, std::uint64_t seed) {
 
   // The start.
   const RunwayEnd* dep = runway(*p.origin, p.departure_runway);
+  // A start in the air lies before the descent: a route too short for a cruise past the climb
+  // starts some way before the T/D instead, and one too short for that at the runway.
+  {
+    const double climb_nm = p.cruise_ft / 1000.0 * 3.5;
+    const double descent_nm = p.cruise_ft / 1000.0 * 3.2 + 10;
+    const double latest = length - descent_nm - 30;
+    if (p.start == StartKind::Cruise && latest < climb_nm + 10) p.start = StartKind::Descent;
+    if (p.start == StartKind::Descent && latest < 40) p.start = StartKind::Departure;
+  }
   if (p.start == StartKind::Departure || points.size() < 5) {
     p.start = StartKind::Departure;
     // 2 NM past the far end of the runway, 1500 ft above the field, climbing out.
@@ -403,31 +424,27 @@ FlightPlan make_plan(const Region& region, std::uint64_t seed) {
     } else {
       want_from_origin = length - descent_nm - random.uniform(30, 70);
     }
-    want_from_origin = std::clamp(want_from_origin, 40.0, length - 30);
-    // The first route line point beyond that distance.
-    double sofar = 0;
-    std::size_t index = 0;
-    for (std::size_t i = 1; i < points.size() - 1; ++i) {
-      sofar += distance_nm(points[i - 1], points[i]);
-      if (sofar >= want_from_origin) {
-        index = i;
-        break;
-      }
-    }
-    // It must be a point of the route's lines (a SID's or STAR's points are typed too, but a
-    // route line's point is known to the RTE page by its ident alone).
+    want_from_origin = std::clamp(want_from_origin, 40.0, std::max(40.0, length - descent_nm - 30));
+    // The first point of the route's lines at or beyond that distance along the route, and
+    // before the descent (a SID's or STAR's points are typed too, but a route line's point is
+    // known to the RTE page by its ident alone); else the last line point before the descent.
+    std::vector<double> along(points.size(), 0.0);
+    for (std::size_t i = 1; i < points.size(); ++i) along[i] = along[i - 1] + distance_nm(points[i - 1], points[i]);
+    const double before_descent = length - descent_nm - 12;
     const RouteLine* target_line = nullptr;
-    for (const auto& l : p.lines)
-      if (std::fabs(l.to.lat - points[index].lat) < 1e-6 && std::fabs(l.to.lon - points[index].lon) < 1e-6) target_line = &l;
-    if (target_line == nullptr && !p.lines.empty()) {
-      // The nearest line point after the wanted distance, else the last line.
-      target_line = &p.lines.back();
-      double best = 1e9;
-      for (const auto& l : p.lines) {
-        const double d = std::fabs(distance_nm(points.front(), at(l.to)) - want_from_origin);
-        if (d < best) best = d, target_line = &l;
-      }
+    const RouteLine* last_before = nullptr;
+    for (const auto& l : p.lines) {
+      double at_nm = -1;
+      for (std::size_t i = 0; i < points.size(); ++i)
+        if (std::fabs(l.to.lat - points[i].lat) < 1e-6 && std::fabs(l.to.lon - points[i].lon) < 1e-6) {
+          at_nm = along[i];
+          break;
+        }
+      if (at_nm < 0 || at_nm > before_descent) continue;
+      last_before = &l;
+      if (target_line == nullptr && at_nm >= want_from_origin) target_line = &l;
     }
+    if (target_line == nullptr) target_line = last_before;
     if (target_line == nullptr) {
       p.start = StartKind::Departure;
       return make_plan(region, seed + 1000003);
