@@ -58,7 +58,9 @@ constexpr double kLimitFloorAbove = 250.0, kLimitFloorBelow = 300.0;
 // target by kProtectionEnd.
 constexpr float kProtectionFrom = 15.0f, kLimitProtectionFrom = 1.5f, kProtectionEnd = 2.0f;
 constexpr float kMachProtectionFrom = 0.02f;
-constexpr double kLimitCaptureWaitAbove = 500.0;  // ft above a target down to which a capture waits
+constexpr double kLimitCaptureWaitAbove = 500.0;
+constexpr double kSlowingMargin = 1.0;
+constexpr double kLimitSlowingBand = 1500.0;  // ft above the limit's altitude where the managed speed is the limit's  // NM more before the T/D the cruise slows to the descent's speed  // ft above a target down to which a capture waits
 constexpr float kVmo = 350.0f, kMmo = 0.82f;           // kt, Mach: the aircraft's limits
 constexpr float kLimitMargin = 5.0f, kMachLimitMargin = 0.01f;
 constexpr int kHolds = 5;
@@ -536,6 +538,23 @@ class VnavTick {
     return on != 0;
   }
 
+  // The speed the path plans where the aircraft is: the descent speed, the limit's below its
+  // altitude and in the band above it where the managed speed slows to it, the speed of a point not yet passed. The slowing to a slower point ahead
+  // is the path's own level stretch before it, so a managed target that anticipates it does not
+  // take the path from the aircraft before the stretch.
+  std::int32_t path_planned_speed() const {
+    const FM_Performance& p = *b_.perf;
+    if (b_.change->hold_status != 0) return 0;
+    std::int32_t v = p.desspd;
+    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
+    if (limit.speed > 0 && v > limit.speed &&
+        (h() < limit.altitude || (h() <= limit.altitude + kLimitSlowingBand && st_.vnav_target_alt < limit.altitude)))
+      v = limit.speed;
+    const std::int32_t point = point_not_yet_passed(b_, v_);
+    if (point >= 0 && b_.plan->wpt[point].speed > 0) v = std::min(v, truncate_to_int32(b_.plan->wpt[point].speed));
+    return v;
+  }
+
   // Distance in NM from the aircraft to the active point and along the legs from it to the
   // descent's constraint point.
   double distance_to_constraint() const {
@@ -570,8 +589,8 @@ class VnavTick {
     const std::int32_t managed_target = fmgs_descent_speed_target(m_);
     // Near the speed limit's altitude and still faster than the limit, the path descent's floor
     // holds the aircraft above it while it slows: the speed steps would pitch it through.
-    const bool protect = p.step_trigger != 1 && p.destype == 0 && !sel && path_gives_way_to_speed(managed_target, p.desmach) &&
-                         !held_above_the_limit();
+    const bool protect = p.step_trigger != 1 && p.destype == 0 && !sel &&
+                         path_gives_way_to_speed(std::max(managed_target, path_planned_speed()), p.desmach) && !held_above_the_limit();
     if (p.step_trigger == 1 || p.destype == 1 || sel || protect) {
       // A speed descent: pitch on speed, thrust at idle. A selected speed is held so, and a path
       // descent too fast for its speed gives way to it, its pitch steps taken from the pitch
@@ -692,6 +711,8 @@ class VnavTick {
       if (b_.change->hold_status != 0) {
         p.spd_hold = 1;
         p.spd_var = b_.plan->cur_hold == fmlink::kNoHold ? p.spd_var : b_.plan->hold_pt[b_.plan->cur_hold].speed;
+      } else if (slowing_for_the_descent()) {
+        speed_words(h(), std::min(p.crzspd, p.desspd), p.desmach > 0 ? std::min(p.crzmach, p.desmach) : p.crzmach);
       } else {
         speed_words(h(), p.crzspd, p.crzmach);
       }
@@ -699,6 +720,27 @@ class VnavTick {
     } else if (b_.change->hold_status == 0 && (p.crzspd != 0 || p.crzmach != 0)) {
       st_.cruise_setup_done = 0;  // the cruise targets are written again next tick
     }
+  }
+
+  // Whether the cruise, faster than the descent's speed, slows to it before the top of descent:
+  // from as far before it as the slowing takes level (1 NM a 10 kt), so that the descent leaves
+  // the cruise at the T/D at its own speed instead of crawling down while it slows.
+  bool slowing_for_the_descent() const {
+    const FM_Performance& p = *b_.perf;
+    const float td_lat = b_.plan->vpt[2], td_lon = b_.plan->vpt[3];
+    if (td_lat == fmlink::kNoTopOfClimbLat || (td_lat == 0 && td_lon == 0) || p.desspd <= 0) return false;
+    const auto cas_of = [&](std::int32_t speed, float mach) {
+      double cas = speed > 0 ? speed : 1e9;
+      if (h() >= kMachAltitude && mach > 0) cas = std::min<double>(cas, fmgs_mach_to_cas(static_cast<float>(h()), mach));
+      return cas;
+    };
+    const double cruise = cas_of(p.crzspd, p.crzmach), descent = cas_of(p.desspd, p.desmach);
+    if (cruise >= 1e9 || cruise <= descent) return false;
+    const GreatCircle to_td = fmgs_great_circle(v_.lat, v_.lon, td_lat, td_lon);
+    double rel = std::fabs(static_cast<double>(v_.true_heading) - to_td.course);
+    if (rel >= 360.0) rel -= 360.0;
+    const bool ahead = rel <= 90.0 || rel >= 270.0;
+    return ahead && to_td.distance <= aero::deceleration_distance(cruise, descent) + kSlowingMargin;
   }
 
   void cruise_monitor() {
