@@ -54,9 +54,10 @@ constexpr float kLimitSlack = 5.0f;                    // kt over the speed limi
 // The band about the speed limit's altitude in which the path descent waits for the speed.
 constexpr double kLimitFloorAbove = 250.0, kLimitFloorBelow = 300.0;
 // The path descent gives way to the speed beyond the target by this much (at the speed limit, a
-// limit not to pass, by kLimitProtectionFrom), and takes the path again once back below the
-// target by kProtectionEnd.
-constexpr float kProtectionFrom = 15.0f, kLimitProtectionFrom = 1.5f, kProtectionEnd = 2.0f;
+// limit not to pass, from kLimitProtectionFrom under it: a steep path gains a knot a second and
+// the pitch takes seconds to turn), and takes the path again once back below the target by
+// kProtectionEnd. A capture below the limit's altitude waits while the speed is kLimitOver over it.
+constexpr float kProtectionFrom = 15.0f, kLimitProtectionFrom = -1.0f, kProtectionEnd = 2.0f, kLimitOver = 1.5f;
 constexpr float kMachProtectionFrom = 0.02f;
 constexpr double kLimitCaptureWaitAbove = 500.0;
 constexpr double kSlowingMargin = 1.0;
@@ -382,6 +383,14 @@ class VnavTick {
         speed_words(target, fmgs_capture_climb_speed(m_), b_.perf->clbmach);
         mark_and_raise();
         break;
+      // A capture below the speed limit's altitude that carries the speed over the limit while
+      // still well above its target gives way to the descent, whose speed protection slows it.
+      case vmode::kDescentCapture:
+        if (over_the_limit_below_it(target)) {
+          mode() = vmode::kDescent;
+          descent();
+        }
+        break;
       case vmode::kPathIntercept:
         if (!(h() < target - margin)) {
           path_intercept();
@@ -434,7 +443,7 @@ class VnavTick {
   bool over_the_limit_below_it(double target) const {
     const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
     return limit.speed > 0 && h() < limit.altitude && h() - target > kLimitCaptureWaitAbove &&
-           v_.ias > static_cast<float>(limit.speed) + kLimitProtectionFrom;
+           v_.ias > static_cast<float>(limit.speed) + kLimitOver;
   }
 
   // Whether the descent is held about the speed limit's altitude while the aircraft is still

@@ -145,10 +145,13 @@ Sample sample_of(Pilot& p, double t) {
 int approach_altitude(const Sample& s, const FlightPlan& plan) {
   int lowest = 0;
   for (const auto& w : s.plan) {
+    if (w.phase == 3 && w.restriction != 0) {
+      const int floor = w.restriction == 4 ? w.alt_2 : w.alt_1;
+      if (lowest == 0 || floor < lowest) lowest = floor;
+    }
+    // The approach's first point (the final approach fix, exported with the runway's points)
+    // is the last the FCU is set for.
     if (w.runway) break;
-    if (w.phase != 3 || w.restriction == 0) continue;
-    const int floor = w.restriction == 4 ? w.alt_2 : w.alt_1;
-    if (lowest == 0 || floor < lowest) lowest = floor;
   }
   const int field = plan.destination->elevation_ft;
   if (lowest == 0) lowest = field + 1500;
