@@ -2,6 +2,7 @@
 // simhost's windows: the main window "FS98MAIN" with the panel window "Main Panel", and what
 // the FMC program docks into the gauge module's pop-up window (class RZ518FMC).
 
+#include <string>
 #include <vector>
 
 #include "platform/win/system.h"
@@ -17,8 +18,13 @@ inline constexpr const char* kMainTitle = "simhost";
 // `panel_top` pixels. False when there is no window system to open them on.
 inline constexpr int kPanelTop = 40;  // the main window's strip above the panel
 bool open_main_window(Host& host, platform::win::Rect rect, int panel_top = kPanelTop);
-// The main window's title says whether the simulation is paused.
+// The main window's title: simhost, the cockpit session when it has a name of its own (two
+// cockpits on one desktop are told apart), whether the simulation is paused, and the key that
+// lists the pilot's keys.
+std::string main_title(const Host& host);
 void show_title(Host& host);
+// The list of the pilot's keys in a window of its own, opened beside the main window or closed.
+void toggle_keys_window(Host& host);
 
 // Puts every window newly docked into the gauge module's pop-up window (a window of this
 // process), found by its class,

@@ -332,6 +332,8 @@ int main(int argc, char** argv) {
 
   // The gauge module, when there is one, loaded once the host's platform is registered.
   simhost::GaugeHost gauges(os, host.vars);
+  host.pilot.on_help = [&host] { simhost::toggle_keys_window(host); };
+  gauges.add_frame_step([&host, &gauges] { simhost::pilot_frame(host, gauges.key_events()); });
   gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
   gauges.set_pause_source([&host] { return host.paused; });
   // The aircraft, parked or as the scenario says, flown every frame.
@@ -355,6 +357,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<std::string> warnings;
+    panels.popup_keys.key_down = [&host](const platform::win::KeyEvent& k) { host.pilot.key_down(k.scan_code, k.shift); };
+    panels.popup_keys.key_up = [&host](const platform::win::KeyEvent& k) { host.pilot.key_up(k.scan_code, k.shift); };
     try {
       panels.load(*panel_config, warnings);
     } catch (const platform::draw::DrawError& e) {

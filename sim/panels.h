@@ -89,6 +89,9 @@ class Panels : public PanelHooks {
   // device context; call before the host starts. A gauge the module lacks is skipped with one
   // warning line in `warnings`. A bitmap resource that cannot be decoded is a warning too.
   void load(const PanelConfig& config, std::vector<std::string>& warnings);
+  // The keys, focus and pointer of the pop-ups beyond their gauges' own (the pilot's keys): set
+  // before show_in.
+  platform::win::WindowHandlers popup_keys;
   // Shows the windows: the main panel in `panel_window` (scaled to its size), the others as
   // pop-ups owned by `main_window`.
   void show_in(platform::win::WindowHandle main_window, platform::win::WindowHandle panel_window);
@@ -161,6 +164,12 @@ class Panels : public PanelHooks {
   const platform::draw::Surface* image(std::int32_t id) const;
   void prepare(platform::fsapi::ElementHeader* element, double sx, double sy);
   void set_open(WindowState& w, bool open);
+  // A zoom window: a pop-up of one gauge named as a main-panel display with a Z added (PFDZ
+  // shows the PFD larger). The display it enlarges, null for another pop-up.
+  const GaugeState* small_display(const WindowState& w) const;
+  // A zoom window being opened goes beside the main window where the screen has room, clear of
+  // the other zoom windows, else over its own display, no higher than the displays' top.
+  void place_zoom(WindowState& w);
   void place(WindowState& w, int width, int height);
   bool plan_gauge(GaugeState& g);
   void paint_gauge(GaugeState& g);
