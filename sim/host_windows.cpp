@@ -2,6 +2,7 @@
 #include "sim/host_windows.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/draw/system_window.h"
 #include "sim/pilot_controls.h"
 #include "sim/host.h"
+#include "sim/panel_config.h"
 
 namespace simhost {
 
@@ -103,6 +105,26 @@ void toggle_keys_window(Host& host) {
   spec.owner = host.main_window;
   host.keys_window = system.create_window(spec, handlers);
   if (host.keys_window != 0) system.invalidate(host.keys_window);
+}
+
+win::Rect place_main_window(const win::System& system, int width, int height) {
+  constexpr int kStep = 64;
+  std::vector<win::Rect> others;
+  for (const auto window : system.windows_of_class(fmlink::kSimulatorClass))
+    if (const auto at = system.window_rect(window)) others.push_back(*at);
+  int left = 0, top = 0;
+  const auto taken = [&] {
+    return std::any_of(others.begin(), others.end(), [&](const win::Rect& r) {
+      return std::abs(r.left - left) < kStep && std::abs(r.top - top) < kStep;
+    });
+  };
+  for (std::size_t i = 0; i <= others.size() && taken(); ++i) left += kStep, top += kStep;
+  const win::Rect screen = system.screen_rect();
+  if (screen.width > 0 && screen.height > 0) {
+    width = std::max(100, std::min(width, screen.width - left - kWindowFrameSide));
+    height = std::max(100, std::min(height, screen.height - top - kWindowFrameRoom));
+  }
+  return {left, top, width, height};
 }
 
 bool open_main_window(Host& host, win::Rect rect, int panel_top) {

@@ -95,8 +95,10 @@ int help() {
       "  wind ALTITUDE DIRECTION SPEED            ft, degrees true from, kt; rising altitudes, interpolated\n"
       "  time YYYY-MM-DDTHH:MM[:SS]               the clock, UTC\n"
       "  nav1 MHZ, nav2 MHZ                       radios tuned at the start\n"
-      "Airports and runway ends come from SCENERY/stations.txt.\n",
+      "Airports and runway ends come from SCENERY/stations.txt. Scenarios/ holds a few to start from.\n"
+      "Without a scenario the aircraft stands cold and dark at a gate of EGLL.\n\n",
       stdout);
+  std::fputs(simhost::pilot_keys_text().c_str(), stdout);
   return 0;
 }
 
@@ -285,7 +287,7 @@ int main(int argc, char** argv) {
         simhost::default_main_window(panel_config ? &*panel_config : nullptr, system->screen_rect(), simhost::kPanelTop);
     width = size.width, height = size.height;
   }
-  if (!simhost::open_main_window(host, {0, 0, width, height}, simhost::kPanelTop)) {
+  if (!simhost::open_main_window(host, simhost::place_main_window(*system, width, height), simhost::kPanelTop)) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
   }
@@ -337,7 +339,7 @@ int main(int argc, char** argv) {
   gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
   gauges.set_pause_source([&host] { return host.paused; });
   // The aircraft, parked or as the scenario says, flown every frame.
-  simhost::start_parked(host, gauges.key_events(), gauges.calculator());
+  simhost::start_parked(host, gauges.key_events(), gauges.calculator(), simhost::Parked::cold_and_dark);
   simhost::move_aircraft(host, latitude, longitude, heading);
   if (scenario) {
     std::string error;

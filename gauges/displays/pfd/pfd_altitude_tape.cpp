@@ -9,6 +9,7 @@
 
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
+#include "gauges/frame/conversions.h"
 #include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "runtime/rounding.h"
@@ -36,8 +37,6 @@ constexpr double kSelectedWithin = 700;
 // Units of needle travel per foot per minute, and the needle's and the digits' limits.
 constexpr double kNeedlePerFpm = -0.023000138000828004;
 constexpr std::int64_t kNeedleLimit = 2000, kDigitsLimit = 9900, kDigitsFrom = 300;
-// The setting the STD push gives, in tenths of a hectopascal truncated.
-constexpr std::int64_t kStdTenths = 10131;
 
 std::int64_t whole(double v) { return runtime::truncate_to_int32(v); }
 
@@ -207,7 +206,7 @@ void EfisDisplay::pfd_draw_baro_ref(draw::Graphics& g) {
   }
 
   // The standard setting reads "STD" in a box, and nothing else.
-  if (whole(static_cast<double>(hpa) * 10) == kStdTenths) {
+  if (baro_is_standard(hpa)) {
     p.rectangle(white_pen.get(), cx + 48, cy + 59, 23, 11);
     p.text("STD", small_font.get(), Point{cx + 49, cy + 60}, &no_format, white_brush.get());
     return;
