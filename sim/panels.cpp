@@ -394,7 +394,7 @@ void Panels::place_zoom(WindowState& w) {
   const int beside[2] = {main_at->right() + kWindowFrameSide, main_at->left - kWindowFrameSide - width};
   for (const int left : beside) {
     if (left < 0 || left + width > screen.width) continue;
-    for (int top = std::max(0, main_at->top); top + height <= screen.height; top += height / 4) {
+    for (int top = std::max(0, main_at->top); top + height + kWindowFrameRoom / 2 <= screen.height; top += height / 4) {
       const platform::Rect r{left, top, width, height};
       if (free(r)) {
         system_->move_window(w.handle, r);
@@ -408,8 +408,9 @@ void Panels::place_zoom(WindowState& w) {
   for (const auto& other : windows_)
     if (const GaugeState* g = small_display(*other)) floor = std::min(floor, g->screen.top);
   floor += panel_at->top;
-  const int left = std::clamp(panel_at->left + own->screen.left, 0, std::max(0, screen.width - width));
-  const int top = std::max(floor, std::min(panel_at->top + own->screen.top, screen.height - height));
+  // A window manager puts its frame where it is asked and the window inside: room for the frame.
+  const int left = std::clamp(panel_at->left + own->screen.left, 0, std::max(0, screen.width - width - kWindowFrameSide));
+  const int top = std::max(floor, std::min(panel_at->top + own->screen.top, screen.height - height - kWindowFrameRoom / 2));
   system_->move_window(w.handle, {left, top, width, height});
 }
 
