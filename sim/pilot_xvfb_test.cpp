@@ -304,4 +304,77 @@ TEST_F(CockpitOnX, OnA1024By768ScreenTheWindowFitsThePedestalOpensAndTheZoomsLea
   }
 }
 
+// The title simhost's main window `window` shows (xdotool's reading of it).
+std::string title_of(WindowHandle window) {
+  std::string title = testkit::run_command("xdotool getwindowname " + std::to_string(window), false).out;
+  while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+  return title;
+}
+
+// Two cockpits on one desktop in two sessions: the second opens apart from the first, each
+// title naming its session; each FMC docks into its own cockpit's pop-up; an interrupt ends the
+// second cockpit and its FMC alone, the first one's FMC and blocks running on. Beside the first,
+// cdutool runs its FMC in a session of its own and linktool shows the served blocks but neither
+// makes nor removes them.
+TEST_F(CockpitOnX, TwoCockpitsInTwoSessionsStayApartAndTheToolsBesideOneTakeTheirOwn) {
+  NEED_DESKTOP(1280, 1024);
+  start("", "two_sessions_first");
+  const std::string other = session() + "-b";
+  SimulatorRoot second_root("two_sessions_second");
+  second_root.add_gauge_module();
+  auto second = std::make_unique<ProgramRun>(second_root, "simhost", std::vector<std::string>{},
+                                             std::vector<std::string>{"COCKPIT_SESSION=" + other});
+  auto second_desktop = make_sdl_system(other);
+  const WindowHandle second_panel = simhost::testing::wait_for_main_panel(*second_desktop);
+  ASSERT_NE(second_panel, 0u) << second->errors();
+
+  const WindowHandle first_main = desktop_->find_window(fmlink::kSimulatorClass, "");
+  const WindowHandle second_main = second_desktop->find_window(fmlink::kSimulatorClass, "");
+  ASSERT_NE(first_main, second_main) << "each session finds its own simulator";
+  EXPECT_NE(title_of(first_main).find("(session " + session() + ")"), std::string::npos) << title_of(first_main);
+  EXPECT_NE(title_of(second_main).find("(session " + other + ")"), std::string::npos) << title_of(second_main);
+  const auto a = desktop_->window_rect(first_main), b = desktop_->window_rect(second_main);
+  ASSERT_TRUE(a && b);
+  EXPECT_GE(std::max(std::abs(a->left - b->left), std::abs(a->top - b->top)), 48) << "opened apart";
+
+  // Both FMCs running, each docked into its own pop-up.
+  const WindowHandle first_popup = simhost::testing::open_fmc_by_click(*desktop_, session());
+  ASSERT_NE(first_popup, 0u) << host_->errors();
+  const WindowHandle second_popup = simhost::testing::open_fmc_by_click(*second_desktop, other);
+  ASSERT_NE(second_popup, 0u) << second->errors();
+  EXPECT_NE(first_popup, second_popup);
+  WindowHandle first_cdu = 0, second_cdu = 0;
+  ASSERT_TRUE(wait_until([&] {
+    first_cdu = desktop_->find_child_window(first_popup, "LunavexCDU", "");
+    second_cdu = second_desktop->find_child_window(second_popup, "LunavexCDU", "");
+    return first_cdu != 0 && second_cdu != 0;
+  }, 90s)) << "each CDU docked into its own cockpit's pop-up";
+  screenshot("two_cockpits.png");
+
+  // Beside the first cockpit: cdutool in a session of its own, linktool shows and refuses.
+  const fs::path tools = fs::path(std::getenv("COCKPIT_BINARY_DIR")) / "tools";
+  const auto cdutool = testkit::run_command(in_session(testkit::shell_quoted(tools / "cdutool/cdutool") + " 6L 2L type:EGLL 2L"));
+  EXPECT_EQ(cdutool.status, 0) << cdutool.out;
+  EXPECT_NE(cdutool.out.find("EGLL"), std::string::npos) << cdutool.out;
+  const std::string linktool = testkit::shell_quoted(tools / "linktool/linktool");
+  EXPECT_EQ(testkit::run_command(in_session(linktool + " dump CHNG")).status, 0);
+  for (const char* writes : {" create", " remove", " set PANL fmc_visible 6"}) {
+    const auto refused = testkit::run_command(in_session(linktool + writes));
+    EXPECT_NE(refused.status, 0) << writes << ": " << refused.out;
+    EXPECT_NE(refused.out.find("serves the cockpit session"), std::string::npos) << refused.out;
+  }
+  for (const auto& info : fmlink::kBlocks)
+    EXPECT_TRUE(fmlink::open_block(session(), info.id).valid()) << "the first cockpit's block " << info.mapping_name;
+
+  // An interrupt ends the second cockpit; the first cockpit's FMC and blocks run on.
+  EXPECT_EQ(second->stop(SIGINT), 0) << second->errors();
+  second.reset();
+  EXPECT_FALSE(wait_until([&] { return !desktop_->window_exists(first_cdu); }, 5s)) << "the first FMC ended";
+  EXPECT_NE(desktop_->find_child_window(first_popup, "LunavexCDU", ""), 0u);
+  for (const auto& info : fmlink::kBlocks)
+    EXPECT_TRUE(fmlink::open_block(session(), info.id).valid()) << "the first cockpit's block " << info.mapping_name;
+  EXPECT_TRUE(platform::ipc::list_session_objects(other).empty()) << "the second cockpit's blocks went with it";
+  second_desktop.reset();
+}
+
 }  // namespace
