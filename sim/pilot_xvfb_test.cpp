@@ -318,12 +318,19 @@ std::string title_of(WindowHandle window) {
 // makes nor removes them.
 TEST_F(CockpitOnX, TwoCockpitsInTwoSessionsStayApartAndTheToolsBesideOneTakeTheirOwn) {
   NEED_DESKTOP(1280, 1024);
-  start("", "two_sessions_first");
+  // Parked at a gate with the battery master on: the CDU has power at a click.
+  const std::string parked = "start gate EGLL 51.4724 -0.4891 180\n";
+  start(parked, "two_sessions_first");
+  // The first cockpit's FMC, before the second window opens over part of the first.
+  const WindowHandle first_popup = simhost::testing::open_fmc_by_click(*desktop_, session());
+  ASSERT_NE(first_popup, 0u) << host_->errors();
   const std::string other = session() + "-b";
   SimulatorRoot second_root("two_sessions_second");
   second_root.add_gauge_module();
-  auto second = std::make_unique<ProgramRun>(second_root, "simhost", std::vector<std::string>{},
-                                             std::vector<std::string>{"COCKPIT_SESSION=" + other});
+  std::ofstream(second_root.path() / "scenario.txt") << parked;
+  auto second = std::make_unique<ProgramRun>(
+      second_root, "simhost", std::vector<std::string>{"--scenario", (second_root.path() / "scenario.txt").string()},
+      std::vector<std::string>{"COCKPIT_SESSION=" + other});
   auto second_desktop = make_sdl_system(other);
   const WindowHandle second_panel = simhost::testing::wait_for_main_panel(*second_desktop);
   ASSERT_NE(second_panel, 0u) << second->errors();
@@ -338,8 +345,6 @@ TEST_F(CockpitOnX, TwoCockpitsInTwoSessionsStayApartAndTheToolsBesideOneTakeThei
   EXPECT_GE(std::max(std::abs(a->left - b->left), std::abs(a->top - b->top)), 48) << "opened apart";
 
   // Both FMCs running, each docked into its own pop-up.
-  const WindowHandle first_popup = simhost::testing::open_fmc_by_click(*desktop_, session());
-  ASSERT_NE(first_popup, 0u) << host_->errors();
   const WindowHandle second_popup = simhost::testing::open_fmc_by_click(*second_desktop, other);
   ASSERT_NE(second_popup, 0u) << second->errors();
   EXPECT_NE(first_popup, second_popup);
