@@ -3,7 +3,10 @@
 // element trees drawn after each frame, their mouse rectangles worked by the pointer.
 //
 // Windows: the main panel (number 0) draws in simhost's "Main Panel" window, the others are
-// pop-ups owned by the main window. The module's toggle, close and open slots (0x8C, 0xB4,
+// pop-ups owned by the main window. A pop-up larger than the screen's room (its frame allowed
+// for) is scaled down to it, both ways alike, and kept on the screen; a zoom window (one gauge
+// named as a main-panel display with a Z added) opens beside the main window where the screen
+// has room, else over its own small display, never above the displays' top row. The module's toggle, close and open slots (0x8C, 0xB4,
 // 0xB8) and the user's close box open and close them; each opening sends service 16 and each
 // closing service 17 to the window's gauges. The frame's services go to the gauges of open
 // windows only. A reconnect of the module tells the new gauges of every open pop-up that

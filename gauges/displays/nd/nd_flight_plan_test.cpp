@@ -145,11 +145,10 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
   active(0);
   // Range 40: the card's 60 units are 20 NM; range 10: 12 units per NM, far outside the card,
   // where nothing of the point is drawn.
+  // On the ring the mark shows (clipped) and the ident, which the ring would cut, is left out.
   m().state.dctl_Range = 2;
   redraw();
-  const auto p0 = ident("P0");
-  ASSERT_TRUE(p0);
-  EXPECT_TRUE(near(point_of(*p0), Point{0, -60}, 0.01)) << point_of(*p0).x << ", " << point_of(*p0).y;
+  EXPECT_FALSE(ident("P0")) << "an ident the ring would cut";
   const auto mark = mark_at(Point{0, -60});
   ASSERT_TRUE(mark);
   ASSERT_TRUE(mark->clip);
@@ -162,9 +161,10 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
   EXPECT_FALSE(ident("P0"));
   EXPECT_FALSE(mark_at(Point{far_out.x, far_out.y}));
 
-  // Turned with the heading, and with the variation.
-  m().state.dctl_Range = 2;
-  const std::pair<double, double> turns[] = {{90, 0}, {0, 10}};  // heading, variation
+  // Range 80: 20 NM is 30 units, where the ident stands whole; turned with the heading, and with
+  // the variation.
+  m().state.dctl_Range = 3;
+  const std::pair<double, double> turns[] = {{0, 0}, {90, 0}, {0, 10}};  // heading, variation
   for (const auto& [heading, variation] : turns) {
     SCOPED_TRACE(heading);
     pin_aircraft(panel, 50, 8, heading, variation);
@@ -172,7 +172,8 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
     const auto turned = ident("P0");
     ASSERT_TRUE(turned);
     const double left = (heading + variation) * kPi / 180;  // the point is this far left of the top
-    EXPECT_TRUE(near(point_of(*turned), Point{-60 * std::sin(left), -60 * std::cos(left)}, 0.01));
+    EXPECT_TRUE(near(point_of(*turned), Point{-30 * std::sin(left), -30 * std::cos(left)}, 0.01))
+        << point_of(*turned).x << ", " << point_of(*turned).y;
   }
 }
 
@@ -449,6 +450,28 @@ TEST_F(NdRoute, NothingWithoutBothBlocks) {
   redraw();
   EXPECT_TRUE(ident_names().empty());
   EXPECT_TRUE(lines(kGreen90).empty());
+}
+
+// An ident is drawn whole or not at all: one that would reach past the rose's ring, or lie on the
+// aircraft symbol (points close to the aircraft at a long range), is left out; one inside is drawn.
+TEST_F(NdRoute, IdentsStandWholeInsideTheRingAndClearOfTheAircraftSymbol) {
+  route(2);
+  active(0);
+  m().state.dctl_Range = 5;  // 320 NM: 60 units are 160 NM
+  // P0 a mile north of the aircraft (on the symbol), P1 80 NM north (inside), P2 158 NM east
+  // (its ident would reach past the ring).
+  plan().wpt[0].lat = static_cast<float>(50 + 1 / 60.0), plan().wpt[0].lon = 8;
+  plan().wpt[1].lat = static_cast<float>(50 + 80 / 60.0), plan().wpt[1].lon = 8;
+  plan().wpt[2].lat = 50, plan().wpt[2].lon = static_cast<float>(8 + 158 / 60.0 / std::cos(50 * kPi / 180));
+  redraw();
+  EXPECT_FALSE(ident("P0")) << "on the aircraft symbol";
+  EXPECT_TRUE(ident("P1")) << "inside the ring";
+  EXPECT_FALSE(ident("P2")) << "cut at the ring";
+  // The arc: inside its scale above the aircraft's level only.
+  m().state.nd_DisplayMode = kArc;
+  redraw();
+  EXPECT_FALSE(ident("P0"));
+  EXPECT_TRUE(ident("P1"));
 }
 
 }  // namespace

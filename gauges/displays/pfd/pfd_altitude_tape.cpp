@@ -34,6 +34,8 @@ constexpr double kTapePerFoot = 0.08;
 // on the tape.
 constexpr std::int64_t kGroundBarBelow = 500;
 constexpr double kSelectedWithin = 700;
+// The FCU's altitudes; outside them (999999 before any selection) no figure shows.
+constexpr double kLowestSelected = 0, kHighestSelected = 50000;
 // Units of needle travel per foot per minute, and the needle's and the digits' limits.
 constexpr double kNeedlePerFpm = -0.023000138000828004;
 constexpr std::int64_t kNeedleLimit = 2000, kDigitsLimit = 9900, kDigitsFrom = 300;
@@ -144,6 +146,14 @@ void EfisDisplay::pfd_draw_altitude_tape(draw::Graphics& g) {
                             {x0, ys + 2}, {x0, ys + 8}, {x2, ys + 8}, {x2, ys + 5}};
     if (pen != nullptr) g.draw_lines(*pen, symbol);
     g.reset_clip();
+  } else if (selected >= kLowestSelected && selected <= kHighestSelected) {
+    // Beyond the tape: its figure in cyan on a black box at the end it lies beyond, inside the
+    // frame (above the aircraft at the top, below it at the bottom).
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(whole(selected)));
+    const double top = selected > in.altitude ? cy - 46 : cy + 36;
+    if (black_brush) g.fill_rectangle(*black_brush, cx + 49, top, 19, 10);
+    const draw::SolidBrush cyan{efis_dim_argb(efis_colour::kCyan)};
+    p.text(text, small_font.get(), Point{cx + 68, top}, far_format.get(), &cyan);
   }
 
   // 9. The hundreds, one up from 94 ft within the hundred as the drum rolls over. With the
