@@ -611,7 +611,7 @@ struct DockedDesktop {
   // Starts simhost and waits for the docked CDU and the program's link in the cockpit session
   // `session`; false when it never docked or linked.
   bool start(std::string_view session) {
-    desktop = make_sdl_system(session());
+    desktop = make_sdl_system(session);
     host.emplace(root, kSimhost, flying_at_noon(root.path()));
     if (!host->started() || simhost::testing::wait_for_main_panel(*desktop) == 0) return false;
     // The panel drawn: its bare face where no gauge lies.

@@ -58,17 +58,18 @@ class NdRoute : public NdTest {
   fmlink::FM_Flight_Plan& plan() { return m().fmc_blocks.as<fmlink::FM_Flight_Plan>(); }
   fmlink::FM_Change& change() { return m().fmc_blocks.as<fmlink::FM_Change>(); }
 
-  // Points P0 ... Pn, 4 NM apart northward from 4 NM and a little east; Pn is the
-  // destination, whose index the block gives as its point count.
+  // Points P0 ... Pn, 4 NM apart northward from 24 NM and a little east (their idents clear of
+  // the aircraft symbol and inside the ring); Pn is the destination, whose index the block
+  // gives as its point count. The departure airport 22 NM north.
   void route(int n) {
     for (int i = 0; i <= n; ++i) {
       fmlink::PlanWaypoint& w = plan().wpt[i];
       w.ident = "P" + std::to_string(i);
-      w.lat = static_cast<float>(50 + (i + 1) * 4 / 60.0);
+      w.lat = static_cast<float>(50 + (i + 6) * 4 / 60.0);
       w.lon = static_cast<float>(8 + 0.01 * i);
     }
     plan().dept_id = "EDDF";
-    plan().dept_lat = 50.0333f;
+    plan().dept_lat = static_cast<float>(50 + 22 / 60.0);
     plan().dept_lon = 7.99f;
     plan().num_wpt = n;
   }
@@ -145,10 +146,12 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
   active(0);
   // Range 40: the card's 60 units are 20 NM; range 10: 12 units per NM, far outside the card,
   // where nothing of the point is drawn.
-  // On the ring the mark shows (clipped) and the ident, which the ring would cut, is left out.
+  // On the ring the mark shows (clipped) and the ident below it, inside the ring, whole.
   m().state.dctl_Range = 2;
   redraw();
-  EXPECT_FALSE(ident("P0")) << "an ident the ring would cut";
+  const auto p0 = ident("P0");
+  ASSERT_TRUE(p0);
+  EXPECT_TRUE(near(point_of(*p0), Point{0, -60}, 0.01)) << point_of(*p0).x << ", " << point_of(*p0).y;
   const auto mark = mark_at(Point{0, -60});
   ASSERT_TRUE(mark);
   ASSERT_TRUE(mark->clip);
@@ -232,8 +235,8 @@ TEST_F(NdRoute, ATunedStationOnTheRouteIsLabelledOnceByTheRoute) {
   route(3);
   active(1);
   m().state.nd_DisplayRange = 160;  // as the range knob sets it with its position
-  // P2 lies 12 NM north and 0.02 degrees east of the aircraft.
-  const double east_nm = 0.02 * 60 * std::cos(50 * kPi / 180), north_nm = 12;
+  // P2 lies 32 NM north and 0.02 degrees east of the aircraft.
+  const double east_nm = 0.02 * 60 * std::cos(50 * kPi / 180), north_nm = 32;
   const double on_p2 = std::atan2(east_nm, north_nm) * 180 / kPi, dme = std::hypot(east_nm, north_nm);
   const struct {
     const char* ident;
@@ -272,9 +275,8 @@ TEST_F(NdRoute, TheActivePointIsMagentaPointZeroGreenTheRestWhite) {
   }
   for (const DrawRecord& r : lines(kMagenta90)) EXPECT_FALSE(near(r.world[0], Point{0, 0})) << "no direct-to line";
 
-  // On the picture at range 80, where P5 and P6 lie inside the card: the active point's
-  // diamond magenta, the next one's green.
-  m().state.dctl_Range = 3;
+  // On the picture, where P5 and P6 lie inside the card: the active point's diamond magenta,
+  // the next one's green.
   redraw();
   testkit::TempFolder folder("nd-route");
   panel.write_png("ND", folder / "nd.png");
@@ -420,7 +422,7 @@ TEST_F(NdRoute, WithoutAnActivePointOnlyHoldsAndVerticalPointsAreDrawn) {
 TEST_F(NdRoute, CountsBeyondTheBlocksArraysAreCut) {
   for (int i = 0; i < 99; ++i) {
     plan().wpt[i].ident = "W" + std::to_string(i);
-    plan().wpt[i].lat = static_cast<float>(50 + i / 600.0);
+    plan().wpt[i].lat = static_cast<float>(50.4 + i / 600.0);  // 24 NM on, a tenth of a mile apart
     plan().wpt[i].lon = 8;
   }
   // What follows the arrays in the block: the runways after the points, the FIX INFO fix

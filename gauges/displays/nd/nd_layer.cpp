@@ -56,9 +56,11 @@ void NdDisplay::nd_label(draw::Graphics& g, std::string_view text, draw::Point a
   const draw::StringFormat near{};
   draw::Point top_left, bottom_right;
   if (g.measure_string(utf8, *font, at, near, top_left, bottom_right) != draw::Status::Ok) return;
-  // The ink within the layout box: GDI+'s padding of a sixth of an em at each end left out.
-  const double pad = (bottom_right.y - top_left.y) / 6.0;
-  const double left = top_left.x + pad, right = bottom_right.x - pad, top = top_left.y, bottom = bottom_right.y;
+  // The ink within the layout box: GDI+'s padding of a sixth of an em at each end left out, and
+  // of the line's height the capitals' band (from below the ascent's top to the baseline).
+  const double line = bottom_right.y - top_left.y, pad = line / 6.0;
+  const double left = top_left.x + pad, right = bottom_right.x - pad;
+  const double top = top_left.y + 0.15 * line, bottom = top_left.y + 0.8 * line;
   const LabelRoom room = label_room;
   for (const draw::Point corner : {draw::Point{left, top}, draw::Point{right, top}, draw::Point{left, bottom},
                                    draw::Point{right, bottom}})
