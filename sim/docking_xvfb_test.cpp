@@ -326,8 +326,8 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
   } fmc{session()};
   auto desktop = make_sdl_system(session());
   // At noon, so that the lighting the first cycles choose is the day lighting the program
-  // starts with.
-  ProgramRun host(root, kSimhost, {"--clock", "2026-06-21T12:00"});
+  // starts with; in the air, the CDU powered (simhost's window starts cold and dark at the gate).
+  ProgramRun host(root, kSimhost, flying_at_noon(root.path()));
   ASSERT_TRUE(host.started());
   const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
   ASSERT_TRUE(docked) << "the CDU never came into its place in the pop-up window";
