@@ -95,8 +95,10 @@ int help() {
       "  wind ALTITUDE DIRECTION SPEED            ft, degrees true from, kt; rising altitudes, interpolated\n"
       "  time YYYY-MM-DDTHH:MM[:SS]               the clock, UTC\n"
       "  nav1 MHZ, nav2 MHZ                       radios tuned at the start\n"
-      "Airports and runway ends come from SCENERY/stations.txt.\n",
+      "Airports and runway ends come from SCENERY/stations.txt. Scenarios/ holds a few to start from.\n"
+      "Without a scenario the aircraft stands cold and dark at a gate of EGLL.\n\n",
       stdout);
+  std::fputs(simhost::pilot_keys_text().c_str(), stdout);
   return 0;
 }
 
@@ -285,7 +287,7 @@ int main(int argc, char** argv) {
         simhost::default_main_window(panel_config ? &*panel_config : nullptr, system->screen_rect(), simhost::kPanelTop);
     width = size.width, height = size.height;
   }
-  if (!simhost::open_main_window(host, {0, 0, width, height}, simhost::kPanelTop)) {
+  if (!simhost::open_main_window(host, simhost::place_main_window(*system, width, height), simhost::kPanelTop)) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
   }
@@ -332,10 +334,12 @@ int main(int argc, char** argv) {
 
   // The gauge module, when there is one, loaded once the host's platform is registered.
   simhost::GaugeHost gauges(os, host.vars);
+  host.pilot.on_help = [&host] { simhost::toggle_keys_window(host); };
+  gauges.add_frame_step([&host, &gauges] { simhost::pilot_frame(host, gauges.key_events()); });
   gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
   gauges.set_pause_source([&host] { return host.paused; });
   // The aircraft, parked or as the scenario says, flown every frame.
-  simhost::start_parked(host, gauges.key_events(), gauges.calculator());
+  simhost::start_parked(host, gauges.key_events(), gauges.calculator(), simhost::Parked::cold_and_dark);
   simhost::move_aircraft(host, latitude, longitude, heading);
   if (scenario) {
     std::string error;
@@ -355,6 +359,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<std::string> warnings;
+    panels.popup_keys.key_down = [&host](const platform::win::KeyEvent& k) { host.pilot.key_down(k.scan_code, k.shift); };
+    panels.popup_keys.key_up = [&host](const platform::win::KeyEvent& k) { host.pilot.key_up(k.scan_code, k.shift); };
     try {
       panels.load(*panel_config, warnings);
     } catch (const platform::draw::DrawError& e) {

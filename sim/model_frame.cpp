@@ -163,8 +163,9 @@ void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const
   show_model(host, c);
 }
 
-void start_parked(Host& host, KeyEvents& events, Calculator& calculator) {
+void start_parked(Host& host, KeyEvents& events, Calculator& calculator, Parked how) {
   Scenario parked;
+  parked.battery_master = how == Parked::battery_on;
   parked.lat = kStartLatitude, parked.lon = kStartLongitude, parked.heading = kStartHeading;
   if (const aero::StationAirport* egll = host.aircraft.stations.airport("EGLL"))
     parked.field_elevation_ft = parked.altitude_ft = egll->elevation_ft;

@@ -15,6 +15,17 @@ namespace platform::fsuipc {
 
 std::string session_endpoint(std::string_view session) { return std::string(session) + "fsuipc"; }
 
+bool session_served(std::string_view session) {
+  sockaddr_un address;
+  socklen_t length = 0;
+  if (!wire::make_address(session_endpoint(session), address, length)) return false;
+  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  const bool taken = ::bind(probe, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno == EADDRINUSE;
+  ::close(probe);
+  return taken;
+}
+
 struct Server::Connection {
   int fd = -1;
   bool greeted = false;

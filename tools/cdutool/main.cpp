@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "fmc/core/testing/cockpit.h"
+#include "platform/fsuipc/server.h"
 #include "platform/os.h"
+#include "platform/sys/environment.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "tools/cdutool/cdu_screen.h"
@@ -34,7 +36,8 @@ void print_help() {
          "database, IDENT page), without a display and with a simulator of its own, runs the steps\n"
          "in order on the FMC's clock and prints the CDU screen. DIR defaults to the program folder\n"
          "of the build's simulator root. The gauge module's shared blocks of the session named by\n"
-         "COCKPIT_SESSION are linked when they exist (`linktool create`), as the program links them.\n"
+         "COCKPIT_SESSION are linked when they exist (`linktool create`), as the program links them;\n"
+         "beside a cockpit that a simulator serves in that session the FMC runs in a session of its own.\n"
          "\n"
          "Steps:\n"
          "  KEY           press and release a CDU key\n"
@@ -183,7 +186,14 @@ int run(const Options& o) {
 
 int main(int argc, char** argv) {
   // The tool's process: its cockpit session (COCKPIT_SESSION, read once), which the FMC it runs
-  // joins.
+  // joins; beside a cockpit that a simulator serves (one FMC to a session) a session of its own.
+  const std::string asked = platform::get_env("COCKPIT_SESSION").value_or("");
+  if (platform::fsuipc::session_served(asked)) {
+    const std::string own = "cdutool-" + std::to_string(::getpid());
+    std::cerr << "cdutool: a simulator serves the cockpit session \"" << asked << "\"; the FMC runs in a session of "
+              << "its own (\"" << own << "\")\n";
+    platform::set_env("COCKPIT_SESSION", own);
+  }
   platform::RealProcess process;
   platform::Os os{.sys = &process};
   const platform::ProcessOsScope registration(os);

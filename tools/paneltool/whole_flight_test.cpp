@@ -421,9 +421,10 @@ TEST(WholeFlight, SlowFlightRecoversOnTheSpeedProtectionsToGa) {
 TEST(WholeFlight, DryTanksGiveTheFuelWarningThenAGlide) {
   Cockpit c("start air 50.0 0.0 6000 90 250\nengines running\nfuel 60 60 45\n");
   c.sim().advance(1s);
-  for (Action pump : {Action::HyfuLeftPump1, Action::HyfuLeftPump2, Action::HyfuCtrPump1, Action::HyfuCtrPump2,
-                      Action::HyfuRightPump1, Action::HyfuRightPump2})
-    c.click("HYFU", pump);
+  // Started with the engines running, every pump is on, as in a running aircraft.
+  const pellwick::StateStore& pumps = c.module().state;
+  ASSERT_TRUE(pumps.fuel_left_tank_1 && pumps.fuel_left_tank_2 && pumps.fuel_ctr_tank_1 && pumps.fuel_ctr_tank_2 &&
+              pumps.fuel_right_tank_1 && pumps.fuel_right_tank_2);
   // The ECAM control panel: the system display brightened and its FUEL page.
   c.step("open:23");
   for (int i = 0; i < 20 && c.module().state.SDLights < 90; ++i) c.click("ECAM", Action::EcamSdBrightness, true);
