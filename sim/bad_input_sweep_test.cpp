@@ -216,15 +216,16 @@ TEST(BadInputSweep, SimhostRefusesOrSkipsEveryBadFileNamingIt) {
        },
        {}, 0, "stations.txt line 1: expected 6 fields; the line is left out"},
       // Stations that repeat: each runway looked through every airport, so the load grew with
-      // the square of the repeats and ran for minutes.
-      {"stations.txt of 100000 repeated airports with their runways",
+      // the square of the repeats and ran for minutes. A repeat is refused by its line now (the
+      // time the reader takes, linear in the lines, is stations_bench's to measure).
+      {"stations.txt of 20000 repeated airports with their runways",
        [&](SweepRoot& r) {
          std::string text;
-         for (int i = 0; i < 100000; ++i)
+         for (int i = 0; i < 20000; ++i)
            text += "AIRPORT EGLL 51.47 -0.46 83\nRUNWAY EGLL 27L 51.46 -0.43 269.7 12000 83\n";
          return write(r.own("SCENERY") / "stations.txt", text);
        },
-       {}, 0, "99979 more lines are left out"},
+       {}, 0, "19979 more lines are left out"},
       // A day the month has not and a 61st second ran as 2 March and the next minute.
       {"a scenario time of 30 February",
        [&](SweepRoot& r) { return write(r.path() / "scenario", "start air 51 0 3000 0 250\ntime 2026-02-30T12:00\n"); },
@@ -250,7 +251,7 @@ TEST(BadInputSweep, SimhostRefusesOrSkipsEveryBadFileNamingIt) {
 
 // Interrupt, terminate and hang-up in the middle of a long run: the run stops between two
 // frames, says it is unfinished and ends with 128 + the signal, its blocks removed.
-TEST(BadInputSweep, SignalsEndLongRunsInOrder) {
+TEST(BadInputSignals, SignalsEndLongRunsInOrder) {
   SweepRoot root("sweep_signals");
   struct Run {
     const char* program;
@@ -287,7 +288,7 @@ TEST(BadInputSweep, SignalsEndLongRunsInOrder) {
 
 // A broken pipe is no reason to end: it killed the run, leaving its objects. Ignored, the run
 // goes on, and ends in order when asked to.
-TEST(BadInputSweep, ABrokenPipeSignalIsIgnored) {
+TEST(BadInputSignals, ABrokenPipeSignalIsIgnored) {
   SweepRoot root("sweep_pipe");
   for (const std::string& program : {std::string("simhost"), std::string(PANELTOOL)}) {
     SCOPED_TRACE(program);
@@ -308,7 +309,7 @@ TEST(BadInputSweep, ABrokenPipeSignalIsIgnored) {
 
 // A terminate that comes while a long station file is read stops the reading there and ends
 // the run at once, in order: the read went on to the end of the file first, the signal held.
-TEST(BadInputSweep, ATerminateStopsALongLoad) {
+TEST(BadInputSignals, ATerminateStopsALongLoad) {
   SweepRoot root("sweep_long_load");
   const fs::path scenery = root.own("SCENERY");
   std::string text;

@@ -136,9 +136,9 @@ const ImageCache::Entry& ImageCache::load(const std::filesystem::path& file) {
       !fault.empty() && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
     throw DrawError(file, "the bitmap " + fault);
   const auto size = std::filesystem::file_size(file, ec);
-  if (ec) throw DrawError(file, "the bitmap cannot be found");
+  if (ec) throw DrawError(file, "the bitmap cannot be found (" + ec.message() + ")");
   const auto time = std::filesystem::last_write_time(file, ec);
-  if (ec) throw DrawError(file, "the bitmap cannot be read");
+  if (ec) throw DrawError(file, "the bitmap cannot be read (" + ec.message() + ")");
   auto it = entries_.find(file);
   if (it != entries_.end() && it->second.size == size && it->second.time == time) return it->second;
 
