@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -180,7 +181,10 @@ std::string write_all(int fd, std::string_view bytes) {
 // A regular file (or a new one) replaced through a temporary file beside it: the old file stays
 // until the new one is whole. An existing file keeps its permissions.
 std::string write_replacing(const fs::path& file, std::string_view bytes) {
-  const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".part-" + std::to_string(::getpid()));
+  // Named by the process and a count of its writes, so that two threads never share one.
+  static std::atomic<unsigned> writes{0};
+  const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".part-" + std::to_string(::getpid()) +
+                                              "-" + std::to_string(writes++));
   ::unlink(temp.c_str());  // one left by an ended run of the same id
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return system_says("cannot be written");
