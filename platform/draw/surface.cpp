@@ -96,13 +96,14 @@ void check_bitmap_header(std::span<const std::uint8_t> bytes, const std::filesys
   // checksum. The decoder makes room for a chunk's data by its length before it reads it, so a
   // chunk claiming more than the file holds (a gigabyte in a file of 78 bytes) is refused here.
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
-    for (std::size_t at = 8; bytes.size() - at >= 12;) {
+    // Every chunk whose length and type are there, the last one cut short among them.
+    for (std::size_t at = 8; bytes.size() - at >= 8;) {
       const std::uint64_t length = std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 |
                                    std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
-      if (length > bytes.size() - at - 12)
+      if (length > bytes.size() - at - 8)
         throw DrawError(name, "a bitmap whose chunk at byte " + std::to_string(at) + " claims " + std::to_string(length) +
                                   " bytes, more than its file has");
-      if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) break;
+      if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0 || bytes.size() - at - 8 - length < 4) break;
       at += 12 + static_cast<std::size_t>(length);
     }
   }
@@ -112,7 +113,7 @@ void check_bitmap_header(std::span<const std::uint8_t> bytes, const std::filesys
   // are padded to four bytes.
   if (bytes.size() >= 18 && bytes[0] == 'B' && bytes[1] == 'M') {
     const std::uint32_t header = little_endian_32(&bytes[14]);
-    if (header != 12 && bytes.size() < 34) throw DrawError(name, "not a readable bitmap (its header is cut short)");
+    if (bytes.size() < (header == 12 ? 26u : 34u)) throw DrawError(name, "not a readable bitmap (its header is cut short)");
     const std::uint32_t offset = little_endian_32(&bytes[10]);
     const std::uint32_t bits = little_endian_16(&bytes[header == 12 ? 24 : 28]);
     const std::uint32_t compression = header == 12 ? 0 : little_endian_32(&bytes[30]);
