@@ -291,20 +291,22 @@ function(cockpit_simroot_copy)
   add_custom_target(${C_TARGET} ALL DEPENDS ${outputs})
 endfunction()
 
-# cockpit_fuzzer(NAME sources... LIBS libs... [CORPUS folder] [OPTIONS libFuzzer flags...]): a
-# libFuzzer harness for a reader
+# cockpit_fuzzer(NAME sources... LIBS libs... [CORPUS folder] [OPTIONS libFuzzer flags...]
+# [DEPENDS targets...]): a libFuzzer harness for a reader
 # of outside input, kept beside the code it tests, built when the compiler is Clang with the
 # fuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (another compiler has no libFuzzer: the
 # harnesses are then left out, said once at configure time and by a skipped CTest test). Its
 # saved inputs (the corpus and every reproducer of a fault found) lie in CORPUS (fuzz/<NAME
-# without _fuzz> beside it unless given). Two CTest tests run it: <NAME>_corpus once over every
-# saved input, and <NAME>_fuzz over them and then COCKPIT_FUZZ_SECONDS of fuzzing beyond them
-# (each harness a test of its own, so ctest spreads them over the cores). scripts/fuzz.sh runs
+# without _fuzz> beside it unless given). A CTest test, <NAME>_fuzz, runs it once over every
+# saved input and then fuzzes it for COCKPIT_FUZZ_SECONDS beyond them (<NAME>_corpus, the saved
+# inputs alone, when that is 0); each harness is a test of its own, so ctest spreads them over
+# the cores. scripts/fuzz.sh runs
 # the harnesses for longer and keeps what they find. OPTIONS are the harness's own flags in every
-# run (an allocation limit, say).
+# run (an allocation limit, say); DEPENDS what must be built before it runs (the simulator root's
+# files a cockpit starts from), so that building the harness alone builds them.
 set(COCKPIT_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz harness fuzzes beyond its saved inputs in CTest (0: none)")
 function(cockpit_fuzzer name)
-  cmake_parse_arguments(F "" "CORPUS" "LIBS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "LIBS;OPTIONS;DEPENDS" ${ARGN})
   if(NOT COCKPIT_TESTS)
     return()
   endif()
@@ -322,23 +324,24 @@ function(cockpit_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  if(F_DEPENDS)
+    add_dependencies(${name} ${F_DEPENDS})
+  endif()
   string(REPLACE ";" " " options "${F_OPTIONS}")
   set_property(GLOBAL APPEND PROPERTY COCKPIT_FUZZERS "${name}|$<TARGET_FILE:${name}>|${F_CORPUS}|${options}")
   set(environment "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;COCKPIT_BINARY_DIR=${PROJECT_BINARY_DIR};COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  foreach(kind corpus fuzz)
+  # The fuzzing replays every saved input before it mutates them, so one test does both; with
+  # COCKPIT_FUZZ_SECONDS 0 the test only replays them.
+  set(kind fuzz)
+  set(seconds ${COCKPIT_FUZZ_SECONDS})
+  if(NOT seconds GREATER 0)
+    set(kind corpus)
     set(seconds 0)
-    if(kind STREQUAL "fuzz")
-      if(NOT COCKPIT_FUZZ_SECONDS GREATER 0)
-        continue()
-      endif()
-      set(seconds ${COCKPIT_FUZZ_SECONDS})
-    endif()
-    add_test(NAME ${name}_${kind} COMMAND ${CMAKE_COMMAND} -D "HARNESS=$<TARGET_FILE:${name}>" -D "CORPUS=${F_CORPUS}"
-             -D "NAME=${name}" -D "SECONDS=${seconds}" -D "FINDS=${PROJECT_BINARY_DIR}/fuzz_finds/${name}"
-             -D "OPTIONS=${options}"
-             -P "${PROJECT_SOURCE_DIR}/cmake/fuzz_run.cmake")
-    set_tests_properties(${name}_${kind} PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
-  endforeach()
+  endif()
+  add_test(NAME ${name}_${kind} COMMAND ${CMAKE_COMMAND} -D "HARNESS=$<TARGET_FILE:${name}>" -D "CORPUS=${F_CORPUS}"
+           -D "NAME=${name}" -D "SECONDS=${seconds}" -D "FINDS=${PROJECT_BINARY_DIR}/fuzz_finds/${name}"
+           -D "OPTIONS=${options}" -P "${PROJECT_SOURCE_DIR}/cmake/fuzz_run.cmake")
+  set_tests_properties(${name}_${kind} PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
 endfunction()
 
 # Called once every folder is added: writes fuzzers.txt in the build folder, one harness a line
