@@ -7,6 +7,7 @@
 
 #include "aero/magnetic_variation.h"
 #include "platform/fsuipc/offsets.h"
+#include "platform/sys/ending_signals.h"
 #include "sim/aircraft.h"
 #include "sim/fsuipc.h"
 #include "sim/host.h"
@@ -87,11 +88,20 @@ std::vector<std::string> load_world(Host& host, const std::filesystem::path& roo
   const auto stations = root / "SCENERY" / "stations.txt";
   a.stations = aero::Stations{};
   try {
-    if (std::filesystem::exists(stations, ec))
-      a.stations = aero::read_stations_file(stations);
-    else
+    if (std::filesystem::exists(stations, ec)) {
+      // A long file stops at an ending signal, so that the program ends at once.
+      a.stations = aero::read_stations_file(stations, [] { return platform::ending_signal_pending(); });
+      for (const auto& refused : a.stations.refused) problems.push_back(refused + "; the line is left out");
+      if (a.stations.refused_count > a.stations.refused.size())
+        problems.push_back(stations.string() + ": " + std::to_string(a.stations.refused_count - a.stations.refused.size()) +
+                           " more lines are left out");
+      if (a.stations.airports.empty() && a.stations.radios.empty() && a.stations.markers.empty())
+        problems.push_back(stations.string() + " holds no station; no airports or radio stations");
+    } else {
       problems.push_back(stations.string() + " is missing; no airports or radio stations");
+    }
   } catch (const aero::StationFileError& e) {
+    a.stations = aero::Stations{};
     problems.push_back(std::string(e.what()) + "; no airports or radio stations");
   }
   // A grid that cannot be used is dropped whole: the variation is then 0 everywhere, never read

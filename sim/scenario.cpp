@@ -174,8 +174,15 @@ std::optional<std::chrono::system_clock::time_point> parse_utc_time(const std::s
   // The clock's own range: far years would overflow it and give another date without a word.
   const int year = t.tm_year + 1900;
   if (year < kFirstClockYear || year > kLastClockYear) return std::nullopt;
+  // A day the month has and a second of 0 to 59 only: timegm carries 30 February into March
+  // and a second 60 into the next minute, which is no time the text names.
+  if (t.tm_sec > 59) return std::nullopt;
+  const std::tm asked = t;
   const std::time_t seconds = timegm(&t);
   if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  if (t.tm_year != asked.tm_year || t.tm_mon != asked.tm_mon || t.tm_mday != asked.tm_mday ||
+      t.tm_hour != asked.tm_hour || t.tm_min != asked.tm_min || t.tm_sec != asked.tm_sec)
+    return std::nullopt;
   return std::chrono::system_clock::from_time_t(seconds);
 }
 

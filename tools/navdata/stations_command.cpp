@@ -2,11 +2,12 @@
 #include "tools/navdata/stations_command.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "aero/earth.h"
 #include "aero/units.h"
+#include "platform/sys/paths.h"
 
 namespace navdata {
 
@@ -87,17 +88,13 @@ int stations_command(const std::vector<std::string>& args) {
   for (const auto& t : texts) lunavex::read_navdata_file(source, t);
   const aero::Stations stations = stations_from(source);
   if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
-  // Written beside and renamed over, so that a failed write leaves no half file.
-  const std::filesystem::path part = out.string() + ".part";
-  {
-    std::ofstream file(part, std::ios::trunc);
-    aero::write_stations(file, stations);
-    if (!file.flush()) {
-      std::cerr << "navdata: " << part.string() << " cannot be written\n";
-      return 1;
-    }
+  // Written whole or not at all; a device, a FIFO or a folder by the name is never renamed over.
+  std::ostringstream text;
+  aero::write_stations(text, stations);
+  if (const auto written = platform::write_file(out, text.str(), platform::WriteTarget::or_device); !written.ok()) {
+    std::cerr << "navdata: " << out.string() << ": " << written.error << "\n";
+    return 1;
   }
-  std::filesystem::rename(part, out);
   std::cout << "stations: " << stations.airports.size() << " airports, " << stations.radios.size() << " stations, "
             << stations.markers.size() << " markers\n";
   return 0;
