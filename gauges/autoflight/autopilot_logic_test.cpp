@@ -49,6 +49,7 @@ constexpr std::int32_t kSpeedRef = 0x101F5, kMachRef = 0x101F6, kSpeedHoldOn = 0
 constexpr std::int32_t kMachHoldOn = 0x10230, kMachHoldOff = 0x10231, kTrimEvent = 0x100AA, kFlareEvent = 0x10044;
 constexpr std::int32_t kAutopilotOff = 0x100FF, kLocalizerOn = 0x10113, kAutothrottleToggle = 0x10144;
 constexpr std::int32_t kMasterOn = 0x10100, kAutothrottleId = 0x7B;  // the id itself goes out as an event
+constexpr std::int32_t kToga = 0x7C, kTogaToggle = 0x10145;
 
 // Variable 0x41 for a vertical speed in ft/min.
 double vs_units(double fpm) { return fpm / 0.7689468503937007; }
@@ -389,7 +390,8 @@ TEST_F(AutopilotInTheAir, LeavingManagedSpeedTakesTheSpeedFlown) {
     s().aplt_MachMode = c.mach_mode;
     s().aplt_SMode = 0;
     Sent sent = tick();
-    std::erase_if(sent, [](const auto& e) { return e.first == kAutothrottleToggle; });
+    // The request in the air also engages the simulator's TO/GA: a go-around of its own.
+    std::erase_if(sent, [](const auto& e) { return e.first == kAutothrottleToggle || e.first == kTogaToggle; });
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(Sent(sent.begin(), sent.begin() + 2), c.want) << c.mach_mode;
     EXPECT_EQ(fm_panel().toga, 0);
@@ -605,6 +607,40 @@ TEST_F(Autopilot, OnTheGroundOnlyTheHoldsGoOffAndTheMasterIsSwitchedOffEveryTick
   }
   panel->pin(kAutothrottle, 1);
   EXPECT_EQ(count(tick(), kAutothrottleId), 1) << "the armed autothrottle with A/THR on";
+  // The take-off roll in the simulator's TO/GA mode keeps its autothrottle (the disarm would end
+  // TO/GA); with both levers back at idle the simulator ends TO/GA and the disarm goes out again.
+  panel->pin(kToga, 1);
+  EXPECT_EQ(count(tick(), kAutothrottleId), 0) << "TO/GA on the take-off roll";
+  panel->pin(kToga, 0);
+  EXPECT_EQ(count(tick(), kAutothrottleId), 1);
+}
+
+// A go-around: the TO/GA request 2 made in the air engages the simulator's TO/GA mode unless the
+// button already did, and the approach's modes give way in the same tick: HDG on the heading
+// flown, V/S. The request ended in the air ends the simulator's TO/GA.
+TEST_F(AutopilotInTheAir, AGoAroundLeavesTheApproachModesAndItsEndEndsTheSimulatorsToGa) {
+  for (const bool engaged_by_button : {false, true}) {
+    s().aplt_HMode = s().aplt_OldHMode = 4;
+    s().aplt_VMode = s().aplt_OldVMode = 2;
+    s().aplt_HdgBug = 90;
+    panel->pin(kHeading, 271.6);
+    panel->pin(kToga, engaged_by_button ? 1 : 0);
+    settle();
+    fm_panel().toga = fmlink::kTogaGoAround;
+    const Sent sent = tick();
+    EXPECT_EQ(count(sent, kTogaToggle), engaged_by_button ? 0 : 1) << engaged_by_button;
+    EXPECT_EQ(s().aplt_HMode, 0) << "HDG";
+    EXPECT_EQ(s().aplt_HdgBug, 271) << "on the heading flown";
+    EXPECT_EQ(value_of(sent, kHeadingRef), 271);
+    EXPECT_EQ(count(sent, kHeadingHoldOn), 1);
+    EXPECT_EQ(s().aplt_VMode, 0) << "V/S";
+    panel->pin(kToga, 1);
+    EXPECT_EQ(count(tick(), kTogaToggle), 0) << "once";
+    fm_panel().toga = 0;  // the climb captured at the FCU altitude
+    EXPECT_EQ(count(tick(), kTogaToggle), 1) << "the simulator's TO/GA ended with the request";
+    panel->pin(kToga, 0);
+    EXPECT_EQ(count(tick(), kTogaToggle), 0);
+  }
 }
 
 TEST_F(AutopilotInTheAir, SwitchesTurnedOffFromOutsideSoundOnce) {
