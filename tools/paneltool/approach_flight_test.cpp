@@ -22,11 +22,9 @@
 
 #include "aero/earth.h"
 #include "fmc/core/testing/program_folder.h"
-#include "gauges/displays/display_gauges.h"
 #include "gauges/frame/acdata.h"
 #include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
-#include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
 #include "platform/fsuipc/offsets.h"
 #include "sim/vars.h"
@@ -93,23 +91,6 @@ class Cockpit : private RegionRoot, public paneltool::FixtureFlight {
   pellwick::StateStore& state() { return module().state; }
   // The FMA's thrust column says TOGA: the PFD's word, from the simulator's TO/GA mode.
   bool fma_toga() { return module().acdata->toga_active; }
-  // The texts a display gauge draws in a frame: the panels drawn for that frame only.
-  std::vector<std::string> drawn_texts(std::string_view gauge) {
-    auto* element = pellwick::display_elements(gauge)[0]->first_child;
-    platform::draw::Surface& surface = static_cast<platform::draw::Dc*>(element->dc)->surface();
-    platform::draw::DrawLog log;
-    sim().panels()->set_draw_each_frame(true);
-    sim().gauges().set_drawing(true);
-    surface.attach_log(&log);
-    sim().advance(220ms);
-    surface.attach_log(nullptr);
-    sim().panels()->set_draw_each_frame(false);
-    sim().gauges().set_drawing(false);
-    std::vector<std::string> texts;
-    for (const auto& t : log.of_kind(platform::draw::DrawRecord::Kind::Text)) texts.push_back(t.text);
-    return texts;
-  }
-
   Pilot pilot;
 
  private:
@@ -142,6 +123,13 @@ void print_landing(const IlsRunway& r, const Landing& l) {
             << " ft/s; " << l.seconds << " s\n";
 }
 
+// Flies on to a stop and expects the landing within the checks.
+void expect_landed(Cockpit& c, const IlsRunway& r, std::chrono::seconds limit) {
+  const Landing landing = paneltool::fly_to_stop(c.sim(), r, limit);
+  print_landing(r, landing);
+  EXPECT_EQ(faults_text(paneltool::landing_faults(landing, r)), "");
+}
+
 // The autoland to a stop on the centre line: on both of Heathrow's runways from the east, each of
 // whose ILS shares its frequency with the opposite end's (past the far end's antenna over the
 // threshold NAV1 must keep the runway's own); on Saarbruecken's 27, whose final passes
@@ -152,9 +140,7 @@ TEST(RegionApproach, AutolandToAStopOnTheCentreLine) {
     const IlsRunway r = region_runway(icao, ident);
     Cockpit c(paneltool::final_scenario(r, 11, 160));
     paneltool::set_up_ils_approach(c.pilot, r, {});
-    const Landing landing = paneltool::fly_to_stop(c.sim(), r, 15min);
-    print_landing(r, landing);
-    EXPECT_EQ(faults_text(paneltool::landing_faults(landing, r)), "");
+    expect_landed(c, r, 15min);
   }
 }
 
@@ -211,9 +197,7 @@ TEST(RegionApproach, AGoAroundWithAp1InApprThenASecondApproach) {
   ASSERT_TRUE(c.advance_until([&] { return c.var(0x31) != 0 && std::fabs(c.var(0x28)) < 100; }, 10min))
       << "the localizer alive";
   c.pilot.click("APLT", Action::ApltAppr);
-  const Landing landing = paneltool::fly_to_stop(c.sim(), r, 20min);
-  print_landing(r, landing);
-  EXPECT_EQ(faults_text(paneltool::landing_faults(landing, r)), "");
+  expect_landed(c, r, 20min);
 }
 
 // APPR left in the air: on the glide slope 1,500 ft above Heathrow the pilot pushes APPR (off)
@@ -389,7 +373,7 @@ TEST(RegionApproach, ATouchAndGoStowsTheGroundSpoilers) {
 TEST(RegionApproach, TheEngineDisplaysRevFromEitherLeverOnTheGroundOnly) {
   const auto rev_shown = [](Cockpit& c) {
     const auto texts = c.drawn_texts("EWD");
-    return std::find(texts.begin(), texts.end(), "REV") != texts.end();
+    return std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "REV"; });
   };
   {
     Cockpit c("start runway EGLL 27R\nengines running\n");
