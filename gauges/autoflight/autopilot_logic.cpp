@@ -431,29 +431,17 @@ void speed_mode(Module& m) {
   }
 }
 
-// A go-around: the TO/GA request 2 made in the air (the TO/GA button, a thrust lever into its
-// detent) engages the simulator's TO/GA mode when the button has not, and the approach's modes
-// give way, so that the vertical guidance's TO/GA step flies the climb: the localizer or
-// approach mode becomes HDG on the heading flown, the glide slope V/S toward the FCU altitude.
-// The request ended in the air (the climb captured, the button pressed again, the speed mode
-// changed) ends the simulator's TO/GA, and its speed hold takes the thrust again.
-void go_around_step(Module& m) {
-  StateStore& s = m.state;
+// The end of a go-around: its request ended in the air (the climb captured at the FCU altitude,
+// the TO/GA button pressed again, the speed mode changed) ends the simulator's TO/GA, and its
+// speed hold takes the thrust again; on the ground the go-around is over.
+void go_around_end(Module& m) {
+  bool& engaged = m.autoflight.go_around_toga;
+  if (!engaged) return;
   const FM_Panel* panel = m.fmc_blocks.mapped<FM_Panel>();
-  const std::int32_t request = panel != nullptr ? panel->toga : 0;
-  std::int32_t& seen = m.autoflight.seen_toga_request;
   const bool in_air = !flag(m, var::on_ground);
-  if (in_air && request == fmlink::kTogaGoAround && seen != fmlink::kTogaGoAround) {
-    if (!flag(m, var::flare_end)) send(m, event::toga_toggle);
-    if (s.aplt_HMode == kApproach || s.aplt_HMode == kLocalizer) {
-      s.aplt_HdgBug = whole(m, var::heading);
-      s.aplt_HMode = kHeading;
-    }
-    if (s.aplt_VMode == kGlideSlope) s.aplt_VMode = kVerticalSpeed;
-  } else if (in_air && request == 0 && seen == fmlink::kTogaGoAround && flag(m, var::flare_end)) {
-    send(m, event::toga_toggle);
-  }
-  seen = request;
+  if (in_air && panel != nullptr && panel->toga == fmlink::kTogaGoAround) return;
+  if (in_air && flag(m, var::flare_end)) send(m, event::toga_toggle);
+  engaged = false;
 }
 
 // Step 7: the autothrottle and the speed, in the air only.
@@ -525,9 +513,20 @@ void route_end_reversion(Module& m) {
 
 }  // namespace
 
+void aplt_begin_go_around(Module& m) {
+  StateStore& s = m.state;
+  if (!flag(m, var::flare_end)) send(m, event::toga_toggle);
+  m.autoflight.go_around_toga = true;
+  if (s.aplt_HMode == kApproach || s.aplt_HMode == kLocalizer) {
+    s.aplt_HdgBug = whole(m, var::heading);
+    s.aplt_HMode = kHeading;
+  }
+  if (s.aplt_VMode == kGlideSlope) s.aplt_VMode = kVerticalSpeed;
+}
+
 void aplt_mode_logic(Module& m) {
   TickReads reads = master_and_autothrottle_watch(m);
-  go_around_step(m);
+  go_around_end(m);
   route_end_reversion(m);
   const StateStore& s = m.state;
   if (s.aplt_HMode == kNav || s.aplt_VMode == kManagedVertical || s.aplt_SMode == kManagedSpeed) fmc_link_sync(m);

@@ -390,8 +390,7 @@ TEST_F(AutopilotInTheAir, LeavingManagedSpeedTakesTheSpeedFlown) {
     s().aplt_MachMode = c.mach_mode;
     s().aplt_SMode = 0;
     Sent sent = tick();
-    // The request in the air also engages the simulator's TO/GA: a go-around of its own.
-    std::erase_if(sent, [](const auto& e) { return e.first == kAutothrottleToggle || e.first == kTogaToggle; });
+    std::erase_if(sent, [](const auto& e) { return e.first == kAutothrottleToggle; });
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(Sent(sent.begin(), sent.begin() + 2), c.want) << c.mach_mode;
     EXPECT_EQ(fm_panel().toga, 0);
@@ -615,27 +614,31 @@ TEST_F(Autopilot, OnTheGroundOnlyTheHoldsGoOffAndTheMasterIsSwitchedOffEveryTick
   EXPECT_EQ(count(tick(), kAutothrottleId), 1);
 }
 
-// A go-around: the TO/GA request 2 made in the air engages the simulator's TO/GA mode unless the
-// button already did, and the approach's modes give way in the same tick: HDG on the heading
-// flown, V/S. The request ended in the air ends the simulator's TO/GA.
+// A go-around begun in the air (the TO/GA button's, a lever's): the simulator's TO/GA engaged
+// unless it is on, and the approach's modes left at once, which the next tick carries out (HDG on
+// the heading flown, V/S). The request ended in the air ends the simulator's TO/GA.
 TEST_F(AutopilotInTheAir, AGoAroundLeavesTheApproachModesAndItsEndEndsTheSimulatorsToGa) {
-  for (const bool engaged_by_button : {false, true}) {
+  for (const bool engaged_before : {false, true}) {
     s().aplt_HMode = s().aplt_OldHMode = 4;
     s().aplt_VMode = s().aplt_OldVMode = 2;
     s().aplt_HdgBug = 90;
     panel->pin(kHeading, 271.6);
-    panel->pin(kToga, engaged_by_button ? 1 : 0);
+    panel->pin(kToga, engaged_before ? 1 : 0);
     settle();
     fm_panel().toga = fmlink::kTogaGoAround;
-    const Sent sent = tick();
-    EXPECT_EQ(count(sent, kTogaToggle), engaged_by_button ? 0 : 1) << engaged_by_button;
+    panel->clear_key_events();
+    aplt_begin_go_around(m());
+    Sent begun;
+    for (const auto& e : panel->key_events()) begun.emplace_back(e.id, e.value);
+    EXPECT_EQ(begun, engaged_before ? Sent{} : (Sent{{kTogaToggle, 0}})) << engaged_before;
     EXPECT_EQ(s().aplt_HMode, 0) << "HDG";
     EXPECT_EQ(s().aplt_HdgBug, 271) << "on the heading flown";
-    EXPECT_EQ(value_of(sent, kHeadingRef), 271);
-    EXPECT_EQ(count(sent, kHeadingHoldOn), 1);
     EXPECT_EQ(s().aplt_VMode, 0) << "V/S";
     panel->pin(kToga, 1);
-    EXPECT_EQ(count(tick(), kTogaToggle), 0) << "once";
+    const Sent sent = tick();
+    EXPECT_EQ(value_of(sent, kHeadingRef), 271);
+    EXPECT_EQ(count(sent, kHeadingHoldOn), 1);
+    EXPECT_EQ(count(sent, kTogaToggle), 0) << "while the request stands";
     fm_panel().toga = 0;  // the climb captured at the FCU altitude
     EXPECT_EQ(count(tick(), kTogaToggle), 1) << "the simulator's TO/GA ended with the request";
     panel->pin(kToga, 0);

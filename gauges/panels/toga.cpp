@@ -1,6 +1,7 @@
 // The take-off/go-around button.
 #include "gauges/panels/toga.h"
 
+#include "gauges/autoflight/autopilot_logic.h"
 #include "gauges/autoflight/fmc_link_sync.h"
 #include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
@@ -11,8 +12,8 @@ namespace pellwick {
 
 namespace {
 
-constexpr std::int32_t kAutothrottleArm = 0x7B, kTogaMode = 0x7C, kOnGround = 0x3C;
-constexpr std::int32_t kArmAutothrottle = 0x10144, kTogaToggle = 0x10145;
+constexpr std::int32_t kAutothrottleArm = 0x7B, kOnGround = 0x3C;
+constexpr std::int32_t kArmAutothrottle = 0x10144;
 constexpr std::int32_t kNone = fmlink::kTogaNone, kTakeOff = fmlink::kTogaTakeOff, kGoAround = fmlink::kTogaGoAround;
 
 }  // namespace
@@ -26,10 +27,10 @@ void toga_button_click(Module& m) {
   } else {
     m.state.aplt_AThr = true;
     const bool in_air = m.panel.variable(kOnGround) == 0;
-    // In the air the simulator's TO/GA mode engages at once, with the autothrottle just armed:
-    // the go-around thrust comes up from this moment.
-    if (in_air && m.panel.variable(kTogaMode) == 0) m.panel.send_key_event(kTogaToggle, 0);
     if (panel != nullptr) panel->toga = in_air ? kGoAround : kTakeOff;
+    // In the air a go-around: the simulator's TO/GA mode engages at once, with the autothrottle
+    // just armed, and the approach's modes give way.
+    if (in_air) aplt_begin_go_around(m);
   }
   if (panel != nullptr) m.fmc_blocks.view(fmlink::BlockId::Panel).flush();
   fmc_link_sync(m);
@@ -41,6 +42,7 @@ void toga_lever_in_detent(Module& m) {
   if (panel == nullptr || panel->toga != kNone) return;
   panel->toga = kGoAround;
   m.fmc_blocks.view(fmlink::BlockId::Panel).flush();
+  aplt_begin_go_around(m);
   fmc_link_sync(m);
 }
 

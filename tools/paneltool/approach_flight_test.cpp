@@ -285,7 +285,7 @@ TEST(RegionApproach, AManualApproachOnTheAutothrustHoldsTheSelectedSpeed) {
 // the levers into the detent, then back to idle at 110 kt. The autobrake brakes at MAX's rate,
 // DECEL lights, the armed ground spoilers deploy, the FMA's TOGA goes out, and the aircraft stops
 // on the runway.
-TEST(RegionApproach, ARejectedTakeOffAt110KtWithMax) {
+TEST(RegionGround, ARejectedTakeOffAt110KtWithMax) {
   const IlsRunway r = region_runway("EGLL", "27R");
   Cockpit c("start runway EGLL 27R\nengines running\n");
   c.pilot.click("ABRK", Action::AbrkMax);
@@ -316,7 +316,7 @@ TEST(RegionApproach, ARejectedTakeOffAt110KtWithMax) {
 // The take-off's TO/GA in either order on Heathrow's 27R: the button and at once the levers into
 // the detent start the take-off (N1 up, the levers where the pilot put them); the levers first
 // and the button after keep the FMA's TOGA through the roll.
-TEST(RegionApproach, TheTakeOffsToGaButtonAndLeversInEitherOrder) {
+TEST(RegionGround, TheTakeOffsToGaButtonAndLeversInEitherOrder) {
   for (const bool button_first : {true, false}) {
     Cockpit c("start runway EGLL 27R\nengines running\n");
     c.pilot.click("APED", Action::ApedFlapDown);
@@ -346,7 +346,7 @@ TEST(RegionApproach, TheTakeOffsToGaButtonAndLeversInEitherOrder) {
 
 // A touch-and-go after the autoland on Heathrow's 27L: the ground spoilers deployed at touchdown
 // stow as the levers go forward, and stay stowed as the aircraft climbs away through 420 ft.
-TEST(RegionApproach, ATouchAndGoStowsTheGroundSpoilers) {
+TEST(RegionGround, ATouchAndGoStowsTheGroundSpoilers) {
   const IlsRunway r = region_runway("EGLL", "27L");
   Cockpit c(paneltool::final_scenario(r, 9, 150));
   paneltool::set_up_ils_approach(c.pilot, r, {});
@@ -370,7 +370,7 @@ TEST(RegionApproach, ATouchAndGoStowsTheGroundSpoilers) {
 
 // REV on the engine display: engine 2's lever alone in reverse on the ground shows it; a lever
 // below idle in the air shows none.
-TEST(RegionApproach, TheEngineDisplaysRevFromEitherLeverOnTheGroundOnly) {
+TEST(RegionGround, TheEngineDisplaysRevFromEitherLeverOnTheGroundOnly) {
   const auto rev_shown = [](Cockpit& c) {
     const auto texts = c.drawn_texts("EWD");
     return std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "REV"; });
