@@ -6,10 +6,11 @@
 // them. Between airports the ground is their elevations weighted by the inverse of the distance
 // beyond that plateau (every airport within kReachNm, its weight tapering to nothing there):
 // between two airports it runs from one elevation to the other evenly. Sea level weighs as an
-// airport kSeaLevelNm away would: away from every airport the ground falls gently to it. Under an ILS final it never rises above half the
-// glide path's height over its runway (within 10 NM of the glide slope's antenna; beyond that
-// and beside the final that ceiling rises steeply again), so that a neighbouring high field
-// cannot put ground on the approach path.
+// airport kSeaLevelNm away would: away from every airport the ground falls gently to it.
+// Under an ILS final, within 10 NM of the threshold, the ground never rises above half the glide
+// path's height over the runway (beyond that, behind the glide slope's antenna and beside the
+// final the ceiling rises steeply, without a step), so that a neighbouring high field cannot put
+// ground on the approach path.
 
 #include "aero/earth.h"
 #include "aero/stations.h"
