@@ -41,7 +41,7 @@ struct PanelServices {
 
   static void send_key_event(std::int32_t id, std::int32_t value) {
     GaugeHost* h = host();
-    if (h != nullptr) h->key_events_.send(id, value);
+    if (h != nullptr) h->key_events_.send_from_module(id, value);
   }
   static void initialise_variable(fsapi::VariableRecord* record) {
     GaugeHost* h = host();

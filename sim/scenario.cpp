@@ -11,6 +11,7 @@
 #include "aero/earth.h"
 #include "runtime/file_read.h"
 #include "sim/bcd.h"
+#include "sim/ground.h"
 
 namespace simhost {
 
@@ -116,7 +117,9 @@ Scenario read_scenario(std::istream& in, const std::string& name, const aero::St
         s.lat = line.number(2, -90, 90), s.lon = line.number(3, -180, 180);
         s.altitude_ft = line.number(4, -1000, 60000), s.heading = line.number(5, 0, 360);
         s.speed_kt = line.number(6, 60, 600);
-        s.field_elevation_ft = line.f.size() == 8 ? line.airport(7, stations).elevation_ft : 0.0;
+        // Without an airport named, the ground there: near an airport, its elevation.
+        s.field_elevation_ft = line.f.size() == 8 ? line.airport(7, stations).elevation_ft
+                                                  : ground_elevation(stations, {s.lat, s.lon});
         if (s.altitude_ft <= s.field_elevation_ft) line.fail("in the air below the ground");
       } else {
         line.fail("start \"" + how + "\" is not runway, gate or air");

@@ -65,7 +65,9 @@ const char* const kHelp = R"(usage:
   navdata stations --text FILE... --out FILE
       Writes the simulator's station file (SCENERY/stations.txt): airports and runway ends,
       VORs, NDBs, and per ILS runway end a localizer beyond the far end, a 3-degree glide
-      slope 1000 ft past the threshold and markers 4.5 and 0.5 NM before it.
+      slope 1000 ft past the threshold and markers 4.5 and 0.5 NM before it. A record whose
+      line simhost's reader would refuse (a runway longer than it takes, a localizer outside
+      the localizer band, an ident too long) is left out, and the count left out is printed.
   navdata tiles DIR --out DIR2
       Writes the ND's map tiles from the Data folder DIR into DIR2 (the simulator's
       Aircraft/Morvik/MapData): for each of the 72 tiles of 30 by 30 degrees the files
