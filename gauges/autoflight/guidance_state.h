@@ -99,6 +99,8 @@ struct AutoflightState {
   std::int32_t route_end_point = -1;
   // The FCU altitude window as the vertical mode's rule last saw it.
   std::int32_t fcu_altitude_seen = 0;
+  // A go-around engaged the simulator's TO/GA mode; it ends it again with the request.
+  bool go_around_toga = false;
   LnavState lnav{};
   VnavState vnav{};
   PitchGuidance pitch{};
