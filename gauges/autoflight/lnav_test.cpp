@@ -375,6 +375,22 @@ TEST_F(LnavStep, ADirectLegSequencesWithinTheSequencingDistance) {
   EXPECT_EQ(st().leg_started, 0);
 }
 
+TEST_F(LnavStep, ALegShorterThanTheLeadAfterADirectLegIsNotPassedOverAtOnce) {
+  // A direct leg to the first point, sequenced at the sequencing distance (2.75 NM at 250 kt),
+  // then a leg of 1.5 NM: its lead point starts within the leg, so the point after it stays
+  // active until the aircraft comes to it.
+  plan().wpt[0].direct = 1;
+  plan().wpt[1].lat = 50.5f + 1.5f / 60, plan().wpt[1].lon = 0.5f;
+  plan().wpt[2].lat = 50.5f + 11.5f / 60, plan().wpt[2].lon = 0.5f;
+  feed().lat = 50.5f - 2.5f / 60, feed().lon = 0.5f;
+  step();
+  ASSERT_EQ(change().current_point, 1) << "the direct leg sequenced";
+  for (int tick = 0; tick < 5; ++tick) step();
+  EXPECT_EQ(change().current_point, 1) << "the short leg's point is still ahead, 4 NM away";
+  const double lead_from_leg_start = haversine(50.5, 0.5, plan().vpt[4], plan().vpt[5]).distance;
+  EXPECT_LT(lead_from_leg_start, 1.5) << "the lead point lies within the leg";
+}
+
 // A direct leg 60 NM north across a 40 kt wind from the east, flown by the simulator's aircraft
 // at 5000 ft and 250 kt true on its heading and altitude holds, the FCU in NAV.
 TEST(LnavFlight, ADirectLegInACrosswindHeadsIntoTheWindAndTracksTheCourse) {

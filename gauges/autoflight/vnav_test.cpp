@@ -553,8 +553,20 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   }
   EXPECT_EQ(ap().vertical_mode, 8);
   EXPECT_EQ(perf().spd_var, 250);
-  // Below the limit's altitude it begins whatever the speed.
+  // Below the limit's altitude and over the limit it waits while more than 500 ft above the
+  // level (the descent's speed protection slows the aircraft first), and a capture begun gives
+  // way to the descent if the speed runs over; within 500 ft it begins whatever the speed.
   feed().altitude = feed().height_agl = 9900, feed().ias = 280;
+  st().vnav_mode_value = vmode::kDescent;
+  step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kDescent);
+  st().vnav_mode_value = vmode::kDescentCapture;
+  step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kDescent) << "the capture gave way";
+  feed().ias = 250;
+  step();
+  EXPECT_EQ(st().vnav_mode_value, vmode::kDescentCapture) << "slowed, the capture begins";
+  feed().altitude = feed().height_agl = 9400, feed().ias = 280;
   st().vnav_mode_value = vmode::kDescent;
   step();
   EXPECT_EQ(st().vnav_mode_value, vmode::kDescentCapture);
@@ -597,10 +609,11 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   EXPECT_EQ(perf().spd_var, 280);
 
   // The path descent below the limit's altitude, 18 NM to go at 360 kt. On the path it flies
-  // the path's rate; 1000 ft above it, that rate and 1000 ft a minute more, up to 3 kt over the
-  // managed speed. Faster than that the path gives way to the speed: the pitch holds the speed
-  // (FM_Autopilot mode 7, no speed hold for the thrust) until the aircraft is back under it, so
-  // that the limit holds however the aircraft came onto the path.
+  // the path's rate; 1000 ft above it, that rate and 1000 ft a minute more, while the speed stays
+  // a knot under the limit or is not gaining. Gaining from there, or faster, the path gives way
+  // to the speed: the pitch holds the speed (FM_Autopilot mode 7, no speed hold for the thrust)
+  // until the aircraft is back under it, so that the limit holds however the aircraft came onto
+  // the path (a steep path gains a knot a second).
   perf().crz_altitude = 35000;
   perf().tgt_altitude = perf().mcp_altitude = 5000;
   change().current_point = plan().current_point = 5;
@@ -610,26 +623,39 @@ TEST_F(VnavStep, TheManagedSpeedIsNeverZeroAndTheLimitHoldsInEveryMode) {
   const struct {
     double above_path;
     float ias;
+    bool gaining;
     std::optional<double> vs;  // none: given way to the speed
-  } cases[] = {{0, 250, path_rate},   {0, 240, path_rate},   {1000, 250, path_rate - 1000}, {0, 253, path_rate},
-               {0, 290, std::nullopt}, {0, 260, std::nullopt}, {1000, 257, std::nullopt}};
+  } cases[] = {{0, 248, true, path_rate},     {0, 240, true, path_rate},     {1000, 248, true, path_rate - 1000},
+               {0, 250, false, path_rate},    {0, 253, false, path_rate},    {0, 250, true, std::nullopt},
+               {0, 290, true, std::nullopt},  {0, 260, true, std::nullopt},  {300, 257, true, std::nullopt}};
   for (const auto& c : cases) {
     feed().altitude = feed().height_agl = static_cast<float>(on_path + c.above_path);
     feed().ias = c.ias;
     st().vnav_mode_value = vmode::kDescent;
     st().descent_speed_memory = 0;
     st().speed_protection = 0;
+    st().protection_last_ias = c.gaining ? c.ias - 0.1f : c.ias;
     step();
     ASSERT_EQ(st().vnav_mode_value, vmode::kDescent);
     if (c.vs) {
       EXPECT_EQ(perf().spd_var, 250) << c.ias;
       EXPECT_EQ(ap().vertical_mode, 10) << c.ias;
-      EXPECT_NEAR(ap().target_vs, *c.vs, 2.0) << c.above_path << " ft above, " << c.ias << " kt";
+      EXPECT_NEAR(ap().target_vs, *c.vs, 2.0) << c.above_path << " ft above, " << c.ias << " kt" << (c.gaining ? ", gaining" : "");
     } else {
       EXPECT_EQ(ap().vertical_mode, 7) << c.ias;
       EXPECT_EQ(perf().spd_hold, 0) << c.ias;
     }
   }
+  // Over the limit just above its altitude (1000 ft above the path, 139 ft above 10000 ft) the
+  // path holds the aircraft above the altitude, levelling onto it, rather than pitching down
+  // through it on the speed.
+  feed().altitude = feed().height_agl = static_cast<float>(on_path + 1000);
+  feed().ias = 257;
+  st().speed_protection = 0;
+  st().protection_last_ias = 256.9f;
+  step();
+  EXPECT_EQ(ap().vertical_mode, 10);
+  EXPECT_NEAR(ap().target_vs, -(on_path + 1000 - 10000), 2.0);
   // Given way, the pitch holds the speed until the aircraft is 2 kt under it again.
   feed().altitude = feed().height_agl = static_cast<float>(on_path);
   for (const auto& [ias, path] : {std::pair{255.0f, false}, std::pair{249.0f, false}, std::pair{247.5f, true}}) {

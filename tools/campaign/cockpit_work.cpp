@@ -122,7 +122,14 @@ bool choose_procedure(Pilot& p, const std::string& index_key, const std::optiona
       return false;
     }
     to_first_page(p);
-    if (!select_on_pages(p, procedure->transition, false)) {
+    // A transition named alike for several runways is listed with its runway ("DET - 27R").
+    const bool by_runway = !procedure->runway.empty() && procedure->runway != "ALL";
+    bool chosen = by_runway && select_on_pages(p, procedure->transition + " - " + procedure->runway, false);
+    if (!chosen) {
+      to_first_page(p);
+      chosen = select_on_pages(p, procedure->transition, false);
+    }
+    if (!chosen) {
       why = "no transition " + procedure->transition + " of " + procedure->name;
       return false;
     }
@@ -221,7 +228,7 @@ bool enter_flight_plan(Pilot& p, const Region& region, const FlightPlan& plan, s
   const int oat = static_cast<int>(std::lround(std::max(-56.5, 15 - 1.98 * plan.cruise_ft / 1000.0)));
   p.clear_scratchpad();
   if (oat < 0) p.press("+/-");
-  char degrees[8];
+  char degrees[16];
   std::snprintf(degrees, sizeof degrees, "%02d", std::abs(oat));  // two digits: Celsius
   p.type(degrees);
   p.press("4R");

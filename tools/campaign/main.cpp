@@ -3,9 +3,11 @@
 // second. A failing flight prints its seed, the invariant, the second, the values and the
 // paneltool steps that replay it.
 //
-//   campaign [--root DIR] [--region DIR] [--jobs N] [--trace] SEEDS...
+//   campaign [--root DIR] [--region DIR] [--jobs N] [--trace] [--seeds FILE] [--shard K/N] SEEDS...
 //
-// SEEDS are numbers or ranges FIRST-LAST. DIR defaults to the build's simulator root and the
+// SEEDS are numbers or ranges FIRST-LAST; --seeds reads more from a file (whitespace apart, '#'
+// to the end of a line a comment); --shard K/N flies the K-th of every N of them (K from 0), so
+// that a test suite spreads a fixed set over its jobs. DIR defaults to the build's simulator root and the
 // region's navigation data sources. The same seed gives the same bytes. Exit code 0 when every
 // flight passed, 1 when one failed, 2 for bad arguments.
 #include <sys/wait.h>
@@ -18,7 +20,9 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/campaign/flight.h"
@@ -30,7 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int usage(const std::string& why) {
-  std::cerr << "campaign: " << why << "\nusage: campaign [--root DIR] [--region DIR] [--jobs N] [--trace] SEEDS...\n";
+  std::cerr << "campaign: " << why
+            << "\nusage: campaign [--root DIR] [--region DIR] [--jobs N] [--trace] [--seeds FILE] [--shard K/N] SEEDS...\n";
   return 2;
 }
 
@@ -52,17 +57,60 @@ bool parse_seeds(const std::string& text, std::vector<std::uint64_t>& seeds) {
   }
 }
 
+// Reads the seeds of `path` into `seeds`; false with `why` set for a file that cannot be read or a
+// word that is no seed.
+bool read_seeds(const fs::path& path, std::vector<std::uint64_t>& seeds, std::string& why) {
+  std::ifstream in(path);
+  if (!in) {
+    why = "cannot read " + path.string();
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    for (std::string w; words >> w;)
+      if (!parse_seeds(w, seeds)) {
+        why = path.string() + ":" + std::to_string(number) + ": not a seed or a range of seeds: " + w;
+        return false;
+      }
+  }
+  return true;
+}
+
+// "K/N" with 0 <= K < N <= 1000.
+bool parse_shard(const std::string& text, int& k, int& n) {
+  const auto slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  try {
+    std::size_t used = 0;
+    k = std::stoi(text.substr(0, slash), &used);
+    if (used != slash) return false;
+    n = std::stoi(text.substr(slash + 1), &used);
+    if (used != text.size() - slash - 1) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return n >= 1 && n <= 1000 && k >= 0 && k < n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   fs::path root = CAMPAIGN_SIMROOT, region_dir = CAMPAIGN_REGION_DIR;
   int jobs = 1;
   bool trace = false;
+  int shard = 0, shards = 1;
   std::vector<std::uint64_t> seeds;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--root" || a == "--region" || a == "--jobs") && i + 1 < argc) {
+    if ((a == "--root" || a == "--region" || a == "--jobs" || a == "--seeds" || a == "--shard") && i + 1 < argc) {
       const std::string v = argv[++i];
+      if (a == "--seeds") {
+        std::string why;
+        if (!read_seeds(v, seeds, why)) return usage(why);
+      }
+      if (a == "--shard" && !parse_shard(v, shard, shards)) return usage("--shard takes K/N with 0 <= K < N: " + v);
       if (a == "--root") root = v;
       if (a == "--region") region_dir = v;
       if (a == "--jobs") {
@@ -74,6 +122,11 @@ int main(int argc, char** argv) {
     } else if (!parse_seeds(a, seeds)) {
       return usage("not a seed or a range of seeds: " + a);
     }
+  }
+  if (shards > 1) {
+    std::vector<std::uint64_t> mine;
+    for (std::size_t i = static_cast<std::size_t>(shard); i < seeds.size(); i += static_cast<std::size_t>(shards)) mine.push_back(seeds[i]);
+    seeds = std::move(mine);
   }
   if (seeds.empty()) return usage("no seeds");
   campaign::Region region;

@@ -134,12 +134,12 @@ double route_length(const FlightPlan& p, const Region& region, std::vector<LatLo
   points.push_back(at(*p.origin));
   if (p.sid)
     for (const auto* s : region.procedures(p.origin->ident, true))
-      if (s->name == p.sid->name && s->transition == p.sid->transition)
+      if (s->name == p.sid->name && s->transition == p.sid->transition && s->runway == p.sid->runway)
         for (const auto& l : s->legs) points.push_back(at(l));
   for (const auto& l : p.lines) points.push_back(at(l.to));
   if (p.star)
     for (const auto* s : region.procedures(p.destination->ident, false))
-      if (s->name == p.star->name && s->transition == p.star->transition)
+      if (s->name == p.star->name && s->transition == p.star->transition && s->runway == p.star->runway)
         for (const auto& l : s->legs) points.push_back(at(l));
   points.push_back(at(*p.destination));
   double length = 0;
@@ -340,7 +340,7 @@ FlightPlan make_plan(const Region& region, std::uint64_t seed) {
   if (p.star) {
     // The STAR's first point closes the route's lines (the STAR begins there).
     for (const auto* s : stars)
-      if (s->name == p.star->name && s->transition == p.star->transition) {
+      if (s->name == p.star->name && s->transition == p.star->transition && s->runway == p.star->runway) {
         const auto named = region.named(s->legs.front().ident);
         if (!named.empty() && on_route.count(named.front()->ident) == 0) p.lines.push_back({"DIRECT", *named.front()});
       }
@@ -381,7 +381,7 @@ FlightPlan make_plan(const Region& region, std::uint64_t seed) {
   for (const auto& [choice, airport] : procedures)
     if (choice->has_value())
       for (const auto* s : region.procedures(airport->ident, airport == p.origin))
-        if (s->name == (*choice)->name && s->transition == (*choice)->transition)
+        if (s->name == (*choice)->name && s->transition == (*choice)->transition && s->runway == (*choice)->runway)
           for (const auto& l : s->legs)
             if (l.constraint == 'A' || l.constraint == 'T' || l.constraint == 'M')
               lowest = std::max(lowest, (std::min(l.alt1, l.constraint == 'M' ? l.alt2 : l.alt1) + 999) / 1000);

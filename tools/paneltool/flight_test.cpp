@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "aero/turns.h"
 #include "fmc/core/kit/page_ids.h"
 #include "fmc/core/testing/program_folder.h"
 #include "fmc/core/testing/screen_reader.h"
@@ -42,6 +43,22 @@
 namespace {
 
 using namespace paneltool::flight;
+
+// How far before point `i` LNAV sequences it: where the turn there must begin (the radius at the
+// true airspeed `tas` times the tangent of half the turn, no less than half a mile and no more
+// than half the next leg), never further out than the sequencing distance of the airspeed.
+double sequencing_lead(Flight& f, int i, double tas) {
+  const double sequencing = std::clamp((tas + 25.0) * 0.01, 2.25, 5.25);
+  if (i + 1 > f.plan().num_wpt) return sequencing;
+  const auto [alat, alon] = f.point(i - 1);
+  const auto [blat, blon] = f.point(i);
+  const auto [clat, clon] = f.point(i + 1);
+  const Geo in = great_circle(alat, alon, blat, blon), out = great_circle(blat, blon, clat, clon);
+  double turn = std::fabs(std::fmod(out.course - in.course + 540.0, 360.0) - 180.0);
+  turn = std::min(turn, 120.0);
+  const double needed = aero::turn_radius_nm(tas) * std::tan(turn * 0.5 * kPi / 180.0);
+  return std::min(std::max(std::min(needed, out.distance * 0.5), 0.5), sequencing);
+}
 
 // Flies the fixture's route moved `shift` degrees of latitude: entered on the CDU, then in NAV
 // at 5000 ft and 250 kt from 3 NM right of the first leg to the end of the route.
@@ -70,14 +87,14 @@ void fly_the_route_in_nav(double shift) {
     if (engaged && f.panel().lnav != fmlink::kModeEngaged) break;  // the end of the route
     const int now = f.change().current_point;
     if (now != active) {
-      // Sequenced in order at the sequencing distance of the true airspeed, in both blocks, and
-      // announced to the FMC with a 3.
+      // Sequenced in order where the turn at the point must begin (within the sequencing
+      // distance of the true airspeed), in both blocks, and announced to the FMC with a 3.
       EXPECT_EQ(now, active + 1);
       EXPECT_EQ(f.plan().current_point, now);
       const auto& wb = f.module().fmc_link.write_back;
       EXPECT_TRUE(wb.change_dirty && wb.pending_fltplan_change == fmlink::kChangedByGauge);
       const auto [plat, plon] = f.point(active);
-      const double reach = std::clamp((f.fs2k().tas + 25.0) * 0.01, 2.25, 5.25);
+      const double reach = sequencing_lead(f, active, f.fs2k().tas);
       EXPECT_NEAR(great_circle(f.lat(), f.lon(), plat, plon).distance, reach, 0.5) << "at point " << active;
       active = now;
       ++sequenced;
@@ -681,7 +698,7 @@ nlohmann::json fly_the_profile(bool check, bool by_clicks = false, const Profile
     if (tick.sequenced >= 0) {
       EXPECT_EQ(f.change().current_point, tick.sequenced + 1) << at;
       const auto [plat, plon] = f.point(tick.sequenced);
-      const double reach = std::clamp((f.fs2k().tas + 25.0) * 0.01, 2.25, 5.25);
+      const double reach = sequencing_lead(f, tick.sequenced, f.fs2k().tas);
       EXPECT_NEAR(great_circle(f.lat(), f.lon(), plat, plon).distance, reach, 0.5) << "point " << tick.sequenced;
       active = f.change().current_point;
       since_sequencing = 0;
