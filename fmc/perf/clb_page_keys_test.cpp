@@ -181,6 +181,7 @@ TEST_F(ClbPage, TheSpeedRestrictionTakesEffectAtOnce) {
   write_northbound_route(fmc());
   auto& plan = fmc().route.flight_plan;
   plan.altitude1[1] = 11000;
+  plan.path_altitude[1] = 11000;  // where the climb is predicted to pass N1
   fmc().perf.vnav_profile.tc_distance = 100;  // N1 lies in the climb
   data().clbspd = 300;
   clear_queue();
