@@ -42,4 +42,21 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Twice as many tests as cores: most of the suite's time is tests waiting on simulated time,
 # programs starting and displays, not on a processor; the desktop tests keep their own limit.
-ctest --test-dir "$build" -j"$((2 * jobs))" --output-on-failure --timeout 300
+status=0
+ctest --test-dir "$build" -j"$((2 * jobs))" --output-on-failure --timeout 300 || status=$?
+# The flight campaign: the fixed set of seeded flights over the default region in
+# testdata/campaign/seeds.txt, every invariant checked each simulated second. It flies on the
+# release build: the sanitizer build flies a flight four to five times slower, which would take
+# the set past the run's bound on two cores. Only failing flights are printed, with the steps
+# that replay them.
+campaign_log=$(mktemp)
+if "$release/tools/campaign/campaign" --jobs "$jobs" --seeds testdata/campaign/seeds.txt >"$campaign_log" 2>&1; then
+  tail -n 1 "$campaign_log"
+else
+  awk '/^seed /{ if (b != "" && f) printf "%s", b; b = $0 "\n"; f = 0; next } /^FAILED/{ f = 1 }
+       /^flights /{ if (b != "" && f) printf "%s", b; b = ""; print; next } { b = b $0 "\n" }' "$campaign_log"
+  echo "The campaign's flights failed." >&2
+  status=1
+fi
+rm -f "$campaign_log"
+exit "$status"

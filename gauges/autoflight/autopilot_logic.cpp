@@ -389,9 +389,9 @@ bool cruise(Module& m) {
 std::int32_t flown_speed(const StateStore& s) { return std::min(s.aplt_Speed, kVmo); }
 double flown_mach(const StateStore& s) { return std::min(s.aplt_Mach, kMmo); }
 
-// A selected Mach becomes the selected speed at the Mach altitude in a descent, and a selected
-// speed the Mach in a climb, as the managed speed does: a Mach held down to the ground would run
-// the airspeed past every limit, a speed held up high the Mach.
+// A selected Mach becomes the selected speed at the Mach altitude in a descent, as the managed
+// speed does: a Mach held down to the ground would run the airspeed past every limit. (A selected
+// speed is kept in a climb.)
 void selected_crossover(Module& m) {
   StateStore& s = m.state;
   const double altitude = m.panel.variable(var::altitude_ft);
@@ -399,26 +399,12 @@ void selected_crossover(Module& m) {
   if (s.aplt_MachMode && altitude < kMachAltitude && vs < 0) {
     s.aplt_MachMode = false;
     s.aplt_Speed = std::min(kVmo, truncate_to_int32(air_mach_to_cas(altitude, s.aplt_Mach)));
-  } else if (!s.aplt_MachMode && altitude >= kMachAltitude && vs > 0) {
-    s.aplt_MachMode = true;
-    s.aplt_Mach = std::min(kMmo, std::round(air_cas_to_mach(altitude, s.aplt_Speed) * 100) / 100);
   }
 }
 
 void selected_speed_rule(Module& m) {
   StateStore& s = m.state;
   selected_crossover(m);
-  // In the managed climb and descent the vertical guidance holds the selected speed by the pitch,
-  // with its own thrust (its speed words hold nothing then): the simulator's holds stay off, so
-  // that the thrust does not fight the pitch for the speed.
-  const FM_Performance* perf = m.fmc_blocks.mapped<FM_Performance>();
-  const FM_Panel* panel = m.fmc_blocks.mapped<FM_Panel>();
-  if (s.aplt_VMode == kManagedVertical && perf != nullptr && panel != nullptr && panel->vnav == fmlink::kModeEngaged &&
-      perf->spd_hold == 0 && perf->mach_hold == 0) {
-    if (flag(m, var::airspeed_hold)) send(m, event::airspeed_hold_off);
-    if (flag(m, var::mach_hold)) send(m, event::mach_hold_off);
-    return;
-  }
   if (s.aplt_MachMode) {
     if (!flag(m, var::mach_hold)) send(m, event::mach_hold_on);
     if (s.aplt_MachSel != flown_mach(s)) {

@@ -236,10 +236,15 @@ void fmgs_lnav_great_circle_leg(Module& m) {
   if (st.leg_started == 0) {
     const std::int32_t active = b.change->current_point;
     const Point from = point(*b.plan, active - 1);
-    // Never at or beyond the leg's end: a leg shorter than the lead's distance (after a direct
-    // leg sequenced at the sequencing distance) would be passed over at once.
+    // Never at or beyond the leg's end while the aircraft is still before it: a leg shorter than
+    // the lead's distance (after a direct leg sequenced at the sequencing distance) would be
+    // passed over at once. An aircraft already beyond the active point (the point it left made
+    // active again) keeps the lead ahead of it as before, and turns back to it.
     const GreatCircle leg = great_circle(from, point(*b.plan, active));
-    const Point lead = destination(from, leg.course, std::isfinite(leg.distance) ? std::min(reach, std::max(0.0, leg.distance - 2 * kLeadStep)) : reach);
+    const GreatCircle to_aircraft = great_circle(from, aircraft(m));
+    const double along = to_aircraft.distance * std::cos((to_aircraft.course - leg.course) * kGuidanceDegToRad);
+    const bool within = std::isfinite(leg.distance) && leg.distance > 2 * kLeadStep && along < leg.distance;
+    const Point lead = destination(from, leg.course, within ? std::min(reach, leg.distance - 2 * kLeadStep) : reach);
     st.lead_lat = lead.lat, st.lead_lon = lead.lon;
     st.leg_started = 1;
     publish_lead_point(m, b);

@@ -348,7 +348,11 @@ void fmgs_climb_pitch_on_speed(Module& m, float altitude, std::int32_t speed, fl
     words = {.spd_var = fmgs_mach_to_cas(altitude, mach), .mach_var = mach};
   } else {
     // The schedule the FMC's climb model predicts: the speed, blending towards the Mach's.
-    const auto centre = static_cast<float>(aero::managed_climb_speed(altitude, speed, mach));
+    auto centre = static_cast<float>(aero::managed_climb_speed(altitude, speed, mach));
+    // A speed below the climb's own (a point's, the limit's) is a restriction: the blend toward
+    // the Mach's speed never takes the climb over it.
+    const auto* perf = m.fmc_blocks.mapped<fmlink::FM_Performance>();
+    if (perf != nullptr && speed < perf->clbspd) centre = std::min(centre, static_cast<float>(speed));
     // At the speed limit's speed, which the climb must not pass, the band lies just under it: a
     // climb taken up again from a level, its thrust coming up faster than the pitch, runs a few
     // knots over its centre.

@@ -316,9 +316,9 @@ TEST(FlightVertical, AStepClimbFromTheCrzPage) {
       },
       5min);
   ASSERT_TRUE(levelled) << ::testing::PrintToString(modes);
-  // The new cruise altitude first makes the level held an intermediate one (5); the step's
-  // trigger then starts the climb.
-  EXPECT_EQ(modes, (std::vector<std::int32_t>{kCruise, kClimbLevel, kClimb, kCruiseCaptureBelow, kCruise}));
+  // The step's trigger starts the climb from the cruise in the tick it is set: the cruise is no
+  // level held until a target changes.
+  EXPECT_EQ(modes, (std::vector<std::int32_t>{kCruise, kClimb, kCruiseCaptureBelow, kCruise}));
   EXPECT_NEAR(v.altitude, 14000, 50);
   EXPECT_LE(highest, 14100);
   EXPECT_EQ(f.perf().step_trigger, 0) << "the trigger cleared by the capture";
