@@ -26,8 +26,9 @@ constexpr draw::Colour kPlate = colour(art::kPlate);  // title plates and recess
 constexpr draw::Colour kEdge = draw::rgb(78, 88, 98);        // a panel's edge
 constexpr draw::Colour kGlareshield = draw::rgb(48, 52, 58);  // the main panel's top
 constexpr draw::Colour kScrew = draw::rgb(150, 158, 166);
-// The smallest legend drawn, in pixels: below it the capitals are no longer read.
-constexpr int kSmallestLegend = 6;
+// The smallest legend drawn, in pixels: the names' type, whose capitals stand a little over 6
+// pixels tall; below it they are no longer read, and a legend that does not fit at it is refused.
+constexpr int kSmallestLegend = art::kNameHeight;
 
 draw::Surface draw_image_of(const art::ImageSpec& image);
 
@@ -97,7 +98,7 @@ void draw_plate(draw::Surface& s, const art::Plate& p, int x, int y, std::string
 void draw_button_legend(draw::Surface& s, double cx, double cy, double width, int height, std::string_view legend,
                         draw::Colour c) {
   const auto space = legend.find(' ');
-  if (space == std::string_view::npos || s.measure_text(legend_font(6), legend).width <= width)
+  if (space == std::string_view::npos || s.measure_text(legend_font(kSmallestLegend), legend).width <= width)
     return draw_legend(s, cx, cy, width, height, legend, c);
   // Two lines of half the strip and its margin each, touching in the middle.
   const int line = (height + 2) / 2;
@@ -286,7 +287,8 @@ draw::Surface draw_guarded(const art::ImageSpec& image) {
   button.index = (image.index & 2) != 0 ? 1 : 0;
   button.legend = {};
   draw::Surface s = draw_pushbutton(button);
-  if (image.lower.empty()) draw_legend(s, w / 2.0, h * 0.5, w - 6, h / 3, image.legend, colour(art::kLegendWhite));
+  if (image.lower.empty())
+    draw_legend(s, w / 2.0, h * 0.5, w - 6, h * 35 / 100, image.legend, colour(art::kLegendWhite));
   constexpr draw::Colour kGuard = draw::rgb(178, 34, 34);
   if ((image.index & 1) != 0) {
     s.fill_rect({0, 0, w, std::max(2, h / 6)}, kGuard);
@@ -374,7 +376,7 @@ draw::Surface draw_compass_card(const art::ImageSpec& image) {
   const double c = d / 2.0, r = d / 2.0 - 1;
   s.fill_circle(c, c, r + 1, kDialFace);
   for (int a = 0; a < 360; a += 5) draw_mark(s, c, c, r, r - (a % 10 == 0 ? 4 : 2), a, 1);
-  const draw::Font font = legend_font(std::max(6, d / 8));
+  const draw::Font font = legend_font(std::max(art::kNameHeight, d / 8));
   static constexpr const char* kLetters[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
   for (int i = 0; i < 12; ++i) {
     const draw::Point at = on_dial(c, c, r - 9, 30.0 * i);

@@ -69,7 +69,9 @@ TEST(PanelArt, EveryLegendFitsItsBoxAndOneThatDoesNotIsRefusedByName) {
     std::string legend;
   };
   const Case cases[] = {
-      {art::pushbutton_images(9700, 34, 24, "FAULT", "OVERRIDE", art::kLegendWhite)[1], "OVERRIDE"},
+      {art::pushbutton_images(9700, 36, 26, "FAULT", "OVERRIDE", art::kLegendWhite)[1], "OVERRIDE"},
+      // FAULT fits the upper legend of the panels' smallest button, not of one a little smaller.
+      {art::pushbutton_images(9705, 34, 24, "FAULT", "OFF", art::kLegendWhite)[1], "FAULT"},
       {art::annunciator_image(9710, 20, 10, "ON BAT", art::kAmber), "ON BAT"},
       {art::annunciator_image(9720, 40, 5, "ON", art::kAmber), "ON"},
   };
