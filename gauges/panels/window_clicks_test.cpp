@@ -164,7 +164,7 @@ TEST(WindowClicks, ClickOutsideEveryAreaChangesNoWindowValueOrSound) {
 
 // simhost's default main window (1024 x 768, the panel window 1024 x 728 below its strip)
 // shows the 1152 x 864 main panel whole, scaled; a pointer on the window reaches the gauge under
-// it in the gauge's own pixels: the altitude knob's right part (APLT at 411, 57), right button,
+// it in the gauge's own pixels: the altitude knob's right part (APLT at 444, 57), right button,
 // steps 100 ft up to 1000; the top strip opens the overhead panel; the
 // RMI and the ECAM CTL strip, outside a 1024 x 728 picture at the panel's own size, are in view.
 TEST(WindowClicks, TheMainPanelScaledToItsWindowTakesClicksOnItsGauges) {
@@ -190,7 +190,7 @@ TEST(WindowClicks, TheMainPanelScaledToItsWindowTakesClicksOnItsGauges) {
   panel.module().state.aplt_Alt = 100;
   const auto altitude_up = testing::area_centre("APLT", artwork::Action::ApltAltitudeInc);
   ASSERT_TRUE(altitude_up);
-  click(411 + altitude_up->first, 57 + altitude_up->second, true);
+  click(444 + altitude_up->first, 57 + altitude_up->second, true);
   EXPECT_EQ(panel.module().state.aplt_Alt, 1000);
   click(800, 20, false);
   EXPECT_EQ(open_windows(panel), std::set<std::int32_t>{20});
