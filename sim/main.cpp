@@ -20,6 +20,7 @@
 //   simhost --headless --seconds N [--rate R] [--module FILE] [--scenario FILE]
 //     runs N simulated seconds without a display, as fast as it can or R times real time, and
 //     prints the variables, key events and FSUIPC writes as JSON (the same bytes every run)
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -133,16 +134,17 @@ bool parse_clock(const std::string& text, std::chrono::system_clock::time_point&
   return at.has_value();
 }
 
+// "1024x768": two whole numbers of 100 to 10000 and nothing more ("300x200junk" and
+// "200x300x400" are refused, not read as far as they go).
 bool parse_size(std::string_view text, int& width, int& height) {
   const auto x = text.find('x');
   if (x == std::string_view::npos) return false;
-  try {
-    width = std::stoi(std::string(text.substr(0, x)));
-    height = std::stoi(std::string(text.substr(x + 1)));
-  } catch (const std::exception&) {
-    return false;
-  }
-  return width >= 100 && height >= 100 && width <= 10000 && height <= 10000;
+  const auto whole = [](std::string_view digits, int& value) {
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
+  };
+  return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height) && width >= 100 && height >= 100 &&
+         width <= 10000 && height <= 10000;
 }
 
 // A number within [least, most]: the headless run's seconds and rate.
@@ -164,7 +166,12 @@ int run_headless(const std::optional<std::filesystem::path>& module, double seco
   const auto root = std::filesystem::current_path();
   simhost::Headless sim(root);
   sim.draw_on_demand();  // nothing looks at a picture
-  int signal = 0;
+  // An ending signal that stopped the world's load (or came during it) ends the run before it starts.
+  int signal = endings.take();
+  if (signal != 0) {
+    std::fprintf(stderr, "simhost: %s while starting; the run is unfinished\n", strsignal(signal));
+    return 128 + signal;
+  }
   sim.stop_when([&] {
     if (signal == 0) signal = endings.take();
     return signal != 0;
@@ -294,6 +301,11 @@ int main(int argc, char** argv) {
   const auto root = process.current_folder();
   // The world the aircraft flies in, read before any window is offered to other programs.
   for (const auto& problem : simhost::load_world(host, root)) std::fprintf(stderr, "simhost: %s\n", problem.c_str());
+  // An ending signal that stopped the load (or came during it) ends the start here.
+  if (const int signal = endings.take()) {
+    std::fprintf(stderr, "simhost: %s while starting\n", strsignal(signal));
+    return 128 + signal;
+  }
   simhost::move_aircraft(host, latitude, longitude, heading);
   simhost::set_clock(host, clock.value_or(system->wall_now()));
   system->set_timer(std::chrono::milliseconds(250), [&host] { simhost::run_clock(host); });

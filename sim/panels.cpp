@@ -785,10 +785,14 @@ bool Panels::press(const std::string& name, int x, int y, bool right) {
   const std::uint32_t flag = right ? fsapi::mouse_flag::right_single : fsapi::mouse_flag::left_single;
   const std::uint32_t flags = h.area->flags;
   if ((flags & flag) != 0) {
-    h.area->function(&h.point, flag);
+    {
+      KeyEvents::PilotHand hand(host_.key_events());
+      h.area->function(&h.point, flag);
+    }
     // A held press on a repeat area calls again at the repeat rate.
     if ((flags & fsapi::mouse_flag::repeat) != 0 && system_ != nullptr && held_gauge_ == g) {
       repeat_timer_ = system_->set_timer(kRepeatPeriod, [this, flag] {
+        KeyEvents::PilotHand hand(host_.key_events());
         if (held_.area != nullptr && held_.area->function != nullptr) held_.area->function(&held_.point, flag);
       });
     }
@@ -802,6 +806,7 @@ bool Panels::move(const std::string& name, int x, int y) {
   if (held_gauge_ == g && !held_right_ && held_.area != nullptr &&
       (held_.area->flags & fsapi::mouse_flag::left_drag) != 0) {
     fsapi::MousePoint point{x - held_.box.left, y - held_.box.top};
+    KeyEvents::PilotHand hand(host_.key_events());
     held_.area->function(&point, fsapi::mouse_flag::left_drag);
     return true;
   }
@@ -817,6 +822,7 @@ bool Panels::release(const std::string& name, int x, int y, bool right) {
     const fsapi::MouseRect* area = held_.area;
     fsapi::MousePoint point{x - held_.box.left, y - held_.box.top};
     stop_holding();
+    KeyEvents::PilotHand hand(host_.key_events());
     if ((area->flags & flag) != 0) area->function(&point, flag);
   } else {
     stop_holding();

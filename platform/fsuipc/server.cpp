@@ -29,6 +29,7 @@ bool session_served(std::string_view session) {
 struct Server::Connection {
   int fd = -1;
   bool greeted = false;
+  bool ended = false;  // the client closed its side
   std::vector<std::uint8_t> input;
   ~Connection() {
     if (fd >= 0) ::close(fd);
@@ -126,7 +127,10 @@ void Server::serve(std::chrono::milliseconds wait) {
   std::vector<bool> keep(connections_.size(), true);
   for (std::size_t i = 0; i < connections_.size(); ++i) {
     if (fds[i + 2].revents == 0) continue;
-    keep[i] = receive_from(*connections_[i]) && handle_frames(*connections_[i]);
+    // What came before the client closed its side is answered first, then the connection goes.
+    Connection& connection = *connections_[i];
+    const bool open = receive_from(connection);
+    keep[i] = handle_frames(connection) && open && !connection.ended;
     if (drop_requested_.exchange(false)) {
       close_all();
       return;
@@ -161,7 +165,10 @@ bool Server::receive_from(Connection& connection) {
       if (connection.input.size() > sizeof(wire::FrameHeader) + wire::kMaxFrameBody + sizeof chunk) return false;
       continue;
     }
-    if (n == 0) return false;  // the client closed
+    if (n == 0) {  // the client closed its side: what came is still answered
+      connection.ended = true;
+      return true;
+    }
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }

@@ -121,20 +121,6 @@ void check_places(const Options& o) {
   }
 }
 
-// The picture goes to a file beside the target first, so a failed write leaves no part of one.
-void write_picture(const lunavex::testing::Cockpit& cockpit, const fs::path& file) {
-  fs::path partial = file;
-  partial += ".part-" + std::to_string(::getpid());
-  try {
-    cockpit.write_png(partial);
-    fs::rename(partial, file);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    throw;
-  }
-}
-
 void print_screen(lunavex::testing::Cockpit& cockpit, bool json, bool& printed_before) {
   const auto screen = cdutool::read_screen(cockpit);
   if (json) {
@@ -166,19 +152,15 @@ int run(const Options& o) {
 
   bool printed = false, screen_step = false;
   for (const Step& step : o.steps) {
-    switch (step.kind) {
-      case Step::Kind::Press: cockpit->press(step.key); break;
-      case Step::Kind::Type: cockpit->type(step.text); break;
-      case Step::Kind::Hold: cockpit->hold(step.key, step.time); break;
-      case Step::Kind::Wait: cockpit->advance(step.time); break;
-      case Step::Kind::Screen:
-        print_screen(*cockpit, o.json, printed);
-        screen_step = true;
-        break;
-    }
+    cdutool::run_step(*cockpit, step, [&] {
+      print_screen(*cockpit, o.json, printed);
+      screen_step = true;
+    });
   }
   if (!screen_step) print_screen(*cockpit, o.json, printed);
-  if (o.png) write_picture(*cockpit, *o.png);
+  // Whole or not at all; a device or a FIFO that is read takes it as it stands, and a failed
+  // write (no space, no permission, a FIFO nobody reads) ends the run with the reason.
+  if (o.png) cockpit->write_png(*o.png);
   return 0;
 }
 
