@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/descriptor_watch.h"
 #include "platform/win/key_hook.h"
 #include "platform/win/mouse_clicks.h"
 #include "platform/win/scan_codes.h"
@@ -81,26 +82,31 @@ class SdlSystem final : public System {
       do_events();
       if (quit_) break;
       auto due = timers_.next_due();
-      const bool idle_forever = !due && posted_.empty() && windows_.empty() && !x_.watching() && !keys_.holding();
+      const bool idle_forever = !due && posted_.empty() && windows_.empty() && !x_.watching() && !keys_.holding() &&
+                                descriptors_.empty();
       if (idle_forever) return -1;
-      // Wait for an event or the next tick. Foreign windows and the keys other processes
-      // forward (they wait on us) come on our own connection: the wait takes it with SDL's
-      // where it can, and polls it now and then where it cannot.
+      // Wait for an event, a watched descriptor or the next tick. Foreign windows and the keys
+      // other processes forward (they wait on us) come on our own connection: the wait takes
+      // it with SDL's and the descriptors where it can, and polls them now and then where it
+      // cannot.
       Duration wait = due ? std::max(Duration{0}, *due - now()) : Duration{100};
-      const bool foreign = x_.watching() || keys_.holding();
+      const bool foreign = x_.watching() || keys_.holding() || !descriptors_.empty();
       const bool both = foreign && sdl_started_ && x_.sdl_connection() != nullptr;
       if (!both && x_.watching()) wait = std::min(wait, Duration{20});
       if (!both && keys_.holding()) wait = std::min(wait, Duration{10});
+      if (!both && sdl_started_ && !descriptors_.empty()) wait = std::min(wait, Duration{10});
       if (moving_) wait = std::min(wait, Duration{10});    // the window follows the pointer
       if (!notices_.empty()) wait = std::min(wait, Duration{50});  // open notices are polled
       if (!posted_.empty()) wait = Duration{0};
       if (both) {
         // What the loop's own calls gave SDL to tell (a window shown or moved) is told first.
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
-        x_.wait_for_events(static_cast<int>(wait.count()));
+        x_.wait_for_events(static_cast<int>(wait.count()), descriptors_.descriptors());
       } else if (sdl_started_) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(wait.count())) == 1) dispatch(e);
+      } else if (!descriptors_.empty()) {
+        descriptors_.wait(static_cast<int>(wait.count()));
       } else if (wait.count() > 0) {
         std::this_thread::sleep_for(wait);
       }
@@ -117,6 +123,7 @@ class SdlSystem final : public System {
     if (moving_) follow_pointer();
     poll_foreign();
     poll_notices();
+    descriptors_.serve();
     // Each due timer ticks at most once per call, so a tick slower than its own interval
     // cannot keep the events waiting.
     const Duration at = now();
@@ -448,6 +455,12 @@ class SdlSystem final : public System {
 
   void watch_window(WindowHandle window, WindowWatcher watcher) override { x_.watch_window(window, std::move(watcher)); }
 
+  void watch_children(WindowHandle parent, std::function<void()> changed) override {
+    x_.watch_children(parent, std::move(changed));
+  }
+
+  void watch_descriptor(int fd, std::function<void()> ready) override { descriptors_.watch(fd, std::move(ready)); }
+
   // ---- keyboard ----
 
   void set_key_hook(KeyHook hook) override { keys_.set_hook(std::move(hook)); }
@@ -745,6 +758,7 @@ class SdlSystem final : public System {
   std::optional<Moving> moving_;
   std::optional<std::pair<int, int>> left_press_;  // where the left button went down, on the screen
   std::vector<std::unique_ptr<XMessageBox>> notices_;  // notices on the screen, not yet answered
+  DescriptorWatch descriptors_;                        // watch_descriptor's
   // The key hook goes before the connection it uses.
   XWindows x_;  // other processes' windows, on our own connection
   CrossProcessKeyHook keys_;
