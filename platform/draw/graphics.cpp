@@ -442,6 +442,7 @@ void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, std
   const int stride = cairo_image_surface_get_stride(target);
   const unsigned char* mask = cairo_image_surface_get_data(s.mask);
   const int mask_stride = cairo_image_surface_get_stride(s.mask);
+  const bool opaque = (colour >> 24) == 255;
   for (int y = y1; y < y2; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
     const unsigned char* cover = mask + static_cast<std::ptrdiff_t>(y - top) * mask_stride - left;
@@ -450,9 +451,12 @@ void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, std
       std::uint32_t m = cover[x];
       if (clip_row != nullptr) m = scale_byte(m, clip_row[x]);
       if (m == 0) continue;
-      const std::uint32_t src = m == 255 ? colour : scale_pixel(colour, m);
-      const std::uint32_t alpha = src >> 24;
-      row[x] = alpha == 255 ? src : src + scale_pixel(row[x], 255 - alpha);
+      if (m == 255 && opaque) {
+        row[x] = colour;
+        continue;
+      }
+      const std::uint32_t src = scale_pixel(colour, m);
+      row[x] = src + scale_pixel(row[x], 255 - (src >> 24));
     }
   }
   cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);
@@ -692,7 +696,7 @@ struct StampFigure {
   const GraphicsFont* font = nullptr;   // texts: from the anchor, on their baseline
   cairo_font_face_t* face = nullptr;
   std::string_view text{};
-  bool across_clip = false;  // texts: the box may cross the clip's edge
+  const std::array<double, 4>* box = nullptr;  // texts: the device box they are laid out in
 };
 
 struct Graphics::Data {
@@ -1083,8 +1087,11 @@ struct Graphics::Data {
   // on whether the text had been drawn before.
   bool stamp(const StampFigure& f, Argb colour) {
     const bool exact_text = f.shape == StampShape::Text && area_smoothing;
-    // Whether a text that cannot be kept is still painted from a mask of its own.
-    const bool only_masked = exact_text && f.across_clip;
+    // Whether a text is painted from a mask however it goes, even one that cannot be kept: one
+    // that may cross the clip's edge. Asked only where it decides.
+    const auto only_masked = [&] {
+      return exact_text && !clip.empty() && !(f.box != nullptr && clip_convex && inside_clip(*f.box));
+    };
     bool keep = true;
     if ((!figure_cache && !exact_text) || (f.pen != nullptr && f.pen->dash_style() != DashStyle::Solid)) return false;
     StampKey key;
@@ -1119,7 +1126,7 @@ struct Graphics::Data {
         break;
       case StampShape::Text:
         if (f.text.size() >= kMostStampText) {
-          if (!only_masked) return false;
+          if (!only_masked()) return false;
           keep = false;
         } else {
           std::memcpy(key.text, f.text.data(), f.text.size());
@@ -1159,7 +1166,7 @@ struct Graphics::Data {
         for (int k = 0; k < 2; ++k) {
           const double v = place[k] + offset[k];
           if (i >= 32 || std::abs(v - std::floor(v) - 0.5) < 1e-6) {
-            if (!only_masked) return false;
+            if (!only_masked()) return false;
             keep = false;
             break;
           }
@@ -1180,7 +1187,7 @@ struct Graphics::Data {
     }
     StampCache& cache = stamp_cache();
     const Stamp* found = cache.find(key);
-    if (exact_text && found == nullptr && !only_masked) {
+    if (exact_text && found == nullptr && !only_masked()) {
       // A text seen once is Cairo's to draw: one that moves or turns seldom comes again the
       // same way, and its mask would cost more than drawing it.
       cache.keep(key, Stamp{.seen_once = true});
@@ -1885,7 +1892,7 @@ struct Graphics::Data {
   // (a figure along the clip's edge would come out fainter than the clip itself). Parts square
   // to the device and the window a pixel round make one box, cut to at once. True when there
   // is still a figure to paint.
-  std::vector<Point> cut_points, cut_loop;
+  std::vector<Point> cut_points, cut_loop, cut_piece;
   std::vector<std::size_t> cut_ends;
   std::vector<std::vector<Point>> clip_outlines;  // kept: their room is used again
   bool cut_to_clip(const Rect& window) {
@@ -1905,13 +1912,36 @@ struct Graphics::Data {
     }
     cut_points.clear();
     cut_ends.clear();
+    // The outline with the most corners: a convex piece with fewer is the one cut by.
+    std::size_t most = 0;
+    for (std::size_t k = 1; k < outlines; ++k)
+      if (clip_outlines[k].size() > clip_outlines[most].size()) most = k;
     if (box[2] > box[0] && box[3] > box[1]) {
       std::size_t start = 0;
       for (const std::size_t end : piece_ends) {
-        cut_loop.assign(piece_points.begin() + static_cast<std::ptrdiff_t>(start),
-                        piece_points.begin() + static_cast<std::ptrdiff_t>(end));
-        cut_to_box(cut_loop, box[0], box[1], box[2], box[3]);
-        for (std::size_t k = 0; k < outlines; ++k) cut_by_convex(cut_loop, clip_outlines[k]);
+        const std::span<const Point> piece(piece_points.data() + start, end - start);
+        if (outlines > 0 && outline_within(clip_outlines[most], piece) > 4 * piece.size() + 8 && convex(piece)) {
+          // Two convex outlines share the same area whichever cuts the other. A piece cut by
+          // an outline grows a corner for each of the outline's corners inside it, and each
+          // cut goes round all it has: a piece across much of an ellipse (a fill of half the
+          // window) costs the square of the ellipse's corners that way, and only their number
+          // times the piece's sides the other way round.
+          // The piece cut to the box stays convex, and those of its sides that lie beyond the
+          // outline leave it as it is at the cost of a look.
+          cut_piece.assign(piece.begin(), piece.end());
+          cut_to_box(cut_piece, box[0], box[1], box[2], box[3]);
+          cut_loop.clear();
+          if (cut_piece.size() >= 3) {
+            cut_loop.assign(clip_outlines[most].begin(), clip_outlines[most].end());
+            for (std::size_t k = 0; k < outlines; ++k)
+              if (k != most) cut_by_convex(cut_loop, clip_outlines[k]);
+            cut_by_convex(cut_loop, cut_piece);
+          }
+        } else {
+          cut_loop.assign(piece.begin(), piece.end());
+          cut_to_box(cut_loop, box[0], box[1], box[2], box[3]);
+          for (std::size_t k = 0; k < outlines; ++k) cut_by_convex(cut_loop, clip_outlines[k]);
+        }
         if (cut_loop.size() >= 3) cut_points.insert(cut_points.end(), cut_loop.begin(), cut_loop.end());
         cut_ends.push_back(cut_points.size());
         start = end;
@@ -1920,6 +1950,15 @@ struct Graphics::Data {
     piece_points.swap(cut_points);
     piece_ends.swap(cut_ends);
     return !piece_points.empty();
+  }
+
+  // How many of the outline's corners lie within the piece's box.
+  static std::size_t outline_within(const std::vector<Point>& outline, std::span<const Point> piece) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Point& p : piece) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    return static_cast<std::size_t>(std::count_if(outline.begin(), outline.end(), [&](const Point& p) {
+      return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+    }));
   }
 
   // Whether the clip's coverage is its parts' own outlines, so that a figure can be cut to
@@ -2803,9 +2842,8 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
   const double right = box.left + width, bottom = box.top + std::max(box.height, font.line_height());
   const bool boxed = right >= box.left && bottom >= box.top;
   const std::array<double, 4> device = Data::device_box(d.figure_matrix(), box.left, box.top, right, bottom);
-  const bool across_clip = !d.clip.empty() && !(boxed && d.clip_convex && d.inside_clip(device));
   const StampFigure figure{.shape = StampShape::Text, .corner = baseline, .font = &font, .face = font.face_->face,
-                           .text = utf8, .across_clip = across_clip};
+                           .text = utf8, .box = boxed ? &device : nullptr};
   if ((boxed && d.surely_hidden(device)) || d.stamp(figure, brush.colour)) {
     if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
     return Status::Ok;
