@@ -51,6 +51,10 @@ int shift_from_mods(SDL_Keymod mods) {
   return shift;
 }
 
+// How much later than its due time a timer may fire, to fire with another: about the system
+// tick that a form's timer on the original platform fired on anyway (15.6 ms).
+constexpr Duration kTimerSlack{15};
+
 class SdlSystem final : public System {
  public:
   explicit SdlSystem(std::string session)
@@ -89,6 +93,11 @@ class SdlSystem final : public System {
       // other processes forward (they wait on us) come on our own connection: the wait takes
       // it with SDL's and the descriptors where it can, and polls them now and then where it
       // cannot.
+      // Timers due within a few milliseconds of the first fire with it, at the last of them:
+      // a form's timer was never more exact than that, and each wake-up of the loop costs more
+      // than a tick a little late (the display gauges' frames and the module's own timers would
+      // otherwise wake it apart, a few milliseconds from one another).
+      if (due) due = timers_.last_due_by(*due + kTimerSlack);
       Duration wait = due ? std::max(Duration{0}, *due - now()) : Duration{100};
       const bool foreign = x_.watching() || keys_.holding() || !descriptors_.empty();
       const bool both = foreign && sdl_started_ && x_.sdl_connection() != nullptr;
@@ -101,7 +110,7 @@ class SdlSystem final : public System {
       if (both) {
         // What the loop's own calls gave SDL to tell (a window shown or moved) is told first.
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
-        x_.wait_for_events(static_cast<int>(wait.count()), descriptors_.descriptors());
+        woken_ = x_.wait_for_events(static_cast<int>(wait.count()), descriptors_.descriptors());
       } else if (sdl_started_) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(wait.count())) == 1) dispatch(e);
@@ -116,14 +125,26 @@ class SdlSystem final : public System {
 
   void do_events() override {
     run_posted();
+    // After a wait that brought nothing from the X server (a timer's turn, or a descriptor's),
+    // the server is not asked again: SDL's own queue is read as it stands. It is asked at least
+    // every tenth of a second all the same, for what SDL settles on its own time (a change of
+    // focus), and at every pass while SDL reads devices of its own (a joystick).
+    const XWindows::Woken woken = std::exchange(woken_, XWindows::Woken{});
+    const bool ask = woken.x_events || now() - last_asked_ >= Duration{100} ||
+                     (sdl_started_ && SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0);
     if (sdl_started_) {
       SDL_Event e;
-      while (SDL_PollEvent(&e) == 1) dispatch(e);
+      if (ask) {
+        while (SDL_PollEvent(&e) == 1) dispatch(e);
+      } else {
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) dispatch(e);
+      }
     }
+    if (ask) last_asked_ = now();
     if (moving_) follow_pointer();
-    poll_foreign();
+    if (ask) poll_foreign();
     poll_notices();
-    descriptors_.serve();
+    if (woken.descriptors) descriptors_.serve();
     // Each due timer ticks at most once per call, so a tick slower than its own interval
     // cannot keep the events waiting.
     const Duration at = now();
@@ -759,6 +780,8 @@ class SdlSystem final : public System {
   std::optional<std::pair<int, int>> left_press_;  // where the left button went down, on the screen
   std::vector<std::unique_ptr<XMessageBox>> notices_;  // notices on the screen, not yet answered
   DescriptorWatch descriptors_;                        // watch_descriptor's
+  XWindows::Woken woken_;        // what the loop's last wait found, for the pass after it
+  Duration last_asked_{0};       // when the X server's events were last read
   // The key hook goes before the connection it uses.
   XWindows x_;  // other processes' windows, on our own connection
   CrossProcessKeyHook keys_;

@@ -126,6 +126,23 @@ TEST(SdlSystem, ATickSlowerThanItsIntervalDoesNotHoldTheLoop) {
   EXPECT_EQ(ticks, 1);
 }
 
+// Timers due a few milliseconds apart wake the loop once: the first waits for the second and
+// both tick together, neither before its time.
+TEST(SdlSystem, TimersDueCloseTogetherTickTogether) {
+  auto s = make_sdl_system(kSession);
+  const auto start = s->now();
+  std::vector<Duration> ticks;
+  s->set_timer(100ms, [&] { ticks.push_back(s->now() - start); });
+  s->set_timer(106ms, [&] {
+    ticks.push_back(s->now() - start);
+    s->quit(0);
+  });
+  EXPECT_EQ(s->run(), 0);
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_GE(ticks[0], 106ms) << "the first waited for the second";
+  EXPECT_EQ(ticks[0], ticks[1]);
+}
+
 TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");

@@ -410,10 +410,10 @@ void XWindows::notice(const XEvent& e) {
   }
 }
 
-bool XWindows::wait_for_events(int milliseconds, const std::vector<int>& descriptors) const {
-  if (!sdl_) return false;
+XWindows::Woken XWindows::wait_for_events(int milliseconds, const std::vector<int>& descriptors) const {
+  if (!sdl_) return {};
   if (!early_events_.empty() || XEventsQueued(sdl_, QueuedAlready) > 0 || (x_ && XEventsQueued(x_, QueuedAlready) > 0))
-    return true;
+    return {};
   // What was asked of the server goes out before the wait, as SDL's own wait sends it.
   XFlush(sdl_);
   std::vector<pollfd> fds{{ConnectionNumber(sdl_), POLLIN, 0}};
@@ -421,9 +421,13 @@ bool XWindows::wait_for_events(int milliseconds, const std::vector<int>& descrip
     XFlush(x_);
     fds.push_back({ConnectionNumber(x_), POLLIN, 0});
   }
+  const std::size_t connections = fds.size();
   for (const int fd : descriptors) fds.push_back({fd, POLLIN, 0});
-  ::poll(fds.data(), fds.size(), std::max(milliseconds, 0));
-  return true;
+  if (::poll(fds.data(), fds.size(), std::max(milliseconds, 0)) < 0) return {};
+  Woken woken{false, false};
+  for (std::size_t i = 0; i < fds.size(); ++i)
+    if (fds[i].revents != 0) (i < connections ? woken.x_events : woken.descriptors) = true;
+  return woken;
 }
 
 bool XWindows::next_event(XEvent& e) {

@@ -84,10 +84,16 @@ class XWindows {
   bool next_event(XEvent& e);
   // An event read while waiting for another, for the next pass of the loop.
   void put_aside(const XEvent& e) { early_events_.push_back(e); }
+  // What a wait found: events on the X connections (read already, or waiting to be read), and
+  // something to read on one of the descriptors. Both, where it cannot tell.
+  struct Woken {
+    bool x_events = true;
+    bool descriptors = true;
+  };
   // Waits up to `milliseconds` for an event on SDL's connection or our own, or for one of
   // `descriptors` to have something to read, returning at once when an event was read
-  // already; false when there is no connection to wait on.
-  bool wait_for_events(int milliseconds, const std::vector<int>& descriptors = {}) const;
+  // already.
+  Woken wait_for_events(int milliseconds, const std::vector<int>& descriptors = {}) const;
 
  private:
   struct Watched {
