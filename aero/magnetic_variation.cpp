@@ -1,7 +1,6 @@
 #include "aero/magnetic_variation.h"
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "runtime/file_read.h"
@@ -31,11 +30,12 @@ std::vector<std::int16_t> read_magnetic_variation_grid(const std::filesystem::pa
     return std::vector<std::int16_t>{};
   };
   const runtime::FileRead read = runtime::read_regular_file(file, kMagVarFileSize);
-  if (!read.ok()) {
-    const bool larger = runtime::regular_file_fault(file).empty();
-    return refuse(larger ? "is not a magnetic variation grid of " + std::to_string(kMagVarFileSize) + " bytes"
-                         : read.error);
-  }
+  // Only a file larger than the grid is judged by its size; any other fault says what the system
+  // said (permission denied, a FIFO, missing).
+  if (!read.ok())
+    return refuse(read.fault == runtime::ReadFault::too_large
+                      ? "is not a magnetic variation grid of " + std::to_string(kMagVarFileSize) + " bytes"
+                      : read.error);
   const std::string& bytes = read.bytes;
   if (bytes.size() != kMagVarFileSize)
     return refuse(std::to_string(bytes.size()) + " bytes, not a magnetic variation grid of " +
@@ -70,12 +70,11 @@ float magnetic_variation_at(std::span<const std::int16_t> grid, const std::files
     if (*cell >= grid.size()) return 0;
     value = grid[*cell];
   } else {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
-    in.seekg(static_cast<std::streamoff>(kMagVarHeaderSize + 2 * *cell));
-    unsigned char bytes[2];
-    if (!in.read(reinterpret_cast<char*>(bytes), 2)) return 0;
-    value = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+    // A FIFO or a device by the name is refused, never opened to wait on.
+    const runtime::FileRead read = runtime::read_regular_file_part(file, kMagVarHeaderSize + 2 * *cell, 2);
+    if (!read.ok() || read.bytes.size() != 2) return 0;
+    const auto low = static_cast<std::uint8_t>(read.bytes[0]), high = static_cast<std::uint8_t>(read.bytes[1]);
+    value = static_cast<std::int16_t>(low | (high << 8));
   }
   return static_cast<float>(value * kMagVarUnit);
 }

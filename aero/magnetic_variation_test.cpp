@@ -3,6 +3,7 @@
 #include "aero/magnetic_variation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <string>
@@ -99,6 +100,30 @@ TEST(MagneticVariation, AFileOfAnyOtherSizeOrNoneGivesNoGridAndZeroes) {
   const std::vector<std::int16_t> short_grid(100, 1000);
   EXPECT_FLOAT_EQ(magnetic_variation_at(short_grid, file, -89.0f, 0.0f), 5.5f);
   EXPECT_EQ(magnetic_variation_at(short_grid, file, 0.0f, 1.0f), 0.0f);
+}
+
+// A grid the system will not open, or a FIFO by its name, is refused saying what the system
+// said; it was reported as "not a magnetic variation grid of 130456 bytes", as if the wrong size.
+// A FIFO is never opened to wait on, for the whole grid or for one cell.
+TEST(MagneticVariation, AGridThatCannotBeReadSaysWhatTheSystemSaid) {
+  const testkit::TempFolder dir("magvar_unreadable");
+  const auto file = dir / "magdec.bgl";
+  testkit::write_file(file, numbered_grid());
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+  const auto said = testkit::run_unprivileged([&] {
+    std::string fault;
+    return read_magnetic_variation_grid(file, &fault).empty() ? fault : std::string("read");
+  });
+  if (said) EXPECT_EQ(*said, "cannot be opened (Permission denied)");
+
+  const auto fifo = dir / "fifo.bgl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string fault;
+  EXPECT_TRUE(read_magnetic_variation_grid(fifo, &fault).empty());
+  EXPECT_EQ(fault, "is not a regular file (a FIFO)");
+  EXPECT_EQ(magnetic_variation_at({}, fifo, 51.0f, 0.0f), 0.0f);
+  if (!said) GTEST_SKIP() << "this process cannot give up its privileges for the unreadable grid";
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The station file's reader and writer.
 #include "aero/stations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
 
 #include "runtime/file_read.h"
 
@@ -15,10 +17,18 @@ namespace aero {
 
 namespace {
 
-std::vector<std::string> fields_of(const std::string& line) {
+// The fields of a line: blank- or tab-separated, up to a '#'.
+std::vector<std::string> fields_of(std::string_view line) {
   std::vector<std::string> fields;
-  std::istringstream in(line.substr(0, line.find('#')));
-  for (std::string f; in >> f;) fields.push_back(f);
+  line = line.substr(0, line.find('#'));
+  std::size_t at = 0;
+  for (;;) {
+    at = line.find_first_not_of(" \t\r\v\f", at);
+    if (at == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(" \t\r\v\f", at), line.size());
+    fields.emplace_back(line.substr(at, end - at));
+    at = end;
+  }
   return fields;
 }
 
@@ -61,69 +71,99 @@ const StationAirport* Stations::airport(const std::string& icao) const {
   return nullptr;
 }
 
-Stations read_stations(std::istream& in, const std::string& name) {
+namespace {
+
+// Lines read between two looks at `stop`.
+constexpr int kLinesBetweenStops = 4096;
+
+void read_line(Stations& s, std::unordered_map<std::string, std::pair<std::size_t, int>>& airports,
+               const std::vector<std::string>& f, int number, const std::string& where) {
+  const LineReader r(f, where);
+  const std::string& kind = f[0];
+  if (kind == "AIRPORT") {
+    r.expect(5);
+    StationAirport a{r.ident(1, 4), r.number(2, -90, 90), r.number(3, -180, 180), r.number(4, -2000, 30000), {}};
+    // An airport listed again is refused: its runways go to the first, found at once by ident.
+    const auto [known, added] = airports.try_emplace(a.icao, s.airports.size(), number);
+    if (!added) r.fail("airport " + a.icao + " is listed already, at line " + std::to_string(known->second.second));
+    s.airports.push_back(std::move(a));
+  } else if (kind == "RUNWAY") {
+    r.expect(8);
+    const auto airport = airports.find(f[1]);
+    if (airport == airports.end()) r.fail("runway of unknown airport " + f[1]);
+    StationRunway runway{r.ident(2, 3), r.number(3, -90, 90), r.number(4, -180, 180), r.number(5, 0, 360),
+                         r.number(6, 0, 30000), r.number(7, -2000, 30000)};
+    s.airports[airport->second.first].runways.push_back(std::move(runway));
+  } else if (kind == "VOR") {
+    r.expect(7);
+    RadioStation v;
+    v.kind = StationKind::vor;
+    v.ident = r.ident(1, 4);
+    v.lat = r.number(2, -90, 90), v.lon = r.number(3, -180, 180), v.frequency = r.number(4, 108, 118);
+    v.elevation_ft = r.number(5, -2000, 30000);
+    v.dme = r.number(6, 0, 1) != 0;
+    s.radios.push_back(v);
+  } else if (kind == "NDB") {
+    r.expect(5);
+    RadioStation n;
+    n.kind = StationKind::ndb;
+    n.ident = r.ident(1, 4);
+    n.lat = r.number(2, -90, 90), n.lon = r.number(3, -180, 180), n.frequency = r.number(4, 100, 1800);
+    s.radios.push_back(n);
+  } else if (kind == "LOC") {
+    r.expect(10);
+    RadioStation l;
+    l.kind = StationKind::localizer;
+    l.ident = r.ident(1, 4);
+    l.lat = r.number(2, -90, 90), l.lon = r.number(3, -180, 180), l.frequency = r.number(4, 108, 112);
+    l.course = r.number(5, 0, 360), l.elevation_ft = r.number(6, -2000, 30000);
+    l.gs_lat = r.number(7, -90, 90), l.gs_lon = r.number(8, -180, 180), l.gs_angle = r.number(9, 0, 10);
+    l.dme = true;
+    s.radios.push_back(l);
+  } else if (kind == "MARKER") {
+    r.expect(4);
+    if (f[1] != "O" && f[1] != "M" && f[1] != "I") r.fail("marker kind \"" + f[1] + "\" is not O, M or I");
+    s.markers.push_back({f[1][0], r.number(2, -90, 90), r.number(3, -180, 180)});
+  } else {
+    r.fail("unknown record \"" + kind + "\"");
+  }
+}
+
+}  // namespace
+
+Stations read_stations_text(std::string_view text, const std::string& name, const StopReading& stop) {
   Stations s;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const auto f = fields_of(line);
+  // Each airport's place in the list and the line it came from, by ident.
+  std::unordered_map<std::string, std::pair<std::size_t, int>> airports;
+  std::size_t at = 0;
+  for (int number = 1; at < text.size(); ++number) {
+    if (stop && number % kLinesBetweenStops == 0 && stop())
+      throw StationFileError(name + ": reading stopped at line " + std::to_string(number));
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const auto f = fields_of(text.substr(at, end - at));
+    at = end + 1;
     if (f.empty()) continue;
-    const std::string where = name + " line " + std::to_string(number);
-    const LineReader r(f, where);
-    const std::string& kind = f[0];
-    if (kind == "AIRPORT") {
-      r.expect(5);
-      s.airports.push_back({r.ident(1, 4), r.number(2, -90, 90), r.number(3, -180, 180), r.number(4, -2000, 30000), {}});
-    } else if (kind == "RUNWAY") {
-      r.expect(8);
-      StationAirport* airport = nullptr;
-      for (StationAirport& a : s.airports)
-        if (a.icao == f[1]) airport = &a;
-      if (airport == nullptr) r.fail("runway of unknown airport " + f[1]);
-      airport->runways.push_back({r.ident(2, 3), r.number(3, -90, 90), r.number(4, -180, 180), r.number(5, 0, 360),
-                                  r.number(6, 0, 30000), r.number(7, -2000, 30000)});
-    } else if (kind == "VOR") {
-      r.expect(7);
-      RadioStation v;
-      v.kind = StationKind::vor;
-      v.ident = r.ident(1, 4);
-      v.lat = r.number(2, -90, 90), v.lon = r.number(3, -180, 180), v.frequency = r.number(4, 108, 118);
-      v.elevation_ft = r.number(5, -2000, 30000);
-      v.dme = r.number(6, 0, 1) != 0;
-      s.radios.push_back(v);
-    } else if (kind == "NDB") {
-      r.expect(5);
-      RadioStation n;
-      n.kind = StationKind::ndb;
-      n.ident = r.ident(1, 4);
-      n.lat = r.number(2, -90, 90), n.lon = r.number(3, -180, 180), n.frequency = r.number(4, 100, 1800);
-      s.radios.push_back(n);
-    } else if (kind == "LOC") {
-      r.expect(10);
-      RadioStation l;
-      l.kind = StationKind::localizer;
-      l.ident = r.ident(1, 4);
-      l.lat = r.number(2, -90, 90), l.lon = r.number(3, -180, 180), l.frequency = r.number(4, 108, 112);
-      l.course = r.number(5, 0, 360), l.elevation_ft = r.number(6, -2000, 30000);
-      l.gs_lat = r.number(7, -90, 90), l.gs_lon = r.number(8, -180, 180), l.gs_angle = r.number(9, 0, 10);
-      l.dme = true;
-      s.radios.push_back(l);
-    } else if (kind == "MARKER") {
-      r.expect(4);
-      if (f[1] != "O" && f[1] != "M" && f[1] != "I") r.fail("marker kind \"" + f[1] + "\" is not O, M or I");
-      s.markers.push_back({f[1][0], r.number(2, -90, 90), r.number(3, -180, 180)});
-    } else {
-      r.fail("unknown record \"" + kind + "\"");
+    try {
+      read_line(s, airports, f, number, name + " line " + std::to_string(number));
+    } catch (const StationFileError& e) {
+      if (s.refused.size() < kMostRefusalsKept) s.refused.emplace_back(e.what());
+      ++s.refused_count;
     }
   }
   return s;
 }
 
-Stations read_stations_file(const std::filesystem::path& file) {
+Stations read_stations(std::istream& in, const std::string& name, const StopReading& stop) {
+  std::ostringstream text;
+  text << in.rdbuf();
+  return read_stations_text(text.str(), name, stop);
+}
+
+Stations read_stations_file(const std::filesystem::path& file, const StopReading& stop) {
   // A FIFO or a device is refused, never opened to wait on or read without end.
   runtime::FileRead read = runtime::read_regular_file(file, runtime::kTextFileLimit);
   if (!read.ok()) throw StationFileError(file.string() + ": " + read.error);
-  std::istringstream in(std::move(read.bytes));
-  return read_stations(in, file.string());
+  return read_stations_text(read.bytes, file.string(), stop);
 }
 
 void write_stations(std::ostream& out, const Stations& s) {

@@ -14,9 +14,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace aero {
@@ -60,14 +62,28 @@ struct Stations {
   std::vector<StationAirport> airports;
   std::vector<RadioStation> radios;
   std::vector<Marker> markers;
+  // The lines the reader refused, each naming the file and its line ("stations.txt line 7: bad
+  // number \"36x\""), the first kMostRefusalsKept of them; and how many lines were refused.
+  std::vector<std::string> refused;
+  std::size_t refused_count = 0;
 
   const StationAirport* airport(const std::string& icao) const;
 };
 
-// Reads a station file; `name` names the source in errors. Throws StationFileError naming the
-// line for a bad record (nothing partial is returned).
-Stations read_stations(std::istream& in, const std::string& name);
-Stations read_stations_file(const std::filesystem::path& file);
+inline constexpr std::size_t kMostRefusalsKept = 20;
+
+// Asked now and then while a long file is read: true stops the reading (an ending signal came).
+using StopReading = std::function<bool()>;
+
+// Reads a station file; `name` names the source in messages. A bad line (an unknown record, a
+// number out of its range, a runway of an airport not listed before it, an airport listed
+// twice) is refused by its number and the rest is read. The time taken grows with the file's
+// length alone. Throws StationFileError when `stop` says so, naming the line reached.
+Stations read_stations(std::istream& in, const std::string& name, const StopReading& stop = {});
+Stations read_stations_text(std::string_view text, const std::string& name, const StopReading& stop = {});
+// The same from a file: a regular file within the text files' limit, else StationFileError
+// saying why (what the system said).
+Stations read_stations_file(const std::filesystem::path& file, const StopReading& stop = {});
 // Writes `stations` in the format above (the reader gives them back).
 void write_stations(std::ostream& out, const Stations& stations);
 

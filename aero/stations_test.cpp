@@ -52,7 +52,9 @@ TEST(Stations, WhatIsWrittenReadsBack) {
   EXPECT_EQ(back.airport("EGKK"), nullptr);
 }
 
-TEST(Stations, ABadLineIsRefusedNamingIt) {
+// A bad line is refused by its number and the lines around it are read: one line of a world's
+// file refused the whole file, and the simulator had no airport at all.
+TEST(Stations, ABadLineIsRefusedNamingItAndTheRestIsRead) {
   const struct {
     const char* text;
     const char* names;
@@ -64,17 +66,48 @@ TEST(Stations, ABadLineIsRefusedNamingIt) {
       {"MARKER X 51 0\n", "line 1: marker kind"},
       {"TACAN LON 51 0\n", "line 1: unknown record \"TACAN\""},
       {"AIRPORT EGLLX 51.4 -0.4 83\n", "line 1: ident \"EGLLX\""},
+      {"AIRPORT EGLL 51.4 -0.4 83\nAIRPORT EGLL 52 1 0\n", "line 2: airport EGLL is listed already, at line 1"},
   };
   for (const auto& c : cases) {
-    std::istringstream in(c.text);
-    try {
-      read_stations(in, "stations.txt");
-      ADD_FAILURE() << "read: " << c.text;
-    } catch (const StationFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("stations.txt ") + c.names), std::string::npos) << e.what();
-    }
+    std::istringstream in(std::string(c.text) + "NDB BIG 51.5 -1.2 400\n");
+    const Stations s = read_stations(in, "stations.txt");
+    ASSERT_EQ(s.refused.size(), 1u) << c.text;
+    EXPECT_EQ(s.refused_count, 1u);
+    EXPECT_NE(s.refused[0].find(std::string("stations.txt ") + c.names), std::string::npos) << s.refused[0];
+    ASSERT_FALSE(s.radios.empty()) << c.text;
+    EXPECT_EQ(s.radios.back().ident, "BIG") << "the line after the bad one is read";
   }
   EXPECT_THROW(read_stations_file("/nonexistent/stations.txt"), StationFileError);
+}
+
+// An airport listed again is refused and its runways go to the one listed first, found by its
+// ident at once (every runway searched every airport: a file whose stations repeat took minutes).
+// Past the kept messages, the refusals are counted.
+TEST(Stations, RepeatedAirportsAreRefusedAndTheirRunwaysGoToTheFirst) {
+  std::string text;
+  for (int i = 0; i < 50; ++i)
+    text += "AIRPORT EGLL 51.47 -0.46 83\nRUNWAY EGLL 27L 51.46 -0.43 269.7 12000 83\n";
+  std::istringstream in(text);
+  const Stations s = read_stations(in, "stations.txt");
+  ASSERT_EQ(s.airports.size(), 1u);
+  EXPECT_EQ(s.airports[0].runways.size(), 50u);
+  EXPECT_EQ(s.refused_count, 49u);
+  EXPECT_EQ(s.refused.size(), kMostRefusalsKept);
+  EXPECT_NE(s.refused.back().find("is listed already, at line 1"), std::string::npos) << s.refused.back();
+}
+
+// A long read asks whether to stop now and then, and stops naming the line it reached.
+TEST(Stations, ALongReadStopsWhenAsked) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "NDB OX 51.5 -1.2 400\n";
+  int asked = 0;
+  try {
+    read_stations_text(text, "stations.txt", [&] { return ++asked == 2; });
+    ADD_FAILURE() << "read to the end";
+  } catch (const StationFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "stations.txt: reading stopped at line 8192");
+  }
+  EXPECT_EQ(read_stations_text(text, "stations.txt", [] { return false; }).radios.size(), 10000u);
 }
 
 TEST(Earth, AMinuteOfArcIsOneNauticalMile) {

@@ -181,7 +181,7 @@ std::optional<Share> measure(const Options& o, int run) {
     }
     fs::remove(scenario);
   };
-  auto desktop = platform::win::make_sdl_system("");
+  auto desktop = platform::win::make_sdl_system(session);
   platform::win::WindowHandle panel = 0;
   if (!wait_for([&] {
         const auto main = desktop->find_window(fmlink::kSimulatorClass, "");

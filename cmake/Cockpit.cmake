@@ -291,15 +291,27 @@ function(cockpit_simroot_copy)
   add_custom_target(${C_TARGET} ALL DEPENDS ${outputs})
 endfunction()
 
-# cockpit_fuzzer(NAME sources... LIBS libs... [CORPUS folder]): a libFuzzer harness for a reader
+# cockpit_fuzzer(NAME sources... LIBS libs... [CORPUS folder] [OPTIONS libFuzzer flags...]
+# [DEPENDS targets...]): a libFuzzer harness for a reader
 # of outside input, kept beside the code it tests, built when the compiler is Clang with the
-# fuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. Its saved inputs (the corpus and every
-# reproducer of a fault found) lie in CORPUS (fuzz/<NAME without _fuzz> beside it unless given);
-# a CTest test runs the harness once over every file there, so CI runs them all. scripts/fuzz.sh
-# runs the harnesses for longer, adding what they find to their folders.
+# fuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (another compiler has no libFuzzer: the
+# harnesses are then left out, said once at configure time and by a skipped CTest test). Its
+# saved inputs (the corpus and every reproducer of a fault found) lie in CORPUS (fuzz/<NAME
+# without _fuzz> beside it unless given). A CTest test, <NAME>_fuzz, runs it once over every
+# saved input and then fuzzes it for COCKPIT_FUZZ_SECONDS beyond them (<NAME>_corpus, the saved
+# inputs alone, when that is 0); each harness is a test of its own, so ctest spreads them over
+# the cores. scripts/fuzz.sh runs
+# the harnesses for longer and keeps what they find. OPTIONS are the harness's own flags in every
+# run (an allocation limit, say); DEPENDS what must be built before it runs (the simulator root's
+# files a cockpit starts from), so that building the harness alone builds them.
+set(COCKPIT_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz harness fuzzes beyond its saved inputs in CTest (0: none)")
 function(cockpit_fuzzer name)
-  cmake_parse_arguments(F "" "CORPUS" "LIBS" ${ARGN})
-  if(NOT COCKPIT_TESTS OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  cmake_parse_arguments(F "" "CORPUS" "LIBS;OPTIONS;DEPENDS" ${ARGN})
+  if(NOT COCKPIT_TESTS)
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set_property(GLOBAL APPEND PROPERTY COCKPIT_FUZZERS_LEFT_OUT ${name})
     return()
   endif()
   if(NOT F_CORPUS)
@@ -312,17 +324,40 @@ function(cockpit_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  set_property(GLOBAL APPEND PROPERTY COCKPIT_FUZZERS "${name}|$<TARGET_FILE:${name}>|${F_CORPUS}")
-  # Every saved input once, each within a few seconds (-runs=0 reads the folder and stops).
-  add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 -timeout=10 -rss_limit_mb=2048 "${F_CORPUS}")
-  set_tests_properties(${name}_corpus PROPERTIES TIMEOUT 300
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;COCKPIT_BINARY_DIR=${PROJECT_BINARY_DIR};COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(F_DEPENDS)
+    add_dependencies(${name} ${F_DEPENDS})
+  endif()
+  string(REPLACE ";" " " options "${F_OPTIONS}")
+  set_property(GLOBAL APPEND PROPERTY COCKPIT_FUZZERS "${name}|$<TARGET_FILE:${name}>|${F_CORPUS}|${options}")
+  set(environment "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;COCKPIT_BINARY_DIR=${PROJECT_BINARY_DIR};COCKPIT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The fuzzing replays every saved input before it mutates them, so one test does both; with
+  # COCKPIT_FUZZ_SECONDS 0 the test only replays them.
+  set(kind fuzz)
+  set(seconds ${COCKPIT_FUZZ_SECONDS})
+  if(NOT seconds GREATER 0)
+    set(kind corpus)
+    set(seconds 0)
+  endif()
+  add_test(NAME ${name}_${kind} COMMAND ${CMAKE_COMMAND} -D "HARNESS=$<TARGET_FILE:${name}>" -D "CORPUS=${F_CORPUS}"
+           -D "NAME=${name}" -D "SECONDS=${seconds}" -D "FINDS=${PROJECT_BINARY_DIR}/fuzz_finds/${name}"
+           -D "OPTIONS=${options}" -P "${PROJECT_SOURCE_DIR}/cmake/fuzz_run.cmake")
+  set_tests_properties(${name}_${kind} PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
 endfunction()
 
 # Called once every folder is added: writes fuzzers.txt in the build folder, one harness a line
-# (name, program, corpus folder), for scripts/fuzz.sh.
+# (name, program, corpus folder, its own flags), for scripts/fuzz.sh.
+# Harnesses a compiler without libFuzzer left out are named once, and a CTest test says so as a
+# skipped test, so that a run never takes their absence for a pass.
 function(cockpit_fuzzer_list)
   get_property(fuzzers GLOBAL PROPERTY COCKPIT_FUZZERS)
   string(REPLACE ";" "\n" lines "${fuzzers}")
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/fuzzers.txt" CONTENT "${lines}\n")
+  get_property(left_out GLOBAL PROPERTY COCKPIT_FUZZERS_LEFT_OUT)
+  if(left_out)
+    list(LENGTH left_out count)
+    set(why "${count} fuzz harnesses are not built: ${CMAKE_CXX_COMPILER_ID} has no libFuzzer (build with Clang: CXX=clang++)")
+    message(STATUS "${why}")
+    add_test(NAME fuzz_harnesses_not_built COMMAND sh -c "echo \"$1\"; exit 77" sh "${why}")
+    set_tests_properties(fuzz_harnesses_not_built PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()

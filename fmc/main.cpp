@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     case lunavex::StartupResult::Running:
       break;
   }
-  // An interrupt or terminate ends the program as soon as it arrives (asked now and then where
+  // An ending signal ends the program as soon as it arrives (asked now and then where
   // the system gives no descriptor for it).
   const auto on_ending = [&] {
     if (endings.arrived() && !fmc->core.startup.ending) lunavex::shutdown_program(*fmc);

@@ -69,6 +69,11 @@ inline constexpr std::int32_t kModeNotAvailable = -1;
 inline constexpr std::int32_t kModeAvailable = 0;
 inline constexpr std::int32_t kModeEngaged = 1;
 
+// The TO/GA request (`toga`): none, the take-off (made on the ground), the go-around (in the air).
+inline constexpr std::int32_t kTogaNone = 0;
+inline constexpr std::int32_t kTogaTakeOff = 1;
+inline constexpr std::int32_t kTogaGoAround = 2;
+
 // Pop-up window states (`fmc_visible`).
 enum PopupState : std::int32_t {
   popup_none = 0,

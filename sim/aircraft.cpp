@@ -9,6 +9,7 @@
 
 #include "platform/fsuipc/offsets.h"
 #include "platform/fsuipc/position_words.h"
+#include "sim/ground.h"
 #include "sim/host.h"
 #include "sim/host_windows.h"
 
@@ -44,21 +45,7 @@ void move_aircraft(Host& host, double latitude, double longitude, double heading
 }
 
 double ground_elevation(const Aircraft& aircraft, double latitude, double longitude) {
-  const aero::LatLon here{latitude, longitude};
-  const aero::StationAirport* nearest = nullptr;
-  double nearest_nm = 2 * kAirportGroundNm;
-  auto consider = [&](const aero::StationAirport& airport) {
-    // A minute of latitude is a mile and no great circle is shorter than its change of
-    // latitude: airports further north or south are passed over without the trigonometry.
-    if (std::fabs(airport.lat - latitude) * 60.0 > nearest_nm) return;
-    const double nm = aero::distance_nm({airport.lat, airport.lon}, here);
-    if (nm < nearest_nm) nearest = &airport, nearest_nm = nm;
-  };
-  consider(aircraft.start_ground);
-  for (const aero::StationAirport& airport : aircraft.stations.airports) consider(airport);
-  if (nearest == nullptr) return 0.0;
-  const double share = std::clamp(2.0 - nearest_nm / kAirportGroundNm, 0.0, 1.0);
-  return nearest->elevation_ft * share;
+  return ground_elevation(aircraft.stations, {latitude, longitude});
 }
 
 void show_clock(Host& host) {

@@ -41,16 +41,9 @@ struct Aircraft {
   const aero::RadioStation* adf = nullptr;
   // The other aircraft around this one.
   TrafficList traffic;
-  // Where the scenario started the aircraft and the ground's elevation there, a ground besides
-  // the stations' airports.
-  aero::StationAirport start_ground;
 };
 
-// Within this distance (NM) of an airport the ground is at its elevation; it falls to sea level
-// over as far again beyond.
-inline constexpr double kAirportGroundNm = 5.0;
-// The elevation (ft) of the ground at a place: the nearest airport's (the stations' or the
-// scenario's start), sea level away from them.
+// The elevation (ft) of the ground at a place: the stations' airports blended (sim/ground.h).
 double ground_elevation(const Aircraft& aircraft, double latitude, double longitude);
 
 // Pauses or resumes the simulation clock; the main window's title tells which.

@@ -64,6 +64,7 @@ struct FileFault {
   std::function<fs::path(SweepRoot&)> spoil;  // spoils the root; the file the message must name
   std::vector<std::string> arguments;         // beyond --headless --seconds 1
   int code;                                   // simhost's exit code
+  std::string said = {};                      // what the message must say besides the file's name
 };
 
 // Arguments out of their range are refused with the usage at once: a run of 1e300 seconds or of
@@ -76,13 +77,20 @@ TEST(BadInputSweep, SimhostRefusesNumbersOutOfRangeWithItsUsage) {
       {"--headless", "--seconds", "1", "--rate", "1e-300"},
       {"--headless", "--seconds", "1", "--rate", "1e300"},
       {"--clock", "12000-01-01T00:00"},
+      // A day the month has not and a 61st second ran as 2 March and the next minute.
+      {"--clock", "2026-02-30T12:00"},
+      {"--clock", "2026-06-21T12:00:60"},
+      // Trailing text and a third number were read as far as they went.
+      {"--size", "300x200junk"},
+      {"--size", "200x300x400"},
   };
   for (const auto& arguments : runs) {
     SCOPED_TRACE(arguments[arguments.size() - 1]);
     ProgramRun run(root, "simhost", arguments);
     ASSERT_TRUE(run.started());
+    const std::string session = headless_session(run.pid());  // the id goes once it has ended
     const int code = run.exit_code(kLimit);
-    expect_clean_end(run, code, 2, "usage:", headless_session(run.pid()));
+    expect_clean_end(run, code, 2, "usage:", session);
   }
 }
 
@@ -168,6 +176,63 @@ TEST(BadInputSweep, SimhostRefusesOrSkipsEveryBadFileNamingIt) {
        {}, 1},
       {"a callout that is no wave",
        [&](SweepRoot& r) { return write(r.own("Sound") / "Morvik" / "MORVIK_A319_SINKRATE.wav", "RIFF\x04\0\0\0WAVE"); }, {}, 0},
+      // The gauge module as a FIFO: opening it to load waited for a writer, with the ending
+      // signals held; cut short, its mapped pages past the end killed simhost with SIGBUS.
+      {"the gauge module a FIFO",
+       [](SweepRoot& r) {
+         const fs::path file = r.path() / "Gauges" / "libpellwick.so";
+         fs::remove(file);
+         EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         return file;
+       },
+       {}, 1, "is not a regular file (a FIFO)"},
+      {"--module a FIFO",
+       [](SweepRoot& r) {
+         const fs::path file = r.path() / "Gauges" / "other.so";
+         EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         return file;
+       },
+       {"--module", "Gauges/other.so"}, 1, "is not a regular file (a FIFO)"},
+      {"the gauge module cut to half its length",
+       [&](SweepRoot& r) {
+         const fs::path file = r.path() / "Gauges" / "libpellwick.so";
+         const std::string whole = testkit::read_file(file);
+         return write(file, whole.substr(0, whole.size() / 2));
+       },
+       {}, 1, "is cut short"},
+      {"the gauge module a text file", [&](SweepRoot& r) { return write(r.path() / "Gauges" / "libpellwick.so", "not a library\n"); },
+       {}, 1, "is not a shared library"},
+      // An empty or comments-only station file loaded without a word.
+      {"stations.txt empty", [&](SweepRoot& r) { return write(r.own("SCENERY") / "stations.txt", ""); }, {}, 0,
+       "holds no station"},
+      {"stations.txt of comments only",
+       [&](SweepRoot& r) { return write(r.own("SCENERY") / "stations.txt", "# nothing\n\n   # here either\n"); }, {}, 0,
+       "holds no station"},
+      // One bad line refused the whole file.
+      {"stations.txt with one bad line among good ones",
+       [&](SweepRoot& r) {
+         const fs::path file = r.own("SCENERY") / "stations.txt";
+         return write(file, "VOR LON 51.4 -0.4 117.95 0 1 extra\n" + testkit::read_file(file));
+       },
+       {}, 0, "stations.txt line 1: expected 6 fields; the line is left out"},
+      // Stations that repeat: each runway looked through every airport, so the load grew with
+      // the square of the repeats and ran for minutes. A repeat is refused by its line now (the
+      // time the reader takes, linear in the lines, is stations_bench's to measure).
+      {"stations.txt of 20000 repeated airports with their runways",
+       [&](SweepRoot& r) {
+         std::string text;
+         for (int i = 0; i < 20000; ++i)
+           text += "AIRPORT EGLL 51.47 -0.46 83\nRUNWAY EGLL 27L 51.46 -0.43 269.7 12000 83\n";
+         return write(r.own("SCENERY") / "stations.txt", text);
+       },
+       {}, 0, "19979 more lines are left out"},
+      // A day the month has not and a 61st second ran as 2 March and the next minute.
+      {"a scenario time of 30 February",
+       [&](SweepRoot& r) { return write(r.path() / "scenario", "start air 51 0 3000 0 250\ntime 2026-02-30T12:00\n"); },
+       {"--scenario", "scenario"}, 2, "line 2: bad time"},
+      {"a scenario time of second 60",
+       [&](SweepRoot& r) { return write(r.path() / "scenario", "start air 51 0 3000 0 250\ntime 2026-06-21T12:00:60\n"); },
+       {"--scenario", "scenario"}, 2, "line 2: bad time"},
   };
   for (const auto& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -177,14 +242,16 @@ TEST(BadInputSweep, SimhostRefusesOrSkipsEveryBadFileNamingIt) {
     arguments.insert(arguments.end(), fault.arguments.begin(), fault.arguments.end());
     ProgramRun run(root, "simhost", arguments);
     ASSERT_TRUE(run.started());
+    const std::string session = headless_session(run.pid());
     const int code = run.exit_code(kLimit);
-    expect_clean_end(run, code, fault.code, named.filename().string(), headless_session(run.pid()));
+    expect_clean_end(run, code, fault.code, named.filename().string(), session);
+    if (!fault.said.empty()) EXPECT_NE(run.errors().find(fault.said), std::string::npos) << run.errors();
   }
 }
 
 // Interrupt, terminate and hang-up in the middle of a long run: the run stops between two
 // frames, says it is unfinished and ends with 128 + the signal, its blocks removed.
-TEST(BadInputSweep, SignalsEndLongRunsInOrder) {
+TEST(BadInputSignals, SignalsEndLongRunsInOrder) {
   SweepRoot root("sweep_signals");
   struct Run {
     const char* program;
@@ -198,6 +265,13 @@ TEST(BadInputSweep, SignalsEndLongRunsInOrder) {
       {"simhost", {"--headless", "--seconds", "3600"}, SIGHUP},
       {PANELTOOL, {"--root", here, "wait:3600000"}, SIGINT},
       {PANELTOOL, {"--root", here, "--fmc", "click:FMC@60,40", "wait:3600000"}, SIGTERM},
+      // The alarm and the user signals ended the run by their default action and left the
+      // session's seven objects in /dev/shm.
+      {"simhost", {"--headless", "--seconds", "3600"}, SIGUSR1},
+      {"simhost", {"--headless", "--seconds", "3600"}, SIGUSR2},
+      {"simhost", {"--headless", "--seconds", "3600"}, SIGALRM},
+      {PANELTOOL, {"--root", here, "--fmc", "click:FMC@60,40", "wait:3600000"}, SIGUSR1},
+      {PANELTOOL, {"--root", here, "wait:3600000"}, SIGALRM},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(std::string(r.program) + " " + std::to_string(r.signal));
@@ -210,6 +284,46 @@ TEST(BadInputSweep, SignalsEndLongRunsInOrder) {
     const int code = run.stop(r.signal, kLimit);
     expect_clean_end(run, code, 128 + r.signal, "the run is unfinished", session);
   }
+}
+
+// A broken pipe is no reason to end: it killed the run, leaving its objects. Ignored, the run
+// goes on, and ends in order when asked to.
+TEST(BadInputSignals, ABrokenPipeSignalIsIgnored) {
+  SweepRoot root("sweep_pipe");
+  for (const std::string& program : {std::string("simhost"), std::string(PANELTOOL)}) {
+    SCOPED_TRACE(program);
+    const std::vector<std::string> arguments = program == "simhost"
+                                                   ? std::vector<std::string>{"--headless", "--seconds", "3600"}
+                                                   : std::vector<std::string>{"--root", root.path().string(), "wait:3600000"};
+    ProgramRun run(root, program, arguments);
+    ASSERT_TRUE(run.started());
+    const std::string session = headless_session(run.pid());
+    ASSERT_TRUE(wait_until([&] { return fmlink::open_block(session, fmlink::BlockId::Panel).valid(); }, kLimit))
+        << run.errors();
+    ASSERT_EQ(::kill(run.pid(), SIGPIPE), 0);
+    EXPECT_EQ(run.exit_code(std::chrono::seconds(2)), -1) << "a broken pipe ended the run";
+    const int code = run.stop(SIGTERM, kLimit);
+    expect_clean_end(run, code, 128 + SIGTERM, "the run is unfinished", session);
+  }
+}
+
+// A terminate that comes while a long station file is read stops the reading there and ends
+// the run at once, in order: the read went on to the end of the file first, the signal held.
+TEST(BadInputSignals, ATerminateStopsALongLoad) {
+  SweepRoot root("sweep_long_load");
+  const fs::path scenery = root.own("SCENERY");
+  std::string text;
+  text.reserve(60u << 20);
+  for (int i = 0; text.size() < (60u << 20); ++i) text += "NDB N" + std::to_string(i % 1000) + " 51.5 -1.2 400\n";
+  testkit::write_file(scenery / "stations.txt", text);
+  testkit::OpenedFiles opened(scenery);
+  if (!opened.watching()) GTEST_SKIP() << opened.why_not();
+  ProgramRun run(root, "simhost", {"--headless", "--seconds", "3600"});
+  ASSERT_TRUE(run.started());
+  const std::string session = headless_session(run.pid());
+  ASSERT_TRUE(wait_until([&] { return opened.take().count("stations.txt") > 0; }, kLimit)) << run.errors();
+  const int code = run.stop(SIGTERM, kLimit);
+  expect_clean_end(run, code, 128 + SIGTERM, "stations.txt: reading stopped at line", session);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(SimhostOnX, TheFmcProgramDocksIntoThePopupAndOutlivesTheHostUntilItsWatch
   CockpitRoot root("simhost_xvfb");
   // Programs orphaned by simhost's end come to us, so that we see how they end.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  auto desktop = make_sdl_system("");
+  auto desktop = make_sdl_system(session());
   WindowHandle popup = 0, cdu = 0;
   {
     ProgramRun host(root, kSimhost, {});
@@ -324,10 +324,10 @@ TEST_F(SimhostOnX, AClickOnALetterKeyOfTheDockedCduTypesIntoItsScratchpad) {
       fmlink::remove_blocks(session);  // simhost was ended before it could take them away
     }
   } fmc{session()};
-  auto desktop = make_sdl_system("");
+  auto desktop = make_sdl_system(session());
   // At noon, so that the lighting the first cycles choose is the day lighting the program
-  // starts with.
-  ProgramRun host(root, kSimhost, {"--clock", "2026-06-21T12:00"});
+  // starts with; in the air, the CDU powered (simhost's window starts cold and dark at the gate).
+  ProgramRun host(root, kSimhost, flying_at_noon(root.path()));
   ASSERT_TRUE(host.started());
   const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
   ASSERT_TRUE(docked) << "the CDU never came into its place in the pop-up window";
@@ -369,7 +369,7 @@ TEST_F(SimhostOnX, AClickInsideADockedWindowReachesThatWindow) {
   fs::remove(program);
   testkit::write_file(program, "#!/bin/sh\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.2; done\n");
   fs::permissions(program, fs::perms::owner_all);
-  auto desktop = make_sdl_system("");
+  auto desktop = make_sdl_system(session());
   ProgramRun host(root, kSimhost, {});
   ASSERT_TRUE(host.started());
   const WindowHandle popup = open_fmc_by_click(*desktop, session());
@@ -409,7 +409,7 @@ TEST_F(SimhostOnX, UnderAWindowManagerTheDockedCduShowsAtItsSize) {
   NEED_DISPLAY(display);
   if (!display.start_window_manager()) GTEST_SKIP() << display.why_not();
   CockpitRoot root("simhost_xvfb");
-  auto desktop = make_sdl_system("");
+  auto desktop = make_sdl_system(session());
   ProgramRun host(root, kSimhost, flying_at_noon(root.path()));
   ASSERT_TRUE(host.started());
   const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
@@ -437,7 +437,7 @@ TEST_F(SimhostOnX, TheDockedStartShowsTheFaceOfTheSimulatorsTimeOfDay) {
     XvfbDisplay display(1280, 1024);
     NEED_DISPLAY(display);
     CockpitRoot root("simhost_xvfb");
-    auto desktop = make_sdl_system("");
+    auto desktop = make_sdl_system(session());
     ProgramRun host(root, kSimhost, {"--clock", clock});
     ASSERT_TRUE(host.started());
     const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
@@ -458,7 +458,7 @@ TEST_F(SimhostOnX, ScrollLockOnTheDefaultKeymapTurnsTheKeyboardOntoTheCdu) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   CockpitRoot root("simhost_xvfb");
-  auto desktop = make_sdl_system("");
+  auto desktop = make_sdl_system(session());
   ProgramRun host(root, kSimhost, flying_at_noon(root.path()));
   ASSERT_TRUE(host.started());
   const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
@@ -512,7 +512,7 @@ TEST_F(SimhostOnX, DraggingTheDockedFaceMovesThePopup) {
     NEED_DISPLAY(display);
     if (managed && !display.start_window_manager()) GTEST_SKIP() << display.why_not();
     CockpitRoot root("simhost_xvfb");
-    auto desktop = make_sdl_system("");
+    auto desktop = make_sdl_system(session());
     ProgramRun host(root, kSimhost, {"--clock", "2026-06-21T12:00"});
     ASSERT_TRUE(host.started());
     const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
@@ -611,7 +611,7 @@ struct DockedDesktop {
   // Starts simhost and waits for the docked CDU and the program's link in the cockpit session
   // `session`; false when it never docked or linked.
   bool start(std::string_view session) {
-    desktop = make_sdl_system("");
+    desktop = make_sdl_system(session);
     host.emplace(root, kSimhost, flying_at_noon(root.path()));
     if (!host->started() || simhost::testing::wait_for_main_panel(*desktop) == 0) return false;
     // The panel drawn: its bare face where no gauge lies.
@@ -762,7 +762,7 @@ TEST_F(SimhostOnX, AnInterruptEndsTheRunInOrder) {
   XvfbDisplay display(1280, 1024);
   NEED_DISPLAY(display);
   CockpitRoot root("simhost_xvfb");
-  auto desktop = make_sdl_system("");
+  auto desktop = make_sdl_system(session());
   // Both programs in one process group of their own, as a shell's foreground job: simhost, and
   // the FMC program started as the module's click starts it (here by the test, which then sees
   // how it ends), once the module's blocks are there.
@@ -796,7 +796,7 @@ TEST_F(SimhostOnX, TheXServersEndEndsTheRunInOrder) {
   ASSERT_TRUE(host.started());
   ProcessId fmc = 0;
   {
-    auto desktop = make_sdl_system("");
+    auto desktop = make_sdl_system(session());
     const auto docked = click_and_wait_for_docked_cdu(*desktop, session());
     ASSERT_TRUE(docked);
     fmc = desktop->window_process(docked->cdu);

@@ -209,17 +209,19 @@ TEST_F(SimhostFsuipc, TheHostsOwnMoveIsWhatClientsRead) {
 
 TEST_F(SimhostFsuipc, APauseWritePausesAndResumesTheSimulation) {
   EXPECT_FALSE(host.paused);
-  EXPECT_EQ(sim_win.title(host.main_window), "simhost");
+  // The title names the session and says whether the simulation is paused.
+  const std::string named = "simhost (session " + host.os.session() + ")";
+  EXPECT_EQ(sim_win.title(host.main_window), named + " - H: the pilot's keys");
   // The FMC program's pause at the top of descent.
   fmc.core.config.pause_at_tod = 1;
   fmc.core.link.incoming.panel.descent_warning = 1;
   with_host_serving([&] { lunavex::update_check_for_tod_warning(fmc, services); });
   EXPECT_TRUE(host.paused);
-  EXPECT_EQ(sim_win.title(host.main_window), "simhost - PAUSED");
+  EXPECT_EQ(sim_win.title(host.main_window), named + " - PAUSED - H: the pilot's keys");
 
   EXPECT_TRUE(client_write(offsets::kPause, std::int16_t{0}));
   EXPECT_FALSE(host.paused);
-  EXPECT_EQ(sim_win.title(host.main_window), "simhost");
+  EXPECT_EQ(sim_win.title(host.main_window), named + " - H: the pilot's keys");
 
   // The host's own pause is what clients read.
   simhost::set_paused(host, true);

@@ -2,8 +2,13 @@
 #include "sim/gauge_host.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 
+#include <cstring>
 #include <map>
+#include <system_error>
+
+#include "runtime/file_read.h"
 
 namespace simhost {
 
@@ -36,7 +41,7 @@ struct PanelServices {
 
   static void send_key_event(std::int32_t id, std::int32_t value) {
     GaugeHost* h = host();
-    if (h != nullptr) h->key_events_.send(id, value);
+    if (h != nullptr) h->key_events_.send_from_module(id, value);
   }
   static void initialise_variable(fsapi::VariableRecord* record) {
     GaugeHost* h = host();
@@ -121,9 +126,52 @@ bool GaugeHost::attach(fsapi::ImportEntry* import_table, const fsapi::Linkage* l
   return true;
 }
 
+namespace {
+
+// Why `file` cannot be loaded as a shared library without harm, or empty: it must be a regular
+// file (opening a FIFO waits for a writer, and no signal ends the wait), with an ELF header of
+// this machine's class and byte order, and every program header and every segment the loader
+// maps inside the file: a cut library is mapped past its end, and the first touch of such a page
+// ends the process with SIGBUS.
+std::string library_fault(const std::filesystem::path& file) {
+  const runtime::FileRead header = runtime::read_regular_file_part(file, 0, sizeof(Elf64_Ehdr));
+  if (!header.ok()) return header.error;
+  std::error_code ec;
+  const std::uint64_t size = std::filesystem::file_size(file, ec);
+  if (ec) return "cannot be read (" + ec.message() + ")";
+  Elf64_Ehdr elf{};
+  if (header.bytes.size() < sizeof elf) return "is not a shared library (" + std::to_string(size) + " bytes, no ELF header)";
+  std::memcpy(&elf, header.bytes.data(), sizeof elf);
+  if (std::memcmp(elf.e_ident, ELFMAG, SELFMAG) != 0) return "is not a shared library (no ELF header)";
+  if (elf.e_ident[EI_CLASS] != ELFCLASS64 || elf.e_ident[EI_DATA] != ELFDATA2LSB)
+    return "is not a shared library of this machine (another ELF class or byte order)";
+  if (elf.e_type != ET_DYN) return "is not a shared library (an ELF file of another type)";
+  if (elf.e_phentsize != sizeof(Elf64_Phdr) || elf.e_phnum == 0) return "is not a shared library (no program headers)";
+  const std::uint64_t table = std::uint64_t{elf.e_phnum} * sizeof(Elf64_Phdr);
+  if (elf.e_phoff > size || size - elf.e_phoff < table)
+    return "is cut short: its program headers end past its " + std::to_string(size) + " bytes";
+  const runtime::FileRead headers = runtime::read_regular_file_part(file, elf.e_phoff, static_cast<std::size_t>(table));
+  if (!headers.ok() || headers.bytes.size() != table) return "cannot be read whole";
+  for (std::size_t i = 0; i < elf.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    std::memcpy(&segment, headers.bytes.data() + i * sizeof segment, sizeof segment);
+    if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) continue;
+    if (segment.p_offset > size || size - segment.p_offset < segment.p_filesz)
+      return "is cut short: a segment ends at byte " + std::to_string(segment.p_offset + segment.p_filesz) +
+             " of its " + std::to_string(size);
+  }
+  return {};
+}
+
+}  // namespace
+
 bool GaugeHost::load(const std::filesystem::path& file, std::string& error) {
   if (loaded()) {
     error = "a gauge module is already loaded";
+    return false;
+  }
+  if (const std::string fault = library_fault(file); !fault.empty()) {
+    error = "cannot load " + file.string() + ": it " + fault;
     return false;
   }
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);

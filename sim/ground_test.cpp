@@ -11,6 +11,8 @@
 
 #include "aero/earth.h"
 #include "aero/stations.h"
+#include "aero/units.h"
+#include "gauges/testing/egll_ils.h"
 #include "platform/fsuipc/offsets.h"
 #include "sim/aircraft.h"
 #include "sim/headless.h"
@@ -28,6 +30,7 @@ namespace offsets = platform::fsuipc::offsets;
 // Two airports 19 NM apart: LOWA at sea level, HIGA 620 ft up with runway 09.
 constexpr aero::LatLon kLow{50.0, 0.0}, kHigh{50.0, 0.5};
 constexpr double kHighFt = 620;
+constexpr double kPi = 3.14159265358979;
 
 std::string two_airports() {
   aero::Stations s;
@@ -78,19 +81,28 @@ class Ground : public ::testing::Test {
   testkit::TempFolder root{"ground"};
 };
 
-// The ground is the elevation of the airport the aircraft is at or nearest to, within 5 NM,
-// falling to sea level over 5 NM more; the radio height and the ground altitude measure from it.
-TEST_F(Ground, TheGroundIsTheNearestAirportsElevationAndSeaLevelAwayFromThem) {
+// The ground blends the airports: at each one's runways its elevation, between them from one to
+// the other without a step (measured every 0.01 NM along the line joining them), and away from
+// them down toward sea level; the radio height and the ground altitude measure from it.
+TEST_F(Ground, TheGroundBlendsTheAirportsWithoutSteps) {
   auto sim = start("start air 50.0 0.0 3000 90 250\nengines running\n");
-  const struct {
-    double east_nm;  // from LOWA along the parallel
-    double ground;
-  } cases[] = {{0, 0},      {9.5, 0},  // nearer LOWA
-               {19.28 - 7.5, kHighFt / 2}, {19.28 - 3, kHighFt}, {19.28, kHighFt}, {30, 0}};
-  for (const auto& c : cases) {
-    const aero::LatLon at = aero::destination(kLow, 90, c.east_nm);
-    EXPECT_NEAR(ground_elevation(sim->host().aircraft, at.lat, at.lon), c.ground, 25) << c.east_nm;
+  const Aircraft& a = sim->host().aircraft;
+  EXPECT_NEAR(ground_elevation(a, kLow.lat, kLow.lon - 0.01), 0, 1) << "on LOWA's runway";
+  EXPECT_NEAR(ground_elevation(a, kHigh.lat, kHigh.lon - 0.01), kHighFt, 1) << "on HIGA's runway";
+  double previous = ground_elevation(a, kLow.lat, kLow.lon), steepest = 0;
+  for (double nm = 0.01; nm < 40; nm += 0.01) {
+    const aero::LatLon at = aero::destination(kLow, 90, nm);
+    const double g = ground_elevation(a, at.lat, at.lon);
+    steepest = std::max(steepest, std::fabs(g - previous) / 0.01);
+    previous = g;
   }
+  EXPECT_LT(steepest, 100) << "ft a NM at most between and beyond them";
+  const aero::LatLon between = aero::destination(kLow, 90, 9.64);
+  const double half_way = ground_elevation(a, between.lat, between.lon);
+  EXPECT_GT(half_way, kHighFt / 5) << "half way: between the two";
+  EXPECT_LT(half_way, kHighFt * 4 / 5) << "half way: between the two";
+  const aero::LatLon away = aero::destination(kHigh, 90, 60);
+  EXPECT_LT(ground_elevation(a, away.lat, away.lon), 1) << "60 NM beyond the last: sea level";
   // Flown: over HIGA the radio height and the ground altitude are HIGA's.
   sim->host().aircraft.latitude = kHigh.lat, sim->host().aircraft.longitude = kHigh.lon;
   sim->advance(110ms);
@@ -98,18 +110,58 @@ TEST_F(Ground, TheGroundIsTheNearestAirportsElevationAndSeaLevelAwayFromThem) {
   EXPECT_NEAR(radio_ft(*sim), 3000 - kHighFt, 10);
 }
 
-// An aircraft started on a ground the world does not know (no airport there) stays on it.
-TEST_F(Ground, TheScenariosFieldElevationHoldsAtTheStart) {
-  testkit::write_file(root / "SCENERY/stations.txt", "");
-  auto sim = start("start air 10 10 1400 0 160\nengines running\n");
-  sim->host().aircraft.start_ground.elevation_ft = 1000;  // as a scenario of a high field gives it
+// A high field beside an ILS final puts no ground on it: within 10 NM of the glide slope's
+// antenna the ground under the final stays below half the glide path's height over the runway,
+// and the ceiling rises again beside the final and beyond it without a step.
+TEST_F(Ground, AHighFieldBesideAnIlsFinalStaysBelowItsGlidePath) {
+  aero::Stations s;
+  s.airports.push_back({"LOWA", kLow.lat, kLow.lon, 0, {{"27", kLow.lat, kLow.lon + 0.02, 270, 8000, 0}}});
+  // MTNA, 3000 ft up, 6 NM beside LOWA's final 6 NM out.
+  const aero::LatLon mountain = aero::destination(aero::destination({kLow.lat, kLow.lon + 0.02}, 90, 6), 0, 6);
+  s.airports.push_back({"MTNA", mountain.lat, mountain.lon, 3000, {}});
+  const aero::StationRunway& runway = s.airports[0].runways[0];
+  s.radios.push_back(pellwick::testing::ils_localizer("ILOW", {runway.lat, runway.lon}, runway.course, runway.length_ft,
+                                                      0, 110.1));
+  std::ostringstream file;
+  aero::write_stations(file, s);
+  testkit::write_file(root / "SCENERY/stations.txt", file.str());
+  auto sim = start("start air 50.5 -0.5 4000 270 160\nengines running\n");
+  const Aircraft& a = sim->host().aircraft;
+  const aero::LatLon threshold{kLow.lat, kLow.lon + 0.02};
+  EXPECT_NEAR(ground_elevation(a, mountain.lat, mountain.lon), 3000, 2) << "MTNA itself, off the final";
+  double previous = 0, steepest = 0;
+  for (double nm = 0.0; nm <= 14; nm += 0.01) {
+    const aero::LatLon at = aero::destination(threshold, 90, nm);
+    const double g = ground_elevation(a, at.lat, at.lon);
+    const double glide_path = (nm * aero::kFeetPerNm + 1000) * std::tan(3 * kPi / 180);
+    if (nm <= 10) EXPECT_LE(g, glide_path / 2 + 1) << nm << " NM out";
+    if (nm > 0) steepest = std::max(steepest, std::fabs(g - previous) / 0.01);
+    previous = g;
+  }
+  EXPECT_LT(steepest, 1000) << "ft a NM at most along the final";
+}
+
+// An air start without an airport named takes the ground there: 2 NM beyond HIGA's runway about
+// its elevation, not sea level (no airport is planted at the start).
+TEST_F(Ground, AnAirStartWithoutAnAirportTakesTheGroundThere) {
+  const aero::LatLon near_high = aero::destination(kHigh, 90, 2.8);
+  auto sim = start("start air " + std::to_string(near_high.lat) + " " + std::to_string(near_high.lon) +
+                   " 4000 270 160\nengines running\n");
   sim->advance(110ms);
-  EXPECT_NEAR(radio_ft(*sim), 400, 15);
+  EXPECT_NEAR(radio_ft(*sim), 4000 - kHighFt, 60);
+  const auto refused = [&](const std::string& text) {
+    testkit::write_file(root / "bad.txt", text);
+    Headless other(root.path());
+    std::string error;
+    return !other.load_scenario(root / "bad.txt", error);
+  };
+  EXPECT_TRUE(refused("start air " + std::to_string(kHigh.lat) + " " + std::to_string(kHigh.lon) + " 500 90 160\n"))
+      << "below HIGA's ground";
 }
 
 // A descent onto HIGA touches down at HIGA's elevation, not the start's sea level.
 TEST_F(Ground, ADescentTouchesDownOnTheDestinationsGround) {
-  auto sim = start("start air 50.0 0.45 1500 90 160\nengines running\n");
+  auto sim = start("start air 50.0 0.47 800 90 160\nengines running\n");
   event(*sim, 0x10100);
   event(*sim, 0x1024C, 0);
   event(*sim, 0x101F4, -600);
@@ -188,12 +240,14 @@ TEST_F(Ground, TheAutobrakeBrakesFromTouchdownUntilThePilotBrakes) {
   }
 }
 
-// Armed ground spoilers deploy at touchdown (the lever to full, the spoilers after it); the
-// lever retracted stows them. Unarmed, they stay stowed.
+// Armed ground spoilers deploy at touchdown with the thrust levers at idle (the lever to full,
+// the spoilers after it); the lever retracted stows them. Unarmed, they stay stowed.
 TEST_F(Ground, ArmedGroundSpoilersDeployAtTouchdown) {
   for (const bool armed : {true, false}) {
     auto sim = start("start air 50.0 0.0 20 90 140 LOWA\nengines running\n");
     if (armed) event(*sim, 0x1013D);
+    event(*sim, 0x1011C, 0);
+    event(*sim, 0x1011D, 0);
     descend(*sim);
     sim->advance(1s);
     EXPECT_EQ(sim->get(0x146), 0) << "stowed in the air";
@@ -250,9 +304,9 @@ TEST_F(Ground, TheFlaresDisarmLeavesTheLeversAtIdleThroughTheRollout) {
   EXPECT_NEAR(sim->get(0x270), kIdleN1, 0.5) << "N1 at idle through the rollout";
 }
 
-// TO/GA: a lever in the take-off detent engages it on the ground;
-// in the air its event does, and the autothrottle holds the levers at full; a speed hold engaged
-// or the disarm ends it.
+// TO/GA: a lever in the take-off detent engages it on the ground; in the air its event does, and
+// with the autothrottle armed the levers go full forward; a speed hold engaged or the disarm
+// ends it.
 TEST_F(Ground, ToGaHoldsGoAroundThrustUntilASpeedHoldOrTheDisarm) {
   {
     auto sim = start("start runway LOWA 09\nengines running\n");
@@ -280,23 +334,111 @@ TEST_F(Ground, ToGaHoldsGoAroundThrustUntilASpeedHoldOrTheDisarm) {
   EXPECT_EQ(sim->get(0x7C), 0) << "disarmed";
 }
 
-// EGT at full thrust: below the displays' red line (700 C) on a standard day at sea level and in
-// the climb, above it on a 45 C day.
-TEST_F(Ground, EgtStaysBelowTheRedLineOnAStandardDayAtFullThrust) {
+// EGT at full thrust, the engines flat-rated to ISA+30: below the displays' red line (700 C) on a
+// standard day at sea level and in the climb, and on a day 30 C warmer (45 C at sea level); on a
+// day warmer still full thrust's N1 is held to the rating's EGT, a little lower.
+TEST_F(Ground, EgtStaysBelowTheRedLineAtFullThrustUpToIsaPlus30) {
   const struct {
     const char* scenario;
-    bool red;
+    bool lapsed;
   } cases[] = {{"start runway LOWA 09\nengines running\n", false},
                {"start air 50 0 10000 90 250\nengines running\n", false},
-               {"start runway LOWA 09\nengines running\ntemperature 45\n", true}};
+               {"start runway LOWA 09\nengines running\ntemperature 45\n", false},
+               {"start runway LOWA 09\nengines running\ntemperature 60\n", true}};
+  double standard_n1 = 0;
   for (const auto& c : cases) {
     auto sim = start(c.scenario);
     event(*sim, 0x1011C, 16383);
     event(*sim, 0x1011D, 16383);
     sim->advance(20s);
     const double egt_c = (sim->get(0x237) - 491.67) / 1.8;
-    EXPECT_GT(sim->get(0x270), 97) << c.scenario;
-    EXPECT_EQ(egt_c > 700, c.red) << c.scenario << egt_c;
+    const double n1 = sim->get(0x270);
+    if (standard_n1 == 0) standard_n1 = n1;
+    EXPECT_GT(n1, 97) << c.scenario;
+    EXPECT_LE(egt_c, 700) << c.scenario;
+    EXPECT_GT(egt_c, 600) << c.scenario;
+    if (c.lapsed) EXPECT_LT(n1, standard_n1 - 0.3) << "full thrust held to the rating";
+  }
+}
+
+// A rejected take-off: with the autobrake at MAX on the ground (its switch at 0) and the ground
+// spoilers armed, TO/GA by the levers, both levers brought back to idle at 110 kt: the autobrake
+// brakes at MAX's rate, DECEL lights, the spoilers deploy, and TO/GA ends with the autothrottle
+// disarmed. Below 72 kt, or with the autobrake off, the levers to idle leave the brakes to the
+// pilot.
+TEST_F(Ground, LeversToIdleAbove72KtWithMaxRejectTheTakeOff) {
+  const struct {
+    double kt;
+    int setting;
+    bool rejects;
+  } cases[] = {{110, 0, true}, {60, 0, false}, {110, 1, false}};
+  for (const auto& c : cases) {
+    auto sim = start("start runway LOWA 09\nengines running\n");
+    for (int i = 0; i < 4 && sim->get(0x2E7) != c.setting; ++i) event(*sim, c.setting > sim->get(0x2E7) ? 0x102FA : 0x102FB);
+    ASSERT_EQ(sim->get(0x2E7), c.setting);
+    event(*sim, 0x1013D);  // the ground spoilers armed
+    event(*sim, 0x100D8);  // the parking brake off
+    event(*sim, 0x10144);  // the autothrottle armed
+    event(*sim, 0x1011C, 16383);
+    event(*sim, 0x1011D, 16383);
+    for (int i = 0; i < 2000 && kt(*sim) < c.kt; ++i) sim->advance(55ms);
+    ASSERT_GE(kt(*sim), c.kt);
+    ASSERT_EQ(sim->get(0x7C), 1) << "TO/GA by the levers";
+    event(*sim, 0x1011C, 0);
+    event(*sim, 0x1011D, 0);
+    sim->advance(1s);
+    const double from = kt(*sim);
+    sim->advance(2s);
+    const double decel = (from - kt(*sim)) / 2;
+    if (c.rejects) {
+      EXPECT_NEAR(decel, kAutobrakeMax, 0.7) << c.kt;
+      EXPECT_EQ(sim->get(0x142), 1) << "DECEL";
+      EXPECT_GT(sim->get(0x146), 8000) << "the ground spoilers deploying";
+    } else {
+      EXPECT_LT(decel, 3.0) << c.kt << " kt, setting " << c.setting;
+      EXPECT_EQ(sim->get(0x142), 0);
+      EXPECT_EQ(sim->get(0x146), 0);
+    }
+    EXPECT_EQ(sim->get(0x7C), 0) << "TO/GA ends with the levers at idle on the ground";
+    EXPECT_EQ(sim->get(0x7B), 0) << "and the autothrottle with it";
+  }
+}
+
+// A touch-and-go: the ground spoilers deployed at touchdown stow as soon as a thrust lever is
+// advanced past idle, and stay stowed into the climb.
+TEST_F(Ground, GroundSpoilersStowWhenALeverIsAdvanced) {
+  auto sim = start("start air 50.0 0.0 20 90 140 LOWA\nengines running\n");
+  event(*sim, 0x1013D);
+  event(*sim, 0x1011C, 0);
+  event(*sim, 0x1011D, 0);
+  descend(*sim);
+  for (int i = 0; i < 200 && !flight(*sim).on_ground; ++i) sim->advance(55ms);
+  ASSERT_TRUE(flight(*sim).on_ground);
+  sim->advance(1500ms);
+  ASSERT_EQ(sim->get(0x146), 16384) << "deployed at touchdown";
+  event(*sim, 0x1011D, 16383);
+  sim->advance(1500ms);
+  EXPECT_EQ(sim->get(0x145), 0) << "the lever stowed";
+  EXPECT_EQ(sim->get(0x146), 0) << "the spoilers with it";
+}
+
+// The reversers: either lever below idle on the ground deploys them (0x281, which the engine
+// display's REV reads); in the air a lever below idle gives idle thrust and no reverser moves.
+TEST_F(Ground, EitherLeverBelowIdleDeploysTheReversersOnTheGroundOnly) {
+  const struct {
+    const char* scenario;
+    int lever1, lever2;
+    double deployed;
+  } cases[] = {{"start runway LOWA 09\nengines running\n", -4096, 0, 1},
+               {"start runway LOWA 09\nengines running\n", 0, -4096, 1},
+               {"start runway LOWA 09\nengines running\n", 0, -2048, 0.5},
+               {"start air 50 0 1500 90 160\nengines running\n", -4096, -4096, 0}};
+  for (const auto& c : cases) {
+    auto sim = start(c.scenario);
+    event(*sim, 0x1011C, c.lever1);
+    event(*sim, 0x1011D, c.lever2);
+    sim->advance(110ms);
+    EXPECT_DOUBLE_EQ(sim->get(0x281), c.deployed) << c.scenario << c.lever1 << " " << c.lever2;
   }
 }
 

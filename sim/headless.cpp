@@ -47,6 +47,7 @@ Headless::Headless(std::filesystem::path root, std::string session)
   set_clock(*host_, std::chrono::system_clock::from_time_t(1'750'000'000));
   gauges_ = std::make_unique<GaugeHost>(os_, host_->vars);
   gauges_->set_pause_source([this] { return host_->paused; });
+  gauges_->add_frame_step([this] { pilot_frame(*host_, gauges_->key_events()); });
   gauges_->add_frame_step([this] { fsuipc_frame(*host_); });
   // The aircraft, parked until a scenario says otherwise, flown every frame.
   for (const auto& problem : load_world(*host_, process_.current_folder()))

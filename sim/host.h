@@ -23,6 +23,7 @@
 #include "sim/aircraft.h"
 #include "sim/fsuipc.h"
 #include "sim/host_windows.h"
+#include "sim/pilot_controls.h"
 #include "sim/vars.h"
 
 namespace simhost {
@@ -40,6 +41,8 @@ struct Host {
   // The panels' paint, size and pointer handlers of the panel window (a solid colour without
   // them).
   platform::win::WindowHandlers panel_input;
+  // The window that lists the pilot's keys while it is shown (0 otherwise).
+  platform::win::WindowHandle keys_window = 0;
   // Windows of other programs docked into the gauge module's pop-up window and put in our save
   // set, so that they go back to the desktop, not down with us, when this process ends; and the
   // pop-up they were docked into.
@@ -66,6 +69,8 @@ struct Host {
   // The control inputs of the current frame, and those clients wrote for the next (sim/fsuipc).
   FrameInputs inputs;
   ControlWrites control_writes;
+  // The pilot's keys and game controller.
+  PilotControls pilot;
 };
 
 // Collects the end of every child process that has ended (the FMC program the gauge module's

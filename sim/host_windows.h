@@ -3,6 +3,7 @@
 // the FMC program docks into the gauge module's pop-up window (class RZ518FMC).
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/win/system.h"
@@ -17,9 +18,19 @@ inline constexpr const char* kMainTitle = "simhost";
 // The main window at `rect` on the screen with the panel window filling it below a strip of
 // `panel_top` pixels. False when there is no window system to open them on.
 inline constexpr int kPanelTop = 40;  // the main window's strip above the panel
+// Where a main window of `width` x `height` opens on `system`'s screen: the top left corner, or
+// as far down and right of it as the main windows of other cockpits (other sessions) already
+// there ask, each a step further, so that no cockpit's window opens on another's; made smaller
+// where the screen would not hold it there.
+platform::win::Rect place_main_window(const platform::win::System& system, int width, int height);
 bool open_main_window(Host& host, platform::win::Rect rect, int panel_top = kPanelTop);
-// The main window's title says whether the simulation is paused.
+// The main window's title: simhost, the cockpit session when it has a name of its own (two
+// cockpits on one desktop are told apart), whether the simulation is paused, and the key that
+// lists the pilot's keys.
+std::string main_title(const Host& host);
 void show_title(Host& host);
+// The list of the pilot's keys in a window of its own, opened beside the main window or closed.
+void toggle_keys_window(Host& host);
 
 // Puts every window newly docked into the gauge module's pop-up window (a window of this
 // process), found by its class,

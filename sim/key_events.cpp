@@ -154,9 +154,16 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   };
   for (const auto& [id, lever] : {std::pair{0x1011C, 0}, std::pair{0x1011D, 1}}) {
     e[id] = [this, lever = lever](std::int32_t value) {
-      if (controls_.levers_held) return;
-      controls_.throttle[lever] = std::clamp(value, -4096, 16383);
+      // The detent on the ground engages TO/GA over the holds. A lever the autothrottle holds
+      // does not move for the module's autothrust; the pilot's hand takes it from the
+      // autothrottle.
       if (value >= 16383) controls_.lever_to_detent = true;
+      if (controls_.levers_held) {
+        if (sending_ != EventSource::pilot) return;
+        controls_.pilot_levers = true;
+      }
+      controls_.throttle[lever] = std::clamp(value, -4096, 16383);
+      vars_.set(lever == 0 ? 0x80 : 0xA3, controls_.throttle[lever]);
     };
   }
   // The engine master switches: on, off.
@@ -189,7 +196,13 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   // The autopilot: switches and holds, references.
   e[0x10100] = put(0x67, 1.0);
   e[0x100FF] = put(0x67, 0.0);
-  e[0x1010F] = put(0x6A, 1.0);
+  // The lateral holds exclude each other: the heading hold ends the localizer and approach
+  // holds (the approach hold's glide slope with it).
+  e[0x1010F] = [this](std::int32_t) {
+    vars_.set(0x6A, 1.0);
+    vars_.set(0x70, 0.0);
+    controls_.localizer_hold = false;
+  };
   e[0x10113] = [this](std::int32_t) { controls_.localizer_hold = true; };
   e[0x10110] = put(0x70, 1.0);
   e[0x1010E] = put(0x70, 1.0);
@@ -256,10 +269,12 @@ KeyEvents::KeyEvents(Variables& variables, const platform::win::System* clock)
   }
 }
 
-void KeyEvents::send(std::int32_t id, std::int32_t value) {
+void KeyEvents::send(std::int32_t id, std::int32_t value, EventSource source) {
   log_.push_back({id, value, clock_ != nullptr ? clock_->now() : platform::win::Duration{0}});
+  sending_ = source;
   auto it = effects_.find(id);
   if (it != effects_.end()) it->second(value);
+  sending_ = EventSource::pilot;
 }
 
 }  // namespace simhost

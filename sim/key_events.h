@@ -44,8 +44,15 @@ struct Controls {
   int start_requests[2] = {0, 0};  // start events since the model last looked
   bool brake_key = false;          // the brake key pressed since the model last looked
   bool lever_to_detent = false;    // a lever set full forward since the model last looked
+  // The pilot moved a lever that the autothrottle held: it holds them no more until it engages
+  // again (armed, a speed hold or TO/GA switched on).
+  bool pilot_levers = false;
   bool operator==(const Controls&) const = default;
 };
+
+// Who sent a key event: the pilot (a click or drag on the panels, the simulator's own controls,
+// a tool's step) or the gauge module of itself (its autothrust, its timers).
+enum class EventSource : std::uint8_t { pilot, module };
 
 // The elevator trim variable (0x30F) times this is the trim in the units of its set event.
 inline constexpr double kElevatorTrimUnits = 46945.5587;
@@ -58,7 +65,23 @@ class KeyEvents {
   // `clock` (may be null: time 0) stamps the log.
   KeyEvents(Variables& variables, const platform::win::System* clock);
 
-  void send(std::int32_t id, std::int32_t value);
+  void send(std::int32_t id, std::int32_t value, EventSource source = EventSource::pilot);
+  // An event the gauge module sends: the pilot's while the module handles the pilot's hand on
+  // its panels (a PilotHand stands), else the module's own.
+  void send_from_module(std::int32_t id, std::int32_t value) {
+    send(id, value, pilot_hands_ > 0 ? EventSource::pilot : EventSource::module);
+  }
+  // While one stands the module is handling the pilot's hand (a click, a drag).
+  class PilotHand {
+   public:
+    explicit PilotHand(KeyEvents& events) : events_(events) { ++events_.pilot_hands_; }
+    ~PilotHand() { --events_.pilot_hands_; }
+    PilotHand(const PilotHand&) = delete;
+    PilotHand& operator=(const PilotHand&) = delete;
+
+   private:
+    KeyEvents& events_;
+  };
   bool has_effect(std::int32_t id) const { return effects_.count(id) != 0; }
 
   const std::vector<KeyEventRecord>& log() const { return log_; }
@@ -73,6 +96,8 @@ class KeyEvents {
   std::map<std::int32_t, std::function<void(std::int32_t)>> effects_;
   std::vector<KeyEventRecord> log_;
   Controls controls_;
+  int pilot_hands_ = 0;
+  EventSource sending_ = EventSource::pilot;
 };
 
 }  // namespace simhost

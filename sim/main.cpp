@@ -20,6 +20,7 @@
 //   simhost --headless --seconds N [--rate R] [--module FILE] [--scenario FILE]
 //     runs N simulated seconds without a display, as fast as it can or R times real time, and
 //     prints the variables, key events and FSUIPC writes as JSON (the same bytes every run)
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -95,8 +96,10 @@ int help() {
       "  wind ALTITUDE DIRECTION SPEED            ft, degrees true from, kt; rising altitudes, interpolated\n"
       "  time YYYY-MM-DDTHH:MM[:SS]               the clock, UTC\n"
       "  nav1 MHZ, nav2 MHZ                       radios tuned at the start\n"
-      "Airports and runway ends come from SCENERY/stations.txt.\n",
+      "Airports and runway ends come from SCENERY/stations.txt. Scenarios/ holds a few to start from.\n"
+      "Without a scenario the aircraft stands cold and dark at a gate of EGLL.\n\n",
       stdout);
+  std::fputs(simhost::pilot_keys_text().c_str(), stdout);
   return 0;
 }
 
@@ -131,16 +134,17 @@ bool parse_clock(const std::string& text, std::chrono::system_clock::time_point&
   return at.has_value();
 }
 
+// "1024x768": two whole numbers of 100 to 10000 and nothing more ("300x200junk" and
+// "200x300x400" are refused, not read as far as they go).
 bool parse_size(std::string_view text, int& width, int& height) {
   const auto x = text.find('x');
   if (x == std::string_view::npos) return false;
-  try {
-    width = std::stoi(std::string(text.substr(0, x)));
-    height = std::stoi(std::string(text.substr(x + 1)));
-  } catch (const std::exception&) {
-    return false;
-  }
-  return width >= 100 && height >= 100 && width <= 10000 && height <= 10000;
+  const auto whole = [](std::string_view digits, int& value) {
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
+  };
+  return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height) && width >= 100 && height >= 100 &&
+         width <= 10000 && height <= 10000;
 }
 
 // A number within [least, most]: the headless run's seconds and rate.
@@ -162,7 +166,12 @@ int run_headless(const std::optional<std::filesystem::path>& module, double seco
   const auto root = std::filesystem::current_path();
   simhost::Headless sim(root);
   sim.draw_on_demand();  // nothing looks at a picture
-  int signal = 0;
+  // An ending signal that stopped the world's load (or came during it) ends the run before it starts.
+  int signal = endings.take();
+  if (signal != 0) {
+    std::fprintf(stderr, "simhost: %s while starting; the run is unfinished\n", strsignal(signal));
+    return 128 + signal;
+  }
   sim.stop_when([&] {
     if (signal == 0) signal = endings.take();
     return signal != 0;
@@ -285,13 +294,18 @@ int main(int argc, char** argv) {
         simhost::default_main_window(panel_config ? &*panel_config : nullptr, system->screen_rect(), simhost::kPanelTop);
     width = size.width, height = size.height;
   }
-  if (!simhost::open_main_window(host, {0, 0, width, height}, simhost::kPanelTop)) {
+  if (!simhost::open_main_window(host, simhost::place_main_window(*system, width, height), simhost::kPanelTop)) {
     std::fprintf(stderr, "simhost: the main window could not be made\n");
     return 1;
   }
   const auto root = process.current_folder();
   // The world the aircraft flies in, read before any window is offered to other programs.
   for (const auto& problem : simhost::load_world(host, root)) std::fprintf(stderr, "simhost: %s\n", problem.c_str());
+  // An ending signal that stopped the load (or came during it) ends the start here.
+  if (const int signal = endings.take()) {
+    std::fprintf(stderr, "simhost: %s while starting\n", strsignal(signal));
+    return 128 + signal;
+  }
   simhost::move_aircraft(host, latitude, longitude, heading);
   simhost::set_clock(host, clock.value_or(system->wall_now()));
   system->set_timer(std::chrono::milliseconds(250), [&host] { simhost::run_clock(host); });
@@ -312,7 +326,7 @@ int main(int argc, char** argv) {
 
   // The FMC program the module started is collected once it ends.
   system->set_timer(std::chrono::milliseconds(500), [] { simhost::reap_children(); });
-  // An interrupt or terminate ends the loop as soon as it arrives (asked now and then where
+  // An ending signal ends the loop as soon as it arrives (asked now and then where
   // the system gives no descriptor for it).
   if (endings.descriptor() >= 0) {
     system->watch_descriptor(endings.descriptor(), [&] {
@@ -326,6 +340,8 @@ int main(int argc, char** argv) {
 
   // The gauge module, when there is one, loaded once the host's platform is registered.
   simhost::GaugeHost gauges(os, host.vars);
+  host.pilot.on_help = [&host] { simhost::toggle_keys_window(host); };
+  gauges.add_frame_step([&host, &gauges] { simhost::pilot_frame(host, gauges.key_events()); });
   gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
   // What docks into the pop-up window goes into our save set as soon as the window system tells
   // of it, and a line on standard output names it once it is there.
@@ -338,7 +354,7 @@ int main(int argc, char** argv) {
   });
   gauges.set_pause_source([&host] { return host.paused; });
   // The aircraft, parked or as the scenario says, flown every frame.
-  simhost::start_parked(host, gauges.key_events(), gauges.calculator());
+  simhost::start_parked(host, gauges.key_events(), gauges.calculator(), simhost::Parked::cold_and_dark);
   simhost::move_aircraft(host, latitude, longitude, heading);
   if (scenario) {
     std::string error;
@@ -358,6 +374,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::vector<std::string> warnings;
+    panels.popup_keys.key_down = [&host](const platform::win::KeyEvent& k) { host.pilot.key_down(k.scan_code, k.shift); };
+    panels.popup_keys.key_up = [&host](const platform::win::KeyEvent& k) { host.pilot.key_up(k.scan_code, k.shift); };
     try {
       panels.load(*panel_config, warnings);
     } catch (const platform::draw::DrawError& e) {

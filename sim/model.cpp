@@ -27,12 +27,18 @@ double approach(double value, double target, double most) {
   return value + std::clamp(target - value, -most, most);
 }
 
-// The steady N1 a lever asks for with the idle N1 `idle`; below idle the reverse thrust's, on the
-// ground only.
-double lever_n1(double lever, double idle, bool on_ground) {
+// The steady N1 a lever asks for with the idle N1 `idle` and the full N1 `full`; below idle the
+// reverse thrust's, on the ground only.
+double lever_n1(double lever, double idle, double full, bool on_ground) {
   if (lever < 0) return on_ground ? idle + (kReverseN1 - idle) * std::min(1.0, -lever / 4096.0) : idle;
-  return idle + (kMaxN1 - idle) * std::min(lever, kLeverFull) / kLeverFull;
+  return idle + (full - idle) * std::min(lever, kLeverFull) / kLeverFull;
 }
+
+// The engine's EGT law above ground idle: the air's standard temperature, kEgtPerIsaDegree of
+// each degree the day is warmer, and the thrust's share x = (N1 - 21) / (95 - 21).
+constexpr double kEgtBase = 360.0, kEgtThrust = 270.0;
+double egt_of(double isa_c, double warmer, double x) { return isa_c + kEgtPerIsaDegree * warmer + kEgtBase + kEgtThrust * x * x; }
+double thrust_share(double n1) { return (n1 - kIdleN1) / (95.0 - kIdleN1); }
 
 double n2_of_n1(double n1) { return n1 < kIdleN1 ? n1 * 60.0 / kIdleN1 : 60.0 + (n1 - kIdleN1) * 40.0 / 79.0; }
 double n1_of_n2(double n2) { return n2 < 60.0 ? n2 * kIdleN1 / 60.0 : kIdleN1 + (n2 - 60.0) * 79.0 / 40.0; }
@@ -76,10 +82,22 @@ double Model::stall_warning_speed() const {
 
 double Model::lever_for_n1(double n1) const {
   const double idle = idle_n1();
-  return std::clamp((n1 - idle) / (kMaxN1 - idle) * kLeverFull, 0.0, kLeverFull);
+  return std::clamp((n1 - idle) / (full_n1() - idle) * kLeverFull, 0.0, kLeverFull);
 }
 
 double Model::idle_n1() const { return f_.on_ground ? kIdleN1 : simhost::idle_n1(f_.altitude_ft, mach()); }
+
+double Model::warmer_than_standard() const { return config_.sea_level_c - kStandardSeaLevelC; }
+
+// Up to the flat rating's temperature full thrust turns kMaxN1; on a warmer day it is held to
+// the N1 whose EGT is full thrust's at the rating's temperature.
+double Model::full_n1() const {
+  const double warmer = warmer_than_standard();
+  if (warmer <= kFlatRatingIsa) return kMaxN1;
+  const double x_full = thrust_share(kMaxN1);
+  const double x = std::sqrt(std::max(0.0, x_full * x_full - kEgtPerIsaDegree * (warmer - kFlatRatingIsa) / kEgtThrust));
+  return kIdleN1 + x * (95.0 - kIdleN1);
+}
 
 double Model::delivered_n1_ratio() const {
   const Air a = air();
@@ -143,7 +161,8 @@ void Model::step_engines(const ModelInputs& in) {
   auto feeds = [&](int tank) { return selected(tank) && f_.tanks_gal[tank] > 0; };
   for (int t = 0; t < 3; ++t) fed = fed || feeds(t);
   double burned_gal = 0;
-  const double idle = idle_n1();
+  const double idle = idle_n1(), full = full_n1();
+  const double isa_c = a.temperature_c - warmer_than_standard();
   for (int e = 0; e < 2; ++e) {
     Engine& g = f_.engines[e];
     if (in.start[e]) g.starter_s = kStarterRun;
@@ -156,7 +175,7 @@ void Model::step_engines(const ModelInputs& in) {
       if (g.n1 < kIdleN1) {
         g.n1 = std::min(kIdleN1, g.n1 + 0.7 * dt);
       } else {
-        g.n1 = approach(g.n1, g.n1 + (lever_n1(lever, idle, f_.on_ground) - g.n1) * dt / 2.0, 10.0 * dt);
+        g.n1 = approach(g.n1, g.n1 + (lever_n1(lever, idle, full, f_.on_ground) - g.n1) * dt / 2.0, 10.0 * dt);
       }
       g.n2 = n2_of_n1(g.n1);
     } else {
@@ -166,10 +185,10 @@ void Model::step_engines(const ModelInputs& in) {
         g.n2 -= g.n2 * dt / 5.0;
       g.n1 = n1_of_n2(g.n2);
     }
-    const double x = std::max(0.0, (g.n1 - kIdleN1) / (95.0 - kIdleN1));
+    const double x = std::max(0.0, thrust_share(g.n1));
     if (g.lit) {
       const double part = std::min(1.0, g.n1 / kIdleN1);
-      g.egt_c = a.temperature_c + (360.0 + 270.0 * x * x) * part;
+      g.egt_c = a.temperature_c + (egt_of(isa_c, warmer_than_standard(), x) - a.temperature_c) * part;
       g.fuel_flow_pph = (650.0 + 6300.0 * x * x) * (0.35 + 0.65 * a.pressure_ratio) * part;
     } else {
       g.egt_c = approach(g.egt_c, g.egt_c + (a.temperature_c - g.egt_c) * dt / 20.0, 1e9);
@@ -201,7 +220,17 @@ void Model::step_autothrust(const ModelInputs& in) {
   if ((f_.on_ground && !in.autothrottle) || hold || (in.toga && in.autothrottle)) f_.retard = false;
   if (f_.on_ground || !f_.retard || height > 100) f_.flare = false;
   f_.airspeed_hold = in.airspeed_hold;
+  f_.mach_hold = in.mach_hold;
   f_.autothrottle = in.autothrottle;
+  f_.toga = in.toga;
+  // The levers the pilot took are the pilot's, whatever the autothrottle would do.
+  if (in.pilot_levers) {
+    f_.retard = false;
+    f_.levers_held = false;
+    f_.held_lever = in.lever;
+    return;
+  }
+  // TO/GA holds the go-around thrust: the levers in the detent, over the holds.
   if (in.toga && in.autothrottle) {
     f_.levers_held = true;
     f_.held_lever = {kLeverFull, kLeverFull};
@@ -212,7 +241,8 @@ void Model::step_autothrust(const ModelInputs& in) {
     for (double& lever : f_.held_lever) lever = std::max(0.0, lever - kRetardRate * kModelStep);
     return;
   }
-  f_.levers_held = in.ap_master && in.autothrottle && hold;
+  // The speed holds set the levers whenever the autothrottle is armed, the autopilot on or off.
+  f_.levers_held = in.autothrottle && hold;
   if (!f_.levers_held) {
     f_.held_lever = in.lever;
     return;
@@ -279,18 +309,27 @@ double Model::bank_command(const ModelInputs& in, bool& commanded) {
   return std::clamp(bank, -kMaxAutopilotBank, kMaxAutopilotBank);
 }
 
-// The autobrake, braking since touchdown: its setting's deceleration until the pilot brakes,
-// moves a lever above idle or switches it off, or the aircraft stops.
+namespace {
+// The autobrake's switch at a braking setting: low, medium, or max (4 in the air, 0 on the ground).
+bool autobrake_braking(int setting) { return setting == 0 || (setting >= 2 && setting <= 4); }
+}  // namespace
+
+// The autobrake, braking since touchdown or a rejected take-off: its setting's deceleration
+// until the pilot brakes, moves a lever above idle or switches it off, or the aircraft stops.
 void Model::step_autobrake(const ModelInputs& in) {
-  const bool lever_up = std::max(in.lever[0], in.lever[1]) > 500 && !f_.levers_held;
-  if (in.brakes > 0.1 || lever_up || f_.tas_kt < 0.5 || in.autobrake < 2 || in.autobrake > 4) f_.autobrake_on = false;
-  const double decel[] = {kAutobrakeLow, kAutobrakeMedium, kAutobrakeMax};
-  f_.autobrake_decel = f_.autobrake_on ? decel[in.autobrake - 2] : 0.0;
+  const bool lever_up = std::max(in.lever[0], in.lever[1]) > kLeverIdle && !f_.levers_held;
+  if (in.brakes > 0.1 || lever_up || f_.tas_kt < 0.5 || !autobrake_braking(in.autobrake)) f_.autobrake_on = false;
+  const double decel[] = {kAutobrakeMax, 0.0, kAutobrakeLow, kAutobrakeMedium, kAutobrakeMax};
+  f_.autobrake_decel = f_.autobrake_on ? decel[in.autobrake] : 0.0;
 }
 
 void Model::step(const ModelInputs& in) {
   const double dt = kModelStep;
   f_.touched_down = false;
+  f_.rejected_takeoff = false;
+  const bool levers_idle = std::max(in.lever[0], in.lever[1]) <= kLeverIdle;
+  const bool levers_came_to_idle = levers_idle && !f_.levers_were_idle;
+  f_.levers_were_idle = levers_idle;
   step_autothrust(in);
   step_engines(in);
   f_.flaps = approach(f_.flaps, in.flap_target, 800.0 * dt);
@@ -345,6 +384,9 @@ void Model::step(const ModelInputs& in) {
       }
       const double drag = 0.06 * (ias / 250.0) * (ias / 250.0) + 0.2 * f_.spoilers;
       const double wheel_brakes = 0.4 * std::clamp(in.brakes, 0.0, 1.0);
+      // A rejected take-off: both levers brought back to idle above kRejectKt with MAX selected.
+      f_.rejected_takeoff = levers_came_to_idle && ias > kRejectKt && (in.autobrake == 0 || in.autobrake == 4);
+      if (f_.rejected_takeoff) f_.autobrake_on = true;
       step_autobrake(in);
       double hold = 0.015 + wheel_brakes + (in.parking_brake ? 0.5 : 0.0);
       double accel = (thrust - drag) * kGravityKtPerS;
@@ -380,7 +422,7 @@ void Model::step(const ModelInputs& in) {
       f_.on_ground = true;
       f_.touched_down = true;
       f_.vertical_speed_fpm = 0;
-      f_.autobrake_on = in.autobrake >= 2 && in.autobrake <= 4;
+      f_.autobrake_on = autobrake_braking(in.autobrake);
     }
   }
 

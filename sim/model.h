@@ -22,29 +22,36 @@
 // descent of 7.5 ft/min per kt of true airspeed (more with flaps, gear and spoilers) at idle,
 // linear in N1 between them. Climb thrust is the climb N1 table's value as delivered (the N1
 // the autothrust reads and sets), which the engine turns at times delivered_n1_ratio().
-// Ground: the elevation the host puts under the aircraft (Flight::ground_ft: the airport it is at
-// or nearest to, sea level elsewhere); thrust (reverse below idle on the levers) against rolling
-// friction, drag, spoilers and brakes: the wheel brakes, the parking brake and the autobrake,
-// which from touchdown holds its setting's deceleration until the pilot brakes, moves a lever
-// above idle or the aircraft stops. Armed ground spoilers put the speed brake lever to full at
-// touchdown. Below taxi speed the rudder steers the nosewheel. Pushback moves the aircraft
+// Ground: the elevation the host puts under the aircraft (Flight::ground_ft: the airports
+// blended, sim/ground.h); thrust (reverse below idle on the levers) against rolling friction,
+// drag, spoilers and brakes: the wheel brakes, the parking brake and the autobrake, which from
+// touchdown, or from a rejected take-off (both levers brought back to idle above kRejectKt with
+// MAX selected), holds its setting's deceleration until the pilot brakes, moves a lever above
+// idle or the aircraft stops. Armed ground spoilers put the speed brake lever to full then
+// (model_frame). Below taxi speed the rudder steers the nosewheel. Pushback moves the aircraft
 // backwards while it is commanded.
 // Engines: master lever and starter; the starter turns N2 up to 25 %, with the master on and
 // fuel the engine lights at N2 15 % and runs up to ground idle (N1 21 %) at 0.7 %/s, then follows
-// its thrust lever with a lag of 2 s. The lever's travel spans idle to 100 % N1: ground idle on
-// the ground; in the air idle rises with the altitude and the Mach number (idle_n1), so that the
-// module's fixed descent N1 (40 % below 20,000 ft, 50 % above) lies near idle and gives nearly an
-// idle descent. Above ground idle, with x = (N1 - 21) / (95 - 21):
-//   EGT = OAT + 360 + 270 x^2 degrees C, fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
-// p the pressure ratio; below idle both rise in proportion to N1 / 21. Full thrust at sea level
-// on a standard day gives 683 C, below the displays' red line of 700, and above it on a day
-// more than 17 C hotter. Without fuel an engine flames out and runs down.
-// Autothrottle: the speed holds set the levers while armed; the airspeed hold switched off with
-// the autothrottle armed in the flare (below kRetardHeight above the ground) retards the levers
-// to idle and holds them there until the autothrottle is disarmed on the ground or a hold
-// engages (its disarm in the flare leaves the retard running: the levers end at idle). TO/GA
-// (0x7C) with the autothrottle armed holds the levers at full forward, the go-around thrust,
-// over the holds.
+// its thrust lever with a lag of 2 s. The lever's travel spans idle to 100 % N1 (full_n1): ground
+// idle on the ground; in the air idle rises with the altitude and the Mach number (idle_n1), so
+// that the module's fixed descent N1 (40 % below 20,000 ft, 50 % above) lies near idle and gives
+// nearly an idle descent. Above ground idle, with x = (N1 - 21) / (95 - 21) and the day dT warmer
+// than the standard one:
+//   EGT = standard temperature + 0.4 dT + 360 + 270 x^2 degrees C,
+//   fuel flow = (650 + 6300 x^2) (0.35 + 0.65 p) lb/h,
+// p the pressure ratio; below idle both rise in proportion to N1 / 21. The engine is flat-rated
+// to ISA+30: full thrust at sea level gives 683 C on a standard day and 695 C at ISA+30, below
+// the displays' red line of 700; on a warmer day full thrust's N1 is held to that EGT. Without
+// fuel an engine flames out and runs down.
+// Autothrottle: the speed holds set the levers while armed, with the autopilot on or off; the
+// airspeed hold switched off with the autothrottle armed in the flare (below kRetardHeight above
+// the ground) retards the levers to idle and holds them there until the autothrottle is disarmed
+// on the ground or a hold engages (its disarm in the flare leaves the retard running: the levers
+// end at idle). TO/GA (0x7C) with the autothrottle armed holds the levers in the detent, the
+// go-around thrust, over the holds (engaged in the air it is a go-around, which also ends the
+// approach and localizer holds); on the ground both levers brought back to idle end it
+// (model_frame). A lever the pilot moves is the pilot's: it takes the levers from the
+// autothrottle until the autothrottle engages again (key_events.h).
 // Flare: the autoland's flare on the glide slope (its airspeed hold off near the ground, which
 // starts the retard) makes the approach hold ease the sink to kFlareSinkFpm plus kFlareSinkPerFt
 // a foot of height, down to touchdown. (The autoland's nose-up trim cannot serve: the approach
@@ -94,6 +101,18 @@ inline constexpr double kTaxiSpeedKt = 30.0;
 inline constexpr double kAutobrakeLow = 3.3, kAutobrakeMedium = 5.8, kAutobrakeMax = 9.0;
 // The reverse N1 (%) of a lever at full reverse (-4096).
 inline constexpr double kReverseN1 = 70.0;
+// A lever at or below this stands at idle (a lever dragged to idle on the pedestal stops a
+// little above or below 0).
+inline constexpr double kLeverIdle = 500.0;
+// Both levers brought back to idle on the ground above this speed (kt) with the autobrake at
+// MAX reject the take-off: the autobrake brakes at once.
+inline constexpr double kRejectKt = 72.0;
+// The engines are flat-rated: up to this many degrees C above the standard day full thrust is
+// full; the EGT grows by kEgtPerIsaDegree for each degree, and warmer than that full thrust is
+// held to the rating's EGT.
+inline constexpr double kStandardSeaLevelC = 15.0;
+inline constexpr double kFlatRatingIsa = 30.0;
+inline constexpr double kEgtPerIsaDegree = 0.4;
 
 // The air (aero/atmosphere.h).
 using aero::Air;
@@ -118,6 +137,7 @@ struct ModelInputs {
   int autobrake = 1;        // the switch: 1 off, 2 low, 3 medium, 4 and 0 max
   bool spoilers_armed = false;
   bool toga = false;        // the autothrottle's TO/GA mode (0x7C)
+  bool pilot_levers = false;  // the pilot took the levers from the autothrottle (Controls)
   std::array<bool, 2> master{false, false};
   std::array<bool, 2> start{false, false};  // a start event this frame
   bool parking_brake = true;
@@ -151,13 +171,19 @@ struct Flight {
   // What the speed holds set the levers to, and whether they hold them now.
   std::array<double, 2> held_lever{0, 0};
   bool levers_held = false;
-  // The autothrottle's retard to idle in the flare, and the airspeed hold as last seen.
+  // The autothrottle's retard to idle in the flare; the airspeed hold, the autothrottle and its
+  // TO/GA mode as last seen.
   bool retard = false;
-  bool airspeed_hold = false, autothrottle = false;
+  bool airspeed_hold = false, mach_hold = false, autothrottle = false, toga = false;
+  // The ground spoilers put the speed brake lever to full on this ground roll.
+  bool ground_spoilers = false;
   // The autoland's flare is being flown.
   bool flare = false;
-  // Touchdown happened in the last step (the spoilers deploy then).
+  // Touchdown happened in the last step (the spoilers deploy then), or a rejected take-off.
   bool touched_down = false;
+  bool rejected_takeoff = false;
+  // Both levers stood at idle in the last step.
+  bool levers_were_idle = true;
   // The autobrake brakes (from touchdown until the pilot takes over or the aircraft stops), and
   // the deceleration it holds (kt/s), 0 while it does not brake.
   bool autobrake_on = false;
@@ -213,6 +239,10 @@ class Model {
   // the N1 the engines turn at with climb thrust here: the climb table's N1 as delivered.
   double lever_for_n1(double n1) const;
   double idle_n1() const;
+  // Degrees C the day is warmer than the standard one, and the N1 of full thrust on it (the
+  // flat rating's).
+  double warmer_than_standard() const;
+  double full_n1() const;
   double climb_n1() const;
   // The N1 the engine turns at for each percent of N1 as delivered (variables 0x272 and 0x285,
   // which the autothrust reads): the square root of the total temperature's ratio to the

@@ -7,6 +7,7 @@
 
 #include "aero/magnetic_variation.h"
 #include "platform/fsuipc/offsets.h"
+#include "platform/sys/ending_signals.h"
 #include "sim/aircraft.h"
 #include "sim/fsuipc.h"
 #include "sim/host.h"
@@ -45,6 +46,7 @@ ModelInputs inputs_of(Host& host, Controls& c) {
   in.autobrake = static_cast<int>(v.get(0x2E7));
   in.spoilers_armed = v.get(0x144) != 0.0;
   in.toga = v.get(0x7C) != 0.0;
+  in.pilot_levers = c.pilot_levers;
   in.master = {v.get(0x230) != 0.0, v.get(0x23A) != 0.0};
   for (int e = 0; e < 2; ++e) {
     in.start[e] = c.start_requests[e] > 0;
@@ -78,6 +80,50 @@ ModelInputs inputs_of(Host& host, Controls& c) {
   return in;
 }
 
+// Both thrust levers at idle.
+bool levers_at_idle(const Controls& c) { return std::max(c.throttle[0], c.throttle[1]) <= kLeverIdle; }
+
+// The autothrottle's TO/GA mode (0x7C). A thrust lever put into the detent (full forward) on the
+// ground engages it, and the TO/GA event anywhere (in the air the module sends it for its TO/GA
+// button and for a lever moved into the detent on its pedestal). Engaged in the air it is a
+// go-around: the autopilot's approach and localizer holds end. On the ground both levers brought
+// back to idle end it and disarm the autothrottle (a rejected take-off). The autothrottle armed,
+// a speed hold or TO/GA switched on takes the levers back from the pilot.
+void step_toga(Host& host, Controls& c) {
+  Flight& f = host.aircraft.model.flight();
+  Variables& v = host.vars;
+  if (c.lever_to_detent && f.on_ground) v.set(0x7C, 1.0);
+  c.lever_to_detent = false;
+  const bool toga = v.get(0x7C) != 0.0;
+  if (toga && !f.toga && !f.on_ground) {
+    v.set(0x70, 0.0);
+    c.localizer_hold = false;
+  }
+  if (toga && f.on_ground && levers_at_idle(c) && !f.levers_were_idle) {
+    v.set(0x7C, 0.0);
+    v.set(0x7B, 0.0);
+  }
+  const bool engages = (v.get(0x7B) != 0.0 && !f.autothrottle) || (v.get(0x7C) != 0.0 && !f.toga) ||
+                       (v.get(0x73) != 0.0 && !f.airspeed_hold) || (v.get(0x75) != 0.0 && !f.mach_hold);
+  if (engages) c.pilot_levers = false;
+}
+
+// Armed ground spoilers put the speed brake lever to full at touchdown and when a take-off is
+// rejected; a thrust lever advanced past idle on the ground stows them again (a touch-and-go).
+void step_ground_spoilers(Host& host, const Controls& c, const ModelInputs& in) {
+  Flight& f = host.aircraft.model.flight();
+  if ((f.touched_down || f.rejected_takeoff) && in.spoilers_armed) {
+    host.vars.set(0x145, 16384.0);
+    f.ground_spoilers = true;
+  }
+  if (!f.on_ground) {
+    f.ground_spoilers = false;
+  } else if (f.ground_spoilers && !levers_at_idle(c)) {
+    host.vars.set(0x145, 0.0);
+    f.ground_spoilers = false;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> load_world(Host& host, const std::filesystem::path& root) {
@@ -87,11 +133,20 @@ std::vector<std::string> load_world(Host& host, const std::filesystem::path& roo
   const auto stations = root / "SCENERY" / "stations.txt";
   a.stations = aero::Stations{};
   try {
-    if (std::filesystem::exists(stations, ec))
-      a.stations = aero::read_stations_file(stations);
-    else
+    if (std::filesystem::exists(stations, ec)) {
+      // A long file stops at an ending signal, so that the program ends at once.
+      a.stations = aero::read_stations_file(stations, [] { return platform::ending_signal_pending(); });
+      for (const auto& refused : a.stations.refused) problems.push_back(refused + "; the line is left out");
+      if (a.stations.refused_count > a.stations.refused.size())
+        problems.push_back(stations.string() + ": " + std::to_string(a.stations.refused_count - a.stations.refused.size()) +
+                           " more lines are left out");
+      if (a.stations.airports.empty() && a.stations.radios.empty() && a.stations.markers.empty())
+        problems.push_back(stations.string() + " holds no station; no airports or radio stations");
+    } else {
       problems.push_back(stations.string() + " is missing; no airports or radio stations");
+    }
   } catch (const aero::StationFileError& e) {
+    a.stations = aero::Stations{};
     problems.push_back(std::string(e.what()) + "; no airports or radio stations");
   }
   // A grid that cannot be used is dropped whole: the variation is then 0 everywhere, never read
@@ -124,8 +179,7 @@ void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const
   Flight& f = a.model.flight();
   f.lat = s.lat, f.lon = s.lon, f.heading = s.heading;
   f.altitude_ft = s.altitude_ft;
-  a.start_ground = {"", s.lat, s.lon, s.field_elevation_ft, {}};
-  f.ground_ft = s.field_elevation_ft;
+  f.ground_ft = ground_elevation(a, s.lat, s.lon);
   f.tanks_gal = s.fuel_gal;
   a.winds = s.winds;
   calculator.registration = s.registration;
@@ -163,8 +217,9 @@ void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const
   show_model(host, c);
 }
 
-void start_parked(Host& host, KeyEvents& events, Calculator& calculator) {
+void start_parked(Host& host, KeyEvents& events, Calculator& calculator, Parked how) {
   Scenario parked;
+  parked.battery_master = how == Parked::battery_on;
   parked.lat = kStartLatitude, parked.lon = kStartLongitude, parked.heading = kStartHeading;
   if (const aero::StationAirport* egll = host.aircraft.stations.airport("EGLL"))
     parked.field_elevation_ft = parked.altitude_ft = egll->elevation_ft;
@@ -193,17 +248,13 @@ void model_frame(Host& host, KeyEvents& events) {
     const WindLayer wind = wind_at(a.winds, f.altitude_ft);
     host.vars.set(var::wind_speed, wind.speed_kt * kMpsPerKt);
     host.vars.set(var::wind_direction, wind.from);
-    // A thrust lever put into the take-off detent (full forward) on the ground engages the
-    // autothrottle's TO/GA mode; the levers give the thrust until the autothrottle is armed.
-    if (f.on_ground && c.lever_to_detent) host.vars.set(0x7C, 1.0);
-    c.lever_to_detent = false;
+    step_toga(host, c);
     // The ground under the aircraft; on it the aircraft stands on it.
     f.ground_ft = ground_elevation(a, f.lat, f.lon);
     if (f.on_ground) f.altitude_ft = f.ground_ft;
     const ModelInputs in = inputs_of(host, c);
     a.model.step(in);
-    // Armed ground spoilers put the speed brake lever to full at touchdown.
-    if (f.touched_down && in.spoilers_armed) host.vars.set(0x145, 16384.0);
+    step_ground_spoilers(host, c, in);
     a.traffic.step(kModelStep);
     c.levers_held = f.levers_held;
     if (f.levers_held) c.throttle[0] = f.held_lever[0], c.throttle[1] = f.held_lever[1];
@@ -268,8 +319,10 @@ void show_model(Host& host, const Controls& c) {
   v.set(var::aileron, f.aileron * kRadPerDegree);
   v.set(var::spoiler_position, f.spoilers * 16384.0);
   v.set(var::parking_brake, c.parking_brake ? 32767.0 : 0.0);
-  // Engine 1's reverser deploys as its lever goes below idle (-4096 full reverse).
-  v.set(0x281, std::clamp(-c.throttle[0] / 4096.0, 0.0, 1.0));
+  // The reversers deploy on the ground as a lever goes below idle (-4096 full reverse), either
+  // lever's; in the air a lever below idle gives idle and no reverser moves.
+  const double reverse = std::clamp(-std::min(c.throttle[0], c.throttle[1]) / 4096.0, 0.0, 1.0);
+  v.set(0x281, f.on_ground ? reverse : 0.0);
   // The rudder coordinates turns: 0.1 degree per degree of bank, none on the ground.
   v.set(var::rudder, f.on_ground ? 0.0 : 0.1 * f.bank * std::numbers::pi / 180.0);
   v.set(var::radio_height, (f.altitude_ft - f.ground_ft) * 0.3048);

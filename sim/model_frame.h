@@ -23,9 +23,11 @@ std::vector<std::string> load_world(Host& host, const std::filesystem::path& roo
 // Puts the aircraft where and as the scenario says: position, engines, fuel, weight,
 // registration, temperature, winds, clock and radios.
 void apply_scenario(Host& host, KeyEvents& events, Calculator& calculator, const Scenario& scenario);
-// The aircraft parked cold and dark where the host starts it (a gate of EGLL), the ground at
-// EGLL's elevation when the station file has it.
-void start_parked(Host& host, KeyEvents& events, Calculator& calculator);
+// The aircraft parked where the host starts it (a gate of EGLL), the ground at EGLL's elevation
+// when the station file has it: engines off, and the battery master on or, cold and dark, off
+// too (the window's start, as a pilot finds the aircraft at the gate).
+enum class Parked { battery_on, cold_and_dark };
+void start_parked(Host& host, KeyEvents& events, Calculator& calculator, Parked parked = Parked::battery_on);
 // Reads the scenario `file` (its airports from the loaded world) and applies it; false with
 // `error` naming the file and line when it cannot be used, nothing changed then.
 bool load_scenario(Host& host, KeyEvents& events, Calculator& calculator, const std::filesystem::path& file,

@@ -161,16 +161,26 @@ TEST_F(ModelFlight, TheAirspeedHoldSetsTheLeversAndThrottleEventsMoveNothing) {
   const double lever = sim->get(0x80);
   EXPECT_GT(lever, 1000) << "the hold set the levers";
   sim->key_events().clear_log();
-  event(*sim, 0x1011C, 0);
+  sim->key_events().send(0x1011C, 0, EventSource::module);
   ASSERT_EQ(sim->key_events().log().size(), 1u);
   EXPECT_EQ(sim->key_events().log()[0].id, 0x1011C);
-  EXPECT_DOUBLE_EQ(sim->key_events().controls().throttle[0], lever) << "the event moved no lever";
+  EXPECT_DOUBLE_EQ(sim->key_events().controls().throttle[0], lever) << "the autothrust's event moved no lever";
   sim->advance(55ms);
   EXPECT_NEAR(sim->get(0x80), lever, 200);
+  // The pilot's hand takes the levers from the hold until it engages again.
+  event(*sim, 0x1011C, 2000);
+  event(*sim, 0x1011D, 2000);
+  sim->advance(2s);
+  EXPECT_DOUBLE_EQ(sim->get(0x80), 2000) << "the pilot's lever";
+  event(*sim, 0x1022E);
+  sim->advance(55ms);
+  event(*sim, 0x1022D);
+  sim->advance(2s);
+  EXPECT_GT(std::fabs(sim->get(0x80) - 2000), 500) << "the hold switched on again sets them";
   // With the autothrottle off the levers are the events' again.
   event(*sim, 0x10144);
   sim->advance(55ms);
-  event(*sim, 0x1011C, 0);
+  sim->key_events().send(0x1011C, 0, EventSource::module);
   EXPECT_DOUBLE_EQ(sim->key_events().controls().throttle[0], 0);
 }
 
@@ -488,6 +498,98 @@ TEST_F(ModelFlight, AMarkerIsHeardInsideItsConeOnly) {
     sim->advance(55ms);
     EXPECT_EQ(sim->get(0x162), c.heard) << c.nm << " NM on " << c.course << " from the outer marker";
   }
+}
+
+// Both ends of one runway with localizers on one frequency, as 27L and 09R share 109.50: on the
+// final of 27L and over the runway after passing 09R's antenna (at the 27L threshold), NAV1
+// receives 27L's localizer, whose course the aircraft flies; heading east, 09R's.
+TEST_F(ModelFlight, OfTwoLocalizersOnOneFrequencyTheRunwayApproachedIsReceived) {
+  aero::Stations s;
+  const aero::LatLon threshold09r{51.46479, -0.48251557};
+  s.airports.push_back({"EGLL", 51.47122, -0.46097776, 83, {}});
+  for (const auto& [ident, at, course] : {std::tuple{"ILL", kThreshold27L, kCourse27L},
+                                          std::tuple{"IBB", threshold09r, 89.66965}}) {
+    aero::RadioStation loc;
+    loc.kind = aero::StationKind::localizer;
+    loc.ident = ident;
+    const aero::LatLon antenna = aero::destination(at, course, 13016 / aero::kFeetPerNm);
+    const aero::LatLon glide = aero::destination(at, course, 1000 / aero::kFeetPerNm);
+    loc.lat = antenna.lat, loc.lon = antenna.lon, loc.frequency = 109.5, loc.course = course, loc.elevation_ft = 83;
+    loc.gs_lat = glide.lat, loc.gs_lon = glide.lon, loc.gs_angle = 3, loc.dme = true;
+    s.radios.push_back(loc);
+  }
+  std::ostringstream file;
+  aero::write_stations(file, s);
+  testkit::write_file(root / "SCENERY/stations.txt", file.str());
+  const struct {
+    double from_threshold_nm;  // east of 27L's threshold, negative west of it (over the runway)
+    double heading;
+    const char* received;
+  } cases[] = {{6, kCourse27L, "ILL"}, {0.05, kCourse27L, "ILL"}, {-0.3, kCourse27L, "ILL"}, {-1.5, kCourse27L, "ILL"},
+               {-1.5, 89.7, "IBB"}};
+  for (const auto& c : cases) {
+    const aero::LatLon at = aero::destination(kThreshold27L, c.from_threshold_nm > 0 ? 89.7 : kCourse27L,
+                                              std::fabs(c.from_threshold_nm));
+    std::ostringstream scenario;
+    scenario.precision(10);
+    scenario << "start air " << at.lat << ' ' << at.lon << " 300 " << c.heading << " 140 EGLL\nnav1 109.50\n";
+    auto sim = start(scenario.str());
+    sim->advance(55ms);
+    EXPECT_EQ(sim->variables().text(0x2F), c.received) << c.from_threshold_nm << " NM, heading " << c.heading;
+    if (std::string(c.received) == "ILL") EXPECT_LT(std::fabs(sim->get(0x28)), 20) << "on its course";
+  }
+}
+
+// The lateral holds exclude each other: the heading hold engaged ends the approach hold (and its
+// glide slope) and the localizer hold, as the FCU's APPR pushed off in the air asks.
+TEST_F(ModelFlight, TheHeadingHoldEndsTheApproachAndLocalizerHolds) {
+  auto sim = start("start air 51.47 0 3000 270 160 EGLL\nengines running\n");
+  event(*sim, 0x10100);
+  event(*sim, 0x10113);
+  event(*sim, 0x10110);
+  ASSERT_EQ(sim->get(0x70), 1);
+  ASSERT_TRUE(sim->key_events().controls().localizer_hold);
+  event(*sim, 0x101FA, 270);
+  event(*sim, 0x1010F);
+  EXPECT_EQ(sim->get(0x70), 0) << "the approach hold ended";
+  EXPECT_FALSE(sim->key_events().controls().localizer_hold);
+  EXPECT_EQ(sim->get(0x6A), 1);
+}
+
+// TO/GA engaged in the air is a go-around: the approach hold ends and, with the autothrottle
+// armed, the levers go into the detent, over the airspeed hold and the autothrust's throttle
+// events; the pilot's hand takes them from there.
+TEST_F(ModelFlight, ToGaInTheAirEndsTheApproachHoldAndHoldsTheLeversInTheDetent) {
+  auto sim = start("start air 51.47 0 1500 270 150 EGLL\nengines running\n");
+  hold_speed(*sim, 150);
+  event(*sim, 0x10110);
+  sim->advance(2s);
+  ASSERT_LT(sim->get(0x80), 14000) << "the speed hold's thrust";
+  event(*sim, 0x10145);
+  sim->advance(110ms);
+  EXPECT_EQ(sim->get(0x7C), 1);
+  EXPECT_EQ(sim->get(0x70), 0) << "the approach hold ended";
+  EXPECT_EQ(sim->get(0x80), kLeverFull) << "in the detent";
+  sim->key_events().send(0x1011C, 14000, EventSource::module);
+  sim->advance(8s);
+  EXPECT_EQ(sim->get(0x80), kLeverFull) << "not moved by the autothrust";
+  EXPECT_GT(sim->get(0x272), 95) << "go-around thrust within 8 s";
+  event(*sim, 0x1011C, 12000);
+  event(*sim, 0x1011D, 12000);
+  sim->advance(110ms);
+  EXPECT_EQ(sim->get(0x80), 12000) << "the pilot's levers";
+  EXPECT_EQ(sim->get(0x7C), 1);
+}
+
+// The autothrottle holds the selected speed with the autopilot off, as with it on.
+TEST_F(ModelFlight, TheAirspeedHoldHoldsTheSpeedWithTheAutopilotOff) {
+  auto sim = start("start air 51 0 3000 0 200\nengines running\n");
+  event(*sim, 0x10144);
+  event(*sim, 0x101F5, 170);
+  event(*sim, 0x1022D);
+  ASSERT_EQ(sim->get(0x67), 0) << "no autopilot";
+  sim->advance(90s);
+  EXPECT_NEAR(sim->get(0x3D), 170, 6);
 }
 
 TEST_F(ModelFlight, TwoRunsOfOneScenarioAndEventsFlyOneTrack) {

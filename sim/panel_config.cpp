@@ -1,6 +1,7 @@
 // Reading the panel configuration.
 #include "sim/panel_config.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -103,16 +104,23 @@ std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, 
   return config;
 }
 
+WindowSize fit_to_screen(int width, int height, platform::Rect screen) {
+  const int room_width = screen.width - kWindowFrameSide, room_height = screen.height - kWindowFrameRoom;
+  if (width <= room_width && height <= room_height) return {width, height};
+  const double scale = std::min(static_cast<double>(std::max(1, room_width)) / width,
+                                static_cast<double>(std::max(1, room_height)) / height);
+  return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
+
 WindowSize default_main_window(const PanelConfig* config, platform::Rect screen, int panel_top) {
-  if (config == nullptr) return kSmallMainWindow;
-  for (const PanelWindowConfig& w : config->windows) {
-    if (w.id != kMainPanel) continue;
-    const int width = w.rect.width, height = w.rect.height + panel_top;
-    if (width > kSmallMainWindow.width && height > kSmallMainWindow.height &&
-        width + kWindowFrameRoom <= screen.width && height + kWindowFrameRoom <= screen.height)
-      return {width, height};
-  }
-  return kSmallMainWindow;
+  int width = kSmallMainWindow.width, height = kSmallMainWindow.height - panel_top;
+  if (config != nullptr)
+    for (const PanelWindowConfig& w : config->windows)
+      if (w.id == kMainPanel) width = w.rect.width, height = w.rect.height;
+  if (screen.width <= 0 || screen.height <= 0) return {width, height + panel_top};
+  // The panel keeps its shape below the strip: the strip is left out of the scaling.
+  const WindowSize panel = fit_to_screen(width, height, {0, 0, screen.width, screen.height - panel_top});
+  return {panel.width, panel.height + panel_top};
 }
 
 }  // namespace simhost

@@ -57,14 +57,20 @@ struct PanelConfig {
 // unreadable, holds no main panel, a window number twice or a value that is not numbers.
 std::optional<PanelConfig> read_panel_config(const std::filesystem::path& file, std::string& error);
 
-// The main window's size when none is asked for: the main panel at its full size below the
-// window's top strip of `panel_top` pixels where the screen has room for it and a window's
-// frame around it, else 1024 x 768 (the panel scaled).
 struct WindowSize {
   int width, height;
 };
 inline constexpr WindowSize kSmallMainWindow{1024, 768};
 inline constexpr int kWindowFrameRoom = 64;  // a title bar and frame, and a desktop's panel
+inline constexpr int kWindowFrameSide = 16;  // a frame's left and right edges
+// What `width` x `height` becomes to stand whole on `screen` with a window's frame around it:
+// as it is where there is room, else scaled down both ways alike.
+WindowSize fit_to_screen(int width, int height, platform::Rect screen);
+
+// The main window's size when none is asked for: the main panel at its full size below the
+// window's top strip of `panel_top` pixels where the screen has room for it and a window's
+// frame around it, else the panel scaled down (both ways alike) to what the screen has room for,
+// so that the whole window, frame and title included, stands on the screen.
 WindowSize default_main_window(const PanelConfig* config, platform::Rect screen, int panel_top);
 
 }  // namespace simhost

@@ -12,6 +12,7 @@
 
 #include "platform/draw/graphics.h"
 #include "platform/draw/system_window.h"
+#include "sim/panel_config.h"
 
 namespace simhost {
 
@@ -288,7 +289,19 @@ void Panels::show_in(win::WindowHandle main_window, win::WindowHandle panel_wind
     handlers.mouse_down = [this, w](const win::MouseEvent& m) { window_mouse(*w, 0, m); };
     handlers.mouse_move = [this, w](const win::MouseEvent& m) { window_mouse(*w, 1, m); };
     handlers.mouse_up = [this, w](const win::MouseEvent& m) { window_mouse(*w, 2, m); };
-    win::WindowSpec spec{"SimPanelWindow", w->config.title, w->config.rect, w->open, false, false, 0};
+    handlers.key_down = popup_keys.key_down;
+    handlers.key_up = popup_keys.key_up;
+    handlers.focus = popup_keys.focus;
+    // A pop-up larger than the screen's room is scaled down to it, and stands on the screen.
+    platform::Rect at = w->config.rect;
+    if (const platform::Rect screen = system_->screen_rect(); !screen.empty()) {
+      const WindowSize fitted = fit_to_screen(at.width, at.height, screen);
+      at.width = fitted.width, at.height = fitted.height;
+      at.left = std::clamp(at.left, 0, std::max(0, screen.width - at.width - kWindowFrameSide));
+      at.top = std::clamp(at.top, 0, std::max(0, screen.height - at.height - kWindowFrameRoom));
+    }
+    place(*w, at.width, at.height);
+    win::WindowSpec spec{"SimPanelWindow", w->config.title, at, w->open, false, false, 0};
     spec.owner = main_window;
     w->handle = system_->create_window(spec, handlers);
     w->own_handle = w->handle != 0;
@@ -317,7 +330,7 @@ PanelView Panels::view(std::int32_t id) const {
 void Panels::place(WindowState& w, int width, int height) {
   width = std::clamp(width, 1, kMaxPanelSide);
   height = std::clamp(height, 1, kMaxPanelSide);
-  w.view = w.config.id == kMainPanel ? fit_panel(w.config.rect.width, w.config.rect.height, width, height) : PanelView{};
+  w.view = fit_panel(w.config.rect.width, w.config.rect.height, width, height);
   if (!w.surface || w.surface->width() != width || w.surface->height() != height)
     w.surface = std::make_unique<draw::Surface>(width, height, kWindowColour);
   else
@@ -350,10 +363,62 @@ void Panels::window_mouse(WindowState& w, int kind, const win::MouseEvent& m) {
   }
 }
 
+const Panels::GaugeState* Panels::small_display(const WindowState& w) const {
+  const WindowState* main = window(kMainPanel);
+  if (main == nullptr || w.gauges.size() != 1) return nullptr;
+  const std::string name = w.gauges.front()->header->name;
+  if (name.size() < 2 || name.back() != 'Z') return nullptr;
+  for (const GaugeState* g : main->gauges)
+    if (name.compare(0, name.size() - 1, g->header->name) == 0) return g;
+  return nullptr;
+}
+
+void Panels::place_zoom(WindowState& w) {
+  const GaugeState* own = small_display(w);
+  const WindowState* main = window(kMainPanel);
+  if (own == nullptr || main == nullptr || main->handle == 0 || w.handle == 0 || !w.surface) return;
+  const auto main_at = system_->window_rect(main_window_);
+  const auto panel_at = system_->window_rect(main->handle);
+  const platform::Rect screen = system_->screen_rect();
+  if (!main_at || !panel_at || screen.empty()) return;
+  const int width = w.surface->width(), height = w.surface->height();
+  // The other zoom windows open now, which this one keeps clear of beside the main window.
+  std::vector<platform::Rect> taken;
+  for (const auto& other : windows_)
+    if (other.get() != &w && other->open && other->handle != 0 && small_display(*other) != nullptr)
+      if (const auto r = system_->window_rect(other->handle)) taken.push_back(*r);
+  const auto free = [&](const platform::Rect& r) {
+    return std::none_of(taken.begin(), taken.end(), [&](const platform::Rect& t) { return !intersection(t, r).empty(); });
+  };
+  // Beside the main window, right then left, top down, where the screen has room.
+  const int beside[2] = {main_at->right() + kWindowFrameSide, main_at->left - kWindowFrameSide - width};
+  for (const int left : beside) {
+    if (left < 0 || left + width > screen.width) continue;
+    for (int top = std::max(0, main_at->top); top + height + kWindowFrameRoom / 2 <= screen.height; top += height / 4) {
+      const platform::Rect r{left, top, width, height};
+      if (free(r)) {
+        system_->move_window(w.handle, r);
+        return;
+      }
+    }
+  }
+  // Else over its own small display, never higher than the topmost display that has a zoom
+  // window (what stands above the displays, the FCU, stays uncovered), on the screen.
+  int floor = own->screen.top;
+  for (const auto& other : windows_)
+    if (const GaugeState* g = small_display(*other)) floor = std::min(floor, g->screen.top);
+  floor += panel_at->top;
+  // A window manager puts its frame where it is asked and the window inside: room for the frame.
+  const int left = std::clamp(panel_at->left + own->screen.left, 0, std::max(0, screen.width - width - kWindowFrameSide));
+  const int top = std::max(floor, std::min(panel_at->top + own->screen.top, screen.height - height - kWindowFrameRoom / 2));
+  system_->move_window(w.handle, {left, top, width, height});
+}
+
 void Panels::set_open(WindowState& w, bool open) {
   if (w.config.id == kMainPanel || w.open == open) return;
   w.open = open;
   if (held_gauge_ != nullptr && held_gauge_->window == w.config.id) stop_holding();
+  if (open && system_ != nullptr) place_zoom(w);
   if (system_ != nullptr && w.handle != 0) system_->show_window(w.handle, open);
   for (GaugeState* g : w.gauges)
     host_.call(g->header, open ? fsapi::service::window_opened : fsapi::service::window_closed);
@@ -720,10 +785,14 @@ bool Panels::press(const std::string& name, int x, int y, bool right) {
   const std::uint32_t flag = right ? fsapi::mouse_flag::right_single : fsapi::mouse_flag::left_single;
   const std::uint32_t flags = h.area->flags;
   if ((flags & flag) != 0) {
-    h.area->function(&h.point, flag);
+    {
+      KeyEvents::PilotHand hand(host_.key_events());
+      h.area->function(&h.point, flag);
+    }
     // A held press on a repeat area calls again at the repeat rate.
     if ((flags & fsapi::mouse_flag::repeat) != 0 && system_ != nullptr && held_gauge_ == g) {
       repeat_timer_ = system_->set_timer(kRepeatPeriod, [this, flag] {
+        KeyEvents::PilotHand hand(host_.key_events());
         if (held_.area != nullptr && held_.area->function != nullptr) held_.area->function(&held_.point, flag);
       });
     }
@@ -737,6 +806,7 @@ bool Panels::move(const std::string& name, int x, int y) {
   if (held_gauge_ == g && !held_right_ && held_.area != nullptr &&
       (held_.area->flags & fsapi::mouse_flag::left_drag) != 0) {
     fsapi::MousePoint point{x - held_.box.left, y - held_.box.top};
+    KeyEvents::PilotHand hand(host_.key_events());
     held_.area->function(&point, fsapi::mouse_flag::left_drag);
     return true;
   }
@@ -752,6 +822,7 @@ bool Panels::release(const std::string& name, int x, int y, bool right) {
     const fsapi::MouseRect* area = held_.area;
     fsapi::MousePoint point{x - held_.box.left, y - held_.box.top};
     stop_holding();
+    KeyEvents::PilotHand hand(host_.key_events());
     if ((area->flags & flag) != 0) area->function(&point, flag);
   } else {
     stop_holding();

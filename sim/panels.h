@@ -3,7 +3,10 @@
 // element trees drawn after each frame, their mouse rectangles worked by the pointer.
 //
 // Windows: the main panel (number 0) draws in simhost's "Main Panel" window, the others are
-// pop-ups owned by the main window. The module's toggle, close and open slots (0x8C, 0xB4,
+// pop-ups owned by the main window. A pop-up larger than the screen's room (its frame allowed
+// for) is scaled down to it, both ways alike, and kept on the screen; a zoom window (one gauge
+// named as a main-panel display with a Z added) opens beside the main window where the screen
+// has room, else over its own small display, never above the displays' top row. The module's toggle, close and open slots (0x8C, 0xB4,
 // 0xB8) and the user's close box open and close them; each opening sends service 16 and each
 // closing service 17 to the window's gauges. The frame's services go to the gauges of open
 // windows only. A reconnect of the module tells the new gauges of every open pop-up that
@@ -89,6 +92,9 @@ class Panels : public PanelHooks {
   // device context; call before the host starts. A gauge the module lacks is skipped with one
   // warning line in `warnings`. A bitmap resource that cannot be decoded is a warning too.
   void load(const PanelConfig& config, std::vector<std::string>& warnings);
+  // The keys, focus and pointer of the pop-ups beyond their gauges' own (the pilot's keys): set
+  // before show_in.
+  platform::win::WindowHandlers popup_keys;
   // Shows the windows: the main panel in `panel_window` (scaled to its size), the others as
   // pop-ups owned by `main_window`.
   void show_in(platform::win::WindowHandle main_window, platform::win::WindowHandle panel_window);
@@ -161,6 +167,12 @@ class Panels : public PanelHooks {
   const platform::draw::Surface* image(std::int32_t id) const;
   void prepare(platform::fsapi::ElementHeader* element, double sx, double sy);
   void set_open(WindowState& w, bool open);
+  // A zoom window: a pop-up of one gauge named as a main-panel display with a Z added (PFDZ
+  // shows the PFD larger). The display it enlarges, null for another pop-up.
+  const GaugeState* small_display(const WindowState& w) const;
+  // A zoom window being opened goes beside the main window where the screen has room, clear of
+  // the other zoom windows, else over its own display, no higher than the displays' top.
+  void place_zoom(WindowState& w);
   void place(WindowState& w, int width, int height);
   bool plan_gauge(GaugeState& g);
   void paint_gauge(GaugeState& g);

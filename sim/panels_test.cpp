@@ -107,8 +107,9 @@ TEST(PanelConfig, ReadsWindowsAndGaugesAndNamesTheFileAtFault) {
 }
 
 // Without --size the main window takes the main panel at full size, its frame beside it, where
-// the screen has room, and the small default elsewhere or without a panel.
-TEST(PanelConfig, TheDefaultMainWindowShowsThePanelAtFullSizeWhereTheScreenAllows) {
+// the screen has room, and elsewhere the panel scaled down both ways alike until the window with
+// its frame and title stands whole on the screen (a 1024 x 768 screen included).
+TEST(PanelConfig, TheDefaultMainWindowShowsThePanelAtFullSizeWhereTheScreenAllowsAndFitsElsewhere) {
   using simhost::default_main_window;
   simhost::PanelConfig config;
   config.windows.push_back({.id = simhost::kMainPanel, .rect = {0, 0, 1152, 864}});
@@ -117,12 +118,16 @@ TEST(PanelConfig, TheDefaultMainWindowShowsThePanelAtFullSizeWhereTheScreenAllow
     int width, height;
   } cases[] = {{{0, 0, 1280, 1024}, 1152, 904},
                {{0, 0, 1920, 1080}, 1152, 904},
-               {{0, 0, 1366, 768}, 1024, 768},
-               {{0, 0, 1152, 1024}, 1024, 768}};
+               {{0, 0, 1366, 768}, 885, 704},
+               {{0, 0, 1024, 768}, 885, 704},
+               {{0, 0, 1152, 1024}, 1136, 892},
+               {{0, 0, 800, 600}, 661, 536}};
   for (const auto& c : cases) {
     const simhost::WindowSize size = default_main_window(&config, c.screen, 40);
     EXPECT_EQ(size.width, c.width) << c.screen.width << "x" << c.screen.height;
     EXPECT_EQ(size.height, c.height) << c.screen.width << "x" << c.screen.height;
+    EXPECT_LE(size.width + simhost::kWindowFrameSide, c.screen.width);
+    EXPECT_LE(size.height + simhost::kWindowFrameRoom, c.screen.height);
   }
   EXPECT_EQ(default_main_window(nullptr, {0, 0, 4000, 3000}, 40).width, 1024);
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +81,40 @@ TEST_F(ProgramEnd, TheExitRequestEndsTheProgramWithCodeZeroEveryTime) {
     // It ended in order: the gauge module was told that the CDU is gone.
     EXPECT_EQ(panel.fmc_visible, fmlink::popup_close_request);
     fmlink::remove_blocks(session);
+    if (HasFailure()) break;
+  }
+}
+
+// The alarm and the user signals end the program in order, as terminate does: the gauge module
+// is told the CDU is gone and the code is 0 (they ended it by their default action, its shared
+// claim left behind). A broken pipe is ignored: the program runs on until asked to end.
+TEST_F(ProgramEnd, EndingSignalsEndTheProgramInOrderAndABrokenPipeIsIgnored) {
+  XvfbDisplay display(1024, 768);
+  NEED_DISPLAY(display);
+  SimulatorRoot root("program_end_signals");
+  int run = 0;
+  for (const int signal : {SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string session = next_session(run++);
+    fmlink::GaugeBlocks blocks;
+    ASSERT_TRUE(fmlink::create_blocks(session, blocks));
+    auto& change = blocks.as<fmlink::FM_Change>();
+    auto& panel = blocks.as<fmlink::FM_Panel>();
+    change.panel_change = fmlink::kChangeAcknowledged;
+    ProgramRun fmc(root, kFmc, {});
+    ASSERT_TRUE(fmc.started());
+    ASSERT_TRUE(wait_until([&] { return change.panel_change == fmlink::kChangedByFmc; }, 30s))
+        << "the program never linked\n" << fmc.errors();
+    ASSERT_EQ(::kill(fmc.pid(), signal), 0);
+    if (signal == SIGPIPE) {
+      EXPECT_EQ(fmc.exit_code(2s), -1) << "a broken pipe ended the program";
+      ASSERT_EQ(::kill(fmc.pid(), SIGTERM), 0);
+    }
+    const int code = fmc.exit_code(30s);
+    EXPECT_EQ(code, 0) << (code == -1 ? "the program did not end\n" : "") << fmc.errors();
+    EXPECT_EQ(panel.fmc_visible, fmlink::popup_close_request) << "the module was not told";
+    fmlink::remove_blocks(session);
+    EXPECT_TRUE(platform::ipc::list_session_objects(session).empty());
     if (HasFailure()) break;
   }
 }

@@ -40,7 +40,7 @@ const aero::RadioStation* show_nav(Host& host, const NavRows& rows, bool first, 
                                    double variation) {
   Variables& v = host.vars;
   const auto* s = received_station(host.aircraft.stations, bcd_frequency(static_cast<int>(v.get(rows.frequency))),
-                                   false, here, height);
+                                   false, here, height, host.aircraft.model.flight().heading);
   v.set(rows.signal, s != nullptr ? 1.0 : 0.0);
   v.set_text(rows.ident, s != nullptr ? s->ident : std::string());
   if (s == nullptr) {
@@ -93,18 +93,24 @@ const aero::RadioStation* show_nav(Host& host, const NavRows& rows, bool first, 
 }  // namespace
 
 const aero::RadioStation* received_station(const aero::Stations& stations, double frequency, bool ndb,
-                                           aero::LatLon here, double height_ft) {
+                                           aero::LatLon here, double height_ft, double heading) {
   const aero::RadioStation* best = nullptr;
   double best_nm = 0;
+  bool best_ahead = false;
   for (const aero::RadioStation& s : stations.radios) {
     if ((s.kind == aero::StationKind::ndb) != ndb || std::fabs(s.frequency - frequency) > 0.004) continue;
     const double nm = aero::distance_nm({s.lat, s.lon}, here);
     if (nm > range_nm(s, height_ft)) continue;
     // A localizer is received in front of its antenna only, within 35 degrees of its course.
-    if (s.kind == aero::StationKind::localizer &&
-        std::fabs(aero::angle_difference(aero::course_to(here, {s.lat, s.lon}), s.course)) > 35.0)
+    const bool localizer = s.kind == aero::StationKind::localizer;
+    if (localizer && std::fabs(aero::angle_difference(aero::course_to(here, {s.lat, s.lon}), s.course)) > 35.0)
       continue;
-    if (best == nullptr || nm < best_nm) best = &s, best_nm = nm;
+    // Of the localizers of one frequency (the two ends of a runway) the one whose front course
+    // the aircraft flies is received: over the runway, past the far end's antenna, the
+    // opposite end's localizer is as near, but its course points behind the aircraft.
+    const bool ahead = localizer && !std::isnan(heading) && std::fabs(aero::angle_difference(s.course, heading)) < 90.0;
+    if (best == nullptr || (ahead && !best_ahead) || (ahead == best_ahead && nm < best_nm))
+      best = &s, best_nm = nm, best_ahead = ahead;
   }
   return best;
 }

@@ -9,6 +9,8 @@
 // full scale 0.7 degrees, negative when the aircraft is below it), the ADF's relative bearing and the marker over which the aircraft
 // flies (1 outer, 2 middle, 3 inner).
 
+#include <limits>
+
 #include "aero/earth.h"
 #include "aero/stations.h"
 
@@ -17,9 +19,12 @@ namespace simhost {
 struct Host;
 
 // The station a receiver of `frequency` (MHz; kHz for an NDB) hears at `here`, `height_ft`
-// above the ground: the nearest of the frequency within its range, or null.
+// above the ground: the nearest of the frequency within its range, or null. Of localizers, one
+// whose front course lies within 90 degrees of `heading` (true; NaN: none) comes before any
+// other: the runway the aircraft approaches, never the opposite end's behind it.
 const aero::RadioStation* received_station(const aero::Stations& stations, double frequency, bool ndb,
-                                           aero::LatLon here, double height_ft);
+                                           aero::LatLon here, double height_ft,
+                                           double heading = std::numeric_limits<double>::quiet_NaN());
 
 // Tunes the receivers by the variables' frequencies and shows what they receive.
 void show_radios(Host& host);

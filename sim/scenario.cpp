@@ -11,6 +11,7 @@
 #include "aero/earth.h"
 #include "runtime/file_read.h"
 #include "sim/bcd.h"
+#include "sim/ground.h"
 
 namespace simhost {
 
@@ -116,7 +117,9 @@ Scenario read_scenario(std::istream& in, const std::string& name, const aero::St
         s.lat = line.number(2, -90, 90), s.lon = line.number(3, -180, 180);
         s.altitude_ft = line.number(4, -1000, 60000), s.heading = line.number(5, 0, 360);
         s.speed_kt = line.number(6, 60, 600);
-        s.field_elevation_ft = line.f.size() == 8 ? line.airport(7, stations).elevation_ft : 0.0;
+        // Without an airport named, the ground there: near an airport, its elevation.
+        s.field_elevation_ft = line.f.size() == 8 ? line.airport(7, stations).elevation_ft
+                                                  : ground_elevation(stations, {s.lat, s.lon});
         if (s.altitude_ft <= s.field_elevation_ft) line.fail("in the air below the ground");
       } else {
         line.fail("start \"" + how + "\" is not runway, gate or air");
@@ -174,8 +177,15 @@ std::optional<std::chrono::system_clock::time_point> parse_utc_time(const std::s
   // The clock's own range: far years would overflow it and give another date without a word.
   const int year = t.tm_year + 1900;
   if (year < kFirstClockYear || year > kLastClockYear) return std::nullopt;
+  // A day the month has and a second of 0 to 59 only: timegm carries 30 February into March
+  // and a second 60 into the next minute, which is no time the text names.
+  if (t.tm_sec > 59) return std::nullopt;
+  const std::tm asked = t;
   const std::time_t seconds = timegm(&t);
   if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  if (t.tm_year != asked.tm_year || t.tm_mon != asked.tm_mon || t.tm_mday != asked.tm_mday ||
+      t.tm_hour != asked.tm_hour || t.tm_min != asked.tm_min || t.tm_sec != asked.tm_sec)
+    return std::nullopt;
   return std::chrono::system_clock::from_time_t(seconds);
 }
 

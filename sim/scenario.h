@@ -6,8 +6,8 @@
 //   start gate ICAO LAT LON HEADING             parked at a gate of the airport
 //   start air LAT LON ALTITUDE HEADING SPEED [ICAO]
 //                                               flying level: feet, degrees true, kt true
-//                                               airspeed; the ground is the airport's elevation
-//                                               (sea level without one)
+//                                               airspeed; the field is the airport's elevation
+//                                               (without one the ground's there, sim/ground.h)
 //   engines running|cold                        running at idle (in the air: at the thrust
 //                                               that holds the speed), or cold and dark;
 //                                               without it the engines are off and the

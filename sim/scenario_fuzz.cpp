@@ -1,21 +1,36 @@
-// Fuzz harness of the scenario reader: any text is a scenario or refused naming its line.
+// Fuzz harness of the scenario reader: any text is a scenario or refused naming its line; a
+// scenario taken is applied to the headless simulator's aircraft and flown for three seconds,
+// and the aircraft stays where an aircraft can be.
+#include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
-#include "sim/scenario.h"
+#include "sim/fuzz_simulator.h"
+#include "testkit/fuzz_input.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The simulator's world: one airport with a runway each way and a localizer.
+  testkit::fuzz_file("AIRPORT XAAA 51 0 100\nRUNWAY XAAA 09 51 -0.02 90 9000 100\n"
+                     "RUNWAY XAAA 27 51 0.02 270 9000 100\nLOC IXA 51 0.03 110.1 270 100 51 -0.015 3\n",
+                     "SCENERY/stations.txt");
+  simhost::testing::fuzz_simulator([](simhost::Headless& sim) { sim.start(); });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const aero::Stations stations = [] {
-    std::istringstream in("AIRPORT XAAA 51 0 100\nRUNWAY XAAA 09 51 -0.02 90 9000 100\n"
-                          "RUNWAY XAAA 27 51 0.02 270 9000 100\n");
-    return aero::read_stations(in, "stations.txt");
-  }();
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  try {
-    (void)simhost::read_scenario(in, "scenario", stations);
-  } catch (const simhost::ScenarioError&) {
-  }
+  using namespace std::chrono_literals;
+  auto& sim = simhost::testing::fuzz_simulator();
+  const auto file = testkit::fuzz_file(testkit::fuzz_bytes(data, size), "scenario.txt");
+  std::string error;
+  if (!sim.load_scenario(file, error)) return 0;
+  sim.advance(3000ms);
+  // The aircraft's place (0x47, 0x48, in the simulator's units) and altitude (0x4A) stay numbers
+  // after the flight, whatever the scenario set.
+  for (const std::int32_t id : {0x47, 0x48, 0x4A})
+    if (!std::isfinite(sim.get(id))) std::abort();
   return 0;
 }

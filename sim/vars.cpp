@@ -177,7 +177,7 @@ const std::vector<VariableRow> kRows = {
     {0x271, "ENGINE 1 N2", N, "percent", 0},
     {0x272, "ENGINE 1 N1 AS DELIVERED", N, "as delivered", 0},
     {0x27E, "ENGINE 1 FUEL FLOW PPH", N, "lb/h", 0},
-    {0x281, "ENGINE 1 REVERSER", N, "0..1 deployed", 0},
+    {0x281, "THRUST REVERSERS", N, "0..1 deployed, either engine", 0},
     {0x282, "ENGINE 1 VIBRATION", N, "vibration", 0},
     {0x283, "ENGINE 2 N1", N, "percent", 0},
     {0x284, "ENGINE 2 N2", N, "percent", 0},

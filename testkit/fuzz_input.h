@@ -10,17 +10,33 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace testkit {
 
-// The harness process's own temporary folder, made at the first call and kept for the run.
+// The harness process's own temporary folder, made at the first call, kept for the run and
+// removed with everything in it when the process ends in order. (CTest's runs and
+// scripts/fuzz.sh point TMPDIR at a folder of their own, removed however the harness ended.)
+class FuzzFolder {
+ public:
+  FuzzFolder() : path_(std::filesystem::temp_directory_path() / ("fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~FuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  FuzzFolder(const FuzzFolder&) = delete;
+  FuzzFolder& operator=(const FuzzFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 inline const std::filesystem::path& fuzz_folder() {
-  static const std::filesystem::path folder = [] {
-    const auto f = std::filesystem::temp_directory_path() / ("fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
+  static const FuzzFolder folder;
+  return folder.path();
 }
 
 // `bytes` written whole to `name` in that folder (its folders made); the file's path.

@@ -1,12 +1,16 @@
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -28,6 +32,50 @@ TempFolder::TempFolder(std::string_view name) {
 TempFolder::~TempFolder() {
   std::error_code ignored;
   fs::remove_all(path_, ignored);
+}
+
+std::string character_device_fault(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return path.string() + " is missing (" + std::strerror(errno) + ")";
+  if (S_ISCHR(st.st_mode)) return {};
+  const char* kind = S_ISREG(st.st_mode)    ? "a regular file"
+                     : S_ISDIR(st.st_mode)  ? "a folder"
+                     : S_ISFIFO(st.st_mode) ? "a FIFO"
+                     : S_ISBLK(st.st_mode)  ? "a block device"
+                                            : "not a device";
+  return path.string() + " is " + kind + ", not a character device";
+}
+
+std::optional<std::string> run_unprivileged(const std::function<std::string()>& work) {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    return std::nullopt;
+  }
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+    const std::string said = work();
+    for (std::size_t done = 0; done < said.size();) {
+      const ssize_t n = ::write(pipe_ends[1], said.data() + done, said.size() - done);
+      if (n <= 0) ::_exit(3);
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(pipe_ends[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return said;
 }
 
 void write_file(const fs::path& file, std::string_view bytes) {
@@ -99,6 +147,7 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
 
 OpenedFiles::OpenedFiles(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
   if (fd_ >= 0) watching_ = inotify_add_watch(fd_, folder.c_str(), IN_OPEN) >= 0;
+  if (!watching_) why_not_ = "the kernel's file watch (inotify) cannot watch " + folder.string() + ": " + std::strerror(errno);
 }
 
 OpenedFiles::~OpenedFiles() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,13 +70,35 @@ class OpenedFiles {
   OpenedFiles(const OpenedFiles&) = delete;
   OpenedFiles& operator=(const OpenedFiles&) = delete;
   bool watching() const { return watching_; }
+  // Why it does not watch (the machine's file watch missing or used up); a test skips with it.
+  const std::string& why_not() const { return why_not_; }
   // Every open reported since the last call (the folder's own opens left out).
   std::map<std::string, int> take();
 
  private:
   int fd_;
   bool watching_ = false;
+  std::string why_not_;
 };
+
+// Why `path` is not the character device a test needs ("/dev/full is missing", "/dev/full is a
+// regular file, not a character device"), empty when it is one. A test skips with the reason
+// rather than read or write a machine's file that is not the device it expects (a /dev/full
+// replaced by a regular file would take a test's writes and keep them).
+std::string character_device_fault(const std::filesystem::path& path);
+
+// Skips the test, naming why, unless `path` is a character device.
+#define SKIP_UNLESS_CHARACTER_DEVICE(path)                                       \
+  do {                                                                           \
+    if (const std::string fault = ::testkit::character_device_fault(path); !fault.empty()) \
+      GTEST_SKIP() << fault;                                                     \
+  } while (false)
+
+// Runs `work` in a child process without privileges (as the user nobody when this process runs
+// as root, as itself otherwise) and gives what it returned; nullopt when the privileges cannot
+// be given up. A test of what a program says about a file it may not read runs its reader so,
+// since root reads any file.
+std::optional<std::string> run_unprivileged(const std::function<std::string()>& work);
 
 // The exit code of a test program whose selected tests were all skipped (CTest's SKIP_RETURN_CODE).
 inline constexpr int kSkippedExitCode = 77;

@@ -22,6 +22,19 @@ TEST(Testkit, ATempFolderIsFreshAndGoesWithEverythingInIt) {
   EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
+// The skip of a test that needs a device: the reason for what is missing or is a file in its
+// place, nothing for the device itself. A machine where /dev/full was replaced by a regular file
+// (a write renamed over it, run as root) skips those tests instead of writing into that file.
+TEST(Testkit, ATestThatNeedsADeviceKnowsWhenItIsNotThere) {
+  TempFolder t("testkit");
+  write_file(t / "full", "");
+  std::filesystem::create_directory(t / "folder");
+  EXPECT_EQ(character_device_fault(t / "full"), (t / "full").string() + " is a regular file, not a character device");
+  EXPECT_EQ(character_device_fault(t / "folder"), (t / "folder").string() + " is a folder, not a character device");
+  EXPECT_EQ(character_device_fault(t / "missing"), (t / "missing").string() + " is missing (No such file or directory)");
+  if (std::filesystem::is_character_file("/dev/null")) EXPECT_EQ(character_device_fault("/dev/null"), "");
+}
+
 TEST(Testkit, CommandsGiveTheirStatusAndOutput) {
   EXPECT_EQ(run_command("printf 'a b'; exit 3").status, 3);
   EXPECT_EQ(run_command("printf 'a b'").out, "a b");

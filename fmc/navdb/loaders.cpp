@@ -1,8 +1,8 @@
 #include "fmc/navdb/loaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -101,8 +101,27 @@ void check_index_fits(const fs::path& path, const std::string& index, std::size_
                                  " entries but the table holds " + std::to_string(table_last + 1));
 }
 
+// Whether a record of fmcapt3.fmc is a runway: an ident of printable characters and a place on
+// the globe. A record of zeros has no ident; one of 0xFF no number for a place.
+bool runway_record_usable(const RunwayRecord& r) {
+  const std::string ident = r.ident.trimmed();
+  if (ident.empty()) return false;
+  for (const char c : ident)
+    if (c < 0x20 || c > 0x7E) return false;
+  return position_on_globe(r.lat, r.lon);
+}
+
+// The most runway ends an airport's list is sorted for as the program sorts it; a longer list
+// (a damaged count, never an airport) is sorted in n log n, the same order for distinct idents.
+constexpr std::size_t kSelectionSortedRunways = 256;
+
 // Sorts by ident in character-code order, taking the first of equal idents, as a selection sort.
 void sort_runways(std::vector<RunwayRecord>& list) {
+  if (list.size() > kSelectionSortedRunways) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const RunwayRecord& a, const RunwayRecord& b) { return a.ident.str() < b.ident.str(); });
+    return;
+  }
   for (std::size_t i = 0; i < list.size(); ++i) {
     std::string minimum = "zzzzzzzzzz";
     std::size_t minimum_index = i;
@@ -124,18 +143,12 @@ bool load_runways(const NavDatabase& nav, std::vector<RunwayRecord>& list, std::
     return true;
   }
   const fs::path path = data_file(nav.data_folder, "fmcapt3.fmc");
-  if (position < 1 || !runtime::regular_file_fault(path).empty()) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) return false;
-  const std::uint64_t start = static_cast<std::uint64_t>(position) - 1;
+  if (position < 1) return false;
   const std::uint64_t bytes_needed = static_cast<std::uint64_t>(count) * files::RunwayImage::size;
-  if (start > size || size - start < bytes_needed) return false;
-  std::string bytes(bytes_needed, '\0');
-  in.seekg(static_cast<std::streamoff>(start));
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes_needed))) return false;
+  const runtime::FileRead read =
+      runtime::read_regular_file_part(path, static_cast<std::uint64_t>(position) - 1, bytes_needed);
+  if (!read.ok() || read.bytes.size() != bytes_needed) return false;
+  const std::string& bytes = read.bytes;
 
   static const runtime::FixedText<7> kNoAidText("       ");
   std::vector<RunwayRecord> loaded;
@@ -143,8 +156,9 @@ bool load_runways(const NavDatabase& nav, std::vector<RunwayRecord>& list, std::
   for (std::int32_t i = 0; i < count; ++i) {
     const std::size_t at = static_cast<std::size_t>(i) * files::RunwayImage::size;
     auto r = files::read_image<files::RunwayImage>(bytes.data() + at);
-    // A runway off the globe (or not a number) marks damaged records: none is taken.
-    if (!position_on_globe(r.lat, r.lon)) return false;
+    // A runway without an ident or off the globe (or not a number) marks damaged records: none
+    // is taken.
+    if (!runway_record_usable(r)) return false;
     if (r.ils_text == kNoAidText) r.ils_text = "NO ILS ";
     loaded.push_back(r);
   }
@@ -163,7 +177,7 @@ void install_magdec_file(const fs::path& data_folder, const fs::path& sim_root) 
   if (!read.ok()) throw NavDataError(source, "the simulator's magnetic variation file " + read.error);
   const std::string& bytes = read.bytes;
   const fs::path target = data_folder / "magdec.fmc";
-  if (!platform::write_file_atomically(target, bytes)) throw NavDataError(target, "the file cannot be written");
+  if (const auto written = platform::write_file(target, bytes); !written.ok()) throw NavDataError(target, written.error);
 }
 
 void load_mouse_list(NavDatabase& nav, const fs::path& data_folder) {
@@ -297,23 +311,40 @@ void load_airway_data(NavDatabase& nav, const fs::path& data_folder) {
 
 namespace {
 
-// Airports whose runways lie past the end of fmcapt3.fmc show none: said once at the load.
+// Airports whose runways lie past the end of fmcapt3.fmc, or whose records are no runways (a
+// file of zeros or of 0xFF has the right length), show none: said once at the load, naming a
+// few of the airports.
 void check_runway_table(NavDatabase& nav, const fs::path& data_folder) {
   const fs::path path = data_file(data_folder, "fmcapt3.fmc");
-  std::error_code ec;
-  const std::uintmax_t size = runtime::regular_file_fault(path).empty() ? fs::file_size(path, ec) : 0;
-  std::size_t beyond = 0, with_runways = 0;
+  const runtime::FileRead read = runtime::read_regular_file(path, runtime::kDataFileLimit);
+  const std::size_t size = read.bytes.size();
+  std::size_t beyond = 0, unusable = 0, with_runways = 0;
+  std::string named;
   for (const AirportRecord& a : nav.airports) {
     if (a.runway_count <= 0) continue;
     ++with_runways;
     const std::int64_t end = static_cast<std::int64_t>(a.runway_position) - 1 +
                              static_cast<std::int64_t>(a.runway_count) * files::RunwayImage::size;
-    if (a.runway_position < 1 || ec || end > static_cast<std::int64_t>(size)) ++beyond;
+    if (a.runway_position < 1 || !read.ok() || end > static_cast<std::int64_t>(size)) {
+      ++beyond;
+      continue;
+    }
+    for (std::int32_t i = 0; i < a.runway_count; ++i) {
+      const std::size_t at = static_cast<std::size_t>(a.runway_position) - 1 + static_cast<std::size_t>(i) * files::RunwayImage::size;
+      if (runway_record_usable(files::read_image<files::RunwayImage>(read.bytes.data() + at))) continue;
+      if (++unusable <= 3) named += (named.empty() ? "" : ", ") + a.ident.trimmed();
+      break;
+    }
   }
   if (beyond > 0)
     nav.load_problems.push_back(path.string() + ": the runways of " + std::to_string(beyond) + " of " +
                                 std::to_string(with_runways) + " airports lie past the end of the file (" +
-                                std::to_string(size) + " bytes); those airports show no runways");
+                                (read.ok() ? std::to_string(size) + " bytes" : read.error) +
+                                "); those airports show no runways");
+  if (unusable > 0)
+    nav.load_problems.push_back(path.string() + ": the runway records of " + std::to_string(unusable) + " of " +
+                                std::to_string(with_runways) + " airports (" + named + (unusable > 3 ? ", ..." : "") +
+                                ") are no runways (no ident, or a place off the globe); those airports show no runways");
 }
 
 }  // namespace

@@ -401,6 +401,30 @@ TEST_F(RunwayLoaders, ARunwayOffTheGlobeTakesNone) {
   EXPECT_TRUE(load_departure_runways(nav, 1, 3));
 }
 
+// A runway table of the right length full of zeros or of 0xFF loaded without a word, and the
+// airports showed no runways: each record is checked (an ident, a place on the globe), the load
+// says once which airports show none and why, and no such record is ever taken.
+TEST_F(RunwayLoaders, ARunwayTableOfTheRightLengthButNoRunwaysIsNamedAtTheLoad) {
+  const std::string good = read_file(dir.path() / "fmcapt3.fmc");
+  EXPECT_TRUE(nav.load_problems.empty());
+  for (const char fill : {'\0', '\xFF'}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(fill)));
+    write_file(dir.path() / "fmcapt3.fmc", std::string(good.size(), fill));
+    NavDatabase damaged;
+    load_navigation_tables(damaged, dir.path());
+    ASSERT_EQ(damaged.load_problems.size(), 1u);
+    const std::string& said = damaged.load_problems[0];
+    EXPECT_NE(said.find("fmcapt3.fmc: the runway records of 1 of 1 airports (KBOS) are no runways"), std::string::npos)
+        << said;
+    EXPECT_FALSE(load_departure_runways(damaged, damaged.airports[0].runway_position, damaged.airports[0].runway_count));
+  }
+  // A record without an ident among good ones is no runway either.
+  std::string bytes = good;
+  std::memset(bytes.data() + 40 + 4, ' ', 5);  // the second runway's ident
+  write_file(dir.path() / "fmcapt3.fmc", bytes);
+  EXPECT_FALSE(load_departure_runways(nav, 1, 3));
+}
+
 TEST(TakeoffTables, LettersFillTheGridAndSpeedsTheTable) {
   TempFolder dir;
   std::string letters;

@@ -3,12 +3,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
 #include "fmc/navdb/data_files.h"
+#include "runtime/file_read.h"
 
 namespace lunavex {
 namespace {
@@ -51,13 +50,20 @@ MagneticModel parse_magnetic_model(std::string_view text, const std::string& sou
     if (line.compare(line.find_first_not_of(" \t"), 4, "9999") == 0) break;  // end of the table
     std::istringstream fields(line);
     if (!have_epoch) {
-      if (!(fields >> m.epoch >> m.name)) throw std::runtime_error(source_name + ":" + std::to_string(number) + ": expected the epoch and model name");
+      // An epoch a model can have: the date checks and the grid count years from it.
+      if (!(fields >> m.epoch >> m.name) || !(m.epoch >= 1900 && m.epoch <= 2200))
+        throw std::runtime_error(source_name + ":" + std::to_string(number) +
+                                 ": expected the epoch (a year of 1900 to 2200) and model name");
       have_epoch = true;
       continue;
     }
     int n = 0, order = 0;
     double g = 0, h = 0, gd = 0, hd = 0;
-    if (!(fields >> n >> order >> g >> h >> gd >> hd) || n < 1 || n > kMagneticModelDegree || order < 0 || order > n)
+    // Coefficients are field strengths in nT: a value past a million is no coefficient, and one
+    // past a double's range would make every declination "not a number".
+    const auto coefficient = [](double v) { return std::fabs(v) <= 1e6; };
+    if (!(fields >> n >> order >> g >> h >> gd >> hd) || n < 1 || n > kMagneticModelDegree || order < 0 || order > n ||
+        !coefficient(g) || !coefficient(h) || !coefficient(gd) || !coefficient(hd))
       throw std::runtime_error(source_name + ":" + std::to_string(number) + ": expected \"n m g h dg dh\"");
     m.g[n][order] = g;
     m.h[n][order] = h;
@@ -70,10 +76,9 @@ MagneticModel parse_magnetic_model(std::string_view text, const std::string& sou
 }
 
 MagneticModel read_magnetic_model(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return parse_magnetic_model(text, file.string());
+  const runtime::FileRead read = runtime::read_regular_file(file, runtime::kTextFileLimit);
+  if (!read.ok()) throw std::runtime_error(file.string() + ": " + read.error);
+  return parse_magnetic_model(read.bytes, file.string());
 }
 
 double decimal_year(std::string_view iso_date) {
@@ -83,12 +88,25 @@ double decimal_year(std::string_view iso_date) {
   std::istringstream in{std::string(iso_date)};
   if (!(in >> y >> dash1 >> mo >> dash2 >> d) || dash1 != '-' || dash2 != '-' || !in.eof())
     throw std::invalid_argument("date \"" + std::string(iso_date) + "\" is not YYYY-MM-DD");
+  // Four digits at most: chrono's years end near 32767, and the next year is counted below.
+  if (y < 1 || y > 9999) throw std::invalid_argument("date \"" + std::string(iso_date) + "\" has no year of 1 to 9999");
   using namespace std::chrono;
   const year_month_day date{year{y}, month{mo}, day{d}};
   if (!date.ok()) throw std::invalid_argument("date \"" + std::string(iso_date) + "\" does not exist");
   const auto start = sys_days{year{y} / January / 1};
   const auto next = sys_days{year{y + 1} / January / 1};
   return y + static_cast<double>((sys_days{date} - start).count()) / static_cast<double>((next - start).count());
+}
+
+double model_decimal_year(const MagneticModel& model, std::string_view iso_date) {
+  const double when = decimal_year(iso_date);
+  if (when < model.epoch || when > model.epoch + kMagneticModelYears) {
+    std::ostringstream why;
+    why << "date \"" << iso_date << "\" lies outside the years of the magnetic model " << model.name << " ("
+        << model.epoch << " to " << model.epoch + kMagneticModelYears << ")";
+    throw std::invalid_argument(why.str());
+  }
+  return when;
 }
 
 double magnetic_declination(const MagneticModel& model, double when, double lat, double lon) {

@@ -24,8 +24,16 @@ struct MagneticModel {
 MagneticModel read_magnetic_model(const std::filesystem::path& file);
 MagneticModel parse_magnetic_model(std::string_view text, const std::string& source_name);
 
-// "2026-01-01" as a decimal year; throws std::invalid_argument on a bad date.
+// "2026-01-01" as a decimal year; throws std::invalid_argument on a bad date (a year outside
+// 1 to 9999 among them).
 double decimal_year(std::string_view iso_date);
+
+// The years a model holds for: from its epoch for five years, as each model is issued.
+inline constexpr double kMagneticModelYears = 5.0;
+
+// The date as a decimal year within the model's years; throws std::invalid_argument naming the
+// date and the model's years otherwise: a far year gives a grid no field ever had.
+double model_decimal_year(const MagneticModel& model, std::string_view iso_date);
 
 // Declination in degrees (east positive) at a geodetic position on the ellipsoid's surface.
 double magnetic_declination(const MagneticModel& model, double decimal_year, double lat, double lon);

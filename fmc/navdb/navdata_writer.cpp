@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "fmc/navdb/data_files.h"
 #include "platform/sys/paths.h"
+#include "runtime/file_read.h"
 #include "runtime/strings.h"
 
 namespace lunavex {
@@ -212,10 +212,11 @@ void read_navdata_text(NavDataSource& into, std::string_view text, const std::st
 }
 
 void read_navdata_file(NavDataSource& into, const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw NavSourceError(file.string() + ": cannot be read");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  read_navdata_text(into, text, file.string());
+  // A regular file within the data files' limit: a FIFO is never waited on, /dev/zero never
+  // read as one endless line.
+  const runtime::FileRead read = runtime::read_regular_file(file, runtime::kDataFileLimit);
+  if (!read.ok()) throw NavSourceError(file.string() + ": " + read.error);
+  read_navdata_text(into, read.bytes, file.string());
 }
 
 namespace {
@@ -230,7 +231,7 @@ void append(std::string& out, const Record& r) {
 void append_i32(std::string& out, std::int32_t v) { append(out, v); }
 
 void write_bytes(const fs::path& file, const std::string& bytes) {
-  if (!platform::write_file_atomically(file, bytes)) throw NavDataError(file, "the file cannot be written");
+  if (const auto written = platform::write_file(file, bytes); !written.ok()) throw NavDataError(file, written.error);
 }
 
 std::int32_t checked_count(std::size_t n, const char* what) {

@@ -1,10 +1,10 @@
 #include "fmc/navdb/search.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "fmc/navdb/data_files.h"
 #include "platform/sys/paths.h"
+#include "runtime/file_read.h"
 #include "runtime/strings.h"
 
 namespace lunavex {
@@ -94,26 +94,27 @@ std::vector<std::int32_t> find_airway_entries(const NavDatabase& nav, std::strin
 
 bool read_airway_entry(const NavDatabase& nav, std::int32_t entry, std::string& name, std::vector<AirwayFix>& points) {
   const auto path = platform::resolve_path(nav.data_folder, "fmcrte.fmc");
-  std::ifstream in(path, std::ios::binary);
-  if (!in || entry < 0) return false;
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<std::int64_t>(in.tellg());
-  auto read_at = [&](std::int64_t position, void* into, std::size_t bytes) {
-    if (position < 1 || position - 1 + static_cast<std::int64_t>(bytes) > size) return false;
-    in.seekg(position - 1);
-    return static_cast<bool>(in.read(static_cast<char*>(into), static_cast<std::streamsize>(bytes)));
+  if (entry < 0) return false;
+  // Each piece read by itself, from a regular file only and no larger than the file holds: a
+  // count the file claims allocates nothing before the file is seen to hold it.
+  auto read_at = [&](std::int64_t position, std::size_t bytes, std::string& into) {
+    if (position < 1) return false;
+    runtime::FileRead read = runtime::read_regular_file_part(path, static_cast<std::uint64_t>(position - 1), bytes);
+    if (!read.ok() || read.bytes.size() != bytes) return false;
+    into = std::move(read.bytes);
+    return true;
   };
   using EntryImage = files::AirwayDirectoryEntryImage;
   using PointImage = files::AirwayPointImage;
-  char entry_bytes[EntryImage::size];
+  std::string entry_bytes;
   const std::int64_t entry_position =
       static_cast<std::int64_t>(nav.airway_directory_position) + static_cast<std::int64_t>(EntryImage::size) * entry;
-  if (!read_at(entry_position, entry_bytes, sizeof entry_bytes)) return false;
-  const auto e = files::read_image<EntryImage>(entry_bytes);
+  if (!read_at(entry_position, EntryImage::size, entry_bytes)) return false;
+  const auto e = files::read_image<EntryImage>(entry_bytes.data());
   if (e.last_point < 0) return false;
   const std::size_t count = static_cast<std::size_t>(e.last_point) + 1;
-  std::string bytes(count * PointImage::size, '\0');
-  if (!read_at(e.points_position, bytes.data(), bytes.size())) return false;
+  std::string bytes;
+  if (!read_at(e.points_position, count * PointImage::size, bytes)) return false;
   name = e.name.str();
   points.clear();
   for (std::size_t k = 0; k < count; ++k) points.push_back(files::read_image<PointImage>(bytes.data() + k * PointImage::size));

@@ -41,7 +41,7 @@ constexpr std::int32_t approach_hold = 0x70;
 constexpr std::int32_t airspeed_hold = 0x73;
 constexpr std::int32_t mach_hold = 0x75;
 constexpr std::int32_t autothrottle_arm = 0x7B;
-constexpr std::int32_t flare_end = 0x7C;
+constexpr std::int32_t flare_end = 0x7C;  // also the autothrottle's TO/GA mode
 constexpr std::int32_t spoilers_armed = 0x144;
 constexpr std::int32_t elevator_trim = 0x30F;
 constexpr std::int32_t nav2_glide_slope_flag = 0x350;
@@ -57,6 +57,7 @@ constexpr std::int32_t approach_hold = 0x10110;
 constexpr std::int32_t glide_slope_hold = 0x1010E;
 constexpr std::int32_t vertical_speed_reference = 0x101F4;
 constexpr std::int32_t autothrottle_arm_toggle = 0x10144;
+constexpr std::int32_t toga_toggle = 0x10145;
 constexpr std::int32_t airspeed_reference = 0x101F5;
 constexpr std::int32_t mach_reference = 0x101F6;
 constexpr std::int32_t airspeed_hold_on = 0x1022D, airspeed_hold_off = 0x1022E;
@@ -430,6 +431,19 @@ void speed_mode(Module& m) {
   }
 }
 
+// The end of a go-around: its request ended in the air (the climb captured at the FCU altitude,
+// the TO/GA button pressed again, the speed mode changed) ends the simulator's TO/GA, and its
+// speed hold takes the thrust again; on the ground the go-around is over.
+void go_around_end(Module& m) {
+  bool& engaged = m.autoflight.go_around_toga;
+  if (!engaged) return;
+  const FM_Panel* panel = m.fmc_blocks.mapped<FM_Panel>();
+  const bool in_air = !flag(m, var::on_ground);
+  if (in_air && panel != nullptr && panel->toga == fmlink::kTogaGoAround) return;
+  if (in_air && flag(m, var::flare_end)) send(m, event::toga_toggle);
+  engaged = false;
+}
+
 // Step 7: the autothrottle and the speed, in the air only.
 void speed_step(Module& m, TickReads& reads) {
   reads.on_ground = flag(m, var::on_ground);
@@ -471,7 +485,9 @@ void ground_step(Module& m, const TickReads& reads) {
     if (flag(m, var::spoilers_armed)) send(m, event::spoilers_disarm);
     send(m, event::elevator_trim, 0);
     s.aldg_flared = false;
-  } else if (s.aplt_AThr && reads.autothrottle_armed) {
+  } else if (s.aplt_AThr && reads.autothrottle_armed && !flag(m, var::flare_end)) {
+    // Not while the simulator's TO/GA mode runs: the take-off roll keeps its TO/GA, which ends
+    // with both levers brought back to idle.
     send(m, event::autothrottle_id);
   }
   // The autopilot master never stays on on the ground.
@@ -497,8 +513,20 @@ void route_end_reversion(Module& m) {
 
 }  // namespace
 
+void aplt_begin_go_around(Module& m) {
+  StateStore& s = m.state;
+  if (!flag(m, var::flare_end)) send(m, event::toga_toggle);
+  m.autoflight.go_around_toga = true;
+  if (s.aplt_HMode == kApproach || s.aplt_HMode == kLocalizer) {
+    s.aplt_HdgBug = whole(m, var::heading);
+    s.aplt_HMode = kHeading;
+  }
+  if (s.aplt_VMode == kGlideSlope) s.aplt_VMode = kVerticalSpeed;
+}
+
 void aplt_mode_logic(Module& m) {
   TickReads reads = master_and_autothrottle_watch(m);
+  go_around_end(m);
   route_end_reversion(m);
   const StateStore& s = m.state;
   if (s.aplt_HMode == kNav || s.aplt_VMode == kManagedVertical || s.aplt_SMode == kManagedSpeed) fmc_link_sync(m);

@@ -49,6 +49,7 @@ constexpr std::int32_t kSpeedRef = 0x101F5, kMachRef = 0x101F6, kSpeedHoldOn = 0
 constexpr std::int32_t kMachHoldOn = 0x10230, kMachHoldOff = 0x10231, kTrimEvent = 0x100AA, kFlareEvent = 0x10044;
 constexpr std::int32_t kAutopilotOff = 0x100FF, kLocalizerOn = 0x10113, kAutothrottleToggle = 0x10144;
 constexpr std::int32_t kMasterOn = 0x10100, kAutothrottleId = 0x7B;  // the id itself goes out as an event
+constexpr std::int32_t kToga = 0x7C, kTogaToggle = 0x10145;
 
 // Variable 0x41 for a vertical speed in ft/min.
 double vs_units(double fpm) { return fpm / 0.7689468503937007; }
@@ -605,6 +606,44 @@ TEST_F(Autopilot, OnTheGroundOnlyTheHoldsGoOffAndTheMasterIsSwitchedOffEveryTick
   }
   panel->pin(kAutothrottle, 1);
   EXPECT_EQ(count(tick(), kAutothrottleId), 1) << "the armed autothrottle with A/THR on";
+  // The take-off roll in the simulator's TO/GA mode keeps its autothrottle (the disarm would end
+  // TO/GA); with both levers back at idle the simulator ends TO/GA and the disarm goes out again.
+  panel->pin(kToga, 1);
+  EXPECT_EQ(count(tick(), kAutothrottleId), 0) << "TO/GA on the take-off roll";
+  panel->pin(kToga, 0);
+  EXPECT_EQ(count(tick(), kAutothrottleId), 1);
+}
+
+// A go-around begun in the air (the TO/GA button's, a lever's): the simulator's TO/GA engaged
+// unless it is on, and the approach's modes left at once, which the next tick carries out (HDG on
+// the heading flown, V/S). The request ended in the air ends the simulator's TO/GA.
+TEST_F(AutopilotInTheAir, AGoAroundLeavesTheApproachModesAndItsEndEndsTheSimulatorsToGa) {
+  for (const bool engaged_before : {false, true}) {
+    s().aplt_HMode = s().aplt_OldHMode = 4;
+    s().aplt_VMode = s().aplt_OldVMode = 2;
+    s().aplt_HdgBug = 90;
+    panel->pin(kHeading, 271.6);
+    panel->pin(kToga, engaged_before ? 1 : 0);
+    settle();
+    fm_panel().toga = fmlink::kTogaGoAround;
+    panel->clear_key_events();
+    aplt_begin_go_around(m());
+    Sent begun;
+    for (const auto& e : panel->key_events()) begun.emplace_back(e.id, e.value);
+    EXPECT_EQ(begun, engaged_before ? Sent{} : (Sent{{kTogaToggle, 0}})) << engaged_before;
+    EXPECT_EQ(s().aplt_HMode, 0) << "HDG";
+    EXPECT_EQ(s().aplt_HdgBug, 271) << "on the heading flown";
+    EXPECT_EQ(s().aplt_VMode, 0) << "V/S";
+    panel->pin(kToga, 1);
+    const Sent sent = tick();
+    EXPECT_EQ(value_of(sent, kHeadingRef), 271);
+    EXPECT_EQ(count(sent, kHeadingHoldOn), 1);
+    EXPECT_EQ(count(sent, kTogaToggle), 0) << "while the request stands";
+    fm_panel().toga = 0;  // the climb captured at the FCU altitude
+    EXPECT_EQ(count(tick(), kTogaToggle), 1) << "the simulator's TO/GA ended with the request";
+    panel->pin(kToga, 0);
+    EXPECT_EQ(count(tick(), kTogaToggle), 0);
+  }
 }
 
 TEST_F(AutopilotInTheAir, SwitchesTurnedOffFromOutsideSoundOnce) {

@@ -93,6 +93,8 @@ struct AutoflightState {
   // The active point at which LNAV reached the end of the route; -1 while it has not. LNAV and
   // VNAV stay off until the FMC makes another point active.
   std::int32_t route_end_point = -1;
+  // A go-around engaged the simulator's TO/GA mode; it ends it again with the request.
+  bool go_around_toga = false;
   LnavState lnav{};
   VnavState vnav{};
   PitchGuidance pitch{};

@@ -68,4 +68,9 @@ void radio_format_bcd_adf(std::uint32_t main, std::uint32_t extension, std::span
                 nibble(main, 0), nibble(extension, 0));
 }
 
+bool baro_is_standard(double hpa) {
+  constexpr std::int64_t kStandardTenths = 10131;
+  return std::isfinite(hpa) && std::trunc(hpa * 10) == static_cast<double>(kStandardTenths);
+}
+
 }  // namespace pellwick

@@ -20,6 +20,10 @@ double conv_gallons_to_kg(double x);
 // Metres per second to knots (x 1.944).
 double conv_mps_to_kt(double x);
 
+// Whether an altimeter setting in hectopascals is the standard one the STD push gives (1013.125,
+// truncated to tenths 1013.1): the PFD and the EFIS panel's window then read "STD".
+bool baro_is_standard(double hpa);
+
 // The central angle in radians (0 to pi) between points a and b, given b's longitude, the sines
 // and cosines of both latitudes and a's longitude (radians). Rounding never takes the cosine
 // outside -1..1, so a point and itself give 0 and antipodes pi.

@@ -171,5 +171,25 @@ TEST_F(OptionsTest, InitialPanelState) {
   for (const auto& [key, text] : cases) EXPECT_EQ(sys.get_env(key), text) << key;
 }
 
+// Engines running at the first connect (an air start): the fuel pumps and packs on, as a running
+// aircraft has them; a cold aircraft keeps them off. Engine 2 alone counts too.
+TEST_F(OptionsTest, AnAircraftWhoseEnginesRunStartsWithItsPumpsAndPacksOn) {
+  const struct {
+    double engine1, engine2;
+    bool running;
+  } cases[] = {{0, 0, false}, {10, 0, false}, {21, 21, true}, {0, 40, true}};
+  for (const auto& c : cases) {
+    store = StateStore{};
+    panel.variables = {{0x270, c.engine1}, {0x283, c.engine2}};
+    first_connect();
+    for (const bool pump : {store.fuel_left_tank_1, store.fuel_left_tank_2, store.fuel_ctr_tank_1,
+                            store.fuel_ctr_tank_2, store.fuel_right_tank_1, store.fuel_right_tank_2})
+      EXPECT_EQ(pump, c.running) << c.engine1 << " " << c.engine2;
+    EXPECT_EQ(store.airc_pack1, !c.running) << "pack 1 switched off";
+    EXPECT_EQ(store.airc_pack2, !c.running) << "pack 2 switched off";
+    EXPECT_TRUE(store.elec_gen1_pos && store.elec_gen2_pos);
+  }
+}
+
 }  // namespace
 }  // namespace pellwick

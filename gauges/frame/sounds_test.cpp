@@ -14,6 +14,7 @@
 #include "platform/fsapi/fsapi.h"
 #include "platform/sound/recording.h"
 #include "platform/sound/wave.h"
+#include "testkit/testkit.h"
 
 namespace pellwick {
 namespace {
@@ -184,8 +185,8 @@ class FailedSinkRate : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FailedSinkRate, IsNamedInOneMessageAndSkippedWhileTheOthersLoadAndPlay) {
   const std::string fault = GetParam();
-  const fs::path root = fs::temp_directory_path() / ("pellwick-sounds-" + fault + "-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testkit::TempFolder folder("pellwick-sounds-" + fault);  // gone with everything in it, however the test ends
+  const fs::path root = folder.path();
   const fs::path callouts = root / "Sound" / "Morvik";
   fs::create_directories(callouts);
   for (const auto& file : fs::directory_iterator(PELLWICK_CALLOUT_FOLDER))
@@ -226,14 +227,13 @@ TEST_P(FailedSinkRate, IsNamedInOneMessageAndSkippedWhileTheOthersLoadAndPlay) {
     EXPECT_EQ(sound_of(p.m(), SoundId::sinkrate), nullptr);
     EXPECT_FALSE(snd_play(p.m(), sound_of(p.m(), SoundId::sinkrate), 0));
   }
-  fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSinkRate, ::testing::Values("missing", "short_format", "data_past_end", "folder"));
 
 TEST(Sounds, SeveralFailedSoundsShareOneMessageAndTheGpwsTestRowNamesItsFileWithoutTheDot) {
-  const fs::path root = fs::temp_directory_path() / ("pellwick-sounds-gpwstest-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const testkit::TempFolder folder("pellwick-sounds-gpwstest");
+  const fs::path root = folder.path();
   const fs::path callouts = root / "Sound" / "Morvik";
   fs::create_directories(callouts);
   for (const auto& file : fs::directory_iterator(PELLWICK_CALLOUT_FOLDER))
@@ -248,7 +248,6 @@ TEST(Sounds, SeveralFailedSoundsShareOneMessageAndTheGpwsTestRowNamesItsFileWith
               "DirectSound: MORVIK_A319_RETARD.wav failed\nDirectSound: MORVIK_A319_GPWSTESTwav failed");
     EXPECT_EQ(p.loads().size(), kSoundCount - 2);
   }
-  fs::remove_all(root);
 }
 
 TEST(Sounds, PlayRefusesANullSoundAndALoopOfSeveralBuffers) {

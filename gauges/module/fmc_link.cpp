@@ -293,7 +293,10 @@ bool fmc_launch_click(Module& m) {
           destroy_popup(m);
           const std::filesystem::path program = platform::shell_program_path(
               m.os.sys != nullptr ? m.os.sys->current_folder() : std::filesystem::path{}, kFmcExecutable);
-          start_failed(m, "The FMC program " + program.string() + " could not be started.");
+          // The shell's or the program's own word on why, naming the file at fault, when it gave one.
+          const std::string why = m.os.sys != nullptr ? m.os.sys->shell_failure() : std::string();
+          start_failed(m, "The FMC program " + program.string() + " could not be started" +
+                              (why.empty() ? std::string(".") : ": " + why + (why.ends_with('.') ? "" : ".")));
           return false;
         }
       }

@@ -294,12 +294,19 @@ TEST_F(FmcLink, AStartThatComesToNothingIsUndoneSoTheNextClickStartsItAgain) {
   auto& win = panel.sim().win();
   auto& process = panel.sim().process();
   m().fmc_link.dock_patience = 2s;
-  for (const Case c : {Case{Outcome::start_fails, "could not be started"}, Case{Outcome::never_docks, "did not dock within 2 seconds"},
+  // A start that fails says why as the program said it, naming the file at fault (it said only
+  // "could not be started" while the program's own message named the picture).
+  for (const Case c : {Case{Outcome::start_fails, "could not be started: Images.Default/fmc_bg.BMP: not a readable bitmap."},
+                       Case{Outcome::never_docks, "did not dock within 2 seconds"},
                        Case{Outcome::ends_before_docking, "ended with exit code 1 before its CDU docked"},
                        Case{Outcome::ends_docked, "ended with exit code 1."}, Case{Outcome::closes_in_order, nullptr}}) {
     SCOPED_TRACE(static_cast<int>(c.outcome));
     bool alive = true;
-    process.on_shell_execute([&](const platform::ShellRequest&) { return pid_t{c.outcome == Outcome::start_fails ? 0 : 4242}; });
+    process.on_shell_execute([&](const platform::ShellRequest&) {
+      if (c.outcome != Outcome::start_fails) return pid_t{4242};
+      process.set_shell_failure("Images.Default/fmc_bg.BMP: not a readable bitmap");
+      return pid_t{0};
+    });
     process.on_running([&](pid_t pid, int& code) {
       EXPECT_EQ(pid, 4242);
       if (!alive) code = 1;

@@ -49,7 +49,7 @@ TEST_F(FmcLinkOnX, AClickStartsTheProgramDockedAndMoreClicksHideAndShowIt) {
   ProgramRun host(root, "simhost", {"--size", "1160x920"});
   ASSERT_TRUE(host.started());
 
-  auto desktop = platform::win::make_sdl_system("");
+  auto desktop = platform::win::make_sdl_system(session());
   const WindowHandle panel_window = simhost::testing::wait_for_main_panel(*desktop);
   ASSERT_NE(panel_window, 0u) << "the main panel never showed";
   // The module made the blocks; nothing is docked and no program runs before the click.

@@ -126,6 +126,19 @@ void init_systems(StateStore& s) {
   s.push_curcmd = 3;
 }
 
+// An aircraft whose engines already run at the first connect (an air start, a start with the
+// engines running) is set up as a running aircraft has it: every fuel pump on and both packs on
+// (a pack's value true stands for switched off), the generators on as step 3 leaves them.
+constexpr std::int32_t kVarEngine1Speed = 0x270, kVarEngine2Speed = 0x283;
+constexpr double kEngineRunning = 15.0;  // N1 %, past the light-off
+void init_running_engines(StateStore& s, PanelCalls& panel) {
+  if (panel.variable(kVarEngine1Speed) < kEngineRunning && panel.variable(kVarEngine2Speed) < kEngineRunning) return;
+  s.fuel_left_tank_1 = s.fuel_left_tank_2 = s.fuel_ctr_tank_1 = s.fuel_ctr_tank_2 = true;
+  s.fuel_right_tank_1 = s.fuel_right_tank_2 = true;
+  s.airc_pack1 = s.airc_pack2 = false;
+  s.elec_gen1_pos = s.elec_gen2_pos = true;
+}
+
 // Step 5: the simulator's flight director starts off.
 void init_flight_director(PanelCalls& panel) {
   if (panel.variable(kVarFlightDirector) != 0) panel.send_key_event(kEventFlightDirectorToggle, 0);
@@ -141,6 +154,7 @@ void opt_load_and_init_state(const platform::Process& sys, StateStore& store, Op
   init_battery_and_avionics(store, panel);
   init_overhead(store, panel);
   init_systems(store);
+  init_running_engines(store, panel);
   init_flight_director(panel);
   for (const std::int32_t event : kStartEvents) panel.send_key_event(event, 0);
   if (options.ColdDark) cold_dark_setup(store, panel);

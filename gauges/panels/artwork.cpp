@@ -420,6 +420,8 @@ Controls ecam_controls(std::int32_t first) {
     b.picture(k.role, selector, k.x, k.y);
     b.area(k.x - 2, k.y - 2, 28, 28, k.action, 5, kTurn);
     b.name_below(k.name, k.x, k.y, 24, 24, 12);
+    // The three positions: the captain's side turned left, normal up, the first officer's right.
+    b.knob_marks(k.x, k.y, 24, {"CPT", "NORM", "F/O"});
   }
   const std::int32_t bar = b.bar(ButtonLayout::bar_width, ButtonLayout::bar_height, kGreen);
   struct Page {

@@ -374,6 +374,8 @@ Controls adir(std::int32_t first) {
   Overhead b(first);
   b.knob(Role::AdirDataSelector, b.knob_set(kKnob, 3), 24, 28, Action::AdirDataSelector);
   b.name_below("DATA", 24, 28, kKnob, kKnob, 6);
+  // Its three positions: the test, the track and ground speed, the present position (the default).
+  b.knob_marks(24, 28, kKnob, {"TEST", "TK/GS", "PPOS"}, {}, true);
   const std::int32_t align = b.lights("FAULT", "ALIGN", kWhite, false, kWideW);
   b.named("IR 1", Role::AdirIr1Light, align, 12, 100, Action::AdirIr1, 0x20000000u, kWideW);
   b.named("IR 2", Role::AdirIr2Light, align, 78, 100, Action::AdirIr2, 0x20000000u, kWideW);

@@ -25,6 +25,7 @@
 #include "platform/draw/draw.h"
 #include "platform/fsapi/fsapi.h"
 #include "sim/panel_config.h"
+#include "testkit/testkit.h"
 
 namespace pellwick {
 namespace {
@@ -237,10 +238,10 @@ TEST(PanelArtwork, OverheadWindowShowsTheOverheadBackground) {
   ASSERT_NE(window, nullptr);
   // Between the lower overhead panels and the right margin: the overhead's own face.
   EXPECT_EQ(window->pixel(1100, 700), colour(artwork::kPanelGrey));
-  const std::filesystem::path png = std::filesystem::temp_directory_path() / "pellwick-overhead-test.png";
+  const testkit::TempFolder folder("pellwick-overhead");
+  const std::filesystem::path png = folder / "overhead.png";
   panel.write_window_png(20, png);
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
-  std::filesystem::remove(png);
 }
 
 TEST(PanelArtwork, PackReaderRefusesAnyPackThatDoesNotAddUp) {

@@ -2,7 +2,9 @@
 #include "gauges/panels/dctl.h"
 
 #include <array>
+#include <cmath>
 
+#include "gauges/frame/conversions.h"
 #include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/controls.h"
@@ -54,9 +56,16 @@ void source_step(Module& m, std::int32_t& source, bool up) {
   select(m, source, 0, 2, up, Power::None, ClickSound::Normal);
 }
 
-// One hundredth of an inch from the simulator's setting, sent as hectopascals x 16.
+// One step from the simulator's setting in the window's unit, sent as hectopascals x 16: a
+// hundredth of an inch, or a whole hectopascal from the setting rounded to one (so the window,
+// which shows whole hectopascals, changes at every click).
 void baro_step(Module& m, double by) {
   request_click(m, ClickSound::Normal);
+  if (m.state.BaroMode == kHectopascalMode) {
+    const double hpa = std::round(m.panel.variable(var::altimeter_hpa)) + (by > 0 ? 1.0 : -1.0);
+    m.panel.send_key_event(event::set_altimeter, runtime::truncate_to_int32(hpa * 16.0));
+    return;
+  }
   const double inches = m.panel.variable(var::altimeter_inhg) + by;
   m.panel.send_key_event(event::set_altimeter, runtime::truncate_to_int32(inches * kInhgToHpa16));
 }
@@ -121,8 +130,11 @@ void dctl_ls_button_click(Module& m) {
 
 void dctl_baro_text(const Module& m, char* text, int size) {
   PanelCalls& panel = m.panel;
-  if (m.state.BaroMode == kHectopascalMode) {
-    format_text(text, size, "%04d", runtime::truncate_to_int32(panel.variable(var::altimeter_hpa)));
+  // The standard setting reads "STD", as the PFD does.
+  if (baro_is_standard(panel.variable(var::altimeter_hpa))) {
+    format_text(text, size, "%s", "STD");
+  } else if (m.state.BaroMode == kHectopascalMode) {
+    format_text(text, size, "%04d", runtime::truncate_to_int32(std::round(panel.variable(var::altimeter_hpa))));
   } else {
     format_text(text, size, "%5.2f", panel.variable(var::altimeter_inhg));
   }

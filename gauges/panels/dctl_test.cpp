@@ -124,22 +124,32 @@ TEST(EfisControl, KnobsAndSelectorsStopAtTheirEndsSilently) {
   EXPECT_EQ(e.dctl.image_now(Role::DctlSource2), 1);
 }
 
+// In inches the knob steps a hundredth of an inch; in hectopascals a whole hectopascal from the
+// setting rounded, so that the window, which shows whole hectopascals, changes at every click.
 TEST(EfisControl, BaroKnobSendsTheSettingInHectopascalsTimes16) {
   Efis e;
   struct Case {
     const char* name;
-    double inches;  // variable 0x4C
+    std::int32_t mode;  // BaroMode: 1 inches, 0 hectopascals
+    double inches;      // variable 0x4C
+    double hpa;         // variable 0x4B
     Action part;
     std::int32_t sent;
   };
   const Case cases[] = {
-      {"29.92 less a hundredth, truncated", 29.92, Action::DctlBaroDec, 16205},
-      {"29.92 and a hundredth", 29.92, Action::DctlBaroInc, 16216},
-      {"STD at 29.92", 29.92, Action::DctlBaroStd, 16210},
-      {"STD at 30.50", 30.50, Action::DctlBaroStd, 16210},
-      {"no setting: a hundredth above nothing", 0.0, Action::DctlBaroInc, 5},
+      {"29.92 less a hundredth, truncated", 1, 29.92, 1013.2, Action::DctlBaroDec, 16205},
+      {"29.92 and a hundredth", 1, 29.92, 1013.2, Action::DctlBaroInc, 16216},
+      {"STD at 29.92", 1, 29.92, 1013.2, Action::DctlBaroStd, 16210},
+      {"STD at 30.50", 0, 30.50, 1032.8, Action::DctlBaroStd, 16210},
+      {"no setting: a hundredth above nothing", 1, 0.0, 0.0, Action::DctlBaroInc, 5},
+      {"1013.25 hPa and one", 0, 29.92, 1013.25, Action::DctlBaroInc, 1014 * 16},
+      {"1013.25 hPa less one", 0, 29.92, 1013.25, Action::DctlBaroDec, 1012 * 16},
+      {"1013.8 hPa and one: from 1014", 0, 29.94, 1013.8, Action::DctlBaroInc, 1015 * 16},
+      {"STD (1013.125) and one", 0, 29.92, 1013.125, Action::DctlBaroInc, 1014 * 16},
   };
   for (const Case& c : cases) {
+    e.st().BaroMode = c.mode;
+    e.panel.pin(0x4B, c.hpa);
     e.panel.pin(0x4C, c.inches);
     e.panel.advance(55ms);
     e.panel.clear_key_events();
@@ -207,13 +217,26 @@ TEST(EfisControl, BaroWindowShowsTheUnitTheSelectorSetsForThePfdToo) {
   EXPECT_EQ(e.dctl.text_now(Role::DctlBaroWindow), "");
   EXPECT_EQ(e.dctl.image_now(Role::DctlBaroUnit), 0);
   s.DCEssBus = true;
-  // Hectopascals truncate, with four digits; below 1000 a leading zero.
+  // Hectopascals round to the nearest whole one, with four digits; below 1000 a leading zero.
   e.dctl.click(Action::DctlBaroHpa);
-  e.panel.pin(0x4B, 998.9);
-  e.panel.advance(55ms);
-  EXPECT_EQ(e.dctl.text_now(Role::DctlBaroWindow), "0998");
+  const std::pair<double, const char*> settings[] = {{998.9, "0999"}, {1013.8, "1014"}, {1012.4, "1012"}};
+  for (const auto& [hpa, text] : settings) {
+    e.panel.pin(0x4B, hpa);
+    e.panel.advance(55ms);
+    EXPECT_EQ(e.dctl.text_now(Role::DctlBaroWindow), std::string(text)) << hpa;
+  }
   // The frames draw it.
-  EXPECT_EQ(e.dctl.draw().texts[Role::DctlBaroWindow], "0998");
+  EXPECT_EQ(e.dctl.draw().texts[Role::DctlBaroWindow], "1012");
+  // The standard setting the STD push gives reads STD in either unit, as the PFD does.
+  e.panel.release(0x4B);
+  e.panel.release(0x4C);
+  for (const std::int32_t mode : {0, 1}) {
+    s.BaroMode = mode;
+    e.dctl.click(Action::DctlBaroInc);
+    e.dctl.click(Action::DctlBaroStd);
+    e.panel.advance(55ms);
+    EXPECT_EQ(e.dctl.draw().texts[Role::DctlBaroWindow], "STD") << mode;
+  }
 }
 
 TEST(EfisControl, BaroWindowLightsAmberSegmentsInsideItsDarkWindow) {

@@ -48,11 +48,14 @@ double elec_bat2_light(const Module& m) { return off_light(m, m.state.elec_bat_s
 double elec_gen1_light(const Module& m) { return generator_light(m, m.state.elec_gen1_pos, var::engine1_speed); }
 double elec_gen2_light(const Module& m) { return generator_light(m, m.state.elec_gen2_pos, var::engine2_speed); }
 
-// With the APU running: OFF while switched off; without it: FAULT while switched on.
+// With the APU available: OFF while switched off. Without it: FAULT while switched on only when the
+// APU runs and still gives no power; an APU that is off or starting is no fault.
 double elec_apu_gen_light(const Module& m) {
   const StateStore& s = m.state;
   if (s.APUAvail) return pushbutton_light(m, s.elec_apu_pos ? pushbutton::dark : pushbutton::lower);
-  return pushbutton_light(m, s.elec_apu_pos ? pushbutton::upper : pushbutton::dark);
+  constexpr std::int32_t kApuRunning = 2;
+  const bool fault = s.elec_apu_pos && s.lovh_apu_master_pos == 1 && s.APUStatus == kApuRunning;
+  return pushbutton_light(m, fault ? pushbutton::upper : pushbutton::dark);
 }
 
 // AVAIL while ground power is there, with ON as well while switched on.

@@ -246,6 +246,12 @@ TEST(PanelFaces, EachSelectorPointsAtTheMarkOfItsValue) {
       {0, "DCTL", artwork::Role::DctlRangeKnob, state(&StateStore::dctl_Range),
        {{0, "10"}, {1, "20"}, {2, "40"}, {3, "80"}, {4, "160"}, {5, "320"}}},
       {0, "DCTL", artwork::Role::DctlBaroUnit, state(&StateStore::BaroMode), {{1, "inHg"}, {0, "hPa"}}},
+      // The ECAM panel's four selectors and the ADIRS data selector.
+      {23, "ECAM", artwork::Role::EcamAttKnob, state(&StateStore::ecam_att_pos), {{0, "CPT"}, {1, "NORM"}, {2, "F/O"}}},
+      {23, "ECAM", artwork::Role::EcamAirKnob, state(&StateStore::ecam_air_pos), {{0, "CPT"}, {1, "NORM"}, {2, "F/O"}}},
+      {23, "ECAM", artwork::Role::EcamEisKnob, state(&StateStore::ecam_eis_pos), {{0, "CPT"}, {1, "NORM"}, {2, "F/O"}}},
+      {23, "ECAM", artwork::Role::EcamEcamKnob, state(&StateStore::ecam_ecam_pos), {{0, "CPT"}, {1, "NORM"}, {2, "F/O"}}},
+      {20, "ADIR", artwork::Role::AdirDataSelector, state(&StateStore::adir_data), {{0, "TEST"}, {1, "TK/GS"}, {2, "PPOS"}}},
   };
   for (const Case& c : cases) {
     Panel panel;

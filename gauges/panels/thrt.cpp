@@ -6,6 +6,7 @@
 #include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/panels/lit_overlays.h"
+#include "gauges/panels/toga.h"
 #include "platform/fsapi/fsapi.h"
 #include "runtime/rounding.h"
 
@@ -59,13 +60,18 @@ std::int32_t thrt_lever_value(std::int32_t y) {
   return std::clamp(cut, 0, kTravel) - kReverse;
 }
 
-void thrt_lever1_drag(Module& m, std::int32_t y) { m.panel.send_key_event(event::lever1, thrt_lever_value(y)); }
-void thrt_lever2_drag(Module& m, std::int32_t y) { m.panel.send_key_event(event::lever2, thrt_lever_value(y)); }
-void thrt_both_drag(Module& m, std::int32_t y) {
-  const std::int32_t value = thrt_lever_value(y);
-  m.panel.send_key_event(event::lever1, value);
-  m.panel.send_key_event(event::lever2, value);
+namespace {
+// The levers sent to `value`; at the top of their travel they stand in the TO/GA detent.
+void send_levers(Module& m, std::int32_t value, bool first, bool second) {
+  if (first) m.panel.send_key_event(event::lever1, value);
+  if (second) m.panel.send_key_event(event::lever2, value);
+  if (value >= kTravel - kReverse) toga_lever_in_detent(m);
 }
+}  // namespace
+
+void thrt_lever1_drag(Module& m, std::int32_t y) { send_levers(m, thrt_lever_value(y), true, false); }
+void thrt_lever2_drag(Module& m, std::int32_t y) { send_levers(m, thrt_lever_value(y), false, true); }
+void thrt_both_drag(Module& m, std::int32_t y) { send_levers(m, thrt_lever_value(y), true, true); }
 
 std::int32_t thrt_lever1_mouse(const fsapi::MousePoint* point, std::uint32_t /*flags*/) {
   if (Module* m = current_module()) thrt_lever1_drag(*m, lever_point(point));

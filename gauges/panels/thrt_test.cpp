@@ -15,6 +15,7 @@
 #include "gauges/panels/artwork_pedestal.h"
 #include "gauges/panels/panel_test_support.h"
 #include "gauges/testing/panel.h"
+#include "link/blocks.h"
 #include "platform/draw/draw.h"
 #include "sim/panels.h"
 
@@ -97,6 +98,28 @@ TEST(ThrustLevers, DraggingSendsTheLeverEventsAsThePointerMoves) {
   const auto& throttle = l.panel.sim().key_events().controls().throttle;
   EXPECT_EQ(throttle[0], 5826);
   EXPECT_EQ(throttle[1], 5826);
+}
+
+// A lever dragged into its TO/GA detent (the top of its travel) in the air makes the go-around
+// request, as the TO/GA button does; below the detent, on the ground, or with a request standing,
+// it makes none.
+TEST(ThrustLevers, TheDetentInTheAirRequestsTheGoAround) {
+  const struct {
+    bool ground;
+    int y;
+    std::int32_t standing, want;
+  } cases[] = {{false, 0, 0, 2}, {false, 1, 0, 0}, {true, 0, 0, 0}, {false, 0, 1, 1}};
+  for (const auto& c : cases) {
+    Levers l;
+    auto* fm_panel = l.panel.module().fmc_blocks.mapped<fmlink::FM_Panel>();
+    ASSERT_NE(fm_panel, nullptr);
+    fm_panel->toga = c.standing;
+    l.panel.pin(0x3C, c.ground ? 1 : 0);
+    l.panels.press("THRT", 150, LeverLayout::area_y + c.y);
+    l.panels.move("THRT", 150, LeverLayout::area_y + c.y);
+    l.panels.release("THRT", 150, LeverLayout::area_y + c.y);
+    EXPECT_EQ(fm_panel->toga, c.want) << "ground " << c.ground << ", y " << c.y << ", standing " << c.standing;
+  }
 }
 
 // The lever pictures the last draw showed: the element and where it stood.

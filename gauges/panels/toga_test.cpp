@@ -1,6 +1,6 @@
 // The TO/GA button worked by clicks: the request by the on-ground flag and its cancel, the
-// autothrottle arm event, the autothrust, the link sync, the power rule and the click without
-// the panel block.
+// autothrottle arm event, the simulator's TO/GA engaged in the air, the autothrust, the link
+// sync, the power rule and the click without the panel block.
 #include "gauges/panels/toga.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using testing::Clicks;
 using testing::PanelGauge;
 using Events = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-constexpr std::int32_t kArmAutothrottle = 0x10144;
+constexpr std::int32_t kArmAutothrottle = 0x10144, kTogaToggle = 0x10145;
 
 struct Toga : CentrePedestal {
   PanelGauge toga{panel, "TOGA"};
@@ -49,7 +49,9 @@ TEST(TogaButton, PressedTwiceRequestsThenCancelsAndKeepsTheAutothrust) {
     t.toga.click(Action::TogaButton);
     EXPECT_EQ(t.block()->toga, ground ? 1 : 2) << ground;
     EXPECT_TRUE(t.m().state.aplt_AThr);
-    EXPECT_EQ(testing::events(t.panel), (Events{{kArmAutothrottle, 0}}));
+    // In the air the simulator's TO/GA mode is engaged with it: the go-around thrust at once.
+    EXPECT_EQ(testing::events(t.panel), ground ? (Events{{kArmAutothrottle, 0}})
+                                               : (Events{{kArmAutothrottle, 0}, {kTogaToggle, 0}}));
     EXPECT_EQ(t.performance()->mcp_altitude, 7000.0f) << "the link was synced";
     EXPECT_EQ(t.clicks() - before, (Clicks{1, 0, 0}));
     // Again, with the simulator's autothrottle armed now: no event, the request cancelled.
@@ -88,7 +90,7 @@ TEST(TogaButton, WithoutThePanelBlockTheRestOfTheClickActs) {
   ASSERT_EQ(t.block(), nullptr);
   t.toga.click(Action::TogaButton);
   EXPECT_TRUE(t.m().state.aplt_AThr);
-  EXPECT_EQ(testing::events(t.panel), (Events{{kArmAutothrottle, 0}}));
+  EXPECT_EQ(testing::events(t.panel), (Events{{kArmAutothrottle, 0}, {kTogaToggle, 0}}));
 }
 
 }  // namespace

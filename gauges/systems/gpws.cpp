@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "gauges/frame/sounds.h"
+#include "platform/os.h"
+#include "platform/win/system.h"
 #include "runtime/rounding.h"
 
 namespace pellwick {
@@ -45,10 +48,15 @@ constexpr std::array<Callout, 8> kCallouts{{
     {SoundId::retard, 20, 9, 15},
 }};
 
+// The ground's rise is measured over at least this long (ms), so that the frames' steps of the
+// elevation do not make it jump.
+constexpr std::int64_t kGroundRiseSpanMs = 1000;
+
 // What one GPWS step reads of the simulator.
 struct Reading {
   std::int32_t h = 0;  // feet above the ground
   double v = 0;        // vertical speed, 1/256 m/s
+  double closure = 0;  // the vertical speed less the ground's rise under the aircraft, the same unit
   double airspeed = 0, flaps = 0, gear = 0, engine1 = 0, engine2 = 0, gs_flag = 0, gs_deviation = 0;
 };
 
@@ -61,6 +69,7 @@ class Step {
     if (m_.panel.variable(var::on_ground) != 0) {
       s_.gpws_takeoff_mode = true;
       s_.gpws_config_armed = false;
+      s_.gpws_ground_sampled = false;
       return;
     }
     read();
@@ -91,6 +100,27 @@ class Step {
     r_.engine2 = p.variable(var::engine2);
     r_.gs_flag = p.variable(var::glide_slope_flag);
     r_.gs_deviation = p.variable(var::glide_slope_deviation);
+    r_.closure = r_.v - ground_rise();
+  }
+
+  // The ground's rise under the aircraft, 1/256 m/s (variable 0x02 is in 1/256 m), between
+  // samples at least kGroundRiseSpanMs apart; 0 until two have been taken.
+  double ground_rise() {
+    if (m_.os.win == nullptr) return 0;
+    const double ground = m_.panel.variable(var::ground_altitude);
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(m_.os.win->now()).count();
+    if (!s_.gpws_ground_sampled) {
+      s_.gpws_ground_sampled = true;
+      s_.gpws_ground_rise = 0;
+    } else if (now - s_.gpws_ground_ms >= kGroundRiseSpanMs) {
+      const double rise = (ground - s_.gpws_ground) * 1000.0 / static_cast<double>(now - s_.gpws_ground_ms);
+      s_.gpws_ground_rise = std::isfinite(rise) ? rise : 0;
+    } else {
+      return s_.gpws_ground_rise;
+    }
+    s_.gpws_ground = ground;
+    s_.gpws_ground_ms = now;
+    return s_.gpws_ground_rise;
   }
 
   void play(SoundId id) {
@@ -150,7 +180,8 @@ class Step {
   }
 
   // 6. Mode 2, flaps up: the closure limit grows with the height, up to a ceiling set by the
-  // airspeed.
+  // airspeed. The closure is the vertical speed less the ground's rise: over rising ground it
+  // warns in level flight.
   void terrain_closure() {
     const std::int32_t h = r_.h;
     if (raised_ || h <= 30 || h >= 2450 || !(r_.flaps < kFlapsLanding)) return;
@@ -162,9 +193,9 @@ class Step {
       c = 2000 - whole(h * -1.177);
     else
       return;
-    if (r_.v < -100 - c)
+    if (r_.closure < -100 - c)
       raise(SoundId::pullup, gpws_mode::terrain_closure);
-    else if (r_.v > -100 - c && r_.v < -c)
+    else if (r_.closure > -100 - c && r_.closure < -c)
       raise(SoundId::terrain, gpws_mode::terrain_closure);
   }
 
@@ -173,7 +204,7 @@ class Step {
     const std::int32_t h = r_.h;
     if (raised_ || h <= 200 || h >= 789 || !(r_.flaps >= kFlapsLanding)) return;
     const std::int32_t c = 2000 - whole(h * -1.177);
-    if (r_.v < -c) raise(h > 600 ? SoundId::terrain : SoundId::pullup, gpws_mode::terrain_closure_flaps);
+    if (r_.closure < -c) raise(h > 600 ? SoundId::terrain : SoundId::pullup, gpws_mode::terrain_closure_flaps);
   }
 
   // 8. Mode 4, altitude lost in the take-off phase; latched until the climb resumes.

@@ -185,7 +185,10 @@ TEST_F(GpwsFlight, GearUpThenFlapsShortOfLandingCallTooLowGearFlapsAndTerrain) {
   const Heard& first_terrain = gear_terrain.front();
   EXPECT_NEAR(first_terrain.height, 500 + 8.3333 * (first_terrain.ias - 190), 4) << all_heard();
   EXPECT_EQ(gear_terrain.front().code, gpws_mode::gear);
-  EXPECT_NEAR(gear_alerts.front().height, 500, 4) << all_heard();
+  // From 500 ft, or at the end of the hold of a TOO LOW TERRAIN heard just above it (2.5 s of
+  // the descent, about 45 ft).
+  EXPECT_LE(gear_alerts.front().height, 501) << all_heard();
+  EXPECT_GT(gear_alerts.front().height, 500 - 45) << all_heard();
   EXPECT_EQ(gear_alerts.front().code, gpws_mode::gear);
   for (const Heard& h : heard)
     EXPECT_TRUE(h.sound == terrain || h.sound == gear) << "nothing else: " << all_heard();

@@ -115,6 +115,38 @@ TEST(Gpws, TerrainClosureCeilingFollowsTheAirspeed) {
   for (auto [kt, feet] : cases) EXPECT_EQ(gpws_terrain_ceiling(kt), feet) << kt;
 }
 
+// Modes 2 and 3 see the closure to the ground: level flight over ground rising toward the
+// aircraft warns as a descent at that rate over level ground does, and level flight over level
+// ground warns of nothing.
+TEST(Gpws, TerrainClosureWarnsOfRisingGroundInLevelFlight) {
+  const struct {
+    int feet;
+    double flaps;
+    double rise_fpm;  // the ground's rise under the aircraft
+    std::int32_t alert;
+  } cases[] = {{1000, 0, 0, gpws_mode::none},
+               {1000, 0, 3000, gpws_mode::terrain_closure},
+               {500, 16384, 0, gpws_mode::none},
+               {500, 16384, 2500, gpws_mode::terrain_closure_flaps}};
+  for (const auto& c : cases) {
+    Gpws g;
+    g.panel.pin(0x149, c.flaps);
+    g.vertical_speed(0);
+    double ground_m = 0;
+    std::int32_t alert = gpws_mode::none;
+    for (int i = 0; i < 30 && alert == gpws_mode::none; ++i) {
+      g.panel.advance(100ms);
+      ground_m += c.rise_fpm * 0.3048 / 600.0;
+      g.panel.pin(0x02, ground_m * 256.0);
+      g.panel.pin(0x49, ground_m + (c.feet + 0.5) / kFeetPerMetre);
+      g.m().CalloutHold = false;
+      gpws_step(g.m());
+      alert = g.m().systems.gpws_alert_code;
+    }
+    EXPECT_EQ(alert, c.alert) << c.feet << " ft, ground rising " << c.rise_fpm << " ft/min";
+  }
+}
+
 TEST(Gpws, DontSinkAfterTakeOffRepeatsAfterEachHoldUntilTheClimbResumes) {
   Gpws g;
   g.on_ground(true);

@@ -26,6 +26,13 @@ struct SystemsState {
   bool gpws_takeoff_mode = false;     // the take-off phase
   bool gpws_dont_sink_latch = false;  // an altitude loss after take-off is being repeated
   bool gpws_config_armed = false;     // the gear and flap modes are armed
+  // The ground's elevation under the aircraft (variable 0x02) as last sampled and when (ms of the
+  // window system's clock), and its rate of rise between the last two samples (1/256 m/s, the
+  // vertical speed's unit); the terrain closure modes add it to the vertical speed.
+  bool gpws_ground_sampled = false;
+  double gpws_ground = 0;
+  std::int64_t gpws_ground_ms = 0;
+  double gpws_ground_rise = 0;
   // The radio-altitude callouts 400, 300, 200, 100, 50, 30, 20 and RETARD, each armed until made.
   std::array<bool, 8> gpws_callout_armed{true, true, true, true, true, true, true, true};
   // The altitude alert: the aircraft is between 250 and 1000 ft from the selected altitude.

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/draw/surface_data.h"
+#include "platform/sys/paths.h"
 #include "runtime/cp1252.h"
 #include "runtime/file_read.h"
 #include "runtime/strings.h"
@@ -60,16 +60,23 @@ std::string resolve_face_name(std::string_view face) {
 
 namespace {
 
-// The largest picture the programs draw, a side: a bitmap that declares more is refused before
-// it is decoded, whatever its file holds.
+// The largest picture the programs draw, a side, and the most pixels of one: sixteen times the
+// largest panel or face any image set has (the main panel 1152 x 864, the CDU face 508 x 768).
+// A bitmap that declares more is refused before it is decoded, whatever its file holds: a PNG
+// of a few hundred kilobytes can claim 10000 x 10000, which took seconds and most of a gigabyte.
 constexpr int kLargestPictureSide = 10000;
+constexpr std::int64_t kMostPicturePixels = std::int64_t{4096} * 4096;
 
 std::uint32_t little_endian_32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 
+std::uint32_t little_endian_16(const std::uint8_t* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
+
 // Refuses a bitmap whose header asks for more than it can hold: a side past the largest picture,
-// or an uncompressed BMP whose rows need more bytes than the file has. Nothing is decoded.
+// more pixels than any picture drawn, a BMP compression the decoder does not read (it read any
+// other value, 0xFF000000 among them, as rows it has not got), or a BMP whose rows need more
+// bytes than the file has. Nothing is decoded.
 void check_bitmap_header(std::span<const std::uint8_t> bytes, const std::filesystem::path& name) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw DrawError(name, "not a readable bitmap (no bytes or too many)");
@@ -78,23 +85,46 @@ void check_bitmap_header(std::span<const std::uint8_t> bytes, const std::filesys
     const char* why = stbi_failure_reason();
     throw DrawError(name, std::string("not a readable bitmap (") + (why ? why : "unknown fault") + ")");
   }
+  const std::string size_text = std::to_string(w) + " x " + std::to_string(h) + " pixels";
   if (w <= 0 || h <= 0 || w > kLargestPictureSide || h > kLargestPictureSide)
-    throw DrawError(name, "a bitmap of " + std::to_string(w) + " x " + std::to_string(h) +
-                              " pixels, more than the largest picture drawn (" + std::to_string(kLargestPictureSide) +
-                              " a side)");
-  // BMP: file header (14 bytes), then the info header with the bits per pixel at 28 and the
-  // compression at 30; rows of uncompressed pixels are padded to four bytes.
-  if (bytes.size() >= 34 && bytes[0] == 'B' && bytes[1] == 'M') {
-    const std::uint32_t offset = little_endian_32(&bytes[10]);
-    const std::uint32_t bits = std::uint32_t{bytes[28]} | std::uint32_t{bytes[29]} << 8;
-    const std::uint32_t compression = little_endian_32(&bytes[30]);
-    if (compression == 0 || compression == 3) {
-      const std::uint64_t row = (std::uint64_t{static_cast<std::uint32_t>(w)} * bits + 31) / 32 * 4;
-      const std::uint64_t needed = std::uint64_t{offset} + row * static_cast<std::uint32_t>(h);
-      if (needed > bytes.size())
-        throw DrawError(name, "a bitmap of " + std::to_string(w) + " x " + std::to_string(h) + " pixels needs " +
-                                  std::to_string(needed) + " bytes, its file has " + std::to_string(bytes.size()));
+    throw DrawError(name, "a bitmap of " + size_text + ", more than the largest picture drawn (" +
+                              std::to_string(kLargestPictureSide) + " a side)");
+  if (std::int64_t{w} * h > kMostPicturePixels)
+    throw DrawError(name, "a bitmap of " + size_text + ", more than the " + std::to_string(kMostPicturePixels) +
+                              " pixels of the largest picture drawn");
+  // PNG: after the signature, chunks of a 4-byte length (big-endian), a type, the data and a
+  // checksum. The decoder makes room for a chunk's data by its length before it reads it, so a
+  // chunk claiming more than the file holds (a gigabyte in a file of 78 bytes) is refused here.
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+    // Every chunk whose length and type are there, the last one cut short among them.
+    for (std::size_t at = 8; bytes.size() - at >= 8;) {
+      const std::uint64_t length = std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 |
+                                   std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+      if (length > bytes.size() - at - 8)
+        throw DrawError(name, "a bitmap whose chunk at byte " + std::to_string(at) + " claims " + std::to_string(length) +
+                                  " bytes, more than its file has");
+      if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0 || bytes.size() - at - 8 - length < 4) break;
+      at += 12 + static_cast<std::size_t>(length);
     }
+  }
+  // BMP: file header (14 bytes), then the info header: its size at 14; the OS/2 header of 12
+  // bytes has the bits per pixel at 24 and no compression, the others the bits at 28 and the
+  // compression at 30 (0 none, 3 bit fields; RLE and embedded JPEG or PNG are not read). Rows
+  // are padded to four bytes.
+  if (bytes.size() >= 18 && bytes[0] == 'B' && bytes[1] == 'M') {
+    const std::uint32_t header = little_endian_32(&bytes[14]);
+    if (bytes.size() < (header == 12 ? 26u : 34u)) throw DrawError(name, "not a readable bitmap (its header is cut short)");
+    const std::uint32_t offset = little_endian_32(&bytes[10]);
+    const std::uint32_t bits = little_endian_16(&bytes[header == 12 ? 24 : 28]);
+    const std::uint32_t compression = header == 12 ? 0 : little_endian_32(&bytes[30]);
+    if (compression != 0 && compression != 3)
+      throw DrawError(name, "a bitmap of compression " + std::to_string(compression) +
+                                ", which is not read (only uncompressed and bit-field bitmaps are)");
+    const std::uint64_t row = (std::uint64_t{static_cast<std::uint32_t>(w)} * bits + 31) / 32 * 4;
+    const std::uint64_t needed = std::uint64_t{offset} + row * static_cast<std::uint32_t>(h);
+    if (needed > bytes.size())
+      throw DrawError(name, "a bitmap of " + size_text + " needs " + std::to_string(needed) + " bytes, its file has " +
+                                std::to_string(bytes.size()));
   }
 }
 
@@ -107,9 +137,9 @@ const ImageCache::Entry& ImageCache::load(const std::filesystem::path& file) {
       !fault.empty() && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
     throw DrawError(file, "the bitmap " + fault);
   const auto size = std::filesystem::file_size(file, ec);
-  if (ec) throw DrawError(file, "the bitmap cannot be found");
+  if (ec) throw DrawError(file, "the bitmap cannot be found (" + ec.message() + ")");
   const auto time = std::filesystem::last_write_time(file, ec);
-  if (ec) throw DrawError(file, "the bitmap cannot be read");
+  if (ec) throw DrawError(file, "the bitmap cannot be read (" + ec.message() + ")");
   auto it = entries_.find(file);
   if (it != entries_.end() && it->second.size == size && it->second.time == time) return it->second;
 
@@ -943,10 +973,29 @@ void Surface::draw_text_centred(double cx, double cy, const Font& font, std::str
   cairo_restore(cr);
 }
 
+namespace {
+
+// A picture's bytes written to the file the user names: whole or not at all, and never renamed
+// over a device, a FIFO or a folder (a device or a FIFO that is read takes the bytes as they
+// stand).
+void write_picture_file(const std::filesystem::path& file, std::string_view bytes) {
+  const platform::FileWrite written = platform::write_file(file, bytes, platform::WriteTarget::or_device);
+  if (!written.ok()) throw DrawError(file, written.error);
+}
+
+cairo_status_t append_png_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 void Surface::write_png(const std::filesystem::path& file) const {
   cairo_surface_flush(d_->surface);
-  const cairo_status_t status = cairo_surface_write_to_png(d_->surface, file.c_str());
+  std::string png;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(d_->surface, append_png_bytes, &png);
   if (status != CAIRO_STATUS_SUCCESS) throw DrawError(file, cairo_status_to_string(status));
+  write_picture_file(file, png);
 }
 
 void Surface::write_bmp(const std::filesystem::path& file) const {
@@ -983,10 +1032,7 @@ void Surface::write_bmp(const std::filesystem::path& file) const {
       dst[3 * x + 2] = (v >> 16) & 255;
     }
   }
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  if (!f) throw DrawError(file, "the bitmap cannot be written");
-  f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  if (!f) throw DrawError(file, "the bitmap cannot be written");
+  write_picture_file(file, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
 }
 
 void Surface::attach_log(DrawLog* log) { d_->log = log; }

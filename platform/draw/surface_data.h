@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "platform/draw/draw.h"
+#include "platform/draw/font_caches.h"
 #include "platform/draw/smooth_raster.h"
 
 namespace platform::draw {
 
 inline constexpr double kPixelsPerPoint = 96.0 / 72.0;
-
-// Cairo and fontconfig keep their font caches for the life of the process; they are handed
-// back at exit so that a leak checker sees only real leaks. Called before any font is made.
-void release_font_caches_at_exit();
 
 inline void set_source(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 

@@ -308,6 +308,45 @@ TEST(Bitmaps, ABitmapAskingMoreThanItHoldsIsRefusedBeforeDecoding) {
   EXPECT_EQ(Surface::load_bitmap(dir / "whole.BMP").width(), 40);
 }
 
+// A bitmap is bounded by what it decodes to, whatever its header's other fields say: a 54-byte
+// BMP whose compression was 0xFF000000 passed the row check (made for uncompressed ones only)
+// and was decoded at 10000 x 10000 in seconds and 853 MB; a PNG's header within the 10000 a
+// side cost as much. Both are refused by the pixels a picture may have, the BMP by its
+// compression too; what the faces and panels need still loads.
+TEST(Bitmaps, ABitmapIsBoundedByTheSizeItDecodesTo) {
+  const auto refused = [](const std::string& bytes, const char* why) {
+    const std::span<const std::uint8_t> in(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    try {
+      (void)Surface::decode_bitmap(in, "picture");
+      ADD_FAILURE() << why << ": decoded";
+    } catch (const DrawError& e) {
+      EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+    }
+  };
+  const auto with_compression = [](std::string bytes, std::uint32_t compression) {
+    for (int i = 0; i < 4; ++i) bytes[30 + static_cast<std::size_t>(i)] = static_cast<char>(compression >> (8 * i));
+    return bytes;
+  };
+  refused(with_compression(bmp_header(10000, 10000, 0), 0xFF000000u), "more than the 16777216 pixels");
+  // The decoder reads a compression value with its top bit set as no compression at all.
+  for (const std::uint32_t compression : {0xFF000000u, 0x80000000u, 0xFFFFFFFFu})
+    refused(with_compression(bmp_header(40, 40, 40 * 40 * 3), compression),
+            ("a bitmap of compression " + std::to_string(compression) + ", which is not read").c_str());
+  // Run lengths and embedded pictures are refused too.
+  for (const std::uint32_t compression : {1u, 2u, 4u, 5u}) refused(with_compression(bmp_header(40, 40, 40 * 40 * 3), compression), "picture: ");
+
+  // A PNG's header alone: signature and image header of 8000 x 8000 (the checksum is not read).
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const std::uint32_t side : {8000u, 8000u})
+    for (int i = 3; i >= 0; --i) png.push_back(static_cast<char>(side >> (8 * i)));
+  png += std::string("\x08\x02\0\0\0", 5) + std::string(4, '\0');
+  refused(png, "a bitmap of 8000 x 8000 pixels, more than the 16777216 pixels");
+
+  // The largest face and panel pictures load.
+  const std::string face = bmp_header(508, 768, static_cast<std::size_t>((508 * 3 + 3) / 4 * 4) * 768);
+  EXPECT_EQ(Surface::decode_bitmap({reinterpret_cast<const std::uint8_t*>(face.data()), face.size()}, "face").width(), 508);
+}
+
 TEST(Bitmaps, TheCacheFollowsAChangedFile) {
   const testkit::TempFolder temp("draw_test");
   const auto& dir = temp.path();

@@ -16,9 +16,21 @@ namespace platform::fsuipc {
 
 std::string session_endpoint(std::string_view session) { return std::string(session) + "fsuipc"; }
 
+bool session_served(std::string_view session) {
+  sockaddr_un address;
+  socklen_t length = 0;
+  if (!wire::make_address(session_endpoint(session), address, length)) return false;
+  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  const bool taken = ::bind(probe, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno == EADDRINUSE;
+  ::close(probe);
+  return taken;
+}
+
 struct Server::Connection {
   int fd = -1;
   bool greeted = false;
+  bool ended = false;  // the client closed its side
   std::vector<std::uint8_t> input;
   ~Connection() {
     if (fd >= 0) ::close(fd);
@@ -136,7 +148,10 @@ void Server::serve(std::chrono::milliseconds wait) {
   std::vector<bool> keep(connections_.size(), true);
   for (std::size_t i = 0; i < connections_.size(); ++i) {
     if (fds[i + 2].revents == 0) continue;
-    keep[i] = receive_from(*connections_[i]) && handle_frames(*connections_[i]);
+    // What came before the client closed its side is answered first, then the connection goes.
+    Connection& connection = *connections_[i];
+    const bool open = receive_from(connection);
+    keep[i] = handle_frames(connection) && open && !connection.ended;
     if (drop_requested_.exchange(false)) {
       close_all();
       return;
@@ -172,7 +187,10 @@ bool Server::receive_from(Connection& connection) {
       if (connection.input.size() > sizeof(wire::FrameHeader) + wire::kMaxFrameBody + sizeof chunk) return false;
       continue;
     }
-    if (n == 0) return false;  // the client closed
+    if (n == 0) {  // the client closed its side: what came is still answered
+      connection.ended = true;
+      return true;
+    }
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }

@@ -17,6 +17,9 @@ namespace platform::fsuipc {
 
 // The endpoint name of a session's simulator: the session followed by "fsuipc".
 std::string session_endpoint(std::string_view session);
+// Whether a simulator serves the session now: its endpoint is taken. Nothing is disturbed: the
+// name is only tried, never connected to.
+bool session_served(std::string_view session);
 
 class Server {
  public:

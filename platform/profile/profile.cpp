@@ -256,7 +256,7 @@ bool write_private_profile_strings(const std::string& section,
   const std::string nl = f.crlf ? "\r\n" : "\n";
   std::string text = f.bom;
   for (const auto& line : f.lines) text += line + nl;
-  return write_file_atomically(file, text);
+  return write_file(file, text).ok();
 }
 
 }  // namespace platform

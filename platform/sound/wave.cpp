@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "runtime/file_read.h"
@@ -137,16 +136,11 @@ Wave parse_wave(std::span<const std::uint8_t> image, std::string_view name) {
 }
 
 Wave read_wave_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw WaveError(path.string() + ": no such file");
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) throw WaveError(path.string() + ": cannot be read");
-  if (size > runtime::kDataFileLimit)
-    throw WaveError(path.string() + ": larger than " + std::to_string(runtime::kDataFileLimit) + " bytes");
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size())))
-    throw WaveError(path.string() + ": cannot be read");
+  // A regular file within the data files' limit, read without waiting on a FIFO; a fault says
+  // what the system said.
+  const runtime::FileRead read = runtime::read_regular_file(path, runtime::kDataFileLimit);
+  if (!read.ok()) throw WaveError(path.string() + ": " + read.error);
+  const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size());
   return parse_wave(image, path.string());
 }
 

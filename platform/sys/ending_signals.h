@@ -1,9 +1,11 @@
 #pragma once
-// Interrupt (Ctrl-C), terminate and hang-up as requests to end the program in order. Made first
-// thing in main, before any thread starts: the signals are then held for the whole process, and
-// the event loop asks whether one came (now and then, or when the descriptor says one is
-// there), so the program ends through its own exit path on its own thread, never in the
-// middle of a drawing or a write.
+// Interrupt (Ctrl-C), terminate, hang-up, alarm and the two user signals as requests to end the
+// program in order. Made first thing in main, before any thread starts: the signals are then
+// held for the whole process, and the event loop asks whether one came (now and then, or when
+// the descriptor says one is there), so the program ends through its own exit path on its own
+// thread, never in the middle of a drawing or a write (and never with its shared objects left
+// behind, as each signal's default action would leave them). A broken pipe is ignored: the
+// write that met it fails and says so instead.
 
 namespace platform {
 
@@ -25,5 +27,9 @@ class EndingSignals {
  private:
   int fd_ = -1;
 };
+
+// Whether one of the ending signals waits to be taken, held by this thread; nothing is taken.
+// A long load or a write that waits on a reader asks it, to stop early and let the program end.
+bool ending_signal_pending();
 
 }  // namespace platform

@@ -1,15 +1,19 @@
 #include "platform/sys/paths.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <fstream>
+#include <cstring>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
+#include "platform/sys/ending_signals.h"
+#include "runtime/file_read.h"
 #include "runtime/strings.h"
 
 namespace platform {
@@ -128,27 +132,105 @@ bool is_plain_file_name(std::string_view name) {
   return name.find("..") == std::string_view::npos;
 }
 
-bool write_file_atomically(const fs::path& path, std::string_view bytes) {
-  const fs::path temp = path.parent_path() / (path.filename().string() + ".tmp" + std::to_string(::getpid()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
+namespace {
+
+std::string system_says(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
+
+// What a symbolic link at `path` names, link after link; `path` itself when it is no link (or
+// does not exist). Empty with `error` set for a loop or a link that cannot be read.
+fs::path followed(const fs::path& path, std::string& error) {
+  fs::path file = path;
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    if (links == 40) {
+      error = "is a chain of symbolic links too long to follow";
+      return {};
+    }
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(file, ec);
+    if (ec) {
+      error = "is a symbolic link that cannot be read (" + ec.message() + ")";
+      return {};
+    }
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+}
+
+// Writes all of `bytes` to `fd`; waits while a FIFO's reader is behind, and stops when an ending
+// signal is pending. Empty when written.
+std::string write_all(int fd, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      if (ending_signal_pending()) return "was not written whole: an ending signal came while its reader waited";
+      pollfd ready{fd, POLLOUT, 0};
+      ::poll(&ready, 1, 100);
+    } else if (n < 0 && errno != EINTR) {
+      return system_says("cannot be written");
+    } else if (n == 0) {
+      errno = EIO;
+      return system_says("cannot be written");
     }
   }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
+  return {};
+}
+
+// A regular file (or a new one) replaced through a temporary file beside it: the old file stays
+// until the new one is whole. An existing file keeps its permissions.
+std::string write_replacing(const fs::path& file, std::string_view bytes) {
+  // Named by the process and a count of its writes, so that two threads never share one.
+  static std::atomic<unsigned> writes{0};
+  const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".part-" + std::to_string(::getpid()) +
+                                              "-" + std::to_string(writes++));
+  ::unlink(temp.c_str());  // one left by an ended run of the same id
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return system_says("cannot be written");
+  struct stat old {};
+  if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  std::string error = write_all(fd, bytes);
+  if (::close(fd) != 0 && error.empty()) error = system_says("cannot be written");
+  if (error.empty() && ::rename(temp.c_str(), file.c_str()) != 0) error = system_says("cannot be replaced");
+  if (!error.empty()) ::unlink(temp.c_str());
+  return error;
+}
+
+// A character device or a FIFO written as it stands, without creating or truncating anything.
+std::string write_into(const fs::path& file, std::string_view bytes, bool fifo) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // Opening a FIFO without waiting fails when no program reads it: there is nobody to wait for.
+    if (fifo && errno == ENXIO) return system_says("is a FIFO that no program reads");
+    return system_says("cannot be opened for writing");
   }
-  return true;
+  std::string error = write_all(fd, bytes);
+  if (::close(fd) != 0 && error.empty()) error = system_says("cannot be written");
+  return error;
+}
+
+}  // namespace
+
+FileWrite write_file(const fs::path& path, std::string_view bytes, WriteTarget target) {
+  FileWrite result;
+  const fs::path file = followed(path, result.error);
+  if (!result.ok()) return result;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno != ENOENT) result.error = system_says("cannot be examined");
+    else result.error = write_replacing(file, bytes);
+  } else if (S_ISREG(st.st_mode)) {
+    result.error = write_replacing(file, bytes);
+  } else if (S_ISDIR(st.st_mode)) {
+    result.error = "is a folder";
+  } else if (target == WriteTarget::or_device && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    result.error = write_into(file, bytes, S_ISFIFO(st.st_mode));
+  } else {
+    result.error = runtime::regular_file_fault(file);
+  }
+  if (!result.ok() && file != path) result.error += " (" + path.string() + " names " + file.string() + ")";
+  return result;
 }
 
 bool append_file(const fs::path& path, std::string_view bytes) {

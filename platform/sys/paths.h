@@ -30,9 +30,31 @@ std::filesystem::path program_folder();
 // True when `name` is a plain file name: no folder parts, no "..", no drive, not empty.
 bool is_plain_file_name(std::string_view name);
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a rename, so a
-// reader never sees half a file. Returns false (and leaves the old file) on any failure.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// What a write may do with a target that is not a regular file.
+enum class WriteTarget {
+  // A program's own file (settings, plans, data tables): anything but a regular file (a folder,
+  // a device, a FIFO) is refused with its kind.
+  regular_only,
+  // A file the user names for a tool's output (a picture, a table): a character device or a
+  // FIFO that a program reads takes the bytes as they are written, as a shell's redirection
+  // gives them (/dev/stdout, /dev/null, a pipe); a folder or a block device is refused.
+  or_device,
+};
+
+// How a write went: empty when written, else what went wrong in the system's words ("cannot be
+// written (No space left on device)", "is a folder").
+struct FileWrite {
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Writes `bytes` to `path`. A symbolic link is followed to what it names and stays a link; a
+// regular file (or none) is written through a temporary file in its folder and a rename, so
+// that a reader never sees half a file and a failed write leaves the old one. Nothing that is
+// not a regular file is ever renamed over. A write into a device or FIFO that cannot go on
+// stops when an ending signal (platform/sys/ending_signals.h) is pending.
+FileWrite write_file(const std::filesystem::path& path, std::string_view bytes,
+                     WriteTarget target = WriteTarget::regular_only);
 
 // Appends `bytes` to the end of `path`, creating the file when it is missing. False when the
 // file cannot be opened or written.

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <system_error>
 #include <thread>
@@ -81,7 +82,11 @@ pid_t RealProcess::shell_execute(const ShellRequest& request) {
   const fs::path path = shell_program_path(here, request.program);
   const fs::path folder = request.folder.empty() ? here : request.folder;
   std::error_code error;
-  if (request.program.empty() || !fs::is_regular_file(path, error)) return 0;
+  set_shell_failure({});
+  if (request.program.empty() || !fs::is_regular_file(path, error)) {
+    set_shell_failure(path.string() + " is missing or is not a regular file");
+    return 0;
+  }
 
   std::vector<std::string> words{path.string()};
   for (auto& w : parameter_words(request.parameters)) words.push_back(std::move(w));
@@ -92,18 +97,26 @@ pid_t RealProcess::shell_execute(const ShellRequest& request) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  // The program starts with no signal blocked, whatever this process blocks for itself.
+  // The program starts with no signal blocked and a broken pipe's default action, whatever this
+  // process holds or ignores for itself.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
   const int result = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (result != 0) return 0;
+  if (result != 0) {
+    set_shell_failure(path.string() + " cannot be started (" + std::strerror(result) + ")");
+    return 0;
+  }
   started_.push_back(pid);
   return pid;
 }
@@ -173,6 +186,7 @@ pid_t HeadlessProcess::shell_execute(const ShellRequest& request) {
   ShellRequest recorded = request;
   if (recorded.folder.empty()) recorded.folder = folder_;
   shell_requests_.push_back(recorded);
+  set_shell_failure({});
   return shell_handler_ ? shell_handler_(recorded) : 0;
 }
 

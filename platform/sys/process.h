@@ -65,6 +65,10 @@ class Process {
   // Starts a program. Returns the started process's id, or 0 when the program is missing or
   // cannot be started.
   virtual pid_t shell_execute(const ShellRequest& request) = 0;
+  // Why the last shell_execute started nothing, as the shell or the program said it ("is
+  // missing", a start-up's message naming its file); empty when it started one or nobody said.
+  const std::string& shell_failure() const { return shell_failure_; }
+  void set_shell_failure(std::string why) { shell_failure_ = std::move(why); }
   // Whether a program shell_execute started is still running; `exit_code` gets its exit code
   // (128 + the signal) when it has ended and the code is known, else it is left alone. A process
   // that cannot tell counts as running.
@@ -75,6 +79,7 @@ class Process {
 
  private:
   std::string session_;
+  std::string shell_failure_;
 };
 
 class RealProcess final : public Process {
@@ -85,7 +90,8 @@ class RealProcess final : public Process {
   void unset_env(const std::string& name) override;
   std::filesystem::path current_folder() const override;
   void set_current_folder(const std::filesystem::path& folder) override;
-  // The program starts in its folder with no signal blocked, with this process's environment.
+  // The program starts in its folder with no signal blocked (a broken pipe kills it again, as by
+  // default), with this process's environment.
   pid_t shell_execute(const ShellRequest& request) override;
   // A child that has ended is collected here (or was by someone else: then without its code).
   bool running(pid_t pid, int& exit_code) override;

@@ -170,6 +170,9 @@ class HeadlessSystem final : public System {
   bool scroll_lock_on() const override { return scroll_lock_; }
   void beep() override { ++beeps_; }
   int beeps() const { return beeps_; }  // how often the bell rang
+  // A game controller as a test holds it (none until set).
+  void set_game_controller(std::optional<ControllerState> controller) { controller_ = std::move(controller); }
+  std::optional<ControllerState> game_controller() override { return controller_; }
 
  private:
   static constexpr WindowHandle kDesktop = 1;
@@ -200,6 +203,7 @@ class HeadlessSystem final : public System {
   void destroy(const std::shared_ptr<Window>& w);
   void key(bool down, int scan_code, int shift);
 
+  std::optional<ControllerState> controller_;
   ProcessId pid_;
   Duration now_{0};
   std::chrono::system_clock::time_point wall_at_zero_;

@@ -2,11 +2,10 @@
 #include "platform/win/rich_text.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "runtime/cp1252.h"
+#include "runtime/file_read.h"
 
 namespace platform::win {
 
@@ -272,16 +271,13 @@ std::string RichDocument::plain_text() const {
 RichDocument parse_rich_text(std::string_view rtf) { return Parser(rtf).parse(); }
 
 RichDocument read_rich_text_file(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) throw RichTextError(file.string() + ": cannot be read (" + ec.message() + ")");
-  if (size > kMaxRichTextBytes) throw RichTextError(file.string() + ": too large for a help text");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw RichTextError(file.string() + ": cannot be opened");
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw RichTextError(file.string() + ": cannot be read");
+  // A regular file within a help text's limit, read without waiting on a FIFO; a fault says what
+  // the system said.
+  const runtime::FileRead read = runtime::read_regular_file(file, kMaxRichTextBytes);
+  if (read.fault == runtime::ReadFault::too_large) throw RichTextError(file.string() + ": too large for a help text");
+  if (!read.ok()) throw RichTextError(file.string() + ": " + read.error);
   try {
-    return parse_rich_text(bytes);
+    return parse_rich_text(read.bytes);
   } catch (const RichTextError& e) {
     throw RichTextError(file.string() + ": " + e.what());
   }

@@ -51,6 +51,10 @@ int shift_from_mods(SDL_Keymod mods) {
   return shift;
 }
 
+static_assert(SDL_CONTROLLER_BUTTON_A == controller_button::a &&
+              SDL_CONTROLLER_BUTTON_LEFTSHOULDER == controller_button::left_shoulder &&
+              SDL_CONTROLLER_BUTTON_DPAD_RIGHT == controller_button::dpad_right);
+
 // How much later than its due time a timer may fire, to fire with another: about the system
 // tick that a form's timer on the original platform fired on anyway (15.6 ms).
 constexpr Duration kTimerSlack{15};
@@ -59,7 +63,9 @@ class SdlSystem final : public System {
  public:
   explicit SdlSystem(std::string session)
       : start_(std::chrono::steady_clock::now()),
-        keys_(x_, std::move(session), [this](WindowHandle window) { return ours(window) != nullptr; }) {}
+        keys_(x_, session, [this](WindowHandle window) { return ours(window) != nullptr; }) {
+    x_.set_session(std::move(session));
+  }
 
   ~SdlSystem() override {
     keys_.withdraw();
@@ -69,6 +75,8 @@ class SdlSystem final : public System {
     // Errors of requests on windows that went meanwhile must reach our handler, not the one
     // SDL puts back when it quits (that one ends the process).
     x_.sync();
+    if (controller_ != nullptr) SDL_GameControllerClose(controller_);
+    if (controllers_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ignore_x_errors();
     // The key hook's windows and then our own connection go with the members.
@@ -276,6 +284,7 @@ class SdlSystem final : public System {
     std::string name = spec.window_class;
     XClassHint hint{name.data(), name.data()};
     XSetClassHint(sdl_display, static_cast<::Window>(w->handle), &hint);
+    x_.mark_session(sdl_display, w->handle);
     XFlush(sdl_display);
     windows_.emplace(w->handle, w);
     by_sdl_id_[SDL_GetWindowID(sdl)] = w->handle;
@@ -420,6 +429,10 @@ class SdlSystem final : public System {
     return x_.find_child_window(parent, window_class, title);
   }
 
+  std::vector<WindowHandle> windows_of_class(std::string_view window_class) const override {
+    return x_.windows_of_class(window_class);
+  }
+
   bool window_exists(WindowHandle window) const override { return x_.exists(window); }
 
   ProcessId window_process(WindowHandle window) const override {
@@ -508,7 +521,47 @@ class SdlSystem final : public System {
 
   bool scroll_lock_on() const override { return keys_.scroll_lock_on(); }
 
+  // ---- game controller ----
+
+  std::optional<ControllerState> game_controller() override {
+    if (!controllers_started_) {
+      // Controllers are read without a display: their events are not needed, only their state.
+      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+      SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return std::nullopt;
+      controllers_started_ = true;
+    }
+    SDL_GameControllerUpdate();
+    if (controller_ != nullptr && !SDL_GameControllerGetAttached(controller_)) {
+      SDL_GameControllerClose(controller_);
+      controller_ = nullptr;
+    }
+    if (controller_ == nullptr) {
+      for (int i = 0; i < SDL_NumJoysticks() && controller_ == nullptr; ++i)
+        if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
+      if (controller_ == nullptr) return std::nullopt;
+    }
+    const auto axis = [this](SDL_GameControllerAxis a) {
+      return std::clamp(SDL_GameControllerGetAxis(controller_, a) / 32767.0, -1.0, 1.0);
+    };
+    ControllerState c;
+    const char* name = SDL_GameControllerName(controller_);
+    c.name = name != nullptr ? name : "";
+    c.left_x = axis(SDL_CONTROLLER_AXIS_LEFTX);
+    c.left_y = axis(SDL_CONTROLLER_AXIS_LEFTY);
+    c.right_x = axis(SDL_CONTROLLER_AXIS_RIGHTX);
+    c.right_y = axis(SDL_CONTROLLER_AXIS_RIGHTY);
+    c.left_trigger = std::max(0.0, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    c.right_trigger = std::max(0.0, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    for (int b = 0; b <= controller_button::dpad_right; ++b)
+      if (SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(b)) != 0) c.buttons |= 1u << b;
+    return c;
+  }
+
  private:
+  bool controllers_started_ = false;
+  SDL_GameController* controller_ = nullptr;
+
   struct Window {
     WindowHandle handle = 0;
     SDL_Window* sdl = nullptr;

@@ -100,6 +100,19 @@ struct KeyHookEvent {
 };
 using KeyHook = std::function<void(KeyHookEvent&)>;
 
+// A game controller (joystick or gamepad) as SDL's game-controller interface maps it: sticks
+// -1..1 (x right, y down positive), triggers 0..1, and the buttons held.
+struct ControllerState {
+  std::string name;
+  double left_x = 0, left_y = 0, right_x = 0, right_y = 0;
+  double left_trigger = 0, right_trigger = 0;
+  std::uint32_t buttons = 0;  // bit 1 << controller_button::...
+};
+namespace controller_button {
+constexpr int a = 0, b = 1, x = 2, y = 3, back = 4, guide = 5, start = 6, left_stick = 7, right_stick = 8;
+constexpr int left_shoulder = 9, right_shoulder = 10, dpad_up = 11, dpad_down = 12, dpad_left = 13, dpad_right = 14;
+}  // namespace controller_button
+
 enum class PointerShape { Arrow, SizeNS, SizeWE, Hand, HandPlus, HandMinus };
 
 // ---- our windows --------------------------------------------------------------------------
@@ -222,6 +235,12 @@ class System {
   // One of our own top-level windows of the class (0 when none), found in our own records,
   // without asking the display: cheap enough for a timer's every tick.
   virtual WindowHandle find_own_window(std::string_view window_class) const = 0;
+  // The top-level windows of the class whatever their cockpit session (find_window finds only
+  // our own session's): where other cockpits' windows stand.
+  virtual std::vector<WindowHandle> windows_of_class(std::string_view window_class) const {
+    const WindowHandle found = find_window(window_class, "");
+    return found != 0 ? std::vector<WindowHandle>{found} : std::vector<WindowHandle>{};
+  }
   virtual bool window_exists(WindowHandle window) const = 0;
   virtual ProcessId window_process(WindowHandle window) const = 0;  // 0 when unknown
   // Screen rectangle of the window (its client area); nullopt when there is no such window.
@@ -272,6 +291,10 @@ class System {
 
   // The desktop's bell: a short warning sound (nothing where there is no display).
   virtual void beep() = 0;
+
+  // The first game controller plugged in, as it stands now; nothing when there is none (or no
+  // way to read one). The real backend opens one when it appears and lets it go when it goes.
+  virtual std::optional<ControllerState> game_controller() { return std::nullopt; }
 };
 
 // The real backend. SDL is started on first need (a window, a look at the keyboard), with its

@@ -103,6 +103,27 @@ bool matches(Display* d, ::Window w, std::string_view window_class, std::string_
   return title.empty() || title_of(d, w) == title;
 }
 
+constexpr const char* kSessionProperty = "_COCKPIT_SESSION";
+
+// The session a window carries; nothing when it carries none.
+std::optional<std::string> session_of(Display* d, ::Window w) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(d, kSessionProperty, False);
+  if (XGetWindowProperty(d, w, property, 0, 256, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+          Success ||
+      type == None) {
+    if (data) XFree(data);
+    return std::nullopt;
+  }
+  std::string session;
+  if (data && format == 8) session.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  return session;
+}
+
 }  // namespace
 
 void ignore_x_errors() { XSetErrorHandler(ignore_x_error); }
@@ -161,20 +182,59 @@ Rect XWindows::screen_rect() const {
   return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
 }
 
+void XWindows::mark_session(Display* d, WindowHandle window) const {
+  if (!d) return;
+  const Atom property = XInternAtom(d, kSessionProperty, False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XChangeProperty(d, static_cast<::Window>(window), property, utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(session_.data()), static_cast<int>(session_.size()));
+}
+
+bool XWindows::same_session(Display* d, ::Window w) const {
+  const auto session = session_of(d, w);
+  return !session || *session == session_;
+}
+
+namespace {
+
+// The top-level windows of the desktop that `take` accepts (a window manager's frame looked into:
+// the program's window is just inside it).
+template <typename Take>
+void each_top_level(Display* d, Take take) {
+  for (::Window top : children(d, DefaultRootWindow(d))) {
+    if (has_class(d, top)) {
+      if (take(top)) return;
+      continue;
+    }
+    for (::Window inner : children(d, top))
+      if (has_class(d, inner) && take(inner)) return;
+  }
+}
+
+}  // namespace
+
 WindowHandle XWindows::find_window(std::string_view window_class, std::string_view title) const {
   Display* d = display();
   if (!d) return 0;
   sync_ours();
-  for (::Window top : children(d, DefaultRootWindow(d))) {
-    if (has_class(d, top)) {
-      if (matches(d, top, window_class, title)) return top;
-      continue;
-    }
-    // A window manager's frame: the program's window is just inside it.
-    for (::Window inner : children(d, top))
-      if (has_class(d, inner) && matches(d, inner, window_class, title)) return inner;
-  }
-  return 0;
+  ::Window found = 0;
+  each_top_level(d, [&](::Window w) {
+    if (matches(d, w, window_class, title) && same_session(d, w)) found = w;
+    return found != 0;
+  });
+  return found;
+}
+
+std::vector<WindowHandle> XWindows::windows_of_class(std::string_view window_class) const {
+  std::vector<WindowHandle> found;
+  Display* d = display();
+  if (!d) return found;
+  sync_ours();
+  each_top_level(d, [&](::Window w) {
+    if (matches(d, w, window_class, "")) found.push_back(w);
+    return false;
+  });
+  return found;
 }
 
 WindowHandle XWindows::find_child_window(WindowHandle parent, std::string_view window_class,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,7 +49,14 @@ class XWindows {
   bool gone(WindowHandle window) const;    // a display, and the window is not on it
   WindowHandle desktop_window() const;
   Rect screen_rect() const;
+  // The cockpit session of this process's windows: each of ours carries it (mark_session), and
+  // find_window passes over a window that carries another, so that two cockpits on one desktop
+  // never find each other's windows. A window that carries none (another program's) is found.
+  void set_session(std::string session) { session_ = std::move(session); }
+  void mark_session(Display* d, WindowHandle window) const;
   WindowHandle find_window(std::string_view window_class, std::string_view title) const;
+  // Top-level windows of the class in any session: how many cockpits' windows stand there.
+  std::vector<WindowHandle> windows_of_class(std::string_view window_class) const;
   WindowHandle find_child_window(WindowHandle parent, std::string_view window_class, std::string_view title) const;
   ProcessId window_process(WindowHandle window) const;
   std::optional<Rect> window_rect(WindowHandle window) const;
@@ -103,6 +111,8 @@ class XWindows {
   // Asks the server for the notices both watches of the window want.
   void select(WindowHandle window);
 
+  bool same_session(Display* d, ::Window w) const;
+  std::string session_;
   mutable Display* x_ = nullptr;  // our own connection: other processes' windows
   mutable bool x_failed_ = false;
   Display* sdl_ = nullptr;        // SDL's connection: our windows

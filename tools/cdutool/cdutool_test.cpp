@@ -3,6 +3,7 @@
 // program folder as it was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/ipc/ipc_test_support.h"
 #include "runtime/cp1252.h"
 #include "link/gauge_blocks.h"
+#include "testkit/testkit.h"
 
 namespace {
 
@@ -241,6 +243,44 @@ TEST_F(CduTool, ThePictureIsTheOneTheTestCockpitDraws) {
   compare(0, 350, 508, 768);  // the keys
   EXPECT_EQ(differing, 0);
   EXPECT_GT(text_pixels, 200);
+}
+
+// The picture never replaces what is not a regular file. Run as root, --png /dev/full exited 0
+// and put a regular file holding the picture in the device's place; a link given as the path
+// became a file. Here in the test's own folder: a FIFO nobody reads is refused and stays, a link
+// is followed and stays a link, a link to the full device fails with the reason, a folder is
+// refused; each failure exits non-zero naming the file.
+TEST_F(CduTool, APictureNeverReplacesWhatIsNotARegularFile) {
+  const ProgramFolder shots("cdutool_png_targets");
+  const fs::path fifo = shots.root() / "fifo.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ToolRun to_fifo = cdutool("6L --png " + shell_quoted(fifo));
+  EXPECT_EQ(to_fifo.status, 1) << to_fifo.out;
+  EXPECT_THAT(to_fifo.out, HasSubstr("fifo.png: is a FIFO that no program reads (No such device or address)"));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  const fs::path target = shots.root() / "picture.png", link = shots.root() / "link.png";
+  lunavex::testing::write_file(target, "old");
+  fs::create_symlink(target, link);
+  const ToolRun through_link = cdutool("6L --png " + shell_quoted(link));
+  ASSERT_EQ(through_link.status, 0) << through_link.out;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_THAT(read_file(target), StartsWith("\x89PNG"));
+
+  fs::create_directory(shots.root() / "folder.png");
+  const ToolRun to_folder = cdutool("6L --png " + shell_quoted(shots.root() / "folder.png"));
+  EXPECT_EQ(to_folder.status, 2) << to_folder.out;
+  EXPECT_THAT(to_folder.out, HasSubstr("is a folder"));
+
+  if (const std::string fault = testkit::character_device_fault("/dev/full"); !fault.empty())
+    GTEST_SKIP() << fault << ": the full device's case is left out";
+  const fs::path full = shots.root() / "full.png";
+  fs::create_symlink("/dev/full", full);
+  const ToolRun to_full = cdutool("6L --png " + shell_quoted(full));
+  EXPECT_EQ(to_full.status, 1) << to_full.out;
+  EXPECT_THAT(to_full.out, HasSubstr("cannot be written (No space left on device)"));
+  EXPECT_TRUE(fs::is_symlink(full));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST_F(CduTool, ItLinksTheSessionsBlocksWhenThereAndTouchesNothingElse) {

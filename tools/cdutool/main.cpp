@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "fmc/core/testing/cockpit.h"
+#include "platform/fsuipc/server.h"
 #include "platform/os.h"
+#include "platform/sys/environment.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "tools/cdutool/cdu_screen.h"
@@ -34,7 +36,8 @@ void print_help() {
          "database, IDENT page), without a display and with a simulator of its own, runs the steps\n"
          "in order on the FMC's clock and prints the CDU screen. DIR defaults to the program folder\n"
          "of the build's simulator root. The gauge module's shared blocks of the session named by\n"
-         "COCKPIT_SESSION are linked when they exist (`linktool create`), as the program links them.\n"
+         "COCKPIT_SESSION are linked when they exist (`linktool create`), as the program links them;\n"
+         "beside a cockpit that a simulator serves in that session the FMC runs in a session of its own.\n"
          "\n"
          "Steps:\n"
          "  KEY           press and release a CDU key\n"
@@ -118,20 +121,6 @@ void check_places(const Options& o) {
   }
 }
 
-// The picture goes to a file beside the target first, so a failed write leaves no part of one.
-void write_picture(const lunavex::testing::Cockpit& cockpit, const fs::path& file) {
-  fs::path partial = file;
-  partial += ".part-" + std::to_string(::getpid());
-  try {
-    cockpit.write_png(partial);
-    fs::rename(partial, file);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    throw;
-  }
-}
-
 void print_screen(lunavex::testing::Cockpit& cockpit, bool json, bool& printed_before) {
   const auto screen = cdutool::read_screen(cockpit);
   if (json) {
@@ -163,19 +152,15 @@ int run(const Options& o) {
 
   bool printed = false, screen_step = false;
   for (const Step& step : o.steps) {
-    switch (step.kind) {
-      case Step::Kind::Press: cockpit->press(step.key); break;
-      case Step::Kind::Type: cockpit->type(step.text); break;
-      case Step::Kind::Hold: cockpit->hold(step.key, step.time); break;
-      case Step::Kind::Wait: cockpit->advance(step.time); break;
-      case Step::Kind::Screen:
-        print_screen(*cockpit, o.json, printed);
-        screen_step = true;
-        break;
-    }
+    cdutool::run_step(*cockpit, step, [&] {
+      print_screen(*cockpit, o.json, printed);
+      screen_step = true;
+    });
   }
   if (!screen_step) print_screen(*cockpit, o.json, printed);
-  if (o.png) write_picture(*cockpit, *o.png);
+  // Whole or not at all; a device or a FIFO that is read takes it as it stands, and a failed
+  // write (no space, no permission, a FIFO nobody reads) ends the run with the reason.
+  if (o.png) cockpit->write_png(*o.png);
   return 0;
 }
 
@@ -183,7 +168,14 @@ int run(const Options& o) {
 
 int main(int argc, char** argv) {
   // The tool's process: its cockpit session (COCKPIT_SESSION, read once), which the FMC it runs
-  // joins.
+  // joins; beside a cockpit that a simulator serves (one FMC to a session) a session of its own.
+  const std::string asked = platform::get_env("COCKPIT_SESSION").value_or("");
+  if (platform::fsuipc::session_served(asked)) {
+    const std::string own = "cdutool-" + std::to_string(::getpid());
+    std::cerr << "cdutool: a simulator serves the cockpit session \"" << asked << "\"; the FMC runs in a session of "
+              << "its own (\"" << own << "\")\n";
+    platform::set_env("COCKPIT_SESSION", own);
+  }
   platform::RealProcess process;
   platform::Os os{.sys = &process};
   const platform::ProcessOsScope registration(os);

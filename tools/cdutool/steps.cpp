@@ -97,4 +97,14 @@ std::string_view key_names_help() {
          "(\"INIT REF\").\n";
 }
 
+void run_step(lunavex::testing::Cockpit& cockpit, const Step& step, const std::function<void()>& show) {
+  switch (step.kind) {
+    case Step::Kind::Press: cockpit.press(step.key); break;
+    case Step::Kind::Type: cockpit.type(step.text); break;
+    case Step::Kind::Hold: cockpit.hold(step.key, step.time); break;
+    case Step::Kind::Wait: cockpit.advance(step.time); break;
+    case Step::Kind::Screen: show(); break;
+  }
+}
+
 }  // namespace cdutool

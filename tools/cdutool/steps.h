@@ -4,10 +4,15 @@
 // held key, clock time, and a look at the screen.
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace lunavex::testing {
+class Cockpit;
+}
 
 namespace cdutool {
 
@@ -36,6 +41,9 @@ std::string key_named(std::string_view name);
 // One argument as a step; throws StepError.
 Step parse_step(std::string_view argument);
 std::vector<Step> parse_steps(const std::vector<std::string>& arguments);
+
+// Carries out one step on the cockpit as cdutool does; a Screen step calls `show`.
+void run_step(lunavex::testing::Cockpit& cockpit, const Step& step, const std::function<void()>& show);
 
 // The key names for --help, one spelling each.
 std::string_view key_names_help();

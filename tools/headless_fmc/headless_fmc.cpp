@@ -63,6 +63,7 @@ pid_t HeadlessFmc::start(const platform::ShellRequest& request) {
   if (!is_fmc_program(file)) return 0;
   if (!fs::is_regular_file(file, error)) {
     history_ += "the FMC program " + file.string() + " is missing\n";
+    sim_.process().set_shell_failure(file.string() + " is missing");
     return 0;
   }
 
@@ -84,8 +85,10 @@ pid_t HeadlessFmc::start(const platform::ShellRequest& request) {
   try {
     program->cockpit = std::make_unique<Cockpit>(file.parent_path(), options);
   } catch (const lunavex::testing::StartupFailed& failed) {
-    // Another copy runs, or the start failed as the program's start fails.
+    // Another copy runs, or the start failed as the program's start fails: its message (naming
+    // the file at fault) goes to whoever asked for the start.
     history_ += std::string("the FMC did not start: ") + failed.what() + "\n";
+    sim_.process().set_shell_failure(failed.what());
     return 0;
   }
   program->started_at = std::chrono::duration_cast<std::chrono::milliseconds>(sim_.win().now());

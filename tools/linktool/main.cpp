@@ -1,6 +1,7 @@
 // linktool: makes, shows, changes and removes the six shared blocks of this cockpit session
 // (COCKPIT_SESSION, read once at the start), and can play the gauge module's side of the
-// hand-shakes.
+// hand-shakes. The blocks of a session a simulator serves are its gauge module's: they are shown,
+// never made, changed or removed.
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "link/fields.h"
 #include "link/gauge_blocks.h"
+#include "platform/fsuipc/server.h"
 #include "platform/os.h"
 #include "platform/sys/process.h"
 
@@ -126,6 +128,12 @@ int main(int argc, char** argv) {
   platform::Os os{.sys = &process};
   const platform::ProcessOsScope registration(os);
   const std::string& session = os.session();
+  if (command != "dump" && platform::fsuipc::session_served(session)) {
+    std::cerr << "linktool: a simulator serves the cockpit session \"" << session
+              << "\": its blocks are its gauge module's and linktool only shows them (dump); give linktool "
+                 "a session of its own in COCKPIT_SESSION to make, change or remove blocks\n";
+    return 1;
+  }
   if (command == "create" && args.size() == 1) return create(session);
   if (command == "remove" && args.size() == 1) return remove(session);
   if (command == "dump" && (args.size() == 2 || (args.size() == 3 && args[2] == "--json"))) {

@@ -1,6 +1,7 @@
 // navdata: builds the FMC's navigation data files from the readable text format, and reads
 // them back through the program's own loaders for people and tests.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -64,7 +65,9 @@ const char* const kHelp = R"(usage:
   navdata stations --text FILE... --out FILE
       Writes the simulator's station file (SCENERY/stations.txt): airports and runway ends,
       VORs, NDBs, and per ILS runway end a localizer beyond the far end, a 3-degree glide
-      slope 1000 ft past the threshold and markers 4.5 and 0.5 NM before it.
+      slope 1000 ft past the threshold and markers 4.5 and 0.5 NM before it. A record whose
+      line simhost's reader would refuse (a runway longer than it takes, a localizer outside
+      the localizer band, an ident too long) is left out, and the count left out is printed.
   navdata tiles DIR --out DIR2
       Writes the ND's map tiles from the Data folder DIR into DIR2 (the simulator's
       Aircraft/Morvik/MapData): for each of the 72 tiles of 30 by 30 degrees the files
@@ -111,6 +114,13 @@ std::string float_text(float v) {
 // A 32-bit value as the shortest decimal that reads back to it (51.4706, not 51.47060012817383).
 double json_number(float v) { return std::stod(float_text(v)); }
 
+// A file the user names written whole (a device or a FIFO that is read takes it as it stands);
+// a failure throws naming the file and what the system said.
+void write_output(const fs::path& file, const std::string& bytes) {
+  const auto written = platform::write_file(file, bytes, platform::WriteTarget::or_device);
+  if (!written.ok()) throw NavDataError(file, written.error);
+}
+
 int build(const std::vector<std::string>& args) {
   std::vector<fs::path> texts;
   std::optional<fs::path> out, wmm, bgl;
@@ -131,20 +141,29 @@ int build(const std::vector<std::string>& args) {
   }
   if (texts.empty()) usage_error("build needs --text FILE...");
   if (!out) usage_error("build needs --out DIR");
+  if (bgl && !wmm) usage_error("--bgl needs --wmm");
+  // The model and its date are checked before anything is written.
+  std::optional<MagneticModel> model;
+  double year = 0;
+  if (wmm) {
+    model = read_magnetic_model(*wmm);
+    try {
+      year = model_decimal_year(*model, date);
+    } catch (const std::invalid_argument& e) {
+      usage_error("--date needs YYYY-MM-DD within the model's years: " + std::string(e.what()));
+    }
+  }
   NavDataSource source;
   for (const auto& t : texts) read_navdata_file(source, t);
   check_source_loadable(source);
   write_data_folder(source, *out);
-  if (wmm) {
-    const MagneticModel model = read_magnetic_model(*wmm);
-    const std::string grid = build_magvar_grid(model, decimal_year(date), "Lunavex magnetic variation grid, " + model.name + " at " + date);
-    if (!platform::write_file_atomically(*out / "magdec.fmc", grid)) throw NavDataError(*out / "magdec.fmc", "cannot be written");
+  if (model) {
+    const std::string grid = build_magvar_grid(*model, year, "Lunavex magnetic variation grid, " + model->name + " at " + date);
+    write_output(*out / "magdec.fmc", grid);
     if (bgl) {
-      fs::create_directories(bgl->parent_path());
-      if (!platform::write_file_atomically(*bgl, grid)) throw NavDataError(*bgl, "cannot be written");
+      if (bgl->has_parent_path()) fs::create_directories(bgl->parent_path());
+      write_output(*bgl, grid);
     }
-  } else if (bgl) {
-    usage_error("--bgl needs --wmm");
   }
   return 0;
 }
@@ -210,7 +229,9 @@ int dump(const std::vector<std::string>& args) {
     const auto comma = magvar->find(',');
     const auto lat = comma == std::string::npos ? std::nullopt : parse_single(magvar->substr(0, comma), '.', '.');
     const auto lon = comma == std::string::npos ? std::nullopt : parse_single(magvar->substr(comma + 1), '.', '.');
-    if (!lat || !lon) usage_error("--magvar needs LAT,LON");
+    // A place on the globe only: past 90 degrees of latitude the grid has no row, and it gave 0.
+    if (!lat || !lon || !(std::fabs(*lat) <= 90) || !(std::fabs(*lon) <= 180))
+      usage_error("--magvar needs LAT,LON: latitude -90 to 90, longitude -180 to 180");
     NavDatabase nav;
     nav.data_folder = dir;
     std::cout << float_text(get_magnetic_variation(nav, *lat, *lon)) << "\n";

@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "fmc/navdb/loaders.h"
 #include "fmc/navdb/test_support.h"
 #include "gauges/displays/nd/map_tiles.h"
+#include "testkit/testkit.h"
 
 namespace lunavex {
 namespace {
@@ -255,6 +257,96 @@ TEST(NavdataTool, FailuresSayWhatAndExitNonZero) {
   const ToolRun help = navdata("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, HasSubstr("RUNWAY   <icao> <ident>"));
+}
+
+// Impossible values are refused by name before anything is written: a latitude past 90 gave a
+// variation of 0, any year was taken for the model (one of 2147483647 overflowed), and a text
+// that is a FIFO or a device waited for a writer or was read as one endless line.
+TEST(NavdataTool, ImpossibleValuesAndInputsAreRefusedByName) {
+  TempFolder dir;
+  write_file(dir.path() / "src.txt", kText);
+  const auto data = dir.path() / "Data";
+  ASSERT_EQ(navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(data)).status, 0);
+  for (const char* place : {"91,0", "-90.5,0", "0,181", "nan,0"}) {
+    const ToolRun r = navdata("dump " + shell_quoted(data) + " --magvar " + place);
+    EXPECT_EQ(r.status, 2) << place << ": " << r.out;
+    EXPECT_THAT(r.out, HasSubstr("latitude -90 to 90, longitude -180 to 180")) << place;
+  }
+  const std::string wmm = shell_quoted(source_dir() + "/assets/wmm/WMM2025.COF");
+  const auto out = dir.path() / "Out";
+  for (const char* date : {"2040-01-01", "2024-12-31", "2147483647-01-01", "2026-02-30", "9999-12-31"}) {
+    const ToolRun r = navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(out) + " --wmm " + wmm +
+                              " --date " + date);
+    EXPECT_EQ(r.status, 2) << date << ": " << r.out;
+    EXPECT_THAT(r.out, HasSubstr(std::string("date \"") + date + "\"")) << date;
+    EXPECT_FALSE(std::filesystem::exists(out)) << date << ": written all the same";
+  }
+  EXPECT_THAT(navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(out) + " --wmm " + wmm +
+                      " --date 2040-01-01").out,
+              HasSubstr("outside the years of the magnetic model WMM-2025 (2025 to 2030)"));
+
+  const auto fifo = dir.path() / "fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ToolRun from_fifo = navdata("build --text " + shell_quoted(fifo) + " --out " + shell_quoted(out));
+  EXPECT_EQ(from_fifo.status, 1);
+  EXPECT_THAT(from_fifo.out, HasSubstr("fifo.txt: is not a regular file (a FIFO)"));
+  if (testkit::character_device_fault("/dev/zero").empty()) {
+    const ToolRun from_zero = navdata("build --text /dev/zero --out " + shell_quoted(out));
+    EXPECT_EQ(from_zero.status, 1);
+    EXPECT_THAT(from_zero.out, HasSubstr("/dev/zero: is not a regular file (a character device)"));
+  }
+}
+
+// The tool's outputs never replace what is not a regular file: a FIFO nobody reads and a folder
+// are refused with the reason and stay; a symbolic link is followed and stays a link; a full
+// device says so. Each write went to a temporary file renamed over the target, whatever it was.
+TEST(NavdataTool, WritesNeverReplaceWhatIsNotARegularFile) {
+  TempFolder dir;
+  write_file(dir.path() / "src.txt", kText);
+  const std::string wmm = shell_quoted(source_dir() + "/assets/wmm/WMM2025.COF");
+  const auto data = dir.path() / "Data";
+  const auto build_with_bgl = [&](const std::filesystem::path& bgl) {
+    return navdata("build --text " + sources(dir, "src.txt") + " --out " + shell_quoted(data) + " --wmm " + wmm +
+                   " --bgl " + shell_quoted(bgl));
+  };
+  const auto fifo = dir.path() / "magdec.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ToolRun to_fifo = build_with_bgl(fifo);
+  EXPECT_EQ(to_fifo.status, 1);
+  EXPECT_THAT(to_fifo.out, HasSubstr("magdec.fifo: is a FIFO that no program reads (No such device or address)"));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  write_file(dir.path() / "grid.bgl", "old");
+  std::filesystem::create_symlink(dir.path() / "grid.bgl", dir.path() / "link.bgl");
+  ASSERT_EQ(build_with_bgl(dir.path() / "link.bgl").status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.bgl"));
+  EXPECT_EQ(testing::read_file(dir.path() / "grid.bgl"), testing::read_file(data / "magdec.fmc"));
+
+  std::filesystem::create_directory(dir.path() / "folder.bgl");
+  const ToolRun to_folder = build_with_bgl(dir.path() / "folder.bgl");
+  EXPECT_EQ(to_folder.status, 1);
+  EXPECT_THAT(to_folder.out, HasSubstr("folder.bgl: is a folder"));
+
+  if (testkit::character_device_fault("/dev/full").empty()) {
+    std::filesystem::create_symlink("/dev/full", dir.path() / "full.bgl");
+    const ToolRun to_full = build_with_bgl(dir.path() / "full.bgl");
+    EXPECT_EQ(to_full.status, 1);
+    EXPECT_THAT(to_full.out, HasSubstr("No space left on device"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "full.bgl"));
+  }
+
+  // The station file and the map tiles.
+  const ToolRun stations =
+      navdata("stations --text " + shell_quoted(dir.path() / "src.txt") + " --out " + shell_quoted(fifo));
+  EXPECT_EQ(stations.status, 1);
+  EXPECT_THAT(stations.out, HasSubstr("is a FIFO that no program reads"));
+  const auto tiles = dir.path() / "MapData";
+  std::filesystem::create_directories(tiles);
+  ASSERT_EQ(::mkfifo((tiles / "AP101.MMP").c_str(), 0600), 0);
+  const ToolRun to_tiles = navdata("tiles " + shell_quoted(data) + " --out " + shell_quoted(tiles));
+  EXPECT_EQ(to_tiles.status, 1);
+  EXPECT_THAT(to_tiles.out, HasSubstr("AP101.MMP: is not a regular file (a FIFO)"));
+  EXPECT_TRUE(std::filesystem::is_fifo(tiles / "AP101.MMP"));
 }
 
 }  // namespace

@@ -14,7 +14,16 @@
 
 namespace navdata {
 
-aero::Stations stations_from(const lunavex::NavDataSource& source);
+// The records left out because simhost's station reader would refuse their lines (a runway
+// longer than it takes, a localizer outside the localizer band, an ident too long, ...).
+struct StationsLeftOut {
+  int airports = 0, runways = 0, radios = 0;
+  int total() const { return airports + runways + radios; }
+};
+
+// Only records whose lines simhost's reader takes are kept (a runway of a left-out airport goes
+// with it); `left_out`, when given, counts the others.
+aero::Stations stations_from(const lunavex::NavDataSource& source, StationsLeftOut* left_out = nullptr);
 
 // `navdata stations --text FILE... --out FILE`; the exit status.
 int stations_command(const std::vector<std::string>& args);

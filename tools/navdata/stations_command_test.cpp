@@ -80,5 +80,33 @@ TEST(StationsCommand, TheLocalizerGlideSlopeAndMarkersStandOnTheRunwayLine) {
   EXPECT_NEAR(back.radios[0].gs_lat, s.radios[0].gs_lat, 1e-7);
 }
 
+// Records whose lines simhost's reader refuses are left out, counted, and the file written
+// reads back whole: a runway of 39,122 ft, a localizer on 117.95 MHz (outside the localizer
+// band; its markers go with it), a runway ident of four characters, an NDB on 2500 kHz.
+TEST(StationsCommand, OnlyLinesTheReaderTakesAreWritten) {
+  lunavex::NavDataSource source;
+  lunavex::read_navdata_text(source, std::string(kSource) + R"(AIRPORT KLNG 40.0 -100.0 5000
+RUNWAY KLNG 18 40.05 -100.0 180 178 39122 -
+RUNWAY KLNG 36 40.0 -100.0 0 358 12000 117.95 IBAD
+RUNWAY KLNG 18LX 40.05 -100.01 180 178 9000 -
+NDB ZZ 51.0 -1.0 2500 FAR
+)", "world.txt");
+  StationsLeftOut left_out;
+  const aero::Stations s = stations_from(source, &left_out);
+  EXPECT_EQ(left_out.airports, 0);
+  EXPECT_EQ(left_out.runways, 2);
+  EXPECT_EQ(left_out.radios, 2);
+  const aero::StationAirport* klng = s.airport("KLNG");
+  ASSERT_NE(klng, nullptr);
+  ASSERT_EQ(klng->runways.size(), 1u);
+  EXPECT_EQ(klng->runways[0].ident, "36");
+  EXPECT_EQ(s.markers.size(), 2u) << "only the 109.5 localizer's";
+  std::stringstream file;
+  aero::write_stations(file, s);
+  const aero::Stations back = aero::read_stations(file, "stations.txt");
+  EXPECT_EQ(back.radios.size(), s.radios.size());
+  EXPECT_EQ(back.airports.size(), 2u);
+}
+
 }  // namespace
 }  // namespace navdata

@@ -78,8 +78,9 @@ int tiles_command(const std::vector<std::string>& args) {
         const std::vector<MapTileRecord> none;
         const std::vector<MapTileRecord>& records = found == tiles[kind].end() ? none : found->second;
         const fs::path name = pellwick::displays::map_tile_file_name(static_cast<MapKind>(kind), tile);
-        if (!pellwick::displays::map_tile_write_file(static_cast<MapKind>(kind), out / name, records))
-          throw std::runtime_error("cannot write " + (out / name).string());
+        std::string error;
+        if (!pellwick::displays::map_tile_write_file(static_cast<MapKind>(kind), out / name, records, &error))
+          throw std::runtime_error((out / name).string() + ": " + error);
         ++written;
         places += records.size();
       }

@@ -113,7 +113,13 @@ void move_along(double& lat, double& lon, double course, double metres) {
 
 // ---- reading plain or gzip files line by line ----------------------------------------------
 
+// The longest line a source file may have: far beyond any record's, short of a file (or a
+// compressed one that unpacks to gigabytes) that is one endless line.
+constexpr std::size_t kLongestSourceLine = 1u << 20;
+
 // Calls `on_line` for each line without its line end (LF or CR LF). Stops when it returns false.
+// Streamed, so a file of any length is read in bounded memory; a line past the longest one is
+// refused naming it.
 void for_each_line(const fs::path& file, const std::function<bool(std::string_view, long)>& on_line) {
   // Closed on every way out, a throwing `on_line` included.
   const std::unique_ptr<gzFile_s, int (*)(gzFile)> owner(gzopen(file.c_str(), "rb"), gzclose);
@@ -151,6 +157,9 @@ void for_each_line(const fs::path& file, const std::function<bool(std::string_vi
       start = nl + 1;
     }
     if (go_on) pending.append(data.substr(start));
+    if (pending.size() > kLongestSourceLine)
+      throw XplaneError(file.string() + ": line " + std::to_string(line_no + 1) + " is longer than " +
+                        std::to_string(kLongestSourceLine) + " bytes");
   }
   if (go_on && !pending.empty()) emit(pending);
 }

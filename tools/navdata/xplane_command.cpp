@@ -78,9 +78,9 @@ std::optional<Magnetic> read_magnetic(const Options& o) {
   if (!o.wmm) return std::nullopt;
   Magnetic m{lunavex::read_magnetic_model(*o.wmm), 0};
   try {
-    m.year = lunavex::decimal_year(o.date);
-  } catch (const std::invalid_argument&) {
-    throw UsageError{"--date needs YYYY-MM-DD, not " + o.date};
+    m.year = lunavex::model_decimal_year(m.model, o.date);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError{"--date needs YYYY-MM-DD within the model's years: " + std::string(e.what())};
   }
   return m;
 }
@@ -100,7 +100,8 @@ void print_summary(const Data& data) {
 
 void write_or_fail(const fs::path& file, const std::string& bytes) {
   if (!file.parent_path().empty()) fs::create_directories(file.parent_path());
-  if (!platform::write_file_atomically(file, bytes)) throw lunavex::NavDataError(file, "cannot be written");
+  const auto written = platform::write_file(file, bytes, platform::WriteTarget::or_device);
+  if (!written.ok()) throw lunavex::NavDataError(file, written.error);
 }
 
 // A source line as a comment: printable ASCII only, wrapped.

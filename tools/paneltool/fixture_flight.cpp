@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "fmc/navdb/fixture_data.h"
+#include "gauges/displays/display_gauges.h"
 #include "gauges/module/exports.h"
+#include "platform/draw/dc.h"
 #include "link/protocol.h"
 #include "tools/paneltool/steps.h"
 
@@ -70,6 +72,20 @@ std::string FixtureFlight::run(const std::string& text) {
   std::string out;
   run_step(sim_, *step, out, nullptr, &fmc_);
   return out;
+}
+
+std::vector<platform::draw::DrawRecord> FixtureFlight::drawn_texts(std::string_view gauge) {
+  auto* element = pellwick::display_elements(gauge)[0]->first_child;
+  platform::draw::Surface& surface = static_cast<platform::draw::Dc*>(element->dc)->surface();
+  platform::draw::DrawLog log;
+  sim_.panels()->set_draw_each_frame(true);
+  sim_.gauges().set_drawing(true);
+  surface.attach_log(&log);
+  sim_.advance(220ms);
+  surface.attach_log(nullptr);
+  sim_.panels()->set_draw_each_frame(false);
+  sim_.gauges().set_drawing(false);
+  return log.of_kind(platform::draw::DrawRecord::Kind::Text);
 }
 
 void FixtureFlight::run_lines(const std::string& steps) {

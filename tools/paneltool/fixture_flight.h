@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "gauges/module/module.h"
 #include "link/blocks.h"
+#include "platform/draw/draw.h"
 #include "sim/headless.h"
 #include "tools/headless_fmc/headless_fmc.h"
 
@@ -60,6 +62,10 @@ class FixtureFlight {
     }
     return done();
   }
+
+  // The texts a display gauge (EWD, SD, ...) draws in one frame, with their colours: the panels
+  // drawn for that frame only; after it the flight draws nothing again.
+  std::vector<platform::draw::DrawRecord> drawn_texts(std::string_view gauge);
 
   pellwick::Module& module() { return *pellwick::current_module(); }
   fmlink::FM_Panel& panel() { return module().fmc_blocks.as<fmlink::FM_Panel>(); }

@@ -212,6 +212,23 @@ TEST(PaneltoolFmc, TheClickedFmcShowsItsIdentPageDockedAndHidesAndShowsOnClicks)
   EXPECT_EQ(steps[3]["block"]["fields"]["fmc_visible"], fmlink::popup_shown);
 }
 
+// A start that fails tells the module why, naming the file at fault, and the module's notice
+// says it: with a face picture that is no bitmap it said only that the program "could not be
+// started", while cdutool named the file.
+TEST(PaneltoolFmc, AStartThatFailsNamesTheFileInTheModulesNotice) {
+  const FmcRoot root;
+  const fs::path images = root.program / "Images.Default";
+  const fs::path built = fs::read_symlink(images);
+  fs::remove(images);
+  fs::copy(built, images, fs::copy_options::recursive);
+  testkit::write_file(images / "fmc_bg.BMP", "BM not a bitmap");
+  const auto run = root.paneltool("--fmc click:FMC@60,40 wait:500 print:block:PANL", true);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("pellwick: The FMC program"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("could not be started: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("fmc_bg.BMP"), std::string::npos) << run.out;
+}
+
 TEST(PaneltoolFmc, ARouteEnteredOnTheCduReachesTheFlightPlanBlockTheSameEachRun) {
   const FmcRoot root;
   const std::string steps =

@@ -74,7 +74,12 @@ int main(int argc, char** argv) {
   simhost::Headless sim(std::filesystem::absolute(root));
   // Nothing is drawn until a step looks at a picture (png:, print:gauge:).
   sim.draw_on_demand();
-  int signal = 0;
+  // An ending signal that stopped the world's load (or came during it) ends the run before it starts.
+  int signal = endings.take();
+  if (signal != 0) {
+    std::fprintf(stderr, "paneltool: %s while starting; the run is unfinished\n", strsignal(signal));
+    return 128 + signal;
+  }
   sim.stop_when([&] {
     if (signal == 0) signal = endings.take();
     return signal != 0;

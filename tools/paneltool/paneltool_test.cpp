@@ -2,6 +2,7 @@
 // refusals that run nothing; and with the module itself: its gauges, its state steps, reloads
 // and reconnects, and the built library's exports.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +99,26 @@ struct PanelRoot {
   }
   testkit::CommandRun run(const std::string& steps) const { return testkit::run_command(command() + " " + steps, false); }
 };
+
+// A picture never replaces what is not a regular file: a FIFO nobody reads is refused with the
+// reason (the run ends with 1, naming the step) and stays a FIFO; a link is followed and stays.
+TEST(Paneltool, APictureNeverReplacesWhatIsNotARegularFile) {
+  const PanelRoot root;
+  const auto fifo = root.folder / "elem.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto refused = testkit::run_command(root.command() + " png:ELEM:" + testkit::shell_quoted(fifo), true);
+  EXPECT_EQ(refused.status, 1) << refused.out;
+  EXPECT_NE(refused.out.find("elem.png: is a FIFO that no program reads"), std::string::npos) << refused.out;
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  const auto target = root.folder / "picture.png", link = root.folder / "link.png";
+  testkit::write_file(target, "old");
+  std::filesystem::create_symlink(target, link);
+  const auto through = root.run("png:ELEM:" + testkit::shell_quoted(link));
+  ASSERT_EQ(through.status, 0) << through.out;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testkit::read_file(target).substr(0, 4), "\x89PNG");
+}
 
 TEST(Paneltool, PrintsAndDrawsTheGaugesElements) {
   PanelRoot root;
@@ -289,6 +310,7 @@ TEST(PaneltoolModule, RefusesStateStepsItCannotCarryOut) {
 // The built module exports its two tables and nothing else, and loads as the simulator loads it.
 TEST(PaneltoolModule, TheBuiltModuleExportsOnlyItsTwoTables) {
   auto run = testkit::run_command("nm -D --defined-only " + testkit::shell_quoted(PELLWICK_MODULE), false);
+  if (run.status == 127) GTEST_SKIP() << "nm (binutils) is not installed: the module's symbols cannot be listed";
   ASSERT_EQ(run.status, 0) << run.out;
   std::set<std::string> symbols;
   for (const auto& line : lines_of(run.out)) symbols.insert(line.substr(line.rfind(' ') + 1));

@@ -219,6 +219,12 @@ std::optional<Step> parse_step(const std::string& text) {
     auto n = integer(size);
     if (!offset || !v || !n || (*n != 1 && *n != 2 && *n != 4 && *n != 8)) return std::nullopt;
     if (*offset < 0 || *offset + *n > 0x10000) return std::nullopt;
+    // The value must fit the offset's bytes, read signed or unsigned: a wider one was cut to
+    // its low bytes without a word.
+    if (*n < 8) {
+      const long long bits = 8 * *n;
+      if (*v < -(1LL << (bits - 1)) || *v > (1LL << bits) - 1) return std::nullopt;
+    }
     s.kind = K::Fsuipc;
     s.id = *offset;
     s.integer = *v;

@@ -5,7 +5,8 @@
 //   set:VAR=VALUE            pins the variable to VALUE (the model runs around it)
 //   release:VAR              lets it go
 //   event:ID=VALUE           sends a key event
-//   fsuipc:OFFSET=VALUE:SIZE writes VALUE (SIZE 1, 2, 4 or 8 bytes) as a client does
+//   fsuipc:OFFSET=VALUE:SIZE writes VALUE (SIZE 1, 2, 4 or 8 bytes; a value those bytes hold,
+//                            signed or unsigned) as a client does
 //   wait:MS                  runs the simulator for MS milliseconds
 //   traffic:LAT,LON,FT,FPM,TRACK,KT
 //                            adds an aircraft to the simulator's traffic: at LAT, LON (degrees)

@@ -99,7 +99,8 @@ TEST(PaneltoolSteps, ParsesEachStep) {
   EXPECT_EQ(fly->integer, 1000);
 
   for (const char* ok : {"release:0x01", "wait:1000", "print:events", "print:fsuipc", "print:env", "click:A@0,0",
-                         "close:20"}) {
+                         "close:20", "fsuipc:0x0BB2=65535:2", "fsuipc:0x0BB2=-32768:2", "fsuipc:0x0578=0xE93E93E7:4",
+                         "fsuipc:0x0560=-1:8"}) {
     EXPECT_TRUE(paneltool::parse_step(ok)) << ok;
   }
 }
@@ -107,6 +108,9 @@ TEST(PaneltoolSteps, ParsesEachStep) {
 TEST(PaneltoolSteps, RefusesBadSteps) {
   for (const char* bad : {"set:0xZZ=1", "set:0x3D", "set:0x3D=", "set:0=1", "set:0x3D=abc", "release:", "event:0x10=1.5",
                           "event:x=1", "fsuipc:0x262=1", "fsuipc:0x262=1:3", "fsuipc:0xFFFF=1:2", "wait:-1", "wait:1s",
+                          // A value wider than its offset's bytes was cut to its low bytes without a word.
+                          "fsuipc:0x0BB2=99999999999999:2", "fsuipc:0x0BB2=65536:2", "fsuipc:0x0BB2=-32769:2",
+                          "fsuipc:0x0264=256:1", "fsuipc:0x0578=4294967296:4",
                           "print", "print:vars:", "print:vars:0x3D,", "print:other", "print:env:", "jump:1", "",
                           "set:0x10000=1", "click:A@1", "click:@1,2", "click:A@1,2:middle", "click:A1,2",
                           "hold:A@1,2", "hold:A@1,2:-5", "drag:A@1,2", "drag:A@1,2:3", "open:", "open:x", "close:-1",

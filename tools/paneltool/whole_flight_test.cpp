@@ -23,17 +23,16 @@
 
 #include "aero/earth.h"
 #include "aero/stations.h"
-#include "gauges/displays/display_gauges.h"
 #include "gauges/module/module.h"
 #include "gauges/panels/artwork.h"
 #include "gauges/panels/artwork_pedestal.h"
 #include "gauges/testing/egll_ils.h"
 #include "gauges/testing/panel.h"
-#include "platform/draw/dc.h"
 #include "platform/draw/draw.h"
 #include "platform/fsuipc/offsets.h"
 #include "platform/sound/sound.h"
 #include "sim/scenario.h"
+#include "tools/paneltool/approach_flight.h"
 #include "tools/paneltool/flight_fixture.h"
 
 namespace {
@@ -128,33 +127,10 @@ class Cockpit : private WholeRoot, public paneltool::FixtureFlight {
   void brakes(double share) { brakes_ = static_cast<std::int16_t>(std::lround(share * 16383)); }
 
   // NAV1 tuned on the radio panel: the standby frequency dialled by its knobs, then swapped in.
-  void tune_nav1(double mhz) {
-    const int bcd = simhost::frequency_bcd(mhz);
-    for (int i = 0; i < 12 && (static_cast<int>(var(0x368)) & 0xFF00) != (bcd & 0xFF00); ++i)
-      click("RADN", Action::RadnKnob3Whole);
-    for (int i = 0; i < 24 && (static_cast<int>(var(0x368)) & 0xFF) != (bcd & 0xFF); ++i)
-      click("RADN", Action::RadnKnob3Fract);
-    click("RADN", Action::RadnSwap3);
-  }
+  void tune_nav1(double mhz) { paneltool::Pilot(sim()).tune_nav1(mhz); }
   // The FCU's selected speed turned down to `kt`.
   void select_speed(int kt) {
     for (int i = 0; i < 40 && module().state.aplt_Speed > kt; ++i) click("APLT", Action::ApltSpeedDec);
-  }
-
-  // The texts a display gauge draws in a frame, with their colours: the panels drawn for that
-  // frame only.
-  std::vector<platform::draw::DrawRecord> drawn_texts(std::string_view gauge) {
-    auto* element = pellwick::display_elements(gauge)[0]->first_child;
-    platform::draw::Surface& surface = static_cast<platform::draw::Dc*>(element->dc)->surface();
-    platform::draw::DrawLog log;
-    sim().panels()->set_draw_each_frame(true);
-    sim().gauges().set_drawing(true);
-    surface.attach_log(&log);
-    sim().advance(220ms);
-    surface.attach_log(nullptr);
-    sim().panels()->set_draw_each_frame(false);
-    sim().gauges().set_drawing(false);
-    return log.of_kind(platform::draw::DrawRecord::Kind::Text);
   }
 
   const simhost::Flight& flight() { return sim().host().aircraft.model.flight(); }
@@ -421,9 +397,10 @@ TEST(WholeFlight, SlowFlightRecoversOnTheSpeedProtectionsToGa) {
 TEST(WholeFlight, DryTanksGiveTheFuelWarningThenAGlide) {
   Cockpit c("start air 50.0 0.0 6000 90 250\nengines running\nfuel 60 60 45\n");
   c.sim().advance(1s);
-  for (Action pump : {Action::HyfuLeftPump1, Action::HyfuLeftPump2, Action::HyfuCtrPump1, Action::HyfuCtrPump2,
-                      Action::HyfuRightPump1, Action::HyfuRightPump2})
-    c.click("HYFU", pump);
+  // Started with the engines running, every pump is on, as in a running aircraft.
+  const pellwick::StateStore& pumps = c.module().state;
+  ASSERT_TRUE(pumps.fuel_left_tank_1 && pumps.fuel_left_tank_2 && pumps.fuel_ctr_tank_1 && pumps.fuel_ctr_tank_2 &&
+              pumps.fuel_right_tank_1 && pumps.fuel_right_tank_2);
   // The ECAM control panel: the system display brightened and its FUEL page.
   c.step("open:23");
   for (int i = 0; i < 20 && c.module().state.SDLights < 90; ++i) c.click("ECAM", Action::EcamSdBrightness, true);

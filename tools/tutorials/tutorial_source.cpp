@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/file_read.h"
 #include "runtime/strings.h"
 #include "tools/cduart/cdu_art.h"
 #include "tools/voice/voice.h"
@@ -107,12 +108,11 @@ std::string tutorial_file_image(const std::vector<SourceStep>& steps, const std:
 }
 
 void build_tutorial(const fs::path& source, const fs::path& folder) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw SourceError(source.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
+  // A regular file within the text files' limit: a FIFO is never waited on.
+  const runtime::FileRead read = runtime::read_regular_file(source, runtime::kTextFileLimit);
+  if (!read.ok()) throw SourceError(source.string() + ": " + read.error);
   const std::string name = source.stem().string();
-  const auto steps = parse_source(text.str(), cdu_key_names(), source.filename().string());
+  const auto steps = parse_source(read.bytes, cdu_key_names(), source.filename().string());
 
   fs::create_directories(folder / "wavs");
   for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -256,15 +256,21 @@ AircraftWeight read_aircraft_zero_fuel_weight(const Fmc& fmc) {
   const platform::ProfileSnapshot cfg(file);
   AircraftWeight result;
   if (!cfg.loaded()) {
-    result.problem = file.string() + " cannot be read";
+    // What the system said: missing, permission denied, not a regular file.
+    result.problem = file.string() + " " + (cfg.fault().empty() ? std::string("cannot be read (it is missing)") : cfg.fault());
     return result;
   }
   constexpr const char* kSection = "WEIGHT_AND_BALANCE";
+  // A weight is a whole number of pounds, none below zero: a negative station load would take
+  // its pounds off the empty weight.
   auto pounds = [&](const std::string& key) -> std::int32_t {
     const auto text = cfg.value(kSection, key, 4096);
+    const auto value = static_cast<std::int32_t>(cfg.get_int(kSection, key, 0));
     if (result.problem.empty() && !(text && platform::profile_value_is_number(*text)))
       result.problem = file.string() + ": " + key + (text ? " \"" + text->substr(0, 40) + "\" is not a weight" : " is missing");
-    return static_cast<std::int32_t>(cfg.get_int(kSection, key, 0));
+    else if (result.problem.empty() && value < 0)
+      result.problem = file.string() + ": " + key + " \"" + text->substr(0, 40) + "\" is a negative weight";
+    return value;
   };
   const std::int32_t empty = pounds("empty_weight");
   // The station count is a 16-bit value; one that does not fit reads as missing (no station).

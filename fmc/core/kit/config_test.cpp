@@ -70,7 +70,7 @@ TEST_F(ConfigTest, IniReadersFollowTheProfileFunctions) {
 TEST_F(ConfigTest, TheSettingsAreReadWithOneOpenOfTheFile) {
   write_config("[FMC_MAIN]\nUnits=1\nIdentName=G-TEST\n[FMC_SIZE]\nScale=1500\n[FMC_WEIGHTS]\nMax_GW_lbs=170.5\n");
   testkit::OpenedFiles opened(program);
-  ASSERT_TRUE(opened.watching());
+  if (!opened.watching()) GTEST_SKIP() << opened.why_not();
   read_settings(*fmc);
   EXPECT_EQ(opened.take()["Lunavex.cfg"], 1);
   EXPECT_EQ(config().units, 1);
@@ -417,15 +417,20 @@ TEST_F(ConfigTest, AircraftWeightsThatCannotBeUsedChangeNothingAndSayWhy) {
   const fs::path file = folder / "Aircraft.cfg";
   const std::string head = "[WEIGHT_AND_BALANCE]\n";
   const std::pair<std::string, const char*> cases[] = {
-      {"", "cannot be read"},  // no file at all
-      {"folder", "cannot be read"},
+      {"", "cannot be read (it is missing)"},  // no file at all
+      // What the system said of a file that is there but cannot be read.
+      {"folder", "is not a regular file (a folder)"},
       {head, "empty_weight is missing"},
       {"\x01\x02garbage\xff", "empty_weight is missing"},
       {head + "empty_weight=heavy\n", "empty_weight \"heavy\" is not a weight"},
       {head + "empty_weight=89000\nmax_number_of_stations=2\nstation_load.0=170\n", "station_load.1 is missing"},
       {head + "empty_weight=89000\nmax_number_of_stations=1\nstation_load.0=lots\n", "station_load.0 \"lots\""},
       {head + "empty_weight=2147483647\n", "outside 88 to 134"},
-      {head + "empty_weight=-44700\n", "outside 88 to 134"},
+      {head + "empty_weight=-44700\n", "empty_weight \"-44700\" is a negative weight"},
+      // A negative station load took its pounds off the others: ZFW 093.7 for 118.5.
+      {head + "empty_weight=89000\nmax_number_of_stations=5\nstation_load.0=170\nstation_load.1=170\n"
+              "station_load.2=12400\nstation_load.3=-12400, -18.0, 0.0, 0.5\nstation_load.4=4400\n",
+       "station_load.3 \"-12400, -18.0, 0.0, 0.5\" is a negative weight"},
       // A count that would drop every station silently (ZFW 89.0 for 118.5).
       {head + "empty_weight=89000\nmax_number_of_stations=-1\nstation_load.0=29500\n",
        "max_number_of_stations -1 is not a station count"},

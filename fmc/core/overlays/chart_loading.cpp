@@ -35,11 +35,16 @@ ChartFileRead read_terminal_charts(Fmc& fmc, std::int16_t kind) {
 
   std::int16_t count = 0;
   std::memcpy(&count, bytes.data(), 2);
-  if (count <= 0) return ChartFileRead::Bad;
-  std::vector<TerminalChart> charts(static_cast<std::size_t>(count));
+  // The count is judged by the file's size before anything is made for it (each record takes a
+  // header at least), and a chart is made for each record as it is read: a chart is large, and a
+  // 2-byte file claiming 32767 of them took 92 MB.
+  if (count <= 0 || static_cast<std::size_t>(count) > (bytes.size() - 2) / files::ProcedureFileHeaderImage::size)
+    return ChartFileRead::Bad;
+  std::vector<TerminalChart> charts;
   std::size_t at = 2;
-  for (auto& chart : charts) {
+  for (std::int16_t index = 0; index < count; ++index) {
     if (bytes.size() - at < files::ProcedureFileHeaderImage::size) return ChartFileRead::Bad;
+    TerminalChart& chart = charts.emplace_back();
     const auto header = files::read_image<files::ProcedureFileHeaderImage>(bytes.data() + at);
     at += files::ProcedureFileHeaderImage::size;
     if (header.leg_count < 0) return ChartFileRead::Bad;

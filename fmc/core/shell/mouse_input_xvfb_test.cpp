@@ -87,7 +87,8 @@ TEST(MouseInputOnX, AClickOnAKeyOfTheRunningProgramChangesItsScreen) {
 
   RunningProgram program(folder);
   ASSERT_TRUE(program.started());
-  auto s = platform::win::make_sdl_system("");
+  // The desktop as seen from the program's session: windows carry their session.
+  auto s = platform::win::make_sdl_system("inputx" + std::to_string(::getpid()));
   platform::win::WindowHandle form = 0, picture = 0;
   // Drawn once the program has started and placed its window: the face, not the window's black.
   ASSERT_TRUE(pump_until(*s, [&] {

@@ -49,8 +49,12 @@ class FuzzCockpit {
   Cockpit& cockpit() { return *cockpit_; }
   Fmc& fmc() { return cockpit_->fmc(); }
   fmlink::GaugeBlocks& blocks() { return *blocks_; }
-  // One run of the 500 ms cycle, the page drawn.
-  void tick() { fmc_form::CurrPositionTimer_Timer(fmc()); }
+  // One run of the 500 ms cycle, the page drawn; what the drawings recorded is let go, so that a
+  // long run does not gather every input's.
+  void tick() {
+    fmc_form::CurrPositionTimer_Timer(fmc());
+    cockpit_->draw_log().clear();
+  }
 
  private:
   std::string session_;

@@ -486,7 +486,7 @@ std::string write_saved_plan_image(const SavedPlanFile& plan) {
 }
 
 bool write_saved_plan_file(Fmc& fmc, const std::filesystem::path& path) {
-  return platform::write_file_atomically(path, write_saved_plan_image(*capture_saved_plan(fmc)));
+  return platform::write_file(path, write_saved_plan_image(*capture_saved_plan(fmc))).ok();
 }
 
 bool save_plan(Fmc& fmc, std::string_view name) {

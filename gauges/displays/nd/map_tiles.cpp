@@ -80,12 +80,11 @@ std::vector<MapTileRecord> read_records(std::ifstream& in, std::int32_t n) {
 }
 
 template <class FileRecord>
-bool write_records(std::ofstream& out, std::span<const MapTileRecord> records) {
+void append_records(std::string& out, std::span<const MapTileRecord> records) {
   for (const MapTileRecord& r : records) {
     const FileRecord f = to_file<FileRecord>(r);
-    out.write(reinterpret_cast<const char*>(&f), sizeof f);
+    out.append(reinterpret_cast<const char*>(&f), sizeof f);
   }
-  return static_cast<bool>(out);
 }
 
 // The 30-degree band or sector from the lower edge `from`, 1 to `last`.
@@ -186,18 +185,19 @@ std::int32_t nd_load_fix_tiles(const std::filesystem::path& root, std::int32_t t
   return map_load_tiles(MapKind::Fixes, root, tile, data[static_cast<std::size_t>(MapKind::Fixes)]);
 }
 
-bool map_tile_write_file(MapKind kind, const std::filesystem::path& file, std::span<const MapTileRecord> records) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+bool map_tile_write_file(MapKind kind, const std::filesystem::path& file, std::span<const MapTileRecord> records,
+                         std::string* error) {
   const auto n = static_cast<std::int32_t>(records.size());
-  out.write(reinterpret_cast<const char*>(&n), sizeof n);
+  std::string bytes(reinterpret_cast<const char*>(&n), sizeof n);
   switch (kind) {
-    case MapKind::Airports: return write_records<AirportFileRecord>(out, records);
+    case MapKind::Airports: append_records<AirportFileRecord>(bytes, records); break;
     case MapKind::Vors:
-    case MapKind::Ndbs: return write_records<NavaidFileRecord>(out, records);
-    case MapKind::Fixes: return write_records<FixFileRecord>(out, records);
+    case MapKind::Ndbs: append_records<NavaidFileRecord>(bytes, records); break;
+    case MapKind::Fixes: append_records<FixFileRecord>(bytes, records); break;
   }
-  return false;
+  const platform::FileWrite written = platform::write_file(file, bytes);
+  if (error != nullptr) *error = written.error;
+  return written.ok();
 }
 
 void map_index_by_latitude(const MapData& data, MapLatitudeIndex& index) {

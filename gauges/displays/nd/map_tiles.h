@@ -78,7 +78,9 @@ struct MapLatitudeIndex {
 void map_index_by_latitude(const MapData& data, MapLatitudeIndex& index);
 
 // Writes a tile file of the kind with the records (idents cut to the kind's width). False when
-// the file cannot be written.
-bool map_tile_write_file(MapKind kind, const std::filesystem::path& file, std::span<const MapTileRecord> records);
+// the file cannot be written, with why in `error` when given (a device, a FIFO or a folder by
+// the name is never replaced).
+bool map_tile_write_file(MapKind kind, const std::filesystem::path& file, std::span<const MapTileRecord> records,
+                         std::string* error = nullptr);
 
 }  // namespace pellwick::displays

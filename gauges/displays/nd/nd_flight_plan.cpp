@@ -93,7 +93,6 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
   if (!blocks) return;
   const fmlink::FM_Flight_Plan& plan = *blocks.plan;
   const Painter p{g};
-  const draw::StringFormat no_format{};
   draw::GraphicsPen* pen = colour_pen.get();
 
   const bool arc = module.state.nd_DisplayMode == kArcMode;
@@ -115,7 +114,7 @@ void NdDisplay::nd_draw_flight_plan(draw::Graphics& g) {
                                     : i == exported_active ? magenta_brush.get()
                                                             : white_brush.get();
     if (clip.may_show(here.x + 2, here.y + 1, here.x + 2 + kIdentWidth, here.y + 1 + kIdentHeight))
-      nd_text(g, point.ident, small_font.get(), Point{here.x + 2, here.y + 1}, &no_format, brush);
+      nd_label(g, point.ident, Point{here.x + 2, here.y + 1}, brush);
     if (earlier && clip.may_show(earlier->x, earlier->y, here.x, here.y)) {
       set_colour_pen(efis_colour::kGreen);
       p.line(pen, earlier->x, earlier->y, here.x, here.y);

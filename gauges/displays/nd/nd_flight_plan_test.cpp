@@ -58,17 +58,18 @@ class NdRoute : public NdTest {
   fmlink::FM_Flight_Plan& plan() { return m().fmc_blocks.as<fmlink::FM_Flight_Plan>(); }
   fmlink::FM_Change& change() { return m().fmc_blocks.as<fmlink::FM_Change>(); }
 
-  // Points P0 ... Pn, 4 NM apart northward from 4 NM and a little east; Pn is the
-  // destination, whose index the block gives as its point count.
+  // Points P0 ... Pn, 4 NM apart northward from 24 NM and a little east (their idents clear of
+  // the aircraft symbol and inside the ring); Pn is the destination, whose index the block
+  // gives as its point count. The departure airport 22 NM north.
   void route(int n) {
     for (int i = 0; i <= n; ++i) {
       fmlink::PlanWaypoint& w = plan().wpt[i];
       w.ident = "P" + std::to_string(i);
-      w.lat = static_cast<float>(50 + (i + 1) * 4 / 60.0);
+      w.lat = static_cast<float>(50 + (i + 6) * 4 / 60.0);
       w.lon = static_cast<float>(8 + 0.01 * i);
     }
     plan().dept_id = "EDDF";
-    plan().dept_lat = 50.0333f;
+    plan().dept_lat = static_cast<float>(50 + 22 / 60.0);
     plan().dept_lon = 7.99f;
     plan().num_wpt = n;
   }
@@ -145,6 +146,7 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
   active(0);
   // Range 40: the card's 60 units are 20 NM; range 10: 12 units per NM, far outside the card,
   // where nothing of the point is drawn.
+  // On the ring the mark shows (clipped) and the ident below it, inside the ring, whole.
   m().state.dctl_Range = 2;
   redraw();
   const auto p0 = ident("P0");
@@ -162,9 +164,10 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
   EXPECT_FALSE(ident("P0"));
   EXPECT_FALSE(mark_at(Point{far_out.x, far_out.y}));
 
-  // Turned with the heading, and with the variation.
-  m().state.dctl_Range = 2;
-  const std::pair<double, double> turns[] = {{90, 0}, {0, 10}};  // heading, variation
+  // Range 80: 20 NM is 30 units, where the ident stands whole; turned with the heading, and with
+  // the variation.
+  m().state.dctl_Range = 3;
+  const std::pair<double, double> turns[] = {{0, 0}, {90, 0}, {0, 10}};  // heading, variation
   for (const auto& [heading, variation] : turns) {
     SCOPED_TRACE(heading);
     pin_aircraft(panel, 50, 8, heading, variation);
@@ -172,7 +175,8 @@ TEST_F(NdRoute, APositionIsPlacedByItsDistanceAndBearingFromTheAircraft) {
     const auto turned = ident("P0");
     ASSERT_TRUE(turned);
     const double left = (heading + variation) * kPi / 180;  // the point is this far left of the top
-    EXPECT_TRUE(near(point_of(*turned), Point{-60 * std::sin(left), -60 * std::cos(left)}, 0.01));
+    EXPECT_TRUE(near(point_of(*turned), Point{-30 * std::sin(left), -30 * std::cos(left)}, 0.01))
+        << point_of(*turned).x << ", " << point_of(*turned).y;
   }
 }
 
@@ -231,8 +235,8 @@ TEST_F(NdRoute, ATunedStationOnTheRouteIsLabelledOnceByTheRoute) {
   route(3);
   active(1);
   m().state.nd_DisplayRange = 160;  // as the range knob sets it with its position
-  // P2 lies 12 NM north and 0.02 degrees east of the aircraft.
-  const double east_nm = 0.02 * 60 * std::cos(50 * kPi / 180), north_nm = 12;
+  // P2 lies 32 NM north and 0.02 degrees east of the aircraft.
+  const double east_nm = 0.02 * 60 * std::cos(50 * kPi / 180), north_nm = 32;
   const double on_p2 = std::atan2(east_nm, north_nm) * 180 / kPi, dme = std::hypot(east_nm, north_nm);
   const struct {
     const char* ident;
@@ -271,9 +275,8 @@ TEST_F(NdRoute, TheActivePointIsMagentaPointZeroGreenTheRestWhite) {
   }
   for (const DrawRecord& r : lines(kMagenta90)) EXPECT_FALSE(near(r.world[0], Point{0, 0})) << "no direct-to line";
 
-  // On the picture at range 80, where P5 and P6 lie inside the card: the active point's
-  // diamond magenta, the next one's green.
-  m().state.dctl_Range = 3;
+  // On the picture, where P5 and P6 lie inside the card: the active point's diamond magenta,
+  // the next one's green.
   redraw();
   testkit::TempFolder folder("nd-route");
   panel.write_png("ND", folder / "nd.png");
@@ -419,7 +422,7 @@ TEST_F(NdRoute, WithoutAnActivePointOnlyHoldsAndVerticalPointsAreDrawn) {
 TEST_F(NdRoute, CountsBeyondTheBlocksArraysAreCut) {
   for (int i = 0; i < 99; ++i) {
     plan().wpt[i].ident = "W" + std::to_string(i);
-    plan().wpt[i].lat = static_cast<float>(50 + i / 600.0);
+    plan().wpt[i].lat = static_cast<float>(50.4 + i / 600.0);  // 24 NM on, a tenth of a mile apart
     plan().wpt[i].lon = 8;
   }
   // What follows the arrays in the block: the runways after the points, the FIX INFO fix
@@ -449,6 +452,28 @@ TEST_F(NdRoute, NothingWithoutBothBlocks) {
   redraw();
   EXPECT_TRUE(ident_names().empty());
   EXPECT_TRUE(lines(kGreen90).empty());
+}
+
+// An ident is drawn whole or not at all: one that would reach past the rose's ring, or lie on the
+// aircraft symbol (points close to the aircraft at a long range), is left out; one inside is drawn.
+TEST_F(NdRoute, IdentsStandWholeInsideTheRingAndClearOfTheAircraftSymbol) {
+  route(2);
+  active(0);
+  m().state.dctl_Range = 5;  // 320 NM: 60 units are 160 NM
+  // P0 a mile north of the aircraft (on the symbol), P1 80 NM north (inside), P2 158 NM east
+  // (its ident would reach past the ring).
+  plan().wpt[0].lat = static_cast<float>(50 + 1 / 60.0), plan().wpt[0].lon = 8;
+  plan().wpt[1].lat = static_cast<float>(50 + 80 / 60.0), plan().wpt[1].lon = 8;
+  plan().wpt[2].lat = 50, plan().wpt[2].lon = static_cast<float>(8 + 158 / 60.0 / std::cos(50 * kPi / 180));
+  redraw();
+  EXPECT_FALSE(ident("P0")) << "on the aircraft symbol";
+  EXPECT_TRUE(ident("P1")) << "inside the ring";
+  EXPECT_FALSE(ident("P2")) << "cut at the ring";
+  // The arc: inside its scale above the aircraft's level only.
+  m().state.nd_DisplayMode = kArc;
+  redraw();
+  EXPECT_FALSE(ident("P0"));
+  EXPECT_TRUE(ident("P1"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The ND layers' shared reading of the snapshot, the route blocks and their texts.
 #include "gauges/displays/nd/nd_layer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +47,28 @@ void nd_text(draw::Graphics& g, std::string_view text, const draw::GraphicsFont*
 
 double nd_text_width(const draw::Graphics& g, std::string_view text, const draw::GraphicsFont* font) {
   return text_width(g, runtime::cp1252_to_utf8(text), font);
+}
+
+void NdDisplay::nd_label(draw::Graphics& g, std::string_view text, draw::Point at, const draw::SolidBrush* brush) {
+  const draw::GraphicsFont* font = small_font.get();
+  if (font == nullptr || brush == nullptr) return;
+  const std::string utf8 = runtime::cp1252_to_utf8(text);
+  const draw::StringFormat near{};
+  draw::Point top_left, bottom_right;
+  if (g.measure_string(utf8, *font, at, near, top_left, bottom_right) != draw::Status::Ok) return;
+  // The ink within the layout box: GDI+'s padding of a sixth of an em at each end left out, and
+  // of the line's height the capitals' band (from below the ascent's top to the baseline).
+  const double line = bottom_right.y - top_left.y, pad = line / 6.0;
+  const double left = top_left.x + pad, right = bottom_right.x - pad;
+  const double top = top_left.y + 0.15 * line, bottom = top_left.y + 0.8 * line;
+  const LabelRoom room = label_room;
+  for (const draw::Point corner : {draw::Point{left, top}, draw::Point{right, top}, draw::Point{left, bottom},
+                                   draw::Point{right, bottom}})
+    if (std::hypot(corner.x, corner.y) > room.radius || corner.y > room.lowest) return;
+  // The aircraft symbol: its wings 7 units either side, from 5 above the origin to its tail 10 below.
+  constexpr double kSymbolHalfWidth = 8, kSymbolTop = -6, kSymbolBottom = 11;
+  if (right > -kSymbolHalfWidth && left < kSymbolHalfWidth && bottom > kSymbolTop && top < kSymbolBottom) return;
+  g.draw_string(utf8, *font, at, near, *brush);
 }
 
 }  // namespace pellwick::displays

@@ -97,7 +97,6 @@ void NdDisplay::nd_draw_map(draw::Graphics& g) {
   const double r_max = arc ? range : range / 2;
   const double k = 120.0 / range;
   const Painter p{g};
-  const draw::StringFormat no_format{};
   const ClipTest clip{g};
 
   // The tiles around the aircraft, loaded again only when it enters another tile.
@@ -140,7 +139,7 @@ void NdDisplay::nd_draw_map(draw::Graphics& g) {
       p.line(pen, x - 1.5, y + 1.5, x + 1.5, y - 1.5);
       char ident[sizeof r.ident + 1] = {};
       std::memcpy(ident, r.ident, sizeof r.ident);
-      nd_text(g, ident, small_font.get(), {x + 5, y - 3}, &no_format, magenta_brush.get());
+      nd_label(g, ident, {x + 5, y - 3}, magenta_brush.get());
     }
   }
   g.set_figure_cache(false);
@@ -167,7 +166,7 @@ void NdDisplay::nd_draw_map(draw::Graphics& g) {
     const bool labelled = std::any_of(route.begin(), route.end(), [&](const NdRoutePoint& r) {
       return r.ident == ident && std::hypot(r.x - x, r.y - y) <= kSameStationUnits;
     });
-    if (!labelled) nd_text(g, ident, small_font.get(), {x + 5, y - 3}, &no_format, grey_brush.get());
+    if (!labelled) nd_label(g, ident, {x + 5, y - 3}, grey_brush.get());
   }
 }
 

@@ -113,6 +113,7 @@ void NdDisplay::nd_render_rose(draw::Graphics& g) {
   heading_reference = s.nd_HeadingMode ? a.true_heading : a.mag_heading;
   const draw::GraphicsState entry = g.save();
   g.translate_transform(centre_x, centre_y + 8);
+  label_room = {60, 60};
   draw::GraphicsPath card;
   card.add_ellipse(-60, -60, 120, 120);
   g.set_clip(card, draw::CombineMode::Replace);
@@ -127,6 +128,9 @@ void NdDisplay::nd_render_rose(draw::Graphics& g) {
 
   // 3.
   nd_draw_waypoint_info(g);
+
+  // 7, 8. Track diamond and selected heading, before the card's figures, which stand over them.
+  draw_track_and_selected_heading(p, a, 54, 60);
 
   // 4. The compass card, every 5 degrees, labelled every 30.
   for (int t = 0; t < 360; t += 5) {
@@ -151,9 +155,6 @@ void NdDisplay::nd_render_rose(draw::Graphics& g) {
   p.text(range == 10 ? "2.5" : quarter_range(range).text, small_font.get(), Point{-13, 14}, &no_format,
          sky_blue_brush.get());
   p.text(Number(range / 2).text, small_font.get(), Point{-33, 36}, &no_format, sky_blue_brush.get());
-
-  // 7, 8. Track diamond and selected heading.
-  draw_track_and_selected_heading(p, a, 54, 60);
 
   // 9. VOR1 pointer.
   if (s.dctl_Source1 == kSourceVor && present(a.nav1_signal)) {
@@ -267,6 +268,7 @@ void NdDisplay::nd_render_arc(draw::Graphics& g) {
   heading_reference = s.nd_HeadingMode ? a.true_heading : a.mag_heading;
   const draw::GraphicsState entry = g.save();
   g.translate_transform(centre_x, centre_y + 60);
+  label_room = {110, 10};
 
   // 2. The scale's arc and the dashed range arcs.
   p.arc(white_pen.get(), -110, -110, 220, 220, 215, 110);
@@ -279,6 +281,9 @@ void NdDisplay::nd_render_arc(draw::Graphics& g) {
     g.draw_arc(*white_pen, -35, -35, 70, 70, 180, 180);
     white_pen->set_dash_style(draw::DashStyle::Solid);
   }
+
+  // 6, 7. Track diamond and selected heading, before the scale's figures, which stand over them.
+  draw_track_and_selected_heading(p, a, 104, 110);
 
   // 3. The heading scale on the magnetic heading, whatever the reference: a tick where a
   // whole degree comes within 0.1 of a step, long and labelled every 10 degrees.
@@ -323,9 +328,6 @@ void NdDisplay::nd_render_arc(draw::Graphics& g) {
     p.text(outer, small_font.get(), at, &no_format, sky_blue_brush.get());
   for (const Point at : {Point{-53, -22}, Point{41, -22}})
     p.text(half.text, small_font.get(), at, &no_format, sky_blue_brush.get());
-
-  // 6, 7. Track diamond and selected heading.
-  draw_track_and_selected_heading(p, a, 104, 110);
 
   // 8. The heading reference.
   p.text(s.nd_HeadingMode ? "TRU" : "MAG", medium_font.get(), Point{0, -148}, centre_format.get(), green_brush.get());

@@ -170,6 +170,27 @@ TEST_F(Nd, TheTrueHeadingTurnsTheRoseButNotTheArc) {
   EXPECT_EQ(strings("TRU").size(), 1u);
 }
 
+// The selected heading's mark lies under the scale's figures: drawn before them, so a figure at
+// the selected heading reads whole over it, in the rose and in the arc.
+TEST_F(Nd, TheSelectedHeadingMarkLiesUnderTheHeadingFigures) {
+  panel.pin(0x51, 90);
+  m().state.aplt_HdgBug = 90;  // on the 9 of the scale
+  for (const Mode mode : {kRoseNav, kArc}) {
+    SCOPED_TRACE(mode);
+    show(mode);
+    draw();
+    std::size_t mark = log.records.size(), figure = log.records.size();
+    for (std::size_t i = 0; i < log.records.size(); ++i) {
+      const DrawRecord& r = log.records[i];
+      if (r.kind == DrawRecord::Kind::Polygon && r.pen_argb == kMagenta90 && mark == log.records.size()) mark = i;
+      if (r.kind == DrawRecord::Kind::String && r.utf8 == "9" && figure == log.records.size()) figure = i;
+    }
+    ASSERT_LT(mark, log.records.size()) << "the selected heading's mark";
+    ASSERT_LT(figure, log.records.size()) << "the figure 9";
+    EXPECT_LT(mark, figure) << "the mark drawn first";
+  }
+}
+
 TEST_F(Nd, TheTrackDiamondShowsTheDrift) {
   // Wind 270 degrees at 20 kt as the simulator gives it, in metres per second.
   panel.pin(0x158, 270);

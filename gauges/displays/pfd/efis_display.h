@@ -176,6 +176,15 @@ struct NdDisplay : EfisDisplay {
   // not drawn in.
   void nd_traffic_calls();
 
+  // A map or route label: drawn whole or not at all. It must stand wholly inside the picture's
+  // scale (the rose's ring, the arc's disc above the aircraft's level) and clear of the aircraft
+  // symbol at the origin, so that no ident is cut at the ring or piled on the symbol.
+  void nd_label(draw::Graphics& g, std::string_view text, draw::Point at, const draw::SolidBrush* brush);
+  struct LabelRoom {
+    double radius = 0, lowest = 0;  // the scale's radius and the lowest y a label may reach
+  };
+  LabelRoom label_room;  // set by the rose and the arc before their layers draw
+
   std::unique_ptr<draw::SolidBrush> magenta_brush, yellow_brush;  // per frame
   float heading_reference = 0.0f;  // degrees: the true heading with TRU, else the magnetic
   std::int32_t loaded_tile = 0;    // the map tile loaded last; 0 for none

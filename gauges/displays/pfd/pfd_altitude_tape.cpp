@@ -9,6 +9,7 @@
 
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
+#include "gauges/frame/conversions.h"
 #include "gauges/module/module.h"
 #include "gauges/frame/panel_calls.h"
 #include "runtime/rounding.h"
@@ -33,11 +34,11 @@ constexpr double kTapePerFoot = 0.08;
 // on the tape.
 constexpr std::int64_t kGroundBarBelow = 500;
 constexpr double kSelectedWithin = 700;
+// The FCU's altitudes; outside them (999999 before any selection) no figure shows.
+constexpr double kLowestSelected = 0, kHighestSelected = 50000;
 // Units of needle travel per foot per minute, and the needle's and the digits' limits.
 constexpr double kNeedlePerFpm = -0.023000138000828004;
 constexpr std::int64_t kNeedleLimit = 2000, kDigitsLimit = 9900, kDigitsFrom = 300;
-// The setting the STD push gives, in tenths of a hectopascal truncated.
-constexpr std::int64_t kStdTenths = 10131;
 
 std::int64_t whole(double v) { return runtime::truncate_to_int32(v); }
 
@@ -145,6 +146,14 @@ void EfisDisplay::pfd_draw_altitude_tape(draw::Graphics& g) {
                             {x0, ys + 2}, {x0, ys + 8}, {x2, ys + 8}, {x2, ys + 5}};
     if (pen != nullptr) g.draw_lines(*pen, symbol);
     g.reset_clip();
+  } else if (selected >= kLowestSelected && selected <= kHighestSelected) {
+    // Beyond the tape: its figure in cyan on a black box at the end it lies beyond, inside the
+    // frame (above the aircraft at the top, below it at the bottom).
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(whole(selected)));
+    const double top = selected > in.altitude ? cy - 46 : cy + 36;
+    if (black_brush) g.fill_rectangle(*black_brush, cx + 49, top, 19, 10);
+    const draw::SolidBrush cyan{efis_dim_argb(efis_colour::kCyan)};
+    p.text(text, small_font.get(), Point{cx + 68, top}, far_format.get(), &cyan);
   }
 
   // 9. The hundreds, one up from 94 ft within the hundred as the drum rolls over. With the
@@ -207,7 +216,7 @@ void EfisDisplay::pfd_draw_baro_ref(draw::Graphics& g) {
   }
 
   // The standard setting reads "STD" in a box, and nothing else.
-  if (whole(static_cast<double>(hpa) * 10) == kStdTenths) {
+  if (baro_is_standard(hpa)) {
     p.rectangle(white_pen.get(), cx + 48, cy + 59, 23, 11);
     p.text("STD", small_font.get(), Point{cx + 49, cy + 60}, &no_format, white_brush.get());
     return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "gauges/displays/pfd/efis_display.h"
 #include "gauges/displays/pfd/efis_painter.h"
@@ -30,6 +31,8 @@ inline constexpr std::int32_t low_speed = 0x15D;
 constexpr std::int64_t kSlowest = 30;
 // Half the scale's height: the knots seen above and below the reference line.
 constexpr double kHalfTape = 42;
+// The fastest speed a target figure shows (a higher one is no speed the FCU sent).
+constexpr std::int64_t kHighestTarget = 999;
 // The tape's right edge follows the labels down to 30 kt while the speed is this low.
 constexpr std::int64_t kShortEdgeUpTo = 72;
 // The Mach number of the speed limit at altitude, and the altitude from which the managed
@@ -182,6 +185,19 @@ void EfisDisplay::pfd_draw_speed_tape(draw::Graphics& g) {
 
   // 7.
   g.reset_clip();
+
+  // The target beyond the tape's ends (the symbol's height more than the half tape away): its
+  // figure in the symbol's magenta on a black box at the end it lies beyond, inside the frame.
+  // A height that is no speed (the FCU has sent none yet) shows none.
+  if (in.has_target && in.target_height >= 0 && in.target_height <= kHighestTarget &&
+      std::llabs(in.target_height - i) >= kHalfTape) {
+    char figure[24];
+    std::snprintf(figure, sizeof figure, "%03lld", static_cast<long long>(in.target));
+    const double top = in.target_height > i ? cy - kHalfTape + 1 : cy + kHalfTape - 11;
+    const draw::SolidBrush black{0xFF000000u}, magenta{efis_dim_argb(efis_colour::kMagenta)};
+    g.fill_rectangle(black, 0, top, 25, 10);
+    p.text(figure, small_font.get(), Point{1, top}, &no_format, &magenta);
+  }
 
   // 8. The Mach number from above 0.05.
   if (in.mach > 0.05f) {

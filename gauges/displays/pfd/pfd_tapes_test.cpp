@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -423,6 +424,60 @@ TEST_F(PfdTapes, TheGroundBarRisesBelow500FtAndTheSelectedAltitudeShowsWithin700
     EXPECT_TRUE(near(cyan[0].world[4], Point{cx + 51, ys}, 1e-6)) << "the symbol's point";
     ASSERT_TRUE(cyan[0].clip);
   }
+}
+
+// A target off its tape shows as its figure at the end of the tape it lies beyond: the selected
+// altitude beyond 700 ft in cyan, the speed target beyond the tape's half in magenta; on the
+// tape (or without a selection) no figure.
+TEST_F(PfdTapes, TargetsOffTheTapesShowAsFiguresAtTheirEnds) {
+  panel.pin(0x4A, 10000);
+  panel.pin(0x3D, 250);
+  draw();
+  const auto figure = [&](const std::string& text) -> std::optional<DrawRecord> { return only_string(text); };
+  const struct {
+    double selected;
+    const char* text;
+    bool above;
+  } altitudes[] = {{15000, "15000", true}, {3000, "3000", false}, {10700, "10700", true}};
+  for (const auto& c : altitudes) {
+    SCOPED_TRACE(c.selected);
+    m().state.aplt_AltSel = c.selected;
+    redraw();
+    const auto f = figure(c.text);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->brush_argb, kCyan90);
+    EXPECT_NEAR(f->world[0].y, c.above ? cy - 46 : cy + 36, 1e-6);
+    EXPECT_FALSE(f->clip) << "drawn whole, outside the tape's clip";
+  }
+  for (const double none : {10300.0, 999999.0}) {
+    m().state.aplt_AltSel = none;
+    redraw();
+    EXPECT_FALSE(figure(std::to_string(static_cast<int>(none)))) << none;
+  }
+
+  m().state.aplt_SMode = 0;
+  m().state.aplt_MachMode = false;
+  const struct {
+    int speed;
+    bool shown, above;
+  } speeds[] = {{320, true, true}, {160, true, false}, {280, false, false}, {250 - 41, false, false}};
+  for (const auto& c : speeds) {
+    SCOPED_TRACE(c.speed);
+    m().state.aplt_Speed = m().state.aplt_SpeedSel = c.speed;
+    redraw();
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d", c.speed);
+    std::optional<DrawRecord> f;
+    for (const DrawRecord& r : strings(text))
+      if (r.brush_argb == kMagenta90) f = r;
+    EXPECT_EQ(f.has_value(), c.shown);
+    if (f) EXPECT_NEAR(f->world[0].y, c.above ? cy - 41 : cy + 31, 1e-6);
+  }
+  // The FCU having sent no speed yet: no figure.
+  m().state.aplt_Speed = 110;
+  m().state.aplt_SpeedSel = 999999;
+  redraw();
+  for (const DrawRecord& r : strings("110")) EXPECT_NE(r.brush_argb, kMagenta90);
 }
 
 TEST_F(PfdTapes, VerticalSpeedColourNeedleAndDigits) {

@@ -311,7 +311,8 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
   StateStore& s = m().state;
   auto cold = [&] {
     s.Battery1 = s.Battery2 = s.DCBus1 = s.DCBus2 = s.DCEssBus = s.ACBus1 = s.ACBus2 = s.ACEssBus = false;
-    s.Gen1Power = s.Gen2Power = s.APUGen = s.ExtPwr = false;
+    s.Gen1Power = s.Gen2Power = s.APUGen = s.ExtPwr = s.GPUAvail = false;
+    s.lovh_apu_master_pos = 0;
   };
   cold();
   show(SdPage::Elec);
@@ -331,8 +332,17 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
   expect_text(-68, 20, "  0V", kAmber);
   expect_text(-68, 29, "  0HZ", kAmber);
   expect_text(43, 29, "  0HZ", kAmber);
+  // Neither the APU (its master off) nor ground power is there: their boxes show no values.
+  EXPECT_TRUE(texts_at(-31, 25).empty());
+  EXPECT_TRUE(texts_at(9, 35).empty());
+  // The APU asked for, ground power there: their zeros in amber until they deliver.
+  s.lovh_apu_master_pos = 1;
+  s.GPUAvail = true;
+  show(SdPage::Elec);
   expect_text(-31, 25, "  0V", kAmber);
   expect_text(9, 35, "  0HZ", kAmber);
+  cold();
+  show(SdPage::Elec);
   // The 22 connections green, the heading's underline and the strip white.
   std::size_t green = 0;
   for (const DrawRecord& r : of_kind(DrawRecord::Kind::Line)) {
@@ -355,6 +365,7 @@ TEST_F(Sd, ElecColoursFollowTheNetwork) {
       {"AC bus 1", &StateStore::ACBus1, {{-60, -19, "28V", kWhite}, {-68, -1, "AC1", kGreen}, {-69, -46, "DC1", kAmber}}},
       {"external power", &StateStore::ExtPwr,
        {{9, 25, "115V", kWhite}, {9, 35, "400HZ", kWhite}, {-68, 12, "GEN1", kAmber}, {43, 12, "GEN2", kAmber}}},
+      {"APU generator", &StateStore::APUGen, {{-31, 25, "115V", kWhite}, {-31, 35, "400HZ", kWhite}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -82,10 +82,13 @@ void SdDisplay::sd_draw_elec_page(draw::Dc& dc) {
   bus(-68, -1, "AC1", s.ACBus1);
   generator(43, "GEN2", s.Gen2Power);
   bus(44, -1, "AC2", s.ACBus2);
+  // The APU's values only while its master switch is on (zeros in amber until its generator is
+  // on line), external power's only while ground power is there: a flight without either shows
+  // no failed source.
   text(dc, -31, 16, " APU", kSdWhite);
-  source_values(-31, 25, 35, s.APUGen);
+  if (s.lovh_apu_master_pos == 1 || s.APUGen) source_values(-31, 25, 35, s.APUGen);
   text(dc, 9, 16, "  EXT", kSdWhite);
-  source_values(9, 25, 35, s.ExtPwr);
+  if (s.GPUAvail || s.ExtPwr) source_values(9, 25, 35, s.ExtPwr);
 
   // The three central buses: colour, box, then the label in the box's corner, inset so that the
   // lines joining the box stand clear of it.
