@@ -136,10 +136,10 @@ class SdlSystem final : public System {
     // After a wait that brought nothing from the X server (a timer's turn, or a descriptor's),
     // the server is not asked again: SDL's own queue is read as it stands. It is asked at least
     // every tenth of a second all the same, for what SDL settles on its own time (a change of
-    // focus), and at every pass while SDL reads devices of its own (a joystick).
+    // focus). A game controller needs no asking: it is read by its state, which reads its
+    // device (game_controller), and simhost reads it every frame.
     const XWindows::Woken woken = std::exchange(woken_, XWindows::Woken{});
-    const bool ask = woken.x_events || now() - last_asked_ >= Duration{100} ||
-                     (sdl_started_ && SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0);
+    const bool ask = woken.x_events || now() - last_asked_ >= Duration{100};
     if (sdl_started_) {
       SDL_Event e;
       if (ask) {
