@@ -442,22 +442,30 @@ void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, std
   const int stride = cairo_image_surface_get_stride(target);
   const unsigned char* mask = cairo_image_surface_get_data(s.mask);
   const int mask_stride = cairo_image_surface_get_stride(s.mask);
-  const bool opaque = (colour >> 24) == 255;
-  for (int y = y1; y < y2; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-    const unsigned char* cover = mask + static_cast<std::ptrdiff_t>(y - top) * mask_stride - left;
-    const unsigned char* clip_row = clip != nullptr ? clip + static_cast<std::ptrdiff_t>(y) * width : nullptr;
-    for (int x = x1; x < x2; ++x) {
-      std::uint32_t m = cover[x];
-      if (clip_row != nullptr) m = scale_byte(m, clip_row[x]);
-      if (m == 0) continue;
-      if (m == 255 && opaque) {
-        row[x] = colour;
-        continue;
+  // One loop for each way: a text's mask is painted for thousands of places in a frame.
+  const auto lay = [&]<bool kOpaque, bool kClipped>() {
+    for (int y = y1; y < y2; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+      const unsigned char* cover = mask + static_cast<std::ptrdiff_t>(y - top) * mask_stride - left;
+      const unsigned char* clip_row = kClipped ? clip + static_cast<std::ptrdiff_t>(y) * width : nullptr;
+      for (int x = x1; x < x2; ++x) {
+        std::uint32_t m = cover[x];
+        if constexpr (kClipped) m = scale_byte(m, clip_row[x]);
+        if (m == 0) continue;
+        if (kOpaque && m == 255) {
+          row[x] = colour;
+          continue;
+        }
+        const std::uint32_t src = scale_pixel(colour, m);
+        row[x] = src + scale_pixel(row[x], 255 - (src >> 24));
       }
-      const std::uint32_t src = scale_pixel(colour, m);
-      row[x] = src + scale_pixel(row[x], 255 - (src >> 24));
     }
+  };
+  const bool opaque = (colour >> 24) == 255;
+  if (opaque) {
+    clip != nullptr ? lay.operator()<true, true>() : lay.operator()<true, false>();
+  } else {
+    clip != nullptr ? lay.operator()<false, true>() : lay.operator()<false, false>();
   }
   cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);
 }
@@ -1158,24 +1166,32 @@ struct Graphics::Data {
       // Which way each glyph's origin rounds from the place within the pixel (up from
       // halfway): the mask made at this place serves every place that rounds them all the
       // same way. An origin all but halfway is left to Cairo, whose own sums may put it
-      // either side.
+      // either side; a text that must be painted from a mask is then kept for its very place
+      // on Cairo's grid, which the mask made there serves exactly.
       std::uint32_t up[2] = {0, 0};
+      bool at_its_place = false;
       const double place[2] = {phase.x, phase.y};
-      for (std::size_t i = 0; keep && i < run.origins.size(); ++i) {
+      for (std::size_t i = 0; keep && !at_its_place && i < run.origins.size(); ++i) {
         const double offset[2] = {world.xx * run.origins[i], world.yx * run.origins[i]};
         for (int k = 0; k < 2; ++k) {
           const double v = place[k] + offset[k];
           if (i >= 32 || std::abs(v - std::floor(v) - 0.5) < 1e-6) {
             if (!only_masked()) return false;
-            keep = false;
+            at_its_place = true;
             break;
           }
           if (std::floor(v + 0.5) > std::floor(offset[k] + 0.5)) up[k] |= 1u << i;
         }
       }
-      key.phase_x = key.phase_y = 255;  // apart from the masks at a quarter pixel
-      key.geometry[0] = static_cast<std::int32_t>(up[0]);
-      key.geometry[1] = static_cast<std::int32_t>(up[1]);
+      if (at_its_place) {
+        key.phase_x = key.phase_y = 254;  // apart from the masks by rounding and at a quarter pixel
+        key.geometry[0] = static_cast<std::int32_t>(std::lround(phase.x * 256));
+        key.geometry[1] = static_cast<std::int32_t>(std::lround(phase.y * 256));
+      } else {
+        key.phase_x = key.phase_y = 255;  // apart from the masks at a quarter pixel
+        key.geometry[0] = static_cast<std::int32_t>(up[0]);
+        key.geometry[1] = static_cast<std::int32_t>(up[1]);
+      }
     }
 
     if (!keep) {

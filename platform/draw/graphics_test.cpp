@@ -830,13 +830,11 @@ int largest_difference(const Surface& a, const Surface& b) {
   return most;
 }
 
-// With the cache on, a figure comes out as the figure drawn without it at the nearest quarter
-// of a device pixel, in its first frame (the mask made) and in the next (the mask kept); what
-// is recorded is what it was asked.
 // With area smoothing, a text across a clip's edge is painted through the clip's coverage the
 // first time it is drawn as every time after: the same frame drawn three times gives the same
 // picture three times. Texts kept as masks and texts too long to keep, opaque and
-// translucent, across a rectangle's edges at fractions of a pixel and across an ellipse's.
+// translucent, across a rectangle's edges at fractions of a pixel and across an ellipse's, and
+// one whose first glyph's origin falls halfway between two pixels (kept for its very place).
 TEST(Graphics, ATextAcrossAClipEdgeIsTheSamePictureEveryTimeItIsDrawn) {
   const GraphicsFont font("Arial", 8);
   auto frame = [&](Frame& f) {
@@ -851,6 +849,7 @@ TEST(Graphics, ATextAcrossAClipEdgeIsTheSamePictureEveryTimeItIsDrawn) {
     f.g.draw_string("2261", font, Point{6.1, 30.4}, StringFormat{}, SolidBrush{0xFF00E500u});
     f.g.draw_string("FL185", font, Point{40.2, 58.7}, StringFormat{Alignment::Centre}, SolidBrush{0x90FFFFFFu});
     f.g.draw_string("ALT SEL 11500 AND ON", font, Point{50.6, 24.3}, StringFormat{}, SolidBrush{kWhite});
+    f.g.draw_string("VOR118", font, Point{10 / 0.99, 40.2}, StringFormat{}, SolidBrush{kWhite});  // at x 10.0
     f.g.set_clip(disc, CombineMode::Intersect);
     f.g.draw_string("GS*", font, Point{66.4, 40.1}, StringFormat{}, SolidBrush{0xFFE5E500u});
   };
@@ -863,6 +862,9 @@ TEST(Graphics, ATextAcrossAClipEdgeIsTheSamePictureEveryTimeItIsDrawn) {
   EXPECT_EQ(count_where(first.surface, Rect{0, 0, 100, 12}, [](Colour c) { return c != kBlack; }), 0);
 }
 
+// With the cache on, a figure comes out as the figure drawn without it at the nearest quarter
+// of a device pixel, in its first frame (the mask made) and in the next (the mask kept); what
+// is recorded is what it was asked.
 TEST(Graphics, TheFigureCacheDrawsFiguresAtTheNearestQuarterPixel) {
   for (const SmallFigure& figure : small_figures()) {
     for (Point asked : {Point{20.1, 20.9}, Point{13.37, 16.02}}) {

@@ -465,6 +465,7 @@ std::vector<Figure> figures() {
         {"7315", {3.4, 8.2}, false, 2.3, 14.37, 35.1, 20.2},   // across the top edge
         {"26", {1.2, 21.6}, false, 10.61, 3.3, 25.4, 33.2},    // across the left edge
         {"T-48", {16.3, 13.1}, true, -8.6, -5.3, 41.2, 36.9},  // across an ellipse's edge
+        {"D118", {11, 20.3}, false, 11.4, 3.3, 25.2, 33.1},     // its first origin halfway
         // Too long to keep as a mask: across the bottom edge.
         {"FL350 STEP AT 40W", {2.2, 24.9}, false, 5.3, 3.4, 30.77, 27.87},
     };
