@@ -62,7 +62,7 @@ constexpr std::int32_t kEventParkingBrake = 0x100D8, kEventGearToggle = 0x10022,
 constexpr std::int32_t kEventSpoilerHandle = 0x100FA, kEventSpoilerArm = 0x1013D;
 constexpr std::int32_t kEventThrottle[2] = {0x1011C, 0x1011D};
 constexpr std::int32_t kVarOnGround = 0x3C, kVarSpoilersArmed = 0x144, kVarSpoilerHandle = 0x145;
-constexpr double kLeverIdleStop = 0, kLeverReverse = -4096;  // a lever's idle stop and full reverse
+constexpr double kLeverAtIdle = 0, kLeverReverse = -4096;
 constexpr std::int32_t kSpoilersFull = 0x4000;
 
 // The flap lever's positions 0..4 as the simulator's handle detents (fifths) stand for them,
@@ -149,7 +149,7 @@ void PilotControls::release_all() {
 
 void PilotControls::move_levers(Host& host, KeyEvents& events, double by) {
   const bool on_ground = host.vars.get(kVarOnGround) != 0.0;
-  const double lowest = on_ground ? kLeverReverse : kLeverIdleStop;
+  const double lowest = on_ground ? kLeverReverse : kLeverAtIdle;
   const Controls& c = events.controls();
   for (int lever = 0; lever < 2; ++lever) {
     // A lever in reverse in the air comes back no further than idle.

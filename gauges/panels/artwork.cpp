@@ -43,26 +43,26 @@ struct Face {
 // Widths are the gauge table's; heights are the faces' own.
 const std::array<Face, 43> kFaces = {{
     {"MPBK", "MAIN INSTRUMENT PANEL", 1152, 864, {2, kHidden, false, true}},
-    {"DCTL", "EFIS CTL", 200, 78, {14}},
-    {"DBRT", "DISPLAYS", 107, 70, {8}},
-    {"APLT", "FCU", 290, 68, {20}},
+    {"DCTL", "EFIS CTL", 266, 84, {14}},
+    {"DBRT", "DISPLAYS", 130, 82, {8}},
+    {"APLT", "FCU", 330, 68, {20}},
     {"CHRO", "", 46, 26, {}},
-    {"NGPS", "", 18, 18, {}},
-    {"CAUT", "MASTER", 48, 48, {4}},
+    {"NGPS", "", 24, 24, {}},
+    {"CAUT", "MASTER", 60, 56, {4}},
     {"SALT", "STBY ALT", 139, 139, {4}},
     {"SASI", "STBY ASI", 139, 139, {3}},
     {"SADI", "STBY ATT", 82, 82, {4}},
-    {"RMI", "RMI", 83, 83, {10}},
+    {"RMI", "RMI", 112, 114, {10}},
     {"GLVR", "", 31, 90, {3}},
-    {"GIND", "GEAR", 76, 56, {}},
-    {"ABRK", "AUTO BRK", 76, 40, {}},
-    {"CLCK", "CLOCK", 123, 123, {5}},
+    {"GIND", "GEAR", 88, 68, {}},
+    {"ABRK", "AUTO BRK", 107, 52, {}},
+    {"CLCK", "CLOCK", 123, 128, {5}},
     {"REG", "", 72, 20, {}},
     {"CPBK", "CENTRE PEDESTAL", 1152, 864, {2, kHidden, true, true}},
     {"THRT", "THRUST", 375, 450, {}},
-    {"ENGS", "ENG", 186, 110, {5}},
+    {"ENGS", "ENG", 212, 110, {5}},
     {"RMP", "RMP", 208, 140, {}},
-    {"RADN", "RADIO NAV", 131, 140, {}},
+    {"RADN", "RADIO NAV", 131, 146, {}},
     {"AOPT", "OPTIONS", 192, 140, {}},
     {"ATCP", "ATC", 212, 80, {}},
     {"AUDP", "AUDIO CONTROL", 208, 140, {13}},
@@ -71,15 +71,15 @@ const std::array<Face, 43> kFaces = {{
     {"ELEC", "ELEC", 530, 160, {13}},
     {"HYFU", "HYD  FUEL", 585, 160, {15}},
     {"AIRC", "AIR COND", 500, 160, {14}},
-    {"LOVH", "LIGHTS  SIGNS  APU", 530, 210, {29}},
+    {"LOVH", "LIGHTS  SIGNS  APU", 580, 210, {29}},
     {"FLTC", "FLT CTL", 172, 160, {8}},
-    {"LLOH", "GPWS", 173, 160, {12, kHiddenTree, true}},
-    {"RLOH", "CABIN  ENG", 173, 160, {13}},
+    {"LLOH", "GPWS", 212, 160, {12, kHiddenTree, true}},
+    {"RLOH", "CABIN  ENG", 212, 160, {13}},
     {"ADIR", "ADIRS", 201, 160, {7}},
     {"APBK", "AFT PEDESTAL", 1152, 864, {2, kHidden, false, true}},
     {"APED", "FLAPS  SPD BRK", 586, 300, {7}},
-    {"ECAM", "ECAM CONTROL", 363, 150, {2, kHidden, true, true}, {20}},
-    {"ECA2", "ECAM CONTROL", 363, 150, {19}},
+    {"ECAM", "ECAM CONTROL", 436, 150, {2, kHidden, true, true}, {20}},
+    {"ECA2", "ECAM CONTROL", 436, 150, {19}},
     {"PUSH", "PUSHBACK", 302, 240, {}},
     {"LVNL", "", 1024, 12, {2, kHiddenTree, false, true}},
     {"MSYS", "", 10, 10, {}},
@@ -152,13 +152,13 @@ Controls aplt_controls(std::int32_t first) {
   };
   constexpr int kWindowY = 19, kWindowHeight = 11, kKnobY = 41, kGroupHeight = 24;
   const Window windows[] = {
-      {Role::ApltSpeedWindow, 4, 36, 4, Role::ApltSpeedDot, Action::ApltSpeedDec, Action::ApltSpeedKnob,
+      {Role::ApltSpeedWindow, 10, 36, 4, Role::ApltSpeedDot, Action::ApltSpeedDec, Action::ApltSpeedKnob,
        Action::ApltSpeedInc, 0xAD8F, 0xA0000000u, "SPD/MACH"},
-      {Role::ApltHeadingWindow, 50, 34, 3, Role::ApltHeadingDot, Action::ApltHeadingDec, Action::ApltHeadingKnob,
+      {Role::ApltHeadingWindow, 60, 34, 3, Role::ApltHeadingDot, Action::ApltHeadingDec, Action::ApltHeadingKnob,
        Action::ApltHeadingInc, 0xAD88, 0xA0000000u, "HDG"},
-      {Role::ApltAltitudeWindow, 197, 50, 5, Role::ApltAltitudeDot, Action::ApltAltitudeDec,
+      {Role::ApltAltitudeWindow, 234, 50, 5, Role::ApltAltitudeDot, Action::ApltAltitudeDec,
        Action::ApltAltitudeKnob, Action::ApltAltitudeInc, 0xAD8D, 0xA0000000u, "ALT"},
-      {Role::ApltVsWindow, 256, 30, 5, Role::Reserved, Action::ApltVsDec, Action::ApltVsKnob, Action::ApltVsInc,
+      {Role::ApltVsWindow, 294, 30, 5, Role::Reserved, Action::ApltVsDec, Action::ApltVsKnob, Action::ApltVsInc,
        0xAD8B, 0x20000000u, "V/S"},
   };
   constexpr std::uint32_t kTurn = 0xA0200000u;  // left or right, repeating while held
@@ -166,7 +166,8 @@ Controls aplt_controls(std::int32_t first) {
     ElementSpec readout{w.role, 0, w.x, kWindowY};
     readout.width = w.width, readout.height = kWindowHeight, readout.chars = w.chars, readout.colour = kAmber;
     c.unlit.push_back(readout);
-    c.labels.push_back({w.name, w.x - 2, kWindowY + kWindowHeight + 1, w.width + 4, kNameHeight});
+    const int name = std::max(w.width + 4, name_width(w.name) + 2);
+    c.labels.push_back({w.name, w.x + (w.width - name) / 2, kWindowY + kWindowHeight + 1, name, kNameHeight});
     if (w.dot != Role::Reserved) c.unlit.push_back({w.dot, dot, w.x + w.width + 2, kWindowY + 3});
     // The knob's group: a third of it turns down, a third up, the middle pushes and pulls.
     const int part = w.width / 3, centre = w.width - 2 * part;
@@ -192,13 +193,13 @@ Controls aplt_controls(std::int32_t first) {
   };
   constexpr int kRow1 = 16, kRow2 = 39;
   const Button buttons[] = {
-      {Action::ApltLoc, 96, kRow1, 22, Role::ApltLocLight, 1, 0xAD85},
-      {Action::ApltAp1, 120, kRow1, 22, Role::ApltAp1Light, 2, 0xAB0E},
-      {Action::ApltAp2, 144, kRow1, 22, Role::ApltAp2Light, 2, 0xAB0E},
-      {Action::ApltExped, 168, kRow1, 28, Role::ApltExpedLight, 3, 0xAD8C},
-      {Action::ApltSpdMach, 96, kRow2, 28, Role::Reserved, 0, 0},
-      {Action::ApltAthr, 129, kRow2, 28, Role::ApltAthrLight, 4, 0xAD91},
-      {Action::ApltAppr, 168, kRow2, 28, Role::ApltApprLight, 5, 0xAD83},
+      {Action::ApltLoc, 106, kRow1, 24, Role::ApltLocLight, 1, 0xAD85},
+      {Action::ApltAp1, 132, kRow1, 22, Role::ApltAp1Light, 2, 0xAB0E},
+      {Action::ApltAp2, 156, kRow1, 22, Role::ApltAp2Light, 2, 0xAB0E},
+      {Action::ApltExped, 180, kRow1, 35, Role::ApltExpedLight, 3, 0xAD8C},
+      {Action::ApltSpdMach, 106, kRow2, 52, Role::Reserved, 0, 0},
+      {Action::ApltAthr, 160, kRow2, 32, Role::ApltAthrLight, 4, 0xAD91},
+      {Action::ApltAppr, 194, kRow2, 29, Role::ApltApprLight, 5, 0xAD83},
   };
   std::int32_t legend_id = lit_legend;
   for (std::size_t i = 0; i < std::size(buttons); ++i) {
@@ -235,9 +236,8 @@ constexpr std::uint32_t kTurn = 0xA0200000u;  // left or right, repeating while 
 constexpr std::int32_t kUpArrow = 1, kDownArrow = 2;
 
 // The EFIS control panel: the baro window over its knob and the map option buttons in the top
-// row, FD and LS right of the title plate with the two VOR/ADF selectors below them; the baro
-// unit selector, the ND mode and range knobs in the bottom row, each with its positions'
-// marks.
+// row, FD and LS right of them with the two VOR/ADF selectors below; the baro unit selector,
+// the ND mode and range knobs in the bottom row, each with its positions' marks.
 Controls dctl_controls(std::int32_t first) {
   ControlsBuilder b(first);
   const std::int32_t bar = b.bar(ButtonLayout::bar_width, ButtonLayout::bar_height, kGreen);
@@ -249,26 +249,27 @@ Controls dctl_controls(std::int32_t first) {
     Role bar;
     int x;
   };
-  constexpr int kTop = 17;
-  // The option buttons are wide enough for VOR.D in capitals of 7 pixels; FD and LS need less.
-  constexpr int kOption = 26, kShort = 20;
-  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 52}, {Action::DctlVord, Role::DctlVordBar, 78},
-                         {Action::DctlNdb, Role::DctlNdbBar, 104}, {Action::DctlArpt, Role::DctlArptBar, 130}})
+  constexpr int kTop = 18;
+  // The option buttons are wide enough for VOR.D in the buttons' type; FD and LS need less.
+  constexpr int kOption = 33, kShort = 20;
+  for (const Option o : {Option{Action::DctlWpt, Role::DctlWptBar, 58}, {Action::DctlVord, Role::DctlVordBar, 92},
+                         {Action::DctlNdb, Role::DctlNdbBar, 126}, {Action::DctlArpt, Role::DctlArptBar, 160}})
     b.button(o.action, o.x, kTop, kOption, o.bar, bar);
-  // The knobs: a turn to the left or right, repeating while held; their marks in the smallest
-  // capitals around them. The mode knob has the four positions it can reach (no PLAN).
-  constexpr int kKnobY = 51, kKnob = 14;
+  // The knobs: a turn to the left or right, repeating while held; their marks around them. The
+  // mode knob has the four positions it can reach (no PLAN).
+  constexpr int kKnobY = 56, kKnob = 14;
   static constexpr double kModeAngles[] = {-135, -80, -15, 60};  // spread for their marks to stand apart
-  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 4, kModeAngles), 84, kKnobY);
-  b.area(82, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlModeKnob, 5, kTurn);
-  b.knob_marks(84, kKnobY, kKnob, {"LS", "VOR", "NAV", "ARC"}, kModeAngles, true);
-  b.picture(Role::DctlRangeKnob, b.knob_set(kKnob, 6), 128, kKnobY);
-  b.area(126, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlRangeKnob, 5, kTurn);
-  b.knob_marks(128, kKnobY, kKnob, {"10", "20", "40", "80", "160", "320"}, {}, true);
+  constexpr int kModeX = 118, kRangeX = 182;
+  b.picture(Role::DctlModeKnob, b.knob_set(kKnob, 4, kModeAngles), kModeX, kKnobY);
+  b.area(kModeX - 2, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlModeKnob, 5, kTurn);
+  b.knob_marks(kModeX, kKnobY, kKnob, {"LS", "VOR", "NAV", "ARC"}, kModeAngles);
+  b.picture(Role::DctlRangeKnob, b.knob_set(kKnob, 6), kRangeX, kKnobY);
+  b.area(kRangeX - 2, kKnobY - 2, kKnob + 4, kKnob + 4, Action::DctlRangeKnob, 5, kTurn);
+  b.knob_marks(kRangeX, kKnobY, kKnob, {"10", "20", "40", "80", "160", "320"});
   // The VOR/ADF selectors below FD and LS: the lever rises with the value (0 ADF at the
   // bottom, 1 off, 2 VOR at the top); the upper half steps up, the lower half down. Their
   // marks stand between them, their numbers below them.
-  constexpr int kLeverW = 10, kLeverH = 20, kLeverY = 32;
+  constexpr int kLeverW = 10, kLeverH = 20, kLeverY = 30, kSource1 = 219, kSource2 = 251;
   const auto selector = b.switch_set(kLeverW, kLeverH, 3, true);
   struct Source {
     Role role;
@@ -276,34 +277,37 @@ Controls dctl_controls(std::int32_t first) {
     int x;
     std::string_view number;
   };
-  for (const Source s : {Source{Role::DctlSource1, Action::DctlSource1Dec, Action::DctlSource1Inc, 162, "1"},
-                         {Role::DctlSource2, Action::DctlSource2Dec, Action::DctlSource2Inc, 187, "2"}}) {
+  for (const Source s : {Source{Role::DctlSource1, Action::DctlSource1Dec, Action::DctlSource1Inc, kSource1, "1"},
+                         {Role::DctlSource2, Action::DctlSource2Dec, Action::DctlSource2Inc, kSource2, "2"}}) {
     b.picture(s.role, selector, s.x, kLeverY);
     b.area(s.x - 1, kLeverY, kLeverW + 2, kLeverH / 2, s.inc, kUpArrow);
     b.area(s.x - 1, kLeverY + kLeverH / 2, kLeverW + 2, kLeverH / 2, s.dec, kDownArrow);
     b.name(s.number, s.x - 2, kLeverY + kLeverH + 1, kLeverW + 4);
   }
-  b.name("VOR", 172, kLeverY, 15);
-  b.name("ADF", 172, kLeverY + kLeverH - kNameHeight, 14);
+  constexpr int kBetween = kSource1 + kLeverW + 1, kBetweenWidth = kSource2 - 1 - kBetween;
+  b.name("VOR", kBetween, kLeverY - 1, kBetweenWidth);
+  b.name("ADF", kBetween, kLeverY + kLeverH - kNameHeight + 1, kBetweenWidth);
   // The baro unit selector beside the baro knob: its left part inches, its right part
   // hectopascals; the pointer turns up to "inHg" above it or down to "hPa" below it.
   static constexpr double kUnitAngles[] = {0, 180};
-  b.picture(Role::DctlBaroUnit, b.knob_set(kKnob, 2, kUnitAngles), 48, kKnobY);
-  b.area(46, kKnobY, 9, kKnob, Action::DctlBaroInhg);
-  b.area(55, kKnobY, 9, kKnob, Action::DctlBaroHpa);
-  b.knob_marks(48, kKnobY, kKnob, {"inHg", "hPa"}, kUnitAngles, true);
-  b.button(Action::DctlFd, 157, 3, kShort, Role::DctlFdBar, bar);
-  b.button(Action::DctlLs, 178, 3, kShort, Role::DctlLsBar, bar);
+  constexpr int kUnitX = 62;
+  b.picture(Role::DctlBaroUnit, b.knob_set(kKnob, 2, kUnitAngles), kUnitX, kKnobY);
+  b.area(kUnitX - 2, kKnobY, 9, kKnob, Action::DctlBaroInhg);
+  b.area(kUnitX + 7, kKnobY, 9, kKnob, Action::DctlBaroHpa);
+  b.knob_marks(kUnitX, kKnobY, kKnob, {"inHg", "hPa"}, kUnitAngles);
+  b.button(Action::DctlFd, 221, 3, kShort, Role::DctlFdBar, bar);
+  b.button(Action::DctlLs, 243, 3, kShort, Role::DctlLsBar, bar);
   // The baro knob under the window: its left third turns down, its right third up (repeating),
   // its centre is the STD push, printed below it.
-  b.printed_knob(14, kKnobY - 1, 16);
-  b.c.areas.push_back({4, kKnobY - 3, 36, 20, {}, AreaSpec::Kind::Group, -1});
+  constexpr int kBaroY = kKnobY - 9;
+  b.printed_knob(14, kBaroY, 16);
+  b.c.areas.push_back({4, kBaroY - 2, 36, 20, {}, AreaSpec::Kind::Group, -1});
   b.area(0, 0, 12, 20, Action::DctlBaroDec, kDownArrow, 0x20200000u);
   b.area(12, 0, 12, 20, Action::DctlBaroStd);
   b.area(24, 0, 12, 20, Action::DctlBaroInc, kUpArrow, 0x20200000u);
   b.c.areas.push_back({0, 0, 0, 0, {}, AreaSpec::Kind::EndGroup});
-  b.name("PUSH STD", 2, kKnobY + 18, 40);
-  b.name("QNH", 4, 41, 36);
+  b.name("PUSH STD", 2, kBaroY + 20, 50);
+  b.name("QNH", 4, 34, 50);
   return b.c;
 }
 
@@ -311,31 +315,32 @@ Controls dctl_controls(std::int32_t first) {
 // by the displays it dims, and the selector in the top row, the GPWS pushbutton below.
 Controls dbrt_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  constexpr int kKnob = 18, kTop = 17;
+  constexpr int kKnob = 18, kTop = 18;
   const auto knob = b.knob_set(kKnob, 1);
   const std::pair<Action, std::string_view> knobs[] = {
       {Action::DbrtPfdBrightness, "PFD"}, {Action::DbrtNdBrightness, "ND"}, {Action::DbrtEcamBrightness, "ECAM"}};
   for (int i = 0; i < 3; ++i) {
-    const int x = 6 + 24 * i;
+    const int x = 8 + 28 * i;
     b.picture(Role::FixedIcon, knob, x, kTop);
     b.area(x - 2, kTop - 2, kKnob + 4, kKnob + 4, knobs[i].first, 5, kTurn);
-    b.name_below(knobs[i].second, x, kTop + 2, kKnob, kKnob, 3);
+    b.name_below(knobs[i].second, x, kTop + 2, kKnob, kKnob, 5);
   }
-  // The selector: its positions numbered left of it from the top, its name below it.
-  constexpr int kSelX = 84, kSelY = 16, kSelW = 14, kSelH = 22;
+  // The selector: its positions numbered left of it where its lever's tip stands, a line of
+  // the names' type apart, its name below it.
+  constexpr int kSelX = 104, kSelY = 17, kSelW = 14, kSelH = 28;
   b.picture(Role::DbrtSelector, b.switch_set(kSelW, kSelH, 3), kSelX, kSelY);
-  b.area(80, kSelY, 11, kSelH, Action::DbrtSelectorDec, kDownArrow);
-  b.area(91, kSelY, 11, kSelH, Action::DbrtSelectorInc, kUpArrow);
+  b.area(kSelX - 4, kSelY, 11, kSelH, Action::DbrtSelectorDec, kDownArrow);
+  b.area(kSelX + 7, kSelY, 11, kSelH, Action::DbrtSelectorInc, kUpArrow);
   constexpr std::string_view kPositions[] = {"1", "2", "3"};
   for (int i = 0; i < 3; ++i) {
     const double tip = kSelY + kSelH * (0.15 + 0.35 * i);  // where the lever's tip stands
-    b.name(kPositions[i], 76, static_cast<int>(std::lround(tip)) - kNameHeight / 2, 6);
+    b.name(kPositions[i], kSelX - 13, static_cast<int>(std::lround(tip)) - kNameHeight / 2, 8);
   }
-  b.name("SEL", 78, kSelY + kSelH + 1, 26);
+  b.name("SEL", kSelX - 4, kSelY + kSelH + 1, 22);
   const std::int32_t gpws = b.take(4);
-  for (const ImageSpec& i : pushbutton_images(gpws, 34, 22, "G/S", "GPWS", kAmber)) b.c.images.push_back(i);
-  b.c.unlit.push_back({Role::DbrtGpwsLight, gpws, 36, 46});
-  b.area(36, 46, 34, 22, Action::DbrtGpws);
+  for (const ImageSpec& i : pushbutton_images(gpws, 40, 26, "G/S", "GPWS", kAmber)) b.c.images.push_back(i);
+  b.c.unlit.push_back({Role::DbrtGpwsLight, gpws, 36, 52});
+  b.area(36, 52, 40, 26, Action::DbrtGpws);
   return b.c;
 }
 
@@ -400,12 +405,12 @@ Controls aped_controls(std::int32_t first) {
 Controls ecam_controls(std::int32_t first) {
   ControlsBuilder b(first);
   const auto brightness = b.knob_set(28, 14);
-  b.picture(Role::EcamEwdKnob, brightness, 16, 32);
-  b.area(14, 30, 32, 32, Action::EcamEwdBrightness, 5, kTurn);
-  b.name_below("UPPER", 16, 32, 28, 28);
-  b.picture(Role::EcamSdKnob, brightness, 16, 96);
-  b.area(14, 94, 32, 32, Action::EcamSdBrightness, 5, kTurn);
-  b.name_below("LOWER", 16, 96, 28, 28);
+  b.picture(Role::EcamEwdKnob, brightness, 12, 32);
+  b.area(10, 30, 32, 32, Action::EcamEwdBrightness, 5, kTurn);
+  b.name_below("UPPER", 12, 32, 28, 28);
+  b.picture(Role::EcamSdKnob, brightness, 12, 96);
+  b.area(10, 94, 32, 32, Action::EcamSdBrightness, 5, kTurn);
+  b.name_below("LOWER", 12, 96, 28, 28);
   const auto selector = b.knob_set(24, 3);
   struct Knob {
     Role role;
@@ -413,10 +418,10 @@ Controls ecam_controls(std::int32_t first) {
     int x, y;
     std::string_view name;
   };
-  for (const Knob k : {Knob{Role::EcamAttKnob, Action::EcamAttKnob, 62, 34, "ATT HDG"},
-                       {Role::EcamAirKnob, Action::EcamAirKnob, 62, 98, "AIR DATA"},
-                       {Role::EcamEisKnob, Action::EcamEisKnob, 318, 34, "EIS DMC"},
-                       {Role::EcamEcamKnob, Action::EcamEcamKnob, 318, 98, "ECAM/ND"}}) {
+  for (const Knob k : {Knob{Role::EcamAttKnob, Action::EcamAttKnob, 78, 34, "ATT HDG"},
+                       {Role::EcamAirKnob, Action::EcamAirKnob, 78, 98, "AIR DATA"},
+                       {Role::EcamEisKnob, Action::EcamEisKnob, 388, 34, "EIS DMC"},
+                       {Role::EcamEcamKnob, Action::EcamEcamKnob, 388, 98, "ECAM/ND"}}) {
     b.picture(k.role, selector, k.x, k.y);
     b.area(k.x - 2, k.y - 2, 28, 28, k.action, 5, kTurn);
     b.name_below(k.name, k.x, k.y, 24, 24, 12);
@@ -437,9 +442,9 @@ Controls ecam_controls(std::int32_t first) {
       {Action::EcamPageFctl, Role::EcamPageFctlBar}};
   for (int i = 0; i < 11; ++i) {
     const bool upper = i < 6;
-    // The lower row's five a little wider, for WHEEL in capitals of 7 pixels.
-    const int x = upper ? 112 + 32 * i : 112 + 36 * (i - 6), y = upper ? 36 : 104;
-    b.button(pages[i].action, x, y, upper ? 30 : 34, pages[i].bar, bar);
+    // The lower row's five a little wider, for WHEEL in the buttons' type.
+    const int x = upper ? 128 + 38 * i : 128 + 40 * (i - 6), y = upper ? 36 : 104;
+    b.button(pages[i].action, x, y, upper ? 36 : 38, pages[i].bar, bar);
   }
   return b.c;
 }
@@ -582,14 +587,35 @@ double position_angle(int index, int count, std::span<const double> angles) {
   return -spread / 2 + spread * index / (count - 1);
 }
 
+int name_width(std::string_view text) {
+  // The printed face's advances in thousandths of its em (Arial bold and the faces made to its
+  // measure): the capitals, the figures, and the few other characters the panels print.
+  static constexpr std::array<std::int16_t, 26> kCapitals = {722, 722, 722, 722, 667, 611, 778, 722, 278,
+                                                             556, 722, 611, 833, 722, 778, 667, 778, 722,
+                                                             667, 611, 722, 667, 944, 667, 667, 611};
+  int thousandths = 0;
+  for (const char c : text) {
+    if (c >= 'A' && c <= 'Z') thousandths += kCapitals[static_cast<std::size_t>(c - 'A')];
+    else if (c >= '0' && c <= '9') thousandths += 556;
+    else if (c == '-' || c == '(' || c == ')') thousandths += 333;
+    else if (c == 'n' || c == 'g' || c == 'h') thousandths += 611;
+    else if (c == 'a') thousandths += 556;
+    else if (c == 'm' || c == 'w') thousandths += 889;
+    else if (c >= 'a' && c <= 'z') thousandths += 611;  // none wider than m and w
+    else thousandths += 278;  // a space, "/", "."
+  }
+  return (thousandths * kNameHeight + 999) / 1000;
+}
+
 Plate title_plate(const GaugeArt& gauge) { return title_plate(gauge.width, gauge.height, gauge.plate_left); }
 
 Plate title_plate(int gauge_width, int gauge_height, int left) {
   Plate p;
   p.x = left + std::min(4, gauge_width / 8);
   p.y = std::min(3, gauge_height / 8);
-  p.width = std::clamp(gauge_width - p.x - std::min(4, gauge_width / 8), 1, 110);
-  p.height = std::clamp(gauge_height - 2 * p.y, 1, 12);
+  p.width = std::clamp(gauge_width - p.x - std::min(4, gauge_width / 8), 1, 140);
+  // Four pixels above the legend's type: the names' type.
+  p.height = std::clamp(gauge_height - 2 * p.y, 1, kNameHeight + 4);
   p.lamp_x = p.x + std::min(6, p.width / 2);
   p.lamp_y = p.y + p.height / 2;
   return p;

@@ -294,7 +294,10 @@ struct FaceLabel {
   int x = 0, y = 0, width = 0, height = 0;
   Kind kind = Kind::Name;
 };
-inline constexpr int kNameHeight = 8;  // a name's box: capitals of 6 or 7 pixels
+// A name's box: as high as its type, whose capitals stand a little over 6 pixels tall.
+inline constexpr int kNameHeight = 9;
+// How wide a text is set in the names' type (the printed face's advances), whole pixels.
+int name_width(std::string_view text);
 
 // The pointer's angle of position `index` of a knob of `count` positions, degrees clockwise
 // from straight up: the set's own angles when it has them, else the positions spread evenly

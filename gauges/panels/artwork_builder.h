@@ -3,6 +3,7 @@
 // group's head, their lit copies after it, their images and click areas) and the builder that
 // numbers their images and places them. artwork.cpp and the panels' own control tables share it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -61,28 +62,34 @@ struct ControlsBuilder {
     c.lit.push_back({role, set.second, x, y});
   }
   // A control's printed name centred in the box; above or below a control of `width` at (x, y)
-  // (of `height`), reaching a little beyond it on either side.
+  // (of `height`), reaching a little beyond it on either side, and as far as the name needs.
   void name(std::string_view text, int x, int y, int width, int height = kNameHeight) {
     c.labels.push_back({text, x, y, width, height});
   }
   void name_above(std::string_view text, int x, int y, int width, int reach = 8) {
+    reach = reach_for(text, width, reach);
     name(text, x - reach, y - kNameHeight - 1, width + 2 * reach);
   }
   void name_below(std::string_view text, int x, int y, int width, int height, int reach = 8) {
+    reach = reach_for(text, width, reach);
     name(text, x - reach, y + height + 1, width + 2 * reach);
   }
+  // How far a name's box reaches beyond a control of `width` each side: `reach`, or as far as
+  // the name and a pixel either side of it need.
+  static int reach_for(std::string_view text, int width, int reach) {
+    return std::max(reach, (name_width(text) + 2 - width + 1) / 2);
+  }
   // Each position's mark around a knob of `diameter` at (x, y), at its pointer's angle just
-  // beyond the knob's square picture; `angles` as the knob's image set has them. `small` marks
-  // take boxes just wide enough for capitals of 7 pixels, on the tightest faces.
+  // beyond the knob's square picture, in a box a pixel wider than the mark each side; `angles`
+  // as the knob's image set has them.
   void knob_marks(int x, int y, int diameter, std::initializer_list<std::string_view> marks,
-                  std::span<const double> angles = {}, bool small = false) {
+                  std::span<const double> angles = {}) {
     const int count = static_cast<int>(marks.size());
     int i = 0;
     for (const std::string_view mark : marks) {
       const double a = position_angle(i++, count, angles) * 3.14159265358979 / 180;
       if (mark.empty()) continue;
-      const int chars = static_cast<int>(mark.size());
-      const int width = small ? 4 * chars + 4 : 5 * chars + 3, height = kNameHeight;
+      const int width = name_width(mark) + 2, height = kNameHeight;
       const double sx = std::sin(a), cy = -std::cos(a), centre_x = x + diameter / 2.0, centre_y = y + diameter / 2.0;
       for (double reach = diameter / 2.0 + 2;; reach += 1) {
         const int left = static_cast<int>(std::lround(centre_x + sx * (reach + width / 2.0) - width / 2.0));

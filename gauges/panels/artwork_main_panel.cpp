@@ -103,20 +103,22 @@ Controls chro_controls(std::int32_t first) {
 // The NAV/GPS lamp fills its small gauge, so that both legends are read.
 Controls ngps_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  const std::int32_t light = lamp_set(b, 18, 18, 3, "NAV", kGreen, "GPS", kGreen);
+  constexpr int kSize = 24;  // two lines of the names' type
+  const std::int32_t light = lamp_set(b, kSize, kSize, 3, "NAV", kGreen, "GPS", kGreen);
   b.c.unlit.push_back({Role::NgpsLight, light, 0, 0});
-  b.area(0, 0, 18, 18, Action::NgpsButton);
+  b.area(0, 0, kSize, kSize, Action::NgpsButton);
   return b.c;
 }
 
 Controls caut_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  const std::int32_t warning = lamp_set(b, 40, 15, 2, "WARN", kRed, "", kRed);
-  const std::int32_t caution = lamp_set(b, 40, 15, 2, "CAUT", kAmber, "", kAmber);
-  b.c.unlit.push_back({Role::CautWarningLight, warning, 4, 16});
-  b.c.unlit.push_back({Role::CautCautionLight, caution, 4, 32});
-  b.area(4, 16, 40, 15, Action::CautMasterWarning);
-  b.area(4, 32, 40, 15, Action::CautMasterCaution);
+  constexpr int kWidth = 52, kHeight = 16;
+  const std::int32_t warning = lamp_set(b, kWidth, kHeight, 2, "WARN", kRed, "", kRed);
+  const std::int32_t caution = lamp_set(b, kWidth, kHeight, 2, "CAUT", kAmber, "", kAmber);
+  b.c.unlit.push_back({Role::CautWarningLight, warning, 4, 19});
+  b.c.unlit.push_back({Role::CautCautionLight, caution, 4, 37});
+  b.area(4, 19, kWidth, kHeight, Action::CautMasterWarning);
+  b.area(4, 37, kWidth, kHeight, Action::CautMasterCaution);
   return b.c;
 }
 
@@ -154,22 +156,23 @@ Controls sadi_controls(std::int32_t first) {
 // the VOR/ADF switches in the lower corners.
 Controls rmi_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  constexpr int kCx = 41, kCy = 49;
-  sprite(b, Role::RmiCard, Look::CompassCard, 46, kCx, kCy, {0x51, 0, 0}, {-1, 1, 1});  // against the heading
-  needle(b, Role::RmiLeftNeedle, kRmiDial, kCx, kCy, 3, 24, kNeedleYellow, false);
-  needle(b, Role::RmiRightNeedle, kRmiDial, kCx, kCy, 2, 20, kNeedleWhite, false);
-  b.c.unlit.push_back(readout(Role::RmiLeftDme, 1, 71, 24, 11, 4, kWhite));
-  b.c.unlit.push_back(readout(Role::RmiRightDme, 58, 71, 24, 11, 4, kWhite));
+  constexpr int kCx = 56, kCy = 60, kCard = 66;
+  sprite(b, Role::RmiCard, Look::CompassCard, kCard, kCx, kCy, {0x51, 0, 0}, {-1, 1, 1});  // against the heading
+  needle(b, Role::RmiLeftNeedle, kRmiDial, kCx, kCy, 3, 34, kNeedleYellow, false);
+  needle(b, Role::RmiRightNeedle, kRmiDial, kCx, kCy, 2, 28, kNeedleWhite, false);
+  b.c.unlit.push_back(readout(Role::RmiLeftDme, 4, 98, 26, 12, 4, kWhite));
+  b.c.unlit.push_back(readout(Role::RmiRightDme, 82, 98, 26, 12, 4, kWhite));
   // Each needle's source switch: up VOR (image 0), down ADF, marked above and below it.
-  constexpr int kSwitchY = 40, kSwitchW = 10, kSwitchH = 14;
+  constexpr int kSwitchY = 53, kSwitchW = 10, kSwitchH = 14, kMark = 20;
   const auto knob = b.switch_set(kSwitchW, kSwitchH, 2);
-  for (const auto& [role, action, x, mark_x] : {std::tuple{Role::RmiLeftSwitch, Action::RmiLeftSwitch, 3, 3},
-                                                std::tuple{Role::RmiRightSwitch, Action::RmiRightSwitch, 70, 65}}) {
+  for (const auto& [role, action, x] : {std::tuple{Role::RmiLeftSwitch, Action::RmiLeftSwitch, 8},
+                                        std::tuple{Role::RmiRightSwitch, Action::RmiRightSwitch, 94}}) {
     b.picture(role, knob, x, kSwitchY);
     b.area(x, kSwitchY, kSwitchW, kSwitchH, action);
-    // A little apart from the switch, clear of the card's ring.
-    b.name("VOR", mark_x, kSwitchY - kNameHeight - 5, 15);
-    b.name("ADF", mark_x, kSwitchY + kSwitchH + 7, 15);
+    // Level with the switch's ends, clear of the card's ring.
+    const int mark_x = x + kSwitchW / 2 - kMark / 2;
+    b.name("VOR", mark_x, kSwitchY - kNameHeight - 2, kMark);
+    b.name("ADF", mark_x, kSwitchY + kSwitchH + 2, kMark);
   }
   return b.c;
 }
@@ -185,11 +188,11 @@ Controls glvr_controls(std::int32_t first) {
 // The gear lights: the nose gear's above, the main gears' below left and right.
 Controls gind_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  // The green arrow above (image 0), UNLK below (image 1).
-  const std::int32_t light = lamp_set(b, 24, 18, 3, "", kGreen, "UNLK", kRed);
-  b.c.unlit.push_back({Role::GindLeftLight, light, 5, 35});
-  b.c.unlit.push_back({Role::GindNoseLight, light, 26, 16});
-  b.c.unlit.push_back({Role::GindRightLight, light, 47, 35});
+  // The green arrow above (image 0), UNLK below (image 1), each in a line of the names' type.
+  const std::int32_t light = lamp_set(b, 28, 22, 3, "", kGreen, "UNLK", kRed);
+  b.c.unlit.push_back({Role::GindLeftLight, light, 4, 42});
+  b.c.unlit.push_back({Role::GindNoseLight, light, 30, 18});
+  b.c.unlit.push_back({Role::GindRightLight, light, 56, 42});
   return b.c;
 }
 
@@ -199,8 +202,9 @@ Controls abrk_controls(std::int32_t first) {
   ControlsBuilder b(first);
   const std::pair<Action, Role> buttons[] = {
       {Action::AbrkLo, Role::AbrkLoLight}, {Action::AbrkMed, Role::AbrkMedLight}, {Action::AbrkMax, Role::AbrkMaxLight}};
-  constexpr int kWidth = 24, kHeight = 22, kTop = 16;
-  int x = 1;
+  // Three lines of the names' type in each; DECEL as wide as a lamp allows.
+  constexpr int kWidth = 33, kHeight = 30, kTop = 18;
+  int x = 3;
   for (const auto& [action, role] : buttons) {
     const std::int32_t light = lamp_set(b, kWidth, kHeight, 3, "DECEL", kGreen, "ON", kBlue);
     for (ImageSpec& image : b.c.images)
@@ -216,10 +220,10 @@ Controls abrk_controls(std::int32_t first) {
 // centre between the figures, the chronometer button in the lower left corner.
 Controls clck_controls(std::int32_t first) {
   ControlsBuilder b(first);
-  b.c.unlit.push_back(readout(Role::ClckClockWindow, 21, 57, 80, 15, 8, kAmber));
-  b.c.unlit.push_back(readout(Role::ClckChronoWindow, 36, 38, 50, 15, 5, kAmber));
-  needle(b, Role::ClckChronoNeedle, kChronoDial, 61, 64, 3, 48, kNeedleWhite, true);
-  b.area(4, 103, 26, 16, Action::ChronoButton);
+  b.c.unlit.push_back(readout(Role::ClckClockWindow, 21, 62, 80, 15, 8, kAmber));
+  b.c.unlit.push_back(readout(Role::ClckChronoWindow, 36, 43, 50, 15, 5, kAmber));
+  needle(b, Role::ClckChronoNeedle, kChronoDial, 61, 69, 3, 48, kNeedleWhite, true);
+  b.area(4, 108, 26, 16, Action::ChronoButton);
   return b.c;
 }
 

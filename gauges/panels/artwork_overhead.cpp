@@ -2,8 +2,10 @@
 // readout sits on its face, its images with their printed legends, and its click areas.
 #include "gauges/panels/artwork_overhead.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace pellwick::artwork {
@@ -14,11 +16,11 @@ constexpr std::uint32_t kLeftOrRight = 0xA0000000u;   // left or right click
 constexpr std::uint32_t kTurnHeld = 0xA0200000u;      // left or right, repeating while held
 constexpr std::int32_t kUp = 1, kDown = 2;            // the arrow cursors
 
-constexpr int kButtonW = 34, kButtonH = 24;  // a pushbutton light
+constexpr int kButtonW = 36, kButtonH = 26;  // a pushbutton light: FAULT and ALTN in the names' type
 constexpr int kWideW = 46;                   // one whose lower legend is longer (OVRD, ALIGN)
 constexpr int kLeverW = 16, kLeverH = 30;    // a toggle switch
 constexpr int kKnob = 26;
-constexpr int kDitchingW = 40;               // the DITCHING guard, wide enough for its legend
+constexpr int kDitchingW = 50;               // the DITCHING guard, wide enough for its legend
 
 constexpr Rgb kWhite = kLegendWhite;
 constexpr Rgb kBlue{80, 190, 255};  // the ON legends
@@ -45,7 +47,7 @@ struct Overhead : ControlsBuilder {
     }
     return take(count);
   }
-  std::int32_t legend(std::string_view text, Rgb colour, int width = kButtonW, int height = 11) {
+  std::int32_t legend(std::string_view text, Rgb colour, int width = kButtonW, int height = kNameHeight + 4) {
     const std::int32_t id = take(1);
     c.images.push_back(annunciator_image(id, width, height, text, colour));
     return id;
@@ -80,7 +82,7 @@ struct Overhead : ControlsBuilder {
     const auto space = name.find(' ');
     if (name.empty()) {
       // Named elsewhere.
-    } else if (5 * static_cast<int>(name.size()) + 3 <= kWidth || space == std::string_view::npos) {
+    } else if (name_width(name) <= kWidth || space == std::string_view::npos) {
       name_below(name, x, y, kLeverW, kLeverH, kReach);
     } else {
       name_below(name.substr(0, space), x, y, kLeverW, kLeverH, kReach);
@@ -90,7 +92,7 @@ struct Overhead : ControlsBuilder {
     int i = 0;
     for (const std::string_view mark : marks) {
       const int row = count == 1 ? 0 : (kLeverH - kNameHeight) * i++ / (count - 1);
-      if (!mark.empty()) this->name(mark, x + kLeverW + 1, y + row, 22);
+      if (!mark.empty()) this->name(mark, x + kLeverW + 1, y + row, name_width(mark) + 1);
     }
   }
   // A lever whose upper half steps one way and lower half the other.
@@ -167,12 +169,12 @@ Controls airc(std::int32_t first) {
   Overhead b(first);
   b.named("RAM AIR", Role::AircRamAir, b.guarded("", "ON", 4), 440, 30, Action::AircRamAir, kLeftOrRight);
   const auto three = b.knob_set(kKnob, 3);
-  b.knob(Role::AircXbleed, three, 30, 30, Action::AircXbleed);
-  b.knob_marks(30, 30, kKnob, {"SHUT", "AUTO", "OPEN"});
-  b.name_below("X BLEED", 30, 30, kKnob, kKnob);
-  b.knob(Role::AircPackFlow, three, 104, 30, Action::AircPackFlow);
-  b.knob_marks(104, 30, kKnob, {"LO", "NORM", "HI"});
-  b.name_below("PACK FLOW", 104, 30, kKnob, kKnob);
+  b.knob(Role::AircXbleed, three, 36, 30, Action::AircXbleed);
+  b.knob_marks(36, 30, kKnob, {"SHUT", "AUTO", "OPEN"});
+  b.name_below("X BLEED", 36, 30, kKnob, kKnob);
+  b.knob(Role::AircPackFlow, three, 116, 30, Action::AircPackFlow);
+  b.knob_marks(116, 30, kKnob, {"LO", "NORM", "HI"});
+  b.name_below("PACK FLOW", 116, 30, kKnob, kKnob);
   const auto temperature = b.knob_set(kKnob, 7);
   struct Zone {
     Role role;
@@ -180,12 +182,14 @@ Controls airc(std::int32_t first) {
     int x;
     std::string_view name;
   };
-  for (const Zone z : {Zone{Role::AircCkptTemp, Action::AircCkptTemp, 170, "CKPT"},
-                       {Role::AircFwdTemp, Action::AircFwdTemp, 240, "FWD CABIN"},
-                       {Role::AircAftTemp, Action::AircAftTemp, 310, "AFT CABIN"}}) {
+  // The zones' knobs far enough apart for one's HOT to read apart from the next one's COLD.
+  for (const Zone z : {Zone{Role::AircCkptTemp, Action::AircCkptTemp, 196, "CKPT"},
+                       {Role::AircFwdTemp, Action::AircFwdTemp, 274, "FWD CABIN"},
+                       {Role::AircAftTemp, Action::AircAftTemp, 352, "AFT CABIN"}}) {
     b.knob(z.role, temperature, z.x, 30, z.action);
     b.knob_marks(z.x, 30, kKnob, {"COLD", "", "", "", "", "", "HOT"});
-    b.name(z.name, z.x - 12, 30 + kKnob + 12, kKnob + 24);
+    const int width = std::max(kKnob + 24, name_width(z.name) + 2);
+    b.name(z.name, z.x + (kKnob - width) / 2, 30 + kKnob + 12, width);
   }
   const std::int32_t fault_off = b.lights("FAULT", "OFF", kWhite);
   const std::int32_t fault_on = b.lights("FAULT", "ON", kBlue);
@@ -201,73 +205,90 @@ Controls airc(std::int32_t first) {
 Controls lovh(std::int32_t first) {
   Overhead b(first);
   // The top row: ditching, landing elevation, MODE SEL, the spring switch, the signs and the
-  // interior lights.
-  b.button(Role::LovhDitchGuard, b.guarded("DITCHING", "", 2, kDitchingW), 16, 24, Action::LovhDitching, kLeftOrRight,
+  // interior lights, the levers far enough apart for their marks and names.
+  constexpr int kPitch = 50, kTop = 22;
+  b.button(Role::LovhDitchGuard, b.guarded("DITCHING", "", 2, kDitchingW), 10, 24, Action::LovhDitching, kLeftOrRight,
            kDitchingW);
-  b.c.unlit.push_back({Role::LovhDitchLight, b.legend("ON", kBlue, 26, 11), 22, 50});
-  b.knob(Role::LovhLdgElev, b.knob_set(kKnob, 19), 64, 26, Action::LovhLdgElev);
-  b.name_below("LDG ELEV", 64, 26, kKnob, kKnob, 6);
-  b.button(Role::LovhModeSelLight, b.lights("FAULT", "MAN", kWhite), 106, 24, Action::LovhModeSel);
-  b.name_below("MODE SEL", 106, 24, kButtonW, kButtonH, 4);
+  b.c.unlit.push_back({Role::LovhDitchLight, b.legend("ON", kBlue, 26), 10 + (kDitchingW - 26) / 2, 52});
+  b.knob(Role::LovhLdgElev, b.knob_set(kKnob, 19), 72, 26, Action::LovhLdgElev);
+  b.name_below("LDG ELEV", 72, 26, kKnob, kKnob, 6);
+  b.button(Role::LovhModeSelLight, b.lights("FAULT", "MAN", kWhite), 120, 24, Action::LovhModeSel);
+  b.name_below("MODE SEL", 120, 24, kButtonW, kButtonH, 4);
   // The spring switch's value is 0 up, 1 middle, 2 down; the other three-position levers step
   // up with their upper click, so their pictures rise with the value.
   const auto spring = b.switch_set(kLeverW, kLeverH, 3);
   const auto three = b.switch_set(kLeverW, kLeverH, 3, true);
-  b.lever(Role::LovhSpringSwitch, spring, 156, 22, Action::LovhSpringUp, Action::LovhSpringDown);
-  b.lever_marks("MAN V/S", 156, 22, {"UP", "", "DN"});
-  b.lever(Role::LovhEmerExit, three, 196, 22, Action::LovhEmerExitInc, Action::LovhEmerExitDec);
-  b.lever_marks("", 196, 22, {"ON", "ARM", "OFF"});
-  b.c.unlit.push_back({Role::LovhEmerExitLight, b.legend("OFF", kAmber, 26, 11), 191, 55});
-  b.name("EMER EXIT LT", 178, 71, 56);
-  b.lever(Role::LovhNoSmoking, three, 236, 22, Action::LovhNoSmokingInc, Action::LovhNoSmokingDec);
-  b.lever_marks("NO SMOKING", 236, 22, {"ON", "AUTO", "OFF"});
-  b.lever(Role::LovhSeatBelts, three, 276, 22, Action::LovhSeatBeltsInc, Action::LovhSeatBeltsDec);
-  b.lever_marks("SEAT BELTS", 276, 22, {"ON", "AUTO", "OFF"});
-  b.lever(Role::LovhAnnLt, three, 316, 22, Action::LovhAnnLtInc, Action::LovhAnnLtDec);
-  b.lever_marks("ANN LT", 316, 22, {"TEST", "BRT", "DIM"});
-  b.lever(Role::LovhDome, three, 356, 22, Action::LovhDomeInc, Action::LovhDomeDec);
-  b.lever_marks("DOME", 356, 22, {"BRT", "DIM", "OFF"});
+  constexpr int kSpring = 178;
+  b.lever(Role::LovhSpringSwitch, spring, kSpring, kTop, Action::LovhSpringUp, Action::LovhSpringDown);
+  b.lever_marks("MAN V/S", kSpring, kTop, {"UP", "", "DN"});
+  constexpr int kExit = kSpring + kPitch;
+  b.lever(Role::LovhEmerExit, three, kExit, kTop, Action::LovhEmerExitInc, Action::LovhEmerExitDec);
+  b.lever_marks("", kExit, kTop, {"ON", "ARM", "OFF"});
+  b.c.unlit.push_back({Role::LovhEmerExitLight, b.legend("OFF", kAmber, 26), kExit - 5, kTop + kLeverH + 3});
+  // Below the light, under the two-line names either side of it.
+  b.name("EMER EXIT LT", kExit + kLeverW / 2 - 32, kTop + kLeverH + 3 + kNameHeight + 8, 64);
+  struct Lever {
+    Role role;
+    Action inc, dec;
+    std::string_view name;
+    std::initializer_list<std::string_view> marks;
+  };
+  int x = kExit + kPitch;
+  for (const Lever& l : {Lever{Role::LovhNoSmoking, Action::LovhNoSmokingInc, Action::LovhNoSmokingDec, "NO SMOKING",
+                               {"ON", "AUTO", "OFF"}},
+                         Lever{Role::LovhSeatBelts, Action::LovhSeatBeltsInc, Action::LovhSeatBeltsDec, "SEAT BELTS",
+                               {"ON", "AUTO", "OFF"}},
+                         Lever{Role::LovhAnnLt, Action::LovhAnnLtInc, Action::LovhAnnLtDec, "ANN LT",
+                               {"TEST", "BRT", "DIM"}},
+                         Lever{Role::LovhDome, Action::LovhDomeInc, Action::LovhDomeDec, "DOME", {"BRT", "DIM", "OFF"}}}) {
+    b.lever(l.role, three, x, kTop, l.inc, l.dec);
+    b.lever_marks(l.name, x, kTop, l.marks);
+    x += kPitch;
+  }
   // The compass and overhead lights show image 0 when on: the lever up.
   const auto two = b.switch_set(kLeverW, kLeverH, 2);
-  b.lever(Role::LovhCompass, two, 396, 22, Action::LovhCompass);
-  b.lever_marks("STBY COMPASS", 396, 22, {"ON", "OFF"});
-  b.lever(Role::LovhOvhd, two, 436, 22, Action::LovhOvhd);
-  b.lever_marks("OVHD INTEG LT", 436, 22, {"ON", "OFF"});
-  // The middle row: APU and anti-ice.
+  b.lever(Role::LovhCompass, two, x, kTop, Action::LovhCompass);
+  b.lever_marks("STBY COMPASS", x, kTop, {"ON", "OFF"});
+  b.lever(Role::LovhOvhd, two, x + kPitch, kTop, Action::LovhOvhd);
+  b.lever_marks("OVHD INTEG LT", x + kPitch, kTop, {"ON", "OFF"});
+  // The middle row: APU and anti-ice, named above, below the top row's names.
+  constexpr int kMiddle = 98;
   const std::int32_t fault_on = b.lights("FAULT", "ON", kBlue);
-  b.named("APU MASTER", Role::LovhApuMasterLight, fault_on, 20, 90, Action::LovhApuMaster);
+  b.named("APU MASTER", Role::LovhApuMasterLight, fault_on, 24, kMiddle, Action::LovhApuMaster);
   // APU START lights AVAIL below and ON above.
-  b.named("APU START", Role::LovhApuStartLight, b.lights("ON", "AVAIL", kGreen), 70, 90, Action::LovhApuStart);
-  b.named("WING", Role::LovhWingAntiIceLight, fault_on, 140, 90, Action::LovhWingAntiIce);
-  b.named("ENG 1", Role::LovhEng1AntiIceLight, fault_on, 190, 90, Action::LovhEng1AntiIce);
-  b.named("ENG 2", Role::LovhEng2AntiIceLight, fault_on, 240, 90, Action::LovhEng2AntiIce);
-  b.name("ANTI ICE", 140, 116, 134);
-  b.button(Role::LovhWindowHeatLight, b.lights("", "ON", kBlue, true), 300, 90, Action::LovhWindowHeat);
-  b.name("PROBE/WINDOW", 284, 72, 66);
-  b.name("HEAT", 284, 81, 66);
+  b.named("APU START", Role::LovhApuStartLight, b.lights("ON", "AVAIL", kGreen, false, kWideW), 90, kMiddle,
+          Action::LovhApuStart, 0x20000000u, kWideW);
+  b.named("WING", Role::LovhWingAntiIceLight, fault_on, 160, kMiddle, Action::LovhWingAntiIce);
+  b.named("ENG 1", Role::LovhEng1AntiIceLight, fault_on, 210, kMiddle, Action::LovhEng1AntiIce);
+  b.named("ENG 2", Role::LovhEng2AntiIceLight, fault_on, 260, kMiddle, Action::LovhEng2AntiIce);
+  b.name("ANTI ICE", 160, kMiddle + kButtonH + 1, 136);
+  b.button(Role::LovhWindowHeatLight, b.lights("", "ON", kBlue, true), 336, kMiddle, Action::LovhWindowHeat);
+  b.name("PROBE/WINDOW", 314, kMiddle - 2 * kNameHeight - 1, 80);
+  b.name("HEAT", 314, kMiddle - kNameHeight - 1, 80);
   // The bottom row: the exterior lights, whose image is their value (1 on: the lever up); the
   // landing lights are two levers worked as one.
+  constexpr int kBottom = 152;
   const auto light = b.switch_set(kLeverW, kLeverH, 2, true);
-  b.lever(Role::LovhStrobe, light, 24, 160, Action::LovhStrobe);
-  b.lever_marks("STROBE", 24, 160, {"ON", "OFF"});
-  b.lever(Role::LovhBeacon, light, 64, 160, Action::LovhBeacon);
-  b.lever_marks("BEACON", 64, 160, {"ON", "OFF"});
-  b.lever(Role::LovhWingLights, light, 104, 160, Action::LovhWingLights);
-  b.lever_marks("WING", 104, 160, {"ON", "OFF"});
-  b.lever(Role::LovhNavLights, light, 144, 160, Action::LovhNavLights);
-  b.lever_marks("NAV LOGO", 144, 160, {"ON", "OFF"});
-  b.lever(Role::LovhTaxiLights, light, 184, 160, Action::LovhTaxiLights);
-  b.lever_marks("RWY TURN OFF", 184, 160, {"ON", "OFF"});
-  b.picture(Role::LovhLandingLights, light, 224, 160);
-  b.picture(Role::LovhLandingLights, light, 248, 160);
-  b.area(222, 160, 44, kLeverH, Action::LovhLandingLights);
-  b.name("LAND", 220, 151, 48);
-  b.name("L", 222, 191, 20);
-  b.name("R", 246, 191, 20);
-  b.name("ON", 266, 160, 20);
-  b.name("OFF", 266, 182, 20);
-  b.lever(Role::LovhNoseLight, three, 292, 160, Action::LovhNoseNext, Action::LovhNosePrev);
-  b.lever_marks("NOSE", 292, 160, {"T.O", "TAXI", "OFF"});
+  x = 24;
+  for (const auto& [role, action, name] : {std::tuple{Role::LovhStrobe, Action::LovhStrobe, "STROBE"},
+                                           std::tuple{Role::LovhBeacon, Action::LovhBeacon, "BEACON"},
+                                           std::tuple{Role::LovhWingLights, Action::LovhWingLights, "WING"},
+                                           std::tuple{Role::LovhNavLights, Action::LovhNavLights, "NAV LOGO"},
+                                           std::tuple{Role::LovhTaxiLights, Action::LovhTaxiLights, "RWY TURN OFF"}}) {
+    b.lever(role, light, x, kBottom, action);
+    b.lever_marks(name, x, kBottom, {"ON", "OFF"});
+    x += kPitch;
+  }
+  b.picture(Role::LovhLandingLights, light, x, kBottom);
+  b.picture(Role::LovhLandingLights, light, x + 24, kBottom);
+  b.area(x - 2, kBottom, 44, kLeverH, Action::LovhLandingLights);
+  b.name("LAND", x - 4, kBottom - kNameHeight - 1, 48);
+  b.name("L", x - 2, kBottom + kLeverH + 1, 20);
+  b.name("R", x + 22, kBottom + kLeverH + 1, 20);
+  b.name("ON", x + 42, kBottom, name_width("ON") + 2);
+  b.name("OFF", x + 42, kBottom + kLeverH - kNameHeight, name_width("OFF") + 2);
+  b.lever(Role::LovhNoseLight, three, x + 88, kBottom, Action::LovhNoseNext, Action::LovhNosePrev);
+  b.lever_marks("NOSE", x + 88, kBottom, {"T.O", "TAXI", "OFF"});
   return b.c;
 }
 
@@ -312,75 +333,87 @@ Controls rloh(std::int32_t first) {
                           {Role::RlohSec2Light, Action::RlohSec2, "SEC 2"},
                           {Role::RlohSec3Light, Action::RlohSec3, "SEC 3"},
                           {Role::RlohFac2Light, Action::RlohFac2, "FAC 2"}},
-                         4, 6, 42, 22, 0, true);
+                         4, 8, 50, 22, 0, true);
   Overhead b(first + 4);
   b.c = std::move(c);
-  b.button(Role::RlohIsolValveLight, b.lights("FAULT", "OFF", kWhite), 4, 62, Action::RlohIsolValve);
-  // In two lines: on one it is wider than its button and the panel's edge allow.
-  b.name_below("ISOL", 4, 62, kButtonW, kButtonH, 2);
-  b.name_below("VALVE", 4, 62 + kNameHeight, kButtonW, kButtonH, 2);
+  // The ventilation row, each named below in a box as wide as its name.
+  constexpr int kVent = 62;
+  b.button(Role::RlohIsolValveLight, b.lights("FAULT", "OFF", kWhite), 6, kVent, Action::RlohIsolValve);
+  // In two lines: on one it is wider than its button and its neighbour's name allow.
+  b.name_below("ISOL", 6, kVent, kButtonW, kButtonH, 1);
+  b.name_below("VALVE", 6, kVent + kNameHeight, kButtonW, kButtonH, 1);
   const std::int32_t ovrd = b.lights("FAULT", "OVRD", kWhite, false, kWideW);
-  b.button(Role::RlohBlowerLight, ovrd, 41, 62, Action::RlohBlower, 0x20000000u, kWideW);
-  b.name_below("BLOWER", 41, 62, kWideW, kButtonH, 0);
-  b.button(Role::RlohExtractLight, ovrd, 89, 62, Action::RlohExtract, 0x20000000u, kWideW);
-  b.name_below("EXTRACT", 89, 62, kWideW, kButtonH, 0);
-  b.button(Role::RlohCabFansLight, b.lights("", "OFF", kWhite, true), 137, 62, Action::RlohCabFans);
-  b.name_below("CAB FANS", 137, 62, kButtonW, kButtonH, 2);
+  b.button(Role::RlohBlowerLight, ovrd, 48, kVent, Action::RlohBlower, 0x20000000u, kWideW);
+  b.name_below("BLOWER", 48, kVent, kWideW, kButtonH, 0);
+  b.button(Role::RlohExtractLight, ovrd, 100, kVent, Action::RlohExtract, 0x20000000u, kWideW);
+  b.name_below("EXTRACT", 100, kVent, kWideW, kButtonH, 0);
+  b.button(Role::RlohCabFansLight, b.lights("", "OFF", kWhite, true), 160, kVent, Action::RlohCabFans);
+  b.name_below("CAB FANS", 160, kVent, kButtonW, kButtonH, 0);
+  // The manual start guards and the wiper below, clear of the names above them.
+  constexpr int kLow = 114;
   const std::int32_t man_start = b.guarded("MAN START", "ON", 4);
-  b.button(Role::RlohManStart1, man_start, 6, 110, Action::RlohManStart1, kLeftOrRight);
-  b.name_below("ENG 1", 6, 110, kButtonW, kButtonH, 4);
-  b.button(Role::RlohManStart2, man_start, 48, 110, Action::RlohManStart2, kLeftOrRight);
-  b.name_below("ENG 2", 48, 110, kButtonW, kButtonH, 4);
-  b.knob(Role::RlohWiper, b.knob_set(kKnob, 3), 120, 110, Action::RlohWiper);
-  b.knob_marks(120, 110, kKnob, {"OFF", "SLOW", "FAST"});
-  b.name_below("WIPER", 120, 110, kKnob, kKnob, 6);
+  b.button(Role::RlohManStart1, man_start, 8, kLow, Action::RlohManStart1, kLeftOrRight);
+  b.name_below("ENG 1", 8, kLow, kButtonW, kButtonH, 4);
+  b.button(Role::RlohManStart2, man_start, 58, kLow, Action::RlohManStart2, kLeftOrRight);
+  b.name_below("ENG 2", 58, kLow, kButtonW, kButtonH, 4);
+  b.knob(Role::RlohWiper, b.knob_set(kKnob, 3), 146, kLow, Action::RlohWiper);
+  b.knob_marks(146, kLow, kKnob, {"OFF", "SLOW", "FAST"});
+  b.name_below("WIPER", 146, kLow, kKnob, kKnob, 6);
   return b.c;
 }
 
 Controls lloh(std::int32_t first) {
   Overhead b(first);
-  b.button(Role::LlohGpwsSysLight, b.lights("FAULT", "OFF", kWhite), 6, 22, Action::LlohGpwsSys);
-  b.name_below("SYS", 6, 22, kButtonW, kButtonH, 4);
+  constexpr int kTop = 22, kPitch = 50;
+  b.button(Role::LlohGpwsSysLight, b.lights("FAULT", "OFF", kWhite), 8, kTop, Action::LlohGpwsSys);
+  b.name_below("SYS", 8, kTop, kButtonW, kButtonH, 4);
   const std::int32_t off = b.lights("", "OFF", kWhite, true);
-  b.button(Role::LlohGpwsGsLight, off, 48, 22, Action::LlohGpwsGs);
   // The three GPWS buttons' names in two lines each: on one line they ran into each other.
   const auto two_lines = [&b](std::string_view upper, std::string_view lower, int x) {
-    b.name_below(upper, x, 22, kButtonW, kButtonH, 4);
-    b.name_below(lower, x, 22 + kNameHeight, kButtonW, kButtonH, 4);
+    b.name_below(upper, x, kTop, kButtonW, kButtonH, 4);
+    b.name_below(lower, x, kTop + kNameHeight, kButtonW, kButtonH, 4);
   };
-  two_lines("G/S", "MODE", 48);
-  b.button(Role::LlohGpwsFlapLight, off, 90, 22, Action::LlohGpwsFlap);
-  two_lines("FLAP", "MODE", 90);
-  b.button(Role::LlohGpwsLdgLight, off, 132, 22, Action::LlohGpwsLdg);
-  two_lines("LDG", "FLAP 3", 132);
-  b.knob(Role::LlohWiper, b.knob_set(kKnob, 3), 24, 110, Action::LlohWiper);
-  b.knob_marks(24, 110, kKnob, {"OFF", "SLOW", "FAST"});
-  b.name_below("WIPER", 24, 110, kKnob, kKnob, 6);
-  // The legends that only the light test lights.
+  b.button(Role::LlohGpwsGsLight, off, 8 + kPitch, kTop, Action::LlohGpwsGs);
+  two_lines("G/S", "MODE", 8 + kPitch);
+  b.button(Role::LlohGpwsFlapLight, off, 8 + 2 * kPitch, kTop, Action::LlohGpwsFlap);
+  two_lines("FLAP", "MODE", 8 + 2 * kPitch);
+  b.button(Role::LlohGpwsLdgLight, off, 8 + 3 * kPitch, kTop, Action::LlohGpwsLdg);
+  two_lines("LDG", "FLAP 3", 8 + 3 * kPitch);
+  // The legends that only the light test lights, below the buttons' names.
   struct Legend {
     std::string_view text;
     Rgb colour;
-    int x, y;
+    int x, y, width;
   };
-  for (const Legend l : {Legend{"OFF", kWhite, 6, 66}, {"OFF", kWhite, 48, 66}, {"FAULT", kAmber, 90, 66},
-                         {"ON", kBlue, 132, 66}, {"SYS ON", kGreen, 90, 84}})
-    b.c.unlit.push_back({Role::LlohTestLegend, b.legend(l.text, l.colour), l.x, l.y});
-  b.area(76, 110, kButtonW, kButtonH, Action::LlohCallDingdong);
-  b.area(124, 110, kButtonW, kButtonH, Action::LlohCallGround);
+  constexpr int kLegends = kTop + kButtonH + 2 * kNameHeight + 4;
+  for (const Legend l : {Legend{"OFF", kWhite, 8, kLegends, kButtonW}, {"OFF", kWhite, 8 + kPitch, kLegends, kButtonW},
+                         {"FAULT", kAmber, 8 + 2 * kPitch, kLegends, kButtonW},
+                         {"ON", kBlue, 8 + 3 * kPitch, kLegends, kButtonW},
+                         {"SYS ON", kGreen, 6 + 2 * kPitch, kLegends + kNameHeight + 6, kButtonW + 4}})
+    b.c.unlit.push_back({Role::LlohTestLegend, b.legend(l.text, l.colour, l.width), l.x, l.y});
+  constexpr int kLow = 114;
+  b.knob(Role::LlohWiper, b.knob_set(kKnob, 3), 30, kLow, Action::LlohWiper);
+  b.knob_marks(30, kLow, kKnob, {"OFF", "SLOW", "FAST"});
+  b.name_below("WIPER", 30, kLow, kKnob, kKnob, 6);
+  // The call buttons: each legend on one line of the buttons' type.
+  b.area(86, kLow, 56, kButtonH, Action::LlohCallDingdong);
+  b.area(146, kLow, 58, kButtonH, Action::LlohCallGround);
   return b.c;
 }
 
 Controls adir(std::int32_t first) {
   Overhead b(first);
-  b.knob(Role::AdirDataSelector, b.knob_set(kKnob, 3), 24, 28, Action::AdirDataSelector);
-  b.name_below("DATA", 24, 28, kKnob, kKnob, 6);
+  // The selector far enough from the edge for its TEST mark, the ON BAT light clear of PPOS.
+  constexpr int kDataX = 40;
+  b.knob(Role::AdirDataSelector, b.knob_set(kKnob, 3), kDataX, 28, Action::AdirDataSelector);
+  b.name_below("DATA", kDataX, 28, kKnob, kKnob, 6);
   // Its three positions: the test, the track and ground speed, the present position (the default).
-  b.knob_marks(24, 28, kKnob, {"TEST", "TK/GS", "PPOS"}, {}, true);
+  b.knob_marks(kDataX, 28, kKnob, {"TEST", "TK/GS", "PPOS"});
   const std::int32_t align = b.lights("FAULT", "ALIGN", kWhite, false, kWideW);
   b.named("IR 1", Role::AdirIr1Light, align, 12, 100, Action::AdirIr1, 0x20000000u, kWideW);
   b.named("IR 2", Role::AdirIr2Light, align, 78, 100, Action::AdirIr2, 0x20000000u, kWideW);
   b.named("IR 3", Role::AdirIr3Light, align, 144, 100, Action::AdirIr3, 0x20000000u, kWideW);
-  b.c.unlit.push_back({Role::AdirOnBatLight, b.legend("ON BAT", kAmber, 44, 12), 84, 34});
+  b.c.unlit.push_back({Role::AdirOnBatLight, b.legend("ON BAT", kAmber, 44), 130, 34});
   return b.c;
 }
 
@@ -400,11 +433,11 @@ std::optional<Controls> overhead_controls(std::string_view gauge, std::int32_t f
 
 LegendBoxes pushbutton_legend_boxes(int x, int y, int width, int height) {
   // The upper legend in the band from 0.1 to 0.45 of the height, the lower one framed from half
-  // the height to 0.92 of it and from 0.1 to 0.9 of the width: room for a legend of five
-  // capitals in either at the smallest size on the smallest buttons.
+  // the height to a pixel above the button's edge and from 0.1 to 0.9 of the width: room for
+  // FAULT above and ALTN below in the names' type on the smallest buttons.
   LegendBoxes b;
   b.upper = {x + 3, y + height / 10, width - 6, height * 35 / 100};
-  b.lower = {x + width / 10, y + height / 2, width * 8 / 10 + 1, height * 42 / 100 + 1};
+  b.lower = {x + width / 10, y + height / 2, width * 8 / 10 + 1, height - height / 2 - 1};
   return b;
 }
 

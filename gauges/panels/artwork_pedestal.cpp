@@ -70,16 +70,16 @@ Controls engs_controls(std::int32_t first) {
   constexpr int kSelector = 30;  // small enough for START beside it
   ControlsBuilder b(first);
   const auto master = b.switch_set(30, 50, 2);  // image 0 on (up), image 1 off (down)
-  b.picture(Role::EngsMaster1, master, 20, 34);
-  b.area(20, 34, 30, 50, Action::EngsMaster1);
-  b.picture(Role::EngsMaster2, master, 66, 34);
-  b.area(66, 34, 30, 50, Action::EngsMaster2);
-  b.name("ENG 1", 12, 86, 46);
-  b.name("ENG 2", 58, 86, 46);
-  b.name("MASTER", 20, 96, 76);
+  b.picture(Role::EngsMaster1, master, 12, 34);
+  b.area(12, 34, 30, 50, Action::EngsMaster1);
+  b.picture(Role::EngsMaster2, master, 64, 34);
+  b.area(64, 34, 30, 50, Action::EngsMaster2);
+  b.name("ENG 1", 4, 86, 46);
+  b.name("ENG 2", 56, 86, 46);
+  b.name("MASTER", 12, 96, 82);
   // Between the two masters, level with their levers' tips: up is on.
-  b.name("ON", 50, 37, 16);
-  b.name("OFF", 50, 72, 16);
+  b.name("ON", 43, 37, 20);
+  b.name("OFF", 43, 71, 20);
   // The selector's images by position: 0 the middle, 1 turned left, 2 turned right. A knob's
   // pointer follows its image's index in the set (left to right), so the first two swap.
   const auto selector = b.knob_set(kSelector, 3);
@@ -88,11 +88,11 @@ Controls engs_controls(std::int32_t first) {
       if (i.id == set || i.id == set + 1) i.index = i.id == set ? 1 : 0;
   // The marks by the pointer's angle: CRANK turned left, NORM up, IGN START turned right; the
   // selector is small enough for them beside it.
-  constexpr int kSelX = 128, kSelY = 42;
+  constexpr int kSelX = 144, kSelY = 44;
   b.picture(Role::EngsSelector, selector, kSelX, kSelY);
   b.area(kSelX - 2, kSelY - 2, kSelector + 4, kSelector + 4, Action::EngsModeSelector, kHand, kEither);
   b.knob_marks(kSelX, kSelY, kSelector, {"CRANK", "NORM", "IGN"});
-  b.name("START", kSelX + kSelector, kSelY + 8, 24);
+  b.name("START", kSelX + kSelector + 2, kSelY + 11, name_width("START") + 2);
   b.name("MODE", kSelX - 4, kSelY + kSelector + 3, kSelector + 8);
   return b.c;
 }
@@ -156,10 +156,10 @@ Controls radn_controls(std::int32_t /*first*/) {
   const Action digits[] = {Action::RadnAdfDigit1, Action::RadnAdfDigit2, Action::RadnAdfDigit3};
   for (int i = 0; i < 3; ++i) b.area(36 + 20 * i, kAdf, 20, kHeight, digits[i], kHand, kTurn);
   b.name("ADF", 10, kAdf + (kHeight - kNameHeight) / 2, 24);
-  b.c.unlit.push_back(readout(Role::RadnCourseWindow, 48, kCourse, 36, kHeight, 3, kGreen));
-  b.area(28, kCourse, 18, kHeight, Action::RadnCourseDec, kDownArrow, kTurn);
-  b.area(86, kCourse, 18, kHeight, Action::RadnCourseInc, kUpArrow, kTurn);
-  b.name("CRS", 10, kCourse + (kHeight - kNameHeight) / 2, 17);
+  b.c.unlit.push_back(readout(Role::RadnCourseWindow, 54, kCourse, 36, kHeight, 3, kGreen));
+  b.area(34, kCourse, 18, kHeight, Action::RadnCourseDec, kDownArrow, kTurn);
+  b.area(92, kCourse, 18, kHeight, Action::RadnCourseInc, kUpArrow, kTurn);
+  b.name("CRS", 8, kCourse + (kHeight - kNameHeight) / 2, name_width("CRS") + 2);
   return b.c;
 }
 

@@ -164,8 +164,8 @@ TEST(WindowClicks, ClickOutsideEveryAreaChangesNoWindowValueOrSound) {
 
 // simhost's default main window (1024 x 768, the panel window 1024 x 728 below its strip)
 // shows the 1152 x 864 main panel whole, scaled; a pointer on the window reaches the gauge under
-// it in the gauge's own pixels: the altitude knob's right part (APLT at 431, 60; the area at
-// 235, 47), right button, steps 100 ft up to 1000; the top strip opens the overhead panel; the
+// it in the gauge's own pixels: the altitude knob's right part (APLT at 444, 57), right button,
+// steps 100 ft up to 1000; the top strip opens the overhead panel; the
 // RMI and the ECAM CTL strip, outside a 1024 x 728 picture at the panel's own size, are in view.
 TEST(WindowClicks, TheMainPanelScaledToItsWindowTakesClicksOnItsGauges) {
   Panel panel;
@@ -178,7 +178,7 @@ TEST(WindowClicks, TheMainPanelScaledToItsWindowTakesClicksOnItsGauges) {
   EXPECT_LT(view.scale, 0.85);
   EXPECT_LE(view.x(1152), 1024);
   EXPECT_LE(view.y(864), 728);
-  EXPECT_GE(view.x(1010 + 83) - view.x(1010), 69) << "the RMI, about its size";
+  EXPECT_GE(view.x(1034 + 112) - view.x(1034), 94) << "the RMI, about its size";
 
   const auto click = [&](double x, double y, bool right) {
     platform::win::MouseEvent m;
@@ -188,7 +188,9 @@ TEST(WindowClicks, TheMainPanelScaledToItsWindowTakesClicksOnItsGauges) {
     panels.window_pointer(0, simhost::Panels::kPointerUp, m);
   };
   panel.module().state.aplt_Alt = 100;
-  click(431 + 235, 60 + 47, true);
+  const auto altitude_up = testing::area_centre("APLT", artwork::Action::ApltAltitudeInc);
+  ASSERT_TRUE(altitude_up);
+  click(444 + altitude_up->first, 57 + altitude_up->second, true);
   EXPECT_EQ(panel.module().state.aplt_Alt, 1000);
   click(800, 20, false);
   EXPECT_EQ(open_windows(panel), std::set<std::int32_t>{20});

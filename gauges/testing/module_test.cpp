@@ -356,7 +356,7 @@ TEST(ModulePanels, TheMainPanelAndThePedestalShowTheirGauges) {
   EXPECT_TRUE(near_black(main->pixel(200, 250)));  // PFD
   EXPECT_TRUE(near_black(main->pixel(640, 500)));  // SD
   EXPECT_EQ(main->pixel(500, 700), grey);          // the main panel's face
-  EXPECT_EQ(main->pixel(581, 68), grey);           // APLT's, above its buttons
+  EXPECT_EQ(main->pixel(644, 68), grey);           // APLT's, above its buttons
   EXPECT_TRUE(near_black(main->pixel(130, 440)));  // the CDU placeholder
 
   ASSERT_TRUE(panel.sim().panels()->open_window(21));

@@ -531,8 +531,13 @@ void SmoothRaster::paint(unsigned char* pixels, int stride, std::uint32_t colour
                          float weight) {
   if (width_ == 0 || height_ == 0) return;
   resolve();
+  // A weight or a cell that is no number (edges summed from coordinates far beyond the surface)
+  // paints nothing rather than a byte of no value.
+  if (!(weight >= 0.0f)) weight = 0.0f;
+  weight = std::min(weight, 1.0f);
   auto coverage_byte = [weight](float cover) {
-    return static_cast<std::uint32_t>(std::min(std::abs(cover), 1.0f) * weight * 255.0f + 0.5f);
+    const float c = std::min(std::abs(cover), 1.0f);
+    return c >= 0.0f ? static_cast<std::uint32_t>(c * weight * 255.0f + 0.5f) : 0u;
   };
   const std::uint32_t source = premultiplied(colour);
   const int cell_stride = width_ + 2;

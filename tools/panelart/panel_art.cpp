@@ -26,8 +26,9 @@ constexpr draw::Colour kPlate = colour(art::kPlate);  // title plates and recess
 constexpr draw::Colour kEdge = draw::rgb(78, 88, 98);        // a panel's edge
 constexpr draw::Colour kGlareshield = draw::rgb(48, 52, 58);  // the main panel's top
 constexpr draw::Colour kScrew = draw::rgb(150, 158, 166);
-// The smallest legend drawn, in pixels: below it the capitals are no longer read.
-constexpr int kSmallestLegend = 6;
+// The smallest legend drawn, in pixels: the names' type, whose capitals stand a little over 6
+// pixels tall; below it they are no longer read, and a legend that does not fit at it is refused.
+constexpr int kSmallestLegend = art::kNameHeight;
 
 draw::Surface draw_image_of(const art::ImageSpec& image);
 
@@ -81,6 +82,23 @@ draw::Font legend_font(int height) {
 void draw_legend(draw::Surface& s, double cx, double cy, double width, int size, std::string_view legend,
                  draw::Colour c);
 
+// Text centred on (cx, cy), recorded with the pixels it is drawn over (drawn_legends).
+void draw_text(draw::Surface& s, double cx, double cy, const draw::Font& font, std::string_view text,
+               draw::Colour c) {
+  const draw::TextSize cell = s.measure_text(font, text);
+  // The characters lie within their advance and within a line's height of their middle.
+  const int left = std::max(0, static_cast<int>(std::floor(cx - cell.width / 2.0)) - 2);
+  const int right = std::min(s.width(), static_cast<int>(std::ceil(cx + cell.width / 2.0)) + 2);
+  const int top = std::max(0, static_cast<int>(std::floor(cy - cell.height)));
+  const int bottom = std::min(s.height(), static_cast<int>(std::ceil(cy + cell.height)));
+  DrawnLegend drawn{std::string(text), -font.height, font, cx, cy, c,
+                    platform::Rect::from_edges(left, top, std::max(left, right), std::max(top, bottom)), {}};
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) drawn.beneath.push_back(s.pixel(x, y));
+  drawn_legends().push_back(std::move(drawn));
+  s.draw_text_centred(cx, cy, font, text, c);
+}
+
 // A title plate at (x, y): the plate, its lamp at the plate's left end and the legend after it.
 void draw_plate(draw::Surface& s, const art::Plate& p, int x, int y, std::string_view legend, bool lit) {
   s.fill_round_rect(x, y, p.width, p.height, 2, kPlate);
@@ -97,7 +115,7 @@ void draw_plate(draw::Surface& s, const art::Plate& p, int x, int y, std::string
 void draw_button_legend(draw::Surface& s, double cx, double cy, double width, int height, std::string_view legend,
                         draw::Colour c) {
   const auto space = legend.find(' ');
-  if (space == std::string_view::npos || s.measure_text(legend_font(6), legend).width <= width)
+  if (space == std::string_view::npos || s.measure_text(legend_font(kSmallestLegend), legend).width <= width)
     return draw_legend(s, cx, cy, width, height, legend, c);
   // Two lines of half the strip and its margin each, touching in the middle.
   const int line = (height + 2) / 2;
@@ -185,8 +203,7 @@ void draw_legend(draw::Surface& s, double cx, double cy, double width, int size,
   for (int at = size; at >= kSmallestLegend; --at) {
     const draw::Font font = legend_font(at);
     if (s.measure_text(font, legend).width > width) continue;
-    s.draw_text_centred(cx, cy, font, legend, c);
-    drawn_legends().push_back({std::string(legend), at});
+    draw_text(s, cx, cy, font, legend, c);
     return;
   }
   throw LegendError("the legend \"" + std::string(legend) + "\" does not fit its box of " +
@@ -286,7 +303,8 @@ draw::Surface draw_guarded(const art::ImageSpec& image) {
   button.index = (image.index & 2) != 0 ? 1 : 0;
   button.legend = {};
   draw::Surface s = draw_pushbutton(button);
-  if (image.lower.empty()) draw_legend(s, w / 2.0, h * 0.5, w - 6, h / 3, image.legend, colour(art::kLegendWhite));
+  if (image.lower.empty())
+    draw_legend(s, w / 2.0, h * 0.5, w - 6, h * 35 / 100, image.legend, colour(art::kLegendWhite));
   constexpr draw::Colour kGuard = draw::rgb(178, 34, 34);
   if ((image.index & 1) != 0) {
     s.fill_rect({0, 0, w, std::max(2, h / 6)}, kGuard);
@@ -355,8 +373,7 @@ void draw_dials(draw::Surface& s, const art::GaugeArt& gauge) {
     for (const double v : d.labels) draw_mark(s, e.x, e.y, r, r - 7, dial_angle(d, v), 3);
   }
   for (const DialFigure& f : dial_figures(gauge))
-    s.draw_text_centred(f.box.left + f.box.width / 2.0, f.box.top + f.box.height / 2.0, legend_font(f.size), f.text,
-                        kScale);
+    draw_text(s, f.box.left + f.box.width / 2.0, f.box.top + f.box.height / 2.0, legend_font(f.size), f.text, kScale);
 }
 
 // A needle pointing up from the middle of its image's foot.
@@ -374,11 +391,11 @@ draw::Surface draw_compass_card(const art::ImageSpec& image) {
   const double c = d / 2.0, r = d / 2.0 - 1;
   s.fill_circle(c, c, r + 1, kDialFace);
   for (int a = 0; a < 360; a += 5) draw_mark(s, c, c, r, r - (a % 10 == 0 ? 4 : 2), a, 1);
-  const draw::Font font = legend_font(std::max(6, d / 8));
+  const draw::Font font = legend_font(std::max(art::kNameHeight, d / 8));
   static constexpr const char* kLetters[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
   for (int i = 0; i < 12; ++i) {
     const draw::Point at = on_dial(c, c, r - 9, 30.0 * i);
-    s.draw_text_centred(at.x, at.y, font, kLetters[i], i % 3 == 0 ? colour(art::kAmber) : kScale);
+    draw_text(s, at.x, at.y, font, kLetters[i], i % 3 == 0 ? colour(art::kAmber) : kScale);
   }
   return s;
 }
@@ -549,8 +566,7 @@ draw::Surface draw_image_of(const art::ImageSpec& image) {
     case art::Look::FmcPlaceholder: {
       draw::Surface s(image.width, image.height, draw::rgb(30, 33, 36));
       s.stroke_round_rect(2, 2, image.width - 4, image.height - 4, 5, 2, kEdge);
-      s.draw_text_centred(image.width / 2.0, image.height / 2.0, legend_font(14), "MCDU",
-                          colour(art::kLegendWhite));
+      draw_text(s, image.width / 2.0, image.height / 2.0, legend_font(14), "MCDU", colour(art::kLegendWhite));
       return s;
     }
   }

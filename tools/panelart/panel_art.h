@@ -35,11 +35,18 @@ class LegendError : public std::runtime_error {
 // squares, TO/GA); empty for one named otherwise.
 std::string_view area_legend(pellwick::artwork::Action action);
 
-// Each legend, name and mark drawn so far, with the size its capitals were set at; the
-// pictures' check of what a pilot can read empties it before drawing.
+// Each legend, name, mark and figure drawn so far: its text, font and colour, the point its
+// characters were centred on, and the picture's pixels of the area around it as they were just
+// before it was drawn, so that a check can tell its characters' pixels from what lies beneath
+// them. The pictures' check of what a pilot can read empties it before drawing.
 struct DrawnLegend {
   std::string text;
-  int size = 0;
+  int size = 0;  // the font's em in pixels
+  platform::draw::Font font;
+  double cx = 0, cy = 0;
+  platform::draw::Colour colour{};
+  platform::Rect area{};                        // inside the picture
+  std::vector<platform::draw::Colour> beneath;  // its pixels, row by row
 };
 std::vector<DrawnLegend>& drawn_legends();
 

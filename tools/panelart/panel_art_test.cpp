@@ -69,7 +69,9 @@ TEST(PanelArt, EveryLegendFitsItsBoxAndOneThatDoesNotIsRefusedByName) {
     std::string legend;
   };
   const Case cases[] = {
-      {art::pushbutton_images(9700, 34, 24, "FAULT", "OVERRIDE", art::kLegendWhite)[1], "OVERRIDE"},
+      {art::pushbutton_images(9700, 36, 26, "FAULT", "OVERRIDE", art::kLegendWhite)[1], "OVERRIDE"},
+      // FAULT fits the upper legend of the panels' smallest button, not of one a little smaller.
+      {art::pushbutton_images(9705, 34, 24, "FAULT", "OFF", art::kLegendWhite)[1], "FAULT"},
       {art::annunciator_image(9710, 20, 10, "ON BAT", art::kAmber), "ON BAT"},
       {art::annunciator_image(9720, 40, 5, "ON", art::kAmber), "ON"},
   };
@@ -302,8 +304,9 @@ TextBox characters_of(const art::FaceLabel& l) {
           double(text.height)};
 }
 
-// A name or mark printed on a face stands clear of every control: no element's picture and no
-// click area covers the characters, so the name is read whole and the control is not hidden.
+// A name or mark printed on a face stands within it, clear of its rim and of every control: no
+// element's picture and no click area covers the characters, so the name is read whole and the
+// control is not hidden.
 TEST(PanelArt, NamesStandClearOfTheControls) {
   int names = 0;
   for (const art::GaugeArt& g : art::gauges()) {
@@ -311,6 +314,11 @@ TEST(PanelArt, NamesStandClearOfTheControls) {
       if (l.kind != art::FaceLabel::Kind::Name) continue;
       ++names;
       const TextBox box = characters_of(l);
+      // Within the face, inside the rim drawn round its edge.
+      constexpr double kRim = 3;
+      EXPECT_TRUE(box.left >= kRim && box.top >= kRim && box.left + box.width <= g.width - kRim &&
+                  box.top + box.height <= g.height - kRim)
+          << g.gauge << ": \"" << l.text << "\" on the face's rim at " << box.left << "," << box.top;
       const draw::TextSize text{static_cast<int>(box.width), static_cast<int>(box.height)};
       const double left = box.left, top = box.top;
       const auto clear = [&](int x, int y, int width, int height) {
@@ -342,10 +350,12 @@ TEST(PanelArt, NamesStandApartFromEachOtherAndFromTheWindows) {
   const auto overlap = [](const TextBox& a, double x, double y, double width, double height) {
     return a.left < x + width && x < a.left + a.width && a.top < y + height && y < a.top + a.height;
   };
-  // Two names side by side need two clear pixels between them: names that touch read as one
-  // ("G/S MODE FLAP MODE"). The lines of a name set one above the other may touch.
+  // Two names side by side need more clear pixels between them than a space of the names' type
+  // (2.5 pixels): names closer read as one ("G/S MODE FLAP MODE", one knob's HOT and the next
+  // one's COLD). The lines of a name set one above the other may touch.
+  constexpr double kApart = 4;
   const auto touch = [](const TextBox& a, const TextBox& b) {
-    return a.left < b.left + b.width + 2 && b.left < a.left + a.width + 2 && a.top < b.top + b.height &&
+    return a.left < b.left + b.width + kApart && b.left < a.left + a.width + kApart && a.top < b.top + b.height &&
            b.top < a.top + a.height;
   };
   int pairs = 0;
@@ -484,10 +494,106 @@ std::map<std::string, double, std::less<>> drawn_scales() {
   return scales;
 }
 
-// Every name, mark, legend and title reads in capitals of 7 pixels or more as the cockpit's
-// windows draw it, the smallest a pilot reads: its size on the face, times the gauge's scale
-// in its window.
-TEST(PanelArt, EveryNameAndLegendIsDrawnInCapitalsOfSevenPixelsOrMore) {
+// How tall a drawn text's capitals (and figures) stand in the picture, in pixels, measured from
+// the picture's pixels. Each pixel's share of the text's colour over what lay beneath it tells
+// the text's ink; the capitals' columns alone are looked at (lower case, Q and signs such as "/"
+// reach higher or lower). The rows inked around the text's middle are the capitals' band: each
+// row between its top and bottom rows counts whole, and each of those two the part of it the
+// capitals cover, their ink there over their ink in the row inside it. NaN for a text without
+// capitals or figures.
+double capital_height(const draw::Surface& picture, const DrawnLegend& d) {
+  // Where each character stands: its advance, measured in a font 64 times larger and scaled
+  // down (the advances scale with the size), from the left end of the text centred on cx. Only
+  // the columns wholly within a capital's advance are its own: the next character's smoothed
+  // edge may reach into a column it shares.
+  const draw::Surface measure(1, 1);
+  draw::Font large = d.font;
+  large.height *= 64;
+  const auto advance = [&](std::size_t chars) {
+    return measure.measure_text(large, d.text.substr(0, chars)).width / 64.0;
+  };
+  const double left = d.cx - advance(d.text.size()) / 2;
+  std::vector<bool> capital(static_cast<std::size_t>(d.area.width), false);
+  bool any = false;
+  for (std::size_t i = 0; i < d.text.size(); ++i) {
+    const char c = d.text[i];
+    // Q's tail reaches below the line.
+    if ((!(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9')) || c == 'Q') continue;
+    const double from = left + advance(i), to = left + advance(i + 1);
+    for (int x = d.area.left; x < d.area.right(); ++x)
+      if (x >= from && x + 1 <= to) capital[static_cast<std::size_t>(x - d.area.left)] = any = true;
+  }
+  if (!any) return std::nan("");
+  // The text's share of a pixel: how far it moved from beneath toward the text's colour.
+  const auto share = [&](int x, int y) {
+    const auto at = static_cast<std::size_t>((y - d.area.top) * d.area.width + (x - d.area.left));
+    const draw::Colour under = d.beneath[at];
+    const draw::Colour now = picture.pixel(x, y);
+    const double tr = d.colour.r - under.r, tg = d.colour.g - under.g, tb = d.colour.b - under.b;
+    const double span = tr * tr + tg * tg + tb * tb;
+    if (span < 1) return 0.0;
+    const double moved = (now.r - under.r) * tr + (now.g - under.g) * tg + (now.b - under.b) * tb;
+    return std::clamp(moved / span, 0.0, 1.0);
+  };
+  // Each row's ink: the most of any capital's column in it.
+  const auto ink = [&](int y) {
+    double most = 0;
+    for (int x = d.area.left; x < d.area.right(); ++x)
+      if (capital[static_cast<std::size_t>(x - d.area.left)]) most = std::max(most, share(x, y));
+    return most;
+  };
+  constexpr double kBlank = 0.1;  // less ink than this in a row: the band has ended
+  int top = std::clamp(static_cast<int>(std::floor(d.cy)), d.area.top, d.area.bottom() - 1);
+  if (ink(top) < kBlank) return 0;
+  int bottom = top;
+  while (top > d.area.top && ink(top - 1) >= kBlank) --top;
+  while (bottom + 1 < d.area.bottom() && ink(bottom + 1) >= kBlank) ++bottom;
+  if (bottom - top < 2) return bottom - top + 1;
+  return (bottom - top - 1) + std::min(1.0, ink(top) / ink(top + 1)) + std::min(1.0, ink(bottom) / ink(bottom - 1));
+}
+
+// The ruler: capitals drawn at any size and any fraction of a pixel measure what the same
+// capitals measure drawn large and scaled down, on a plain face and on a lamp's dark face, and
+// a sign or a lower-case letter beside them does not make them taller.
+TEST(PanelArt, TheCapitalsRulerMeasuresDrawnCapitalsByTheirPixels) {
+  const auto measured = [](const std::string& text, int size, double dy, art::Rgb back, art::Rgb ink) {
+    draw::Surface s(4 * size * static_cast<int>(text.size()) + 20, 3 * size + 20, colour(back));
+    draw::Font font;
+    font.face = "Arial";
+    font.height = -size;
+    font.weight = 700;
+    const double cx = s.width() / 2.0, cy = s.height() / 2.0 + dy;
+    DrawnLegend d{text, size, font, cx, cy, colour(ink), {0, 0, s.width(), s.height()}, {}};
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) d.beneath.push_back(s.pixel(x, y));
+    s.draw_text_centred(cx, cy, font, text, colour(ink));
+    return capital_height(s, d);
+  };
+  // The capitals' height per pixel of em, from capitals 100 pixels tall.
+  const double per_em = measured("HEXT", 100, 0, art::kPanelGrey, art::kLegendWhite) / 100;
+  EXPECT_GT(per_em, 0.6);
+  EXPECT_LT(per_em, 0.75);
+  for (const std::string text : {"VOR.D", "NAV", "ARC", "LS", "V/S", "SPD/MACH", "inHg", "hPa", "160", "FAULT", "QNH"})
+    for (const int size : {7, 8, 9, 10})
+      for (const double dy : {0.0, 0.25, 0.5, 0.75})
+        for (const auto& [back, ink] :
+             {std::pair{art::kPanelGrey, art::kLegendWhite}, {art::kButtonFace, art::kLegendDark}}) {
+          const double h = measured(text, size, dy, back, ink);
+          EXPECT_NEAR(h, per_em * size, 0.35) << "\"" << text << "\" at " << size << " px, " << dy << " down";
+        }
+  // The ruler tells the smaller type from the larger at any place: 8-pixel type never reaches
+  // capitals of 6 pixels, 9-pixel type always does.
+  for (const double dy : {0.0, 0.25, 0.5, 0.75}) {
+    EXPECT_LT(measured("VOR", 8, dy, art::kPanelGrey, art::kLegendWhite), 6) << dy;
+    EXPECT_GE(measured("VOR", 9, dy, art::kPanelGrey, art::kLegendWhite), 6) << dy;
+  }
+  EXPECT_TRUE(std::isnan(measured("/.", 9, 0, art::kPanelGrey, art::kLegendWhite)));
+}
+
+// Every name, mark, legend, title and figure reads in capitals of 6 pixels or more as the
+// cockpit's windows draw it, the smallest a pilot reads: measured in each picture as drawn,
+// times the gauge's scale in its window.
+TEST(PanelArt, EveryNameLegendAndFigureHasCapitalsOfSixPixelsOrMore) {
   const auto scales = drawn_scales();
   int legends = 0;
   for (const art::GaugeArt& g : art::gauges()) {
@@ -495,11 +601,15 @@ TEST(PanelArt, EveryNameAndLegendIsDrawnInCapitalsOfSevenPixelsOrMore) {
     const double scale = placed == scales.end() ? 1.0 : placed->second;
     for (const art::ImageSpec& image : g.images) {
       drawn_legends().clear();
-      draw_image(image);
+      const draw::Surface picture = draw_image(image);
       for (const DrawnLegend& d : drawn_legends()) {
+        const double h = capital_height(picture, d);
+        EXPECT_FALSE(std::isnan(h)) << g.gauge << ": \"" << d.text << "\" has no capitals to measure";
+        if (std::isnan(h)) continue;
         ++legends;
-        EXPECT_GE(d.size * scale, 7 - 1e-9) << g.gauge << ": \"" << d.text << "\" in capitals of " << d.size
-                                            << " pixels at " << scale << " times (image " << image.id << ")";
+        EXPECT_GE(h * scale, 6) << g.gauge << ": \"" << d.text << "\" in capitals of " << h << " pixels at " << scale
+                                << " times (image " << image.id << ", " << d.size << "-pixel type at " << d.cx << ","
+                                << d.cy << ")";
       }
     }
   }

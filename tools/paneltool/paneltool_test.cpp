@@ -334,6 +334,13 @@ TEST(PaneltoolModule, TheBuiltModuleExportsOnlyItsTwoTables) {
 // events and blocks they change, and the readouts as text and as pixels.
 std::string fcu_point(pellwick::artwork::Action action) { return paneltool::testing::area_point("APLT", action); }
 
+// Where print:gauge:APLT places the speed window's string ("@10,19").
+std::string speed_window() {
+  for (const pellwick::artwork::ElementSpec& e : pellwick::artwork::find("APLT")->chain)
+    if (e.role == pellwick::artwork::Role::ApltSpeedWindow) return "@" + std::to_string(e.x) + "," + std::to_string(e.y);
+  throw std::logic_error("no speed window");
+}
+
 TEST(PaneltoolModule, FlightControlUnitByClicks) {
   using A = pellwick::artwork::Action;
   ModuleRoot root;
@@ -363,7 +370,7 @@ TEST(PaneltoolModule, FlightControlUnitByClicks) {
   run = root.run("state:elec_bat_switch_1_pos=1 wait:300 state:aplt_SMode=0 state:aplt_MachMode=1 state:aplt_Mach=0.7799 state:aplt_VS=-1500 "
                  "state:aplt_VMode=0 wait:55 print:gauge:APLT");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("string @4,19 \".77\"\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("string " + speed_window() + " \".77\"\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(" \"-15\"\n"), std::string::npos) << run.out;
 }
 
@@ -374,7 +381,7 @@ TEST(PaneltoolModule, FlightControlUnitWindowsAsPixels) {
   auto run = root.run("state:elec_bat_switch_1_pos=1 wait:300 state:aplt_Alt=12345 state:aplt_SMode=1 wait:110 print:gauge:APLT png:APLT:" +
                       testkit::shell_quoted(png));
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("string @4,19 \"---\"\n"), std::string::npos) << "managed speed: " << run.out;
+  EXPECT_NE(run.out.find("string " + speed_window() + " \"---\"\n"), std::string::npos) << "managed speed: " << run.out;
   const auto picture = platform::draw::Surface::load_bitmap(png);
   const art::GaugeArt* fcu = art::find("APLT");
   ASSERT_NE(fcu, nullptr);
