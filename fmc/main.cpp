@@ -48,8 +48,17 @@ int main(int argc, char** argv) {
     case lunavex::StartupResult::Running:
       break;
   }
-  system->set_timer(std::chrono::milliseconds(50), [&] {
+  // An ending signal ends the program as soon as it arrives (asked now and then where
+  // the system gives no descriptor for it).
+  const auto on_ending = [&] {
     if (endings.arrived() && !fmc->core.startup.ending) lunavex::shutdown_program(*fmc);
-  });
-  return system->run();
+  };
+  if (endings.descriptor() >= 0) {
+    system->watch_descriptor(endings.descriptor(), on_ending);
+  } else {
+    system->set_timer(std::chrono::milliseconds(50), on_ending);
+  }
+  const int code = system->run();
+  if (endings.descriptor() >= 0) system->watch_descriptor(endings.descriptor(), nullptr);
+  return code;
 }

@@ -147,9 +147,9 @@ void serve_fsuipc(Host& host, std::chrono::milliseconds wait) {
   if (host.server) host.server->serve(wait);
 }
 
-void stop_fsuipc(Host& host) { host.server.reset(); }
+int fsuipc_descriptor(const Host& host) { return host.server ? host.server->descriptor() : -1; }
 
-std::size_t fsuipc_clients(const Host& host) { return host.server ? host.server->client_count() : 0; }
+void stop_fsuipc(Host& host) { host.server.reset(); }
 
 void fsuipc_frame(Host& host) {
   if (!host.aircraft.slew) {

@@ -34,10 +34,11 @@ bool start_fsuipc(Host& host);
 // Serves what clients sent, waiting at most `wait` for it; the host's reactions to their
 // writes happen here, on the calling thread.
 void serve_fsuipc(Host& host, std::chrono::milliseconds wait);
+// A descriptor that has something to read whenever there is something to serve, for the
+// host's loop to wait on; -1 while nothing is served.
+int fsuipc_descriptor(const Host& host);
 // Stops serving; connected clients are let go.
 void stop_fsuipc(Host& host);
-// How many programs are connected now.
-std::size_t fsuipc_clients(const Host& host);
 
 // One frame of the interface: the inputs written since the last frame, else the stick's, become
 // this frame's (host.inputs) and their offsets show the stick's again; the clock moves on; the

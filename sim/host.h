@@ -48,6 +48,8 @@ struct Host {
   // pop-up they were docked into.
   std::set<platform::win::WindowHandle> saved_windows;
   platform::win::WindowHandle saved_from = 0;
+  // The pop-up whose children the window system tells us of.
+  platform::win::WindowHandle followed_popup = 0;
 
   Aircraft aircraft;
   // The simulator's variables, as the gauge module looks them up.

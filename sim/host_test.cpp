@@ -103,6 +103,41 @@ TEST(Simhost, KeepsWhatDocksIntoTheModulesPopup) {
   EXPECT_TRUE(sim.s.window_exists(cdu));
 }
 
+// Followed from each frame, the module's pop-up tells simhost of what docks into it: each
+// window is kept and named as the window system tells of it, with no look at the pop-up's
+// children in between (a frame that finds no new pop-up asks nothing), and the next pop-up is
+// followed afresh.
+TEST(Simhost, FollowsThePopupAndKeepsWhatDocksAsItIsToldOfIt) {
+  Simulator sim;
+  std::vector<WindowHandle> named;
+  const auto frame = [&] {
+    simhost::follow_popup(sim.host, [&](WindowHandle w) { named.push_back(w); });
+    sim.s.do_events();
+  };
+  frame();  // no pop-up yet
+  const auto popup = sim.module_popup({200, 100, 254, 384});
+  ASSERT_NE(popup, 0u);
+  const auto early = sim.dock_cdu(popup);  // docked before the first frame sees the pop-up
+  frame();
+  EXPECT_EQ(named, std::vector<WindowHandle>{early});
+  const auto cdu = sim.dock_cdu(popup);
+  sim.s.do_events();  // told by the window system, before any frame
+  EXPECT_EQ(named, (std::vector<WindowHandle>{early, cdu}));
+  frame();
+  frame();
+  EXPECT_EQ(named.size(), 2u) << "each window named once";
+  sim.s.end_process(kFmcPid);
+  sim.s.destroy_window(popup);
+  frame();
+  const auto next = sim.module_popup({0, 0, 1, 1});
+  frame();
+  const auto again = sim.dock_cdu(next);
+  sim.s.do_events();
+  EXPECT_EQ(named, (std::vector<WindowHandle>{early, cdu, again}));
+  sim.s.end_process(kSimPid);
+  EXPECT_TRUE(sim.s.window_exists(again)) << "in the save set";
+}
+
 // Every ended child is collected (the FMC program the module's shell started among them).
 TEST(Simhost, ReapsEveryEndedChild) {
   platform::RealProcess shell;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,8 +190,8 @@ bool open_main_window(Host& host, win::Rect rect, int panel_top) {
 
 std::vector<win::WindowHandle> keep_docked_windows(Host& host) {
   std::vector<win::WindowHandle> kept;
-  // The module's pop-up is a window of this process: found in our own records, as this runs
-  // on a short timer (a search of the desktop asks the display about every window).
+  // The module's pop-up is a window of this process: found in our own records (a search of
+  // the desktop asks the display about every window).
   const win::WindowHandle popup = host.win.find_own_window(fmlink::kPopupClass);
   if (!popup) return kept;
   if (popup != host.saved_from) {
@@ -203,6 +204,18 @@ std::vector<win::WindowHandle> keep_docked_windows(Host& host) {
       kept.push_back(child);
     }
   return kept;
+}
+
+void follow_popup(Host& host, std::function<void(win::WindowHandle)> kept) {
+  const win::WindowHandle popup = host.win.find_own_window(fmlink::kPopupClass);
+  if (popup == host.followed_popup) return;
+  host.followed_popup = popup;
+  if (!popup) return;
+  auto keep = [&host, kept = std::move(kept)] {
+    for (const auto window : keep_docked_windows(host)) kept(window);
+  };
+  host.win.watch_children(popup, keep);
+  keep();  // what docked before the watch began
 }
 
 void close_main_window(Host& host) {

@@ -2,6 +2,7 @@
 // simhost's windows: the main window "FS98MAIN" with the panel window "Main Panel", and what
 // the FMC program docks into the gauge module's pop-up window (class RZ518FMC).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ void toggle_keys_window(Host& host);
 // into our save set; the windows it put there now (none on the next call). A new pop-up window
 // starts the count afresh.
 std::vector<platform::win::WindowHandle> keep_docked_windows(Host& host);
+
+// Follows the gauge module's pop-up window, found in our own records (cheap enough for every
+// frame): from the first call that finds a new one, what docked into it so far and then every
+// window that docks into it as the window system tells of it goes into our save set
+// (keep_docked_windows), and `kept` hears of each. Nothing asks the display in between.
+void follow_popup(Host& host, std::function<void(platform::win::WindowHandle)> kept);
 
 // Destroys the panel and main windows.
 void close_main_window(Host& host);

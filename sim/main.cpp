@@ -320,35 +320,38 @@ int main(int argc, char** argv) {
     simhost::end_host(host);
     return 1;
   }
-  platform::win::TimerId fsuipc_timer{};
-  fsuipc_timer = system->set_timer(std::chrono::milliseconds(10), [&] {
-    simhost::serve_fsuipc(host, std::chrono::milliseconds(0));
-    // A program connected is served every hundredth of a second; none, a connection is
-    // looked for five times less often, so that a parked simhost wakes less.
-    const auto every = simhost::fsuipc_clients(host) > 0 ? std::chrono::milliseconds(10) : std::chrono::milliseconds(50);
-    if (system->timer_interval(fsuipc_timer) != every) system->set_timer_interval(fsuipc_timer, every);
-  });
-
-  // What docks into the pop-up window goes into our save set within a few hundredths of a second,
-  // and a line on standard output names it once it is there.
-  system->set_timer(std::chrono::milliseconds(20), [&host] {
-    for (const auto window : simhost::keep_docked_windows(host))
-      std::printf("simhost: window %#llx docked into the pop-up window stays on the desktop when simhost ends\n",
-                  static_cast<unsigned long long>(window));
-    std::fflush(stdout);
-  });
+  // A client is served as soon as it writes: the loop waits on the server with its events.
+  const int fsuipc_ready = simhost::fsuipc_descriptor(host);
+  system->watch_descriptor(fsuipc_ready, [&host] { simhost::serve_fsuipc(host, std::chrono::milliseconds(0)); });
 
   // The FMC program the module started is collected once it ends.
   system->set_timer(std::chrono::milliseconds(500), [] { simhost::reap_children(); });
-  system->set_timer(std::chrono::milliseconds(50), [&] {
-    if (endings.arrived()) system->quit(0);
-  });
+  // An ending signal ends the loop as soon as it arrives (asked now and then where
+  // the system gives no descriptor for it).
+  if (endings.descriptor() >= 0) {
+    system->watch_descriptor(endings.descriptor(), [&] {
+      if (endings.arrived()) system->quit(0);
+    });
+  } else {
+    system->set_timer(std::chrono::milliseconds(50), [&] {
+      if (endings.arrived()) system->quit(0);
+    });
+  }
 
   // The gauge module, when there is one, loaded once the host's platform is registered.
   simhost::GaugeHost gauges(os, host.vars);
   host.pilot.on_help = [&host] { simhost::toggle_keys_window(host); };
   gauges.add_frame_step([&host, &gauges] { simhost::pilot_frame(host, gauges.key_events()); });
   gauges.add_frame_step([&host] { simhost::fsuipc_frame(host); });
+  // What docks into the pop-up window goes into our save set as soon as the window system tells
+  // of it, and a line on standard output names it once it is there.
+  gauges.add_frame_step([&host] {
+    simhost::follow_popup(host, [](platform::win::WindowHandle window) {
+      std::printf("simhost: window %#llx docked into the pop-up window stays on the desktop when simhost ends\n",
+                  static_cast<unsigned long long>(window));
+      std::fflush(stdout);
+    });
+  });
   gauges.set_pause_source([&host] { return host.paused; });
   // The aircraft, parked or as the scenario says, flown every frame.
   simhost::start_parked(host, gauges.key_events(), gauges.calculator(), simhost::Parked::cold_and_dark);
@@ -406,6 +409,8 @@ int main(int argc, char** argv) {
   // Interrupt and terminate end the host in order: the module's link ended (the FMC program is
   // told to exit), docked windows kept, and the programs the module started waited for.
   const int code = system->run();
+  system->watch_descriptor(fsuipc_ready, nullptr);
+  if (endings.descriptor() >= 0) system->watch_descriptor(endings.descriptor(), nullptr);
   host.panel_input = {};
   gauges.unload();
   simhost::end_host(host);

@@ -102,6 +102,11 @@ struct ClipPart {
   // An ellipse's outline as Cairo cuts it into straight edges to clip with (device pixels,
   // on Cairo's own grid).
   std::shared_ptr<const std::vector<Point>> edges;
+  // The same ellipse cut as figures painted by area cut their own curves (chords a twentieth
+  // of a pixel from the curve, their points placed so that the outline keeps the ellipse's
+  // area), for the clip's coverage by area: Cairo's chords, their points on the curve, leave
+  // out a sliver at each.
+  std::shared_ptr<const std::vector<Point>> area_edges;
   // A rectangle's corners on the device; when its sides run square to the device (`square`),
   // its box (left, top, right, bottom) too.
   std::shared_ptr<const std::vector<Point>> corners;
@@ -422,11 +427,11 @@ class StampCache {
   std::unordered_map<StampKey, Stamp, StampKeyHash> stamps_;
 };
 
-// Lays an opaque colour through the stamp's mask over an ARGB surface's pixels with the
+// Lays a premultiplied colour through the stamp's mask over an ARGB surface's pixels with the
 // mask's top-left pixel at (left, top), rounded as Cairo's own masked painting rounds; what
 // lies off the surface is left out. With `clip` (a coverage byte a pixel, the surface's width
 // a row), each mask byte is first taken by the clip's coverage there.
-void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, Argb colour,
+void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, std::uint32_t colour,
                  const unsigned char* clip = nullptr) {
   const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
   const int x1 = std::max(left, 0), y1 = std::max(top, 0);
@@ -437,21 +442,30 @@ void paint_stamp(cairo_surface_t* target, const Stamp& s, int left, int top, Arg
   const int stride = cairo_image_surface_get_stride(target);
   const unsigned char* mask = cairo_image_surface_get_data(s.mask);
   const int mask_stride = cairo_image_surface_get_stride(s.mask);
-  for (int y = y1; y < y2; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-    const unsigned char* cover = mask + static_cast<std::ptrdiff_t>(y - top) * mask_stride - left;
-    const unsigned char* clip_row = clip != nullptr ? clip + static_cast<std::ptrdiff_t>(y) * width : nullptr;
-    for (int x = x1; x < x2; ++x) {
-      std::uint32_t m = cover[x];
-      if (clip_row != nullptr) m = scale_byte(m, clip_row[x]);
-      if (m == 0) continue;
-      if (m == 255) {
-        row[x] = colour;
-        continue;
+  // One loop for each way: a text's mask is painted for thousands of places in a frame.
+  const auto lay = [&]<bool kOpaque, bool kClipped>() {
+    for (int y = y1; y < y2; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+      const unsigned char* cover = mask + static_cast<std::ptrdiff_t>(y - top) * mask_stride - left;
+      const unsigned char* clip_row = kClipped ? clip + static_cast<std::ptrdiff_t>(y) * width : nullptr;
+      for (int x = x1; x < x2; ++x) {
+        std::uint32_t m = cover[x];
+        if constexpr (kClipped) m = scale_byte(m, clip_row[x]);
+        if (m == 0) continue;
+        if (kOpaque && m == 255) {
+          row[x] = colour;
+          continue;
+        }
+        const std::uint32_t src = scale_pixel(colour, m);
+        row[x] = src + scale_pixel(row[x], 255 - (src >> 24));
       }
-      const std::uint32_t src = scale_pixel(colour, m);
-      row[x] = src + scale_pixel(row[x], 255 - (src >> 24));
     }
+  };
+  const bool opaque = (colour >> 24) == 255;
+  if (opaque) {
+    clip != nullptr ? lay.operator()<true, true>() : lay.operator()<true, false>();
+  } else {
+    clip != nullptr ? lay.operator()<false, true>() : lay.operator()<false, false>();
   }
   cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);
 }
@@ -690,6 +704,7 @@ struct StampFigure {
   const GraphicsFont* font = nullptr;   // texts: from the anchor, on their baseline
   cairo_font_face_t* face = nullptr;
   std::string_view text{};
+  const std::array<double, 4>* box = nullptr;  // texts: the device box they are laid out in
 };
 
 struct Graphics::Data {
@@ -715,20 +730,22 @@ struct Graphics::Data {
   NearOutline near_outlines[4];
   std::size_t next_near = 0;
 
-  const std::vector<Point>& near_outline(const ClipPart& part, double left, double top, double right, double bottom) {
+  // The corners of an ellipse's outline (a part's `edges` or `area_edges`) near a box.
+  const std::vector<Point>& near_outline(const std::shared_ptr<const std::vector<Point>>& edges, double left,
+                                         double top, double right, double bottom) {
     // One kept for a box much larger (a figure the size of the clip) would give a small
     // figure after it every edge of that box's: it is made again for the smaller box.
     constexpr double kMore = 8;
     for (const NearOutline& n : near_outlines)
-      if (n.outline == part.edges && left >= n.side[0] && top >= n.side[1] && right <= n.side[2] &&
+      if (n.outline == edges && left >= n.side[0] && top >= n.side[1] && right <= n.side[2] &&
           bottom <= n.side[3] && left - n.side[0] <= 4 * kMore && top - n.side[1] <= 4 * kMore &&
           n.side[2] - right <= 4 * kMore && n.side[3] - bottom <= 4 * kMore)
         return n.corners;
     NearOutline& n = near_outlines[next_near];
     next_near = (next_near + 1) % std::size(near_outlines);
-    n.outline = part.edges;
+    n.outline = edges;
     n.side[0] = left - kMore, n.side[1] = top - kMore, n.side[2] = right + kMore, n.side[3] = bottom + kMore;
-    outline_near(*part.edges, n.side, n.corners);
+    outline_near(*edges, n.side, n.corners);
     return n.corners;
   }
   std::optional<Rect> clip_bounds;
@@ -1071,9 +1088,19 @@ struct Graphics::Data {
   //
   // With area smoothing, texts are painted this way too, but exactly where Cairo paints them:
   // Cairo puts each glyph on the whole pixel nearest its origin, so a text's mask is kept for
-  // each way its glyphs' origins round, and made at the very place asked for.
+  // each way its glyphs' origins round, and made at the very place asked for. A text that
+  // may cross the clip's edge is always painted from a mask, through the clip's coverage (one
+  // made for this drawing alone where it cannot be kept): Cairo's own clip paints a glyph's
+  // pixel that the clip covers in part as if it covered it all, and the picture would depend
+  // on whether the text had been drawn before.
   bool stamp(const StampFigure& f, Argb colour) {
     const bool exact_text = f.shape == StampShape::Text && area_smoothing;
+    // Whether a text is painted from a mask however it goes, even one that cannot be kept: one
+    // that may cross the clip's edge. Asked only where it decides.
+    const auto only_masked = [&] {
+      return exact_text && !clip.empty() && !(f.box != nullptr && clip_convex && inside_clip(*f.box));
+    };
+    bool keep = true;
     if ((!figure_cache && !exact_text) || (f.pen != nullptr && f.pen->dash_style() != DashStyle::Solid)) return false;
     StampKey key;
     std::memset(&key, 0, sizeof key);
@@ -1106,8 +1133,12 @@ struct Graphics::Data {
         key.geometry[1] = grid(f.height);
         break;
       case StampShape::Text:
-        if (f.text.size() >= kMostStampText) return false;
-        std::memcpy(key.text, f.text.data(), f.text.size());
+        if (f.text.size() >= kMostStampText) {
+          if (!only_masked()) return false;
+          keep = false;
+        } else {
+          std::memcpy(key.text, f.text.data(), f.text.size());
+        }
         key.size = f.font->em();
         key.font = std::hash<std::string>{}(f.font->family()) * 2 + (f.font->style() == FontStyle::Bold ? 1 : 0);
         break;
@@ -1132,29 +1163,47 @@ struct Graphics::Data {
       whole_x = std::floor(grid_x), whole_y = std::floor(grid_y);
       phase = Point{grid_x - whole_x, grid_y - whole_y};
       const GlyphRun& run = glyph_run(*f.font, f.font->face_->measure, std::string(f.text));
-      if (run.origins.size() > 32) return false;
       // Which way each glyph's origin rounds from the place within the pixel (up from
       // halfway): the mask made at this place serves every place that rounds them all the
       // same way. An origin all but halfway is left to Cairo, whose own sums may put it
-      // either side.
+      // either side; a text that must be painted from a mask is then kept for its very place
+      // on Cairo's grid, which the mask made there serves exactly.
       std::uint32_t up[2] = {0, 0};
+      bool at_its_place = false;
       const double place[2] = {phase.x, phase.y};
-      for (std::size_t i = 0; i < run.origins.size(); ++i) {
+      for (std::size_t i = 0; keep && !at_its_place && i < run.origins.size(); ++i) {
         const double offset[2] = {world.xx * run.origins[i], world.yx * run.origins[i]};
         for (int k = 0; k < 2; ++k) {
           const double v = place[k] + offset[k];
-          if (std::abs(v - std::floor(v) - 0.5) < 1e-6) return false;
+          if (i >= 32 || std::abs(v - std::floor(v) - 0.5) < 1e-6) {
+            if (!only_masked()) return false;
+            at_its_place = true;
+            break;
+          }
           if (std::floor(v + 0.5) > std::floor(offset[k] + 0.5)) up[k] |= 1u << i;
         }
       }
-      key.phase_x = key.phase_y = 255;  // apart from the masks at a quarter pixel
-      key.geometry[0] = static_cast<std::int32_t>(up[0]);
-      key.geometry[1] = static_cast<std::int32_t>(up[1]);
+      if (at_its_place) {
+        key.phase_x = key.phase_y = 254;  // apart from the masks by rounding and at a quarter pixel
+        key.geometry[0] = static_cast<std::int32_t>(std::lround(phase.x * 256));
+        key.geometry[1] = static_cast<std::int32_t>(std::lround(phase.y * 256));
+      } else {
+        key.phase_x = key.phase_y = 255;  // apart from the masks at a quarter pixel
+        key.geometry[0] = static_cast<std::int32_t>(up[0]);
+        key.geometry[1] = static_cast<std::int32_t>(up[1]);
+      }
     }
 
+    if (!keep) {
+      const Stamp once = make_stamp(key, f, phase);
+      if (once.mask == nullptr) return false;
+      paint_stamp_at(once, whole_x, whole_y, colour);
+      cairo_surface_destroy(once.mask);
+      return true;
+    }
     StampCache& cache = stamp_cache();
     const Stamp* found = cache.find(key);
-    if (exact_text && found == nullptr) {
+    if (exact_text && found == nullptr && !only_masked()) {
       // A text seen once is Cairo's to draw: one that moves or turns seldom comes again the
       // same way, and its mask would cost more than drawing it.
       cache.keep(key, Stamp{.seen_once = true});
@@ -1162,25 +1211,31 @@ struct Graphics::Data {
     }
     if (found == nullptr || found->seen_once) found = &cache.keep(key, make_stamp(key, f, phase));
     if (found->mask == nullptr) return false;
-    const Stamp& s = *found;
+    paint_stamp_at(*found, whole_x, whole_y, colour);
+    return true;
+  }
+
+  // Paints a mask in the colour with the whole pixel of its figure's anchor at (whole_x,
+  // whole_y).
+  void paint_stamp_at(const Stamp& s, double whole_x, double whole_y, Argb colour) {
     const double left = whole_x + s.left, top = whole_y + s.top;
     const std::array<double, 4> box = {left, top, left + s.width, top + s.height};
+    const bool through = !clip.empty() && !(clip_convex && inside_clip(box));
     // An opaque colour goes straight onto the pixels, through the clip's coverage where the
-    // figure may cross its edge.
-    if ((colour >> 24) == 255) {
+    // figure may cross its edge; with area smoothing a translucent one does too where it
+    // may cross it, as figures painted by area are.
+    if ((colour >> 24) == 255 || (through && area_smoothing)) {
       if (left >= cairo_image_surface_get_width(sd->surface) || top >= cairo_image_surface_get_height(sd->surface) ||
           left + s.width <= 0 || top + s.height <= 0)
-        return true;  // wholly off the surface
-      const bool through = !clip.empty() && !(clip_convex && inside_clip(box));
-      paint_stamp(sd->surface, s, static_cast<int>(left), static_cast<int>(top), colour,
+        return;  // wholly off the surface
+      paint_stamp(sd->surface, s, static_cast<int>(left), static_cast<int>(top), premultiplied(colour),
                   through ? clip_coverage()->bytes.data() : nullptr);
-      return true;
+      return;
     }
     set_source(colour);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
     paint_in_device_box(box, [&](cairo_t* c) { cairo_mask_surface(c, s.mask, left, top); });
-    return true;
   }
 
   // The figure's mask, drawn as it is drawn straight onto the surface but about its anchor at
@@ -1221,7 +1276,7 @@ struct Graphics::Data {
         cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
       }
     };
-    const std::string text(key.text);
+    const std::string text(f.text);
 
     // Where the figure's ink can reach on the device, from its extents on a probe.
     cairo_surface_t* probe_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
@@ -1762,18 +1817,19 @@ struct Graphics::Data {
   }
 
   // The points of the part of an ellipse by its box from parameter `from` to `to` (the
-  // ellipse's own angle, radians), close enough that no chord strays a twentieth of a pixel.
-  // The points lie a little outside the curve (its radii times sqrt(d / sin d), d the step),
-  // so that each chord cuts off as much as it leaves out: the polygon has the ellipse's area.
-  // For a stroke `half` the pen's width (world units) each side, the chords also turn little
-  // enough at each point that the miters there reach no further than the round side of the
-  // true stroke by a hundredth of a pixel (a flat ellipse turns fast at its ends).
+  // ellipse's own angle, radians), close enough that no chord strays `stray` pixels (a
+  // twentieth unless given). The points lie a little outside the curve (its radii times
+  // sqrt(d / sin d), d the step), so that each chord cuts off as much as it leaves out: the
+  // polygon has the ellipse's area. For a stroke `half` the pen's width (world units) each
+  // side, the chords also turn little enough at each point that the miters there reach no
+  // further than the round side of the true stroke by a hundredth of a pixel (a flat ellipse
+  // turns fast at its ends).
   void ellipse_points(double x, double y, double width, double height, double from, double to,
-                      std::vector<Point>& out, double half = 0) const {
+                      std::vector<Point>& out, double half = 0, double stray = 0.05) const {
     out.clear();
     const double a = width / 2, b = height / 2, cx = x + a, cy = y + b;
     const double radius = std::max(a, b) * stretch();
-    double step = radius > 0.05 ? 2 * std::acos(1 - 0.05 / radius) : M_PI / 2;
+    double step = radius > stray ? 2 * std::acos(1 - stray / radius) : M_PI / 2;
     if (half > 0 && std::min(a, b) > 0) {
       const double turn = std::sqrt(0.08 / std::max(half * stretch(), 1e-9));
       step = std::min(step, turn * std::min(a, b) / std::max(a, b));
@@ -1786,6 +1842,26 @@ struct Graphics::Data {
       const double t = from + (to - from) * i / count;
       out.push_back(Point{cx + a * out_by * std::cos(t), cy + b * out_by * std::sin(t)});
     }
+  }
+
+  // An ellipse by its box cut into chords as ellipse_points cuts it, each straying no more
+  // than a fiftieth of a pixel, on the device (pixel edges on whole numbers). Where a chord
+  // is longer than a pixel, a pixel beside its end is off by about as much as the chord
+  // strays there: at a twentieth, 6 levels along a circle of 50 or 100 pixels' radius; at a
+  // fiftieth, under 3.5 whatever the radius. False for a flat ellipse, and for one reaching
+  // too far from the surface's corner for its chords to be cut so (its polygon is then
+  // Cairo's, cut to the surface).
+  bool ellipse_on_device(double x, double y, double width, double height, std::vector<Point>& out) const {
+    constexpr double kFar = 1e5;
+    if (!(width > 0 && height > 0)) return false;
+    const double a = width / 2, b = height / 2;
+    const Point centre = edge_device(Point{x + a, y + b});
+    const double reach = std::hypot(world.xx, world.yx) * a + std::hypot(world.xy, world.yy) * b;
+    if (!(reach < kFar && std::abs(centre.x) < kFar && std::abs(centre.y) < kFar)) return false;
+    ellipse_points(x, y, width, height, 0, 2 * M_PI, out, 0, 0.02);
+    out.pop_back();  // the start again
+    for (Point& p : out) p = edge_device(p);
+    return out.size() >= 3;
   }
 
   // Paints the pieces built in the colour, through the clip, and lets them go.
@@ -1832,7 +1908,7 @@ struct Graphics::Data {
   // (a figure along the clip's edge would come out fainter than the clip itself). Parts square
   // to the device and the window a pixel round make one box, cut to at once. True when there
   // is still a figure to paint.
-  std::vector<Point> cut_points, cut_loop;
+  std::vector<Point> cut_points, cut_loop, cut_piece;
   std::vector<std::size_t> cut_ends;
   std::vector<std::vector<Point>> clip_outlines;  // kept: their room is used again
   bool cut_to_clip(const Rect& window) {
@@ -1845,19 +1921,43 @@ struct Graphics::Data {
         continue;
       }
       const std::vector<Point>& edges =
-          part->ellipse ? near_outline(*part, window.left, window.top, window.right(), window.bottom()) : *part->corners;
+          part->ellipse ? near_outline(part->area_edges, window.left, window.top, window.right(), window.bottom())
+                        : *part->corners;
       if (clip_outlines.size() <= outlines) clip_outlines.emplace_back();
       clip_outlines[outlines++].assign(edges.begin(), edges.end());
     }
     cut_points.clear();
     cut_ends.clear();
+    // The outline with the most corners: a convex piece with fewer is the one cut by.
+    std::size_t most = 0;
+    for (std::size_t k = 1; k < outlines; ++k)
+      if (clip_outlines[k].size() > clip_outlines[most].size()) most = k;
     if (box[2] > box[0] && box[3] > box[1]) {
       std::size_t start = 0;
       for (const std::size_t end : piece_ends) {
-        cut_loop.assign(piece_points.begin() + static_cast<std::ptrdiff_t>(start),
-                        piece_points.begin() + static_cast<std::ptrdiff_t>(end));
-        cut_to_box(cut_loop, box[0], box[1], box[2], box[3]);
-        for (std::size_t k = 0; k < outlines; ++k) cut_by_convex(cut_loop, clip_outlines[k]);
+        const std::span<const Point> piece(piece_points.data() + start, end - start);
+        if (outlines > 0 && outline_within(clip_outlines[most], piece) > 4 * piece.size() + 8 && convex(piece)) {
+          // Two convex outlines share the same area whichever cuts the other. A piece cut by
+          // an outline grows a corner for each of the outline's corners inside it, and each
+          // cut goes round all it has: a piece across much of an ellipse (a fill of half the
+          // window) costs the square of the ellipse's corners that way, and only their number
+          // times the piece's sides the other way round.
+          // The piece cut to the box stays convex, and those of its sides that lie beyond the
+          // outline leave it as it is at the cost of a look.
+          cut_piece.assign(piece.begin(), piece.end());
+          cut_to_box(cut_piece, box[0], box[1], box[2], box[3]);
+          cut_loop.clear();
+          if (cut_piece.size() >= 3) {
+            cut_loop.assign(clip_outlines[most].begin(), clip_outlines[most].end());
+            for (std::size_t k = 0; k < outlines; ++k)
+              if (k != most) cut_by_convex(cut_loop, clip_outlines[k]);
+            cut_by_convex(cut_loop, cut_piece);
+          }
+        } else {
+          cut_loop.assign(piece.begin(), piece.end());
+          cut_to_box(cut_loop, box[0], box[1], box[2], box[3]);
+          for (std::size_t k = 0; k < outlines; ++k) cut_by_convex(cut_loop, clip_outlines[k]);
+        }
         if (cut_loop.size() >= 3) cut_points.insert(cut_points.end(), cut_loop.begin(), cut_loop.end());
         cut_ends.push_back(cut_points.size());
         start = end;
@@ -1868,12 +1968,22 @@ struct Graphics::Data {
     return !piece_points.empty();
   }
 
+  // How many of the outline's corners lie within the piece's box.
+  static std::size_t outline_within(const std::vector<Point>& outline, std::span<const Point> piece) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Point& p : piece) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    return static_cast<std::size_t>(std::count_if(outline.begin(), outline.end(), [&](const Point& p) {
+      return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+    }));
+  }
+
   // Whether the clip's coverage is its parts' own outlines, so that a figure can be cut to
   // them: each part convex (a rectangle or an ellipse) and smoothed by area.
   bool clip_by_outlines() const {
     return area_smoothing && std::all_of(clip.begin(), clip.end(), [](const ClipPart& part) {
              return part.convex && part.antialias != CAIRO_ANTIALIAS_NONE &&
-                    (part.ellipse ? part.edges && part.edges->size() >= 3 : part.corners && part.corners->size() >= 3);
+                    (part.ellipse ? part.area_edges && part.area_edges->size() >= 3
+                                  : part.corners && part.corners->size() >= 3);
            });
   }
 
@@ -2017,7 +2127,7 @@ struct Graphics::Data {
     // the others.
     std::vector<const std::vector<Point>*> outlines;
     if (clip_by_outlines())
-      for (const ClipPart& part : clip) outlines.push_back(part.ellipse ? part.edges.get() : part.corners.get());
+      for (const ClipPart& part : clip) outlines.push_back(part.ellipse ? part.area_edges.get() : part.corners.get());
     std::string signature(1, outlines.empty() ? 'C' : 'A');
     auto add = [&](const auto& value) { signature.append(reinterpret_cast<const char*>(&value), sizeof value); };
     for (const ClipPart& part : clip) {
@@ -2122,7 +2232,7 @@ struct Graphics::Data {
       cairo_new_path(cr);
       if (box != nullptr && part->edges && part->edges->size() >= 3) {
         // Every edge of the ellipse that reaches into the box, whole.
-        const std::vector<Point>& near = near_outline(*part, box[0], box[1], box[2], box[3]);
+        const std::vector<Point>& near = near_outline(part->edges, box[0], box[1], box[2], box[3]);
         for (std::size_t i = 0; i < near.size(); ++i) {
           if (i == 0) {
             cairo_move_to(cr, near[i].x, near[i].y);
@@ -2405,6 +2515,10 @@ Status Graphics::set_clip(const GraphicsPath& path, CombineMode mode) {
         cairo_path_t* flat = cairo_copy_path_flat(cr);
         part.edges = std::make_shared<const std::vector<Point>>(outline_corners(*flat));
         cairo_path_destroy(flat);
+        part.area_edges = part.edges;
+        std::vector<Point> area;
+        if (d.ellipse_on_device(f.x, f.y, f.width, f.height, area))
+          part.area_edges = std::make_shared<const std::vector<Point>>(std::move(area));
       } else if (part.convex) {
         part.corners = std::make_shared<const std::vector<Point>>(outline_corners(*part.path));
         const std::vector<Point>& c = *part.corners;
@@ -2742,11 +2856,11 @@ Status Graphics::draw_string(std::string_view text, const GraphicsFont& font, Po
   // passes. A text the clip hides wholly is not set up at all.
   const double width = box.width > 0 ? box.width + 2 * box.pad : font.em() * static_cast<double>(utf8.size()) + box.pad;
   const double right = box.left + width, bottom = box.top + std::max(box.height, font.line_height());
+  const bool boxed = right >= box.left && bottom >= box.top;
+  const std::array<double, 4> device = Data::device_box(d.figure_matrix(), box.left, box.top, right, bottom);
   const StampFigure figure{.shape = StampShape::Text, .corner = baseline, .font = &font, .face = font.face_->face,
-                           .text = utf8};
-  if ((right >= box.left && bottom >= box.top &&
-       d.surely_hidden(Data::device_box(d.figure_matrix(), box.left, box.top, right, bottom))) ||
-      d.stamp(figure, brush.colour)) {
+                           .text = utf8, .box = boxed ? &device : nullptr};
+  if ((boxed && d.surely_hidden(device)) || d.stamp(figure, brush.colour)) {
     if (d.logging()) d.log(d.text_record(utf8, font, at, format, brush, box));
     return Status::Ok;
   }

@@ -830,6 +830,38 @@ int largest_difference(const Surface& a, const Surface& b) {
   return most;
 }
 
+// With area smoothing, a text across a clip's edge is painted through the clip's coverage the
+// first time it is drawn as every time after: the same frame drawn three times gives the same
+// picture three times. Texts kept as masks and texts too long to keep, opaque and
+// translucent, across a rectangle's edges at fractions of a pixel and across an ellipse's, and
+// one whose first glyph's origin falls halfway between two pixels (kept for its very place).
+TEST(Graphics, ATextAcrossAClipEdgeIsTheSamePictureEveryTimeItIsDrawn) {
+  const GraphicsFont font("Arial", 8);
+  auto frame = [&](Frame& f) {
+    f.g.set_area_smoothing(true);
+    f.g.scale_transform(0.99, 0.99);
+    GraphicsPath box, disc;
+    box.add_rectangle(10.37, 12.61, 60.2, 50.3);
+    disc.add_ellipse(4.3, 8.2, 71.6, 70.9);
+    f.g.set_clip(box);
+    f.g.clear(0xFF203040u);
+    f.g.draw_string("3140", font, Point{20.3, 7.2}, StringFormat{}, SolidBrush{kWhite});
+    f.g.draw_string("2261", font, Point{6.1, 30.4}, StringFormat{}, SolidBrush{0xFF00E500u});
+    f.g.draw_string("FL185", font, Point{40.2, 58.7}, StringFormat{Alignment::Centre}, SolidBrush{0x90FFFFFFu});
+    f.g.draw_string("ALT SEL 11500 AND ON", font, Point{50.6, 24.3}, StringFormat{}, SolidBrush{kWhite});
+    f.g.draw_string("VOR118", font, Point{10 / 0.99, 40.2}, StringFormat{}, SolidBrush{kWhite});  // at x 10.0
+    f.g.set_clip(disc, CombineMode::Intersect);
+    f.g.draw_string("GS*", font, Point{66.4, 40.1}, StringFormat{}, SolidBrush{0xFFE5E500u});
+  };
+  Frame first, second, third;
+  for (Frame* f : {&first, &second, &third}) frame(*f);
+  EXPECT_EQ(largest_difference(first.surface, second.surface), 0);
+  EXPECT_EQ(largest_difference(second.surface, third.surface), 0);
+  // The texts show where the clip lets them, and nothing shows beyond it.
+  EXPECT_GT(count_where(first.surface, Rect{10, 12, 60, 50}, [](Colour c) { return c.r > 200 && c.b > 200; }), 20);
+  EXPECT_EQ(count_where(first.surface, Rect{0, 0, 100, 12}, [](Colour c) { return c != kBlack; }), 0);
+}
+
 // With the cache on, a figure comes out as the figure drawn without it at the nearest quarter
 // of a device pixel, in its first frame (the mask made) and in the next (the mask kept); what
 // is recorded is what it was asked.

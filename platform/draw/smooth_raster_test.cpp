@@ -221,7 +221,7 @@ constexpr int kTile = 40;
 struct Figure {
   std::string kind;
   std::function<void(Graphics&)> draw;
-  std::function<Region()> truth;
+  std::function<std::vector<double>()> exact;  // each pixel's covered part, 0 to 1
 };
 
 Region stroke_region(std::vector<Point> points, double width, bool closed) {
@@ -239,7 +239,11 @@ Region ellipse_stroke_region(double x, double y, double w, double h, double widt
 std::vector<Figure> figures() {
   std::vector<Figure> out;
   auto add = [&](std::string kind, std::function<void(Graphics&)> draw, std::function<Region()> truth) {
-    out.push_back(Figure{std::move(kind), std::move(draw), std::move(truth)});
+    out.push_back(Figure{std::move(kind), std::move(draw), [truth] { return coverage(truth()); }});
+  };
+  auto add_exact = [&](std::string kind, std::function<void(Graphics&)> draw,
+                       std::function<std::vector<double>()> exact) {
+    out.push_back(Figure{std::move(kind), std::move(draw), std::move(exact)});
   };
   // Lines at many angles and widths (a width of 0 is one device pixel).
   for (int i = 0; i < 6; ++i) {
@@ -391,6 +395,114 @@ std::vector<Figure> figures() {
         }),
         [=] { return intersected(stroke_region({{3.1, 31.3}, {31.7, 31.3}, {31.7, 4.2}}, 2, false), clip); });
   }
+  // Figures along the edge of an ellipse clip: cut to the clip's outline (a fill, a line, a
+  // fill turned as the attitude's ground is, under the attitude's window of a disc cut by a
+  // rectangle) and laid through the clip's coverage (a clear).
+  {
+    const double ex = 5.3, ey = 4.7, ew = 29.6, eh = 31.2;
+    auto in_ellipse = [=](std::function<void(Graphics&)> draw) {
+      return [=](Graphics& g) {
+        GraphicsPath ellipse;
+        ellipse.add_ellipse(ex, ey, ew, eh);
+        g.set_clip(ellipse);
+        draw(g);
+      };
+    };
+    const Region ellipse = alternate(kTile, kTile, {shifted(ellipse_outline(ex, ey, ew, eh, 0, 2 * M_PI, 4096))});
+    add("along an ellipse clip",
+        in_ellipse([](Graphics& g) { g.fill_rectangle(SolidBrush{kWhite}, 2.1, 12.3, 20.4, 16.2); }),
+        [=] {
+          return intersected(alternate(kTile, kTile, {shifted({{2.1, 12.3}, {22.5, 12.3}, {22.5, 28.5}, {2.1, 28.5}})}),
+                             ellipse);
+        });
+    add("along an ellipse clip",
+        in_ellipse([](Graphics& g) { g.draw_line(GraphicsPen(kWhite, 1.5), 1.7, 9.2, 38.4, 25.9); }),
+        [=] { return intersected(stroke_region({{1.7, 9.2}, {38.4, 25.9}}, 1.5, false), ellipse); });
+    add("along an ellipse clip", in_ellipse([](Graphics& g) { g.clear(kWhite); }), [=] { return ellipse; });
+    // The window: a disc (under a scale, as the displays draw) cut by a rectangle; the ground
+    // turned about the window's centre.
+    const double scale = 0.99, degrees = 17;
+    auto device = [=](Point p) { return Point{p.x * scale, p.y * scale}; };
+    auto turned = [=](Point p) {
+      const double t = degrees * M_PI / 180;
+      return device(Point{20 + p.x * std::cos(t) - p.y * std::sin(t), 20 + p.x * std::sin(t) + p.y * std::cos(t)});
+    };
+    add("along an ellipse clip",
+        [=](Graphics& g) {
+          g.scale_transform(scale, scale);
+          GraphicsPath disc, cut;
+          disc.add_ellipse(3.1, 2.6, 34.2, 34.2);
+          cut.add_rectangle(5.4, 1.5, 29.3, 37.1);
+          g.set_clip(disc);
+          g.set_clip(cut, CombineMode::Intersect);
+          g.translate_transform(20, 20);
+          g.rotate_transform(degrees);
+          g.fill_rectangle(SolidBrush{kWhite}, -40, 3.3, 80, 40);
+        },
+        [=] {
+          std::vector<Point> disc = ellipse_outline(3.1, 2.6, 34.2, 34.2, 0, 2 * M_PI, 4096);
+          disc.pop_back();
+          for (Point& p : disc) p = device(p);
+          std::vector<Point> cut = {{5.4, 1.5}, {34.7, 1.5}, {34.7, 38.6}, {5.4, 38.6}};
+          for (Point& p : cut) p = device(p);
+          std::vector<Point> ground = {{-40, 3.3}, {40, 3.3}, {40, 43.3}, {-40, 43.3}};
+          for (Point& p : ground) p = turned(p);
+          return intersected(intersected(alternate(kTile, kTile, {shifted(disc)}), alternate(kTile, kTile, {shifted(cut)})),
+                             alternate(kTile, kTile, {shifted(ground)}));
+        });
+  }
+  // Texts across the edge of a clip, each drawn for the first time: each pixel is the text's
+  // own (Cairo's glyphs, drawn without a clip) taken by the part of it the clip covers.
+  {
+    const GraphicsFont font("Arial", 9);
+    struct Crossing {
+      const char* text;
+      Point at;
+      bool ellipse;
+      double x, y, width, height;  // the clip's figure
+    };
+    const Crossing crossings[] = {
+        {"7315", {3.4, 8.2}, false, 2.3, 14.37, 35.1, 20.2},   // across the top edge
+        {"26", {1.2, 21.6}, false, 10.61, 3.3, 25.4, 33.2},    // across the left edge
+        {"T-48", {16.3, 13.1}, true, -8.6, -5.3, 41.2, 36.9},  // across an ellipse's edge
+        {"D118", {11, 20.3}, false, 11.4, 3.3, 25.2, 33.1},     // its first origin halfway
+        // Too long to keep as a mask: across the bottom edge.
+        {"FL350 STEP AT 40W", {2.2, 24.9}, false, 5.3, 3.4, 30.77, 27.87},
+    };
+    for (const Crossing& c : crossings) {
+      auto clip_path = [c] {
+        GraphicsPath path;
+        if (c.ellipse) {
+          path.add_ellipse(c.x, c.y, c.width, c.height);
+        } else {
+          path.add_rectangle(c.x, c.y, c.width, c.height);
+        }
+        return path;
+      };
+      add_exact("text at a clip edge",
+          [=](Graphics& g) {
+            g.set_text_rendering_hint(TextRenderingHint::AntiAlias);
+            g.set_clip(clip_path());
+            g.draw_string(c.text, font, c.at, StringFormat{}, SolidBrush{kWhite});
+          },
+          [=] {
+            // The text without a clip, drawn by Cairo alone (without area smoothing).
+            Surface plain(kTile, kTile, kBlack);
+            Graphics g(plain);
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            g.set_text_rendering_hint(TextRenderingHint::AntiAlias);
+            g.draw_string(c.text, font, c.at, StringFormat{}, SolidBrush{kWhite});
+            const std::vector<Point> outline =
+                c.ellipse ? ellipse_outline(c.x, c.y, c.width, c.height, 0, 2 * M_PI, 4096)
+                          : std::vector<Point>{{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height},
+                                               {c.x, c.y + c.height}};
+            std::vector<double> covered = coverage(alternate(kTile, kTile, {shifted(outline)}));
+            for (int y = 0; y < kTile; ++y)
+              for (int x = 0; x < kTile; ++x) covered[static_cast<std::size_t>(y * kTile + x)] *= plain.pixel(x, y).r / 255.0;
+            return covered;
+          });
+    }
+  }
   return out;
 }
 
@@ -409,7 +521,7 @@ TEST(AreaExactness, EachKindOfFigureWithinAFewLevelsOfItsExactCoverage) {
     g.set_smoothing_mode(SmoothingMode::AntiAlias);
     g.set_area_smoothing(true);
     f.draw(g);
-    const std::vector<double> exact = coverage(f.truth());
+    const std::vector<double> exact = f.exact();
     auto it = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == f.kind; });
     if (it == kinds.end()) it = kinds.insert(kinds.end(), {f.kind, Errors{}});
     Errors& e = it->second;
@@ -423,13 +535,13 @@ TEST(AreaExactness, EachKindOfFigureWithinAFewLevelsOfItsExactCoverage) {
     }
   }
   // Tight bounds per kind, a level or two above what the converter gives. Curves are cut into
-  // chords a twentieth of a pixel from the curve.
+  // chords a twentieth of a pixel from the curve, a clip's ellipse into chords a fiftieth.
   const std::vector<std::pair<std::string, double>> most = {
       {"lines", 2},           {"corners", 2},           {"short segments", 2}, {"self-crossing lines", 2},
       {"rectangles", 2},      {"convex polygons", 2},   {"concave polygons", 2}, {"crossing polygons", 2},
       {"overlapping loops", 2}, {"small circles", 3},   {"filled ellipses", 5}, {"circle outlines", 6},
       {"flat ellipse outlines", 2}, {"thick outlines", 2}, {"arcs", 6},      {"dashes", 2},
-      {"along a clip edge", 2},
+      {"along a clip edge", 2}, {"along an ellipse clip", 4}, {"text at a clip edge", 4},
   };
   std::printf("%-24s %8s %8s %8s\n", "figure kind", "max", "mean", "pixels");
   for (const auto& row : kinds) {

@@ -292,6 +292,47 @@ TEST(FsuipcServer, ServesSeveralClientsAtOnce) {
   EXPECT_EQ(link.space.get<std::int32_t>(0x104), 22);
 }
 
+// A host's loop that waits on the server's descriptor serves each request as it comes and
+// sleeps between: the descriptor has something to read exactly while there is something to
+// serve (a client connecting, writing or leaving, a request to let the clients go).
+TEST(FsuipcServer, ALoopWaitingOnTheDescriptorServesEachRequestAsItComes) {
+  OffsetSpace space(kSimulator2004);
+  Server server(space, unique_endpoint());
+  const auto ready = [&](int milliseconds) {
+    pollfd p{server.descriptor(), POLLIN, 0};
+    return ::poll(&p, 1, milliseconds) == 1;
+  };
+  EXPECT_FALSE(ready(0)) << "nothing to serve yet";
+  std::atomic<bool> done{false};
+  std::atomic<int> woken{0};
+  std::thread host([&] {
+    while (!done)
+      if (ready(50)) {
+        server.serve(0ms);
+        ++woken;
+      }
+  });
+  Client c(server.endpoint());
+  Result r = Result::Ok;
+  ASSERT_TRUE(c.open(kAnySimulator, r)) << result_text(r);
+  for (std::int32_t i = 1; i <= 20; ++i) {
+    ASSERT_TRUE(c.write(0x100, 4, &i, r));
+    ASSERT_TRUE(c.process(r)) << result_text(r);
+  }
+  done = true;
+  host.join();
+  EXPECT_EQ(space.get<std::int32_t>(0x100), 20);
+  // The connection, the greeting and twenty batches, each a wake or a few.
+  EXPECT_GE(woken.load(), 21);
+  EXPECT_FALSE(ready(0)) << "all served: a loop waiting on it sleeps";
+  server.disconnect_clients();
+  EXPECT_TRUE(ready(0));
+  server.serve(0ms);
+  EXPECT_EQ(server.client_count(), 0u);
+  c.close();
+  EXPECT_FALSE(ready(0));
+}
+
 TEST(FsuipcServer, ClientReachesAServerInAnotherProcess) {
   const std::string endpoint = unique_endpoint();
   const pid_t child = ::fork();

@@ -1,6 +1,7 @@
 #include "platform/fsuipc/server.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,6 +44,15 @@ constexpr timeval kSendTimeout{2, 0};
 
 [[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
+// Adds a descriptor to an epoll set, to be told when it has something to read. A descriptor
+// closed leaves the set by itself.
+void add_to(int set, int fd) {
+  epoll_event e{};
+  e.events = EPOLLIN;
+  e.data.fd = fd;
+  ::epoll_ctl(set, EPOLL_CTL_ADD, fd, &e);
+}
+
 }  // namespace
 
 Server::Server(OffsetSpace& space, std::string endpoint) : space_(space), endpoint_(std::move(endpoint)) {
@@ -67,11 +77,22 @@ Server::Server(OffsetSpace& space, std::string endpoint) : space_(space), endpoi
     errno = saved;
     fail("fsuipc server: eventfd");
   }
+  ready_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  if (ready_fd_ < 0) {
+    const int saved = errno;
+    ::close(wake_fd_);
+    ::close(listener_);
+    errno = saved;
+    fail("fsuipc server: epoll");
+  }
+  add_to(ready_fd_, listener_);
+  add_to(ready_fd_, wake_fd_);
 }
 
 Server::~Server() {
   stop();
   close_all();
+  ::close(ready_fd_);
   ::close(wake_fd_);
   ::close(listener_);
 }
@@ -150,6 +171,7 @@ void Server::accept_clients() {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
+    add_to(ready_fd_, fd);
     connections_.push_back(std::move(connection));
   }
   client_count_ = connections_.size();

@@ -40,6 +40,10 @@ class Server {
   // that drives the server from its own loop instead of start(). Never call it while the
   // server's own thread runs.
   void serve(std::chrono::milliseconds wait);
+  // A descriptor that has something to read whenever serve() has something to do (a client
+  // connecting, writing or leaving, a request to let the clients go): a host's loop waits on
+  // it and serves when it is ready, rather than asking over and over.
+  int descriptor() const { return ready_fd_; }
 
   // Closes every client connection, as a simulator that went away would. A batch being
   // carried out when this is called (from the write hook, say) is finished but not answered.
@@ -62,6 +66,7 @@ class Server {
   std::string endpoint_;
   int listener_ = -1;
   int wake_fd_ = -1;
+  int ready_fd_ = -1;  // an epoll set of the listener, the wake and every connection
   std::vector<std::unique_ptr<Connection>> connections_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> drop_requested_{false};

@@ -61,7 +61,14 @@ class SdlSound final : public Sound {
     // No changes allowed: SDL converts to whatever the device takes.
     SDL_AudioSpec got{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-    if (device_ == 0) return fall_silent();
+    if (device_ == 0) {
+      fall_silent();
+      // Nothing to play on: SDL's audio goes again, and with it the thread that ALSA's driver
+      // keeps looking for new devices with, ten times a second.
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      started_ = false;
+      return false;
+    }
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -129,6 +131,14 @@ TEST(SdlSound, WithoutASoundCardOneLineSaysTheSoundsAreOff) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_NE(text.find("sounds are off"), std::string::npos) << text;
   EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+  // Nothing is left looking for a device: SDL's audio goes with the failed output, and with it
+  // the thread that would look for new ALSA devices ten times a second for as long as the
+  // program runs.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  int lookers = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    lookers += testkit::read_file(task.path() / "comm").rfind("SDLHotplug", 0) == 0;
+  EXPECT_EQ(lookers, 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/sys/ending_signals.h"
 
+#include <sys/signalfd.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <ctime>
 
@@ -20,6 +23,11 @@ EndingSignals::EndingSignals() {
   const sigset_t set = ending_set();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+EndingSignals::~EndingSignals() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 int EndingSignals::take() {

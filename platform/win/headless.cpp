@@ -28,6 +28,7 @@ void HeadlessSystem::run_posted() {
 void HeadlessSystem::advance(Duration step) {
   if (step < Duration{0}) step = Duration{0};
   const Duration target = now_ + step;
+  descriptors_.serve();
   run_posted();
   while (!quit_) {
     auto due = timers_.next_due();
@@ -42,6 +43,7 @@ void HeadlessSystem::advance(Duration step) {
 }
 
 void HeadlessSystem::do_events() {
+  descriptors_.serve();
   run_posted();
   while (!quit_ && timers_.fire_one_due(now_)) {
   }
@@ -117,6 +119,7 @@ WindowHandle HeadlessSystem::create_window(const WindowSpec& spec, WindowHandler
   w->handlers = std::move(handlers);
   resize_pixels(w->pixels, w->rect);
   windows_.emplace(w->handle, w);
+  children_changed(w->parent);
   return w->handle;
 }
 
@@ -137,6 +140,7 @@ WindowHandle HeadlessSystem::add_foreign_window(ProcessId pid, std::string windo
   w->visible = true;
   w->parent = parent == 0 ? kDesktop : parent;
   windows_.emplace(w->handle, w);
+  children_changed(w->parent);
   return w->handle;
 }
 
@@ -147,9 +151,25 @@ void HeadlessSystem::notify(const std::shared_ptr<Window>& w, WindowNotice notic
   }
 }
 
+void HeadlessSystem::children_changed(WindowHandle parent) {
+  auto p = find(parent);
+  if (!p || !p->children_changed) return;
+  post([this, parent] {
+    auto still = find(parent);
+    if (!still || !still->children_changed) return;
+    auto changed = still->children_changed;  // the action may replace itself
+    changed();
+  });
+}
+
+void HeadlessSystem::watch_children(WindowHandle parent, std::function<void()> changed) {
+  if (auto p = find(parent)) p->children_changed = std::move(changed);
+}
+
 void HeadlessSystem::remove_tree(WindowHandle h, ProcessId dying) {
   auto w = find(h);
   if (!w) return;
+  children_changed(w->parent);
   std::vector<WindowHandle> children;
   for (const auto& [ch, c] : windows_)
     if (c->parent == h) children.push_back(ch);
@@ -388,6 +408,8 @@ WindowHandle HeadlessSystem::set_parent(WindowHandle window, WindowHandle new_pa
   w->parent = new_parent;
   w->rect.left = x;
   w->rect.top = y;
+  children_changed(previous);
+  children_changed(new_parent);
   return previous;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win/descriptor_watch.h"
 #include "platform/win/mouse_clicks.h"
 #include "platform/win/system.h"
 #include "platform/win/timer_table.h"
@@ -160,6 +161,8 @@ class HeadlessSystem final : public System {
   // The window last brought to the front; 0 when none was.
   WindowHandle front_window() const { return front_; }
   void watch_window(WindowHandle window, WindowWatcher watcher) override;
+  void watch_children(WindowHandle parent, std::function<void()> changed) override;
+  void watch_descriptor(int fd, std::function<void()> ready) override { descriptors_.watch(fd, std::move(ready)); }
 
   void set_key_hook(KeyHook hook) override { hook_ = std::move(hook); }
   void deliver_key(KeyHookEvent& event) override;
@@ -185,6 +188,7 @@ class HeadlessSystem final : public System {
     bool ours = false;
     WindowHandlers handlers;
     WindowWatcher watcher;
+    std::function<void()> children_changed;  // watch_children's action
     PointerShape cursor = PointerShape::Arrow;
     std::vector<std::uint32_t> pixels;  // width x height of rect
     MouseClicks clicks;
@@ -193,6 +197,8 @@ class HeadlessSystem final : public System {
   bool matches(const Window& w, std::string_view window_class, std::string_view title) const;
   void run_posted();
   void notify(const std::shared_ptr<Window>& w, WindowNotice notice);
+  // Runs the action of a parent whose children are watched, from the loop.
+  void children_changed(WindowHandle parent);
   void remove_tree(WindowHandle h, ProcessId dying);
   void destroy(const std::shared_ptr<Window>& w);
   void key(bool down, int scan_code, int shift);
@@ -222,6 +228,7 @@ class HeadlessSystem final : public System {
   std::vector<KeyHookEvent> keys_passed_;
   std::vector<WindowHandle> close_requests_;
   std::function<void()> on_sleep_;
+  DescriptorWatch descriptors_;
   bool scroll_lock_ = false;
   int beeps_ = 0;
 };

@@ -1,6 +1,7 @@
 // Windows of several processes in the headless registry: finding, measuring, moving,
 // re-parenting, watching, presenting pixels, and the end of a process.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -119,6 +120,61 @@ TEST(HeadlessWindows, WatchersHearMovesSizesPaintsAndTheEnd) {
   d.s.paint(d.popup);
   d.s.end_process(kSim);
   EXPECT_EQ(heard, (std::vector<std::string>{"moved", "sized", "moved", "sized", "painted", "destroyed"}));
+}
+
+// A watch of what is inside a window hears, from the loop, of every window put into it, made
+// in it, taken out of it or ended inside it, and of nothing else.
+TEST(HeadlessWindows, AWatchOfAWindowsChildrenHearsEachComingAndGoing) {
+  Desktop d;
+  std::vector<std::size_t> seen;  // how many children the popup had at each notice
+  d.s.watch_children(d.popup, [&] { seen.push_back(d.s.child_windows(d.popup).size()); });
+  d.s.set_parent(d.cdu, d.popup, 0, 0);
+  EXPECT_TRUE(seen.empty()) << "told from the loop, not inside the call";
+  d.s.do_events();
+  EXPECT_EQ(seen, (std::vector<std::size_t>{1}));
+  const WindowHandle label = d.s.add_foreign_window(kSim, "Static", "", {0, 0, 10, 10}, d.popup);
+  d.s.do_events();
+  d.s.move_window(d.cdu, {5, 5, 254, 384});  // a child moved: nothing comes or goes
+  d.s.set_parent(d.panel, d.sim, 0, 0);      // another window's children
+  d.s.do_events();
+  EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2}));
+  d.s.remove_foreign_window(label);
+  d.s.do_events();
+  d.s.set_parent(d.cdu, 0, 40, 40);
+  d.s.do_events();
+  EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2, 1, 0}));
+  // Stopped: nothing more is heard.
+  d.s.watch_children(d.popup, nullptr);
+  d.s.set_parent(d.cdu, d.popup, 0, 0);
+  d.s.do_events();
+  EXPECT_EQ(seen.size(), 4u);
+}
+
+// A watched descriptor's action runs at the loop's next pass once it has something to read,
+// and not before.
+TEST(HeadlessWindows, AWatchedDescriptorIsServedWhenItHasSomethingToRead) {
+  HeadlessSystem s;
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  int served = 0;
+  s.watch_descriptor(ends[0], [&] {
+    char byte;
+    if (::read(ends[0], &byte, 1) == 1) ++served;
+  });
+  s.do_events();
+  s.advance(10ms);
+  EXPECT_EQ(served, 0);
+  ASSERT_EQ(::write(ends[1], "x", 1), 1);
+  s.advance(10ms);
+  EXPECT_EQ(served, 1);
+  s.do_events();
+  EXPECT_EQ(served, 1) << "read: nothing more to serve";
+  s.watch_descriptor(ends[0], nullptr);
+  ASSERT_EQ(::write(ends[1], "y", 1), 1);
+  s.do_events();
+  EXPECT_EQ(served, 1);
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 TEST(HeadlessWindows, TheEndOfTheHolderKeepsOurWindowWhenSaved) {

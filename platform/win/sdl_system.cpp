@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/descriptor_watch.h"
 #include "platform/win/key_hook.h"
 #include "platform/win/mouse_clicks.h"
 #include "platform/win/scan_codes.h"
@@ -53,6 +54,10 @@ int shift_from_mods(SDL_Keymod mods) {
 static_assert(SDL_CONTROLLER_BUTTON_A == controller_button::a &&
               SDL_CONTROLLER_BUTTON_LEFTSHOULDER == controller_button::left_shoulder &&
               SDL_CONTROLLER_BUTTON_DPAD_RIGHT == controller_button::dpad_right);
+
+// How much later than its due time a timer may fire, to fire with another: about the system
+// tick that a form's timer on the original platform fired on anyway (15.6 ms).
+constexpr Duration kTimerSlack{15};
 
 class SdlSystem final : public System {
  public:
@@ -89,26 +94,36 @@ class SdlSystem final : public System {
       do_events();
       if (quit_) break;
       auto due = timers_.next_due();
-      const bool idle_forever = !due && posted_.empty() && windows_.empty() && !x_.watching() && !keys_.holding();
+      const bool idle_forever = !due && posted_.empty() && windows_.empty() && !x_.watching() && !keys_.holding() &&
+                                descriptors_.empty();
       if (idle_forever) return -1;
-      // Wait for an event or the next tick. Foreign windows and the keys other processes
-      // forward (they wait on us) come on our own connection: the wait takes it with SDL's
-      // where it can, and polls it now and then where it cannot.
+      // Wait for an event, a watched descriptor or the next tick. Foreign windows and the keys
+      // other processes forward (they wait on us) come on our own connection: the wait takes
+      // it with SDL's and the descriptors where it can, and polls them now and then where it
+      // cannot.
+      // Timers due within a few milliseconds of the first fire with it, at the last of them:
+      // a form's timer was never more exact than that, and each wake-up of the loop costs more
+      // than a tick a little late (the display gauges' frames and the module's own timers would
+      // otherwise wake it apart, a few milliseconds from one another).
+      if (due) due = timers_.last_due_by(*due + kTimerSlack);
       Duration wait = due ? std::max(Duration{0}, *due - now()) : Duration{100};
-      const bool foreign = x_.watching() || keys_.holding();
+      const bool foreign = x_.watching() || keys_.holding() || !descriptors_.empty();
       const bool both = foreign && sdl_started_ && x_.sdl_connection() != nullptr;
       if (!both && x_.watching()) wait = std::min(wait, Duration{20});
       if (!both && keys_.holding()) wait = std::min(wait, Duration{10});
+      if (!both && sdl_started_ && !descriptors_.empty()) wait = std::min(wait, Duration{10});
       if (moving_) wait = std::min(wait, Duration{10});    // the window follows the pointer
       if (!notices_.empty()) wait = std::min(wait, Duration{50});  // open notices are polled
       if (!posted_.empty()) wait = Duration{0};
       if (both) {
         // What the loop's own calls gave SDL to tell (a window shown or moved) is told first.
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
-        x_.wait_for_events(static_cast<int>(wait.count()));
+        woken_ = x_.wait_for_events(static_cast<int>(wait.count()), descriptors_.descriptors());
       } else if (sdl_started_) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(wait.count())) == 1) dispatch(e);
+      } else if (!descriptors_.empty()) {
+        descriptors_.wait(static_cast<int>(wait.count()));
       } else if (wait.count() > 0) {
         std::this_thread::sleep_for(wait);
       }
@@ -118,13 +133,26 @@ class SdlSystem final : public System {
 
   void do_events() override {
     run_posted();
+    // After a wait that brought nothing from the X server (a timer's turn, or a descriptor's),
+    // the server is not asked again: SDL's own queue is read as it stands. It is asked at least
+    // every tenth of a second all the same, for what SDL settles on its own time (a change of
+    // focus). A game controller needs no asking: it is read by its state, which reads its
+    // device (game_controller), and simhost reads it every frame.
+    const XWindows::Woken woken = std::exchange(woken_, XWindows::Woken{});
+    const bool ask = woken.x_events || now() - last_asked_ >= Duration{100};
     if (sdl_started_) {
       SDL_Event e;
-      while (SDL_PollEvent(&e) == 1) dispatch(e);
+      if (ask) {
+        while (SDL_PollEvent(&e) == 1) dispatch(e);
+      } else {
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) dispatch(e);
+      }
     }
+    if (ask) last_asked_ = now();
     if (moving_) follow_pointer();
-    poll_foreign();
+    if (ask) poll_foreign();
     poll_notices();
+    if (woken.descriptors) descriptors_.serve();
     // Each due timer ticks at most once per call, so a tick slower than its own interval
     // cannot keep the events waiting.
     const Duration at = now();
@@ -460,6 +488,12 @@ class SdlSystem final : public System {
   WindowHandle focused_window() const override { return x_.focused_window(); }
 
   void watch_window(WindowHandle window, WindowWatcher watcher) override { x_.watch_window(window, std::move(watcher)); }
+
+  void watch_children(WindowHandle parent, std::function<void()> changed) override {
+    x_.watch_children(parent, std::move(changed));
+  }
+
+  void watch_descriptor(int fd, std::function<void()> ready) override { descriptors_.watch(fd, std::move(ready)); }
 
   // ---- keyboard ----
 
@@ -798,6 +832,9 @@ class SdlSystem final : public System {
   std::optional<Moving> moving_;
   std::optional<std::pair<int, int>> left_press_;  // where the left button went down, on the screen
   std::vector<std::unique_ptr<XMessageBox>> notices_;  // notices on the screen, not yet answered
+  DescriptorWatch descriptors_;                        // watch_descriptor's
+  XWindows::Woken woken_;        // what the loop's last wait found, for the pass after it
+  Duration last_asked_{0};       // when the X server's events were last read
   // The key hook goes before the connection it uses.
   XWindows x_;  // other processes' windows, on our own connection
   CrossProcessKeyHook keys_;

@@ -126,6 +126,23 @@ TEST(SdlSystem, ATickSlowerThanItsIntervalDoesNotHoldTheLoop) {
   EXPECT_EQ(ticks, 1);
 }
 
+// Timers due a few milliseconds apart wake the loop once: the first waits for the second and
+// both tick together, neither before its time.
+TEST(SdlSystem, TimersDueCloseTogetherTickTogether) {
+  auto s = make_sdl_system(kSession);
+  const auto start = s->now();
+  std::vector<Duration> ticks;
+  s->set_timer(100ms, [&] { ticks.push_back(s->now() - start); });
+  s->set_timer(106ms, [&] {
+    ticks.push_back(s->now() - start);
+    s->quit(0);
+  });
+  EXPECT_EQ(s->run(), 0);
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_GE(ticks[0], 106ms) << "the first waited for the second";
+  EXPECT_EQ(ticks[0], ticks[1]);
+}
+
 TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
@@ -233,6 +250,72 @@ TEST(SdlSystem, DocksIntoAnotherClientsWindowWatchesItAndSurvivesItsEnd) {
   EXPECT_FALSE(s->window_exists(popup));
   EXPECT_EQ(s->parent_of(cdu), 0u);
   EXPECT_EQ(s->find_window("LunavexForm", "Q319 FMC"), cdu);
+}
+
+// The loop wakes for what it watches, with no timer asking: a descriptor that has something
+// to read (before any window is made, and with windows), and a window that another client
+// docks into one of ours (told by the server, read on our own connection).
+TEST(SdlSystem, TheLoopWakesForWatchedDescriptorsAndChildrenWithoutATimer) {
+  XvfbDisplay x;
+  NEED_DISPLAY(x);
+  auto s = make_sdl_system(kSession);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  // Run until the watched thing quits the loop; a timer far off stands guard against a hang.
+  const auto run_until_woken = [&](auto&& arrive) {
+    const TimerId guard = s->set_timer(10s, [&] { s->quit(9); });
+    const auto start = std::chrono::steady_clock::now();
+    std::thread other(arrive);
+    const int code = s->run();
+    other.join();
+    s->kill_timer(guard);
+    EXPECT_EQ(code, 0) << "woken by the guard, not by what was watched";
+    return std::chrono::steady_clock::now() - start;
+  };
+  int served = 0;
+  s->watch_descriptor(ends[0], [&] {
+    char byte;
+    if (::read(ends[0], &byte, 1) == 1) ++served;
+    s->quit(0);
+  });
+  const auto write_later = [&] {
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(::write(ends[1], "x", 1), 1);
+  };
+  EXPECT_LT(run_until_woken(write_later), 5s);
+  EXPECT_EQ(served, 1);
+
+  s = make_sdl_system(kSession);  // a loop run and quit is not run again
+  const auto popup = s->create_window({"RZ518FMC", "Pop", {100, 100, 200, 300}, true}, {});
+  ASSERT_NE(popup, 0u);
+  s->watch_descriptor(ends[0], [&] {
+    char byte;
+    if (::read(ends[0], &byte, 1) == 1) ++served;
+    s->quit(0);
+  });
+  EXPECT_LT(run_until_woken(write_later), 5s);
+  EXPECT_EQ(served, 2);
+
+  s = make_sdl_system(kSession);
+  const auto holder = s->create_window({"RZ518FMC", "Pop", {100, 100, 200, 300}, true}, {});
+  ASSERT_NE(holder, 0u);
+  OtherClient other;
+  const ::Window cdu = other.make("LunavexForm", "Q319 FMC", 0, 0, 127, 192);
+  std::vector<std::vector<WindowHandle>> seen;
+  s->watch_children(holder, [&] {
+    seen.push_back(s->child_windows(holder));
+    s->quit(0);
+  });
+  const auto dock_later = [&] {
+    std::this_thread::sleep_for(50ms);
+    XReparentWindow(other.d, cdu, static_cast<::Window>(holder), 0, 0);
+    XSync(other.d, False);
+  };
+  EXPECT_LT(run_until_woken(dock_later), 5s);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), std::vector<WindowHandle>{cdu});
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 // Runs `body` in a child process and gives its exit status, or -1 when it has not ended within

@@ -265,6 +265,19 @@ class System {
   // Notices of a window's moves, size changes, paints and end; one watcher per window,
   // a new one replaces the old, an empty one stops watching.
   virtual void watch_window(WindowHandle window, WindowWatcher watcher) = 0;
+  // Runs `changed` from the event loop whenever a window comes into `parent` or leaves it
+  // (made in it, put into it or taken out of it, destroyed), ours or another process's: what
+  // is inside is then child_windows's. The window system tells of it; nobody asks the display
+  // over and over. One action per parent, a new one replaces the old, an empty one stops; the
+  // watch ends with the parent.
+  virtual void watch_children(WindowHandle parent, std::function<void()> changed) = 0;
+
+  // Runs `ready` from the event loop whenever the file descriptor has something to read (or
+  // its other end has closed): the loop waits on it together with the window system's events
+  // and its timers, so that a socket is served as soon as a client writes, without a timer
+  // asking it over and over. One action per descriptor, a new one replaces the old, an empty
+  // one stops. The headless backend looks at the descriptors at each pass of its loop.
+  virtual void watch_descriptor(int fd, std::function<void()> ready) = 0;
 
   // Keyboard. The hook sees the keys of our windows before they do; deliver_key hands it a key
   // that arrived another way. On the real backend one process of the desktop (per cockpit

@@ -53,6 +53,13 @@ std::optional<Duration> TimerTable::next_due() const {
   return best;
 }
 
+std::optional<Duration> TimerTable::last_due_by(Duration by) const {
+  std::optional<Duration> best;
+  for (const auto& [id, t] : timers_)
+    if (may_fire(*t) && t->due <= by && (!best || t->due > *best)) best = t->due;
+  return best;
+}
+
 bool TimerTable::fire_one_due(Duration now) {
   // The map is in the order the timers were set, so the first of equal due times wins.
   std::shared_ptr<Timer> chosen;

@@ -24,6 +24,9 @@ class TimerTable {
   // The earliest due time among the timers that may fire (enabled, interval above 0, not
   // inside their own tick); nullopt when none may.
   std::optional<Duration> next_due() const;
+  // The latest due time, no later than `by`, among the timers that may fire; nullopt when
+  // none may fire by then.
+  std::optional<Duration> last_due_by(Duration by) const;
 
   // Fires the earliest timer due at or before `now`, if any; returns whether one fired. A
   // timer keeps its cadence; one that fell behind is next due one interval after `now` (the

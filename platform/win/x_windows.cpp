@@ -388,30 +388,68 @@ XWindows::Pointer XWindows::pointer() const {
   return at;
 }
 
+void XWindows::select(WindowHandle window) {
+  long mask = NoEventMask;
+  if (watched_.count(window) != 0) mask |= StructureNotifyMask | ExposureMask;
+  if (parents_.count(window) != 0) mask |= StructureNotifyMask | SubstructureNotifyMask;
+  XSelectInput(x_, static_cast<::Window>(window), mask);
+}
+
 void XWindows::watch_window(WindowHandle window, WindowWatcher watcher) {
   Display* d = display();
   if (!d) return;
   if (!watcher) {
-    if (watched_.erase(window) && x_window_exists(d, window)) XSelectInput(d, static_cast<::Window>(window), NoEventMask);
+    if (watched_.erase(window) && x_window_exists(d, window)) select(window);
     XFlush(d);
     return;
   }
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, static_cast<::Window>(window), &a)) return;
-  XSelectInput(d, static_cast<::Window>(window), StructureNotifyMask | ExposureMask);
-  XFlush(d);
   auto& entry = watched_[window];
   entry.watcher = std::move(watcher);
+  select(window);
+  XFlush(d);
   entry.last = window_rect(window).value_or(Rect{});
+}
+
+void XWindows::watch_children(WindowHandle parent, std::function<void()> changed) {
+  Display* d = display();
+  if (!d) return;
+  if (!changed) {
+    if (parents_.erase(parent) && x_window_exists(d, parent)) select(parent);
+    XFlush(d);
+    return;
+  }
+  // The notices are asked for before anything is said of the window: a window that comes
+  // into it from here on is told of, and one that came before is there when the caller looks.
+  parents_[parent] = std::move(changed);
+  select(parent);
+  XSync(d, False);
+  if (!x_window_exists(d, parent)) parents_.erase(parent);
 }
 
 void XWindows::notice(const XEvent& e) {
   const WindowHandle h = e.xany.window;
+  // What comes into or leaves a parent whose children are watched: told on the parent (the
+  // event's window) about another window. The parent's own end ends the watch.
+  if (auto parent = parents_.find(h); parent != parents_.end()) {
+    ::Window about = 0;
+    if (e.type == CreateNotify) about = e.xcreatewindow.window;
+    if (e.type == ReparentNotify) about = e.xreparent.window;
+    if (e.type == DestroyNotify) about = e.xdestroywindow.window;
+    if (about == h && e.type == DestroyNotify) {
+      parents_.erase(parent);
+    } else if (about != 0 && about != h) {
+      auto changed = parent->second;  // the action may replace itself
+      changed();
+    }
+  }
   auto it = watched_.find(h);
   if (it == watched_.end()) return;
   auto watcher = it->second.watcher;
   switch (e.type) {
     case ConfigureNotify: {
+      if (e.xconfigure.window != h) break;  // a child's, told of the parent's children
       const Rect now_at = window_rect(h).value_or(Rect{});
       const Rect was = it->second.last;
       it->second.last = now_at;
@@ -432,16 +470,24 @@ void XWindows::notice(const XEvent& e) {
   }
 }
 
-bool XWindows::wait_for_events(int milliseconds) const {
-  if (!sdl_) return false;
+XWindows::Woken XWindows::wait_for_events(int milliseconds, const std::vector<int>& descriptors) const {
+  if (!sdl_) return {};
   if (!early_events_.empty() || XEventsQueued(sdl_, QueuedAlready) > 0 || (x_ && XEventsQueued(x_, QueuedAlready) > 0))
-    return true;
+    return {};
   // What was asked of the server goes out before the wait, as SDL's own wait sends it.
   XFlush(sdl_);
-  pollfd fds[2] = {{ConnectionNumber(sdl_), POLLIN, 0}, {x_ ? ConnectionNumber(x_) : -1, POLLIN, 0}};
-  if (x_) XFlush(x_);
-  ::poll(fds, x_ ? 2 : 1, std::max(milliseconds, 0));
-  return true;
+  std::vector<pollfd> fds{{ConnectionNumber(sdl_), POLLIN, 0}};
+  if (x_) {
+    XFlush(x_);
+    fds.push_back({ConnectionNumber(x_), POLLIN, 0});
+  }
+  const std::size_t connections = fds.size();
+  for (const int fd : descriptors) fds.push_back({fd, POLLIN, 0});
+  if (::poll(fds.data(), fds.size(), std::max(milliseconds, 0)) < 0) return {};
+  Woken woken{false, false};
+  for (std::size_t i = 0; i < fds.size(); ++i)
+    if (fds[i].revents != 0) (i < connections ? woken.x_events : woken.descriptors) = true;
+  return woken;
 }
 
 bool XWindows::next_event(XEvent& e) {

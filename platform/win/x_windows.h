@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,7 +80,10 @@ class XWindows {
 
   // The watch of other processes' windows: a null watcher ends it.
   void watch_window(WindowHandle window, WindowWatcher watcher);
-  bool watching() const { return !watched_.empty(); }
+  // The watch of what comes into a window and leaves it (any window): a null action ends it,
+  // and so does the window's end.
+  void watch_children(WindowHandle parent, std::function<void()> changed);
+  bool watching() const { return !watched_.empty() || !parents_.empty(); }
   // Tells a watched window's watcher what `e` says of it.
   void notice(const XEvent& e);
 
@@ -88,15 +92,24 @@ class XWindows {
   bool next_event(XEvent& e);
   // An event read while waiting for another, for the next pass of the loop.
   void put_aside(const XEvent& e) { early_events_.push_back(e); }
-  // Waits up to `milliseconds` for an event on SDL's connection or our own, returning at
-  // once when one was read already; false when there is no connection to wait on.
-  bool wait_for_events(int milliseconds) const;
+  // What a wait found: events on the X connections (read already, or waiting to be read), and
+  // something to read on one of the descriptors. Both, where it cannot tell.
+  struct Woken {
+    bool x_events = true;
+    bool descriptors = true;
+  };
+  // Waits up to `milliseconds` for an event on SDL's connection or our own, or for one of
+  // `descriptors` to have something to read, returning at once when an event was read
+  // already.
+  Woken wait_for_events(int milliseconds, const std::vector<int>& descriptors = {}) const;
 
  private:
   struct Watched {
     WindowWatcher watcher;
     Rect last;
   };
+  // Asks the server for the notices both watches of the window want.
+  void select(WindowHandle window);
 
   bool same_session(Display* d, ::Window w) const;
   std::string session_;
@@ -104,6 +117,7 @@ class XWindows {
   mutable bool x_failed_ = false;
   Display* sdl_ = nullptr;        // SDL's connection: our windows
   std::map<WindowHandle, Watched> watched_;
+  std::map<WindowHandle, std::function<void()>> parents_;  // watch_children's
   std::deque<XEvent> early_events_;
 };
 

@@ -4,13 +4,10 @@
 // panel, the overhead window, each display and the zoom windows are the same bytes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <string>
 
-#include "platform/draw/draw.h"
 #include "testkit/testkit.h"
 #include "tools/paneltool/flight_fixture.h"
 #include "tools/paneltool/route_flight.h"
@@ -54,31 +51,7 @@ std::map<std::string, fs::path> fly_and_look(bool on_demand, const fs::path& out
   return pictures;
 }
 
-// How two pictures of one size differ: the pixels that differ and the largest difference of
-// one channel.
-struct Difference {
-  int pixels = 0, most = 0;
-};
-Difference difference(const fs::path& a, const fs::path& b) {
-  const auto one = platform::draw::Surface::load_bitmap(a), other = platform::draw::Surface::load_bitmap(b);
-  EXPECT_EQ(one.width(), other.width());
-  EXPECT_EQ(one.height(), other.height());
-  Difference d;
-  for (int y = 0; y < std::min(one.height(), other.height()); ++y) {
-    for (int x = 0; x < std::min(one.width(), other.width()); ++x) {
-      const auto p = one.pixel(x, y), q = other.pixel(x, y);
-      const int most = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-      d.pixels += most > 0 ? 1 : 0;
-      d.most = std::max(d.most, most);
-    }
-  }
-  return d;
-}
-
-// The same bytes; where the smoothed flight displays are shown, at most a few edge pixels in
-// each picture a step or two apart: a text's mask made where it was first drawn serves it at
-// other places within a pixel that round its glyphs alike, a level off Cairo's own pixels
-// here and there, so an edge pixel depends on what the process drew before, and the two
+// The same bytes: a picture never depends on what the process drew before it, and the two
 // flights draw different things before (a picture a frame old differs in thousands of pixels).
 TEST(DrawOnDemand, PicturesAfterAFlightEqualThoseOfDrawingEveryFrame) {
   testkit::TempFolder out("on-demand");
@@ -88,10 +61,7 @@ TEST(DrawOnDemand, PicturesAfterAFlightEqualThoseOfDrawingEveryFrame) {
     SCOPED_TRACE(shown);
     const std::string picture = testkit::read_file(file);
     EXPECT_GT(picture.size(), 1000u);
-    if (picture == testkit::read_file(demand.at(shown))) continue;
-    const Difference d = difference(file, demand.at(shown));
-    EXPECT_LE(d.most, 2) << "differs when drawn on demand";
-    EXPECT_LE(d.pixels, 16) << "pixels that differ when drawn on demand";
+    EXPECT_TRUE(picture == testkit::read_file(demand.at(shown))) << "differs when drawn on demand";
   }
 }
 

@@ -114,6 +114,35 @@ TEST_F(PfdTest, FontsAndFormatsLastWhilePensAndBrushesLastAFrame) {
   EXPECT_FALSE(log.of_kind(DrawRecord::Kind::String).empty()) << "the frame drew with them";
 }
 
+// One PFD frame drawn three times is one picture three times: the texts that cross the
+// edges of the tapes' windows and of the altitude drum's are painted the same way the first
+// time as after (at the zoom window's size, where no other test draws this frame first).
+TEST_F(PfdTest, TheSameFrameDrawnThreeTimesGivesThreeEqualPictures) {
+  panel.pin(0x3D, 213.4);
+  panel.pin(0x4A, 4321.7);
+  panel.pin(0x4F, 7.3);
+  panel.pin(0x4D, -2.9);
+  draw();
+  OwnDisplay<EfisDisplay> own(m(), 362, 356);
+  std::vector<std::vector<draw::Colour>> pictures;
+  for (int i = 0; i < 3; ++i) {
+    own.display.pfd_render(&own.dc);
+    std::vector<draw::Colour>& picture = pictures.emplace_back();
+    for (int y = 0; y < own.surface.height(); ++y)
+      for (int x = 0; x < own.surface.width(); ++x) picture.push_back(own.surface.pixel(x, y));
+  }
+  // The frame crosses the windows' edges with texts.
+  int crossing = 0;
+  for (const DrawRecord& r : own.log.of_kind(DrawRecord::Kind::String))
+    if (r.clip && !intersection(*r.clip, r.box).empty() && intersection(*r.clip, r.box) != r.box) ++crossing;
+  EXPECT_GT(crossing, 2);
+  for (int i = 1; i < 3; ++i) {
+    int differing = 0;
+    for (std::size_t k = 0; k < pictures[0].size(); ++k) differing += pictures[i][k] != pictures[0][k];
+    EXPECT_EQ(differing, 0) << "pixels of drawing " << i + 1 << " that differ from the first";
+  }
+}
+
 TEST_F(PfdTest, TheAttitudeLeavesTransformClipAndPenAsItFound) {
   panel.pin(0x4F, 30);
   panel.pin(0x4D, 5);
