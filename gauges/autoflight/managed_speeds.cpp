@@ -63,6 +63,16 @@ std::int32_t climb_speed(Module& m, double height, double altitude, bool phase_t
   return v;
 }
 
+// `v` held to the speed limit below its altitude, and in the band above it while the descent's
+// target lies below it.
+std::int32_t descent_speed_within_limit(const Blocks& b, const VnavState& st, double h, std::int32_t v) {
+  const SpeedLimit limit = speed_limit(b.change->spd_alt_rest);
+  if (h >= limit.altitude && h <= limit.altitude + kLimitBand && st.vnav_target_alt < limit.altitude && v > limit.speed)
+    v = limit.speed;
+  if (limit.altitude > h && v > limit.speed) v = limit.speed;
+  return v;
+}
+
 }  // namespace
 
 std::int32_t point_not_yet_passed(const GuidanceBlocks& b, const SimFeedValues& feed) {
@@ -104,6 +114,16 @@ std::int32_t fmgs_capture_climb_speed(Module& m) {
   return climb_speed(m, target, target, false);
 }
 
+std::int32_t fmgs_path_planned_speed(Module& m) {
+  const Blocks b = blocks_of(m);
+  if (!b.mapped() || b.change->hold_status != 0) return 0;
+  const SimFeedValues& feed = m.fmc_link.feed.values;
+  std::int32_t v = descent_speed_within_limit(b, m.autoflight.vnav, feed.altitude, b.perf->desspd);
+  const std::int32_t behind = speed_of_point_not_yet_passed(b, feed);
+  if (behind > 0) v = std::min(v, behind);
+  return v;
+}
+
 std::int32_t fmgs_descent_speed_target(Module& m) {
   const Blocks b = blocks_of(m);
   if (!b.mapped()) return 0;
@@ -114,11 +134,7 @@ std::int32_t fmgs_descent_speed_target(Module& m) {
   if (st.descent_speed_memory == 0) st.descent_speed_memory = b.perf->desspd;
   v = std::min(st.descent_speed_memory, b.perf->desspd);
 
-  const SpeedLimit limit = speed_limit(b.change->spd_alt_rest);
-  const double h = feed.altitude;
-  if (h >= limit.altitude && h <= limit.altitude + kLimitBand && st.vnav_target_alt < limit.altitude && v > limit.speed)
-    v = limit.speed;
-  if (limit.altitude > h && v > limit.speed) v = limit.speed;
+  v = descent_speed_within_limit(b, st, feed.altitude, v);
 
   const std::int32_t point = b.change->current_point;
   if (b.panel->lnav == fmlink::kModeEngaged && in_plan(point)) {

@@ -38,6 +38,10 @@ std::int32_t fmgs_capture_climb_speed(Module& m);
 // the descent speed, held to the speed limit near and below its altitude and to the active
 // point's speed when the aircraft is about to reach it.
 std::int32_t fmgs_descent_speed_target(Module& m);
+// The speed the descent's path plans where the aircraft is: the descent speed held to the limit
+// as the managed speed is and to a point not yet passed, without the slowing ahead for the active
+// point (the path's level stretch before it carries that) and without the memory; 0 in a hold.
+std::int32_t fmgs_path_planned_speed(Module& m);
 
 // The calibrated airspeed of Mach `mach` at pressure altitude `altitude` (ft) in the standard
 // atmosphere, whole knots truncated.

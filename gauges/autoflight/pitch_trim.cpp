@@ -340,6 +340,17 @@ void fmgs_descent_trim_step(Module& m, std::int32_t kind) {
   });
 }
 
+namespace {
+
+// The pitch's band about an airspeed `centre`: 4 kt either side; at the speed limit's speed,
+// which is not to be passed, 2 kt either side of a centre just under it.
+SpeedBand speed_band(float centre) {
+  const bool at_limit = centre >= kLimitSpeed - 0.5f && centre <= kLimitSpeed + 0.5f;
+  return {.centre = at_limit ? kLimitSpeed - kUnderLimit : centre, .half_width = at_limit ? 2.0f : 4.0f};
+}
+
+}  // namespace
+
 void fmgs_climb_pitch_on_speed(Module& m, float altitude, std::int32_t speed, float mach) {
   SpeedBand band{};
   SpeedWords words{};
@@ -353,11 +364,9 @@ void fmgs_climb_pitch_on_speed(Module& m, float altitude, std::int32_t speed, fl
     // the Mach's speed never takes the climb over it.
     const auto* perf = m.fmc_blocks.mapped<fmlink::FM_Performance>();
     if (perf != nullptr && speed < perf->clbspd) centre = std::min(centre, static_cast<float>(speed));
-    // At the speed limit's speed, which the climb must not pass, the band lies just under it: a
-    // climb taken up again from a level, its thrust coming up faster than the pitch, runs a few
-    // knots over its centre.
-    const bool at_limit = centre >= kLimitSpeed - 0.5f && centre <= kLimitSpeed + 0.5f;
-    band = {.centre = at_limit ? kLimitSpeed - kUnderLimit : centre, .half_width = at_limit ? 2.0f : 4.0f};
+    // A climb taken up again from a level, its thrust coming up faster than the pitch, runs a
+    // few knots over its centre.
+    band = speed_band(centre);
     words = {.spd_var = truncate_to_int32(centre), .mach_var = 0};
   }
   speed_step(m, m.autoflight.pitch.climb_speed, band, words);
@@ -367,13 +376,9 @@ void fmgs_descent_pitch_on_speed(Module& m, float altitude, std::int32_t speed, 
   if (altitude >= kMachAltitude)
     speed_step(m, m.autoflight.pitch.descent_speed, {.mach = true, .centre = mach, .half_width = 0.01f},
                SpeedWords{.spd_var = fmgs_mach_to_cas(altitude, mach), .mach_var = 0});
-  else {
-    // The speed limit's speed is not to be passed: its band lies just under it, as the climb's.
-    const bool at_limit = static_cast<float>(speed) == kLimitSpeed;
-    speed_step(m, m.autoflight.pitch.descent_speed,
-               {.centre = at_limit ? kLimitSpeed - kUnderLimit : static_cast<float>(speed), .half_width = at_limit ? 2.0f : 4.0f},
+  else
+    speed_step(m, m.autoflight.pitch.descent_speed, speed_band(static_cast<float>(speed)),
                SpeedWords{.spd_var = speed, .mach_var = 0});
-  }
 }
 
 void fmgs_level_change_pitch_on_speed(Module& m, std::int32_t speed, float mach, std::int32_t kind) {

@@ -59,9 +59,8 @@ constexpr double kLimitFloorAbove = 250.0, kLimitFloorBelow = 300.0;
 // kProtectionEnd. A capture below the limit's altitude waits while the speed is kLimitOver over it.
 constexpr float kProtectionFrom = 15.0f, kLimitProtectionFrom = -1.0f, kProtectionEnd = 2.0f, kLimitOver = 1.5f;
 constexpr float kMachProtectionFrom = 0.02f;
-constexpr double kLimitCaptureWaitAbove = 500.0;
-constexpr double kSlowingMargin = 1.0;
-constexpr double kLimitSlowingBand = 1500.0;  // ft above the limit's altitude where the managed speed is the limit's  // NM more before the T/D the cruise slows to the descent's speed  // ft above a target down to which a capture waits
+constexpr double kLimitCaptureWaitAbove = 500.0;  // ft above a target down to which a capture waits
+constexpr double kSlowingMargin = 1.0;            // NM more before the T/D the cruise slows to the descent's speed
 constexpr float kVmo = 350.0f, kMmo = 0.82f;           // kt, Mach: the aircraft's limits
 constexpr float kLimitMargin = 5.0f, kMachLimitMargin = 0.01f;
 constexpr int kHolds = 5;
@@ -547,23 +546,6 @@ class VnavTick {
     return on != 0;
   }
 
-  // The speed the path plans where the aircraft is: the descent speed, the limit's below its
-  // altitude and in the band above it where the managed speed slows to it, the speed of a point not yet passed. The slowing to a slower point ahead
-  // is the path's own level stretch before it, so a managed target that anticipates it does not
-  // take the path from the aircraft before the stretch.
-  std::int32_t path_planned_speed() const {
-    const FM_Performance& p = *b_.perf;
-    if (b_.change->hold_status != 0) return 0;
-    std::int32_t v = p.desspd;
-    const SpeedLimit limit = speed_limit(b_.change->spd_alt_rest);
-    if (limit.speed > 0 && v > limit.speed &&
-        (h() < limit.altitude || (h() <= limit.altitude + kLimitSlowingBand && st_.vnav_target_alt < limit.altitude)))
-      v = limit.speed;
-    const std::int32_t point = point_not_yet_passed(b_, v_);
-    if (point >= 0 && b_.plan->wpt[point].speed > 0) v = std::min(v, truncate_to_int32(b_.plan->wpt[point].speed));
-    return v;
-  }
-
   // Distance in NM from the aircraft to the active point and along the legs from it to the
   // descent's constraint point.
   double distance_to_constraint() const {
@@ -599,7 +581,7 @@ class VnavTick {
     // Near the speed limit's altitude and still faster than the limit, the path descent's floor
     // holds the aircraft above it while it slows: the speed steps would pitch it through.
     const bool protect = p.step_trigger != 1 && p.destype == 0 && !sel &&
-                         path_gives_way_to_speed(std::max(managed_target, path_planned_speed()), p.desmach) && !held_above_the_limit();
+                         path_gives_way_to_speed(std::max(managed_target, fmgs_path_planned_speed(m_)), p.desmach) && !held_above_the_limit();
     if (p.step_trigger == 1 || p.destype == 1 || sel || protect) {
       // A speed descent: pitch on speed, thrust at idle. A selected speed is held so, and a path
       // descent too fast for its speed gives way to it, its pitch steps taken from the pitch

@@ -1,6 +1,5 @@
 #include "tools/campaign/flight.h"
 
-#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -221,7 +220,7 @@ FlightResult fly(const Region& region, const FlightPlan& plan, const FlightOptio
         result.log.push_back(points);
       }
       watch.check(s, context);
-      if (options.trace && (static_cast<long>(t) % 10 == 0 || std::getenv("CAMPAIGN_EVERY_SECOND"))) {
+      if (options.trace && static_cast<long>(t) % 10 == 0) {
         std::string line = state_line(s);
         if (auto* cockpit = p.flight().fmc().cockpit()) {
           const auto& prof = cockpit->fmc().perf.vnav_profile;

@@ -26,16 +26,14 @@ constexpr double kFlicker = 10;
 constexpr double kCause = 5;  // seconds a pilot's action counts as the cause of a change
 constexpr double kPassedBy = 0.1;  // NM beyond its closest approach at which a point counts as passed
 
-std::string f1(double v) {
+// `v` with `decimals` figures after the point.
+std::string fixed(double v, int decimals) {
   char b[32];
-  std::snprintf(b, sizeof b, "%.1f", v);
+  std::snprintf(b, sizeof b, "%.*f", decimals, v);
   return b;
 }
-std::string f0(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.0f", v);
-  return b;
-}
+std::string f1(double v) { return fixed(v, 1); }
+std::string f0(double v) { return fixed(v, 0); }
 
 std::string where(const Sample& s) {
   return "at " + f0(s.altitude) + " ft, " + f0(s.vs) + " ft/min, IAS " + f0(s.ias) + " kt, M" +
