@@ -41,10 +41,13 @@ std::vector<const RunwayEnd*> ils_runways(const Airport& a) {
 }
 
 // A point of the region the RTE page takes by ident without a choice: a VOR, or a fix, whose
-// ident names nothing else.
+// ident names nothing else and is typed with the CDU's letter and figure keys ("X-RAY" is not).
 bool enterable(const Region& region, const NamedPoint& p) {
+  const bool typable = std::all_of(p.ident.begin(), p.ident.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
   // A three-letter ident is looked up among the stations only: a fix must have five.
-  return region.unique(p.ident) &&
+  return typable && region.unique(p.ident) &&
          (p.kind == NamedPoint::Kind::Vor || (p.kind == NamedPoint::Kind::Fix && p.ident.size() == 5));
 }
 
