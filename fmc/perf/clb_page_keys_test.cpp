@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "aero/turns.h"
 #include "fmc/core/kit/config.h"
 #include "fmc/core/shell/startup.h"
 #include "fmc/core/shell/update_cycle.h"
@@ -460,6 +461,38 @@ TEST_F(ClbPage, ATopOfClimbOnALaterLegLiesOnThatLeg) {
   const double off = std::asin(std::sin(from_w1 / nm_per_rad) * std::sin((course - leg_course) * rad)) * nm_per_rad;
   EXPECT_NEAR(off, 0, 0.05) << out[0] << " " << out[1];
   EXPECT_NEAR(to_w1 + from_w1, predicted, 0.1);
+}
+
+// A T/C beyond a right-angled turn: the turn, led, passes route it does not fly, so the T/C lies
+// further along the leg after it than the distance flown, by what the turn cuts at the speeds
+// the climb has on the way.
+TEST_F(ClbPage, ATopOfClimbBeyondATurnLiesWhatTheTurnCutsFurtherOn) {
+  testing::write_plan(fmc().route.flight_plan, {{"KAAA", "DIRECT", "", 0, 0}, {"W1", "DIRECT", "ISC", 0.5f, 0},
+                                                {"KBBB", "DIRECT", "", 0.5f, 3}},
+                      1);
+  recompute_legs(fmc());
+  airborne(20000);
+  sim().lat = 0.1f;
+  sim().lon = 0;
+  sim().tas = 380;
+  data().clb_tgt_point = kCruiseTargetPoint;
+  data().clb_tgt_altitude = 31000;
+  page().speed = 280;
+  page().mach = 0.80f;
+  fmc().core.link.incoming.change.current_point = 1;
+  const std::string text = dist_time_climb(fmc(), kCruiseTargetPoint);
+  const double predicted = std::stod(text.substr(text.find('/') + 1));
+  const auto& out = fmc().core.link.staging.fltplan.vpt;
+  NavDatabase& nav = fmc().navdb;
+  const double to_w1 = great_circle_distance(nav, sim().lat, sim().lon, 0.5f, 0);
+  ASSERT_GT(predicted, to_w1 + 10) << text << ": the T/C beyond W1";
+  EXPECT_NEAR(out[0], 0.5, 0.01) << "on the leg east from W1";
+  const double from_w1 = great_circle_distance(nav, 0.5f, 0, out[0], out[1]);
+  // A quarter turn cuts two leads of a radius less a quarter circle: between the radius at the
+  // true airspeed now and at the T/C's (M.80 at 31000 ft, about 470 kt).
+  const double share = 2 - std::numbers::pi / 2;
+  EXPECT_GT(to_w1 + from_w1 - predicted, share * aero::turn_radius_nm(380) - 0.05);
+  EXPECT_LT(to_w1 + from_w1 - predicted, share * aero::turn_radius_nm(475) + 0.05);
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ constexpr double kLeadStep = 0.25;              // NM the lead point moves per p
 constexpr double kLeadStepDetour = 2.0;         // NM: the move goes out 2.25 NM and back 2.0
 constexpr double kLowSpeedTrack = 100.0;        // kt IAS below which the wind is not corrected
 constexpr double kTwoPi = 6.28318;
-constexpr double kLargestLedTurn = 120.0;  // degrees: a larger turn is led as this one, the rest flown over
-constexpr double kLeadOfNextLeg = 0.5;     // at most this share of the next leg is taken by the lead
 constexpr double kLeastLead = 0.5;         // NM: the lead point is never nearer than this
 constexpr double kOnNewLeg = 20.0;     // degrees of heading from the new leg that end a turn's lead
 constexpr int kPlanPoints = 99;
@@ -175,13 +173,10 @@ void fmgs_leg_course_output(Module& m, std::int32_t active, std::int32_t previou
 }
 
 // NM before a point at which a turn of `turn` degrees at `tas` kt must begin to end on the next
-// leg (the radius times the tangent of half the turn), and so where the lead point turns it: a
-// turn larger than kLargestLedTurn is led as that one and the rest flown over the point, and no
-// lead takes more than half of the next leg, `next_leg` NM, whose end it would pass otherwise.
+// leg of `next_leg` NM (aero::turn_lead_nm), and so where the lead point turns it; never nearer
+// than kLeastLead.
 double turn_lead(double tas, double turn, double next_leg) {
-  const double led = std::min(turn, kLargestLedTurn);
-  const double needed = aero::turn_radius_nm(tas) * std::tan(led * 0.5 * kGuidanceDegToRad);
-  return std::max(std::min(needed, next_leg * kLeadOfNextLeg), kLeastLead);
+  return std::max(aero::turn_lead_nm(tas, turn, next_leg), kLeastLead);
 }
 
 // The turn (degrees, 0..180) at point `at` between the legs into and out of it; 0 at the last.

@@ -72,7 +72,7 @@ std::pair<float, float> integrate_managed_climb_segment(const Fmc& fmc, float& g
 }
 
 float scheduled_climb_speed(float speed, float mach, float altitude) {
-  return static_cast<float>(std::min<double>(speed, aero::managed_climb_speed(altitude, speed, mach)));
+  return static_cast<float>(aero::managed_climb_speed(altitude, speed, mach));
 }
 
 double scheduled_climb_rate(std::int32_t rate, float speed, float mach, float altitude) {

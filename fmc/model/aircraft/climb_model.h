@@ -31,14 +31,15 @@ std::pair<float, float> integrate_upper_climb_segment(const Fmc& fmc, float& gro
                                                       float& altitude, float target, float& distance, double limit,
                                                       std::int16_t from_point);
 
-// The same on the managed climb's schedule (aero::managed_climb_speed) of `speed` and the climb
-// Mach `mach`, never faster than `speed`: the Mach's slower speed high up, as the guidance flies
-// it.
+// The same on the managed climb's schedule (aero::managed_climb_speed) of the climb speed `speed`
+// and the climb Mach `mach`, as the guidance flies it: the speed, blending towards the Mach's
+// speed from 18000 ft (faster or slower than the climb speed), then the Mach.
 std::pair<float, float> integrate_managed_climb_segment(const Fmc& fmc, float& ground_speed, float speed, float mach,
                                                         float& altitude, float target, float& distance, double limit,
                                                         std::int16_t from_point);
 
-// The managed climb's schedule (aero::managed_climb_speed) at `altitude`, never above `speed`.
+// The managed climb's schedule (aero::managed_climb_speed) of the climb speed `speed` and the
+// Mach `mach` at `altitude`.
 float scheduled_climb_speed(float speed, float mach, float altitude);
 // The rate of climb (ft/min) on that schedule at `altitude` where the climb fits give `rate`: the
 // fits' climb holds its indicated airspeed, so the energy it takes (aero::held_speed_climb_factor)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "aero/climb.h"
+
 #include "fmc/fmc.h"
 #include "platform/win/headless.h"
 #include "runtime/rounding.h"
@@ -43,6 +47,25 @@ TEST(ClimbModel, RateOfClimbHasAFloorAndKnowsTwoModes) {
   // Full fuel at the lower reference speed is that fit alone; mode 1 has its own fits.
   EXPECT_EQ(climb_descent_rate(100, 0, 0, 230), 3264);
   EXPECT_EQ(climb_descent_rate(0, 0, 1, 335), 6020);
+}
+
+// The schedule predicted is the one the guidance flies: from 18000 ft the climb speed blends
+// toward the climb Mach's speed at 26000 ft, faster than the climb speed when that is slower than
+// the Mach's, then the Mach.
+TEST(ClimbModel, TheScheduleBlendsTowardTheMachsSpeedEitherWay) {
+  const double mach_speed_at_26000 = std::trunc(aero::mach_to_cas(26000, 0.78));  // 321 kt
+  const struct {
+    float speed, altitude;
+    double want;
+  } cases[] = {
+      {300, 18000, 300},
+      {300, 22000, 300 + (mach_speed_at_26000 - 300) / 2},  // faster than the climb speed
+      {340, 22000, 340 + (mach_speed_at_26000 - 340) / 2},  // slower than it
+      {300, 26000, aero::mach_to_cas(26000, 0.78)},
+      {300, 35000, aero::mach_to_cas(35000, 0.78)},  // the Mach's falling speed
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(scheduled_climb_speed(c.speed, 0.78f, c.altitude), c.want, 0.01) << c.speed << " kt at " << c.altitude;
 }
 
 TEST(ClimbModel, ASpeedBeyondTheSixteenBitRangeOfTheFitsOverflows) {

@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "aero/atmosphere.h"
 #include "aero/descent_path.h"
+#include "aero/earth.h"
+#include "aero/turns.h"
 #include "fmc/fmc.h"
 #include "fmc/model/aircraft/climb_model.h"
 #include "fmc/model/plan/vnav_targets.h"
@@ -227,8 +230,18 @@ class ProfilePass {
   struct ClimbStart {
     int point = 1;
     float flown = 0, altitude = 0;
+    float speed = 0;  // kt flown, when walked from the aircraft
     bool from_aircraft = false;
   };
+  // The route distance the turn at point `p` passes without flying it (aero::turn_cut_nm), at
+  // `speed` kt and `altitude` ft: the climb reaches the points after it that much sooner.
+  double turn_cut(int p, float altitude, float speed) {
+    if (p >= last_) return 0;
+    const double turn = std::fabs(aero::angle_difference(plan_.course[at(p + 1)], plan_.course[at(p)]));
+    const double tas = aero::tas_of_cas(aero::air_at(altitude), speed);
+    return aero::turn_cut_nm(tas, turn, distance(p + 1) - distance(p));
+  }
+
   ClimbStart climb_start() {
     ClimbStart start{1, 0, static_cast<float>(plan_.origin.elevation), false};
     const auto& sim = fmc_.core.link.sim_state;
@@ -242,6 +255,7 @@ class ProfilePass {
     start.point = active;
     start.flown = static_cast<float>(std::clamp(leg_end - to_active, leg_start, leg_end));
     start.altitude = sim.altitude;
+    start.speed = sim.ias;
     start.from_aircraft = true;
     return start;
   }
@@ -253,6 +267,10 @@ class ProfilePass {
     float flown = start.flown;
     const float td_along = plan_.total_distance - profile_.td_distance;
     float speed = a < kSpeedLimitAltitude ? std::min(kClimbSpeedLimit, fd_.clbspd) : fd_.clbspd;
+    // Above the limit's altitude and still taking up the climb speed, the acceleration ahead is
+    // flown from the speed the aircraft has, not skipped.
+    if (start.from_aircraft && a >= kSpeedLimitAltitude && std::isfinite(start.speed))
+      speed = std::clamp<float>(start.speed, std::min<float>(kClimbSpeedLimit, fd_.clbspd), fd_.clbspd);
     float course = plan_.course[at(start.point)];
     float g = static_cast<float>(ground_speed_on_course(plan_.wind_speed[at(start.point - 1)],
                                                         plan_.wind_direction[at(start.point - 1)],
@@ -315,8 +333,9 @@ class ProfilePass {
       if (a >= cruise) {
         profile_.tc_distance = flown;
         reached = true;
-      } else if (flown < limit) {
-        flown = static_cast<float>(limit);  // level at the level-off altitude up to the point
+      } else {
+        if (flown < limit) flown = static_cast<float>(limit);  // level at the level-off altitude up to the point
+        flown = static_cast<float>(flown + turn_cut(p, a, speed));
       }
     }
     if (!reached) {

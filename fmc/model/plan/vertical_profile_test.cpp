@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "aero/atmosphere.h"
+#include "aero/earth.h"
+#include "aero/turns.h"
 #include "fmc/fmc.h"
 #include "fmc/model/plan/leg_geometry.h"
 #include "fmc/navdb/geodesy.h"
@@ -96,6 +99,33 @@ TEST_F(VerticalProfile, AClimbToCruiseAndA3DegreeDescentOnAPlainRoute) {
   // The destination is not visited; the origin keeps its altitude.
   EXPECT_EQ(plan().altitude1[20], 0);
   EXPECT_EQ(plan().altitude1[0], 0);
+}
+
+// A right-angled turn at F2 (30 NM out, below 10000 ft) is led: the climb reaches every point
+// after it sooner by what the turn cuts at the limit speed there, and the T/C lies that much
+// further along the route.
+TEST_F(VerticalProfile, ATurnOnTheClimbMovesTheTopOfClimbOnByWhatItCuts) {
+  write_meridian_route();
+  compute_vertical_profile(fmc);
+  const double straight = profile().tc_distance;
+  // From F2 at 0.5N the route runs east along 0.5N.
+  for (std::size_t i = 3; i <= 20; ++i) {
+    plan().latitude[i] = 0.5f;
+    plan().longitude[i] = static_cast<float>((static_cast<double>(i) - 2) * 0.25);
+  }
+  plan().dest.latitude = 0.5f;
+  plan().dest.longitude = plan().longitude[20];
+  recompute_legs(fmc);
+  compute_vertical_profile(fmc);
+  const double at_f2 = plan().path_altitude[2];
+  ASSERT_GT(at_f2, 0);
+  ASSERT_LT(at_f2, 10000);
+  const double tas = aero::tas_of_cas(aero::air_at(at_f2), 250);
+  const double turn = std::fabs(aero::angle_difference(plan().course[3], plan().course[2]));
+  ASSERT_NEAR(turn, 90, 0.5);
+  const double cut = aero::turn_cut_nm(tas, turn, plan().cum_distance[3] - plan().cum_distance[2]);
+  ASSERT_GT(cut, 0.3);
+  EXPECT_NEAR(profile().tc_distance - straight, cut, 0.05);
 }
 
 TEST_F(VerticalProfile, DescentConstraintsMoveTheTopOfDescentOnlyWhenTheyLiftThePath) {

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "aero/climb.h"
+#include "aero/earth.h"
+#include "aero/turns.h"
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/kit/perf_entry.h"
 #include "fmc/core/kit/periodic.h"
@@ -54,7 +56,7 @@ class ClimbIntegration {
 
   // Climbs at `speed` along `course` while the altitude is below `target` and `go_on` holds
   // (both tested before each step), a day of steps at most; with a Mach `mach` on the managed
-  // climb's schedule of the two, never faster than `speed`.
+  // climb's schedule of the two.
   template <class Condition>
   void climb(std::int16_t speed, float target, float course, Condition go_on, float mach = 0) {
     auto flown = [&](float at) { return mach > 0 ? scheduled_climb_speed(speed, mach, at) : static_cast<float>(speed); };
@@ -128,9 +130,11 @@ void send_top_of_climb(Fmc& fmc, float lat, float lon, DescentPoint descent) {
   send(fmc, fmlink::change::fltplan_change, fmlink::kChangedByFmc);
 }
 
-// The T/C `distance` NM ahead of the aircraft along the route from the gauge module's active
-// point on. Nothing is placed without an active leg or when the route ends first.
-void place_top_of_climb(Fmc& fmc, double distance) {
+// The T/C `distance` NM of flight ahead of the aircraft along the route from the gauge module's
+// active point on. A led turn at a point passed on the way covers more of the route than is
+// flown (aero::turn_cut_nm, at `tas` kt): the T/C lies that much further along. Nothing is
+// placed without an active leg or when the route ends first.
+void place_top_of_climb(Fmc& fmc, double distance, double tas) {
   const FlightPlanRecord& plan = fmc.route.flight_plan;
   const std::int32_t active = fmc.core.link.incoming.change.current_point;
   if (active < 1 || active > plan.dest_index || active >= static_cast<std::int32_t>(kPlanPoints)) return;
@@ -149,7 +153,9 @@ void place_top_of_climb(Fmc& fmc, double distance) {
     double reached = to_active;
     while (distance > reached) {
       if (i >= static_cast<std::size_t>(plan.dest_index)) return;  // the route ends short of the T/C
-      reached += plan.cum_distance[i + 1] - plan.cum_distance[i];
+      const double leg = plan.cum_distance[i + 1] - plan.cum_distance[i];
+      distance += aero::turn_cut_nm(tas, std::fabs(aero::angle_difference(plan.course[i + 1], plan.course[i])), leg);
+      reached += leg;
       ++i;
     }
     // On a later leg too from its first point (the course back from its last point is not the
@@ -216,7 +222,12 @@ std::string climb_prediction(Fmc& fmc, std::int16_t target_point) {
   minutes += climb.steps() / 60.0;
   const std::string text = time_of_day_text(sim.hour, sim.minute + minutes) + " Z / " +
                            format_entry_number(distance, "#.0") + " NM";
-  if (to_cruise) place_top_of_climb(fmc, distance);
+  if (to_cruise) {
+    // The turns on the way are flown between the present true airspeed and the one at the T/C.
+    const float top_speed = page_mach > 0 ? scheduled_climb_speed(page_speed, page_mach, target) : page_speed;
+    const double top_tas = fmc.perf.models.true_airspeed(top_speed, runtime::to_int32(target));
+    place_top_of_climb(fmc, distance, (sim.tas + top_tas) / 2);
+  }
   return text;
 }
 
