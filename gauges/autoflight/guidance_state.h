@@ -74,8 +74,10 @@ struct PitchGuidance {
   float hold_altitude = 0;       // ft, of the capture and hold modes
   float vs_target = 0;           // ft/min, FM_Autopilot target_vs as the block step last read it
   std::int32_t last_vertical_mode = 0;
-  // The trim steps step once for a pitch that has not changed since their last step.
+  // The trim steps step once for a pitch that has not changed since their last step, and wait
+  // pitch_wait_calls calls for it to change.
   std::int32_t pitch_unchanged_flag = 0;
+  std::int32_t pitch_wait_calls = 0;
   Smoothed vs_step{};            // the pitch-on-V/S step's vertical speed
   std::int32_t vs_step_calls = 0;
   Smoothed trim_hold{};          // the trim hold's pitch

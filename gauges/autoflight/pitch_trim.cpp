@@ -39,6 +39,7 @@ constexpr float kHoldToCapture = 50;         // ft off the hold altitude that st
 constexpr float kCaptured = 10;              // ft: a capture within this ends
 constexpr double kMachAltitude = aero::kClimbMachAltitude;  // ft from which Mach is flown
 constexpr int kEveryThird = 3;
+constexpr std::int32_t kPitchWaitCalls = 18;  // calls a trim step waits at most for the pitch to move (a second)
 constexpr float kLimitSpeed = 250;           // kt: the speed limit's speed
 constexpr float kUnderLimit = 3;             // kt under it that the climb's band is centred
 
@@ -76,10 +77,13 @@ void send_trim(Module& m) {
 }
 
 // The trim steps' rule for an unchanged pitch: the trim is stepped once, then the step waits for
-// the pitch to move. False while the trim has been stepped for the pitch as it stands.
+// the pitch to move. False while the trim has been stepped for the pitch as it stands. The wait
+// ends after kPitchWaitCalls calls too: a step that brought the trim back to the one the pitch
+// already stands at moves nothing, and a wait for it would hold the trim, and the pitch, for good.
 bool pitch_allows_step(Module& m, float last_pitch) {
   PitchGuidance& pg = m.autoflight.pitch;
-  if (m.fmc_link.feed.values.pitch != last_pitch) pg.pitch_unchanged_flag = 0;
+  if (m.fmc_link.feed.values.pitch != last_pitch || ++pg.pitch_wait_calls > kPitchWaitCalls) pg.pitch_unchanged_flag = 0;
+  if (pg.pitch_unchanged_flag == 0) pg.pitch_wait_calls = 0;
   return pg.pitch_unchanged_flag == 0;
 }
 

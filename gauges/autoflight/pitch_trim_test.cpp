@@ -137,6 +137,24 @@ TEST_F(PitchSteps, TheTrimHoldMovesTheTrimOnlyWithTheMasterAtOneAndWithinItsLimi
   }
 }
 
+// A step the pitch does not follow (the trim stepped back to the one the pitch already stands
+// at) is waited for a second of calls, then the trim steps again: the climb once froze its pitch
+// 2.5 degrees above its target, and the speed fell 40 kt.
+TEST_F(PitchSteps, TheTrimWaitsASecondAtMostForAPitchThatDoesNotMove) {
+  feed().var_67 = 1;
+  feed().pitch = 3;
+  pg().trim_hold = {3, 3};
+  pg().pitch_target = 4;
+  fmgs_trim_hold_step(m());
+  ASSERT_EQ(pg().trim_command, 50);
+  for (int call = 1; call <= 18; ++call) {
+    fmgs_trim_hold_step(m());
+    ASSERT_EQ(pg().trim_command, 50) << "still waiting at call " << call;
+  }
+  fmgs_trim_hold_step(m());
+  EXPECT_GT(pg().trim_command, 50) << "the wait is over";
+}
+
 TEST_F(PitchSteps, TheTrimStepsOncePerUnchangedPitchAndNotAtTheTarget) {
   feed().var_67 = 1;
   feed().pitch = 3;
