@@ -235,7 +235,7 @@ TEST_F(ClbPage, TheClimbToTheTopOfClimb) {
   data().clb_tgt_point = kCruiseTargetPoint;
   data().clb_tgt_altitude = 31000;
   page().speed = 280;
-  page().mach = 0.80f;  // its speed stays above 280 kt up to 31000 ft: the climb holds 280 kt
+  page().mach = 0;  // no Mach: the climb holds 280 kt (with one, it blends toward the Mach's speed)
   // 324 one-second steps (5.4 min) and 36.7 NM.
   EXPECT_EQ(right(2), "1405 Z / 36.7 NM");
 
@@ -399,7 +399,7 @@ TEST_F(ClbPage, TheTopOfClimbIsPlacedAlongTheRouteOrNotAtAll) {
   data().clb_tgt_point = kCruiseTargetPoint;
   data().clb_tgt_altitude = 31000;
   page().speed = 280;
-  page().mach = 0.80f;
+  page().mach = 0;  // 280 kt all the way, as the climb above
   auto& in = fmc().core.link.incoming;
   auto& out = fmc().core.link.staging.fltplan.vpt;
   in.fltplan.vpt[2] = 1.5f;  // the gauge module's T/D as last read: the FMC's own goes out

@@ -238,7 +238,8 @@ class ProfilePass {
   double turn_cut(int p, float altitude, float speed) {
     if (p >= last_) return 0;
     const double turn = std::fabs(aero::angle_difference(plan_.course[at(p + 1)], plan_.course[at(p)]));
-    const double tas = aero::tas_of_cas(aero::air_at(altitude), speed);
+    const float flown = altitude > kSpeedLimitAltitude && fd_.clbmach > 0 ? scheduled_climb_speed(speed, fd_.clbmach, altitude) : speed;
+    const double tas = aero::tas_of_cas(aero::air_at(altitude), flown);
     return aero::turn_cut_nm(tas, turn, distance(p + 1) - distance(p));
   }
 

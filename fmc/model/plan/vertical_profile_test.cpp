@@ -101,9 +101,9 @@ TEST_F(VerticalProfile, AClimbToCruiseAndA3DegreeDescentOnAPlainRoute) {
   EXPECT_EQ(plan().altitude1[0], 0);
 }
 
-// A right-angled turn at F2 (30 NM out, below 10000 ft) is led: the climb reaches every point
-// after it sooner by what the turn cuts at the limit speed there, and the T/C lies that much
-// further along the route.
+// A right-angled turn at F2 (30 NM out) is led: the climb reaches every point after it sooner by
+// what the turn cuts at the speed it flies there, and the T/C lies that much further along the
+// route.
 TEST_F(VerticalProfile, ATurnOnTheClimbMovesTheTopOfClimbOnByWhatItCuts) {
   write_meridian_route();
   compute_vertical_profile(fmc);
@@ -118,9 +118,8 @@ TEST_F(VerticalProfile, ATurnOnTheClimbMovesTheTopOfClimbOnByWhatItCuts) {
   recompute_legs(fmc);
   compute_vertical_profile(fmc);
   const double at_f2 = plan().path_altitude[2];
-  ASSERT_GT(at_f2, 0);
-  ASSERT_LT(at_f2, 10000);
-  const double tas = aero::tas_of_cas(aero::air_at(at_f2), 250);
+  ASSERT_GT(at_f2, 11000) << "above the limit's altitude, at the climb speed (no climb Mach here)";
+  const double tas = aero::tas_of_cas(aero::air_at(at_f2), fd().clbspd);
   const double turn = std::fabs(aero::angle_difference(plan().course[3], plan().course[2]));
   ASSERT_NEAR(turn, 90, 0.5);
   const double cut = aero::turn_cut_nm(tas, turn, plan().cum_distance[3] - plan().cum_distance[2]);
