@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "aero/climb.h"
 #include "aero/earth.h"
@@ -70,6 +72,7 @@ class ClimbIntegration {
       distance_ += (next + ground_speed_) / 7200;
       ground_speed_ = next;
       ++steps_;
+      mark(flown(altitude_));
     }
   }
 
@@ -88,17 +91,28 @@ class ClimbIntegration {
       distance_ += (next + ground_speed_) / 7200;
       ground_speed_ = next;
       ++steps_;
+      mark(speed);
     }
   }
 
   float altitude() const { return altitude_; }
   double distance() const { return distance_; }
   long steps() const { return steps_; }
+  // The true airspeed (kt) where the climb had flown `distance` NM; past its end, the last.
+  double true_airspeed_at(double distance) const {
+    for (const auto& [d, tas] : trail_)
+      if (d >= distance) return tas;
+    return trail_.empty() ? 0 : trail_.back().second;
+  }
 
  private:
+  double true_airspeed_of(float speed) const { return fmc_.perf.models.true_airspeed(speed, runtime::to_int32(altitude_)); }
   double ground_speed(float speed, float course) const {
-    const float tas = fmc_.perf.models.true_airspeed(speed, runtime::to_int32(altitude_));
-    return ground_speed_on_course(wind_speed_, wind_direction_, tas, course);
+    return ground_speed_on_course(wind_speed_, wind_direction_, static_cast<float>(true_airspeed_of(speed)), course);
+  }
+  // Every tenth step's distance and true airspeed, for the turns on the way.
+  void mark(float speed) {
+    if (steps_ % 10 == 0) trail_.emplace_back(distance_, true_airspeed_of(speed));
   }
 
   Fmc& fmc_;
@@ -108,6 +122,7 @@ class ClimbIntegration {
   double distance_ = 0;
   double ground_speed_ = 0;
   long steps_ = 0;
+  std::vector<std::pair<double, double>> trail_;
 };
 
 // Which T/D goes out beside the T/C: in the climb the FMC's own profile's, so a route changed
@@ -132,9 +147,11 @@ void send_top_of_climb(Fmc& fmc, float lat, float lon, DescentPoint descent) {
 
 // The T/C `distance` NM of flight ahead of the aircraft along the route from the gauge module's
 // active point on. A led turn at a point passed on the way covers more of the route than is
-// flown (aero::turn_cut_nm, at `tas` kt): the T/C lies that much further along. Nothing is
-// placed without an active leg or when the route ends first.
-void place_top_of_climb(Fmc& fmc, double distance, double tas) {
+// flown (aero::turn_cut_nm at the true airspeed `tas_at` gives for the distance flown to it):
+// the T/C lies that much further along. Nothing is placed without an active leg or when the
+// route ends first.
+template <class TrueAirspeedAt>
+void place_top_of_climb(Fmc& fmc, double distance, TrueAirspeedAt tas_at) {
   const FlightPlanRecord& plan = fmc.route.flight_plan;
   const std::int32_t active = fmc.core.link.incoming.change.current_point;
   if (active < 1 || active > plan.dest_index || active >= static_cast<std::int32_t>(kPlanPoints)) return;
@@ -150,17 +167,18 @@ void place_top_of_climb(Fmc& fmc, double distance, double tas) {
     lon = plan.longitude[c];
   } else {
     std::size_t i = c;
-    double reached = to_active;
-    while (distance > reached) {
+    double reached = to_active, cuts = 0;
+    while (distance + cuts > reached) {
       if (i >= static_cast<std::size_t>(plan.dest_index)) return;  // the route ends short of the T/C
       const double leg = plan.cum_distance[i + 1] - plan.cum_distance[i];
-      distance += aero::turn_cut_nm(tas, std::fabs(aero::angle_difference(plan.course[i + 1], plan.course[i])), leg);
+      const double turn = std::fabs(aero::angle_difference(plan.course[i + 1], plan.course[i]));
+      cuts += aero::turn_cut_nm(tas_at(reached - cuts), turn, leg);
       reached += leg;
       ++i;
     }
     // On a later leg too from its first point (the course back from its last point is not the
     // leg's course reversed).
-    point_on_leg(plan, i, plan.cum_distance[i] - plan.cum_distance[i - 1] - (reached - distance), lat, lon);
+    point_on_leg(plan, i, plan.cum_distance[i] - plan.cum_distance[i - 1] - (reached - distance - cuts), lat, lon);
   }
   send_top_of_climb(fmc, lat, lon, DescentPoint::Own);
 }
@@ -222,12 +240,7 @@ std::string climb_prediction(Fmc& fmc, std::int16_t target_point) {
   minutes += climb.steps() / 60.0;
   const std::string text = time_of_day_text(sim.hour, sim.minute + minutes) + " Z / " +
                            format_entry_number(distance, "#.0") + " NM";
-  if (to_cruise) {
-    // The turns on the way are flown between the present true airspeed and the one at the T/C.
-    const float top_speed = page_mach > 0 ? scheduled_climb_speed(page_speed, page_mach, target) : page_speed;
-    const double top_tas = fmc.perf.models.true_airspeed(top_speed, runtime::to_int32(target));
-    place_top_of_climb(fmc, distance, (sim.tas + top_tas) / 2);
-  }
+  if (to_cruise) place_top_of_climb(fmc, distance, [&](double flown) { return climb.true_airspeed_at(flown); });
   return text;
 }
 
