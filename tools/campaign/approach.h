@@ -34,9 +34,12 @@ struct ApproachCase {
 
 // The cases of the stations' ILS runway ends, airport by airport in the file's order: an
 // autoland on every end; on each airport's first end a go-around; on its longest a rejected
-// take-off; where it has two ends or more, a manual approach on its second and a touch-and-go
-// on its last.
+// take-off; at every third airport with two ends or more, a manual approach on its second and
+// a touch-and-go on its last.
 std::vector<ApproachCase> approach_cases(const aero::Stations& stations);
+
+// Why no pilot can fly the case (a localizer the radio cannot tune), or empty.
+std::string not_flyable(const ApproachCase& c);
 
 // A case left out of the suite's list, and why.
 struct ApproachExclusion {
@@ -52,6 +55,8 @@ struct ApproachResult {
   double seconds = 0;  // simulated
   std::vector<Fault> faults;
   std::vector<std::string> log;  // what the flight showed, a line each
+  // Where an invariant does not apply, and why (a runway shorter than the aircraft stops in).
+  std::vector<std::string> notes;
   std::string scenario;
   bool failed() const { return !faults.empty(); }
 };

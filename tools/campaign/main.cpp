@@ -187,7 +187,7 @@ Totals run_jobs(std::size_t count, int jobs, const std::function<JobReport(std::
 int fly_approaches(const fs::path& root, int jobs, bool trace, bool with_excluded, int shard, int shards,
                    const std::vector<std::string>& filters) {
   std::vector<campaign::ApproachCase> cases;
-  std::size_t left_out = 0;
+  std::size_t left_out = 0, not_flown = 0;
   try {
     const aero::Stations stations = aero::read_stations_file(root / "SCENERY" / "stations.txt");
     for (const campaign::ApproachCase& c : campaign::approach_cases(stations)) {
@@ -212,6 +212,16 @@ int fly_approaches(const fs::path& root, int jobs, bool trace, bool with_exclude
       mine.push_back(cases[i]);
     cases = std::move(mine);
   }
+  std::vector<campaign::ApproachCase> flyable;
+  for (const campaign::ApproachCase& c : cases) {
+    if (const std::string why = campaign::not_flyable(c); !why.empty()) {
+      std::cout << c.name() << ": not flown: " << why << "\n";
+      ++not_flown;
+    } else {
+      flyable.push_back(c);
+    }
+  }
+  cases = std::move(flyable);
   if (cases.empty()) return usage("no approach case matches");
   const campaign::FlightOptions options{root, trace};
   try {
@@ -225,7 +235,7 @@ int fly_approaches(const fs::path& root, int jobs, bool trace, bool with_exclude
           return cases[i].name() + ": FAILED, the flight's process ended abnormally (status " + std::to_string(status) + ")\n";
         });
     std::cout << "approach cases " << cases.size() << ", failed " << totals.failed << ", excluded " << left_out
-              << ", simulated hours " << totals.simulated / 3600 << "\n";
+              << ", not flyable " << not_flown << ", simulated hours " << totals.simulated / 3600 << "\n";
     return totals.failed == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     return usage(e.what());

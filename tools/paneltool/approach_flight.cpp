@@ -159,6 +159,11 @@ void Pilot::tune_nav1(double mhz) {
     click("RADN", Action::RadnKnob3Whole);
   for (int i = 0; i < 24 && (static_cast<int>(var(0x368)) & 0xFF) != (bcd & 0xFF); ++i)
     click("RADN", Action::RadnKnob3Fract);
+  if ((static_cast<int>(var(0x368)) & 0xFFFF) != (bcd & 0xFFFF)) {
+    char text[96];
+    std::snprintf(text, sizeof text, "NAV1 cannot be dialled to %.2f MHz (off the radio's 50 kHz channels)", mhz);
+    throw std::runtime_error(text);
+  }
   click("RADN", Action::RadnSwap3);
 }
 
@@ -279,7 +284,7 @@ Landing fly_to_touchdown(simhost::Headless& sim, const IlsRunway& runway, std::c
   return fly_to_ground(sim, runway, limit, each_second, false);
 }
 
-std::vector<std::string> landing_faults(const Landing& l, const IlsRunway& runway) {
+std::vector<std::string> landing_faults(const Landing& l, const IlsRunway& runway, bool stop_checked) {
   std::vector<std::string> faults;
   auto fault = [&](bool bad, const std::string& what) {
     if (bad) faults.push_back(what);
@@ -301,7 +306,7 @@ std::vector<std::string> landing_faults(const Landing& l, const IlsRunway& runwa
   for (std::int32_t mode : l.gpws_alerts) faults.push_back(where + "ground proximity alert of mode " + std::to_string(mode));
   if (!l.rollout) return faults;
   fault(!l.stopped, where + "no stop");
-  if (l.stopped)
+  if (l.stopped && stop_checked)
     fault(l.stop.along_ft < 0 || l.stop.along_ft > runway.length_ft || std::fabs(l.stop.across_ft) > 75,
           where + "stopped " + ft(l.stop.along_ft) + " ft along and " + ft(l.stop.across_ft) + " ft across, off the runway");
   return faults;
@@ -473,7 +478,8 @@ RejectedTakeOff reject_take_off(Pilot& pilot, const IlsRunway& runway, double re
   return r;
 }
 
-std::vector<std::string> rejected_take_off_faults(const RejectedTakeOff& r, const IlsRunway& runway) {
+std::vector<std::string> rejected_take_off_faults(const RejectedTakeOff& r, const IlsRunway& runway,
+                                                  bool stop_checked) {
   std::vector<std::string> faults;
   auto fault = [&](bool bad, const std::string& what) {
     if (bad) faults.push_back(what);
@@ -492,7 +498,7 @@ std::vector<std::string> rejected_take_off_faults(const RejectedTakeOff& r, cons
   fault(r.spoilers <= 8000, "the ground spoilers at " + num(r.spoilers) + ", not deploying");
   fault(r.toga_after, "TOGA still shown with the levers at idle");
   fault(!r.stopped, "no stop within two minutes");
-  fault(r.stopped && (r.stop.along_ft < 0 || r.stop.along_ft > runway.length_ft || std::fabs(r.stop.across_ft) > 75),
+  fault(r.stopped && stop_checked && (r.stop.along_ft < 0 || r.stop.along_ft > runway.length_ft || std::fabs(r.stop.across_ft) > 75),
         "stopped " + num(r.stop.along_ft) + " ft along and " + num(r.stop.across_ft) + " ft across, off the runway of " +
             num(runway.length_ft) + " ft");
   return faults;

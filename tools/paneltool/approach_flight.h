@@ -69,7 +69,8 @@ class Pilot {
   // Both thrust levers, or one (0 or 1), dragged on the pedestal to `value` (-4096..16383).
   void levers(int value);
   void lever(int engine, int value);
-  // NAV1 tuned on the radio panel: the standby frequency dialled, then swapped in.
+  // NAV1 tuned on the radio panel: the standby frequency dialled, then swapped in. Throws
+  // std::runtime_error for a frequency the radio's knobs cannot dial (off its 50 kHz channels).
   void tune_nav1(double mhz);
   // The FCU's windows turned to a value: the selected speed (kt), the heading (degrees), the
   // altitude (ft, to the nearest hundred).
@@ -141,8 +142,9 @@ Landing fly_to_touchdown(simhost::Headless& sim, const IlsRunway& runway, std::c
 // What a landing must be: touched down 300 to 3000 ft past the threshold, within 40 ft of the
 // centre line and 5 degrees of the course, at the runway's elevation within 50 ft, sinking 600
 // ft/min at most; the radio height never stepping more than 50 ft in a second; stopped on the
-// runway (within its length and 75 ft of the centre line). Each fault in words; none: empty.
-std::vector<std::string> landing_faults(const Landing& landing, const IlsRunway& runway);
+// runway (within its length and 75 ft of the centre line; with `stop_checked` false only
+// stopped). Each fault in words; none: empty.
+std::vector<std::string> landing_faults(const Landing& landing, const IlsRunway& runway, bool stop_checked = true);
 
 // Steps the simulator 55 ms at a time until `done` holds; whether it did within `limit`.
 // `each_second` (may be empty) is called every simulated second.
@@ -225,8 +227,9 @@ struct RejectedTakeOff {
 RejectedTakeOff reject_take_off(Pilot& pilot, const IlsRunway& runway, double reject_kt,
                                 const std::function<void()>& each_second = {});
 // Braking at MAX's rate within 1 kt/s, DECEL, the spoilers deploying, TOGA gone, stopped within
-// the runway's length and 75 ft of its centre line.
-std::vector<std::string> rejected_take_off_faults(const RejectedTakeOff& r, const IlsRunway& runway);
+// the runway's length and 75 ft of its centre line (with `stop_checked` false only stopped).
+std::vector<std::string> rejected_take_off_faults(const RejectedTakeOff& r, const IlsRunway& runway,
+                                                  bool stop_checked = true);
 
 // A touch-and-go after the touchdown: the levers forward once the ground spoilers deployed, the
 // stick back at 130 kt, the climb to 420 ft.
