@@ -22,7 +22,9 @@ using paneltool::Landing;
 
 constexpr double kFinalNm = 11, kFinalKt = 160;   // where every approach starts
 constexpr double kGoAroundFt = 200;               // the radio height of the go-around
-constexpr double kCircuitBaseNm = 11;             // the circuit's base turn, short of the threshold
+// The circuit's base turn, short of the threshold: the intercept meets the glide slope from
+// below and the circuit stays clear of fields further out on the extended centre line.
+constexpr double kCircuitBaseNm = 8;
 constexpr double kRejectKt = 110;                 // the rejected take-off's speed
 constexpr double kGroundStepFt = 50;              // the ground's largest change in a second aloft
 constexpr int kManualSpeedKt = 140;               // selected on the manual approach
@@ -48,6 +50,14 @@ const std::vector<ApproachExclusion> kExclusions = {
                          "GPWS terrain closure (landing flaps) on a normal approach"},
     {"go-around LSGC 24", "the same ground: GPWS terrain closure on the second approach and a 51 ft step in a "
                           "second in the go-around's climb"},
+    // EDRZ (3,710 ft in the region's data) lies on EDDR 27's extended centre line 10.8 NM out,
+    // where simhost's ceiling under EDDR's final holds the ground 260-430 ft below EDRZ's
+    // elevation: its glide slope leads to 50 ft over a threshold whose ground is 3,450 ft, the
+    // radio height never comes below 290 ft and the aircraft never touches down.
+    {"autoland EDRZ 3", "EDDR 27's final's ceiling holds EDRZ's runway 260-430 ft below its elevation: no touchdown"},
+    {"autoland EDRZ 21", "EDDR 27's final's ceiling holds EDRZ's runway 260-430 ft below its elevation: no touchdown"},
+    {"go-around EDRZ 3", "EDDR 27's final's ceiling holds EDRZ's runway 260-430 ft below its elevation: the "
+                         "second approach touches down 11,000 ft past the threshold"},
 };
 
 const char* word(ApproachKind k) {
@@ -186,6 +196,12 @@ void fly_go_around(CaseFlight& f, const IlsRunway& r) {
   paneltool::advance_until(f.sim(), [] { return false; }, 30s, watched);
   if (const std::string why = paneltool::circuit_to_the_localizer(f.hands(), r, kCircuitBaseNm, watched); !why.empty())
     return f.fault("the circuit back onto the localizer", why);
+  // The second approach is checked as the first from the glide slope's capture: before it the
+  // circuit meets the beam from below, where the ground proximity's glide slope alert is right
+  // under rising ground.
+  if (!paneltool::advance_until(f.sim(), [&] { return f.flight().glide_slope_captured; }, 5min, watched))
+    return f.fault("the glide slope captured on the second approach", "at " + number(f.height()) + " ft, deviation " +
+                                                                          number(f.sim().get(0x29)));
   f.landing(paneltool::fly_to_stop(f.sim(), r, 20min, f.each_second(r, false)), r);
 }
 
