@@ -52,8 +52,8 @@ const std::vector<ApproachExclusion> kExclusions = {
                           "second in the go-around's climb"},
     // EDRZ (3,710 ft in the region's data) lies on EDDR 27's extended centre line 10.8 NM out,
     // where simhost's ceiling under EDDR's final holds the ground 260-430 ft below EDRZ's
-    // elevation: its glide slope leads to 50 ft over a threshold whose ground is 3,450 ft, the
-    // radio height never comes below 290 ft and the aircraft never touches down.
+    // elevation: its glide slope leads to 50 ft over a runway whose ground lies 3,280-3,450 ft
+    // up, the radio height stays near 300 ft and the aircraft never touches down.
     {"autoland EDRZ 3", "EDDR 27's final's ceiling holds EDRZ's runway 260-430 ft below its elevation: no touchdown"},
     {"autoland EDRZ 21", "EDDR 27's final's ceiling holds EDRZ's runway 260-430 ft below its elevation: no touchdown"},
     {"go-around EDRZ 3", "EDDR 27's final's ceiling holds EDRZ's runway 260-430 ft below its elevation: the "
@@ -126,14 +126,15 @@ class CaseFlight {
 
   // A landing's faults, and its figures in the log.
   void landing(const Landing& l, const IlsRunway& r) {
-    result_.log.push_back("touchdown " + number(l.touchdown.along_ft) + " ft past the threshold, " +
-                          number(l.touchdown.across_ft) + " ft across, heading " + number(l.touchdown_heading_error, 1) +
-                          " off, " + number(l.touchdown_height_ft) + " ft from the elevation, " +
-                          number(l.touchdown_sink_fpm) + " ft/min" +
-                          (l.rollout ? "; stopped " + number(l.stop.along_ft) + " ft along, " + number(l.stop.across_ft) +
-                                           " ft across"
-                                     : std::string()) +
-                          "; ground step at most " + number(l.largest_radio_height_step_ft, 1) + " ft/s");
+    if (l.touched_down) {
+      std::string figures = "touchdown " + number(l.touchdown.along_ft) + " ft past the threshold, " +
+                            number(l.touchdown.across_ft) + " ft across, heading " +
+                            number(l.touchdown_heading_error, 1) + " off, " + number(l.touchdown_height_ft) +
+                            " ft from the elevation, " + number(l.touchdown_sink_fpm) + " ft/min";
+      if (l.stopped)
+        figures += "; stopped " + number(l.stop.along_ft) + " ft along, " + number(l.stop.across_ft) + " ft across";
+      result_.log.push_back(figures + "; ground step at most " + number(l.largest_radio_height_step_ft, 1) + " ft/s");
+    }
     faults("the landing", paneltool::landing_faults(l, r, !l.rollout || stop_checked(r)));
   }
 
