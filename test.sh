@@ -59,4 +59,17 @@ else
   status=1
 fi
 rm -f "$campaign_log"
+# The campaign's approaches: every ILS runway end of the default region landed to a stop by the
+# autoland, a go-around and a second approach at each airport, manual approaches on A/THR,
+# touch-and-goes and rejected take-offs (tools/campaign/approach.h), on the release build as
+# the seeded flights. Only failing cases are printed, with how to fly them again.
+approach_log=$(mktemp)
+if "$release/tools/campaign/campaign" --approaches --jobs "$jobs" >"$approach_log" 2>&1; then
+  tail -n 1 "$approach_log"
+else
+  awk '/^[^ ]/{ f = / FAILED/ } f || /^approach cases / || /^campaign: /' "$approach_log"
+  echo "The campaign's approaches failed." >&2
+  status=1
+fi
+rm -f "$approach_log"
 exit "$status"

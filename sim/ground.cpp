@@ -16,8 +16,10 @@ constexpr double kRad = std::numbers::pi / 180.0;
 constexpr double kSoftNm = 0.001;
 // The ceiling under an ILS final: half the glide path's height over the runway out to kFinalNm
 // from the glide slope's antenna (10 NM from the threshold and the antenna's distance past it),
-// rising by kCeilingRise ft a NM beyond it, behind the antenna and more than kFinalHalfWidthNm
-// beside the final.
+// rising by kCeilingRise ft a NM beyond it, behind the localizer's antenna (past the runway's far
+// end) and more than kFinalHalfWidthNm beside the final. Between the two antennas (over the
+// runway and beside it, where a parallel runway's final may pass) it rises gently as it does
+// along the final, so that it puts no steep ground under a neighbouring final.
 constexpr double kFinalNm = 10.5, kFinalHalfWidthNm = 1.5, kCeilingRise = 800.0, kCeilingShare = 0.5;
 
 double square(double x) { return x * x; }
@@ -59,9 +61,13 @@ double final_ceiling(const Plane& plane, const aero::RadioStation& l) {
   const double out_x = -std::sin(l.course * kRad), out_y = -std::cos(l.course * kRad);
   const double along = x * out_x + y * out_y;
   const double across = std::fabs(x * out_y - y * out_x);
+  // How far behind the glide slope's antenna the localizer's stands.
+  const double runway = std::max(0.0, (plane.east({l.lat, l.lon}) - plane.east({l.gs_lat, l.gs_lon})) * -out_x +
+                                          (plane.north({l.lat, l.lon}) - plane.north({l.gs_lat, l.gs_lon})) * -out_y);
+  const double behind = std::max(0.0, -along);
   const double path_per_nm = std::tan(l.gs_angle * kRad) * aero::kFeetPerNm;
-  return l.elevation_ft + kCeilingShare * path_per_nm * std::clamp(along, 0.0, kFinalNm) +
-         kCeilingRise * (std::max(0.0, along - kFinalNm) + std::max(0.0, -along) +
+  return l.elevation_ft + kCeilingShare * path_per_nm * (std::clamp(along, 0.0, kFinalNm) + std::min(behind, runway)) +
+         kCeilingRise * (std::max(0.0, along - kFinalNm) + std::max(0.0, behind - runway) +
                          std::max(0.0, across - kFinalHalfWidthNm));
 }
 

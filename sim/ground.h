@@ -8,9 +8,10 @@
 // between two airports it runs from one elevation to the other evenly. Sea level weighs as an
 // airport kSeaLevelNm away would: away from every airport the ground falls gently to it.
 // Under an ILS final, within 10 NM of the threshold, the ground never rises above half the glide
-// path's height over the runway (beyond that, behind the glide slope's antenna and beside the
-// final the ceiling rises steeply, without a step), so that a neighbouring high field cannot put
-// ground on the approach path.
+// path's height over the runway (beyond that, past the runway's far end and beside the final
+// the ceiling rises steeply, without a step; over the runway gently, as along the final), so
+// that a neighbouring high field cannot put ground on the approach path, nor one final's
+// ceiling steep ground under a parallel runway's final.
 
 #include "aero/earth.h"
 #include "aero/stations.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "aero/earth.h"
 #include "aero/stations.h"
@@ -139,6 +140,39 @@ TEST_F(Ground, AHighFieldBesideAnIlsFinalStaysBelowItsGlidePath) {
     previous = g;
   }
   EXPECT_LT(steepest, 1000) << "ft a NM at most along the final";
+}
+
+// Parallel runways with staggered thresholds (the left one's 1.6 NM beyond the right one's, 0.75
+// NM beside it) and a higher field 8 NM away lifting the ground between them: on the right
+// runway's final, where it passes abeam the left one's glide slope antenna, the left final's
+// ceiling puts no steep ground under it.
+TEST_F(Ground, AParallelFinalsCeilingPutsNoSteepGroundUnderTheOther) {
+  constexpr double kCourse = 270;
+  const aero::LatLon right_threshold{50.0, 0.0};
+  const aero::LatLon left_threshold =
+      aero::destination(aero::destination(right_threshold, 90, 1.6), 180, 0.75);
+  aero::Stations s;
+  s.airports.push_back({"LOWA", 50.0, 0.0, 0,
+                        {{"27R", right_threshold.lat, right_threshold.lon, kCourse, 10000, 0},
+                         {"27L", left_threshold.lat, left_threshold.lon, kCourse, 13000, 0}}});
+  const aero::LatLon hill = aero::destination(right_threshold, 180, 8);
+  s.airports.push_back({"HILL", hill.lat, hill.lon, 1000, {}});
+  for (const auto& [ident, threshold, length] : {std::tuple{"IRR", right_threshold, 10000.0},
+                                                 std::tuple{"ILL", left_threshold, 13000.0}})
+    s.radios.push_back(pellwick::testing::ils_localizer(ident, threshold, kCourse, length, 0, 110.1));
+  std::ostringstream file;
+  aero::write_stations(file, s);
+  testkit::write_file(root / "SCENERY/stations.txt", file.str());
+  auto sim = start("start air 50.5 -0.5 4000 270 160\nengines running\n");
+  const Aircraft& a = sim->host().aircraft;
+  double previous = 0, steepest = 0, steepest_at = 0;
+  for (double nm = 0.0; nm <= 10; nm += 0.01) {
+    const aero::LatLon at = aero::destination(right_threshold, 90, nm);
+    const double g = ground_elevation(a, at.lat, at.lon);
+    if (nm > 0 && std::fabs(g - previous) / 0.01 > steepest) steepest = std::fabs(g - previous) / 0.01, steepest_at = nm;
+    previous = g;
+  }
+  EXPECT_LT(steepest, 300) << "ft a NM at most along the final, the steepest " << steepest_at << " NM out";
 }
 
 // An air start without an airport named takes the ground there: 2 NM beyond HIGA's runway about

@@ -15,6 +15,7 @@
 #include "aero/earth.h"
 #include "aero/stations.h"
 #include "aero/units.h"
+#include "gauges/testing/egll_ils.h"
 #include "platform/fsuipc/client.h"
 #include "sim/headless.h"
 #include "sim/model_frame.h"
@@ -537,6 +538,56 @@ TEST_F(ModelFlight, OfTwoLocalizersOnOneFrequencyTheRunwayApproachedIsReceived) 
     sim->advance(55ms);
     EXPECT_EQ(sim->variables().text(0x2F), c.received) << c.from_threshold_nm << " NM, heading " << c.heading;
     if (std::string(c.received) == "ILL") EXPECT_LT(std::fabs(sim->get(0x28)), 20) << "on its course";
+  }
+}
+
+// Two runways of one airport with localizers on one frequency, the second's antenna the nearer
+// from either final: parallel (730 ft apart, the second 3,000 ft further on and shorter), and
+// converging (4 degrees apart, the second's line crossing the first's final 1.3 NM out). On
+// each final, far out, short of the threshold and (converging) just past the crossing 100 ft
+// toward the other line, NAV1 receives the localizer of the runway approached, centred.
+TEST_F(ModelFlight, OfLocalizersOnOneFrequencyAtOneAirportTheRunwayApproachedIsReceived) {
+  constexpr double kCourse = 225.0;
+  const aero::LatLon first_threshold{50.6477, 5.4605};
+  struct Geometry {
+    const char* what;
+    aero::LatLon second_threshold;
+    double second_course;
+  };
+  const aero::LatLon crossing = aero::destination(first_threshold, kCourse + 180, 1.3);
+  const Geometry geometries[] = {
+      {"parallel",
+       aero::destination(aero::destination(first_threshold, kCourse, 3000 / aero::kFeetPerNm), kCourse + 90,
+                         730 / aero::kFeetPerNm),
+       kCourse},
+      {"converging", aero::destination(crossing, kCourse + 4, 1.3 + 500 / aero::kFeetPerNm), kCourse + 4},
+  };
+  for (const Geometry& g : geometries) {
+    aero::Stations s;
+    s.airports.push_back({"EBXX", 50.6381, 5.4431, 645, {}});
+    s.radios.push_back(pellwick::testing::ils_localizer("IFS", first_threshold, kCourse, 10789, 645, 109.35));
+    s.radios.push_back(pellwick::testing::ils_localizer("ISC", g.second_threshold, g.second_course, 7662, 645, 109.35));
+    std::ostringstream file;
+    aero::write_stations(file, s);
+    testkit::write_file(root / "SCENERY/stations.txt", file.str());
+    const struct {
+      const char* runway;
+      double out_nm, beside_ft;  // beside: toward the other runway's line
+    } cases[] = {{"IFS", 8, 0}, {"IFS", 1, 0}, {"IFS", 0.9, 100}, {"ISC", 8, 0}, {"ISC", 1, 0}};
+    for (const auto& c : cases) {
+      const bool first = std::string(c.runway) == "IFS";
+      const double course = first ? kCourse : g.second_course;
+      const aero::LatLon on_line = aero::destination(first ? first_threshold : g.second_threshold, course + 180, c.out_nm);
+      const aero::LatLon at = aero::destination(on_line, course + 90, c.beside_ft / aero::kFeetPerNm);
+      std::ostringstream scenario;
+      scenario.precision(10);
+      scenario << "start air " << at.lat << ' ' << at.lon << " 2000 " << course << " 140 EBXX\nnav1 109.35\n";
+      auto sim = start(scenario.str());
+      sim->advance(55ms);
+      EXPECT_EQ(sim->variables().text(0x2F), c.runway) << g.what << ", " << c.out_nm << " NM out";
+      if (c.beside_ft == 0)
+        EXPECT_LT(std::fabs(sim->get(0x28)), 10) << g.what << ", " << c.runway << " " << c.out_nm << " NM out: on its course";
+    }
   }
 }
 

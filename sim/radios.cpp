@@ -30,6 +30,8 @@ double deviation(double degrees, double full_scale) { return std::clamp(degrees 
 
 // Where a needle parks without a station: 90 degrees right of the nose.
 constexpr double kParkedBearing = 90.0;
+// Localizers whose antennas stand closer than this (NM) serve runways of one airport.
+constexpr double kSameFieldNm = 3.0;
 
 struct NavRows {
   int frequency, signal, ident, dme, bearing, flags;
@@ -95,7 +97,7 @@ const aero::RadioStation* show_nav(Host& host, const NavRows& rows, bool first, 
 const aero::RadioStation* received_station(const aero::Stations& stations, double frequency, bool ndb,
                                            aero::LatLon here, double height_ft, double heading) {
   const aero::RadioStation* best = nullptr;
-  double best_nm = 0;
+  double best_nm = 0, best_misfit = 0;
   bool best_ahead = false;
   for (const aero::RadioStation& s : stations.radios) {
     if ((s.kind == aero::StationKind::ndb) != ndb || std::fabs(s.frequency - frequency) > 0.004) continue;
@@ -103,14 +105,22 @@ const aero::RadioStation* received_station(const aero::Stations& stations, doubl
     if (nm > range_nm(s, height_ft)) continue;
     // A localizer is received in front of its antenna only, within 35 degrees of its course.
     const bool localizer = s.kind == aero::StationKind::localizer;
-    if (localizer && std::fabs(aero::angle_difference(aero::course_to(here, {s.lat, s.lon}), s.course)) > 35.0)
-      continue;
+    const double off_course = localizer ? std::fabs(aero::angle_difference(aero::course_to(here, {s.lat, s.lon}), s.course)) : 0;
+    if (off_course > 35.0) continue;
     // Of the localizers of one frequency (the two ends of a runway) the one whose front course
     // the aircraft flies is received: over the runway, past the far end's antenna, the
-    // opposite end's localizer is as near, but its course points behind the aircraft.
-    const bool ahead = localizer && !std::isnan(heading) && std::fabs(aero::angle_difference(s.course, heading)) < 90.0;
-    if (best == nullptr || (ahead && !best_ahead) || (ahead == best_ahead && nm < best_nm))
-      best = &s, best_nm = nm, best_ahead = ahead;
+    // opposite end's localizer is as near, but its course points behind the aircraft. Of two
+    // whose front courses it flies at one airport (parallel or converging runways), the one
+    // whose course line it is on and whose course it heads: the runway it approaches, whichever
+    // antenna is nearer.
+    const double heading_off = std::isnan(heading) ? 0.0 : std::fabs(aero::angle_difference(s.course, heading));
+    const bool ahead = localizer && !std::isnan(heading) && heading_off < 90.0;
+    const double misfit = off_course + heading_off;
+    const bool same_field = best != nullptr && ahead && best_ahead &&
+                            aero::distance_nm({s.lat, s.lon}, {best->lat, best->lon}) < kSameFieldNm;
+    const bool better = best == nullptr || (ahead && !best_ahead) ||
+                        (ahead == best_ahead && (same_field ? misfit < best_misfit : nm < best_nm));
+    if (better) best = &s, best_nm = nm, best_ahead = ahead, best_misfit = misfit;
   }
   return best;
 }

@@ -67,19 +67,11 @@ struct RegionRoot {
 // picture is looked at unless a test asks for one), the pilot's hands.
 class Cockpit : private RegionRoot, public paneltool::FixtureFlight {
  public:
-  explicit Cockpit(const std::string& scenario) : FixtureFlight(RegionRoot::folder.path(), scenario), pilot(sim()) {
+  explicit Cockpit(const std::string& scenario)
+      : FixtureFlight(RegionRoot::folder.path(), scenario), pilot(sim()), stick(sim()) {
     sim().panels()->set_draw_each_frame(false);
     sim().gauges().set_drawing(false);
-    controls_ = sim().add_companion([this] { hold_stick(); });
     sim().advance(1s);
-  }
-  ~Cockpit() { sim().remove_companion(controls_); }
-  // The stick (nose up and right positive, -1..1), held until moved again; nothing held while
-  // the stick is free (the autopilot flies).
-  void stick(double elevator, double aileron = 0) {
-    stick_held_ = true;
-    elevator_ = static_cast<std::int16_t>(std::lround(std::clamp(elevator, -1.0, 1.0) * 16383));
-    aileron_ = static_cast<std::int16_t>(std::lround(std::clamp(aileron, -1.0, 1.0) * 16383));
   }
   const simhost::Flight& flight() { return sim().host().aircraft.model.flight(); }
   double var(std::int32_t id) { return sim().get(id); }
@@ -92,20 +84,8 @@ class Cockpit : private RegionRoot, public paneltool::FixtureFlight {
   // The FMA's thrust column says TOGA: the PFD's word, from the simulator's TO/GA mode.
   bool fma_toga() { return module().acdata->toga_active; }
   Pilot pilot;
-
- private:
-  void hold_stick() {
-    if (!stick_held_) return;
-    auto& space = sim().host().offsets;
-    namespace offsets = platform::fsuipc::offsets;
-    space.set(offsets::kElevatorInput.at, elevator_);
-    space.set(offsets::kAileronInput.at, aileron_);
-    space.set(offsets::kElevatorAxis.at, elevator_);
-    space.set(offsets::kAileronAxis.at, aileron_);
-  }
-  int controls_ = 0;
-  bool stick_held_ = false;
-  std::int16_t elevator_ = 0, aileron_ = 0;
+  // The stick, held until moved again; nothing held while it is free (the autopilot flies).
+  paneltool::Stick stick;
 };
 
 std::string faults_text(const std::vector<std::string>& faults) {
@@ -128,6 +108,49 @@ void expect_landed(Cockpit& c, const IlsRunway& r, std::chrono::seconds limit) {
   const Landing landing = paneltool::fly_to_stop(c.sim(), r, limit);
   print_landing(r, landing);
   EXPECT_EQ(faults_text(paneltool::landing_faults(landing, r)), "");
+}
+
+// The ILS runway ends of a station file: an end has the localizer on its line just beyond its far
+// end and the glide slope beside it; a localizer further along the line, a glide slope elsewhere
+// or a strip beside the runway (a few hundred feet off the localizer's line) gets none.
+TEST(IlsRunways, ALocalizerServesTheRunwayOnWhoseLineItStands) {
+  const aero::LatLon threshold{50.0, 7.0};
+  const double course = 90, length = 8000;
+  const auto along = [&](aero::LatLon from, double ft) { return aero::destination(from, course, ft / 6076.12); };
+  const auto beside = [&](aero::LatLon from, double ft) { return aero::destination(from, course + 90, ft / 6076.12); };
+  struct Case {
+    const char* what;
+    double localizer_beyond_end_ft, glide_slope_along_ft, strip_beside_ft;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the localizer 1,000 ft beyond the end", 1000, 1000, 0, {"09"}},
+      {"a strip 250 ft beside the runway", 1000, 1000, 250, {"09"}},
+      {"the localizer 60 NM along the line", 60 * 6076.12, 1000, 0, {}},
+      {"the glide slope 3 NM before the threshold", 1000, -3 * 6076.12, 0, {}},
+  };
+  for (const Case& c : cases) {
+    aero::Stations stations;
+    aero::StationAirport airport{"XTST", threshold.lat, threshold.lon, 300, {}};
+    airport.runways.push_back({"09", threshold.lat, threshold.lon, course, length, 300});
+    if (c.strip_beside_ft > 0) {
+      const aero::LatLon strip = along(beside(threshold, c.strip_beside_ft), 500);
+      airport.runways.push_back({"09L", strip.lat, strip.lon, course, 3000, 300});
+    }
+    stations.airports.push_back(airport);
+    aero::RadioStation localizer;
+    localizer.kind = aero::StationKind::localizer;
+    localizer.ident = "ITST";
+    const aero::LatLon antenna = along(threshold, length + c.localizer_beyond_end_ft);
+    const aero::LatLon glide_slope = beside(along(threshold, c.glide_slope_along_ft), 400);
+    localizer.lat = antenna.lat, localizer.lon = antenna.lon;
+    localizer.frequency = 110.3, localizer.course = course;
+    localizer.gs_lat = glide_slope.lat, localizer.gs_lon = glide_slope.lon, localizer.gs_angle = 3;
+    stations.radios.push_back(localizer);
+    std::vector<std::string> found;
+    for (const IlsRunway& r : paneltool::ils_runways(stations)) found.push_back(r.ident);
+    EXPECT_EQ(found, c.expected) << c.what;
+  }
 }
 
 // The autoland to a stop on the centre line: on both of Heathrow's runways from the east, each of
@@ -156,28 +179,12 @@ TEST(RegionApproach, AGoAroundWithAp1InApprThenASecondApproach) {
   ASSERT_TRUE(c.advance_until([&] { return c.height() < 200; }, 10min)) << "down the glide slope";
   ASSERT_EQ(c.state().aplt_HMode, 4) << "APPR";
   ASSERT_EQ(c.state().aplt_AP1, 0) << "AP1";
-  const float go_around_n1 = c.panel().max_ga_1;
-  c.pilot.click("TOGA", Action::TogaButton);
-  double n1_at = -1, climbing_at = -1, lowest = c.height(), most_n1 = 0;
-  bool toga_shown = false;
-  for (int step = 0; step < 20000 / 55; ++step) {
-    c.sim().advance(55ms);
-    const double t = (step + 1) * 0.055;
-    most_n1 = std::max(most_n1, c.n1());
-    if (n1_at < 0 && c.n1() >= go_around_n1 - 1.0) n1_at = t;
-    if (climbing_at < 0 && c.vs_fpm() > 0) climbing_at = t;
-    lowest = std::min(lowest, c.height());
-    toga_shown = toga_shown || c.fma_toga();
-  }
-  std::cout << "go-around: N1 " << go_around_n1 << " after " << n1_at << " s (at most " << most_n1 << "), climbing after "
-            << climbing_at << " s, lowest " << lowest << " ft, FMA TOGA " << toga_shown << ", modes "
-            << c.state().aplt_HMode << "/" << c.state().aplt_VMode << "\n";
-  EXPECT_GE(n1_at, 0) << "the go-around N1; at most " << most_n1;
-  EXPECT_LE(n1_at, 8) << "within 8 s";
-  EXPECT_GE(climbing_at, 0);
-  EXPECT_LE(climbing_at, 5) << "climbing within 5 s";
-  EXPECT_GT(lowest, 50) << "no ground contact";
-  EXPECT_TRUE(toga_shown) << "the FMA's TOGA";
+  const paneltool::GoAround g = paneltool::go_around(c.pilot, 20s);
+  std::cout << "go-around: N1 " << g.go_around_n1 << " after " << g.n1_after_s << " s (at most " << g.most_n1
+            << "), climbing after " << g.climbing_after_s << " s, lowest " << g.lowest_ft << " ft, FMA TOGA "
+            << g.toga_shown << ", modes " << c.state().aplt_HMode << "/" << c.state().aplt_VMode << "\n";
+  EXPECT_EQ(faults_text(paneltool::go_around_faults(g)), "");
+  EXPECT_GT(g.lowest_ft, 50) << "no ground contact";
   EXPECT_EQ(c.var(0x70), 0) << "the approach hold ended";
   EXPECT_EQ(c.state().aplt_HMode, 0) << "HDG";
   // Level at the FCU altitude.
@@ -186,17 +193,7 @@ TEST(RegionApproach, AGoAroundWithAp1InApprThenASecondApproach) {
   EXPECT_NEAR(c.flight().altitude_ft, 3000, 150) << "levelled at the FCU altitude";
   EXPECT_EQ(c.var(0x7C), 0) << "TO/GA ended with the capture";
   // The circuit: the down wind south of the runway, a base 11 NM out, an intercept.
-  const auto east_of_threshold = [&] { return -paneltool::runway_place(r, {c.lat(), c.lon()}).along_ft / 6076.12; };
-  c.pilot.select_heading(180);
-  ASSERT_TRUE(c.advance_until([&] { return std::fabs(aero::angle_difference(c.flight().heading, 180)) < 10; }, 3min));
-  c.pilot.select_heading(90);
-  ASSERT_TRUE(c.advance_until([&] { return east_of_threshold() > 11; }, 15min)) << east_of_threshold();
-  c.pilot.select_heading(0);
-  ASSERT_TRUE(c.advance_until([&] { return std::fabs(aero::angle_difference(c.flight().heading, 0)) < 10; }, 3min));
-  c.pilot.select_heading(300);
-  ASSERT_TRUE(c.advance_until([&] { return c.var(0x31) != 0 && std::fabs(c.var(0x28)) < 100; }, 10min))
-      << "the localizer alive";
-  c.pilot.click("APLT", Action::ApltAppr);
+  EXPECT_EQ(paneltool::circuit_to_the_localizer(c.pilot, r, 11), "");
   expect_landed(c, r, 20min);
 }
 
@@ -227,26 +224,12 @@ TEST(RegionApproach, AManualApproachOnTheAutothrustHoldsTheSelectedSpeed) {
   const IlsRunway r = region_runway("EGLL", "27L");
   Cockpit c(paneltool::final_scenario(r, 9, 150));
   paneltool::set_up_ils_approach(c.pilot, r, {});
-  c.pilot.click("APLT", Action::ApltAppr);  // APPR off: no autopilot flies
-  c.pilot.click("APLT", Action::ApltAp1);
+  paneltool::leave_autopilot(c.pilot);  // APPR off: no autopilot flies
   ASSERT_NE(c.state().aplt_AP1, 0);
   ASSERT_EQ(c.var(0x67), 0) << "the autopilot off";
-  // The pilot: the glide slope's needle gives the descent, the localizer's the heading; the stick
-  // moves the pitch and the bank toward them.
-  double elevator = 0;
-  const auto fly_needles = [&] {
-    const double gs_dev_deg = c.var(0x29) / 127.0 * 0.7;  // negative below the path
-    const double loc_dev_deg = c.var(0x28) / 127.0 * 2.5;  // positive with the course to the right
-    const double range_ft = std::max(aero::distance_nm({c.lat(), c.lon()}, r.glide_slope) * 6076.12, 500.0);
-    const double path_fpm = -c.flight().ground_speed_kt * 101.27 * std::tan(3.0 * 3.14159265 / 180);
-    double wanted_fpm = std::clamp(path_fpm - 3.0 * gs_dev_deg * 3.14159265 / 180 * range_ft, -1500.0, 300.0);
-    // The flare: the sink eased with the height.
-    if (c.height() < 40) wanted_fpm = std::max(wanted_fpm, -(150.0 + 15.0 * c.height()));
-    elevator = std::clamp(elevator + (wanted_fpm - c.vs_fpm()) * 0.00002, -1.0, 1.0);
-    const double wanted_heading = r.course + std::clamp(8.0 * loc_dev_deg, -25.0, 25.0);
-    const double wanted_bank = std::clamp(aero::angle_difference(wanted_heading, c.flight().heading) * 1.5, -20.0, 20.0);
-    c.stick(elevator, std::clamp((wanted_bank - c.flight().bank) / 10.0, -1.0, 1.0));
-  };
+  // The pilot's hands follow the needles.
+  paneltool::NeedleFlying hands(c.sim(), r, c.stick);
+  const auto fly_needles = [&] { hands.step(); };
   double slowest = 1e9, fastest = 0;
   ASSERT_TRUE(c.advance_until(
       [&] {
@@ -270,10 +253,7 @@ TEST(RegionApproach, AManualApproachOnTheAutothrustHoldsTheSelectedSpeed) {
       2min));
   c.pilot.levers(0);
   // On the ground the nose lowered, the stick forward.
-  int flown = c.sim().add_companion([&] {
-    if (c.on_ground()) c.stick(-0.6, 0);
-    else fly_needles();
-  });
+  int flown = c.sim().add_companion(fly_needles);
   const Landing landing = paneltool::fly_to_stop(c.sim(), r, 3min);
   c.sim().remove_companion(flown);
   print_landing(r, landing);
@@ -288,29 +268,10 @@ TEST(RegionApproach, AManualApproachOnTheAutothrustHoldsTheSelectedSpeed) {
 TEST(RegionGround, ARejectedTakeOffAt110KtWithMax) {
   const IlsRunway r = region_runway("EGLL", "27R");
   Cockpit c("start runway EGLL 27R\nengines running\n");
-  c.pilot.click("ABRK", Action::AbrkMax);
-  c.pilot.click("APED", Action::ApedSpeedBrakeArm);
-  c.pilot.click("APED", Action::ApedFlapDown);
-  c.pilot.click("TOGA", Action::TogaButton);
-  c.pilot.click("APED", Action::ApedParkingBrake);
-  c.pilot.levers(16383);
-  ASSERT_TRUE(c.advance_until([&] { return c.ias() >= 110; }, 2min)) << "the take-off roll";
-  ASSERT_TRUE(c.fma_toga()) << "TOGA in the roll";
-  ASSERT_EQ(c.var(0x2E7), 0) << "MAX on the ground";
-  c.pilot.levers(0);
-  c.sim().advance(1s);
-  const double from = c.ias();
-  c.sim().advance(2s);
-  const double decel = (from - c.ias()) / 2;
-  EXPECT_NEAR(decel, simhost::kAutobrakeMax, 1.0) << "kt/s, MAX's rate";
-  EXPECT_EQ(c.var(0x142), 1) << "DECEL";
-  EXPECT_GT(c.var(0x146), 8000) << "the ground spoilers deploying";
-  EXPECT_FALSE(c.fma_toga()) << "TOGA gone with the levers at idle";
-  ASSERT_TRUE(c.advance_until([&] { return c.var(simhost::var::ground_speed) < 0.2; }, 2min)) << "stopped";
-  const paneltool::RunwayPlace stop = paneltool::runway_place(r, {c.lat(), c.lon()});
-  EXPECT_GT(stop.along_ft, 0);
-  EXPECT_LT(stop.along_ft, r.length_ft) << "within the runway";
-  EXPECT_LT(std::fabs(stop.across_ft), 75);
+  const paneltool::RejectedTakeOff rto = paneltool::reject_take_off(c.pilot, r, 110);
+  std::cout << "rejected take-off: " << rto.decel_kt_s << " kt/s, DECEL " << rto.decel_light << ", spoilers "
+            << rto.spoilers << ", stopped " << rto.stop.along_ft << " ft along, " << rto.stop.across_ft << " ft across\n";
+  EXPECT_EQ(faults_text(paneltool::rejected_take_off_faults(rto, r)), "");
 }
 
 // The take-off's TO/GA in either order on Heathrow's 27R: the button and at once the levers into
@@ -351,21 +312,8 @@ TEST(RegionGround, ATouchAndGoStowsTheGroundSpoilers) {
   Cockpit c(paneltool::final_scenario(r, 9, 150));
   paneltool::set_up_ils_approach(c.pilot, r, {});
   ASSERT_TRUE(c.advance_until([&] { return c.on_ground(); }, 10min));
-  ASSERT_TRUE(c.advance_until([&] { return c.var(0x146) > 16000; }, 5s)) << "the ground spoilers deployed";
-  c.pilot.levers(16383);
-  c.sim().advance(1500ms);
-  EXPECT_EQ(c.var(0x146), 0) << "stowed with the levers forward";
-  ASSERT_TRUE(c.advance_until([&] { return c.ias() > 130; }, 1min));
-  c.stick(1.0);
-  double most_spoilers = 0;
-  ASSERT_TRUE(c.advance_until(
-      [&] {
-        most_spoilers = std::max(most_spoilers, c.var(0x146));
-        return c.height() > 420;
-      },
-      2min))
-      << "the climb";
-  EXPECT_EQ(most_spoilers, 0) << "stowed into the climb";
+  const paneltool::TouchAndGo t = paneltool::touch_and_go(c.pilot, c.stick);
+  EXPECT_EQ(faults_text(paneltool::touch_and_go_faults(t)), "");
 }
 
 // REV on the engine display: engine 2's lever alone in reverse on the ground shows it; a lever
