@@ -296,11 +296,12 @@ void exec_crz(Fmc& fmc) {
 }
 
 void crz_follow_fcu_step(Fmc& fmc) {
-  const fmlink::FM_Performance& gauge = fmc.core.link.incoming.perf;
+  fmlink::FM_Performance& gauge = fmc.core.link.incoming.perf;
   auto& data = fmc.perf.flight_data;
   if (gauge.step_trigger != 1 || std::abs(gauge.step_altitude - data.crz_altitude) <= 100) return;
   if (!flyable_cruise_altitude(gauge.step_altitude, data.trip_altitude)) {
     reject(fmc, FmcMessage::UnableCrzAltitude);
+    gauge.step_trigger = 0;  // as sent: refused once, not again at every tick until the next read
     send(fmc, fmlink::perf::step_trigger, 0);
     send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
     return;

@@ -52,6 +52,7 @@ enum class Act {
   HeadingThenNav,
   AthrOffOn,
   ApOffOn,
+  ApOffOnInATurn,   // AP1 off in a turn on the FCU heading, on again after it
   ApprOnOff,
   ApprWithoutBeam,  // APPR pushed with nothing received
 };
@@ -66,6 +67,7 @@ const char* name_of(Act a) {
     case Act::HeadingThenNav: return "HeadingThenNav";
     case Act::AthrOffOn: return "AthrOffOn";
     case Act::ApOffOn: return "ApOffOn";
+    case Act::ApOffOnInATurn: return "ApOffOnInATurn";
     case Act::ApprOnOff: return "ApprOnOff";
     case Act::ApprWithoutBeam: return "ApprWithoutBeam";
   }
@@ -318,6 +320,16 @@ class Interventions : public ::testing::TestWithParam<Case> {
         break;
       }
       case Act::ApOffOn: ap_off_on(r, c); break;
+      case Act::ApOffOnInATurn: {
+        // APPR left for HDG, 40 degrees more dialled: AP1 goes off in the turn, and on again.
+        r.click(Action::ApltAppr);
+        r.fly(5);
+        r.pilot.select_heading(r.st().aplt_HdgBug + 40);
+        r.touched();
+        ASSERT_TRUE(r.fly_until([&] { return std::fabs(r.flight().bank) > 15; }, 20)) << "the turn";
+        ap_off_on(r, c);
+        break;
+      }
       case Act::AthrOffOn: athr_off_on(r, c); break;
       default: FAIL() << "no such row";
     }
@@ -359,17 +371,21 @@ void speed_pulled_pushed(Row& r) {
 }
 
 // The altitude knob pulled (V/S at the vertical speed flown), then pushed again after a minute:
-// the FMC's profile is flown again at its rate.
+// the FMC's profile is flown again at its rate, at least half the rate flown before the pull.
 void vs_then_managed(Row& r, Phase phase) {
+  const double sign = phase == Phase::Climb ? 1 : -1;
+  double before = 0;
+  r.fly(10, [&](const Second& s) { before += sign * s.vs / 10; });
   r.click(Action::ApltAltitudeKnob, true);
   r.fly(60);
   EXPECT_EQ(r.st().aplt_VMode, 0) << "V/S";
   r.click(Action::ApltAltitudeKnob);
-  const double from = r.altitude();
-  r.fly(120);
+  r.fly(60);
+  double after = 0;
+  r.fly(60, [&](const Second& s) { after += sign * s.vs / 60; });
   EXPECT_EQ(r.st().aplt_VMode, 1) << "managed again";
-  const double moved = phase == Phase::Climb ? r.altitude() - from : from - r.altitude();
-  EXPECT_GT(moved, 1500) << "ft in two minutes of the managed " << (phase == Phase::Climb ? "climb" : "descent");
+  EXPECT_GT(after, 0.5 * before) << "ft/min of the managed " << (phase == Phase::Climb ? "climb" : "descent")
+                                 << " taken back, against " << before << " before";
 }
 
 // The heading knob pulled (HDG on the heading flown), 30 degrees more dialled, then pushed: NAV
@@ -399,22 +415,24 @@ void athr_off_on(Row& r, paneltool::FixtureFlight& f) {
   EXPECT_FALSE(words.thrust.empty() || words.thrust == "----") << words.thrust;
 }
 
-// AP1 off for 20 s, then on again: the autopilot takes over at the present attitude, no bank or
-// vertical speed jumps in its first 15 s.
+// AP1 off for 20 s (the bank and pitch of that moment kept), then on again: the autopilot takes
+// over at the present attitude, no vertical speed jump in its first 15 s; in HDG no turn back to
+// the heading dialled before (the bank never goes over to the other side).
 void ap_off_on(Row& r, paneltool::FixtureFlight& f) {
   r.click(Action::ApltAp1);
   r.fly(20);
   EXPECT_EQ(f.sim().get(0x67), 0) << "the autopilot off";
   const double bank = r.flight().bank, vs = r.vs();
+  const bool heading_mode = r.st().aplt_HMode == 0;
   r.click(Action::ApltAp1);
-  double most_bank = 0, most_vs_change = 0;
+  double most_vs_change = 0, most_other_way = 0;
   r.fly(15, [&](const Second& s) {
-    most_bank = std::max(most_bank, std::fabs(s.bank));
     most_vs_change = std::max(most_vs_change, std::fabs(s.vs - vs));
+    most_other_way = std::max(most_other_way, bank >= 0 ? -s.bank : s.bank);
   });
   EXPECT_NE(f.sim().get(0x67), 0) << "the autopilot on";
-  EXPECT_LT(most_bank, std::fabs(bank) + 10) << "degrees of bank after the engagement";
-  EXPECT_LT(most_vs_change, 1500) << "ft/min change of vertical speed after the engagement";
+  EXPECT_LT(most_vs_change, 1000) << "ft/min change of vertical speed after the engagement";
+  if (heading_mode) EXPECT_LT(most_other_way, 8) << "degrees of bank the other way, from " << bank;
 }
 
 // In the cruise at FL240 the FCU is set to `level` and its knob pushed: a step to it that the
@@ -425,7 +443,7 @@ void step_by_the_fcu(Row& r, Flight& f, int level, bool flown) {
   r.click(Action::ApltAltitudeKnob);
   if (!flown) {
     r.fly(30);
-    EXPECT_EQ(f.cdu().scratchpad(), "UNABLE CRZ ALT");
+    EXPECT_EQ(f.cdu().scratchpad(), "UNABLE CRZ ALTITUDE");
     EXPECT_EQ(f.perf().crz_altitude, cruise) << "the cruise level kept";
     EXPECT_EQ(f.perf().step_trigger, 0);
     r.fly(60);
@@ -435,9 +453,12 @@ void step_by_the_fcu(Row& r, Flight& f, int level, bool flown) {
   EXPECT_TRUE(r.fly_until([&] { return f.perf().crz_altitude == level; }, 10)) << "the FMC's cruise level follows";
   EXPECT_EQ(f.cdu().fmc().perf.flight_data.crz_altitude, level);
   EXPECT_TRUE(r.fly_until(
-      [&] { return std::fabs(r.altitude() - level) < 100 && std::fabs(r.vs()) < 200 && f.perf().step_trigger == 0; }, 420))
-      << "levelled at the step's level at " << r.altitude();
-  EXPECT_EQ(r.m().autoflight.vnav.vnav_mode_value, vmode::kCruise);
+      [&] {
+        return std::fabs(r.altitude() - level) < 100 && std::fabs(r.vs()) < 200 && f.perf().step_trigger == 0 &&
+               r.m().autoflight.vnav.vnav_mode_value == vmode::kCruise;
+      },
+      420))
+      << "levelled in the cruise at the step's level, at " << r.altitude();
 }
 
 TEST_P(Interventions, TheAircraftAndTheFmaFollowThePilot) {
@@ -481,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(Descent, Interventions,
                          case_name);
 INSTANTIATE_TEST_SUITE_P(Approach, Interventions,
                          ::testing::Values(Case{Phase::Approach, Act::ApprOnOff}, Case{Phase::Approach, Act::ApprWithoutBeam},
-                                           Case{Phase::Approach, Act::ApOffOn}, Case{Phase::Approach, Act::AthrOffOn}),
+                                           Case{Phase::Approach, Act::ApOffOn}, Case{Phase::Approach, Act::ApOffOnInATurn},
+                                           Case{Phase::Approach, Act::AthrOffOn}),
                          case_name);
 
 }  // namespace

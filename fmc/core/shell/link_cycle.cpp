@@ -11,7 +11,6 @@
 #include "fmc/model/aircraft/takeoff_speeds.h"
 #include "fmc/model/plan/predictions.h"
 #include "fmc/model/plan/vnav_targets.h"
-#include "fmc/perf/crz_page.h"
 #include "link/protocol.h"
 #include "platform/ipc/atoms.h"
 #include "runtime/fixed_text.h"
@@ -147,7 +146,6 @@ void update_Check_FileMaps(Fmc& fmc) {
     if (link.incoming.change.perf_change == fmlink::kChangedByGauge) {
       read_block(fmc, LinkBlock::Performance);
       send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
-      crz_follow_fcu_step(fmc);
     }
   });
 }
