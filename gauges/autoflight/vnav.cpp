@@ -309,7 +309,8 @@ class VnavTick {
   void fcu_step_rule() {
     if (!m_.autoflight.fcu_altitude_pushed) return;
     FM_Performance& p = *b_.perf;
-    if (mode() != vmode::kCruise || p.step_trigger != 0 || !(p.mcp_altitude > p.crz_altitude + kStepStart)) return;
+    // Beyond the level band: a step within it would count as levelled at once.
+    if (mode() != vmode::kCruise || p.step_trigger != 0 || !(p.mcp_altitude > p.crz_altitude + kLevelBand)) return;
     p.step_trigger = 1;
     p.step_altitude = truncate_to_int32(p.mcp_altitude);
     wb_.performance_dirty = wb_.change_dirty = true;
