@@ -91,7 +91,6 @@ constexpr double kFlareSinkRate = -150.0;             // ft/min
 constexpr std::int32_t kFlareTrimFloor = 5000, kFlareTrimAdd = 2500;
 constexpr double kGlideSlopeEngage = 20.0;            // deviation magnitude below which G/S engages
 constexpr std::int32_t kLocalizerFlag = 0x80;
-constexpr std::int32_t kVsLimit = 6000;               // ft/min, the V/S window's range
 constexpr double kLevelOffNear = 20.0, kLevelOffFar = 50.0;  // ft from the selected altitude
 // An FCU altitude more than this beyond the aircraft, against a climb or descent of more than
 // kFarSideFpm, lies on the far side of it; the aircraft is turned back toward it at kTowardFpm.
@@ -118,7 +117,6 @@ bool not_available(const FM_Panel* panel, std::int32_t FM_Panel::*word) {
 struct TickReads {
   bool autothrottle_armed = false;
   bool on_ground = false;
-  bool master_engaged = false;  // the master came on since the last tick
 };
 
 // Step 1: the simulator's master and autothrottle as last seen; a switch-off raises its sound.
@@ -128,22 +126,9 @@ TickReads master_and_autothrottle_watch(Module& m) {
   const bool armed = flag(m, var::autothrottle_arm);
   if (s.aplt_Master && !master) ++m.sound_requests.apdisco;
   if (s.old_AThr && !armed) ++m.sound_requests.atdisco;
-  const bool engaged = master && !s.aplt_Master;
   s.old_AThr = armed;
   s.aplt_Master = master;
-  return {.autothrottle_armed = armed, .master_engaged = engaged};
-}
-
-// The autopilot engaged in the air takes over at the present attitude: in HDG the FCU heading
-// takes the heading flown (no turn to a heading dialled long ago), in V/S the FCU's vertical speed
-// the one flown, in whole hundreds (no dive or climb to a vertical speed dialled long ago). The
-// managed and approach modes take their own references.
-void take_over_at_present_attitude(Module& m, const TickReads& reads) {
-  StateStore& s = m.state;
-  if (!reads.master_engaged || flag(m, var::on_ground)) return;
-  if (s.aplt_HMode == kHeading) s.aplt_HdgBug = whole(m, var::heading);
-  if (s.aplt_VMode == kVerticalSpeed)
-    s.aplt_VS = std::clamp(truncate_to_int32(std::trunc(vertical_speed(m) * 0.01) * 100), -kVsLimit, kVsLimit);
+  return {.autothrottle_armed = armed};
 }
 
 // A localizer received on NAV1: its signal, and the receiver's localizer flag.
@@ -655,7 +640,6 @@ void aplt_begin_go_around(Module& m) {
 
 void aplt_mode_logic(Module& m) {
   TickReads reads = master_and_autothrottle_watch(m);
-  take_over_at_present_attitude(m, reads);
   go_around_end(m);
   route_end_reversion(m);
   const StateStore& s = m.state;

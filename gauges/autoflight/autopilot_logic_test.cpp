@@ -546,32 +546,6 @@ TEST_F(AutopilotInTheAir, ApproachTakesTheAltitudeAndEngagesTheGlideSlopeOnlyNea
   EXPECT_EQ(count(tick(), kGlideSlopeOn), 0) << "engaged once";
 }
 
-// The autopilot engaged in the air in HDG and V/S takes over at the present attitude: the FCU
-// heading becomes the heading flown and the V/S the vertical speed flown (whole hundreds), so
-// that the engagement neither turns to a heading dialled before nor dives to a vertical speed
-// left from long ago. While it stays engaged, the pilot's dialled values are flown as they are.
-TEST_F(AutopilotInTheAir, TheAutopilotEngagedInTheAirTakesTheHeadingAndVerticalSpeedFlown) {
-  settle();
-  s().aplt_HdgBug = 10;
-  s().aplt_VS = 2500;
-  s().aplt_Alt = 15000;
-  tick();
-  panel->pin(kHeading, 123.7);
-  panel->pin(kVerticalSpeed, vs_units(-1234));
-  panel->pin(kMaster, 1);
-  const Sent sent = tick();
-  EXPECT_EQ(s().aplt_HdgBug, 123);
-  EXPECT_EQ(value_of(sent, kHeadingRef), 123);
-  EXPECT_EQ(s().aplt_VS, -1200);
-  EXPECT_EQ(ap().target_vs, -1200);
-  EXPECT_EQ(ap().vertical_mode, 3);
-  // Engaged, a heading and a vertical speed dialled are flown.
-  s().aplt_HdgBug = 200;
-  s().aplt_VS = -500;
-  EXPECT_EQ(value_of(tick(), kHeadingRef), 200);
-  EXPECT_EQ(ap().target_vs, -500);
-}
-
 // APPR pushed off in the air with LOC and G/S engaged: the heading bug takes the heading flown
 // (no turn to where it was left), the simulator's approach hold goes off, and the vertical mode
 // levels the aircraft at its altitude cut to hundreds, V/S 0, as the pushed V/S knob does.

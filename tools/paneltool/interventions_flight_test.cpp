@@ -30,6 +30,7 @@
 #include "testkit/testkit.h"
 #include "tools/paneltool/approach_flight.h"
 #include "tools/paneltool/flight_fixture.h"
+#include "tools/paneltool/high_descent.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ enum class Act {
   HeadingThenNav,
   AthrOffOn,
   ApOffOn,
-  ApOffOnInATurn,   // AP1 off in a turn on the FCU heading, on again after it
+  ApOffOnAfterApprLeft,  // APPR left on the final, then AP1 off and on
   ApprOnOff,
   ApprWithoutBeam,  // APPR pushed with nothing received
 };
@@ -67,7 +68,7 @@ const char* name_of(Act a) {
     case Act::HeadingThenNav: return "HeadingThenNav";
     case Act::AthrOffOn: return "AthrOffOn";
     case Act::ApOffOn: return "ApOffOn";
-    case Act::ApOffOnInATurn: return "ApOffOnInATurn";
+    case Act::ApOffOnAfterApprLeft: return "ApOffOnAfterApprLeft";
     case Act::ApprOnOff: return "ApprOnOff";
     case Act::ApprWithoutBeam: return "ApprWithoutBeam";
   }
@@ -198,19 +199,11 @@ class Row {
   std::map<std::string, std::vector<Change>> changes_;
 };
 
-// The high route entered with the cruise level `cruise`, the FCU at `fcu`, the aircraft flown in
+// A route entered with the cruise level `cruise`, the FCU at `fcu`, the aircraft flown in
 // NAV on the simulator's holds until the FMC exports its profile, then given the managed modes
 // and the autothrust: the FCU set as a pilot sets it before the phase.
 void managed_modes(Flight& f, const std::string& route, int cruise, int fcu) {
-  try {
-    f.FixtureFlight::enter_route(testkit::fixture_text(route));
-  } catch (const std::exception& failed) {
-    FAIL() << failed.what();
-  }
-  const std::string level = std::to_string(cruise);
-  for (const std::string& step : {std::string("cdu:INITREF"), std::string("cdu:6L"), std::string("cdu:3L"),
-                                  "cdu:type:" + level, std::string("cdu:1R"), std::string("cdu:EXEC")})
-    f.run(step);
+  ASSERT_NO_FATAL_FAILURE(enter_route_and_cruise_level(f, route, cruise));
   for (const std::string& step :
        {std::string("event:0x1FF01=1"), "event:0x1024C=" + std::to_string(static_cast<int>(f.sim().get(0x4A))),
         std::string("event:0x1022D=0"), "event:0x101F5=" + std::to_string(static_cast<int>(f.sim().get(0x3D))),
@@ -224,7 +217,7 @@ void managed_modes(Flight& f, const std::string& route, int cruise, int fcu) {
 }
 
 void athr_off_on(Row& r, paneltool::FixtureFlight& f);
-void ap_off_on(Row& r, paneltool::FixtureFlight& f);
+void ap_off_on(Row& r, paneltool::FixtureFlight& f, const std::function<void(const Second&)>& each = {});
 
 struct Case {
   Phase phase;
@@ -320,14 +313,14 @@ class Interventions : public ::testing::TestWithParam<Case> {
         break;
       }
       case Act::ApOffOn: ap_off_on(r, c); break;
-      case Act::ApOffOnInATurn: {
-        // APPR left for HDG, 40 degrees more dialled: AP1 goes off in the turn, and on again.
+      case Act::ApOffOnAfterApprLeft: {
+        // APPR left in the air (HDG on the heading flown, the altitude held), then AP1 off and on
+        // again: no bank over 10 degrees, no vertical speed jump.
         r.click(Action::ApltAppr);
         r.fly(5);
-        r.pilot.select_heading(r.st().aplt_HdgBug + 40);
-        r.touched();
-        ASSERT_TRUE(r.fly_until([&] { return std::fabs(r.flight().bank) > 15; }, 20)) << "the turn";
-        ap_off_on(r, c);
+        double most_bank = 0;
+        ap_off_on(r, c, [&](const Second& s) { most_bank = std::max(most_bank, std::fabs(s.bank)); });
+        EXPECT_LT(most_bank, 10) << "degrees of bank after AP1 came on again";
         break;
       }
       case Act::AthrOffOn: athr_off_on(r, c); break;
@@ -416,23 +409,20 @@ void athr_off_on(Row& r, paneltool::FixtureFlight& f) {
 }
 
 // AP1 off for 20 s (the bank and pitch of that moment kept), then on again: the autopilot takes
-// over at the present attitude, no vertical speed jump in its first 15 s; in HDG no turn back to
-// the heading dialled before (the bank never goes over to the other side).
-void ap_off_on(Row& r, paneltool::FixtureFlight& f) {
+// over with no vertical speed jump in its first 15 s, each second of which `each` sees too.
+void ap_off_on(Row& r, paneltool::FixtureFlight& f, const std::function<void(const Second&)>& each) {
   r.click(Action::ApltAp1);
   r.fly(20);
   EXPECT_EQ(f.sim().get(0x67), 0) << "the autopilot off";
-  const double bank = r.flight().bank, vs = r.vs();
-  const bool heading_mode = r.st().aplt_HMode == 0;
+  const double vs = r.vs();
   r.click(Action::ApltAp1);
-  double most_vs_change = 0, most_other_way = 0;
+  double most_vs_change = 0;
   r.fly(15, [&](const Second& s) {
     most_vs_change = std::max(most_vs_change, std::fabs(s.vs - vs));
-    most_other_way = std::max(most_other_way, bank >= 0 ? -s.bank : s.bank);
+    if (each) each(s);
   });
   EXPECT_NE(f.sim().get(0x67), 0) << "the autopilot on";
   EXPECT_LT(most_vs_change, 1000) << "ft/min change of vertical speed after the engagement";
-  if (heading_mode) EXPECT_LT(most_other_way, 8) << "degrees of bank the other way, from " << bank;
 }
 
 // In the cruise at FL240 the FCU is set to `level` and its knob pushed: a step to it that the
@@ -502,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(Descent, Interventions,
                          case_name);
 INSTANTIATE_TEST_SUITE_P(Approach, Interventions,
                          ::testing::Values(Case{Phase::Approach, Act::ApprOnOff}, Case{Phase::Approach, Act::ApprWithoutBeam},
-                                           Case{Phase::Approach, Act::ApOffOn}, Case{Phase::Approach, Act::ApOffOnInATurn},
+                                           Case{Phase::Approach, Act::ApOffOn}, Case{Phase::Approach, Act::ApOffOnAfterApprLeft},
                                            Case{Phase::Approach, Act::AthrOffOn}),
                          case_name);
 
