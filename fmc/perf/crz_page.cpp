@@ -1,6 +1,7 @@
 #include "fmc/perf/crz_page.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "fmc/core/kit/page.h"
@@ -291,6 +292,27 @@ void exec_crz(Fmc& fmc) {
   fmc.core.pages.pending_modifications -= PendingModifications::Crz;
   execute_phase_status(fmc, page.status, fmlink::change::cruise_status);
   data.cruise_status = page.status;
+  resend_flight_plan(fmc);
+}
+
+void crz_follow_fcu_step(Fmc& fmc) {
+  fmlink::FM_Performance& gauge = fmc.core.link.incoming.perf;
+  auto& data = fmc.perf.flight_data;
+  if (gauge.step_trigger != 1 || std::abs(gauge.step_altitude - data.crz_altitude) <= 100) return;
+  if (!flyable_cruise_altitude(gauge.step_altitude, data.trip_altitude)) {
+    reject(fmc, FmcMessage::UnableCrzAltitude);
+    gauge.step_trigger = 0;  // as sent: refused once, not again at every tick until the next read
+    send(fmc, fmlink::perf::step_trigger, 0);
+    send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
+    return;
+  }
+  data.crz_altitude = gauge.step_altitude;
+  auto& page = fmc.perf.crz_mod_copy;
+  page.crz_altitude = data.crz_altitude;
+  if (page.step_to_altitude == page.crz_altitude) page.step_entered = runtime::kFalse16;
+  cruise_altitude_penalty(fmc);
+  send(fmc, fmlink::perf::crz_altitude, static_cast<float>(data.crz_altitude));
+  send(fmc, fmlink::change::perf_change, fmlink::kChangedByFmc);
   resend_flight_plan(fmc);
 }
 

@@ -404,5 +404,44 @@ TEST_F(CrzWithGauge, ExecAtTheCruiseLevelTriggersAStep) {
   EXPECT_EQ(c.queued().front(), "PERF crzspd");
 }
 
+// A step the FCU asked for in the cruise (the gauge's trigger with a step altitude away from the
+// cruise level): the FMC's cruise level follows it, out to the block; a level above the highest
+// the FMC takes is refused in words and the step cleared, the cruise level kept.
+TEST_F(CrzWithGauge, AStepAskedByTheFcuMovesTheCruiseLevelOrIsRefusedInWords) {
+  Cockpit& c = start("crz-fcu-step");
+  Fmc& fmc = c.fmc();
+  fmc.perf.flight_data.crz_altitude = 35000;
+  fmc.perf.entry_flags.crz_altitude_entered = kTrue16;
+  auto& perf = gauge<fmlink::FM_Performance>();
+  auto& change = gauge<fmlink::FM_Change>();
+  perf.crz_altitude = 35000;
+  c.advance(500ms);
+  const std::int32_t highest = fmc.perf.flight_data.trip_altitude;
+  ASSERT_GE(highest, 37000);
+  const struct {
+    std::int32_t asked;
+    bool followed;
+  } cases[] = {{37000, true}, {highest + 1000, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.asked);
+    const std::int32_t before = fmc.perf.flight_data.crz_altitude;
+    perf.step_trigger = 1;
+    perf.step_altitude = k.asked;
+    change.perf_change = fmlink::kChangedByGauge;
+    c.advance(500ms);
+    if (k.followed) {
+      EXPECT_EQ(fmc.perf.flight_data.crz_altitude, k.asked);
+      EXPECT_EQ(fmc.perf.crz_mod_copy.crz_altitude, k.asked) << "the CRZ page shows it";
+      EXPECT_EQ(perf.crz_altitude, static_cast<float>(k.asked));
+      EXPECT_EQ(perf.step_trigger, 1) << "the step flies on";
+      EXPECT_EQ(c.scratchpad(), "");
+    } else {
+      EXPECT_EQ(fmc.perf.flight_data.crz_altitude, before);
+      EXPECT_EQ(perf.step_trigger, 0) << "the step cleared";
+      EXPECT_EQ(c.scratchpad(), "UNABLE CRZ ALTITUDE");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lunavex

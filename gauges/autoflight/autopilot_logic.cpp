@@ -1,5 +1,6 @@
 #include "gauges/autoflight/autopilot_logic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -28,7 +29,9 @@ using runtime::truncate_to_int32;
 // The simulator variables the logic reads.
 namespace var {
 constexpr std::int32_t glide_slope_deviation = 0x29;
+constexpr std::int32_t glide_slope_flag = 0x2C;  // non-zero while a glide slope is received
 constexpr std::int32_t nav1_signal = 0x31;
+constexpr std::int32_t nav1_flags = 0x2E;  // bit 7: a localizer
 constexpr std::int32_t on_ground = 0x3C;
 constexpr std::int32_t indicated_airspeed = 0x3D;
 constexpr std::int32_t mach = 0x40;            // Mach x 20480
@@ -87,6 +90,7 @@ constexpr std::int32_t kFlareResetHeight = 100;       // ft
 constexpr double kFlareSinkRate = -150.0;             // ft/min
 constexpr std::int32_t kFlareTrimFloor = 5000, kFlareTrimAdd = 2500;
 constexpr double kGlideSlopeEngage = 20.0;            // deviation magnitude below which G/S engages
+constexpr std::int32_t kLocalizerFlag = 0x80;
 constexpr double kLevelOffNear = 20.0, kLevelOffFar = 50.0;  // ft from the selected altitude
 // An FCU altitude more than this beyond the aircraft, against a climb or descent of more than
 // kFarSideFpm, lies on the far side of it; the aircraft is turned back toward it at kTowardFpm.
@@ -127,6 +131,11 @@ TickReads master_and_autothrottle_watch(Module& m) {
   return {.autothrottle_armed = armed};
 }
 
+// A localizer received on NAV1: its signal, and the receiver's localizer flag.
+bool localizer_received(Module& m) {
+  return flag(m, var::nav1_signal) && (whole(m, var::nav1_flags) & kLocalizerFlag) != 0;
+}
+
 // The heading hold on the FCU heading, every tick in HDG.
 void heading_rule(Module& m) {
   StateStore& s = m.state;
@@ -136,6 +145,15 @@ void heading_rule(Module& m) {
   send(m, event::heading_reference, s.aplt_HdgSel);
 }
 
+// APPR left in the air: the simulator's approach hold ends, and the glide slope with it; the
+// vertical mode levels the aircraft where it is, as the pushed V/S knob does (this tick's
+// vertical step carries it out).
+void leave_approach(Module& m) {
+  StateStore& s = m.state;
+  if (flag(m, var::approach_hold)) send(m, event::approach_hold_off);
+  if (s.aplt_VMode == kGlideSlope) s.aplt_VMode = kLevelOff;
+}
+
 // Step 3: a lateral mode the pilot changed since the last tick.
 void lateral_mode_change(Module& m) {
   StateStore& s = m.state;
@@ -143,7 +161,11 @@ void lateral_mode_change(Module& m) {
   if (s.aplt_HMode == s.aplt_OldHMode) return;
   switch (s.aplt_HMode) {
     case kHeading:
-      if (s.aplt_OldHMode == kNav || s.aplt_OldHMode == kRunway) s.aplt_HdgBug = whole(m, var::heading);
+      // Out of a mode that steered by another reference, the heading flown is kept: no turn.
+      if (s.aplt_OldHMode == kNav || s.aplt_OldHMode == kRunway || s.aplt_OldHMode == kLocalizer ||
+          s.aplt_OldHMode == kApproach)
+        s.aplt_HdgBug = whole(m, var::heading);
+      if (s.aplt_OldHMode == kApproach) leave_approach(m);
       send(m, event::heading_reference, s.aplt_HdgBug);
       send(m, event::heading_hold_on);
       af.fcu_lnav_engaged = false;
@@ -216,6 +238,10 @@ void lateral_mode(Module& m) {
     case kLocalizer:
       if (!flag(m, var::nav1_signal) && !flag(m, var::nav2_glide_slope_flag)) s.aplt_HMode = kHeading;
       break;
+    case kApproach:
+      // Armed until a localizer is received: the heading hold flies the FCU heading meanwhile.
+      if (!localizer_received(m)) heading_rule(m);
+      break;
     default:
       break;
   }
@@ -246,6 +272,37 @@ void vertical_speed_rule(Module& m) {
   if (away > kLevelOffNear && away < kLevelOffFar) s.aplt_VS = 0;
 }
 
+// While G/S is armed with no managed vertical mode flying, the altitude of APPR's engagement is
+// held (the altitude APPR sent as the simulator's reference); with the master off nothing is.
+void hold_while_armed(Module& m) {
+  FM_Autopilot* ap = m.fmc_blocks.mapped<FM_Autopilot>();
+  if (ap == nullptr || m.autoflight.fcu_vnav_engaged) return;
+  if (!m.state.aplt_Master) {
+    ap->vertical_mode = kBlockModeNone;
+  } else if (ap->vertical_mode == kBlockModeNone) {
+    ap->target_altitude = m.state.aplt_AltSel;
+    ap->target_vs = 0;
+    ap->vertical_mode = kBlockModeHold;
+  }
+}
+
+// G/S engages near the glide slope of a received beam only: a dead receiver's needle rests at 0,
+// which is no glide slope. Until it engages the mode is armed and the vertical guidance flies on;
+// the glide slope received later engages it then.
+void glide_slope_rule(Module& m) {
+  auto& af = m.autoflight;
+  if (af.glide_slope_engaged) return;
+  if (!flag(m, var::glide_slope_flag) || std::fabs(m.panel.variable(var::glide_slope_deviation)) >= kGlideSlopeEngage) {
+    hold_while_armed(m);
+    return;
+  }
+  af.glide_slope_engaged = true;
+  af.fcu_vnav_engaged = false;
+  fmc_link_clear_autopilot(m);
+  fmc_link_sync(m);
+  send(m, event::glide_slope_hold);
+}
+
 // Step 5: a vertical mode changed since the last tick.
 void vertical_mode_change(Module& m) {
   StateStore& s = m.state;
@@ -272,13 +329,8 @@ void vertical_mode_change(Module& m) {
         s.aplt_AltSel = truncate_to_int32(perf->tgt_altitude);
       break;
     case kGlideSlope:
-      // Engages only near the glide slope; otherwise the change is taken as handled.
-      if (std::fabs(m.panel.variable(var::glide_slope_deviation)) < kGlideSlopeEngage) {
-        af.fcu_vnav_engaged = false;
-        fmc_link_clear_autopilot(m);
-        fmc_link_sync(m);
-        send(m, event::glide_slope_hold);
-      }
+      af.glide_slope_engaged = false;
+      glide_slope_rule(m);
       break;
     case kLevelOff:
       // The pushed V/S knob: V/S 0 at the current altitude cut to whole hundreds.
@@ -349,6 +401,8 @@ void vertical_mode(Module& m) {
     send(m, event::vertical_speed_reference, below ? -kClimbDescentRate : kClimbDescentRate);
   } else if (s.aplt_VMode == kVerticalSpeed) {
     vertical_speed_rule(m);
+  } else if (s.aplt_VMode == kGlideSlope) {
+    glide_slope_rule(m);
   }
 }
 

@@ -50,6 +50,7 @@ constexpr std::int32_t kMachHoldOn = 0x10230, kMachHoldOff = 0x10231, kTrimEvent
 constexpr std::int32_t kAutopilotOff = 0x100FF, kLocalizerOn = 0x10113, kAutothrottleToggle = 0x10144;
 constexpr std::int32_t kMasterOn = 0x10100, kAutothrottleId = 0x7B;  // the id itself goes out as an event
 constexpr std::int32_t kToga = 0x7C, kTogaToggle = 0x10145;
+constexpr std::int32_t kGlideSlopeFlag = 0x2C, kApproachOff = 0x10116;
 
 // Variable 0x41 for a vertical speed in ft/min.
 double vs_units(double fpm) { return fpm / 0.7689468503937007; }
@@ -511,15 +512,22 @@ TEST_F(AutopilotInTheAir, AtTheEndOfTheRouteTheFcuHoldsHeadingAltitudeAndSpeedAn
   EXPECT_EQ(fm_panel().lnav, fmlink::kModeEngaged);
 }
 
-TEST_F(AutopilotInTheAir, ApproachTakesTheAltitudeAndEngagesTheGlideSlopeOnlyNearIt) {
-  const std::pair<double, bool> cases[] = {{5, true}, {-19.9, true}, {20, false}, {-45, false}};
-  for (auto [deviation, engages] : cases) {
+TEST_F(AutopilotInTheAir, ApproachTakesTheAltitudeAndEngagesTheGlideSlopeOnlyNearAReceivedOne) {
+  const struct {
+    double deviation;
+    bool received, engages;
+  } cases[] = {{5, true, true}, {-19.9, true, true}, {20, true, false}, {-45, true, false},
+               // A dead receiver's needle at rest: no glide slope.
+               {0, false, false}};
+  for (auto [deviation, received, engages] : cases) {
+    SCOPED_TRACE(::testing::Message() << deviation << (received ? "" : " no glide slope"));
     s().aplt_HMode = s().aplt_OldHMode = 0;
     s().aplt_VMode = s().aplt_OldVMode = 0;
     settle();
     ap().target_altitude = 4321;
     panel->pin(kAltitude, 2987.4);
     panel->pin(kGlideSlope, deviation);
+    panel->pin(kGlideSlopeFlag, received ? 1 : 0);
     s().aplt_HMode = 4;
     const Sent sent = tick();
     ASSERT_GE(sent.size(), 3u);
@@ -530,6 +538,38 @@ TEST_F(AutopilotInTheAir, ApproachTakesTheAltitudeAndEngagesTheGlideSlopeOnlyNea
     EXPECT_EQ(s().aplt_OldVMode, 2) << "handled either way";
     EXPECT_EQ(ap().target_altitude, 0) << "the guidance's block is cleared";
   }
+  // Armed without a glide slope, G/S engages once one is received near it.
+  panel->pin(kGlideSlope, 3);
+  EXPECT_EQ(count(tick(), kGlideSlopeOn), 0) << "still none received";
+  panel->pin(kGlideSlopeFlag, 1);
+  EXPECT_EQ(count(tick(), kGlideSlopeOn), 1) << "received";
+  EXPECT_EQ(count(tick(), kGlideSlopeOn), 0) << "engaged once";
+}
+
+// APPR pushed off in the air with LOC and G/S engaged: the heading bug takes the heading flown
+// (no turn to where it was left), the simulator's approach hold goes off, and the vertical mode
+// levels the aircraft at its altitude cut to hundreds, V/S 0, as the pushed V/S knob does.
+TEST_F(AutopilotInTheAir, ApprLeftInTheAirKeepsTheHeadingAndLevels) {
+  panel->pin(kMaster, 1);
+  settle();
+  s().aplt_HdgBug = 0;
+  panel->pin(kGlideSlope, 2);
+  panel->pin(kGlideSlopeFlag, 1);
+  s().aplt_HMode = 4;
+  tick();
+  ASSERT_EQ(s().aplt_VMode, 2);
+  panel->pin(kApproachHold, 1);
+  panel->pin(kHeading, 118.6);
+  panel->pin(kAltitude, 2345);
+  s().aplt_HMode = 0;
+  const Sent sent = tick();
+  EXPECT_EQ(s().aplt_HdgBug, 118);
+  EXPECT_EQ(value_of(sent, kHeadingRef), 118);
+  EXPECT_EQ(count(sent, kApproachOff), 1);
+  EXPECT_EQ(s().aplt_VMode, 0) << "V/S";
+  EXPECT_EQ(s().aplt_VS, 0);
+  EXPECT_EQ(s().aplt_Alt, 2300);
+  EXPECT_EQ(ap().vertical_mode, 3) << "the guidance flies to the altitude held";
 }
 
 TEST_F(AutopilotInTheAir, RunwayModeEngagesTheHeadingAtLiftOffAndLocalizerModeEndsWithoutASignal) {

@@ -103,6 +103,11 @@ struct AutoflightState {
   std::int32_t fcu_altitude_seen = 0;
   // A go-around engaged the simulator's TO/GA mode; it ends it again with the request.
   bool go_around_toga = false;
+  // The altitude knob was pushed since the vertical guidance last looked: in the cruise, an FCU
+  // altitude above the cruise level is then flown as a step.
+  bool fcu_altitude_pushed = false;
+  // G/S has engaged since APPR was pushed (it waits for a received glide slope).
+  bool glide_slope_engaged = false;
   LnavState lnav{};
   VnavState vnav{};
   PitchGuidance pitch{};

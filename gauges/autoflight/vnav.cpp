@@ -163,6 +163,7 @@ class VnavTick {
   bool engaged() {
     FM_Performance& p = *b_.perf;
     if (mode() == vmode::kNone) fmgs_take_pitch_references(m_);
+    fcu_step_rule();
     if (p.step_trigger == 0) {
       st_.previous_target_alt = st_.vnav_target_alt;
       st_.vnav_target_alt = static_cast<float>(fmgs_vnav_target_rule(h(), p.tgt_altitude, p.mcp_altitude, p.crz_altitude));
@@ -299,6 +300,21 @@ class VnavTick {
       case vmode::kPathIntercept: break;
       default: mode() = vmode::kNone; break;
     }
+  }
+
+  // The altitude knob pushed in the cruise with the FCU altitude above the cruise level: a step
+  // climb to it, as the FMC's own step to a new cruise level is flown. The FMC's cruise level
+  // follows the step altitude when it reads the block (or the FMC refuses it in words and clears
+  // the trigger).
+  void fcu_step_rule() {
+    if (!m_.autoflight.fcu_altitude_pushed) return;
+    FM_Performance& p = *b_.perf;
+    // Beyond the level band: a step within it would count as levelled at once.
+    if (mode() != vmode::kCruise || p.step_trigger != 0 || !(p.mcp_altitude > p.crz_altitude + kLevelBand)) return;
+    p.step_trigger = 1;
+    p.step_altitude = truncate_to_int32(p.mcp_altitude);
+    wb_.performance_dirty = wb_.change_dirty = true;
+    raise_pending(wb_.pending_perf_change, fmlink::kChangedByGauge);
   }
 
   // A step ends wherever the aircraft levels at the new cruise level, whichever rule levelled it
@@ -938,11 +954,10 @@ int fmgs_vnav_mode_step(Module& m) {
   const Blocks b = blocks_of(m);
   if (!b.mapped() || !indexes_in_range(b)) return st.vnav_mode_value;
   VnavTick tick(m, b);
-  if (b.panel->vnav == fmlink::kModeEngaged) {
-    if (!tick.engaged()) return st.vnav_mode_value;
-  } else {
-    tick.not_engaged();
-  }
+  const bool engaged = b.panel->vnav == fmlink::kModeEngaged;
+  const bool carried_on = engaged ? tick.engaged() : (tick.not_engaged(), true);
+  m.autoflight.fcu_altitude_pushed = false;  // a push is looked at by the tick after it only
+  if (!carried_on) return st.vnav_mode_value;
   if (st.vnav_mode_value != st.traced_mode) {
     trace_mode(m, st.vnav_mode_value);
     st.traced_mode = st.vnav_mode_value;

@@ -754,6 +754,39 @@ TEST_F(VnavStep, AStepLevelledInsideTheBandByAnyRuleEndsTheStep) {
   EXPECT_EQ(perf().step_trigger, 1);
 }
 
+// The altitude knob pushed in the cruise at FL350: an FCU altitude more than the level band (250
+// ft) above the cruise level becomes a step to it (the trigger and the step altitude, the block handed to the
+// FMC with the gauge's change word), which the cruise step then starts; the FCU altitude at or
+// below that, a push outside the cruise or no push at all asks for nothing. A push is looked at
+// by the tick after it only.
+TEST_F(VnavStep, TheAltitudeKnobPushedInTheCruiseAboveTheCruiseLevelAsksForAStep) {
+  const struct {
+    std::int32_t mode;
+    float fcu;
+    bool pushed, steps;
+  } cases[] = {{vmode::kCruise, 37000, true, true},   {vmode::kCruise, 35250, true, false},
+               {vmode::kCruise, 35300, true, true},   {vmode::kCruise, 37000, false, false},
+               {vmode::kClimb, 37000, true, false},   {vmode::kCruiseCaptureBelow, 37000, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", FCU " << c.fcu << (c.pushed ? " pushed" : ""));
+    write_route();
+    feed().altitude = feed().height_agl = c.mode == vmode::kClimb ? 33000 : 35000;
+    st().vnav_mode_value = c.mode;
+    st().vnav_target_alt = st().previous_target_alt = 35000;
+    perf().step_altitude = 99999;
+    perf().mcp_altitude = c.fcu;
+    m().autoflight.fcu_altitude_pushed = c.pushed;
+    const LinkWriteBack wb = step();
+    EXPECT_FALSE(m().autoflight.fcu_altitude_pushed) << "looked at once";
+    EXPECT_EQ(perf().step_trigger, c.steps ? 1 : 0);
+    if (!c.steps) continue;
+    EXPECT_EQ(perf().step_altitude, static_cast<std::int32_t>(c.fcu));
+    EXPECT_EQ(wb.pending_perf_change, fmlink::kChangedByGauge);
+    EXPECT_TRUE(wb.performance_dirty);
+    EXPECT_EQ(st().vnav_mode_value, vmode::kClimb) << "the step's climb begins";
+  }
+}
+
 TEST_F(VnavStep, ThePhaseWordFollowsTheModeTheThrustReductionHeightAndTheClimbType) {
   perf().tr_alt = 1500;
   const struct {

@@ -206,7 +206,9 @@ void aplt_altitude_inc_click(Module& m, std::uint32_t flags) {
 }
 
 void aplt_altitude_knob_click(Module& m, std::uint32_t flags) {
-  m.state.aplt_VMode = right_button(flags) ? kVerticalSpeed : kManagedVertical;
+  const bool pushed = !right_button(flags);
+  m.state.aplt_VMode = pushed ? kManagedVertical : kVerticalSpeed;
+  m.autoflight.fcu_altitude_pushed = pushed;
 }
 
 void aplt_vs_dec_click(Module& m, std::uint32_t flags) { vs_step(m, flags, false); }

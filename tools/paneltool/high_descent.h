@@ -32,17 +32,23 @@ constexpr double kOffPath = 300;  // ft from the FMC's path
 // altitude `cruise` typed on PERF INIT, the aircraft flown at it in NAV on the simulator's
 // holds until the FMC's profile is exported, then handed to the managed vertical mode and speed
 // with the autothrust.
-inline void cruise_in_managed_modes(Flight& f, int cruise) {
+// A route of the fixture's steps (`route`, a fixture file) entered, then the cruise level
+// `cruise` typed on PERF INIT and executed.
+inline void enter_route_and_cruise_level(Flight& f, const std::string& route, int cruise) {
   try {
-    f.FixtureFlight::enter_route(testkit::fixture_text("flight/high_route.txt"));
+    f.FixtureFlight::enter_route(testkit::fixture_text(route));
   } catch (const std::exception& failed) {
     FAIL() << failed.what();
   }
+  for (const std::string& step : {std::string("cdu:INITREF"), std::string("cdu:6L"), std::string("cdu:3L"),
+                                  "cdu:type:" + std::to_string(cruise), std::string("cdu:1R"), std::string("cdu:EXEC")})
+    f.run(step);
+}
+
+inline void cruise_in_managed_modes(Flight& f, int cruise) {
+  ASSERT_NO_FATAL_FAILURE(enter_route_and_cruise_level(f, "flight/high_route.txt", cruise));
   ASSERT_EQ(f.plan().num_wpt, 7);
   const std::string level = std::to_string(cruise);
-  for (const std::string& step : {std::string("cdu:INITREF"), std::string("cdu:6L"), std::string("cdu:3L"),
-                                  "cdu:type:" + level, std::string("cdu:1R"), std::string("cdu:EXEC")})
-    f.run(step);
   for (const std::string& step : {std::string("event:0x1FF01=1"), "event:0x1024C=" + level, std::string("event:0x1022D=0"),
                                   std::string("event:0x101F5=280"), "state:aplt_Alt=" + level,
                                   std::string("state:aplt_HMode=3"), std::string("state:aplt_AP1=0"),

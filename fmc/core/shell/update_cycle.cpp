@@ -23,6 +23,7 @@
 #include "fmc/model/plan/vnav_predictions.h"
 #include "fmc/model/plan/vnav_targets.h"
 #include "fmc/navdb/geodesy.h"
+#include "fmc/perf/crz_page.h"
 #include "link/protocol.h"
 #include "runtime/strings.h"
 
@@ -173,6 +174,7 @@ void CurrPositionTimer_Timer(Fmc& fmc) {
     update_Current_Info(fmc);
     if (st.ending) return;
     update_Check_FileMaps(fmc);
+    crz_follow_fcu_step(fmc);
     update_Hold_Checks(fmc);
     update_CurrentPoint_Change(fmc);
     update_Export_FlightPlan(fmc);

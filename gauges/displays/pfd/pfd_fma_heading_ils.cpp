@@ -42,6 +42,10 @@ const AircraftDataSnapshot& snapshot_of(const Module& m) {
 constexpr float kCaptureDeviation = 40;
 
 bool capturing(float deviation) { return std::fabs(deviation) > kCaptureDeviation; }
+// A beam counts only while it is received: a dead receiver's needle rests at 0, which is no
+// capture, and the mode shows armed (the second row) until the beam comes in.
+bool localizer_received(const AircraftDataSnapshot& a) { return a.nav1_is_localizer && a.nav1_signal > 0; }
+bool glideslope_received(const AircraftDataSnapshot& a) { return localizer_received(a) && a.nav1_has_glideslope; }
 // Within this of the selected altitude the altitude is held; beyond the outer one it is far.
 constexpr float kAltitudeHeld = 25, kAltitudeFar = 500;
 constexpr float kMachFrom = 26000;
@@ -67,7 +71,8 @@ Word lateral_word(const StateStore& st, const AircraftDataSnapshot& a) {
     case 0: return {"HDG"};
     case 1: return {"RWY"};
     case 2:
-    case 4: return capturing(a.nav1_deviation) ? Word{"LOC*", Row::Second} : Word{"LOC"};
+    case 4:
+      return !localizer_received(a) || capturing(a.nav1_deviation) ? Word{"LOC*", Row::Second} : Word{"LOC"};
     case 3: return {"NAV"};
     default: return {};
   }
@@ -109,7 +114,8 @@ Word vertical_word(const Module& m, const AircraftDataSnapshot& a) {
       }
       return altitude_word(d, closing, vs, away);
     }
-    case 2: return capturing(a.glideslope_deviation) ? Word{"GS*", Row::Second} : Word{"GS"};
+    case 2:
+      return !glideslope_received(a) || capturing(a.glideslope_deviation) ? Word{"GS*", Row::Second} : Word{"GS"};
     default: return {};
   }
 }

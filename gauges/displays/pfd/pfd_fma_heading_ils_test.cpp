@@ -94,18 +94,30 @@ TEST_F(PfdModes, TheAutopilotColumnAndTheSeparators) {
   }
 }
 
+// The localizer and glide slope received on NAV1 (signal, the localizer flag, the glide slope
+// flag), or the receiver dead with its needles at rest.
+void pin_beam(pellwick::testing::Panel& panel, bool received) {
+  panel.pin(0x31, received ? 1 : 0);
+  panel.pin(0x2E, received ? 0x80 : 8);
+  panel.pin(0x2C, received ? 1 : 0);
+}
+
 TEST_F(PfdModes, TheLateralColumn) {
   const struct {
     std::int32_t mode;
     double deviation;
     const char* word;
     int row;
+    bool received = true;
   } cases[] = {
       {0, 0, "HDG", 1},   {1, 0, "RWY", 1},     {2, 41, "LOC*", 2}, {4, 41, "LOC*", 2}, {4, 40, "LOC", 1},
       {4, 0, "LOC", 1},   {4, -127, "LOC*", 2}, {2, -60, "LOC*", 2}, {2, -40, "LOC", 1}, {3, 0, "NAV", 1},   {5, 0, nullptr, 0},
+      // No beam received: the needle at rest is no capture, the mode stays armed.
+      {4, 0, "LOC*", 2, false}, {2, 0, "LOC*", 2, false}, {0, 0, "HDG", 1, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.mode << " " << c.deviation);
+    SCOPED_TRACE(::testing::Message() << c.mode << " " << c.deviation << (c.received ? "" : " no beam"));
+    pin_beam(panel, c.received);
     panel.pin(0x28, c.deviation);
     draw();
     m().state.aplt_HMode = c.mode;
@@ -123,6 +135,7 @@ TEST_F(PfdModes, TheVerticalColumn) {
     double vs_fpm;
     const char* word;
     int row;
+    bool received = true;
   };
   // The words follow the motion: ALT* while closing on the selected altitude, V/S or ALT level
   // away from it.
@@ -136,10 +149,13 @@ TEST_F(PfdModes, TheVerticalColumn) {
       {2, 3000, false, false, 41, 0, "GS*", 2},    {2, 3000, false, false, -60, 0, "GS*", 2},
       {2, 3000, false, false, -40, 0, "GS", 1},    {2, 3000, false, false, 12, 0, "GS", 1},
       {3, 3000, false, false, 0, 0, nullptr, 0},
+      // No glide slope received: the needle at rest is no capture.
+      {2, 3000, false, false, 0, 0, "GS*", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " at " << c.altitude << (c.climb ? " CLB" : "")
                                       << (c.descent ? " DES" : ""));
+    pin_beam(panel, c.received);
     panel.pin(0x4A, c.altitude);
     panel.pin(0x29, c.glideslope);
     panel.pin(0x41, c.vs_fpm / 0.7689468503937007);
