@@ -50,6 +50,22 @@ class ClbPage : public testing::PerfPageTest {
     c.press("CLB");
   }
   ClimbPageData& page() { return fmc().perf.clb_mod_copy; }
+  // The climb to FL310 at 280 kt and M.80 predicted from (`lat`, `lon`) at 20000 ft on the
+  // route's first leg: the NM shown on the page.
+  double climb_on_route(float lat, float lon, float heading) {
+    recompute_legs(fmc());
+    airborne(20000);
+    sim().lat = lat;
+    sim().lon = lon;
+    sim().true_heading = heading;
+    data().clb_tgt_point = kCruiseTargetPoint;
+    data().clb_tgt_altitude = 31000;
+    page().speed = 280;
+    page().mach = 0.80f;
+    fmc().core.link.incoming.change.current_point = 1;
+    const std::string text = dist_time_climb(fmc(), kCruiseTargetPoint);
+    return std::stod(text.substr(text.find('/') + 1));
+  }
   // In the air at `altitude`, 50 % fuel, calm, 14:00, heading north.
   void airborne(float altitude) {
     sim().altitude = altitude;
@@ -437,22 +453,11 @@ TEST_F(ClbPage, ATopOfClimbOnALaterLegLiesOnThatLeg) {
   testing::write_plan(fmc().route.flight_plan, {{"KAAA", "DIRECT", "", 50, 0}, {"W1", "DIRECT", "ISC", 50, 0.5f},
                                                 {"KBBB", "DIRECT", "", 50, 4}},
                       1);
-  recompute_legs(fmc());
-  airborne(20000);
-  sim().lat = 50;
-  sim().lon = 0.3f;
-  sim().true_heading = 90;
-  data().clb_tgt_point = kCruiseTargetPoint;
-  data().clb_tgt_altitude = 31000;
-  page().speed = 280;
-  page().mach = 0.80f;
-  fmc().core.link.incoming.change.current_point = 1;
-  const std::string text = dist_time_climb(fmc(), kCruiseTargetPoint);
-  const double predicted = std::stod(text.substr(text.find('/') + 1));
+  const double predicted = climb_on_route(50, 0.3f, 90);
   const auto& out = fmc().core.link.staging.fltplan.vpt;
   NavDatabase& nav = fmc().navdb;
   const double to_w1 = great_circle_distance(nav, sim().lat, sim().lon, 50, 0.5f);
-  ASSERT_GT(predicted, to_w1 + 10) << text << ": the T/C beyond W1";
+  ASSERT_GT(predicted, to_w1 + 10) << "the T/C beyond W1";
   const double leg_course = (great_circle_distance(nav, 50, 0.5f, 50, 4), nav.gc_course);
   const double from_w1 = great_circle_distance(nav, 50, 0.5f, out[0], out[1]);
   const double course = nav.gc_course;
@@ -470,22 +475,11 @@ TEST_F(ClbPage, ATopOfClimbBeyondATurnLiesWhatTheTurnCutsFurtherOn) {
   testing::write_plan(fmc().route.flight_plan, {{"KAAA", "DIRECT", "", 0, 0}, {"W1", "DIRECT", "ISC", 0.5f, 0},
                                                 {"KBBB", "DIRECT", "", 0.5f, 3}},
                       1);
-  recompute_legs(fmc());
-  airborne(20000);
-  sim().lat = 0.1f;
-  sim().lon = 0;
-  sim().tas = 380;
-  data().clb_tgt_point = kCruiseTargetPoint;
-  data().clb_tgt_altitude = 31000;
-  page().speed = 280;
-  page().mach = 0.80f;
-  fmc().core.link.incoming.change.current_point = 1;
-  const std::string text = dist_time_climb(fmc(), kCruiseTargetPoint);
-  const double predicted = std::stod(text.substr(text.find('/') + 1));
+  const double predicted = climb_on_route(0.1f, 0, 0);
   const auto& out = fmc().core.link.staging.fltplan.vpt;
   NavDatabase& nav = fmc().navdb;
   const double to_w1 = great_circle_distance(nav, sim().lat, sim().lon, 0.5f, 0);
-  ASSERT_GT(predicted, to_w1 + 10) << text << ": the T/C beyond W1";
+  ASSERT_GT(predicted, to_w1 + 10) << "the T/C beyond W1";
   EXPECT_NEAR(out[0], 0.5, 0.01) << "on the leg east from W1";
   const double from_w1 = great_circle_distance(nav, 0.5f, 0, out[0], out[1]);
   // A quarter turn cuts two leads of a radius less a quarter circle: between the radius at the

@@ -22,6 +22,21 @@ namespace paneltool {
 
 namespace {
 
+// The faults of a flight in words: each check that fails adds its text.
+struct Faults {
+  std::vector<std::string> list;
+  void operator()(bool bad, const std::string& what) {
+    if (bad) list.push_back(what);
+  }
+};
+
+// A figure with one decimal.
+std::string one_decimal(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.1f", v);
+  return b;
+}
+
 using namespace std::chrono_literals;
 using pellwick::artwork::Action;
 
@@ -285,10 +300,7 @@ Landing fly_to_touchdown(simhost::Headless& sim, const IlsRunway& runway, std::c
 }
 
 std::vector<std::string> landing_faults(const Landing& l, const IlsRunway& runway, bool stop_checked) {
-  std::vector<std::string> faults;
-  auto fault = [&](bool bad, const std::string& what) {
-    if (bad) faults.push_back(what);
-  };
+  Faults fault;
   auto ft = [](double value) { return std::to_string(std::lround(value)); };
   const std::string where = runway.icao + " " + runway.ident + ": ";
   if (!l.touched_down) return {where + "no touchdown"};
@@ -303,13 +315,13 @@ std::vector<std::string> landing_faults(const Landing& l, const IlsRunway& runwa
   fault(l.largest_radio_height_step_ft > 50,
         where + "the radio height stepped " + ft(l.largest_radio_height_step_ft) + " ft in a second (" +
             ft(l.largest_radio_height_step_at_s) + " s into the flight to the ground)");
-  for (std::int32_t mode : l.gpws_alerts) faults.push_back(where + "ground proximity alert of mode " + std::to_string(mode));
-  if (!l.rollout) return faults;
+  for (std::int32_t mode : l.gpws_alerts) fault.list.push_back(where + "ground proximity alert of mode " + std::to_string(mode));
+  if (!l.rollout) return fault.list;
   fault(!l.stopped, where + "no stop");
   if (l.stopped && stop_checked)
     fault(l.stop.along_ft < 0 || l.stop.along_ft > runway.length_ft || std::fabs(l.stop.across_ft) > 75,
           where + "stopped " + ft(l.stop.along_ft) + " ft along and " + ft(l.stop.across_ft) + " ft across, off the runway");
-  return faults;
+  return fault.list;
 }
 
 bool advance_until(simhost::Headless& sim, const std::function<bool()>& done, std::chrono::milliseconds limit,
@@ -400,25 +412,17 @@ GoAround go_around(Pilot& pilot, std::chrono::seconds watch, const std::function
 }
 
 std::vector<std::string> go_around_faults(const GoAround& g) {
-  std::vector<std::string> faults;
-  auto fault = [&](bool bad, const std::string& what) {
-    if (bad) faults.push_back(what);
-  };
-  auto num = [](double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.1f", v);
-    return std::string(b);
-  };
+  Faults fault;
   fault(g.n1_after_s < 0 || g.n1_after_s > 8,
-        "the go-around N1 " + num(g.go_around_n1) + " % " +
-            (g.n1_after_s < 0 ? "never reached (at most " + num(g.most_n1) + ")" : "after " + num(g.n1_after_s) + " s") +
+        "the go-around N1 " + one_decimal(g.go_around_n1) + " % " +
+            (g.n1_after_s < 0 ? "never reached (at most " + one_decimal(g.most_n1) + ")" : "after " + one_decimal(g.n1_after_s) + " s") +
             ", not within 8 s");
   fault(g.climbing_after_s < 0 || g.climbing_after_s > 5,
-        std::string("climbing ") + (g.climbing_after_s < 0 ? "never" : "after " + num(g.climbing_after_s) + " s") +
+        std::string("climbing ") + (g.climbing_after_s < 0 ? "never" : "after " + one_decimal(g.climbing_after_s) + " s") +
             ", not within 5 s");
   fault(!g.toga_shown, "the FMA's TOGA never shown");
-  fault(g.ground_contact, "ground contact in the go-around (lowest " + num(g.lowest_ft) + " ft)");
-  return faults;
+  fault(g.ground_contact, "ground contact in the go-around (lowest " + one_decimal(g.lowest_ft) + " ft)");
+  return fault.list;
 }
 
 std::string circuit_to_the_localizer(Pilot& pilot, const IlsRunway& runway, double base_nm,
@@ -480,28 +484,20 @@ RejectedTakeOff reject_take_off(Pilot& pilot, const IlsRunway& runway, double re
 
 std::vector<std::string> rejected_take_off_faults(const RejectedTakeOff& r, const IlsRunway& runway,
                                                   bool stop_checked) {
-  std::vector<std::string> faults;
-  auto fault = [&](bool bad, const std::string& what) {
-    if (bad) faults.push_back(what);
-  };
-  auto num = [](double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.1f", v);
-    return std::string(b);
-  };
+  Faults fault;
   if (!r.reached) return {"the rejection speed never reached in the roll"};
   fault(!r.toga_in_roll, "no TOGA on the FMA in the roll");
   fault(!r.max_armed, "the autobrake's MAX not armed at the rejection");
   fault(std::fabs(r.decel_kt_s - simhost::kAutobrakeMax) > 1.0,
-        "braking at " + num(r.decel_kt_s) + " kt/s, not MAX's " + num(simhost::kAutobrakeMax));
+        "braking at " + one_decimal(r.decel_kt_s) + " kt/s, not MAX's " + one_decimal(simhost::kAutobrakeMax));
   fault(!r.decel_light, "no DECEL");
-  fault(r.spoilers <= 8000, "the ground spoilers at " + num(r.spoilers) + ", not deploying");
+  fault(r.spoilers <= 8000, "the ground spoilers at " + one_decimal(r.spoilers) + ", not deploying");
   fault(r.toga_after, "TOGA still shown with the levers at idle");
   fault(!r.stopped, "no stop within two minutes");
   fault(r.stopped && stop_checked && (r.stop.along_ft < 0 || r.stop.along_ft > runway.length_ft || std::fabs(r.stop.across_ft) > 75),
-        "stopped " + num(r.stop.along_ft) + " ft along and " + num(r.stop.across_ft) + " ft across, off the runway of " +
-            num(runway.length_ft) + " ft");
-  return faults;
+        "stopped " + one_decimal(r.stop.along_ft) + " ft along and " + one_decimal(r.stop.across_ft) + " ft across, off the runway of " +
+            one_decimal(runway.length_ft) + " ft");
+  return fault.list;
 }
 
 TouchAndGo touch_and_go(Pilot& pilot, Stick& stick, const std::function<void()>& each_second) {
@@ -526,10 +522,7 @@ TouchAndGo touch_and_go(Pilot& pilot, Stick& stick, const std::function<void()>&
 }
 
 std::vector<std::string> touch_and_go_faults(const TouchAndGo& t) {
-  std::vector<std::string> faults;
-  auto fault = [&](bool bad, const std::string& what) {
-    if (bad) faults.push_back(what);
-  };
+  Faults fault;
   fault(!t.spoilers_deployed, "the ground spoilers not deployed at the touchdown");
   fault(t.spoilers_after_levers != 0,
         "the ground spoilers at " + std::to_string(std::lround(t.spoilers_after_levers)) + " with the levers forward");
@@ -537,7 +530,7 @@ std::vector<std::string> touch_and_go_faults(const TouchAndGo& t) {
   fault(t.rotated && !t.climbed, "no climb through 420 ft");
   fault(t.most_spoilers_in_climb != 0,
         "the ground spoilers out to " + std::to_string(std::lround(t.most_spoilers_in_climb)) + " in the climb");
-  return faults;
+  return fault.list;
 }
 
 }  // namespace paneltool
