@@ -37,6 +37,7 @@
 #include "aero/stations.h"
 #include "tools/campaign/approach.h"
 #include "tools/campaign/flight.h"
+#include "tools/campaign/pilot.h"
 #include "tools/campaign/plan.h"
 #include "tools/campaign/region.h"
 
@@ -225,6 +226,9 @@ int fly_approaches(const fs::path& root, int jobs, bool trace, bool with_exclude
   if (cases.empty()) return usage("no approach case matches");
   const campaign::FlightOptions options{root, trace};
   try {
+    // A cockpit made here, before the cases fork, leaves the panels' pictures decoded in
+    // simhost's cache of the process: each case's own cockpit then starts without decoding them.
+    { campaign::Pilot warm(root, "start runway " + cases.front().runway.icao + " " + cases.front().runway.ident + "\n"); }
     const Totals totals = run_jobs(
         cases.size(), jobs,
         [&](std::size_t i) {
