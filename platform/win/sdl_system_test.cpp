@@ -140,7 +140,9 @@ TEST(SdlSystem, TimersDueCloseTogetherTickTogether) {
   EXPECT_EQ(s->run(), 0);
   ASSERT_EQ(ticks.size(), 2u);
   EXPECT_GE(ticks[0], 106ms) << "the first waited for the second";
-  EXPECT_EQ(ticks[0], ticks[1]);
+  // One wake-up: the two callbacks read the clock a moment apart, which a loaded machine can
+  // stretch over a millisecond's edge; apart they would be 6 ms.
+  EXPECT_LE(ticks[1] - ticks[0], 2ms) << "both ticked in one wake-up";
 }
 
 TEST(SdlSystem, MessageBoxWithoutADisplayGoesToTheTerminal) {
