@@ -237,10 +237,8 @@ class ProfilePass {
   // `speed` kt and `altitude` ft: the climb reaches the points after it that much sooner.
   double turn_cut(int p, float altitude, float speed) {
     if (p >= last_) return 0;
-    const double turn = std::fabs(aero::angle_difference(plan_.course[at(p + 1)], plan_.course[at(p)]));
     const float flown = altitude > kSpeedLimitAltitude && fd_.clbmach > 0 ? scheduled_climb_speed(speed, fd_.clbmach, altitude) : speed;
-    const double tas = aero::tas_of_cas(aero::air_at(altitude), flown);
-    return aero::turn_cut_nm(tas, turn, distance(p + 1) - distance(p));
+    return turn_cut_at(plan_, at(p), aero::tas_of_cas(aero::air_at(altitude), flown));
   }
 
   ClimbStart climb_start() {
@@ -429,6 +427,11 @@ float next_constraint_altitude(const Fmc& fmc, std::int16_t point) {
     if (c == 'M') return static_cast<float>(plan.altitude2[at(k)]);
   }
   return static_cast<float>(plan.dest.elevation);
+}
+
+double turn_cut_at(const FlightPlanRecord& plan, std::size_t at, double tas) {
+  const double turn = std::fabs(aero::angle_difference(plan.course[at + 1], plan.course[at]));
+  return aero::turn_cut_nm(tas, turn, plan.cum_distance[at + 1] - plan.cum_distance[at]);
 }
 
 void point_on_leg(const FlightPlanRecord& plan, std::size_t to, double along, float& lat, float& lon) {

@@ -17,6 +17,10 @@ struct FlightPlanRecord;
 // beside a long leg. `to` is 1 or more.
 void point_on_leg(const FlightPlanRecord& plan, std::size_t to, double along, float& lat, float& lon);
 
+// The route distance (NM) the led turn at route point `at` passes without flying it at `tas` kt
+// (aero::turn_cut_nm: the turn from the leg into `at` to the leg out of it, that leg's length).
+double turn_cut_at(const FlightPlanRecord& plan, std::size_t at, double tas);
+
 // Height gained or lost per NM along the 3-degree descent path (6076.12 ft per NM): 318.436 ft.
 double descent_path_gradient();
 

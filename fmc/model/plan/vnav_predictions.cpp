@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "aero/climb.h"
-#include "aero/earth.h"
-#include "aero/turns.h"
 #include "fmc/core/kit/link_blocks.h"
 #include "fmc/core/kit/perf_entry.h"
 #include "fmc/core/kit/periodic.h"
@@ -147,7 +145,7 @@ void send_top_of_climb(Fmc& fmc, float lat, float lon, DescentPoint descent) {
 
 // The T/C `distance` NM of flight ahead of the aircraft along the route from the gauge module's
 // active point on. A led turn at a point passed on the way covers more of the route than is
-// flown (aero::turn_cut_nm at the true airspeed `tas_at` gives for the distance flown to it):
+// flown (turn_cut_at, at the true airspeed `tas_at` gives for the distance flown to it):
 // the T/C lies that much further along. Nothing is placed without an active leg or when the
 // route ends first.
 template <class TrueAirspeedAt>
@@ -170,10 +168,8 @@ void place_top_of_climb(Fmc& fmc, double distance, TrueAirspeedAt tas_at) {
     double reached = to_active, cuts = 0;
     while (distance + cuts > reached) {
       if (i >= static_cast<std::size_t>(plan.dest_index)) return;  // the route ends short of the T/C
-      const double leg = plan.cum_distance[i + 1] - plan.cum_distance[i];
-      const double turn = std::fabs(aero::angle_difference(plan.course[i + 1], plan.course[i]));
-      cuts += aero::turn_cut_nm(tas_at(reached - cuts), turn, leg);
-      reached += leg;
+      cuts += turn_cut_at(plan, i, tas_at(reached - cuts));
+      reached += plan.cum_distance[i + 1] - plan.cum_distance[i];
       ++i;
     }
     // On a later leg too from its first point (the course back from its last point is not the
